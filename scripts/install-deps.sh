@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vantplex builds and runs with. Does nothing
+# (quickly) when everything is already present.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libssl-dev libqrencode-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 openssl
+  fonts-wqy-microhei fonts-comic-neue fontconfig
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

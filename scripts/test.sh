@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Vantplex and its tests (installing what is missing) and runs the whole suite headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+cd "${VANTPLEX_BUILD_DIR:-build}"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

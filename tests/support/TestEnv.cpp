@@ -1,0 +1,41 @@
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vantplex::test {
+
+static QString g_root;
+
+void PrepareUserFolders(const QString& root)
+{
+    g_root = root;
+    const QString data = root + "/data";
+    const QString config = root + "/config";
+    const QString cache = root + "/cache";
+    const QString runtime = root + "/runtime";
+    for (const QString& d : {data, config, cache, runtime})
+        QDir().mkpath(d);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+}
+
+QString UserDataHome()
+{
+    return g_root + "/data";
+}
+
+QString FixturePath(const QString& name)
+{
+    return QStringLiteral(VANTPLEX_FIXTURES_DIR) + "/" + name;
+}
+
+QString ToolPath(const QString& name)
+{
+    return QStringLiteral(VANTPLEX_TOOLS_DIR) + "/" + name;
+}
+
+} // namespace vantplex::test

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace vantplex::test {
+
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR at
+// folders below root (runtime folder with mode 0700).
+void PrepareUserFolders(const QString& root);
+
+// The folder of this process's temporary per-user data (the XDG_DATA_HOME it set).
+QString UserDataHome();
+
+// tests/fixtures/<name>
+QString FixturePath(const QString& name);
+
+// tools/<name>
+QString ToolPath(const QString& name);
+
+} // namespace vantplex::test
