@@ -4,8 +4,6 @@
 
 #include "foundation/VantException.h"
 
-bool IsPreviewAppMode = false;
-
 void TVantProjectParams::Create(TVantPlatform APlatform, const QSizeF& AShellSize)
 {
     VantPlatform = APlatform;

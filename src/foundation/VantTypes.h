@@ -17,6 +17,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "foundation/VantGlobals.h" // IsPreviewAppMode
+
 namespace VantEnums {
 Q_NAMESPACE
 
@@ -188,10 +190,6 @@ bool EnumValueFromName(const QString& name, E& value)
 using TAlphaColor = quint32;
 
 class TPageProperties;
-
-// True while the program runs as an exported stand-alone demo player whose project exists.
-// Set once by the start-up check, before anything reads it.
-extern bool IsPreviewAppMode;
 
 // Callbacks bound to an object.
 using TBoolChangeEvent = std::function<void(QObject* Sender, bool ABool)>;
