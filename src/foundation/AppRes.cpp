@@ -1,14 +1,14 @@
 #include "foundation/AppRes.h"
 
+#include "foundation/AppUtils.h"
 #include "foundation/SysUtils.h"
 
 namespace {
 
-const QString kInterfaceImagePrefix = QStringLiteral("Resource/images/");
-
+// The interface picture of that name: "Resource/images/" + name.
 std::unique_ptr<QImage> LoadInterfacePicture(const QString& name)
 {
-    return LoadBitmapFromResourcePath(kInterfaceImagePrefix + name);
+    return LoadBitmapFromResourcePath(GetResourceImagePath2() + QLatin1Char('/') + name);
 }
 
 } // namespace

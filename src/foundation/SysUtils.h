@@ -153,7 +153,8 @@ QString SetValueToString(const TSet<E>& value)
 // The resource name of a resource path: "//", "\\", " ", "(", ")", "\" and "/" become "_".
 QString ConvertResourcePathToResourceKey(const QString& path);
 // Decodes the picture of a resource name (letter case ignored); nullptr when there is none
-// or it does not decode. Runs on the UI thread; the caller owns the picture.
+// or it does not decode. The decoding runs on the UI thread: a worker thread waits for it
+// (so the UI thread must not be waiting for that worker). The caller owns the picture.
 std::unique_ptr<QImage> LoadBitmapFromResourceKey(const QString& key);
 // LoadBitmapFromResourceKey of ConvertResourcePathToResourceKey of the path.
 std::unique_ptr<QImage> LoadBitmapFromResourcePath(const QString& path);
