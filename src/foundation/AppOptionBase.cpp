@@ -1,9 +1,9 @@
 #include "foundation/AppOptionBase.h"
 
+#include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,8 +17,11 @@ constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFile
 // Creates the folder with every missing parent; the folder itself is made private.
 bool ForcePrivateFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
+    try {
+        ForceCreateDirectory(folder);
+    } catch (const TVantException&) {
         return false;
+    }
     QFile::setPermissions(folder, kPrivateFolder);
     return true;
 }

@@ -92,7 +92,7 @@ void SetSettingValue(TJson& Root, TSettingId Id, const T& Value)
 // Pieces of the generated accessors.
 #define VANT_TYPE_Bool bool
 #define VANT_TYPE_Int int
-#define VANT_TYPE_Colour quint32
+#define VANT_TYPE_Colour TAlphaColor
 #define VANT_TYPE_Float float
 #define VANT_TYPE_Text QString
 #define VANT_TYPE_Point QPointF
@@ -103,7 +103,7 @@ void SetSettingValue(TJson& Root, TSettingId Id, const T& Value)
 #define VANT_TYPE_EnumOrdinal(E) E
 #define VANT_PARAM_Bool bool
 #define VANT_PARAM_Int int
-#define VANT_PARAM_Colour quint32
+#define VANT_PARAM_Colour TAlphaColor
 #define VANT_PARAM_Float float
 #define VANT_PARAM_Text const QString&
 #define VANT_PARAM_Point const QPointF&
