@@ -75,9 +75,16 @@ bool Rewind(QIODevice& device)
     return device.isOpen() && (device.isSequential() || device.seek(0));
 }
 
-bool WriteAll(QIODevice& device, const QByteArray& bytes)
+// Rewinds both devices, writes the transformed input into the output and rewinds it.
+template <typename TFn>
+bool Transform(QIODevice& input, QIODevice& output, TFn transform)
 {
-    return device.write(bytes) == bytes.size();
+    if (!Rewind(input) || !Rewind(output))
+        return false;
+    const std::optional<QByteArray> result = transform(input.readAll());
+    if (!result || output.write(*result) != result->size())
+        return false;
+    return Rewind(output);
 }
 
 // QString holds UTF-16 in host order; the byte form is little-endian.
@@ -173,22 +180,12 @@ std::optional<QByteArray> TDesUtil::DecryptBytes(const QByteArray& Cipher, const
 
 bool TDesUtil::EntryptStream(QIODevice& PlainText, QIODevice& CipherText, const QString& Key)
 {
-    if (!Rewind(PlainText) || !Rewind(CipherText))
-        return false;
-    const std::optional<QByteArray> cipher = EncryptBytes(PlainText.readAll(), Key);
-    if (!cipher || !WriteAll(CipherText, *cipher))
-        return false;
-    return Rewind(CipherText);
+    return Transform(PlainText, CipherText, [&](const QByteArray& in) { return EncryptBytes(in, Key); });
 }
 
 bool TDesUtil::DecryptStream(QIODevice& PlainText, QIODevice& CipherText, const QString& Key)
 {
-    if (!Rewind(PlainText) || !Rewind(CipherText))
-        return false;
-    const std::optional<QByteArray> plain = DecryptBytes(CipherText.readAll(), Key);
-    if (!plain || !WriteAll(PlainText, *plain))
-        return false;
-    return Rewind(PlainText);
+    return Transform(CipherText, PlainText, [&](const QByteArray& in) { return DecryptBytes(in, Key); });
 }
 
 QString TDesUtil::EncryptString(const QString& Str, const QString& Key)

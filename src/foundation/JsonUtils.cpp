@@ -129,6 +129,19 @@ std::optional<double> ParseNumberText(QString text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// The member as a value of the kind, created empty when missing or of another kind.
+TJson& MemberOfKind(TJson& object, std::string_view name, TJson::value_t kind)
+{
+    if (!object.is_object())
+        object = TJson::object();
+    TJson* member = JsonFind(object, name);
+    if (!member)
+        member = &object[std::string(name)];
+    if (member->type() != kind)
+        *member = TJson(kind);
+    return *member;
+}
+
 } // namespace
 
 TJson ParseJsonText(std::string_view Utf8)
@@ -212,26 +225,12 @@ const TJson* JsonFind(const TJson& Object, std::string_view Name)
 
 TJson& JsonObjectMember(TJson& Object, std::string_view Name)
 {
-    if (!Object.is_object())
-        Object = TJson::object();
-    TJson* member = JsonFind(Object, Name);
-    if (!member)
-        member = &Object[std::string(Name)];
-    if (!member->is_object())
-        *member = TJson::object();
-    return *member;
+    return MemberOfKind(Object, Name, TJson::value_t::object);
 }
 
 TJson& JsonArrayMember(TJson& Object, std::string_view Name)
 {
-    if (!Object.is_object())
-        Object = TJson::object();
-    TJson* member = JsonFind(Object, Name);
-    if (!member)
-        member = &Object[std::string(Name)];
-    if (!member->is_array())
-        *member = TJson::array();
-    return *member;
+    return MemberOfKind(Object, Name, TJson::value_t::array);
 }
 
 void JsonSet(TJson& Object, std::string_view Name, TJson Value)

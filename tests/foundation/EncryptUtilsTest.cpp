@@ -14,32 +14,31 @@ QByteArray Bytes(int size)
     return b;
 }
 
-std::optional<QByteArray> Encipher(const QByteArray& plain, const QString& key)
+// Runs one stream operation over in-memory devices.
+std::optional<QByteArray> Run(bool encipher, const QByteArray& input, const QString& key)
 {
     QBuffer in;
-    in.setData(plain);
+    in.setData(input);
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::ReadWrite);
-    if (!TDesUtil::EntryptStream(in, out, key))
-        return std::nullopt;
-    EXPECT_EQ(out.pos(), 0);
-    return out.data();
-}
-
-std::optional<QByteArray> Decipher(const QByteArray& cipher, const QString& key)
-{
-    QBuffer in;
-    in.setData(cipher);
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::ReadWrite);
-    if (!TDesUtil::DecryptStream(out, in, key)) {
+    const bool ok = encipher ? TDesUtil::EntryptStream(in, out, key) : TDesUtil::DecryptStream(out, in, key);
+    if (!ok) {
         EXPECT_TRUE(out.data().isEmpty()) << "nothing is written on failure";
         return std::nullopt;
     }
     EXPECT_EQ(out.pos(), 0);
     return out.data();
+}
+
+std::optional<QByteArray> Encipher(const QByteArray& plain, const QString& key)
+{
+    return Run(true, plain, key);
+}
+
+std::optional<QByteArray> Decipher(const QByteArray& cipher, const QString& key)
+{
+    return Run(false, cipher, key);
 }
 
 } // namespace
