@@ -6,9 +6,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "foundation/SysUtils.h"
+
 void TToast::Show(const QString& text, int durationMs, int X, int Y)
 {
-    QWidget* host = QApplication::activeModalWidget();
+    QWidget* host = GetCurrentModalForm();
     if (!host)
         host = QApplication::activeWindow();
     auto* toast = new QLabel(text, nullptr, Qt::ToolTip | Qt::FramelessWindowHint);

@@ -119,7 +119,13 @@ void TUXSpeedButton::paintEvent(QPaintEvent*)
     const qreal contentWidth = (FBitmap.isNull() ? 0 : FBitmapSize) + textWidth + arrowWidth;
     qreal x = (width() - contentWidth) / 2.0;
     if (!FBitmap.isNull()) {
-        const QRectF target(x, (height() - FBitmapSize) / 2.0, FBitmapSize, FBitmapSize);
+        // Fitted into the bitmap box, never enlarged (a small glyph stays crisp).
+        const QSizeF natural = FBitmap.deviceIndependentSize();
+        const QSizeF size = natural.width() > FBitmapSize || natural.height() > FBitmapSize
+                                ? natural.scaled(FBitmapSize, FBitmapSize, Qt::KeepAspectRatio)
+                                : natural;
+        const QRectF target(x + (FBitmapSize - size.width()) / 2.0, (height() - size.height()) / 2.0, size.width(),
+                            size.height());
         p.drawImage(target, FBitmap, QRectF(FBitmap.rect()));
         x += FBitmapSize;
     }

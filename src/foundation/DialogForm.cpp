@@ -14,6 +14,8 @@
 #include <QWindow>
 
 #include "controls/UXSpeedButton.h"
+#include "foundation/AppRes.h"
+#include "foundation/SysUtils.h"
 
 namespace {
 
@@ -39,19 +41,11 @@ QString DialogStyleSheet()
     return sheet;
 }
 
-// An interface picture by name.
-// TODO(after the resource manager lands): GetResourceManager()->GetPicRes(name).
+// An interface picture by name (empty when there is none).
 QImage InterfacePicture(const QString& name)
 {
-    for (const char* ext : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/resources/Resource/images/") + name + QLatin1String(ext);
-        if (QFile::exists(path)) {
-            QImage image(path);
-            if (!image.isNull())
-                return image;
-        }
-    }
-    return QImage();
+    const QImage* picture = TResourceManager::GetPicRes(name);
+    return picture ? *picture : QImage();
 }
 
 QString CssColor(TAlphaColor c)
@@ -88,7 +82,10 @@ bool IsDocked(const QWidget* w)
 
 TFrmBaseForm::TFrmBaseForm(QWidget* owner) : QDialog(owner)
 {
-    setStyleSheet(DialogStyleSheet());
+    // The main window's styles first, then the dialogs' own.
+    QWidget* mainForm = GetApplicationMainForm();
+    setStyleSheet(mainForm && mainForm != this ? mainForm->styleSheet() + QLatin1Char('\n') + DialogStyleSheet()
+                                               : DialogStyleSheet());
     setProperty(SkinProperty, QStringLiteral("DsDefault"));
     TFrmBaseForm::CreateDialogButtons();
     FIsAdjustSize = true;

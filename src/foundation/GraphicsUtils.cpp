@@ -595,6 +595,11 @@ void DrawLinearGradient(QPainter& canvas, TAlphaColor color, TAlphaColor color1,
     canvas.setBrush(QBrush(MakeLinearGradient(color, color1, angle)));
 }
 
+void DrawLinearGradient(QPainter& canvas, const TFillGradient& gradient)
+{
+    DrawLinearGradient(canvas, gradient.Color, gradient.Color1, gradient.Angle);
+}
+
 // ---- colours ----
 
 bool IsLightColor(TAlphaColor color)

@@ -18,14 +18,13 @@
 #include <QString>
 #include <cstdint>
 
+#include "foundation/ColorValue.h"
 #include "foundation/VantTypes.h"
 
 class QPainter;
 class QWidget;
 class QGraphicsItem;
 
-// 32-bit ARGB colour (alpha in the high byte).
-using TAlphaColor = quint32;
 // System RGB colour: red in the low byte, then green, then blue; no alpha.
 using TColor = quint32;
 
@@ -135,7 +134,9 @@ void GetLinearGradientPoints(int angle, QPointF& start, QPointF& stop, bool& swa
 QLinearGradient MakeLinearGradient(TAlphaColor color, TAlphaColor color1, int angle);
 // Sets the painter's brush to that gradient.
 void DrawLinearGradient(QPainter& canvas, TAlphaColor color, TAlphaColor color1, int angle);
-// TODO(after the colour value lands): DrawLinearGradient(QPainter&, const TFillGradient&).
+// The same for a fill's gradient (its stop ratios are not used); the caller decides
+// whether the fill is a gradient at all.
+void DrawLinearGradient(QPainter& canvas, const TFillGradient& gradient);
 
 // ---- colours ----
 
