@@ -311,7 +311,9 @@ QImage MakeControlScreenShotScaled(IPaintableControl* control, const QSizeF& fac
                                  RoundEvenInt(size.height() * factor.height()));
         if (image.isNull())
             return image;
+        // The canvas carries the size factors, so the control fills the whole bitmap.
         QPainter p(&image);
+        p.scale(factor.width(), factor.height());
         control->PaintTo(p, QRectF(0, 0, image.width() / factor.width(), image.height() / factor.height()));
         return image;
     } catch (...) {
