@@ -433,15 +433,10 @@ void TFrm_Dialog::SetSkin(TDialogSkin value)
     TFrmBaseForm::SetSkin(value);
     switch (value) {
     case DsDefault:
-        FBtnCloseWin->SetBitmap(InterfacePicture(QStringLiteral("winClose")));
-        FRectTopLine->show();
-        SetTopLineColor(0x8041C7D6u);
-        SetTitleColor(0xFF999999u);
-        break;
     case DsLight:
         FBtnCloseWin->SetBitmap(InterfacePicture(QStringLiteral("winClose")));
         FRectTopLine->show();
-        SetTopLineColor(0xFFE7E7E7u);
+        SetTopLineColor(value == DsDefault ? 0x8041C7D6u : 0xFFE7E7E7u);
         SetTitleColor(0xFF999999u);
         break;
     case DsDark:
