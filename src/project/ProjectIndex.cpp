@@ -1,6 +1,7 @@
 #include "project/ProjectIndex.h"
 
 #include "foundation/AppUtils.h"
+#include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
@@ -85,7 +86,7 @@ TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
       FMainModule(std::make_unique<TVantMainModule>(this)),
       FMasterModule(std::make_unique<TVantMasterModule>(this))
 {
-    ProjectParam.ID = NewPageItemID();
+    ProjectParam.ID = GetGUID();
 }
 
 TVantProjectIndex::~TVantProjectIndex()
@@ -207,6 +208,7 @@ void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node 
     if (IsValidItemID(id))
         ProjectParam.ID = id;
     ProjectParam.Title = Attr(project, "name").trimmed();
+    FMainModule->FTitle = ProjectParam.Title;
 
     TVantProjectParams& params = ProjectParam.Params;
     params.VantPlatform = ReadEnum(projectParam, "platform", MtMobile);
@@ -324,7 +326,7 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
         if (std::strcmp(child.name(), "module") == 0) {
             QString id = Attr(child, "ID").trimmed();
             if (!IsValidItemID(id))
-                id = NewPageItemID();
+                id = GetGUID();
             auto* module = new TVantModule(Attr(child, "name").trimmed(), parent, id);
             module->SetIsExpanded(ReadBool(child, "expanded", false));
             parent->AppendChild(module);
@@ -352,7 +354,7 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
     if (IsValidItemID(code))
         page->SetRandomCode(code);
     const QString thumbCode = Attr(element, "thumbCode");
-    page->SetThumbCode(IsValidItemID(thumbCode) ? thumbCode : NewPageItemRandomCode());
+    page->SetThumbCode(IsValidItemID(thumbCode) ? thumbCode : GetRandomString(10));
     page->FPageStatus = ReadEnum(element, "status", psWhite);
     page->SetIsExpanded(ReadBool(element, "expanded", false));
     parent->AppendChild(page);

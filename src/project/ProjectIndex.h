@@ -6,7 +6,7 @@
 // (opening and saving the archive, page entries, image bytes).
 
 #include "foundation/VantTypes.h"
-#include "project/FoundationPending.h"
+#include "foundation/ColorValue.h"
 #include "project/VantPageFactory.h"
 #include "project/VantPageItem.h"
 

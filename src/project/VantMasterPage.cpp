@@ -1,5 +1,6 @@
 #include "project/VantMasterPage.h"
 
+#include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
@@ -92,7 +93,7 @@ void TVantMasterPage::AssignContent(TVantPageItem* source)
 
 TVantPageItem* TVantMasterPage::Clone(bool)
 {
-    auto* master = new TVantMasterPage(FTitle, FParentModule, NewPageItemID());
+    auto* master = new TVantMasterPage(FTitle, FParentModule, GetGUID());
     try {
         master->AssignContent(this);
     } catch (...) {
@@ -167,7 +168,7 @@ void TVantMasterPage::CleanupPageReferences()
 // TVantMasterModule
 
 TVantMasterModule::TVantMasterModule(TVantProjectIndex* document)
-    : TVantModule(QStringLiteral("MasterModule"), nullptr, NewPageItemID())
+    : TVantModule(QStringLiteral("MasterModule"), nullptr, GetGUID())
 {
     FDocument = document;
 }

@@ -5,7 +5,6 @@
 // creating live components.
 
 #include "foundation/VantTypes.h"
-#include "project/FoundationPending.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,13 +1,12 @@
 #include "project/VantPageItem.h"
 
+#include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
 #include "project/VantPageDocument.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace {
 TPageFormatConverter& PageFormatConverter()
@@ -17,36 +16,11 @@ TPageFormatConverter& PageFormatConverter()
 }
 } // namespace
 
-QString NewPageItemRandomCode()
-{
-    static const QString alphabet =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890");
-    QString code;
-    code.reserve(10);
-    for (int i = 0; i < 10; ++i)
-        code.append(alphabet.at(QRandomGenerator::global()->bounded(61)));
-    return code;
-}
-
-QString NewPageItemRandomCode(const QString& old)
-{
-    QString code;
-    do
-        code = NewPageItemRandomCode();
-    while (code == old);
-    return code;
-}
-
-QString NewPageItemID()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
 // ---------------------------------------------------------------------------------
 // TVantPageItem
 
 TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : FTitle(title), FID(id), FParentModule(parentModule), FRandomCode(NewPageItemRandomCode())
+    : FTitle(title), FID(id), FParentModule(parentModule), FRandomCode(GetRandomString(10))
 {
     if (parentModule)
         FDocument = parentModule->GetDocument();
@@ -66,7 +40,7 @@ void TVantPageItem::SetIsModified(bool value)
     if (IPageItemManager* manager = Manager())
         manager->SetPageItemModifiedChange(this);
     if (value)
-        FRandomCode = NewPageItemRandomCode(FRandomCode);
+        FRandomCode = GetNewRandomString(FRandomCode, 10);
 }
 
 void TVantPageItem::SetTitle(const QString& value)
@@ -279,7 +253,7 @@ QString TVantPageItem::MakeUniqueTitle(const QString& title) const
 
 TVantPageItem* TVantPageItem::Clone(bool cloneBranch)
 {
-    TVantPageItem* newItem = NewInstance(FTitle, FParentModule, NewPageItemID());
+    TVantPageItem* newItem = NewInstance(FTitle, FParentModule, GetGUID());
     TVantMainModule* mainModule = GetMainModule();
     if (mainModule)
         mainModule->StartRecordCloneID(newItem);
@@ -384,7 +358,7 @@ TVantPageItem* TVantModule::NewInstance(const QString& title, TVantPageItem* par
 // TVantMainModule
 
 TVantMainModule::TVantMainModule(TVantProjectIndex* document)
-    : TVantModule(QStringLiteral("MainModule"), nullptr, NewPageItemID())
+    : TVantModule(QStringLiteral("MainModule"), nullptr, GetGUID())
 {
     FDocument = document;
     FIsSupportDragTipLine = false;

@@ -48,12 +48,6 @@ public:
     virtual void SendRemovePageMessage(TVantPageItem* item) = 0;
 };
 
-// The random code of an item: 10 characters of the code alphabet.
-QString NewPageItemRandomCode();
-QString NewPageItemRandomCode(const QString& old);
-// A new item id: GUID text, 36 characters, upper case, no braces.
-QString NewPageItemID();
-
 class TVantPageItem {
 public:
     TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id);
@@ -126,6 +120,7 @@ public:
 protected:
     // A new item of this item's own class.
     virtual TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const = 0;
+    friend class TVantProjectIndex; // reads the stored fields of an item
     // Tells the display to refresh the titles of this item and every ancestor.
     void UpdateTitleChain();
     void AddRemovedID(const QString& id);
