@@ -2,6 +2,7 @@
 // In-memory stand-ins for the archive access, the page cache and the project manager,
 // and loading of hand-written project fixtures (one file per archive entry).
 
+#include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/VantPageFactory.h"
