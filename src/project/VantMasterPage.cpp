@@ -36,21 +36,13 @@ TVantMasterPageDocument* TVantMasterPage::GetMasterDocument()
 
 void TVantMasterPage::Load()
 {
-    bool found = false;
-    const QByteArray stream = TakeCachedStream(&found);
-    if (!found)
-        return;
-    try {
+    LoadCachedStream([this](const QByteArray& stream) {
         auto document = std::make_unique<TVantMasterPageDocument>(this);
         document->Load(stream);
         document->SetID(FID);
-        FDocument->RestoreImagePaths(document->XmlDocument()->document_element());
         FMasterPageDocument = std::move(document);
-        FIsLoaded = true;
-    } catch (...) {
-        // Keep the stored bytes so that saving writes the master back unchanged.
-        FDocument->DocumentProxy->AddStream(FID, stream);
-    }
+        return FMasterPageDocument->XmlDocument()->document_element();
+    });
 }
 
 void TVantMasterPage::CreateNew()

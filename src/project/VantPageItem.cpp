@@ -509,24 +509,31 @@ void TVantPage::CreateNew()
     FIsLoaded = true;
 }
 
-void TVantPage::Load()
+void TVantPage::LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build)
 {
     bool found = false;
     const QByteArray stream = TakeCachedStream(&found);
     if (!found)
         return;
     try {
-        std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
-        document->Load(stream);
-        document->SetID(FID);
-        FDocument->RestoreImagePaths(document->GetRootNode());
-        FBasePageDocument = std::move(document);
+        FDocument->RestoreImagePaths(build(stream));
         FIsLoaded = true;
     } catch (...) {
-        // The page stays without document; its stored bytes go back into the cache so
+        // The item stays without document; its stored bytes go back into the cache so
         // that saving writes them back unchanged instead of losing the page.
         FDocument->DocumentProxy->AddStream(FID, stream);
     }
+}
+
+void TVantPage::Load()
+{
+    LoadCachedStream([this](const QByteArray& stream) {
+        std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
+        document->Load(stream);
+        document->SetID(FID);
+        FBasePageDocument = std::move(document);
+        return FBasePageDocument->GetRootNode();
+    });
 }
 
 QByteArray TVantPage::SaveToStream()

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 
 namespace VantPageEnums {
 Q_NAMESPACE
@@ -268,6 +269,9 @@ protected:
     TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const override;
     // Takes the page's cached stream out of the document's page cache.
     QByteArray TakeCachedStream(bool* found);
+    // Builds the document from the cached stream (build returns its root element); when
+    // that fails the item stays unloaded and the bytes return to the cache.
+    void LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build);
 
     bool FIsLoaded = false;
     TVantPageStatus FPageStatus = psWhite;
