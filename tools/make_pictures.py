@@ -98,7 +98,8 @@ class Canvas:
                 x1 = x2 = self.px(x1, w)
             if y1 == y2:
                 y1 = y2 = self.px(y1, w)
-            self.items.append(f'<path d="M{x1:.2f},{y1:.2f} L{x2:.2f},{y2:.2f}" {self.stroke_attrs(color, w)} stroke-linecap="butt"/>')
+            attrs = self.stroke_attrs(color, w).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            self.items.append(f'<path d="M{x1:.2f},{y1:.2f} L{x2:.2f},{y2:.2f}" {attrs}/>')
 
     def poly(self, pts, color='ink', fill=None, closed=True, width=None):
         if self.sketch:
