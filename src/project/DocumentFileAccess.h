@@ -45,6 +45,8 @@ public:
     QStringList GetFileNames() override;
 
     bool IsOpen() const { return ZipFile != nullptr; }
+    // The entry was written since the archive was opened.
+    bool IsChanged(const QString& path) const { return FAdded.contains(path); }
 
 private:
     void CheckOpen() const;

@@ -1,5 +1,6 @@
 // The in-memory project archive and the page-stream cache.
 #include "foundation/VantException.h"
+#include "project/ArchiveTestSupport.h"
 #include "project/DocumentFileAccess.h"
 
 #include <QByteArray>
@@ -7,57 +8,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using namespace vantplex::test;
+
 namespace {
-
-QByteArray MakeArchive(const QList<QPair<QString, QByteArray>>& entries)
-{
-    QByteArray bytes;
-    TVantDocumentDesktopStrategy zip;
-    zip.BeforeSave(bytes, omReadWrite);
-    for (const auto& entry : entries)
-        zip.AddResource(entry.first, entry.second);
-    zip.AfterSave();
-    return bytes;
-}
-
-// What libzip itself reports about each entry of an archive: CRC, compression method,
-// compressed size, raw compressed bytes and the UTF-8 flag bit.
-struct TRawEntry {
-    quint32 Crc = 0;
-    quint16 Method = 0;
-    quint64 CompSize = 0;
-    QByteArray Compressed;
-};
-
-QMap<QString, TRawEntry> RawEntries(const QByteArray& bytes)
-{
-    QMap<QString, TRawEntry> result;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    EXPECT_NE(za, nullptr) << zip_error_strerror(&error);
-    if (!za) {
-        zip_source_free(src);
-        return result;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, zip_uint64_t(i), 0, &st);
-        TRawEntry e;
-        e.Crc = st.crc;
-        e.Method = st.comp_method;
-        e.CompSize = st.comp_size;
-        e.Compressed.resize(qsizetype(st.comp_size));
-        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), ZIP_FL_COMPRESSED);
-        if (st.comp_size)
-            zip_fread(f, e.Compressed.data(), st.comp_size);
-        zip_fclose(f);
-        result.insert(QString::fromUtf8(st.name), e);
-    }
-    zip_discard(za);
-    return result;
-}
 
 QByteArray Repeat(const char* text, int times)
 {

@@ -1,5 +1,6 @@
 // The registered project-manager factory, its desktop products and the opening prompts.
 #include "foundation/VantException.h"
+#include "project/ArchiveTestSupport.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/ProjectAlertDouble.h"
@@ -27,12 +28,7 @@ public:
 
 QString WriteProject(const QString& folder, const QString& name, const QList<QPair<QString, QByteArray>>& entries)
 {
-    QByteArray bytes;
-    TVantDocumentDesktopStrategy zip;
-    zip.BeforeSave(bytes, omReadWrite);
-    for (const auto& entry : entries)
-        zip.AddResource(entry.first, entry.second);
-    zip.AfterSave();
+    const QByteArray bytes = vantplex::test::MakeArchive(entries);
     const QString path = folder + "/" + name;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
