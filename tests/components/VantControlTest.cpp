@@ -58,6 +58,13 @@ void SendMouse(QGraphicsScene& AScene, QEvent::Type AType, QPointF AScenePos, Qt
     QCoreApplication::sendEvent(&AScene, &e);
 }
 
+// A scene holding one top-level control.
+struct TScene {
+    TScene() { Scene.addItem(Root); }
+    QGraphicsScene Scene;
+    TFillControl* Root = new TFillControl(Qt::white);
+};
+
 } // namespace
 
 TEST(VantControl, ChildListDecidesDrawingOrder)
@@ -104,9 +111,8 @@ TEST(VantControl, OpacityIsExplicitAndMultiplies)
 
 TEST(VantControl, RotationAndScaleMapping)
 {
-    QGraphicsScene scene;
-    auto* root = new TFillControl(Qt::white);
-    scene.addItem(root);
+    TScene sc;
+    TFillControl* root = sc.Root;
     root->SetSize({400, 400});
     auto* c = new TFillControl(Qt::red, root);
     c->SetBounds(100, 100, 100, 50);
@@ -134,9 +140,9 @@ TEST(VantControl, RotationAndScaleMapping)
 
 TEST(VantControl, HitTestAndClipping)
 {
-    QGraphicsScene scene;
-    auto* root = new TFillControl(Qt::white);
-    scene.addItem(root);
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
     root->SetSize({100, 100});
     auto* c = new TFillControl(Qt::red, root);
     c->SetBounds(10, 10, 20, 20);
@@ -201,9 +207,9 @@ TEST(VantControl, PaintToAtAnyScale)
 
 TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
 {
-    QGraphicsScene scene;
-    auto* root = new TFillControl(Qt::white);
-    scene.addItem(root);
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
     root->SetSize({100, 100});
     auto* a = new TFillControl(Qt::red, root);
     a->SetBounds(0, 0, 40, 40);
