@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "editor/PageWorkerServices.h"
+#include "foundation/AppOption.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ComponentServices.h"
@@ -65,6 +66,11 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     } else {
         FID = RootGroupID;
     }
+
+    // The editor's link, interaction and remark flags follow the user's setting.
+    FLinkFlagVisible =
+        GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    FRemarkFlagVisible = FInteractiveFlagVisible = FLinkFlagVisible;
 
     FSelStroke = QPen(QColor::fromRgba(0xFF41C7D6));
     FSelStroke.setWidthF(1);

@@ -38,9 +38,9 @@ public:
     virtual ~IVantPageDocument() = default;
     virtual TVantScreenOrientation GetScreenOrientation() const = 0;
     // The page's default text size; 0 when none is set.
-    virtual int GetFontSize() const = 0;
+    virtual int GetFontSize() = 0;
     // The page's default font family; empty when none is set.
-    virtual QString GetFontFamily() const = 0;
+    virtual QString GetFontFamily() = 0;
     // Sets the default text size and writes it into every text setting of the page that
     // uses the default size.
     virtual void SetFontSize(int AValue) = 0;
@@ -50,8 +50,8 @@ public:
 class IVantPage {
 public:
     virtual ~IVantPage() = default;
-    virtual QString ID() const = 0;
-    virtual QString Title() const = 0;
+    virtual const QString& GetID() const = 0;
+    virtual const QString& GetTitle() const = 0;
     // The page's document, loaded on first use.
     virtual IVantPageDocument* GetPageDocument() = 0;
     // Marks the page changed (a change also gives it a new random change code).
@@ -68,9 +68,9 @@ public:
 class IVantMasterPage {
 public:
     virtual ~IVantMasterPage() = default;
-    virtual QString ID() const = 0;
+    virtual const QString& GetID() const = 0;
     // The master's name.
-    virtual QString Title() const = 0;
+    virtual const QString& GetTitle() const = 0;
     // The master's document, loading the master first when needed.
     virtual IVantMasterPageDocument* GetMasterDocument() = 0;
 };
@@ -82,8 +82,9 @@ public:
     virtual IVantMasterPage* GetMasterByID(const QString& AID) const = 0;
     virtual bool IsExistMaster(const QString& AID) const = 0;
     // Creates a master titled "母版" from the text of a "control" element whose
-    // "masterID" attribute gives its ID; nothing when the ID is missing or used.
-    virtual void AddMaster(const QString& AControlXml, const QImage* AThumbnail) = 0;
+    // "masterID" attribute gives its ID, and returns it; nullptr when the ID is missing or
+    // used. A null thumbnail stands for none.
+    virtual IVantMasterPage* AddMaster(const QString& AControlXml, const QImage& AThumbnail) = 0;
 };
 
 // The project's pictures: kept under a key (MD5 of the content in 32 upper-case hex

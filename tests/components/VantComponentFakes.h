@@ -12,8 +12,8 @@ namespace vantplex::test {
 class TFakePageDocument : public IVantPageDocument {
 public:
     TVantScreenOrientation GetScreenOrientation() const override { return Orientation; }
-    int GetFontSize() const override { return FontSize; }
-    QString GetFontFamily() const override { return QString(); }
+    int GetFontSize() override { return FontSize; }
+    QString GetFontFamily() override { return QString(); }
     void SetFontSize(int AValue) override { FontSize = AValue; }
     TVantScreenOrientation Orientation = MoPortrait;
     int FontSize = 0;
@@ -21,11 +21,13 @@ public:
 
 class TFakePage : public IVantPage {
 public:
-    QString ID() const override { return QStringLiteral("page1"); }
-    QString Title() const override { return QStringLiteral("Page 1"); }
+    const QString& GetID() const override { return ID; }
+    const QString& GetTitle() const override { return Title; }
     IVantPageDocument* GetPageDocument() override { return &Document; }
     void SetIsModified(bool AValue) override { Modified = AValue; }
     TFakePageDocument Document;
+    QString ID = QStringLiteral("page1");
+    QString Title = QStringLiteral("Page 1");
     bool Modified = false;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "VantComponentFakes.h"
+#include "foundation/AppOption.h"
 #include "foundation/VantException.h"
 
 using namespace vantplex::test;
@@ -454,4 +455,16 @@ TEST(ComponentRules, VerifyComPos)
                           Case{50, 30, 20, 20, {50, 30}}, Case{0, 0, 200, 100, {-90, 20}}}) {
         EXPECT_EQ(worker.VerifyComPos(c.X, c.Y, c.W, c.H), c.Expected) << c.X << "," << c.Y;
     }
+}
+
+TEST_F(ComponentTest, FlagsFollowTheLinkFlagSetting)
+{
+    auto* shown = Root->Create<TFakeKind>("Shape");
+    EXPECT_TRUE(shown->LinkFlagVisible());
+    GetAppOption().Write("comLinkFlagVisible", false, "app");
+    auto* hidden = Root->Create<TFakeKind>("Shape");
+    EXPECT_FALSE(hidden->LinkFlagVisible());
+    EXPECT_FALSE(hidden->InteractiveFlagVisible());
+    EXPECT_FALSE(hidden->RemarkFlagVisible());
+    GetAppOption().Write("comLinkFlagVisible", true, "app");
 }
