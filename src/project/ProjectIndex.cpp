@@ -1,5 +1,6 @@
 #include "project/ProjectIndex.h"
 
+#include "foundation/AppOption.h"
 #include "foundation/AppUtils.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
@@ -26,7 +27,7 @@ const char* const CreateDateFormat = "yyyy-MM-dd hh:mm:ss";
 // The page background used before projects carried their own.
 TAlphaColor OldPageWorkerBackground()
 {
-    return 0xFFFAFAFAu;
+    return GetAppOption().GetOldPageWorkerBackground();
 }
 
 // "(w,h)" or "(w, h)"; nothing for other text.

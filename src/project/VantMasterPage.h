@@ -3,6 +3,7 @@
 // keeps the list of pages that use it and how many instances each holds. They hang
 // under the master module, the second root beside the main module.
 
+#include "assets/BaseAssets.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
 
@@ -10,7 +11,6 @@
 #include <QMap>
 #include <functional>
 
-enum TAssetSortType { stName, stDate };
 
 class TVantMasterPage : public TVantPage {
 public:
