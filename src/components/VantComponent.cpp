@@ -2,8 +2,10 @@
 
 #include <QPainter>
 
+#include "components/VantComModels.h"
 #include "editor/PageWorkerServices.h"
 #include "foundation/AppOption.h"
+#include "foundation/GraphicsUtils.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ComponentServices.h"
@@ -20,8 +22,7 @@ const QString& CheckedComTypeID(const QString& AComTypeID)
 // The catalogue entry of a kind; nullptr when the catalogue has none.
 TVantComModel* LookUpModel(const QString& ATypeID)
 {
-    Q_UNUSED(ATypeID);
-    return nullptr;
+    return ComModelManager()->GetModel(ATypeID);
 }
 
 // The topmost group above (and including) AGroup.
@@ -129,7 +130,7 @@ pugi::xml_node TVantComponent::GetXmlNode()
 
 QString TVantComponent::GetDisplayName() const
 {
-    return QString();
+    return FModel ? FModel->GetDisplayName() : QString();
 }
 
 IVantPageWorker* TVantComponent::PageWorker() const
@@ -407,11 +408,26 @@ void TVantComponent::SetVerticalScrollBarRect(const QRectF& ARect)
 
 void TVantComponent::LoadLookFromModel()
 {
+    if (!FModel)
+        return;
+    IVantPageWorker* worker = PageWorker();
+    const TVantPlatform platform = worker ? worker->ProjectParams().VantPlatform : ComModelManager()->Platforms();
+    FCanvasPadding = FModel->GetPadding();
+    FMeasuredW = FModel->GetMeasureWidthByPlatform(platform);
+    FMeasuredH = FModel->GetMeasureHeightByPlatform(platform);
+    FIsMultiLineText = FModel->GetIsMultilineText();
+    FColor = Color2AlphaColor(FModel->GetBackgroundColor(), FModel->GetBackgroundAlpha());
+    FBorderColor = Color2AlphaColor(FModel->GetBorderColor(), FModel->GetBorderAlpha());
 }
 
 QRectF TVantComponent::GetContentRect() const
 {
-    return LocalRect();
+    if (!FModel)
+        return LocalRect();
+    const QMarginsF& p = FCanvasPadding;
+    return QRectF(FModel->L.width() + p.left(), FModel->T.height() + p.top(),
+                  Width() - FModel->L.width() - FModel->R.width() - (p.left() + p.right()),
+                  Height() - FModel->T.height() - FModel->B.height() - (p.top() + p.bottom()));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "VantComponentFakes.h"
+#include "components/VantComModels.h"
 #include "foundation/AppOption.h"
 #include "foundation/VantException.h"
 
@@ -55,6 +56,14 @@ class TFakeComment : public TVantComponent, public ICommentCom {
 public:
     using TVantComponent::TVantComponent;
     bool IsComment() override { return true; }
+};
+
+// A plain component that lets the test read its measured size.
+class TFakeComponent : public TVantComponent {
+public:
+    using TVantComponent::TVantComponent;
+    int MeasuredWidth() const { return FMeasuredW; }
+    int MeasuredHeight() const { return FMeasuredH; }
 };
 
 class ComponentTest : public ::testing::Test {
@@ -467,4 +476,31 @@ TEST_F(ComponentTest, FlagsFollowTheLinkFlagSetting)
     EXPECT_FALSE(hidden->InteractiveFlagVisible());
     EXPECT_FALSE(hidden->RemarkFlagVisible());
     GetAppOption().Write("comLinkFlagVisible", true, "app");
+}
+
+TEST_F(ComponentTest, TakesItsCatalogueModel)
+{
+    ComModelManager()->Init(McSketch);
+    ASSERT_TRUE(ComModelManager()->Load());
+    struct Case {
+        TVantPlatform Platform;
+        int MeasuredW, MeasuredH;
+    };
+    for (const Case& c : {Case{MtMobile, 78, 36}, Case{MtWeb, 100, 24}}) {
+        Worker.Params.VantPlatform = c.Platform;
+        auto* button = Root->Create<TFakeComponent>("Button");
+        ASSERT_NE(button->Model(), nullptr);
+        EXPECT_EQ(button->Model()->TypeID, "Button");
+        EXPECT_EQ(button->Caption(), "按钮");
+        EXPECT_EQ(button->MeasuredWidth(), c.MeasuredW);
+        EXPECT_EQ(button->MeasuredHeight(), c.MeasuredH);
+    }
+    // The sticky note's colour comes from the catalogue ("32C2F1": red in the low byte).
+    auto* note = Root->Create<TFakeComponent>("StickyNote");
+    EXPECT_EQ(note->Color() & 0x00FFFFFF, 0x00F1C232u);
+    auto* unknown = Root->Create<TFakeComponent>("NoSuchKind");
+    EXPECT_EQ(unknown->Model(), nullptr);
+    EXPECT_EQ(unknown->Caption(), "");
+    EXPECT_EQ(unknown->GetContentRect(), unknown->LocalRect());
+    ComModelManager()->Clear();
 }
