@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -245,6 +246,7 @@ void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateMod
     FIsUpdateModified = isUpdateModified;
     OpenMode = omReadWrite;
     BeginAccess(stream);
+    std::exception_ptr failure;
     try {
         WriteComLinkSource();
         PreviousModified.clear();
@@ -253,23 +255,19 @@ void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateMod
         RecountImages();
         WriteIndex();
     } catch (...) {
-        try {
-            EndAccess();
-        } catch (...) {
-            // the first error is the one to report
-        }
-        OpenMode = omRead;
-        RestorePreviousModified();
-        throw;
+        failure = std::current_exception();
     }
     try {
         EndAccess();
     } catch (...) {
-        OpenMode = omRead;
-        RestorePreviousModified();
-        throw;
+        if (!failure) // otherwise the first error is the one to report
+            failure = std::current_exception();
     }
     OpenMode = omRead;
+    if (failure) {
+        RestorePreviousModified();
+        std::rethrow_exception(failure);
+    }
 }
 
 void TVantDocument::RestorePreviousModified()
