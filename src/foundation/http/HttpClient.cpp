@@ -222,22 +222,29 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::requestSent, &loop, activity);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        activity();
-        drain();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 done, qint64 total) {
-        activity();
-        if (Op == TOp::Head)
+    // Receive progress follows the body as it is read (Qt's own progress signal is
+    // throttled): bytes so far against the announced length.
+    auto received = [&] {
+        if (Op == TOp::Head || written == 0)
             return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
         if (!receiveBegun) {
             receiveBegun = true;
             if (OnReceiveBegin)
                 OnReceiveBegin(total);
         }
-        if (OnReceive && done > 0)
-            OnReceive(done, total);
+        if (OnReceive)
+            OnReceive(written, total);
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        activity();
+        const qint64 before = written;
+        drain();
+        if (written != before)
+            received();
     });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, activity);
     QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 done, qint64 total) {
         if (done > 0)
             activity();
@@ -274,8 +281,12 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     poll.stop();
     QObject::disconnect(authConn);
-    if (!cancelled && !timedOut && !writeFailed)
+    if (!cancelled && !timedOut && !writeFailed) {
+        const qint64 before = written;
         drain();
+        if (written != before)
+            received();
+    }
 
     const QVariant lengthHeader = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool encoded = !reply->rawHeader("Content-Encoding").isEmpty()
