@@ -8,4 +8,7 @@ BUILD_DIR="${VANTPLEX_BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
+# Let moc look at every header again: with Ninja a newly added header that declares a
+# Q_OBJECT class is otherwise not noticed until something else changes.
+find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

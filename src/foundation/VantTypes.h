@@ -3,11 +3,21 @@
 // stored in project files and settings, so names and order must not change.
 // Value names are reached through Qt's meta-enum: QMetaEnum::fromType<TVantPlatform>().
 
+#include <QFont>
+#include <QImage>
+#include <QList>
 #include <QMetaEnum>
 #include <QObject>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+
+#include "foundation/VantGlobals.h" // IsPreviewAppMode
 
 namespace VantEnums {
 Q_NAMESPACE
@@ -171,3 +181,173 @@ bool EnumValueFromName(const QString& name, E& value)
         value = static_cast<E>(v);
     return ok;
 }
+
+// ---------------------------------------------------------------------------------------
+// Shared values of the program
+// ---------------------------------------------------------------------------------------
+
+// A colour as 32-bit ARGB (alpha in the top byte).
+using TAlphaColor = quint32;
+
+class TPageProperties;
+
+// Callbacks bound to an object.
+using TBoolChangeEvent = std::function<void(QObject* Sender, bool ABool)>;
+using TVantComPropertiesChangeEvent = std::function<void(QObject* Sender, const QStringList& PropNameArray)>;
+using TVantComPropertiesVisibleChangeEvent =
+    std::function<void(QObject* Sender, const QString& PropName, bool Visible)>;
+using TVantComPropertiesEnableChangeEvent =
+    std::function<void(QObject* Sender, const QString& PropName, bool Enable)>;
+using TVantLibraryChangeEvent = std::function<void(TLibType LibType)>;
+struct TApplyRec;
+// The handler may clear IsApply to refuse the change.
+using TApplyPagePropertiesEvent =
+    std::function<void(TPageProperties* AOption, const TApplyRec& ApplyRec, bool& IsApply)>;
+
+// The parameters that decide what the pages of a project look like.
+struct TVantProjectParams {
+    QSize FDefaultPageSize;
+    TVantPlatform VantPlatform = MtMobile;
+    float PageScale = 1.0f;
+    TVantScreenOrientation ScreenOrientation = MoPortrait;
+    QSizeF PageShellSize; // size of the device frame
+    TAlphaColor BackgroundColor = 0;
+    int DefaultFontSize = 0;
+    QString DefaultFontFamily;
+
+    // Platform and shell size; portrait, no default page size, font size or background.
+    // PageScale and DefaultFontFamily keep their values.
+    void Create(TVantPlatform APlatform, const QSizeF& AShellSize);
+    QSize DefaultPageSize() const { return FDefaultPageSize; }
+    void SetDefaultPageSize(const QSize& ASize) { FDefaultPageSize = ASize; }
+    // Phone or tablet.
+    bool IsMobilePlatform() const { return VantPlatform == MtMobile || VantPlatform == MtPad; }
+    // Copies every field but DefaultFontFamily, which keeps its value.
+    void Assign(const TVantProjectParams& Source);
+};
+
+// One row of the property table of the inspector.
+struct TPropMapEntry {
+    int Index = 0;
+    QString Name;
+    QString Title;
+    QString CategoryID;
+    bool IsSupportState = false;
+};
+
+// One guide line of the editor.
+struct TGuideLineValue {
+    bool IsHori = false;
+    bool IsLocked = false;
+    float Value = 0; // the line's position
+};
+
+// The enumeration values hidden for one property (Ids).
+struct THiddenEnumEntry {
+    QString PropName;
+    QString Ids;
+};
+
+struct TUndoKeyValue {
+    QString PropName;
+    QVariant Value;
+
+    TUndoKeyValue() = default;
+    TUndoKeyValue(const QString& APropName, const QVariant& AValue) : PropName(APropName), Value(AValue) {}
+};
+
+// Which page properties to apply.
+struct TApplyRec {
+    bool ApplyBackground = false;
+    bool ApplyFontSize = false;
+    bool ApplyPageSize = false;
+    bool ApplyFontFamily = false;
+};
+
+// A property name with a value.
+class TPropNameValue {
+public:
+    TPropNameValue() = default;
+    TPropNameValue(const QString& APropName, const QVariant& AValue) : PropName(APropName), Value(AValue) {}
+    QString PropName;
+    QVariant Value;
+};
+
+// Page settings handed to a TApplyPagePropertiesEvent.
+class TPageProperties {
+public:
+    TAlphaColor BackgroundColor = 0;
+    QSize PageSize;
+    QFont Font;
+    QString Remark;
+    bool IsCenterThemeWithPreview = false;
+};
+
+// The value of an icon-choice property: a subclass publishes one enumeration or set
+// property, and the picture at index i of Icons stands for the value of ordinal i.
+// The pictures belong to whoever made them (usually the picture cache), not to this object.
+class TIconEnum : public QObject {
+    Q_OBJECT
+public:
+    explicit TIconEnum(QObject* parent = nullptr);
+    const QList<QImage*>& Icons() const { return FIcons; }
+
+protected:
+    QList<QImage*> FIcons;
+};
+
+// A numeric property value with its bounds and step.
+class TRange {
+public:
+    TRange() = default;
+    TRange(float AValue, float AMin, float AMax, float AFrequency);
+    virtual ~TRange() = default;
+    // Copies the four numbers; nothing for a null source.
+    void CopyFrom(const TRange* SourceRange);
+    void CopyFromNewDatas(float AValue, float AMin, float AMax, float AFrequency);
+
+    float FMax = 0;
+    float FMin = 0;
+    float FFrequency = 0;
+    float FValue = 0;
+};
+
+// A range tied to the name of a related property.
+class TRelationPropRange : public TRange {
+public:
+    TRelationPropRange(const QString& APropName, float AValue, float AMin, float AMax, float AFrequency);
+    QString FRelationPropName;
+};
+
+// The successive values of one property for undo, one per edited component.
+class TUndoValue {
+public:
+    explicit TUndoValue(const QString& APropName = QString()) : FPropName(APropName) {}
+    void AddValue(const QVariant& AValue) { FValueList.append(AValue); }
+    void Clear() { FValueList.clear(); }
+    QString FPropName;
+    QList<QVariant> FValueList;
+};
+
+// Same platform class: both phone/tablet or both not.
+bool IsSamePlatform(const TVantProjectParams& A, const TVantProjectParams& B);
+// Whether the pages of project B fit project A (module import).
+bool IsSameProject(const TVantProjectParams& A, const TVantProjectParams& B);
+// A page identifier without dashes: not empty and no "-".
+bool CheckPageFromByName(const QString& AName);
+Qt::Alignment TransTextHAlign(THoriAlign AAlign);
+Qt::Alignment TransTextVAlign(TVertAlign AAlign);
+Qt::PenStyle GetDashMode(TVantStrokeDash ADash);
+
+// The inspector's text for one value of an enumeration of this program. Raises
+// TVantException for an enumeration without texts; an ordinal out of range gives "".
+QString GetEnumNameTranslationString(const QMetaEnum& ATypeInfo, int AOrdinal);
+
+template <typename E>
+QString GetEnumNameTranslationString(E AValue)
+{
+    return GetEnumNameTranslationString(QMetaEnum::fromType<E>(), static_cast<int>(AValue));
+}
+
+Q_DECLARE_METATYPE(TRange*)
+Q_DECLARE_METATYPE(TUndoValue*)
