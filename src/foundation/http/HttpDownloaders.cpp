@@ -7,21 +7,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-constexpr int TransferConnectTimeout = 8000;
-constexpr int TransferReadTimeout = 60000;
+#include "foundation/SysUtils.h"
 
+namespace {
 qint64 NowTicks()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-void ForceFolderOf(const QString& path)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw EHttpError(QStringLiteral("Cannot create the folder %1").arg(folder), hEUnKnown);
-}
 } // namespace
 
 // ---------------------------------------------------------------- TDownloader
@@ -113,7 +106,7 @@ void THttpDownloader::InitClient()
 {
     FreeClient();
     FPreviousPercent = -1;
-    FClient = MakeClient(TransferConnectTimeout, TransferReadTimeout);
+    FClient = MakeClient();
     FClient->OnReceiveBegin = [this](qint64 total) { WorkBegin(wmRead, total); };
     FClient->OnSendBegin = [this](qint64 total) { WorkBegin(wmWrite, total); };
     FClient->OnReceive = [this](qint64 done, qint64 total) { Work(wmRead, done, total); };
@@ -215,7 +208,7 @@ std::unique_ptr<QIODevice> TFileDownloader::CreateStream()
         if (head.AcceptsRanges)
             length = head.ContentLength;
     }
-    ForceFolderOf(SavePath);
+    ForceFileDirectory(SavePath);
     auto file = std::make_unique<QFile>(SavePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EHttpError(QStringLiteral("Cannot write the file %1").arg(SavePath), hEUnKnown);
@@ -258,17 +251,16 @@ void TFileDownloader::SaveResult()
         return;
     if (SavePath.isEmpty())
         throw EHttpError(QStringLiteral("No file to save into"), hEUnKnown);
-    ForceFolderOf(SavePath);
+    ForceFileDirectory(SavePath);
     const QFileInfo existing(SavePath);
     if (existing.exists() || existing.isSymLink()) {
-        bool removed = false;
-        if (!existing.isDir()) {
-            QFile::setPermissions(SavePath, QFile::permissions(SavePath) | QFile::WriteOwner);
-            removed = QFile::remove(SavePath);
-        }
-        if (!removed) {
+        try {
+            if (existing.isDir())
+                throw EDeleteFileError(QStringLiteral("Cannot replace the folder %1").arg(SavePath));
+            ForceDeleteFile(SavePath, true);
+        } catch (const EDeleteFileError&) {
             if (!AutoRename)
-                throw EHttpError(QStringLiteral("Cannot replace the file %1").arg(SavePath), hEUnKnown);
+                throw;
             SavePath = AdjustSavePath(SavePath);
         }
     }

@@ -19,8 +19,8 @@ QMutex g_proxyMutex;
 std::shared_ptr<const TProxyParams> g_proxy;
 THttpClientKind g_clientKind = HcHttpClient;
 
-// Connect and read time-outs of the socket client as its builder makes it, and of the
-// requests and transfers that run on it.
+// Connect and read time-outs of the socket client as its builder makes it, and as the
+// requests, downloads and uploads set them.
 constexpr int BuilderConnectTimeout = 5000;
 constexpr int BuilderReadTimeout = 10000;
 constexpr int RequestConnectTimeout = 8000;
@@ -358,7 +358,7 @@ void TBaseRequest::Report(const std::function<void()>& Proc)
             return;
 }
 
-std::unique_ptr<THttpClient> TBaseRequest::MakeClient(int SocketConnectTimeout, int SocketReadTimeout) const
+std::unique_ptr<THttpClient> TBaseRequest::MakeClient() const
 {
     THttpClientSettings settings = FClientKind == HcSocketClient
                                        ? THttpService::SocketClientSettings(FHeaders, FProxy)
@@ -366,8 +366,8 @@ std::unique_ptr<THttpClient> TBaseRequest::MakeClient(int SocketConnectTimeout, 
     if (!FProxy)
         settings.Proxy.reset();
     if (FClientKind == HcSocketClient) {
-        settings.ConnectTimeout = SocketConnectTimeout;
-        settings.ReadTimeout = SocketReadTimeout;
+        settings.ConnectTimeout = RequestConnectTimeout;
+        settings.ReadTimeout = RequestReadTimeout;
     }
     auto client = std::make_unique<THttpClient>(std::move(settings));
     auto state = FState;
@@ -395,7 +395,7 @@ void THttpRequest::Execute()
     SetWorking(true);
     try {
         QString text;
-        FClient = MakeClient(RequestConnectTimeout, RequestReadTimeout);
+        FClient = MakeClient();
         if (!IsCancel()) {
             if (Method == HmGET) {
                 text = FClient->DecodeText(FClient->Get(FullURL()));

@@ -131,8 +131,9 @@ protected:
     // The client kind and proxy taken when the request started.
     THttpClientKind ClientKind() const { return FClientKind; }
     std::shared_ptr<const TProxyParams> ProxySnapshot() const { return FProxy; }
-    // A client of this request's kind, with its headers and proxy, wired to its cancel flag.
-    std::unique_ptr<THttpClient> MakeClient(int SocketConnectTimeout, int SocketReadTimeout) const;
+    // A client of this request's kind, with its headers and proxy, wired to its cancel
+    // flag (the socket client with 8000 ms to connect and 60000 ms of silence at most).
+    std::unique_ptr<THttpClient> MakeClient() const;
 
 private:
     struct TState {
