@@ -60,6 +60,19 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Starts a memory download of URL that keeps its body in Body when it completes.
+TMemoryDownload* StartMemoryDownload(const QString& URL, TTransfer& T, QByteArray& Body)
+{
+    auto* d = new TMemoryDownload(nullptr, URL);
+    Watch(d, T);
+    d->OnCompleteProc = [&T, &Body, d] {
+        T.Completed = true;
+        Body = d->Data();
+    };
+    d->Start();
+    return d;
+}
+
 class DownloadTest : public NetworkTest {};
 
 } // namespace
@@ -97,13 +110,7 @@ TEST_F(DownloadTest, BodyWithoutLengthCompletesWithoutPercentages)
 {
     TTransfer t;
     QByteArray body;
-    auto* d = new TMemoryDownload(nullptr, Server->HttpUrl("/bytes?n=50000&nolength=1&chunk=5000"));
-    Watch(d, t);
-    d->OnCompleteProc = [&, d] {
-        t.Completed = true;
-        body = d->Data();
-    };
-    d->Start();
+    StartMemoryDownload(Server->HttpUrl("/bytes?n=50000&nolength=1&chunk=5000"), t, body);
     ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
     ASSERT_TRUE(t.Completed);
     EXPECT_EQ(body, Pattern(50000));
@@ -320,13 +327,7 @@ TEST_F(DownloadTest, SocketClientReportsEveryChunkWithSpeed)
     SetGlobalProxyParams(SocksProxy());
     TTransfer t;
     QByteArray body;
-    auto* d = new TMemoryDownload(nullptr, Server->HttpUrl("/bytes?n=100000&chunk=10000&delay=20"));
-    Watch(d, t);
-    d->OnCompleteProc = [&, d] {
-        t.Completed = true;
-        body = d->Data();
-    };
-    d->Start();
+    TMemoryDownload* d = StartMemoryDownload(Server->HttpUrl("/bytes?n=100000&chunk=10000&delay=20"), t, body);
     ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
     ASSERT_TRUE(t.Completed);
     EXPECT_EQ(body, Pattern(100000));

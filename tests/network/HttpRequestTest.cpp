@@ -10,37 +10,6 @@ using namespace vantplex::test;
 
 namespace {
 
-struct TOutcome {
-    bool Succeeded = false;
-    bool Failed = false;
-    QString Text;
-    THttpError Error = hEUnKnown;
-    bool OnUi = true;
-    QStringList Order;
-    bool Done() const { return Succeeded || Failed; }
-};
-
-// Hooks every handler of Request to Out.
-void Watch(THttpRequest* Request, TOutcome& Out)
-{
-    Request->OnLoadSuccess = [&Out](THttpRequest*, const QString& text) {
-        Out.Order << "event";
-        Out.OnUi = Out.OnUi && OnUiThread();
-    };
-    Request->SuccessProc = [&Out](const QString& text) {
-        Out.Order << "proc";
-        Out.OnUi = Out.OnUi && OnUiThread();
-        Out.Text = text;
-        Out.Succeeded = true;
-    };
-    Request->OnLoadFailed = [&Out](THttpRequest*, THttpError) { Out.Order << "failevent"; };
-    Request->FailProc = [&Out](THttpError e) {
-        Out.OnUi = Out.OnUi && OnUiThread();
-        Out.Error = e;
-        Out.Failed = true;
-    };
-}
-
 class HttpRequestTest : public NetworkTest {};
 
 } // namespace

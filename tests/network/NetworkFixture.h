@@ -89,4 +89,49 @@ inline bool OnUiThread()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// What a text request reported.
+struct TOutcome {
+    bool Succeeded = false;
+    bool Failed = false;
+    QString Text;
+    THttpError Error = hEUnKnown;
+    bool OnUi = true;
+    QStringList Order;
+    bool Done() const { return Succeeded || Failed; }
+};
+
+// Hooks every handler of Request to Out.
+inline void Watch(THttpRequest* Request, TOutcome& Out)
+{
+    Request->OnLoadSuccess = [&Out](THttpRequest*, const QString&) {
+        Out.Order << "event";
+        Out.OnUi = Out.OnUi && OnUiThread();
+    };
+    Request->SuccessProc = [&Out](const QString& text) {
+        Out.Order << "proc";
+        Out.OnUi = Out.OnUi && OnUiThread();
+        Out.Text = text;
+        Out.Succeeded = true;
+    };
+    Request->OnLoadFailed = [&Out](THttpRequest*, THttpError) { Out.Order << "failevent"; };
+    Request->FailProc = [&Out](THttpError e) {
+        Out.OnUi = Out.OnUi && OnUiThread();
+        Out.Error = e;
+        Out.Failed = true;
+    };
+}
+
+// Starts a GET of URL and waits (up to Msecs) for its report.
+inline TOutcome Fetch(const QString& URL, const TCoreHeaders& Headers = {}, int Msecs = 20000)
+{
+    TOutcome out;
+    auto* r = new THttpRequest(URL);
+    for (const TCoreHeader& h : Headers)
+        r->AddHeader(h.Header, h.Value);
+    Watch(r, out);
+    r->Start();
+    WaitUntil([&] { return out.Done(); }, Msecs);
+    return out;
+}
+
 } // namespace vantplex::test

@@ -9,33 +9,6 @@ using namespace vantplex::test;
 
 namespace {
 
-struct TResult {
-    bool Done = false;
-    bool Ok = false;
-    QString Text;
-    THttpError Error = hEUnKnown;
-};
-
-// Starts a GET of URL and waits for its report.
-TResult Fetch(const QString& URL, const TCoreHeaders& Headers = {}, int Msecs = 20000)
-{
-    TResult res;
-    auto* r = new THttpRequest(URL);
-    for (const TCoreHeader& h : Headers)
-        r->AddHeader(h.Header, h.Value);
-    r->SuccessProc = [&res](const QString& text) {
-        res.Done = res.Ok = true;
-        res.Text = text;
-    };
-    r->FailProc = [&res](THttpError e) {
-        res.Done = true;
-        res.Error = e;
-    };
-    r->Start();
-    WaitUntil([&] { return res.Done; }, Msecs);
-    return res;
-}
-
 class ProxyTest : public NetworkTest {};
 
 } // namespace
@@ -60,22 +33,22 @@ TEST_F(ProxyTest, HttpProxyWithBasicAuthCarriesRequests)
 {
     SetGlobalProxyParams(HttpProxy());
     const int before = Server->Stat("proxy_requests");
-    const TResult res = Fetch(Server->HttpUrl("/echo?via=proxy"));
-    ASSERT_TRUE(res.Ok);
+    const TOutcome res = Fetch(Server->HttpUrl("/echo?via=proxy"));
+    ASSERT_TRUE(res.Succeeded);
     EXPECT_EQ(Json(res.Text).value("query").toString(), "via=proxy");
     EXPECT_EQ(EchoHeader(Json(res.Text), "User-Agent"), THttpClient::HttpClientUserAgent);
     EXPECT_EQ(Server->Stat("proxy_requests"), before + 1);
 
     // HTTPS goes through the same proxy as a tunnel.
     TrustServerCertificate();
-    const TResult tls = Fetch(Server->HttpsUrl("/echo?via=tunnel"));
-    ASSERT_TRUE(tls.Ok);
+    const TOutcome tls = Fetch(Server->HttpsUrl("/echo?via=tunnel"));
+    ASSERT_TRUE(tls.Succeeded);
     EXPECT_EQ(Json(tls.Text).value("query").toString(), "via=tunnel");
     EXPECT_EQ(Server->Stat("proxy_requests"), before + 2);
 
     // Back to no proxy: nothing passes through it any more.
     SetGlobalProxyParams(TProxyParams{});
-    ASSERT_TRUE(Fetch(Server->HttpUrl("/echo")).Ok);
+    ASSERT_TRUE(Fetch(Server->HttpUrl("/echo")).Succeeded);
     EXPECT_EQ(Server->Stat("proxy_requests"), before + 2);
 }
 
@@ -86,9 +59,9 @@ TEST_F(ProxyTest, ProxiesRefuseWrongCredentials)
         SetGlobalProxyParams(p);
         const QString counter = p.ProxyType == PtHttpProxy ? "proxy_auth_failures" : "socks_auth_failures";
         const int before = Server->Stat(counter);
-        const TResult res = Fetch(Server->HttpUrl("/echo"));
-        ASSERT_TRUE(res.Done);
-        EXPECT_FALSE(res.Ok);
+        const TOutcome res = Fetch(Server->HttpUrl("/echo"));
+        ASSERT_TRUE(res.Done());
+        EXPECT_FALSE(res.Succeeded);
         EXPECT_GT(Server->Stat(counter), before);
     }
 }
@@ -97,8 +70,8 @@ TEST_F(ProxyTest, SocksProxyUsesTheSocketClient)
 {
     SetGlobalProxyParams(SocksProxy());
     const int before = Server->Stat("socks_connections");
-    const TResult res = Fetch(Server->HttpUrl("/echo?via=socks"), {{"User-Agent", "caller agent"}});
-    ASSERT_TRUE(res.Ok);
+    const TOutcome res = Fetch(Server->HttpUrl("/echo?via=socks"), {{"User-Agent", "caller agent"}});
+    ASSERT_TRUE(res.Succeeded);
     const QJsonObject echo = Json(res.Text);
     EXPECT_EQ(echo.value("query").toString(), "via=socks");
     // The socket client sends the caller's agent instead of its default.
@@ -106,12 +79,12 @@ TEST_F(ProxyTest, SocksProxyUsesTheSocketClient)
     EXPECT_EQ(EchoHeader(echo, "Accept"), THttpClient::SocketClientAccept);
     EXPECT_EQ(Server->Stat("socks_connections"), before + 1);
 
-    const TResult plain = Fetch(Server->HttpUrl("/echo"));
-    ASSERT_TRUE(plain.Ok);
+    const TOutcome plain = Fetch(Server->HttpUrl("/echo"));
+    ASSERT_TRUE(plain.Succeeded);
     EXPECT_EQ(EchoHeader(Json(plain.Text), "User-Agent"), THttpClient::SocketClientUserAgent);
 
     TrustServerCertificate();
-    ASSERT_TRUE(Fetch(Server->HttpsUrl("/echo")).Ok);
+    ASSERT_TRUE(Fetch(Server->HttpsUrl("/echo")).Succeeded);
     EXPECT_EQ(Server->Stat("socks_connections"), before + 3);
 }
 
@@ -119,13 +92,9 @@ TEST_F(ProxyTest, RunningRequestKeepsTheSettingsItStartedWith)
 {
     SetGlobalProxyParams(HttpProxy());
     const int before = Server->Stat("proxy_requests");
-    TResult res;
+    TOutcome res;
     auto* r = new THttpRequest(Server->HttpUrl("/bytes?n=3000&chunk=500&delay=60"));
-    r->SuccessProc = [&](const QString& text) {
-        res.Done = res.Ok = true;
-        res.Text = text;
-    };
-    r->FailProc = [&](THttpError) { res.Done = true; };
+    Watch(r, res);
     r->Start();
     // Replace the settings many times while the request runs.
     for (int i = 0; i < 50; ++i) {
@@ -133,28 +102,28 @@ TEST_F(ProxyTest, RunningRequestKeepsTheSettingsItStartedWith)
         QCoreApplication::processEvents();
     }
     SetGlobalProxyParams(TProxyParams{});
-    ASSERT_TRUE(WaitUntil([&] { return res.Done; }));
-    EXPECT_TRUE(res.Ok);
+    ASSERT_TRUE(WaitUntil([&] { return res.Done(); }));
+    EXPECT_TRUE(res.Succeeded);
     EXPECT_EQ(res.Text.size(), 3000);
     EXPECT_EQ(Server->Stat("proxy_requests"), before + 1);
 }
 
 TEST_F(ProxyTest, UntrustedCertificateIsRefused)
 {
-    const TResult refused = Fetch(Server->HttpsUrl("/echo"));
-    ASSERT_TRUE(refused.Done);
-    EXPECT_FALSE(refused.Ok);
+    const TOutcome refused = Fetch(Server->HttpsUrl("/echo"));
+    ASSERT_TRUE(refused.Done());
+    EXPECT_FALSE(refused.Succeeded);
     EXPECT_THROW(THttpService::HttpGet(Server->HttpsUrl("/echo")), EHttpError);
 
     TrustServerCertificate();
-    const TResult trusted = Fetch(Server->HttpsUrl("/echo?tls=1"));
-    ASSERT_TRUE(trusted.Ok);
+    const TOutcome trusted = Fetch(Server->HttpsUrl("/echo?tls=1"));
+    ASSERT_TRUE(trusted.Succeeded);
     EXPECT_EQ(Json(trusted.Text).value("query").toString(), "tls=1");
 
     // Trusted, but not issued for the name asked for.
-    const TResult wrongName = Fetch(QStringLiteral("https://localhost:%1/echo").arg(Server->Https));
-    ASSERT_TRUE(wrongName.Done);
-    EXPECT_FALSE(wrongName.Ok);
+    const TOutcome wrongName = Fetch(QStringLiteral("https://localhost:%1/echo").arg(Server->Https));
+    ASSERT_TRUE(wrongName.Done());
+    EXPECT_FALSE(wrongName.Succeeded);
 }
 
 TEST_F(ProxyTest, TestProxyReturnsTheBodyOrEmptyText)
@@ -194,9 +163,9 @@ TEST_F(ProxyTest, SocketClientRequestReportsConnectionTimeout)
     SetGlobalProxyParams(p);
     QElapsedTimer timer;
     timer.start();
-    const TResult res = Fetch(Server->HttpUrl("/echo"), {}, 20000);
-    ASSERT_TRUE(res.Done);
-    EXPECT_FALSE(res.Ok);
+    const TOutcome res = Fetch(Server->HttpUrl("/echo"), {}, 20000);
+    ASSERT_TRUE(res.Done());
+    EXPECT_FALSE(res.Succeeded);
     EXPECT_EQ(res.Error, hEConnectionTimeout);
     EXPECT_GE(timer.elapsed(), 7500);
     EXPECT_LT(timer.elapsed(), 13000);

@@ -71,7 +71,7 @@ THttpDownloader::~THttpDownloader()
     StopWorker();
 }
 
-void THttpDownloader::Download()
+void THttpDownloader::Transfer(const std::function<void()>& Body)
 {
     if (URL.isEmpty()) {
         SetWorking(false);
@@ -81,14 +81,8 @@ void THttpDownloader::Download()
     try {
         SetWorking(true);
         InitClient();
-        FStream.reset();
-        FStream = CreateStream();
-        FClient->Get(URL, FStream.get());
-        FinishStream();
-        if (!IsCancel()) {
-            SaveResult();
-            SetWorking(false);
-        }
+        Body();
+        SetWorking(false);
         FreeClient();
         if (!IsCancel())
             ReportComplete();
@@ -100,6 +94,18 @@ void THttpDownloader::Download()
         }
         ReportFailed();
     }
+}
+
+void THttpDownloader::Download()
+{
+    Transfer([this] {
+        FStream.reset();
+        FStream = CreateStream();
+        FClient->Get(URL, FStream.get());
+        FinishStream();
+        if (!IsCancel())
+            SaveResult();
+    });
 }
 
 void THttpDownloader::InitClient()
@@ -285,26 +291,5 @@ TFileUploader::TFileUploader(QObject* AOwner, const QString& AURL) : THttpDownlo
 
 void TFileUploader::Download()
 {
-    if (URL.isEmpty()) {
-        SetWorking(false);
-        ReportFailed();
-        return;
-    }
-    try {
-        SetWorking(true);
-        InitClient();
-        const QByteArray body = FClient->PostForm(FullURL(), FormHeaders());
-        Response = FClient->DecodeText(body);
-        SetWorking(false);
-        FreeClient();
-        if (!IsCancel())
-            ReportComplete();
-    } catch (...) {
-        SetWorking(false);
-        try {
-            FreeClient();
-        } catch (...) {
-        }
-        ReportFailed();
-    }
+    Transfer([this] { Response = FClient->DecodeText(FClient->PostForm(FullURL(), FormHeaders())); });
 }

@@ -103,28 +103,30 @@ QString THttpService::URLEncode(const QString& Value)
     return QString::fromLatin1(out);
 }
 
+namespace {
+THttpClientSettings ClientSettings(THttpClientKind kind, const TCoreHeaders& headers,
+                                   std::shared_ptr<const TProxyParams> proxy, int connectTimeout, int readTimeout)
+{
+    THttpClientSettings s;
+    s.Kind = kind;
+    s.Headers = headers;
+    s.Proxy = proxy ? std::move(proxy) : GlobalProxyParams();
+    s.ConnectTimeout = connectTimeout;
+    s.ReadTimeout = readTimeout;
+    return s;
+}
+} // namespace
+
 THttpClientSettings THttpService::SocketClientSettings(const TCoreHeaders& Headers,
                                                        std::shared_ptr<const TProxyParams> Proxy)
 {
-    THttpClientSettings s;
-    s.Kind = HcSocketClient;
-    s.Headers = Headers;
-    s.Proxy = Proxy ? std::move(Proxy) : GlobalProxyParams();
-    s.ConnectTimeout = BuilderConnectTimeout;
-    s.ReadTimeout = BuilderReadTimeout;
-    return s;
+    return ClientSettings(HcSocketClient, Headers, std::move(Proxy), BuilderConnectTimeout, BuilderReadTimeout);
 }
 
 THttpClientSettings THttpService::HttpClientSettings(const TCoreHeaders& Headers,
                                                      std::shared_ptr<const TProxyParams> Proxy)
 {
-    THttpClientSettings s;
-    s.Kind = HcHttpClient;
-    s.Headers = Headers;
-    s.Proxy = Proxy ? std::move(Proxy) : GlobalProxyParams();
-    s.ConnectTimeout = HttpClientConnectTimeout;
-    s.ReadTimeout = HttpClientReadTimeout;
-    return s;
+    return ClientSettings(HcHttpClient, Headers, std::move(Proxy), HttpClientConnectTimeout, HttpClientReadTimeout);
 }
 
 QString THttpService::TestProxy(const TProxyParams& ProxyInfo, const QString& URL)

@@ -247,6 +247,9 @@ public:
 
 protected:
     void Download() override;
+    // Runs Body between InitClient and FreeClient and reports completion or failure
+    // (failure at once for an empty URL).
+    void Transfer(const std::function<void()>& Body);
     virtual void InitClient();
     virtual void FreeClient();
     virtual void SaveResult() {}
