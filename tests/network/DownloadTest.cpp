@@ -2,6 +2,7 @@
 // progress, saving and renaming, pre-sized files, truncated bodies, cancelling.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -231,25 +232,36 @@ TEST_F(DownloadTest, ImmediateSaveCutsBackToWhatArrivedAndFails)
     struct {
         const char* url;
         int arrived;
+        bool headAsked; // only the plain HTTP client asks HEAD first
     } cases[] = {
         // HEAD announces more than the body holds: the pre-sized file must not keep its tail.
-        {"/bytes?n=1000&ranges=1&headlen=5000", 1000},
+        {"/bytes?n=1000&ranges=1&headlen=5000", 1000, true},
         // The body stops short of its announced length.
-        {"/truncated?n=5000&send=1500&ranges=1", 1500},
-        {"/truncated?n=5000&send=1500", 1500},
+        {"/truncated?n=5000&send=1500&ranges=1", 1500, false},
+        {"/truncated?n=5000&send=1500", 1500, false},
+        // An error page is no body.
+        {"/status?code=404", 0, false},
     };
-    for (const auto& c : cases) {
-        const QString path = dir.filePath("part.bin");
-        TTransfer t;
-        auto* d = new TFileDownloader(nullptr, Server->HttpUrl(QString::fromLatin1(c.url)));
-        d->SetDownloaderSaveType(dmImmediatelySave);
-        d->SavePath = path;
-        Watch(d, t);
-        d->Start();
-        ASSERT_TRUE(WaitUntil([&] { return t.Done(); })) << c.url;
-        EXPECT_TRUE(t.Failed) << c.url;
-        EXPECT_FALSE(t.Completed) << c.url;
-        EXPECT_EQ(ReadFile(path), Pattern(c.arrived)) << c.url;
+    for (const TProxyParams& proxy : {TProxyParams{}, SocksProxy()}) {
+        SetGlobalProxyParams(proxy);
+        for (const auto& c : cases) {
+            if (c.headAsked && proxy.ProxyType == PtSocksProxy)
+                continue;
+            const QString path = dir.filePath("part.bin");
+            QFile::remove(path);
+            TTransfer t;
+            auto* d = new TFileDownloader(nullptr, Server->HttpUrl(QString::fromLatin1(c.url)));
+            d->SetDownloaderSaveType(dmImmediatelySave);
+            d->SavePath = path;
+            Watch(d, t);
+            d->Start();
+            ASSERT_TRUE(WaitUntil([&] { return t.Done(); })) << c.url;
+            EXPECT_TRUE(t.Failed) << c.url;
+            EXPECT_FALSE(t.Completed) << c.url;
+            EXPECT_EQ(QFileInfo(path).size(), c.arrived) << c.url;
+            if (c.arrived > 0)
+                EXPECT_EQ(ReadFile(path), Pattern(c.arrived)) << c.url;
+        }
     }
 }
 

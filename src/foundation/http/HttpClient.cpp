@@ -209,7 +209,9 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
         if (!Sink)
             return;
         const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty() || writeFailed)
+        // An error page never reaches the caller's stream.
+        if (chunk.isEmpty() || writeFailed
+            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
             return;
         if (Sink->write(chunk) != chunk.size()) {
             writeFailed = true;
