@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controls/QuickSearch.h"
+#include "controls/QuickSearchEntry.h"
 #include "controls/RootUIManger.h"
 
 TEST(RootUIManger, HooksRunInOrderOnceEach)
@@ -44,6 +44,6 @@ TEST(QuickSearchEntry, KeysAreKeptOnceAndJoinedInLowerCase)
     e.AddSearchKey("Button");
     e.AddSearchKey("AN");
     e.AddSearchKey("Button");
-    EXPECT_EQ(e.SearchKeyArray, QStringList({"Button", "AN"}));
-    EXPECT_EQ(e.SearchKey(), "button,an");
+    EXPECT_EQ(e.SearchKeyArray(), QStringList({"Button", "AN"}));
+    EXPECT_EQ(e.SearchKey(), ",button,an");
 }
