@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include "foundation/AppOption.h"
+#include "foundation/BaseOption.h"
 #include "network/NetworkFixture.h"
 
 using namespace vantplex::test;
@@ -27,6 +29,21 @@ TEST_F(ProxyTest, ClientKindFollowsTheProxyType)
     TProxyParams copy;
     copy.Assign(HttpProxy());
     EXPECT_EQ(copy, HttpProxy());
+}
+
+TEST_F(ProxyTest, StoredProxySettingsDriveTheRequests)
+{
+    TProxyOption& options = GetAppOption().Proxy();
+    EXPECT_EQ(ReadProxyParams(options), TProxyParams{});
+    WriteProxyParams(options, SocksProxy());
+    EXPECT_EQ(options.GetProxyProt(), Server->Socks);
+    EXPECT_EQ(ReadProxyParams(options), SocksProxy());
+
+    SetGlobalProxyParams(ReadProxyParams(options));
+    const int before = Server->Stat("socks_connections");
+    ASSERT_TRUE(Fetch(Server->HttpUrl("/echo")).Succeeded);
+    EXPECT_EQ(Server->Stat("socks_connections"), before + 1);
+    WriteProxyParams(options, TProxyParams{});
 }
 
 TEST_F(ProxyTest, HttpProxyWithBasicAuthCarriesRequests)

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "foundation/BaseOption.h"
+
 // ---------------------------------------------------------------- proxy settings
 
 namespace {
@@ -56,6 +58,26 @@ THttpClientKind GlobalHttpClientKind()
 {
     QMutexLocker lock(&g_proxyMutex);
     return g_clientKind;
+}
+
+TProxyParams ReadProxyParams(TProxyOption& Options)
+{
+    TProxyParams p;
+    p.ProxyType = Options.GetProxyType();
+    p.IpAddress = Options.GetProxyAddress();
+    p.Port = Options.GetProxyProt();
+    p.UserName = Options.GetProxyUserName();
+    p.Password = Options.GetProxyPassword();
+    return p;
+}
+
+void WriteProxyParams(TProxyOption& Options, const TProxyParams& Params)
+{
+    Options.SetProxyType(Params.ProxyType);
+    Options.SetProxyAddress(Params.IpAddress);
+    Options.SetProxyProt(Params.Port);
+    Options.SetProxyUserName(Params.UserName);
+    Options.SetProxyPassword(Params.Password);
 }
 
 // ---------------------------------------------------------------- routines

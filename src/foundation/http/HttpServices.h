@@ -20,6 +20,7 @@
 #include "foundation/http/HttpTypes.h"
 
 class QThread;
+class TProxyOption;
 
 // ---------------------------------------------------------------- proxy settings
 
@@ -30,6 +31,9 @@ void SetGlobalProxyParams(const TProxyParams& Params);
 // The current settings (none until set) and client kind.
 std::shared_ptr<const TProxyParams> GlobalProxyParams();
 THttpClientKind GlobalHttpClientKind();
+// The five proxy values of the settings store, and storing them back.
+TProxyParams ReadProxyParams(TProxyOption& Options);
+void WriteProxyParams(TProxyOption& Options, const TProxyParams& Params);
 
 // ---------------------------------------------------------------- routines
 

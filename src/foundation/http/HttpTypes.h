@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "foundation/ProxyType.h"
 #include "foundation/VantException.h"
 
 namespace HttpEnums {
@@ -20,8 +21,6 @@ enum TRequestMode { dmAsynchronous, dmSynchronize };
 Q_ENUM_NS(TRequestMode)
 enum TFormHeaderType { FhText, FhFile };
 Q_ENUM_NS(TFormHeaderType)
-enum TProxyType { PtNone, PtHttpProxy, PtSocksProxy };
-Q_ENUM_NS(TProxyType)
 enum TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };
 Q_ENUM_NS(TDownloaderSaveType)
 enum TServiceWorkMode { wmRead, wmWrite };
