@@ -14,6 +14,7 @@
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "foundation/VantLanguageManager.h"
+#include "foundation/http/HttpServices.h"
 #include "services/UserManager.h"
 
 namespace {
@@ -138,8 +139,15 @@ void TVantLogger::Submit(const QString& Module)
 
 namespace {
 
-void SendReport(const QString&, const QString&)
+void SendReport(const QString& URL, const QString& Report)
 {
+    // The request frees itself once it has ended; its answer is not used. It goes with the
+    // main form: closing the program cancels it.
+    auto* request = new THttpRequest(URL);
+    request->Method = HmPOST;
+    request->AddFormHeader(TVantLogger::ReportField, Report, FhText);
+    request->AddFreeNotifySelf(GetApplicationMainForm());
+    request->Start();
 }
 
 } // namespace
