@@ -87,9 +87,14 @@ QString TVantLogger::GetStackText()
     QStringList frames = CurrentExceptionStack();
     if (frames.isEmpty())
         frames = CaptureStackTrace(1);
+    return FormatStack(frames);
+}
+
+QString TVantLogger::FormatStack(const QStringList& Frames)
+{
     QStringList lines;
-    lines.reserve(frames.size());
-    for (const QString& frame : frames)
+    lines.reserve(Frames.size());
+    for (const QString& frame : Frames)
         lines << FormatStackFrame(frame);
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -28,6 +28,8 @@ public:
     static QString GetStackText();
     // One frame as backtrace_symbols writes it, in the form above.
     static QString FormatStackFrame(const QString& Frame);
+    // Frames as backtrace_symbols writes them, one line each in that form (CR LF between).
+    static QString FormatStack(const QStringList& Frames);
 
     // The program version the reports name.
     static inline const QString ReportVersion = QStringLiteral("2.1.2.2");

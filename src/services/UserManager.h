@@ -13,9 +13,8 @@
 #include <memory>
 
 #include "foundation/CommonInterfaced.h"
-#include "foundation/Observers.h"
-
 #include "foundation/MVPUtils.h"
+#include "foundation/Observers.h"
 
 // Command names on the bus.
 inline const QString msgMultiInstanceUserLoginState = QStringLiteral("msgMultiInstanceUserLoginState");

@@ -102,10 +102,7 @@ TEST_F(VantLoggersTest, StackTextIsTheHandledExceptionsStack)
         throw EFileSaveError(QStringLiteral("disk full"));
     } catch (const TVantException& e) {
         text = TVantLogger::GetStackText();
-        QStringList lines;
-        for (const QString& frame : e.StackTrace())
-            lines << TVantLogger::FormatStackFrame(frame);
-        expected = lines.join(QStringLiteral("\r\n"));
+        expected = TVantLogger::FormatStack(e.StackTrace());
     }
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(text, expected);

@@ -71,10 +71,7 @@ TEST_F(ErrorReportTest, ReportArrivesAsTheAdditionFieldWithItsMembersInOrder)
     } catch (const TVantException& e) {
         TVantLogger::Submit(QStringLiteral("TVantDocument.Save"), QStringLiteral("page 3"));
         request = WatchReport(out);
-        QStringList lines;
-        for (const QString& frame : e.StackTrace())
-            lines << TVantLogger::FormatStackFrame(frame);
-        expectedStack = lines.join(QStringLiteral("\r\n"));
+        expectedStack = TVantLogger::FormatStack(e.StackTrace());
     }
     SetApplicationMainForm(nullptr);
     ASSERT_NE(request, nullptr);
