@@ -16,15 +16,11 @@ const std::array<TInteractiveCommandMap, 9> InteractiveCommandMaps = {{
 
 namespace {
 
-QHash<QString, std::function<TVantInteractiveCmdParser*()>>& ParserCreators()
+// The creation routines registered per class name, one registry per kind of class.
+template <typename Signature>
+QHash<QString, std::function<Signature>>& ClassCreators()
 {
-    static QHash<QString, std::function<TVantInteractiveCmdParser*()>> creators;
-    return creators;
-}
-
-QHash<QString, std::function<QWidget*(QWidget*)>>& FrameCreators()
-{
-    static QHash<QString, std::function<QWidget*(QWidget*)>> creators;
+    static QHash<QString, std::function<Signature>> creators;
     return creators;
 }
 
@@ -50,36 +46,42 @@ bool GetIsFire(const QString& AName)
     return row && row->IsFire;
 }
 
-TVantInteractiveCmdFrameClass GetFrameClass(const QString& AName)
+namespace {
+
+// The class of the row's column (none without a row or without a class there), bound to
+// its registered creation routine.
+template <typename Signature>
+TVantInteractiveClassRef<Signature> ClassOfRow(const QString& AName, const char* TInteractiveCommandMap::*AColumn)
 {
-    TVantInteractiveCmdFrameClass result;
+    TVantInteractiveClassRef<Signature> result;
     const TInteractiveCommandMap* row = FindCommandMap(AName);
-    if (row && row->FrameClass) {
-        result.ClassName = QLatin1String(row->FrameClass);
-        result.Create = FrameCreators().value(result.ClassName);
+    if (row && row->*AColumn) {
+        result.ClassName = QLatin1String(row->*AColumn);
+        result.Create = ClassCreators<Signature>().value(result.ClassName);
     }
     return result;
 }
 
+} // namespace
+
+TVantInteractiveCmdFrameClass GetFrameClass(const QString& AName)
+{
+    return ClassOfRow<QWidget*(QWidget*)>(AName, &TInteractiveCommandMap::FrameClass);
+}
+
 TVantInteractiveCmdParserClass GetParserClass(const QString& AName)
 {
-    TVantInteractiveCmdParserClass result;
-    const TInteractiveCommandMap* row = FindCommandMap(AName);
-    if (row && row->ParserClass) {
-        result.ClassName = QLatin1String(row->ParserClass);
-        result.Create = ParserCreators().value(result.ClassName);
-    }
-    return result;
+    return ClassOfRow<TVantInteractiveCmdParser*()>(AName, &TInteractiveCommandMap::ParserClass);
 }
 
 void RegisterInteractiveCmdParserClass(const QString& AClassName,
                                        std::function<TVantInteractiveCmdParser*()> ACreate)
 {
-    ParserCreators().insert(AClassName, std::move(ACreate));
+    ClassCreators<TVantInteractiveCmdParser*()>().insert(AClassName, std::move(ACreate));
 }
 
 void RegisterInteractiveCmdFrameClass(const QString& AClassName,
                                       std::function<QWidget*(QWidget* AParent)> ACreate)
 {
-    FrameCreators().insert(AClassName, std::move(ACreate));
+    ClassCreators<QWidget*(QWidget*)>().insert(AClassName, std::move(ACreate));
 }

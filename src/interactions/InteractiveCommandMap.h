@@ -14,25 +14,21 @@
 class QWidget;
 class TVantInteractiveCmdParser;
 
-// A reference to a parser class: its name and, once the class has registered, the routine
-// that creates an empty parser. A reference without name stands for "none".
-struct TVantInteractiveCmdParserClass {
+// A reference to a class named in the table: its name and, once the class has registered,
+// the routine that creates an instance. A reference without name stands for "none".
+template <typename Signature>
+struct TVantInteractiveClassRef {
     QString ClassName;
-    std::function<TVantInteractiveCmdParser*()> Create;
+    std::function<Signature> Create;
 
     bool IsNone() const { return ClassName.isEmpty(); }
     explicit operator bool() const { return !IsNone(); }
 };
 
-// A reference to an editor frame class: its name and, once registered, the routine that
-// creates the frame inside a parent widget.
-struct TVantInteractiveCmdFrameClass {
-    QString ClassName;
-    std::function<QWidget*(QWidget* AParent)> Create;
-
-    bool IsNone() const { return ClassName.isEmpty(); }
-    explicit operator bool() const { return !IsNone(); }
-};
+// A parser class: creates an empty parser.
+using TVantInteractiveCmdParserClass = TVantInteractiveClassRef<TVantInteractiveCmdParser*()>;
+// An editor frame class: creates the frame inside a parent widget.
+using TVantInteractiveCmdFrameClass = TVantInteractiveClassRef<QWidget*(QWidget* AParent)>;
 
 // One row of the command table.
 struct TInteractiveCommandMap {

@@ -45,32 +45,32 @@ bool TVantLink::IsValidPageLink() const
     return IsValidLink() && FTargetPageID != LinkTargetBack;
 }
 
+template <typename V>
+void TVantLinks::SetShared(V& AField, V TVantLink::*AMember, V AValue)
+{
+    AField = AValue;
+    for (TVantLink* link : FItems)
+        link->*AMember = AValue;
+}
+
 void TVantLinks::SetEventType(TPageLinkEventType AValue)
 {
-    FEventType = AValue;
-    for (TVantLink* link : FItems)
-        link->EventType = AValue;
+    SetShared(FEventType, &TVantLink::EventType, AValue);
 }
 
 void TVantLinks::SetAnimate(TVantLinkAnimateType AValue)
 {
-    FAnimate = AValue;
-    for (TVantLink* link : FItems)
-        link->Animate = AValue;
+    SetShared(FAnimate, &TVantLink::Animate, AValue);
 }
 
 void TVantLinks::SetAnimateDuration(int AValue)
 {
-    FAnimateDuration = AValue;
-    for (TVantLink* link : FItems)
-        link->AnimateDuration = AValue;
+    SetShared(FAnimateDuration, &TVantLink::AnimateDuration, AValue);
 }
 
 void TVantLinks::SetAnimateAutoDelay(int AValue)
 {
-    FAnimateAutoDelay = AValue;
-    for (TVantLink* link : FItems)
-        link->AnimateAutoDelay = AValue;
+    SetShared(FAnimateAutoDelay, &TVantLink::AnimateAutoDelay, AValue);
 }
 
 void TVantLinks::Clear()

@@ -116,6 +116,10 @@ public:
     bool ReadFromXml(const pugi::xml_node& AControlProperties);
 
 private:
+    // Stores a shared setting and copies it into every link.
+    template <typename V>
+    void SetShared(V& AField, V TVantLink::*AMember, V AValue);
+
     TVantOwnedList<TVantLink> FItems;
     TPageLinkEventType FEventType = AtClick;
     TVantLinkAnimateType FAnimate = AmNone;
