@@ -1,0 +1,168 @@
+#pragma once
+// The component catalogue: one model per component kind, read from the resource
+// "comsModel" (resources/comsModel.json), with the kind's names, group, platforms,
+// default sizes and colours and the look pictures of the current look; the common look
+// pictures; the quick-search entries of the kinds; the recently used kinds.
+
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "controls/QuickSearchEntry.h"
+#include "foundation/CommonInterfaced.h"
+#include "foundation/JsonUtils.h"
+#include "foundation/VantTypes.h"
+
+class TVantComModelManager;
+
+// One look picture of a kind: the element's "source" name and its nine-slice centre
+// rectangle ("left", "top", "right", "bottom" in picture pixels).
+class TVantModelAssetData {
+public:
+    explicit TVantModelAssetData(const TJson& AData);
+
+    QString ID;
+    QRectF Scale9;
+    TJson Data;
+
+    // The picture, cached under ID in the resource manager (which owns it); nullptr when the
+    // resources hold no such picture.
+    QImage* GetResourceBitmap() const;
+};
+
+// One component kind of the catalogue.
+class TVantComModel {
+public:
+    TVantComModel(const TJson& AData, TVantComponentSkinType ALook);
+    virtual ~TVantComModel();
+    TVantComModel(const TVantComModel&) = delete;
+    TVantComModel& operator=(const TVantComModel&) = delete;
+
+    TJson Data;
+    QString TypeID;
+    std::unique_ptr<QImage> ThumbBmp;
+    std::vector<std::unique_ptr<TVantModelAssetData>> ImageAssetData;
+    std::unique_ptr<QImage> AssetBmp;
+    QRectF L, T, R, B, LT, LB, RT, RB;
+    TVantPlatforms SupportPlatforms;
+    std::optional<TVantComsClassify> ComClassify; // empty: no group
+
+    QString GetTypeID() const;
+    QString GetDisplayName() const;
+    int GetMeasureWidthByPlatform(TVantPlatform APlatform) const;
+    int GetMeasureHeightByPlatform(TVantPlatform APlatform) const;
+    int GetTextSizeByPlatform(TVantPlatform APlatform) const;
+
+    // Colour values in the byte order of a Windows colour (lowest byte red). A colour text
+    // that is not hexadecimal raises EFormatError.
+    quint32 GetBackgroundColor() const; // 0x00FFFFFF when absent
+    quint32 GetBorderColor() const;
+    quint32 GetTextColor() const;
+    quint32 GetInterlaceColor() const;
+    float GetBackgroundAlpha() const;
+    float GetBorderAlpha() const;
+    float GetTextAlpha() const; // 1 when absent or 0
+
+    bool GetIsParseText() const;
+    bool GetIsMultilineText() const;
+
+    // The nine-slice centre rectangle (left, top, right, bottom) of the look's background
+    // picture; all zero when the look has none.
+    QRectF GetScale9ContentRect() const;
+    // The padding from "paddingLeft", "paddingTop", "paddingRight", "paddingBottom".
+    QMarginsF GetPadding();
+    QMarginsF Padding;
+
+    // The first element of the current look's array (nullptr when there is none).
+    const TJson* FirstLookElement() const;
+
+protected:
+    TVantComModel() = default;
+
+private:
+    friend class TVantComModelManager;
+    void LoadAssetBmp();
+    int GetIntByPlatform(TVantPlatform APlatform, const char* Key) const;
+    quint32 ReadColor(const char* Key, quint32 Default) const;
+
+    TVantComponentSkinType FLook = McNone;
+    bool FAssetLoaded = false;
+};
+
+// A catalogue entry that stands for a master page (the main window's master list).
+class TVantComMasterModel : public TVantComModel {
+public:
+    TVantComMasterModel(const QString& AMasterID, std::unique_ptr<QImage> AThumb, const QString& AName);
+
+    QString MasterID;
+    QString DisplayName;
+};
+
+class TVantComModelManager : public TCommonInterfaced, public IQuickSearch {
+public:
+    TVantComModelManager();
+    ~TVantComModelManager() override;
+
+    std::vector<std::unique_ptr<TVantComModel>> AllModels;
+    QList<TVantComModel*> Models;
+    QList<TVantComModel*> HistoryModels;
+
+    TVantComponentSkinType ComponentSkinType() const { return FComponentSkinType; }
+    TVantPlatform Platforms() const { return FPlatforms; }
+    void SetPlatforms(TVantPlatform Value);
+    QString FontFamily() const;
+    QRgb DefaultSelectedColor() const;
+
+    // Clears the catalogue, stores the look and loads its common pictures.
+    void Init(TVantComponentSkinType AComponentSkinType);
+    // Reads the catalogue resource; false when anything failed on the way.
+    bool Load();
+    // Reads a catalogue document (the resource's text); false when anything failed.
+    bool LoadFromText(const QByteArray& Text);
+    TVantComModel* GetModel(const QString& TypeID);
+    void AddHistory(TVantComModel* Model);
+    void AddHistory(const QString& ID);
+    void Clear();
+
+    int GetQuickSearchCount() override;
+    TQuickSearchEntry* GetQuickSearchItem(int Index) override;
+
+private:
+    void BuildQuickSearchTable();
+    void FilterModels();
+
+    TVantComponentSkinType FComponentSkinType = McNone;
+    TVantPlatform FPlatforms = MtMobile;
+    std::map<const TVantComModel*, std::unique_ptr<TQuickSearchEntry>> FQuickSearchTable;
+};
+
+// The single catalogue, created on first call.
+TVantComModelManager* ComModelManager();
+
+// Folders of the current look's thumbnails, common pictures and look pictures.
+QString GetModelThumbPath2();
+QString GetModelCommonAssetPath2();
+QString GetModelComponentAssetPath2();
+
+// Loads the eight common pictures of the current look; true.
+bool LoadCommonAssets();
+// A common picture of the current look by name ("separator", "HRule", "CheckMark",
+// "RectangleUp", "Dot", "roundRectangle", "HLine_1", "VLine_1"); nullptr when missing.
+QImage* GetModelCommonAsset(const QString& Name);
+
+// The picture cached under Key, else loaded from Path (its extension removed), cached under
+// Key and returned; nullptr when the resources lack it.
+QImage* GetResourceBmp(const QString& Key, const QString& Path);
+
+// The name of the current UI language ("中文简体" for Simplified Chinese). The application
+// installs the language service's query at start-up; until then the UI counts as Simplified
+// Chinese, the language the program starts in.
+void SetUILanguageNameQuery(std::function<QString()> Query);
+QString CurrentUILanguageName();

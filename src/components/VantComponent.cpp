@@ -1,0 +1,692 @@
+#include "components/VantComponent.h"
+
+#include <QPainter>
+
+#include "components/VantComModels.h"
+#include "editor/PageWorkerServices.h"
+#include "foundation/AppOption.h"
+#include "foundation/GraphicsUtils.h"
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "project/ComponentServices.h"
+
+namespace {
+
+const QString& CheckedComTypeID(const QString& AComTypeID)
+{
+    if (AComTypeID.isEmpty())
+        throw TVantException(QStringLiteral("Com type ID error. "));
+    return AComTypeID;
+}
+
+// The catalogue entry of a kind; nullptr when the catalogue has none.
+TVantComModel* LookUpModel(const QString& ATypeID)
+{
+    return ComModelManager()->GetModel(ATypeID);
+}
+
+// The topmost group above (and including) AGroup.
+TVantGroupBase* TopGroup(TVantGroupBase* AGroup)
+{
+    while (AGroup && AGroup->ParentGroup())
+        AGroup = AGroup->ParentGroup();
+    return AGroup;
+}
+
+} // namespace
+
+bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
+{
+    if (!AGroup)
+        return false;
+    if (AGroup->IsRootGroup())
+        return true;
+    if (ATypeID == QLatin1String("Master"))
+        return false;
+    static const QStringList notInGroups = {"PopupPanel", "PopupMenu", "SlidingPanel",
+                                            "SlidingDrawer", "AlertWindow", "HoverPanel"};
+    return !notInGroups.contains(ATypeID);
+}
+
+// =======================================================================================
+// TVantComponent
+
+TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantControl((CheckedComTypeID(AComTypeID), nullptr))
+    , FTypeID(AComTypeID)
+    , FParentGroup(AParentGroup)
+{
+    FModel = LookUpModel(FTypeID);
+
+    if (AParentGroup) {
+        FID = AParentGroup->RootGroup()->MakeComID();
+        if (AZOrder == -1)
+            AParentGroup->AddControl(this);
+        else if (AZOrder >= 0)
+            AParentGroup->InsertControl(this, std::min<int>(AZOrder, AParentGroup->Items().size()));
+    } else {
+        FID = RootGroupID;
+    }
+
+    // The editor's link, interaction and remark flags follow the user's setting.
+    FLinkFlagVisible =
+        GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    FRemarkFlagVisible = FInteractiveFlagVisible = FLinkFlagVisible;
+
+    FSelStroke = QPen(QColor::fromRgba(0xFF41C7D6));
+    FSelStroke.setWidthF(1);
+    FSelFill = QBrush(QColor::fromRgba(0xFF41C7D6));
+    FNoShowStroke = QPen(QColor::fromRgba(0x30000000), 1, Qt::DashLine);
+    FNoShowFill = QBrush(QColor::fromRgba(0x30FFFF00));
+
+    FXmlDoc.append_child(pugi::node_declaration).append_attribute("encoding") = "utf-8";
+    FXmlElement = FXmlDoc.append_child("control");
+
+    // In phone and pad projects only the click is offered as link event.
+    if (AParentGroup && IsMobilePlatform())
+        FHiddenEnumList.append(THiddenEnumEntry{QStringLiteral("LinkEvent"), QStringLiteral("2,1")});
+}
+
+TVantComponent::~TVantComponent()
+{
+    emit BeforeDestroy(this);
+    if (OnBeforeDestroy)
+        OnBeforeDestroy(this);
+    if (FParentGroup)
+        FParentGroup->FItems.removeOne(this);
+}
+
+void TVantComponent::Initialize()
+{
+    if (FInitialized)
+        return;
+    FCaption = GetDisplayName();
+    InitInteractiveCmdsSupported();
+    LoadLookFromModel();
+    PropertyToXML(FXmlElement);
+    FIsCommentCom = false;
+    if (auto* comment = dynamic_cast<ICommentCom*>(this))
+        FIsCommentCom = comment->IsComment();
+    DoInitialize();
+    FNormalSizeMode = FSizeModes;
+    HitMarginChanged();
+    FInitialized = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// identity and tree
+
+void TVantComponent::SetAlias(const QString& AValue)
+{
+    FAlias = AValue;
+    Repaint();
+}
+
+pugi::xml_node TVantComponent::GetXmlNode()
+{
+    PropertyToXML(FXmlElement);
+    return FXmlElement;
+}
+
+QString TVantComponent::GetDisplayName() const
+{
+    return FModel ? FModel->GetDisplayName() : QString();
+}
+
+IVantPageWorker* TVantComponent::PageWorker() const
+{
+    if (IVantPageWorker* current = CurrentPageWorker())
+        return current;
+    TVantGroupBase* top = FParentGroup ? TopGroup(FParentGroup) : nullptr;
+    if (!top) {
+        auto* self = qobject_cast<const TVantGroupBase*>(this);
+        return self ? self->PageWorkerRef() : nullptr;
+    }
+    return top->IsRootGroup() ? top->PageWorkerRef() : nullptr;
+}
+
+QString TVantComponent::GetGroupPathToRootGroup() const
+{
+    QStringList ids;
+    for (TVantGroupBase* g = FParentGroup; g && !g->IsRootGroup(); g = g->ParentGroup())
+        ids.prepend(g->ID());
+    return ids.join(QLatin1Char(','));
+}
+
+void TVantComponent::DoChangeZOrder(int ANewIndex, bool AIsAddUndo)
+{
+    TVantGroupBase* parent = FParentGroup;
+    if (!parent)
+        return;
+    const int oldZOrder = FZOrder;
+    parent->BeginUpdate();
+    parent->MoveControl(this, ANewIndex);
+    parent->EndUpdate();
+    const int from = parent->FItems.indexOf(this);
+    if (from >= 0 && !parent->FItems.isEmpty())
+        parent->FItems.move(from, std::clamp(ANewIndex, 0, static_cast<int>(parent->FItems.size()) - 1));
+    FZOrder = ANewIndex;
+    parent->ResetComsZOrder();
+    parent->Repaint();
+    if (AIsAddUndo) {
+        if (IVantPageWorker* worker = PageWorker())
+            worker->AddComponentToOrderCmd(this, oldZOrder);
+    }
+}
+
+void TVantComponent::BringToFront()
+{
+    if (FParentGroup)
+        DoChangeZOrder(FParentGroup->Items().size() - 1, false);
+}
+
+void TVantComponent::SendToBack()
+{
+    DoChangeZOrder(0, false);
+}
+
+void TVantComponent::BringForward()
+{
+    if (FParentGroup && FZOrder < FParentGroup->Items().size() - 1)
+        DoChangeZOrder(FZOrder + 1, false);
+}
+
+void TVantComponent::SendBackward()
+{
+    if (FZOrder > 0)
+        DoChangeZOrder(FZOrder - 1, false);
+}
+
+void TVantComponent::SetIsLocked(bool AValue, bool AIsUpdateSel)
+{
+    FLocked = AValue;
+    SetHitTest(!AValue);
+    if (AIsUpdateSel && FParentGroup) {
+        if (AValue)
+            FParentGroup->SelNone();
+        else
+            FParentGroup->SelOneItem(this);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// geometry
+
+void TVantComponent::SetWidth(float AValue)
+{
+    const QSizeF ms = GetMinSize();
+    if (ms.width() != 0 && ms.height() != 0 && AValue < ms.width())
+        return;
+    TVantControl::SetWidth(AValue);
+}
+
+void TVantComponent::SetHeight(float AValue)
+{
+    const QSizeF ms = GetMinSize();
+    if (ms.width() != 0 && ms.height() != 0 && AValue < ms.height())
+        return;
+    TVantControl::SetHeight(AValue);
+}
+
+void TVantComponent::SetRotateAngle(float AValue)
+{
+    SetRotationAngle(AValue);
+    // The stored rotation follows, so that what the user turned is what gets saved.
+    FRotation.FValue = AValue;
+}
+
+void TVantComponent::SetSizeModes(TComSizeModes AValue)
+{
+    if (AValue == FSizeModes)
+        return;
+    FSizeModes = AValue;
+    Repaint();
+}
+
+void TVantComponent::DoSetSizeLocked(bool AValue)
+{
+    if (AValue == FSizeLocked)
+        return;
+    FSizeLocked = AValue;
+    if (AValue) {
+        FNormalSizeMode = FSizeModes;
+        SetSizeModes(TComSizeModes());
+    } else if (!FIsAutoSize) {
+        SetSizeModes(FNormalSizeMode);
+    }
+    DispatchPropertyChange(QStringLiteral("SizeLocked"));
+    SetInspectorPropEnabled(QStringLiteral("IsAutoSize"), !AValue);
+}
+
+void TVantComponent::SetIsAutoSize(bool AValue)
+{
+    FIsAutoSize = AValue;
+    DoIsAutoSizeChanged(AValue);
+    DispatchPropertyChange(QStringLiteral("IsAutoSize"));
+    SetInspectorPropEnabled(QStringLiteral("SizeLocked"), !AValue);
+}
+
+void TVantComponent::SetCanMove(bool AValue)
+{
+    if (AValue == FCanMove)
+        return;
+    FCanMove = AValue;
+    Repaint();
+}
+
+QRectF TVantComponent::GetAbsoluteRect() const
+{
+    const QRectF r = TVantControl::GetAbsoluteRect();
+    const qreal gx = FBoundGap * ScaleX();
+    const qreal gy = FBoundGap * ScaleY();
+    return r.adjusted(-gx, -gy, gx, gy);
+}
+
+bool TVantComponent::PointInObjectLocal(float AX, float AY) const
+{
+    if (TVantControl::PointInObjectLocal(AX, AY))
+        return true;
+    const float w = Width();
+    const float h = Height();
+    const float g = FBoundGap;
+    const bool inColumns = AX >= -g && AX <= w + g; // left band .. right band
+    const bool inRows = AY >= 0 && AY <= h;         // between top and bottom
+    const bool above = AY >= -g && AY < 0 && inColumns;
+    const bool below = AY > h && AY <= h + g && inColumns;
+    const bool left = AX >= -g && AX < 0 && inRows;
+    const bool right = AX > w && AX <= w + g && inRows;
+    return above || below || left || right;
+}
+
+bool TVantComponent::DoContainSelectionPoints(const QPointF& APoint) const
+{
+    return LocalRect().contains(APoint);
+}
+
+QRectF TVantComponent::GetValidBound() const
+{
+    return QRectF(Position(), BoundsRect().bottomRight());
+}
+
+bool TVantComponent::IntersectsWith(const QRectF& R) const
+{
+    return BoundsRect().intersects(R);
+}
+
+// ---------------------------------------------------------------------------------------
+// look
+
+void TVantComponent::SetColor(TAlphaColor AValue)
+{
+    if (AValue == FColor)
+        return;
+    FColor = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetBorderColor(TAlphaColor AValue)
+{
+    if (AValue == FBorderColor)
+        return;
+    FBorderColor = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetBorderVisible(bool AValue)
+{
+    if (AValue == FBorderVisible)
+        return;
+    FBorderVisible = AValue;
+    DoBorderVisibleChanged(AValue);
+}
+
+void TVantComponent::SetAlpha(TRange* AValue)
+{
+    FAlpha.CopyFrom(AValue);
+    SetOpacity(FAlpha.FValue);
+}
+
+TRange* TVantComponent::GetAlpha100()
+{
+    FAlpha100.CopyFromNewDatas(FAlpha.FValue * 100, FAlpha.FMin * 100, FAlpha.FMax * 100, FAlpha.FFrequency * 100);
+    return &FAlpha100;
+}
+
+void TVantComponent::SetAlpha100(TRange* AValue)
+{
+    if (!AValue)
+        return;
+    FAlpha.CopyFromNewDatas(AValue->FValue / 100, AValue->FMin / 100, AValue->FMax / 100, AValue->FFrequency / 100);
+    SetAlpha(&FAlpha);
+}
+
+void TVantComponent::SetStatus(TVantComStatus2 AValue)
+{
+    if (AValue == FStatus)
+        return;
+    FStatus = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetShowHorizontalScrollBar(bool AValue)
+{
+    FShowHorizontalScrollBar = AValue;
+    SetInspectorPropVisible(QStringLiteral("HScrollProgress"), AValue);
+    Repaint();
+}
+
+void TVantComponent::SetShowVerticalScrollBar(bool AValue)
+{
+    FShowVerticalScrollBar = AValue;
+    SetInspectorPropVisible(QStringLiteral("VScrollProgress"), AValue);
+    Repaint();
+}
+
+void TVantComponent::SetHScrollProgress(TRange* AValue)
+{
+    FHScrollProgress.CopyFrom(AValue);
+    Repaint();
+}
+
+void TVantComponent::SetVScrollProgress(TRange* AValue)
+{
+    FVScrollProgress.CopyFrom(AValue);
+    Repaint();
+}
+
+void TVantComponent::SetHorizontalScrollBarRect(const QRectF& ARect)
+{
+    FHScrollBarRect = ARect;
+    FIsUseHScrollBarRect = true;
+}
+
+void TVantComponent::SetVerticalScrollBarRect(const QRectF& ARect)
+{
+    FVScrollBarRect = ARect;
+    FIsUseVScrollBarRect = true;
+}
+
+void TVantComponent::LoadLookFromModel()
+{
+    if (!FModel)
+        return;
+    IVantPageWorker* worker = PageWorker();
+    const TVantPlatform platform = worker ? worker->ProjectParams().VantPlatform : ComModelManager()->Platforms();
+    FCanvasPadding = FModel->GetPadding();
+    FMeasuredW = FModel->GetMeasureWidthByPlatform(platform);
+    FMeasuredH = FModel->GetMeasureHeightByPlatform(platform);
+    FIsMultiLineText = FModel->GetIsMultilineText();
+    FColor = Color2AlphaColor(FModel->GetBackgroundColor(), FModel->GetBackgroundAlpha());
+    FBorderColor = Color2AlphaColor(FModel->GetBorderColor(), FModel->GetBorderAlpha());
+}
+
+QRectF TVantComponent::GetContentRect() const
+{
+    if (!FModel)
+        return LocalRect();
+    const QMarginsF& p = FCanvasPadding;
+    return QRectF(FModel->L.width() + p.left(), FModel->T.height() + p.top(),
+                  Width() - FModel->L.width() - FModel->R.width() - (p.left() + p.right()),
+                  Height() - FModel->T.height() - FModel->B.height() - (p.top() + p.bottom()));
+}
+
+// ---------------------------------------------------------------------------------------
+// visibility, editing and selection state
+
+void TVantComponent::SetIsShow(bool AValue)
+{
+    FIsShow = AValue;
+    DoSetIsShow(AValue);
+    Repaint();
+}
+
+void TVantComponent::SetIsEditing(bool AValue)
+{
+    FIsEditing = AValue;
+    SetCanFocus(AValue);
+    DoEditingChanged(AValue);
+}
+
+void TVantComponent::SetIsHovered(bool AValue)
+{
+    if (AValue && FParentGroup)
+        FParentGroup->ClearHoverExcept(this);
+    FIsHovered = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetIsMakingSnapShot(bool AValue)
+{
+    FIsMakingSnapShot = AValue;
+    Repaint();
+}
+
+bool TVantComponent::IsPreview() const
+{
+    if (!FParentGroup)
+        return false;
+    IVantPageWorker* worker = PageWorker();
+    return worker && worker->IsPreview();
+}
+
+void TVantComponent::SetIsPreview(bool AValue)
+{
+    if (AValue == FIsPreview)
+        return;
+    FIsPreview = AValue;
+    DoPreviewModeChanged(AValue);
+}
+
+// ---------------------------------------------------------------------------------------
+// annotation, link flags
+
+void TVantComponent::SetRemarkText(const QString& AValue)
+{
+    if (AValue == FRemarkText)
+        return;
+    FRemarkText = AValue;
+    UpdateRemarkFlag();
+}
+
+void TVantComponent::SetRemarkFlagVisible(bool AValue)
+{
+    FRemarkFlagVisible = AValue;
+    UpdateRemarkFlag();
+}
+
+void TVantComponent::SetIsCommentCom(bool AValue)
+{
+    FIsCommentCom = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetLinkFlagVisible(bool AValue)
+{
+    FLinkFlagVisible = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetInteractiveFlagVisible(bool AValue)
+{
+    FInteractiveFlagVisible = AValue;
+    Repaint();
+}
+
+void TVantComponent::SetLinkAreaOpacity(float AValue)
+{
+    FLinkAreaOpacity = AValue;
+    DoLinkAreaOpacityChanged();
+    Repaint();
+}
+
+void TVantComponent::doBeforeStopPreviewAction()
+{
+    if (OnBeforeStopPreviewFinished)
+        OnBeforeStopPreviewFinished(this);
+}
+
+void TVantComponent::doAfterInteractionFinish(bool AIsByTerminate)
+{
+    Q_UNUSED(AIsByTerminate);
+    if (OnInteractionFinish)
+        OnInteractionFinish(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// inspector coupling
+
+void TVantComponent::SetInspectorPropVisible(const QString& APropName, bool AVisible)
+{
+    IVantPageWorker* worker = PageWorker();
+    if (worker && worker->OnComProperitesVisibleChange)
+        worker->OnComProperitesVisibleChange(this, APropName, AVisible);
+}
+
+void TVantComponent::SetInspectorPropEnabled(const QString& APropName, bool AEnabled)
+{
+    IVantPageWorker* worker = PageWorker();
+    if (worker && worker->OnComProperitesEnableChanged)
+        worker->OnComProperitesEnableChanged(this, APropName, AEnabled);
+}
+
+void TVantComponent::DispatchLibraryChange(TLibType ALibType)
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->DispatchLibraryChange(ALibType);
+}
+
+void TVantComponent::DispatchPropertyChange(const QString& APropName)
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->DispatchPropertiesChange({APropName});
+}
+
+void TVantComponent::UpdateInspectorProps()
+{
+    SetInspectorPropVisible(QStringLiteral("SizeLocked"), !FIsAutoSize);
+    SetInspectorPropVisible(QStringLiteral("IsAutoSize"), !FSizeLocked);
+}
+
+// ---------------------------------------------------------------------------------------
+// platform queries
+
+bool TVantComponent::IsMobilePlatform() const
+{
+    IVantPageWorker* worker = PageWorker();
+    return worker && worker->ProjectParams().IsMobilePlatform();
+}
+
+bool TVantComponent::IsWebPlatform() const
+{
+    IVantPageWorker* worker = PageWorker();
+    return worker && worker->ProjectParams().VantPlatform == MtWeb;
+}
+
+bool TVantComponent::IsLandscapePage() const
+{
+    IVantPageWorker* worker = PageWorker();
+    IVantPage* page = worker ? worker->CurrentPage() : nullptr;
+    IVantPageDocument* doc = page ? page->GetPageDocument() : nullptr;
+    return doc && doc->GetScreenOrientation() == MoLandscape;
+}
+
+QSizeF TVantComponent::CurrentPageScale() const
+{
+    IVantPageWorker* worker = PageWorker();
+    return worker ? worker->PageScale() : QSizeF(1, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// painting
+
+void TVantComponent::Paint(QPainter& ACanvas)
+{
+    if (FIsShow) {
+        if (FModel)
+            DrawComSkin(ACanvas);
+        PrepareCache();
+        DrawFace(ACanvas);
+        if (FParentGroup)
+            UpdateLinkAreas(ACanvas);
+    } else {
+        DrawHiddenLook(ACanvas);
+    }
+    if (!IsPreview())
+        DrawSelection(ACanvas);
+}
+
+void TVantComponent::DrawComSkin(QPainter& ACanvas)
+{
+    if (FIsAutoDrawlSkin)
+        DrawModelSkin(ACanvas);
+    else
+        DrawDefaultSkin(ACanvas);
+}
+
+void TVantComponent::DrawModelSkin(QPainter& ACanvas)
+{
+    Q_UNUSED(ACanvas);
+}
+
+void TVantComponent::DrawDefaultSkin(QPainter& ACanvas)
+{
+    Q_UNUSED(ACanvas);
+}
+
+void TVantComponent::DrawHiddenLook(QPainter& ACanvas)
+{
+    if (IsPreview())
+        return;
+    const QRectF r = LocalRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    ACanvas.fillRect(r, FNoShowFill);
+    ACanvas.setPen(FNoShowStroke);
+    ACanvas.setBrush(Qt::NoBrush);
+    ACanvas.drawRect(r);
+}
+
+// =======================================================================================
+// TVantGroupBase
+
+TVantGroupBase::TVantGroupBase(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantComponent(AParentGroup, AComTypeID, AZOrder)
+{
+}
+
+TVantGroupBase::~TVantGroupBase()
+{
+    while (!FItems.isEmpty())
+        delete FItems.takeLast();
+    // Child controls that never became items outlive this part of the object for a
+    // moment; they must not reach back into it.
+    for (TVantControl* control : Controls()) {
+        if (auto* com = qobject_cast<TVantComponent*>(control); com && com->FParentGroup == this)
+            com->FParentGroup = nullptr;
+    }
+}
+
+TVantGroupBase* TVantGroupBase::RootGroup()
+{
+    TVantGroupBase* top = TopGroup(this);
+    if (!top->IsRootGroup())
+        throw TVantException(QStringLiteral("Vantplex internal error, not find root group!"));
+    return top;
+}
+
+QString TVantGroupBase::MakeComID()
+{
+    return GetGUID();
+}
+
+void TVantGroupBase::ClearHoverExcept(const TVantComponent* ACom)
+{
+    for (TVantComponent* item : FItems) {
+        if (item != ACom && item->IsHovered())
+            item->SetIsHovered(false);
+    }
+}
+
+void TVantGroupBase::ResetComsZOrder()
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        FItems[i]->SetZOrder(i);
+}

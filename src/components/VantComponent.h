@@ -1,0 +1,527 @@
+#pragma once
+// The base of every component on a page: identity (ID, kind, catalogue model, caption,
+// alias), its place in the component tree (parent group, z-order), geometry and size
+// rules, the common look, visibility and editing state, annotation, and the virtual hooks
+// through which each kind adds its own drawing, properties and behaviour.
+//
+// Construction is two-phase: the constructor builds what needs no virtual call; the
+// factory then calls Initialize(), which reaches the kind's own look, XML and setup
+// (C++ does not dispatch to a subclass from the base constructor). Use NewComponent<T>.
+
+#include <QBrush>
+#include <QMarginsF>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointer>
+#include <QSizeF>
+#include <functional>
+#include <pugixml.hpp>
+
+#include "components/VantControl.h"
+#include "foundation/VantTypes.h"
+
+class TVantComModel;
+class TVantComponent;
+class TVantGroupBase;
+class IVantPageWorker;
+struct TTriggerRecord;
+
+namespace VantComEnums {
+Q_NAMESPACE
+// SmManual: mouse moves in the editor test the selectable area themselves.
+enum TSelectionMode { SmAuto, SmManual };
+Q_ENUM_NS(TSelectionMode)
+} // namespace VantComEnums
+using namespace VantComEnums;
+
+// Directions in which the selection frame may resize a component.
+using TComSizeModes = TSet<TDirection>;
+
+// The ID of the root group of every page (and of any component made without a parent).
+inline const QString RootGroupID = QStringLiteral("621CFE42-60CC-48BB-A615-C257C072AFEF");
+
+// A component's place inside its group as ratios of the group's size, used to lay it
+// out again when the group is resized.
+class TRectRatios {
+public:
+    TRectRatios(float AX = 1, float AY = 1, float AW = 1, float AH = 1)
+        : XRatio(AX), YRatio(AY), WRatio(AW), HRatio(AH) {}
+    float XRatio;
+    float YRatio;
+    float WRatio;
+    float HRatio;
+    bool isMostRight = false;
+    bool isMostBottom = false;
+};
+
+// Implemented by kinds that are annotations.
+class ICommentCom {
+public:
+    virtual ~ICommentCom() = default;
+    virtual bool IsComment() = 0;
+};
+
+using TComNotifyEvent = std::function<void(TVantComponent* Sender)>;
+// The argument is the page-changed flag, set by the handler's caller.
+using TOnAssistActionKindEvent = std::function<void(bool& IsPageChanged)>;
+using TComLinkTriggerEvent = std::function<void(TVantComponent* Sender, const TTriggerRecord& ATrigger)>;
+using TComInteractiveParamChangedEvent = std::function<void(
+    TVantComponent* Sender, const QString& ACmdName, const QString& AParamName, const QVariant& AValue)>;
+
+// Whether a component of kind ATypeID may be created inside AGroup.
+bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID);
+
+class TVantComponent : public TVantControl {
+    Q_OBJECT
+    Q_PROPERTY(float ScaleX READ ScaleX WRITE SetScaleX)
+    Q_PROPERTY(float ScaleY READ ScaleY WRITE SetScaleY)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(TRange* Alpha100 READ GetAlpha100 WRITE SetAlpha100)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool SizeLocked READ SizeLocked WRITE SetSizeLocked)
+    Q_PROPERTY(float X READ X WRITE SetX)
+    Q_PROPERTY(float Y READ Y WRITE SetY)
+    Q_PROPERTY(QString RemarkText READ RemarkText WRITE SetRemarkText)
+    Q_PROPERTY(QString ExternalURL READ ExternalURL WRITE SetExternalURL)
+    Q_PROPERTY(bool IsCommentCom READ IsCommentCom WRITE SetIsCommentCom)
+    Q_PROPERTY(bool IsShow READ IsShow WRITE SetIsShow)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
+    Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
+
+public:
+    // AParentGroup is nullptr only for the root group of a page. AZOrder -1 appends to
+    // the parent's child controls, >= 0 inserts (at most at the parent's item count), any
+    // other negative value leaves the component outside the parent. An empty kind id
+    // raises "Com type ID error. " before anything is built.
+    TVantComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
+    ~TVantComponent() override;
+
+    // Second phase of construction: the kind's display name, supported commands, look
+    // from the catalogue, first XML, comment flag and own setup (DoInitialize). Called
+    // once by whoever constructs the component (the factory, NewComponent<T>).
+    void Initialize();
+    bool IsInitialized() const { return FInitialized; }
+
+    // ---- identity and tree ----
+    const QString& ID() const { return FID; }
+    void _ResetID_(const QString& AID) { FID = AID; }
+    const QString& TypeID() const { return FTypeID; }
+    TVantComModel* Model() const { return FModel; }
+    QString DisplayName() const { return GetDisplayName(); }
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& AValue) { FCaption = AValue; }
+    const QString& Alias() const { return FAlias; }
+    void SetAlias(const QString& AValue);
+    TVantGroupBase* ParentGroup() const { return FParentGroup; }
+    int ZOrder() const { return FZOrder; }
+    void SetZOrder(int AValue) { FZOrder = AValue; }
+    int IsInGroup() const { return FIsInGroup; }
+    void SetIsInGroup(int AValue) { FIsInGroup = AValue; }
+    TRectRatios& RectRatios() { return FRectRatios; }
+    // The component's own "control" element, as last written.
+    pugi::xml_node XmlElement() const { return FXmlElement; }
+    // Writes the component into its own element and returns it.
+    pugi::xml_node GetXmlNode();
+
+    // The page editor the component belongs to: the current one when there is one,
+    // else the reference kept by the page's root group; nullptr when none.
+    IVantPageWorker* PageWorker() const;
+    // IDs of the enclosing groups below the root group, outermost first, joined by ",".
+    QString GetGroupPathToRootGroup() const;
+
+    // Moves the component to NewIndex among its parent's children and items; with
+    // AIsAddUndo records an order command for the old z-order.
+    void DoChangeZOrder(int ANewIndex, bool AIsAddUndo);
+    void BringToFront();
+    void SendToBack();
+    void BringForward();
+    void SendBackward();
+
+    bool Locked() const { return FLocked; }
+    // Locked components are not hit by the mouse. With AIsUpdateSel, locking clears the
+    // parent's selection and unlocking selects the component alone.
+    void SetIsLocked(bool AValue, bool AIsUpdateSel);
+
+    // ---- geometry ----
+    void SetWidth(float AValue) override;
+    void SetHeight(float AValue) override;
+    QSizeF MinSize() const { return GetMinSize(); }
+    void SetMinSize(const QSizeF& AValue) { FMinSize = AValue; }
+    float RotateAngle() const { return RotationAngle(); }
+    void SetRotateAngle(float AValue);
+    // The stored rotation (value, -360..360, step 1).
+    TRange* RotationRange() { return &FRotation; }
+    TComSizeModes SizeModes() const { return FSizeModes; }
+    void SetSizeModes(TComSizeModes AValue);
+    TComSizeModes NormalSizeMode() const { return FNormalSizeMode; }
+    bool SizeLocked() const { return FSizeLocked; }
+    void SetSizeLocked(bool AValue) { DoSetSizeLocked(AValue); }
+    bool IsAutoSize() const { return FIsAutoSize; }
+    void SetIsAutoSize(bool AValue);
+    bool IsProportionAlways() const { return FIsProportionAlways; }
+    void SetIsProportionAlways(bool AValue) { FIsProportionAlways = AValue; }
+    bool IsSizingProportionAllowed() const { return FIsSizingProportionAllowed; }
+    void SetIsSizingProportionAllowed(bool AValue) { FIsSizingProportionAllowed = AValue; }
+    QRectF SnapAlignInnerRect() const { return GetSnapAlignInnerRect(); }
+    bool IsSnapAlignInnerRect() const { return FIsSnapAlignInnerRect; }
+    void SetIsSnapAlignInnerRect(bool AValue) { FIsSnapAlignInnerRect = AValue; }
+    bool CanMove() const { return FCanMove; }
+    void SetCanMove(bool AValue);
+    // The framework's absolute rectangle grown by the bound gap (times the scale).
+    QRectF GetAbsoluteRect() const override;
+    // The point test with the bound gap: the local rectangle plus a band of FBoundGap
+    // around it.
+    bool PointInObjectLocal(float AX, float AY) const override;
+    // The selectable area (DoContainSelectionPoints).
+    bool ContainSelectionPoints(const QPointF& APoint) const { return DoContainSelectionPoints(APoint); }
+
+    // ---- look ----
+    TAlphaColor Color() const { return FColor; }
+    virtual void SetColor(TAlphaColor AValue);
+    TAlphaColor BorderColor() const { return FBorderColor; }
+    virtual void SetBorderColor(TAlphaColor AValue);
+    bool BorderVisible() const { return FBorderVisible; }
+    void SetBorderVisible(bool AValue);
+    TRange* Alpha() { return &FAlpha; }
+    // Copies the range and applies its value as the opacity.
+    virtual void SetAlpha(TRange* AValue);
+    // The opacity in percent, for the inspector.
+    TRange* GetAlpha100();
+    void SetAlpha100(TRange* AValue);
+    TVantComStatus2 Status() const { return FStatus; }
+    virtual void SetStatus(TVantComStatus2 AValue);
+    bool IsMultiLineText() const { return FIsMultiLineText; }
+    bool ShowHorizontalScrollBar() const { return FShowHorizontalScrollBar; }
+    void SetShowHorizontalScrollBar(bool AValue);
+    bool ShowVerticalScrollBar() const { return FShowVerticalScrollBar; }
+    void SetShowVerticalScrollBar(bool AValue);
+    TRange* HScrollProgress() { return &FHScrollProgress; }
+    void SetHScrollProgress(TRange* AValue);
+    TRange* VScrollProgress() { return &FVScrollProgress; }
+    void SetVScrollProgress(TRange* AValue);
+    // Explicit places for the scroll bars (used from then on instead of the default).
+    void SetHorizontalScrollBarRect(const QRectF& ARect);
+    void SetVerticalScrollBarRect(const QRectF& ARect);
+    QPen& SelStroke() { return FSelStroke; }
+    QBrush& SelFill() { return FSelFill; }
+
+    // ---- visibility, editing and selection state ----
+    bool IsShow() const { return FIsShow; }
+    void SetIsShow(bool AValue);
+    bool IsEditing() const { return FIsEditing; }
+    void SetIsEditing(bool AValue);
+    bool IsSelected() const { return FIsSelected; }
+    void SetIsSelected(bool AValue) { FIsSelected = AValue; }
+    bool IsInMultiSelectScope() const { return FIsInMultiSelectScope; }
+    void SetIsInMultiSelectScope(bool AValue) { FIsInMultiSelectScope = AValue; }
+    bool IsHovered() const { return FIsHovered; }
+    void SetIsHovered(bool AValue);
+    bool IsMakingSnapShot() const { return FIsMakingSnapShot; }
+    void SetIsMakingSnapShot(bool AValue);
+    TSelectionMode SelectionMode() const { return FSelectionMode; }
+    void SetSelectionMode(TSelectionMode AValue) { FSelectionMode = AValue; }
+    // The page worker's preview flag; false without a parent group.
+    bool IsPreview() const;
+    virtual void SetIsPreview(bool AValue);
+    bool HintVisible() const { return FHintVisible; }
+    void SetHintVisible(bool AValue) { FHintVisible = AValue; }
+    bool CanEdited() const { return FCanEdited; }
+    void SetCanEdited(bool AValue) { FCanEdited = AValue; }
+    bool IsFocusState() const { return FIsFocusState; }
+    void SetIsFocusState(bool AValue) { FIsFocusState = AValue; }
+    bool IsDisableState() const { return FIsDisableState; }
+    void SetIsDisableState(bool AValue) { FIsDisableState = AValue; }
+    bool IsSelectedState() const { return FIsSelectedState; }
+    void SetIsSelectedState(bool AValue) { FIsSelectedState = AValue; }
+
+    // ---- annotation ----
+    const QString& RemarkText() const { return FRemarkText; }
+    void SetRemarkText(const QString& AValue);
+    bool RemarkFlagVisible() const { return FRemarkFlagVisible; }
+    void SetRemarkFlagVisible(bool AValue);
+    bool RemarkTextShowed() const { return FRemarkTextShowed; }
+    const QString& ExternalURL() const { return FExternalURL; }
+    void SetExternalURL(const QString& AValue) { FExternalURL = AValue; }
+    bool IsCommentCom() const { return FIsCommentCom; }
+    virtual void SetIsCommentCom(bool AValue);
+    const QString& Tooltip() const { return FTooltip; }
+    void SetTooltip(const QString& AValue) { FTooltip = AValue; }
+
+    // ---- link and interaction flags ----
+    bool LinkFlagVisible() const { return FLinkFlagVisible; }
+    void SetLinkFlagVisible(bool AValue);
+    bool InteractiveFlagVisible() const { return FInteractiveFlagVisible; }
+    void SetInteractiveFlagVisible(bool AValue);
+    float LinkAreaOpacity() const { return FLinkAreaOpacity; }
+    void SetLinkAreaOpacity(float AValue);
+    bool IsShowLinkAreaWhenHover() const { return FIsShowLinkAreaWhenHover; }
+    virtual void SetIsShowLinkAreaWhenHover(bool AValue) { FIsShowLinkAreaWhenHover = AValue; }
+    bool IsSupportSetAsSource() const { return FIsSupportSetAsSource; }
+    void SetIsSupportSetAsSource(bool AValue) { FIsSupportSetAsSource = AValue; }
+    bool IsSupportSetAsTarget() const { return FIsSupportSetAsTarget; }
+    void SetIsSupportSetAsTarget(bool AValue) { FIsSupportSetAsTarget = AValue; }
+    bool IsIgnoreLongPress() const { return FIsIgnoreLongPress; }
+    void SetIsIgnoreLongPress(bool AValue) { FIsIgnoreLongPress = AValue; }
+    bool IsStopTriggerInteractionByMouseUp() const { return FIsStopTriggerInteractionByMouseUp; }
+    void SetIsStopTriggerInteractionByMouseUp(bool AValue) { FIsStopTriggerInteractionByMouseUp = AValue; }
+    bool InteractionHasExecuted() const { return FInteractionHasExecuted; }
+    void SetInteractionHasExecuted(bool AValue) { FInteractionHasExecuted = AValue; }
+    bool IsToggled() const { return FIsToggled; }
+    void SetIsToggled(bool AValue) { FIsToggled = AValue; }
+    const QString& IgnoreRestorePropName() const { return FIgnoreRestorePropName; }
+    void SetIgnoreRestorePropName(const QString& AValue) { FIgnoreRestorePropName = AValue; }
+    // Enumeration values the inspector hides, per property.
+    QList<THiddenEnumEntry>& HiddenEnumList() { return FHiddenEnumList; }
+
+    // ---- inspector coupling ----
+    void SetInspectorPropVisible(const QString& APropName, bool AVisible);
+    void SetInspectorPropEnabled(const QString& APropName, bool AEnabled);
+    void DispatchLibraryChange(TLibType ALibType);
+    void SetPropInitiaToInspector() { UpdateInspectorProps(); }
+
+    // ---- platform queries ----
+    bool IsMobilePlatform() const;
+    bool IsWebPlatform() const;
+    bool IsLandscapePage() const;
+    int GetDefaultBarHeight() const { return IsMobilePlatform() ? 62 : 36; }
+    int GetDefaultButtonHeight() const { return IsMobilePlatform() ? 54 : 28; }
+    int GetDefaultInputHeight() const { return IsMobilePlatform() ? 50 : 24; }
+    int GetDefaultItemHeight() const { return IsMobilePlatform() ? 62 : 25; }
+    int GetDefaultIconSize() const { return IsMobilePlatform() ? 32 : 24; }
+    int GetDefaultTextSize() const { return IsMobilePlatform() || IsWebPlatform() ? 14 : 12; }
+    // The page worker's page scale, 1 x 1 without one.
+    QSizeF CurrentPageScale() const;
+    int GetScrollBarWidth() const { return FShowHorizontalScrollBar || FShowVerticalScrollBar ? 14 : 0; }
+
+    // ---- painting ----
+    // Model skin and face when shown, the hidden look otherwise; the selection look in
+    // the editor.
+    void Paint(QPainter& ACanvas) override;
+
+    // ---- events (assigned by the page editor and the main window) ----
+    TComNotifyEvent OnBeforeDestroy;
+    TComNotifyEvent OnTriggerExternalLinkEvent;
+    TComLinkTriggerEvent OnComLinkEnter;
+    TComLinkTriggerEvent OnComLinkLeave;
+    TControlMouseEvent OnRemarkMouseDownDispatch;
+    TOnAssistActionKindEvent OnBeforeAssistActionKind;
+    TOnAssistActionKindEvent OnAfterAssistActionKind;
+    TComInteractiveParamChangedEvent OnInteractiveParamChanged;
+    TComNotifyEvent OnInteractionStart;
+    TComNotifyEvent OnInteractionFinish;
+    TComNotifyEvent OnBeforeStopPreviewFinished;
+
+    // ---- virtual operations, in their order ----
+    virtual void DrawModelSkin(QPainter& ACanvas);
+    virtual void DrawDefaultSkin(QPainter& ACanvas);
+    virtual void DoInspectorValueChanged() {}
+    virtual void DoPreviewLinkItemDown(int AIndex) { Q_UNUSED(AIndex); }
+    virtual void DoPreviewMouseDown() {}
+    virtual void DoPreviewPress() {}
+    virtual void PrepareCache() {}
+    virtual void DoSetIsShow(bool AValue) { Q_UNUSED(AValue); }
+    virtual void DoEditingChanged(bool AValue) { Q_UNUSED(AValue); }
+    virtual void DoSetSizeLocked(bool AValue);
+    virtual QString GetDisplayName() const;
+    virtual void DrawComSkin(QPainter& ACanvas);
+    virtual void DoIsAutoSizeChanged(bool AValue) { Q_UNUSED(AValue); }
+    virtual void DoBorderVisibleChanged(bool AValue) { Q_UNUSED(AValue); }
+    virtual QRectF GetSnapAlignInnerRect() const { return GetContentRect(); }
+    // True when a local point lies in the local rectangle.
+    virtual bool DoContainSelectionPoints(const QPointF& APoint) const;
+    virtual void DrawSelection(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    virtual void DrawHoverFrame(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    virtual void DrawSelectedFrame(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    virtual void DrawFace(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    virtual void UpdateLinkAreas(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    // Takes padding, measured size, multi-line flag and colours from the model.
+    virtual void LoadLookFromModel();
+    virtual void UpdateRemarkFlag() {}
+    virtual void DoPreviewModeChanged(bool AValue) { Q_UNUSED(AValue); }
+    virtual QRectF GetContentRect() const;
+    // Base: SizeLocked shown only without auto size and IsAutoSize only when unlocked.
+    virtual void UpdateInspectorProps();
+    virtual void DoLinkAreaOpacityChanged() {}
+    virtual void InitInteractiveCmdsSupported() {}
+    virtual void DoBeforeStartInteraction() {}
+    virtual void doBeforeStopPreviewAction();
+    virtual void PropertyToXML(pugi::xml_node ANode) { Q_UNUSED(ANode); }
+    virtual void XMLToProperty(pugi::xml_node ANode) { Q_UNUSED(ANode); }
+    virtual void DoDoubleClickBySel() {}
+    // The rectangle the component really covers, for snapshots and export.
+    virtual QRectF GetValidBound() const;
+    // Whether R (in the parent's coordinates) meets the component's rectangle.
+    virtual bool IntersectsWith(const QRectF& R) const;
+    virtual QSizeF GetMinSize() const { return FMinSize; }
+    // An outline for the selection look; empty in the base.
+    virtual QPainterPath GetSelectionPath() const { return QPainterPath(); }
+    virtual float GetSelectionStrokeThickness() const { return 0; }
+    // The Return key on the selected component; true when handled.
+    virtual bool DoExecuteReturn() { return false; }
+    virtual void doAfterInteractionFinish(bool AIsByTerminate);
+    // Whether preview may jump to another page.
+    virtual bool doBeforeSkipPage() { return true; }
+
+signals:
+    // Emitted first thing in the destructor, while every member is still alive.
+    void BeforeDestroy(TVantComponent* ASender);
+
+protected:
+    // The kind's own setup after the base has read the catalogue and written the first
+    // XML: sizes, minimum size, size modes, look pictures, defaults. Call the parent first.
+    virtual void DoInitialize() {}
+    float HitMargin() const override { return FBoundGap; }
+    // Call after changing FBoundGap outside construction.
+    void BoundGapChanged() { HitMarginChanged(); }
+
+    // Writes and reads within the component's own XML document.
+    pugi::xml_document FXmlDoc;
+    pugi::xml_node FXmlElement;
+
+    QString FID;
+    QString FTypeID;
+    TVantComModel* FModel = nullptr;
+    QString FCaption;
+    QString FAlias;
+    TVantGroupBase* FParentGroup = nullptr;
+    int FZOrder = 0;
+    int FIsInGroup = 0;
+    TRectRatios FRectRatios;
+
+    QSizeF FMinSize{4, 4};
+    TRange FRotation{0, -360, 360, 1};
+    TComSizeModes FSizeModes{SmHori, SmVert};
+    TComSizeModes FNormalSizeMode{SmHori, SmVert};
+    bool FSizeLocked = false;
+    bool FIsAutoSize = false;
+    int FMeasuredW = 0;
+    int FMeasuredH = 0;
+    float FBoundGap = 1;
+    bool FIsProportionAlways = false;
+    bool FIsSizingProportionAllowed = true;
+    bool FIsSnapAlignInnerRect = false;
+    bool FCanMove = true;
+    bool FLocked = false;
+    QMarginsF FCanvasPadding;
+
+    TAlphaColor FColor = 0xFFFFFFFF;
+    TAlphaColor FBorderColor = 0xFF444444;
+    bool FBorderVisible = true;
+    bool FIsActualBorderVisible = true;
+    TAlphaColor FBackgroundColor = 0xFFFFFFFF;
+    TRange FAlpha{1, 0, 1, 0.1f};
+    TRange FAlpha100{100, 0, 100, 10};
+    TVantComStatus2 FStatus = MsEnabled;
+    bool FIsMultiLineText = false;
+    bool FCanDrawModelSkin = true;
+    bool FIsAutoDrawlSkin = true;
+    bool FIsFillSelectedBackground = true;
+    bool FShowHorizontalScrollBar = false;
+    bool FShowVerticalScrollBar = false;
+    TRange FHScrollProgress{0, 0, 100, 10};
+    TRange FVScrollProgress{0, 0, 100, 10};
+    bool FShowHorizontalBarAllowed = true;
+    bool FShowVerticalbarAllowed = true;
+    QRectF FHScrollBarRect;
+    bool FIsUseHScrollBarRect = false;
+    QRectF FVScrollBarRect;
+    bool FIsUseVScrollBarRect = false;
+    QPen FSelStroke;
+    QBrush FSelFill;
+    QPen FNoShowStroke;
+    QBrush FNoShowFill;
+
+    bool FIsShow = true;
+    bool FIsEditing = false;
+    bool FIsSelected = false;
+    bool FIsInMultiSelectScope = false;
+    bool FIsHovered = false;
+    bool FIsMakingSnapShot = false;
+    TSelectionMode FSelectionMode = SmAuto;
+    bool FIsPreview = false;
+    bool FHintVisible = true;
+    bool FCanEdited = true;
+    bool FIsFocusState = false;
+    bool FIsDisableState = false;
+    bool FIsSelectedState = false;
+
+    QString FRemarkText;
+    bool FRemarkFlagVisible = true;
+    bool FRemarkTextShowed = false;
+    QString FExternalURL;
+    bool FIsCommentCom = false;
+    QString FTooltip;
+
+    bool FLinkFlagVisible = true;
+    bool FInteractiveFlagVisible = true;
+    float FLinkAreaOpacity = 0;
+    bool FIsShowLinkAreaWhenHover = false;
+    bool FIsSupportSetAsSource = true;
+    bool FIsSupportSetAsTarget = true;
+    bool FIsIgnoreLongPress = false;
+    bool FIsStopTriggerInteractionByMouseUp = false;
+    bool FInteractionHasExecuted = false;
+    bool FIsToggled = false;
+    QString FIgnoreRestorePropName;
+    QList<THiddenEnumEntry> FHiddenEnumList;
+
+    // Mouse bookkeeping of the editor and preview handling.
+    qint64 FMouseDownTickcount = 0;
+    int FDblClickCount = 0;
+    bool FLeftBtnPress = false;
+
+private:
+    friend class TVantGroupBase;
+    void DrawHiddenLook(QPainter& ACanvas);
+    void DispatchPropertyChange(const QString& APropName);
+
+    bool FInitialized = false;
+};
+
+// The base of every group: the children as items in z-order, and what the component
+// base needs of its group (the root group's IDs and page worker, hover and selection).
+class TVantGroupBase : public TVantComponent {
+    Q_OBJECT
+public:
+    TVantGroupBase(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
+    // Frees the remaining children, last first.
+    ~TVantGroupBase() override;
+
+    // The children; index = z-order (0 = bottom).
+    const QList<TVantComponent*>& Items() const { return FItems; }
+    virtual bool IsRootGroup() const { return false; }
+    // The root group of the page; raises "Vantplex internal error, not find root group!"
+    // when the chain of parent groups does not end at one.
+    TVantGroupBase* RootGroup();
+    // A new component ID (a GUID text); asked of the root group.
+    virtual QString MakeComID();
+    // The page worker reference the root group keeps.
+    IVantPageWorker* PageWorkerRef() const { return FPageWorkerRef; }
+    // Clears the hovered state of every child but ACom.
+    void ClearHoverExcept(const TVantComponent* ACom);
+    // Renumbers the children's z-orders by list position.
+    void ResetComsZOrder();
+    virtual void SelNone() = 0;
+    virtual void SelOneItem(TVantComponent* ACom) = 0;
+
+protected:
+    friend class TVantComponent;
+    QList<TVantComponent*> FItems;
+    IVantPageWorker* FPageWorkerRef = nullptr;
+};
+
+// Constructs a component of class T and runs its second construction phase.
+template <class T>
+T* NewComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+{
+    T* com = new T(AParentGroup, AComTypeID, AZOrder);
+    try {
+        com->Initialize();
+    } catch (...) {
+        delete com;
+        throw;
+    }
+    return com;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What components rely on of the page editor (the page worker) of the open page: its
+// state, the notifications it takes about property changes, the place it allows for
+// components, and the undo history it records changes in. The page editor implements
+// IVantPageWorker; components reach the current one through CurrentPageWorker().
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <QVariant>
+
+#include "foundation/VantTypes.h"
+
+class TVantComponent;
+class TVantGroupBase;
+class IVantPage;
+
+namespace PageWorkerEnums {
+Q_NAMESPACE
+enum TPageWorkerStatus { WsInitialling, WsNormal, WsLoadingPage, WsClearingPage, WsPreview, WsDestroy };
+Q_ENUM_NS(TPageWorkerStatus)
+enum TPageContentChangedType {
+    CcComCreated, CcComDeleted, CcComDeletedAll, CcComProperyChanged, CcContentPropChanged, CcUndo
+};
+Q_ENUM_NS(TPageContentChangedType)
+} // namespace PageWorkerEnums
+using namespace PageWorkerEnums;
+
+class IVantPageWorker {
+public:
+    virtual ~IVantPageWorker() = default;
+
+    // ---- state ----
+    virtual bool IsPreview() const = 0;
+    virtual TPageWorkerStatus Status() const = 0;
+    // Factors between stored page units and screen units (horizontal, vertical).
+    virtual QSizeF PageScale() const = 0;
+    virtual const TVantProjectParams& ProjectParams() const = 0;
+    // The page shown; nullptr when none.
+    virtual IVantPage* CurrentPage() const = 0;
+    virtual TVantGroupBase* RootGroup() const = 0;
+    // The group being edited; the root group when none.
+    virtual TVantGroupBase* ActiveGroup() const = 0;
+    // Pixels that tab kinds and the group box take off their snap-align inner rectangle.
+    virtual int SnapAlignMargin() const = 0;
+    // The page's zoom (horizontal and vertical factor).
+    virtual QSizeF GetScaleSize() const = 0;
+    // Set by a component while it applies a value from the inspector.
+    bool IsValueFromInspector = false;
+
+    // ---- notifications ----
+    // Tells the inspector and the page that properties of the selection changed.
+    virtual void DispatchPropertiesChange(const QStringList& APropNames, bool AForceUpdate = false) = 0;
+    // Asks the main window to show the asset library of that kind.
+    virtual void DispatchLibraryChange(TLibType ALibType) = 0;
+    // Called by components when they show/hide or enable/disable an inspector property.
+    TVantComPropertiesVisibleChangeEvent OnComProperitesVisibleChange;
+    TVantComPropertiesEnableChangeEvent OnComProperitesEnableChanged;
+
+    // ---- placing components ----
+    // The rectangle, in page content coordinates, in which components may be placed.
+    virtual QRectF GetComsAvailablePositionArea() const = 0;
+    // A position for a component of that size inside the available area A:
+    // x := max(x, A.left) then min(x, A.right - w); y := min(y, A.bottom - h) then max(y, A.top).
+    QPointF VerifyComPos(float AX, float AY, float AWidth, float AHeight) const;
+
+    // ---- undo history of the current page ----
+    // One undoable z-order change, from AOldZOrder to the component's current z-order.
+    virtual void AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder) = 0;
+    // One undoable property change, when the property exists and the values differ.
+    virtual void AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName,
+                                           const QVariant& AOldValue, const QVariant& ANewValue) = 0;
+    virtual void AddComponentToAddCmd(TVantComponent* ACom) = 0;
+    virtual void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) = 0;
+    virtual void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) = 0;
+};
+
+// The page editor of the open page; nullptr when no page is open. The page editor sets
+// itself when it starts and clears itself when it goes.
+IVantPageWorker* CurrentPageWorker();
+void SetCurrentPageWorker(IVantPageWorker* APageWorker);

@@ -1,0 +1,680 @@
+#include "project/ProjectIndex.h"
+
+#include "foundation/AppOption.h"
+#include "foundation/AppUtils.h"
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "project/ProjectXml.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageDocument.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+using namespace ProjectXml;
+
+namespace {
+
+const QString ReadErrorMessage =
+    QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+const QString NewerVersionMessage =
+    QStringLiteral("该项目文件是高版本Vantplex创建，请升级你的Vantplex后再打开。");
+const char* const CreateDateFormat = "yyyy-MM-dd hh:mm:ss";
+
+// The page background used before projects carried their own.
+TAlphaColor OldPageWorkerBackground()
+{
+    return GetAppOption().GetOldPageWorkerBackground();
+}
+
+// "(w,h)" or "(w, h)"; nothing for other text.
+std::optional<QSize> ParseSizeText(const QString& text)
+{
+    QString t = text.trimmed();
+    if (!t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1Char(')')))
+        return std::nullopt;
+    const QStringList parts = t.mid(1, t.size() - 2).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okW = false, okH = false;
+    const double w = parts.at(0).trimmed().toDouble(&okW);
+    const double h = parts.at(1).trimmed().toDouble(&okH);
+    if (!okW || !okH || !std::isfinite(w) || !std::isfinite(h))
+        return std::nullopt;
+    return QSize(static_cast<int>(std::nearbyint(w)), static_cast<int>(std::nearbyint(h)));
+}
+
+// A colour of a favourite colour: a missing attribute gives 0, text that is no number
+// makes the index unreadable.
+TAlphaColor ReadStrictColor(const pugi::xml_node& node, const char* name)
+{
+    if (!HasAttr(node, name))
+        return 0;
+    bool ok = false;
+    const QString text = Attr(node, name).trimmed();
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        throw TVantException(ReadErrorMessage);
+    return static_cast<TAlphaColor>(static_cast<quint64>(value) & 0xFFFFFFFFu);
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw TVantException(QStringLiteral("Can not write the file \"%1\".").arg(path));
+}
+
+// The links of a page or master document, loading it when needed.
+void TraverseItemLinks(TVantPage* page, const TLinkTraversalProc& proc)
+{
+    if (auto* master = dynamic_cast<TVantMasterPage*>(page)) {
+        if (TVantMasterPageDocument* document = master->GetMasterDocument())
+            document->TraversalAllLink(proc);
+    } else if (TVantBasePageDocument* document = page->GetPageDocument()) {
+        document->TraversalAllLink(proc);
+    }
+}
+
+} // namespace
+
+TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
+    : Manager(manager),
+      FMainModule(std::make_unique<TVantMainModule>(this)),
+      FMasterModule(std::make_unique<TVantMasterModule>(this))
+{
+    ProjectParam.ID = GetGUID();
+}
+
+TVantProjectIndex::~TVantProjectIndex()
+{
+    FMainModule.reset();
+    FMasterModule.reset();
+    qDeleteAll(FImages);
+}
+
+pugi::xml_node TVantProjectIndex::IndexRoot()
+{
+    return XmlDocument ? XmlDocument->document_element() : pugi::xml_node();
+}
+
+// ---------------------------------------------------------------------------------
+// Reading
+
+void TVantProjectIndex::ReadMainIndex()
+{
+    if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))
+        throw TVantException(ReadErrorMessage);
+    XmlDocument = std::make_unique<pugi::xml_document>();
+    try {
+        LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
+    } catch (...) {
+        XmlDocument.reset();
+        throw;
+    }
+    pugi::xml_node project = IndexRoot();
+    if (!project) {
+        XmlDocument.reset();
+        throw TVantException(ReadErrorMessage);
+    }
+    pugi::xml_node params = ForceChild(project, "params");
+    pugi::xml_node pageParam = ForceChild(params, "pageParam");
+    pugi::xml_node projectParam = ForceChild(params, "projectParam");
+
+    UpgradeByIndexVersion(project);
+
+    PageParam.Version = HasAttr(pageParam, "version") ? Attr(pageParam, "version") : QStringLiteral("1.0");
+    if (CompareVersion(PageParam.Version, CurrentPageVersion) > 0)
+        throw EFileVersionError(NewerVersionMessage);
+
+    ReadProjectParam(project, projectParam);
+    if (OpenMode == omReadWrite && CompareVersion(ProjectParam.Version, QStringLiteral("1.5")) <= 0)
+        CleanupIcons();
+    ReadImages(project);
+    ReadModules(ForceChild(project, "modules"), FMainModule.get());
+    if (!FMainModule->Items().isEmpty())
+        FMainModule->SetModifiedFlag(false);
+    ReadMasters(ForceChild(project, "masters"));
+    ReadFavoriteColors(project);
+}
+
+void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
+{
+    QString version = Attr(project.child("params").child("projectParam"), "version");
+    if (version.isEmpty())
+        version = QStringLiteral("1.0");
+
+    if (CompareVersion(version, QStringLiteral("1.3")) <= 0) {
+        if (pugi::xml_node oldImages = project.child("_images_")) {
+            oldImages.set_name("images");
+            const QString prefix = GetImagePath();
+            for (pugi::xml_node image : oldImages.children()) {
+                const QString key = Attr(image, "key");
+                if (key.startsWith(prefix))
+                    SetAttr(image, "key", key.mid(prefix.size() + 1));
+            }
+        }
+        const QString platform = Attr(project, "platform");
+        const QString scale = Attr(project, "mobileScreenScale");
+        project.remove_attribute("platform");
+        project.remove_attribute("mobileScreenScale");
+        project.remove_attribute("addTime");
+        if (!platform.isEmpty()) {
+            pugi::xml_node params = ForceChild(project, "params");
+            ForceChild(params, "pageParam");
+            pugi::xml_node projectParam = ForceChild(params, "projectParam");
+            SetAttr(projectParam, "platform", platform);
+            if (!scale.isEmpty())
+                SetAttr(projectParam, "mobileScreenScale", scale);
+        }
+    }
+
+    if (CompareVersion(version, QStringLiteral("1.5")) <= 0) {
+        for (pugi::xml_node image : project.child("images").children()) {
+            pugi::xml_attribute md5 = image.attribute("MD5");
+            if (!md5)
+                continue;
+            image.remove_attribute("key");
+            md5.set_name("key");
+        }
+        if (DocumentType != dtBackup) {
+            const QString prefix = GetImagePath() + QLatin1Char('/');
+            for (const QString& name : DocumentStrategy->GetFileNames()) {
+                if (!name.startsWith(prefix) || name.size() <= prefix.size())
+                    continue;
+                // Entry names come from the file: only plain names below the image
+                // folder may become files.
+                if (!IsSafeFileName(name.mid(prefix.size())))
+                    continue;
+                WriteFileBytes(GetTempPath() + QLatin1Char('/') + name, DocumentStrategy->GetResource(name));
+            }
+        }
+        if (OpenMode == omReadWrite)
+            DocumentStrategy->RemoveResource(GetComLinkSourcePath());
+    }
+}
+
+void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam)
+{
+    ProjectParam.Version = HasAttr(projectParam, "version") ? Attr(projectParam, "version") : QStringLiteral("1.0");
+    if (CompareVersion(ProjectParam.Version, IndexVersion()) > 0)
+        throw EFileVersionError(NewerVersionMessage);
+
+    // The project id names folders and files elsewhere; a malformed one is replaced.
+    const QString id = Attr(project, "ID").trimmed();
+    if (IsValidItemID(id))
+        ProjectParam.ID = id;
+    ProjectParam.Title = Attr(project, "name").trimmed();
+    FMainModule->FTitle = ProjectParam.Title;
+
+    TVantProjectParams& params = ProjectParam.Params;
+    params.VantPlatform = ReadEnum(projectParam, "platform", MtMobile);
+    const bool mobile = params.VantPlatform == MtMobile || params.VantPlatform == MtPad;
+    params.ScreenOrientation = mobile ? ReadEnum(projectParam, "orientation", MoPortrait) : MoPortrait;
+    params.PageScale = mobile ? static_cast<float>(ReadDecimal(projectParam, "mobileScreenScale", 0)) : 0.0f;
+    params.FDefaultPageSize = ParseSizeText(Attr(projectParam, "pageSize")).value_or(QSize(0, 0));
+    params.BackgroundColor = ReadColor(projectParam, "backgroundColor", OldPageWorkerBackground());
+    params.DefaultFontSize = ReadInt(projectParam, "fontSize", 0);
+    params.DefaultFontFamily = Attr(projectParam, "fontFamily");
+    ProjectParam.ProjectFrom = ReadEnum(projectParam, "from", FmLocal);
+    ProjectParam.WebDemoPreviewCenter =
+        params.VantPlatform == MtWeb ? ReadBool(projectParam, "webDemoPreviewCenter", true) : true;
+}
+
+void TVantProjectIndex::CleanupIcons()
+{
+    for (const QString& name : DocumentStrategy->GetFileNames()) {
+        if (!name.endsWith(GetPageExt(), Qt::CaseInsensitive))
+            continue;
+        pugi::xml_document page;
+        try {
+            LoadDocument(page, DocumentStrategy->GetResource(name));
+        } catch (const EFormatError&) {
+            continue; // an unreadable page stays as it is; loading it reports the error
+        }
+        std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                if (std::strcmp(child.name(), "icon") == 0) {
+                    SetText(ForceChild(child, "libName"), QString());
+                    SetText(ForceChild(child, "skin"), QString());
+                }
+                walk(child);
+            }
+        };
+        walk(page);
+        DocumentStrategy->AddResource(name, SaveDocument(page));
+    }
+}
+
+QString TVantProjectIndex::ImageCachePath(const QString& key)
+{
+    return GetTempPath() + QLatin1Char('/') + GetImagePath() + QLatin1Char('/') + key;
+}
+
+TImageCacheEntity* TVantProjectIndex::AddImageFromArchive(const QString& key)
+{
+    const QString path = ImageCachePath(key);
+    WriteFileBytes(path, DocumentStrategy->GetResource(GetImagePath() + QLatin1Char('/') + key));
+    if (TImageCacheEntity* existing = FImages.value(key))
+        return existing;
+    auto* entity = new TImageCacheEntity;
+    entity->Key = key;
+    entity->CachePath = path;
+    FImages.insert(key, entity);
+    FImageKeys.append(key);
+    return entity;
+}
+
+void TVantProjectIndex::RemoveImage(const QString& key)
+{
+    delete FImages.take(key);
+    FImageKeys.removeAll(key);
+}
+
+TImageCacheEntity* TVantProjectIndex::FindImage(const QString& key) const
+{
+    return FImages.value(key);
+}
+
+void TVantProjectIndex::ReadImages(pugi::xml_node project)
+{
+    const pugi::xml_node images = project.child("images");
+    if (!images)
+        throw TVantException(ReadErrorMessage);
+    for (const pugi::xml_node& image : images.children("image")) {
+        const QString key = Attr(image, "key");
+        // Keys become file names in the temporary folder.
+        if (!IsSafeFileName(key) || !DocumentStrategy->IsExist(GetImagePath() + QLatin1Char('/') + key))
+            continue;
+        AddImageFromArchive(key);
+    }
+}
+
+void TVantProjectIndex::ReadItemImages(pugi::xml_node element, TVantPage* page)
+{
+    for (const pugi::xml_node& image : element.child("images").children("image")) {
+        const QString key = Attr(image, "key");
+        if (TImageCacheEntity* entity = FImages.value(key))
+            page->AddImage(key, entity);
+    }
+}
+
+void TVantProjectIndex::ReadItemResources(TVantPage* page)
+{
+    if (OpenPlatform != opDesktop)
+        return;
+    const QString thumbPath = GetThumbPath() + QLatin1Char('/') + page->GetID() + QStringLiteral(".png");
+    if (DocumentStrategy->IsExist(thumbPath)) {
+        const QString thumbCode = page->GetThumbCode();
+        page->SetThumb(QImage::fromData(DocumentStrategy->GetResource(thumbPath)));
+        page->SetThumbCode(thumbCode);
+    }
+    if (DocumentType != dtBackup && DocumentProxy)
+        DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(page->GetPath()));
+}
+
+void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* parent)
+{
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(child.name(), "module") == 0) {
+            QString id = Attr(child, "ID").trimmed();
+            if (!IsValidItemID(id))
+                id = GetGUID();
+            auto* module = new TVantModule(Attr(child, "name").trimmed(), parent, id);
+            module->SetIsExpanded(ReadBool(child, "expanded", false));
+            parent->AppendChild(module);
+            ReadModules(child, module);
+            module->SetModifiedFlag(false);
+        } else if (std::strcmp(child.name(), "page") == 0) {
+            ReadPage(child, parent);
+        }
+    }
+}
+
+TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* parent)
+{
+    const QString id = Attr(element, "ID").trimmed();
+    // A page whose id is no valid id or whose entry is missing is dropped with
+    // everything below it.
+    if (!IsValidItemID(id))
+        return nullptr;
+    auto* page = new TVantPage(Attr(element, "name").trimmed(), parent, id);
+    if (!DocumentStrategy->IsExist(page->GetPath())) {
+        delete page;
+        return nullptr;
+    }
+    const QString code = Attr(element, "code");
+    if (IsValidItemID(code))
+        page->SetRandomCode(code);
+    const QString thumbCode = Attr(element, "thumbCode");
+    page->SetThumbCode(IsValidItemID(thumbCode) ? thumbCode : GetRandomString(10));
+    page->FPageStatus = ReadEnum(element, "status", psWhite);
+    page->SetIsExpanded(ReadBool(element, "expanded", false));
+    parent->AppendChild(page);
+    if (ReadBool(element, "isLastOpen", false))
+        page->SetIsLastOpen(true);
+    ReadItemImages(element, page);
+    ReadItemResources(page);
+    ReadModules(element, page);
+    page->SetModifiedFlag(false);
+    return page;
+}
+
+void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
+{
+    for (pugi::xml_node element : masters.children()) {
+        if (element.type() != pugi::node_element)
+            continue;
+        const QString id = Attr(element, "ID").trimmed();
+        if (!IsValidItemID(id))
+            continue;
+        auto* master = new TVantMasterPage(Attr(element, "name").trimmed(), FMasterModule.get(), id);
+        if (!DocumentStrategy->IsExist(master->GetPath())) {
+            delete master;
+            continue;
+        }
+        const QDateTime created =
+            QDateTime::fromString(Attr(element, "createDate").trimmed(), QLatin1String(CreateDateFormat));
+        master->SetCreateDate(created.isValid() ? created : QDateTime::currentDateTime());
+        FMasterModule->AppendChild(master);
+        ReadItemImages(element, master);
+        ReadItemResources(master);
+        master->SetModifiedFlag(false);
+    }
+    FMasterModule->SetModifiedFlag(false);
+}
+
+void TVantProjectIndex::ReadFavoriteColors(pugi::xml_node project)
+{
+    ProjectParam.FavoriteColors.clear();
+    pugi::xml_node favoriteColors = ForceChild(ForceChild(project, "others"), "favoriteColors");
+    for (const pugi::xml_node& element : favoriteColors.children()) {
+        if (element.type() != pugi::node_element)
+            continue;
+        const pugi::xml_node gradient = element.child("gradient");
+        if (!gradient)
+            throw TVantException(ReadErrorMessage);
+        auto color = std::make_unique<TColorValue>();
+        color->Color = ReadStrictColor(element, "color");
+        color->FillKind = ReadEnum(element, "fillKind", FtSolid);
+        color->Gradient.Color = ReadStrictColor(gradient, "startColor");
+        color->Gradient.Color1 = ReadStrictColor(gradient, "endColor");
+        color->Gradient.ColorRatio = static_cast<float>(ReadDecimal(gradient, "startRatio", 0));
+        color->Gradient.ColorRatio1 = static_cast<float>(ReadDecimal(gradient, "endRatio", 0));
+        color->Gradient.Angle = ReadInt(gradient, "angle", 0);
+        ProjectParam.FavoriteColors.push_back(std::move(color));
+    }
+}
+
+void TVantProjectIndex::ReadComLinkSource()
+{
+    if (DocumentType == dtBackup)
+        return;
+    if (DocumentType != dtFragment && DocumentStrategy->IsExist(GetComLinkSourcePath())) {
+        pugi::xml_document doc;
+        bool readable = true;
+        try {
+            LoadDocument(doc, DocumentStrategy->GetResource(GetComLinkSourcePath()));
+        } catch (const EFormatError&) {
+            readable = false; // the list is a cache of the pages: rebuild it
+        }
+        const pugi::xml_node root = doc.document_element();
+        const QString version = HasAttr(root, "version") ? Attr(root, "version") : QStringLiteral("1.0");
+        if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
+            for (const pugi::xml_node& element : root.children("page")) {
+                const QString id = Attr(element, "ID");
+                TVantPage* page = FindPageByID(id);
+                if (!page)
+                    page = FMasterModule->GetMasterByID(id);
+                if (!page)
+                    continue;
+                for (const pugi::xml_node& link : element.children("linkSource"))
+                    page->AppendComLinkSource(Attr(link, "sourcePageID"), Attr(link, "comID"),
+                                              ReadEnum(link, "comLinkType", cltPageLink));
+                page->CheckAndCleanEqualLinkSource();
+            }
+            return;
+        }
+    }
+    GetComLinkSourceFromParseAllPage();
+}
+
+void TVantProjectIndex::GetComLinkSourceFromParseAllPage()
+{
+    QList<TVantPage*> pages = FMainModule->GetAllChildPages(false);
+    for (TVantMasterPage* master : FMasterModule->ToMasterArray())
+        pages.append(master);
+    for (TVantPage* page : std::as_const(pages)) {
+        TraverseItemLinks(page, [&](const QString& comID, pugi::xml_node link) {
+            TVantPage* target = FindPageByID(Attr(link, "targetPageID"));
+            if (!target)
+                return;
+            target->AppendComLinkSource(page->GetID(), comID);
+            target->CheckAndCleanEqualLinkSource();
+        });
+    }
+}
+
+void TVantProjectIndex::FixProjectFrom()
+{
+    if (CompareVersion(PageParam.Version, QStringLiteral("2.3")) > 0)
+        return;
+    for (const TVantPage* page : FMainModule->GetAllChildPages(false)) {
+        if (!page->GetID().contains(QLatin1Char('-'))) {
+            ProjectParam.ProjectFrom = FmWeb;
+            return;
+        }
+    }
+}
+
+TVantPage* TVantProjectIndex::FindPageByID(const QString& id) const
+{
+    TVantPageItem* item = FMainModule->FindPageItemByID(id);
+    return item && item->IsPage() ? static_cast<TVantPage*>(item) : nullptr;
+}
+
+void TVantProjectIndex::RestoreImagePaths(const pugi::xml_node& root) const
+{
+    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (std::strcmp(child.name(), "URL") == 0) {
+                const QString key = Text(child);
+                // Only a plain key names a cached image; other texts (web addresses,
+                // paths) are left alone.
+                if (IsSafeFileName(key) && !QFileInfo::exists(key)) {
+                    const TImageCacheEntity* entity = FindImage(key);
+                    const QString path = entity ? entity->CachePath : ImageCachePath(key);
+                    if (QFileInfo::exists(path))
+                        SetText(child, path);
+                }
+            }
+            walk(child);
+        }
+    };
+    walk(root);
+}
+
+// ---------------------------------------------------------------------------------
+// Writing
+
+void TVantProjectIndex::MakeNewIndex()
+{
+    XmlDocument = std::make_unique<pugi::xml_document>();
+    pugi::xml_node project = XmlDocument->append_child("project");
+    SetAttr(project, "version", IndexVersion());
+    SetAttr(project, "name", ProjectParam.Title);
+    SetAttr(project, "ID", ProjectParam.ID);
+    SetAttr(project, "addTime", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    pugi::xml_node params = project.append_child("params");
+    SetAttr(params.append_child("pageParam"), "version", CurrentPageVersion);
+    params.append_child("projectParam");
+    project.append_child("modules");
+    project.append_child("masters");
+    project.append_child("images");
+}
+
+void TVantProjectIndex::WriteIndex()
+{
+    ProjectParam.Title = FMainModule->GetTitle();
+    if (!XmlDocument || !IndexRoot())
+        MakeNewIndex();
+    WritePageParam();
+    WriteProjectParam();
+    WriteModules();
+    WriteMasters();
+    WriteImages();
+    WriteFavoriteColors();
+    WriteMainIndex();
+}
+
+void TVantProjectIndex::WriteMainIndex()
+{
+    DocumentStrategy->AddResource(GetMainIndexPath(), SaveDocument(*XmlDocument));
+}
+
+void TVantProjectIndex::WritePageParam()
+{
+    pugi::xml_node pageParam = ForceChild(ForceChild(IndexRoot(), "params"), "pageParam");
+    ClearNode(pageParam);
+    SetAttr(pageParam, "version", CurrentPageVersion);
+}
+
+void TVantProjectIndex::WriteProjectParam()
+{
+    pugi::xml_node project = IndexRoot();
+    SetAttr(project, "ID", ProjectParam.ID);
+    SetAttr(project, "name", ProjectParam.Title);
+    pugi::xml_node projectParam = ForceChild(ForceChild(project, "params"), "projectParam");
+    ClearNode(projectParam);
+    const TVantProjectParams& params = ProjectParam.Params;
+    const bool mobile = params.VantPlatform == MtMobile || params.VantPlatform == MtPad;
+    SetAttr(projectParam, "version", IndexVersion());
+    SetEnumAttr(projectParam, "platform", params.VantPlatform);
+    if (mobile) {
+        SetEnumAttr(projectParam, "orientation", params.ScreenOrientation);
+        SetAttr(projectParam, "mobileScreenScale", SingleText(params.PageScale));
+    }
+    SetAttr(projectParam, "pageSize",
+            QStringLiteral("(%1,%2)").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height()));
+    SetAttr(projectParam, "backgroundColor", QString::number(params.BackgroundColor));
+    SetAttr(projectParam, "fontSize", QString::number(params.DefaultFontSize));
+    SetAttr(projectParam, "fontFamily", params.DefaultFontFamily);
+    SetEnumAttr(projectParam, "from", ProjectParam.ProjectFrom);
+    if (params.VantPlatform == MtWeb)
+        SetAttr(projectParam, "webDemoPreviewCenter", BoolText(ProjectParam.WebDemoPreviewCenter));
+}
+
+void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage* page)
+{
+    if (page->ImageKeys().isEmpty())
+        return;
+    pugi::xml_node images = element.append_child("images");
+    for (const QString& key : page->ImageKeys())
+        SetAttr(images.append_child("image"), "key", key);
+}
+
+void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item)
+{
+    for (const TVantPageItem* child : item->Items()) {
+        if (child->IsPage()) {
+            const auto* page = static_cast<const TVantPage*>(child);
+            pugi::xml_node element = parentElement.append_child("page");
+            SetAttr(element, "name", page->GetTitle().trimmed());
+            SetAttr(element, "ID", page->GetID());
+            SetAttr(element, "code", page->GetRandomCode());
+            SetAttr(element, "thumbCode", page->GetThumbCode());
+            SetEnumAttr(element, "status", page->GetPageStatus());
+            if (page->GetIsLastOpen())
+                SetAttr(element, "isLastOpen", BoolText(true));
+            if (page->GetIsExpanded())
+                SetAttr(element, "expanded", BoolText(true));
+            WriteItemImages(element, page);
+            WritePageItems(element, page);
+        } else {
+            pugi::xml_node element = parentElement.append_child("module");
+            SetAttr(element, "name", child->GetTitle().trimmed());
+            SetAttr(element, "ID", child->GetID());
+            SetAttr(element, "expanded", BoolText(child->GetIsExpanded()));
+            WritePageItems(element, child);
+        }
+    }
+}
+
+void TVantProjectIndex::WriteModules()
+{
+    pugi::xml_node modules = ForceChild(IndexRoot(), "modules");
+    ClearNode(modules);
+    WritePageItems(modules, FMainModule.get());
+}
+
+void TVantProjectIndex::WriteMasters()
+{
+    pugi::xml_node masters = ForceChild(IndexRoot(), "masters");
+    ClearNode(masters);
+    for (const TVantMasterPage* master : FMasterModule->ToMasterArray()) {
+        pugi::xml_node element = masters.append_child("master");
+        SetAttr(element, "name", master->GetTitle());
+        SetAttr(element, "ID", master->GetID());
+        SetAttr(element, "createDate", master->GetCreateDate().toString(QLatin1String(CreateDateFormat)));
+        WriteItemImages(element, master);
+    }
+}
+
+void TVantProjectIndex::WriteImages()
+{
+    pugi::xml_node images = ForceChild(IndexRoot(), "images");
+    ClearNode(images);
+    for (const QString& key : std::as_const(FImageKeys))
+        SetAttr(images.append_child("image"), "key", key);
+}
+
+void TVantProjectIndex::WriteFavoriteColors()
+{
+    pugi::xml_node favoriteColors = ForceChild(ForceChild(IndexRoot(), "others"), "favoriteColors");
+    ClearNode(favoriteColors);
+    for (const std::unique_ptr<TColorValue>& color : ProjectParam.FavoriteColors) {
+        pugi::xml_node element = favoriteColors.append_child("favoriteColor");
+        SetAttr(element, "color", QString::number(color->Color));
+        SetEnumAttr(element, "fillKind", color->FillKind);
+        pugi::xml_node gradient = element.append_child("gradient");
+        SetAttr(gradient, "startColor", QString::number(color->Gradient.Color));
+        SetAttr(gradient, "endColor", QString::number(color->Gradient.Color1));
+        SetAttr(gradient, "startRatio", SingleText(color->Gradient.ColorRatio));
+        SetAttr(gradient, "endRatio", SingleText(color->Gradient.ColorRatio1));
+        SetAttr(gradient, "angle", QString::number(color->Gradient.Angle));
+    }
+}
+
+void TVantProjectIndex::WriteComLinkSource()
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("LinkSources");
+    SetAttr(root, "version", LinkSourceVersion());
+    QList<TVantPage*> pages = FMainModule->GetAllChildPages(false);
+    for (TVantMasterPage* master : FMasterModule->ToMasterArray())
+        pages.append(master);
+    for (TVantPage* page : std::as_const(pages)) {
+        page->CheckAndCleanEqualLinkSource();
+        if (page->ComLinkSources().isEmpty())
+            continue;
+        pugi::xml_node element = root.append_child("page");
+        SetAttr(element, "ID", page->GetID());
+        for (const TVantComLinkSource* record : page->ComLinkSources()) {
+            pugi::xml_node link = element.append_child("linkSource");
+            SetAttr(link, "sourcePageID", record->SourcePageID());
+            SetAttr(link, "comID", record->ComID());
+            SetEnumAttr(link, "comLinkType", record->ComLinkType());
+        }
+    }
+    DocumentStrategy->AddResource(GetComLinkSourcePath(), SaveDocument(doc));
+}

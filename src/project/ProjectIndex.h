@@ -1,0 +1,144 @@
+#pragma once
+// The project as its index describes it: the page tree and the masters, the project and
+// page parameters, the images and favourite colours, and the incoming-link records of
+// the pages. Reads the index "Main.vxk" and the link list "ComLinkSource.xml" from the
+// project archive into the tree and writes them back. The project document builds on it
+// (opening and saving the archive, page entries, image bytes).
+
+#include "foundation/VantTypes.h"
+#include "foundation/ColorValue.h"
+#include "project/VantPageFactory.h"
+#include "project/VantPageItem.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+class TVantMasterModule;
+class TVantMasterPage;
+
+enum TDocumentType { dtNormal, dtBackup, dtFragment };
+enum TDocumentOpenPlatform { opDesktop, opMobile };
+
+// One image of the project, copied out of the archive into the temporary folder.
+class TImageCacheEntity {
+public:
+    QString Key;
+    QString CachePath;
+    int UseCount = 0;
+};
+
+struct TVantPageParam {
+    QString Version;
+};
+
+struct TVantProjectParam {
+    QString ID;
+    QString Title;
+    QString Version;
+    TVantProjectSourceFrom ProjectFrom = FmLocal;
+    TVantProjectParams Params;
+    std::vector<std::unique_ptr<TColorValue>> FavoriteColors;
+    bool WebDemoPreviewCenter = true;
+};
+
+class TVantProjectIndex {
+public:
+    explicit TVantProjectIndex(IPageItemManager* manager = nullptr);
+    virtual ~TVantProjectIndex();
+    TVantProjectIndex(const TVantProjectIndex&) = delete;
+    TVantProjectIndex& operator=(const TVantProjectIndex&) = delete;
+
+    // ---- fixed names of the archive ----
+    static QString GetMainIndexPath() { return QStringLiteral("Main.vxk"); }
+    static QString GetComLinkSourcePath() { return QStringLiteral("ComLinkSource.xml"); }
+    static QString GetRUVPath() { return QStringLiteral("RUV"); }
+    static QString GetMasterPage() { return QStringLiteral("Master"); }
+    static QString GetPageExt() { return QStringLiteral(".vbx"); }
+    static QString GetImagePath() { return QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA"); }
+    static QString GetThumbPath() { return QStringLiteral("9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E"); }
+    static QString GetFileExt() { return QStringLiteral(".vx"); }
+    static QString GetBackupIndexPath() { return QStringLiteral("Vant.property"); }
+    // Versions this program writes.
+    static QString IndexVersion() { return QStringLiteral("1.6"); }
+    static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
+
+    // ---- reading (the archive is open on DocumentStrategy) ----
+    // Reads "Main.vxk": upgrades old indexes, checks the versions, reads the parameters,
+    // images, page tree, masters and favourite colours.
+    void ReadMainIndex();
+    // Reads the link records from "ComLinkSource.xml" or rebuilds them from the pages.
+    virtual void ReadComLinkSource();
+    // Old projects whose pages carry ids without "-" came from the web edition.
+    virtual void FixProjectFrom();
+    // Rebuilds every page's incoming-link records from the page documents.
+    void GetComLinkSourceFromParseAllPage();
+
+    // ---- writing ----
+    // The index: title from the main module, a new index when there is none, then
+    // parameters, modules, masters, images and favourite colours into "Main.vxk".
+    void WriteIndex();
+    virtual void WriteMainIndex();
+    virtual void WritePageParam();
+    virtual void WriteProjectParam();
+    virtual void WriteModules();
+    virtual void WriteMasters();
+    virtual void WriteImages();
+    virtual void WriteFavoriteColors();
+    // The link list of the pages' current records replaces "ComLinkSource.xml".
+    virtual void WriteComLinkSource();
+    // The index document, made when the project has none yet.
+    void MakeNewIndex();
+
+    // ---- lookups and images ----
+    TVantPage* FindPageByID(const QString& id) const;
+    TImageCacheEntity* FindImage(const QString& key) const;
+    const QStringList& ImageKeys() const { return FImageKeys; }
+    // Adds an entity for an image entry and copies its bytes into the temporary folder.
+    TImageCacheEntity* AddImageFromArchive(const QString& key);
+    void RemoveImage(const QString& key);
+    // The cache path of an image key in the temporary folder.
+    static QString ImageCachePath(const QString& key);
+    // Turns the image keys in "URL" elements below root back into cached image files.
+    void RestoreImagePaths(const pugi::xml_node& root) const;
+
+    // ---- state ----
+    IPageItemManager* Manager = nullptr;
+    std::unique_ptr<pugi::xml_document> XmlDocument;
+    TDocumentOpenMode OpenMode = omRead;
+    TDocumentType DocumentType = dtNormal;
+    TDocumentOpenPlatform OpenPlatform = opDesktop;
+    TVantPageParam PageParam;
+    TVantProjectParam ProjectParam;
+    std::shared_ptr<IDocumentStrategy> DocumentStrategy;
+    std::shared_ptr<IDocumentProxy> DocumentProxy;
+
+    TVantMainModule* MainModule() const { return FMainModule.get(); }
+    TVantMasterModule* MasterModule() const { return FMasterModule.get(); }
+
+protected:
+    void UpgradeByIndexVersion(pugi::xml_node project);
+    void ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam);
+    void CleanupIcons();
+    void ReadImages(pugi::xml_node project);
+    void ReadModules(pugi::xml_node modules, TVantPageItem* parent);
+    TVantPage* ReadPage(pugi::xml_node element, TVantPageItem* parent);
+    void ReadMasters(pugi::xml_node masters);
+    void ReadFavoriteColors(pugi::xml_node project);
+    void ReadItemImages(pugi::xml_node element, TVantPage* page);
+    // Thumbnail and page cache of an item read from the archive.
+    void ReadItemResources(TVantPage* page);
+    void WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item);
+    void WriteItemImages(pugi::xml_node element, const TVantPage* page);
+    pugi::xml_node IndexRoot();
+
+    std::unique_ptr<TVantMainModule> FMainModule;
+    std::unique_ptr<TVantMasterModule> FMasterModule;
+    QStringList FImageKeys;
+    QHash<QString, TImageCacheEntity*> FImages;
+};

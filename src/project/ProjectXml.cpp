@@ -1,0 +1,238 @@
+#include "project/ProjectXml.h"
+
+#include "foundation/VantException.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace ProjectXml {
+
+QString Attr(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+QString Text(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.text().get());
+}
+
+bool HasAttr(const pugi::xml_node& node, const char* name)
+{
+    return static_cast<bool>(node.attribute(name));
+}
+
+void SetAttr(pugi::xml_node node, const char* name, const QString& value)
+{
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        attr = node.append_attribute(name);
+    attr.set_value(value.toUtf8().constData());
+}
+
+void SetText(pugi::xml_node node, const QString& value)
+{
+    // A reader turns CR LF and lone CR into LF; store the text the way it reads back.
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (pugi::xml_node child = node.first_child())
+        node.remove_child(child);
+    if (!text.isEmpty())
+        node.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+pugi::xml_node ForceChild(pugi::xml_node node, const char* name)
+{
+    pugi::xml_node child = node.child(name);
+    if (!child)
+        child = node.append_child(name);
+    return child;
+}
+
+void ClearNode(pugi::xml_node node)
+{
+    while (pugi::xml_attribute attr = node.first_attribute())
+        node.remove_attribute(attr);
+    while (pugi::xml_node child = node.first_child())
+        node.remove_child(child);
+}
+
+void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source)
+{
+    ClearNode(target);
+    for (pugi::xml_attribute attr : source.attributes())
+        target.append_copy(attr);
+    for (pugi::xml_node child : source.children())
+        target.append_copy(child);
+}
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::optional<bool> ParseBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const std::optional<double> number = ParseDecimal(t))
+        return *number != 0.0;
+    return std::nullopt;
+}
+
+bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return defaultValue;
+    return ParseBool(QString::fromUtf8(attr.value())).value_or(defaultValue);
+}
+
+std::optional<double> ParseDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok); // QString::toDouble uses the C locale
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> ParseInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    if (ok)
+        return value;
+    const std::optional<double> d = ParseDecimal(t);
+    if (!d || std::fabs(*d) > 9.0e18)
+        return std::nullopt;
+    return static_cast<qint64>(std::nearbyint(*d));
+}
+
+int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return defaultValue;
+    const std::optional<qint64> value = ParseInteger(QString::fromUtf8(attr.value()));
+    if (!value || *value < INT_MIN || *value > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(*value);
+}
+
+double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return defaultValue;
+    return ParseDecimal(QString::fromUtf8(attr.value())).value_or(defaultValue);
+}
+
+quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return defaultValue;
+    bool ok = false;
+    const QString t = QString::fromUtf8(attr.value()).trimmed();
+    const qint64 value = t.toLongLong(&ok);
+    if (ok)
+        return static_cast<quint32>(static_cast<quint64>(value) & 0xFFFFFFFFu);
+    const quint64 unsignedValue = t.toULongLong(&ok);
+    return ok ? static_cast<quint32>(unsignedValue & 0xFFFFFFFFu) : defaultValue;
+}
+
+QString SingleText(float value)
+{
+    return DecimalText(static_cast<double>(value));
+}
+
+QString DecimalText(double value)
+{
+    // QString::number is locale independent: "." is always the separator.
+    return QString::number(value, 'g', 15);
+}
+
+int CompareVersion(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
+                        pugi::encoding_auto);
+    if (!result)
+        throw EFormatError(QStringLiteral("XML error at offset %1: %2")
+                               .arg(result.offset)
+                               .arg(QString::fromUtf8(result.description())));
+}
+
+namespace {
+class TCrLfWriter : public pugi::xml_writer {
+public:
+    explicit TCrLfWriter(QByteArray& out) : FOut(out) {}
+    void write(const void* data, size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            if (p[i] == '\n')
+                FOut.append('\r');
+            FOut.append(p[i]);
+        }
+    }
+
+private:
+    QByteArray& FOut;
+};
+} // namespace
+
+QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom)
+{
+    QByteArray out;
+    if (withBom)
+        out.append("\xEF\xBB\xBF");
+    out.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+    TCrLfWriter writer(out);
+    for (pugi::xml_node child : doc.children()) {
+        if (child.type() == pugi::node_declaration)
+            continue;
+        child.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    }
+    return out;
+}
+
+bool IsValidItemID(const QString& id)
+{
+    if (id.isEmpty() || id.size() > 64)
+        return false;
+    for (const QChar c : id) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool IsSafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
+} // namespace ProjectXml

@@ -1,0 +1,85 @@
+#pragma once
+// Value encodings and the text layout shared by the project's XML files (the index,
+// the link list, page and master documents): UTF-8 with a byte-order mark, CRLF line
+// ends, two spaces of indentation; Booleans "True"/"False"; decimals written with "."
+// and read with "." or ","; enumerations by value name.
+
+#include "foundation/VantTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <pugixml.hpp>
+
+namespace ProjectXml {
+
+// The attribute or element text as a QString (empty when absent).
+QString Attr(const pugi::xml_node& node, const char* name);
+QString Text(const pugi::xml_node& node);
+bool HasAttr(const pugi::xml_node& node, const char* name);
+// Writes an attribute, adding it when missing.
+void SetAttr(pugi::xml_node node, const char* name, const QString& value);
+// Writes the text of an element, replacing its children.
+void SetText(pugi::xml_node node, const QString& value);
+// The first child element of that name, added at the end when missing.
+pugi::xml_node ForceChild(pugi::xml_node node, const char* name);
+// Removes every attribute and child of an element.
+void ClearNode(pugi::xml_node node);
+// Replaces the attributes and children of target by copies of those of source.
+void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source);
+
+// "True" / "False".
+QString BoolText(bool value);
+// "True" or "False" in any letter case, or a number (non-zero is true); anything else
+// gives nothing.
+std::optional<bool> ParseBool(const QString& text);
+bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue);
+
+// A decimal read with "." or "," as separator; nothing for text that is no number.
+std::optional<double> ParseDecimal(const QString& text);
+// A whole number; a decimal text is rounded half to even; nothing for no number.
+std::optional<qint64> ParseInteger(const QString& text);
+int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue);
+double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultValue);
+// An unsigned 32-bit colour written as a decimal (low 32 bits of a larger number).
+quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue);
+
+// The general form of a single-precision value with at most 15 significant digits
+// and "." as separator (16/9 gives "1.77777779102325").
+QString SingleText(float value);
+// The same for a double value.
+QString DecimalText(double value);
+
+// Enumerations by value name; a name outside the type gives the default.
+template <typename E>
+E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
+{
+    E value = defaultValue;
+    if (!EnumValueFromName<E>(Attr(node, name), value))
+        return defaultValue;
+    return value;
+}
+template <typename E>
+void SetEnumAttr(pugi::xml_node node, const char* name, E value)
+{
+    SetAttr(node, name, EnumValueName<E>(value));
+}
+
+// Compares two version texts character by character ("1.10" < "1.3"): negative,
+// zero or positive.
+int CompareVersion(const QString& a, const QString& b);
+
+// Parses a whole document; a malformed text raises EFormatError.
+void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes);
+// The document's text with the XML declaration, CRLF line ends and two-space
+// indentation, with a leading UTF-8 byte-order mark when asked.
+QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom = true);
+
+// Ids read from files become parts of entry and file names: GUID texts or the
+// web-edition form, 1 to 64 ASCII letters, digits and "-".
+bool IsValidItemID(const QString& id);
+// A name that can stand as one file name: not empty, no folder separator, no control
+// characters, not "." or "..".
+bool IsSafeFileName(const QString& name);
+
+} // namespace ProjectXml

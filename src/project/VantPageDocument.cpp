@@ -1,0 +1,582 @@
+#include "project/VantPageDocument.h"
+
+#include "foundation/VantException.h"
+#include "project/ProjectIndex.h"
+#include "project/ProjectXml.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageItem.h"
+
+#include <cmath>
+
+using namespace ProjectXml;
+
+namespace {
+
+// Every element of that name below node (node itself excluded), in document order.
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
+{
+    std::vector<pugi::xml_node> result;
+    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& parent) {
+        for (pugi::xml_node child : parent.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (std::strcmp(child.name(), name) == 0)
+                result.push_back(child);
+            walk(child);
+        }
+    };
+    walk(node);
+    return result;
+}
+
+// An integer element text; absent gives nothing; text that is no integer raises.
+std::optional<qint64> ElementInteger(const pugi::xml_node& element)
+{
+    if (!element)
+        return std::nullopt;
+    bool ok = false;
+    const QString text = Text(element).trimmed();
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        throw EFormatError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+int RoundToInt(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+bool IsMobile(TVantPlatform platform)
+{
+    return platform == MtMobile || platform == MtPad;
+}
+
+QString DocumentText(const pugi::xml_document* doc)
+{
+    QByteArray bytes = SaveDocument(*doc, false);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+void TraversalControlLinks(const pugi::xml_node& controls, const TLinkTraversalProc& proc)
+{
+    if (!controls)
+        return;
+    for (const pugi::xml_node& control : Descendants(controls, "control")) {
+        const QString comID = Attr(control, "controlID");
+        const pugi::xml_node links = control.child("controlProperties").child("links");
+        if (!links)
+            continue;
+        for (pugi::xml_node link : links.children("link"))
+            if (proc)
+                proc(comID, link);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// TVantBasePageDocument
+
+TVantBasePageDocument::TVantBasePageDocument(TVantPage* page)
+    : FPage(page), FXmlDocument(std::make_unique<pugi::xml_document>())
+{
+}
+
+TVantBasePageDocument::~TVantBasePageDocument() = default;
+
+void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
+{
+    FXmlDocument = std::make_unique<pugi::xml_document>();
+    FXmlDocument->load_string("<vantup><controls/></vantup>");
+    pugi::xml_node root = GetRootNode();
+    SetAttr(root, "version", CurrentPageVersion);
+    SetEnumAttr(root, "platform", params.VantPlatform);
+    SetAttr(root, "defaultW", QString::number(params.FDefaultPageSize.width()));
+    SetAttr(root, "defaultH", QString::number(params.FDefaultPageSize.height()));
+    SetEnumAttr(root, "from", FmLocal);
+    if (IsMobile(params.VantPlatform)) {
+        SetEnumAttr(root, "screenOrientation", params.ScreenOrientation);
+        SetAttr(root, "mobileScreenScale", SingleText(params.PageScale));
+    }
+    SetBackgroundColor(params.BackgroundColor);
+    SetFontSize(params.DefaultFontSize);
+    SetFontFamily(params.DefaultFontFamily);
+}
+
+void TVantBasePageDocument::Load(const QByteArray& stream)
+{
+    FXmlDocument = std::make_unique<pugi::xml_document>();
+    LoadDocument(*FXmlDocument, stream);
+}
+
+QByteArray TVantBasePageDocument::ExtractStream() const
+{
+    return SaveDocument(*FXmlDocument, true);
+}
+
+QString TVantBasePageDocument::WriteToString() const
+{
+    return DocumentText(FXmlDocument.get());
+}
+
+pugi::xml_node TVantBasePageDocument::GetRootNode() const
+{
+    return FXmlDocument->document_element();
+}
+
+pugi::xml_node TVantBasePageDocument::GetControlsData() const
+{
+    return GetRootNode().child("controls");
+}
+
+pugi::xml_node TVantBasePageDocument::GetParamData()
+{
+    pugi::xml_node root = GetRootNode();
+    pugi::xml_node param = root.child("param");
+    if (param)
+        return param;
+    if (pugi::xml_node controls = root.child("controls"))
+        return root.insert_child_after("param", controls);
+    return root.append_child("param");
+}
+
+QSize TVantBasePageDocument::GetPageSize() const
+{
+    const pugi::xml_node root = GetRootNode();
+    return QSize(ReadInt(root, "measureW", 0), ReadInt(root, "measureH", 0));
+}
+
+void TVantBasePageDocument::SetPageSize(const QSize& value)
+{
+    pugi::xml_node root = GetRootNode();
+    SetAttr(root, "measureW", QString::number(value.width()));
+    SetAttr(root, "measureH", QString::number(value.height()));
+}
+
+void TVantBasePageDocument::SetPageVersion(const QString& value)
+{
+    SetAttr(GetRootNode(), "version", value);
+}
+
+QString TVantBasePageDocument::GetPageVersion() const
+{
+    return Attr(GetRootNode(), "version");
+}
+
+QSize TVantBasePageDocument::GetPageRatio() const
+{
+    const pugi::xml_node root = GetRootNode();
+    return QSize(ReadInt(root, "wRatio", 0), ReadInt(root, "hRatio", 0));
+}
+
+void TVantBasePageDocument::SetPageRatio(const QSize& value)
+{
+    pugi::xml_node root = GetRootNode();
+    SetAttr(root, "wRatio", QString::number(value.width()));
+    SetAttr(root, "hRatio", QString::number(value.height()));
+}
+
+TVantScreenOrientation TVantBasePageDocument::GetScreenOrientation() const
+{
+    return ReadEnum(GetRootNode(), "screenOrientation", MoPortrait);
+}
+
+void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
+{
+    SetEnumAttr(GetRootNode(), "screenOrientation", value);
+}
+
+TVantPlatform TVantBasePageDocument::GetVantPlatform() const
+{
+    return ReadEnum(GetRootNode(), "platform", MtMobile);
+}
+
+void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
+{
+    SetEnumAttr(GetRootNode(), "platform", value);
+}
+
+TVantProjectSourceFrom TVantBasePageDocument::GetPageFrom() const
+{
+    return ReadEnum(GetRootNode(), "from", FmLocal);
+}
+
+void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
+{
+    SetEnumAttr(GetRootNode(), "from", value);
+}
+
+float TVantBasePageDocument::GetMobilePageScale() const
+{
+    return static_cast<float>(ReadDecimal(GetRootNode(), "mobileScreenScale", 0));
+}
+
+void TVantBasePageDocument::SetMobilePageScale(float value)
+{
+    SetAttr(GetRootNode(), "mobileScreenScale", SingleText(value));
+}
+
+QRectF TVantBasePageDocument::GetClipArea() const
+{
+    QString text = Attr(GetRootNode(), "clipArea").trimmed();
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
+        text = text.mid(1, text.size() - 2);
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRectF();
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return QRectF();
+    }
+    return QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
+}
+
+void TVantBasePageDocument::SetClipArea(const QRectF& value)
+{
+    SetAttr(GetRootNode(), "clipArea",
+            QStringLiteral("(%1,%2,%3,%4)")
+                .arg(SingleText(static_cast<float>(value.left())), SingleText(static_cast<float>(value.top())),
+                     SingleText(static_cast<float>(value.right())),
+                     SingleText(static_cast<float>(value.bottom()))));
+}
+
+QSize TVantBasePageDocument::GetDefaultPageSize() const
+{
+    const pugi::xml_node root = GetRootNode();
+    return QSize(ReadInt(root, "defaultW", 0), ReadInt(root, "defaultH", 0));
+}
+
+void TVantBasePageDocument::SetDefaultPageSize(const QSize& value)
+{
+    pugi::xml_node root = GetRootNode();
+    SetAttr(root, "defaultW", QString::number(value.width()));
+    SetAttr(root, "defaultH", QString::number(value.height()));
+}
+
+void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
+{
+    if (value != 0) {
+        SetText(ForceChild(GetParamData(), "backgroundColor"), QString::number(value));
+        return;
+    }
+    pugi::xml_node param = GetRootNode().child("param");
+    if (param)
+        param.remove_child("backgroundColor");
+}
+
+TAlphaColor TVantBasePageDocument::GetBackgroundColor()
+{
+    TAlphaColor color = 0;
+    if (const std::optional<qint64> value = ElementInteger(GetParamData().child("backgroundColor")))
+        color = static_cast<TAlphaColor>(static_cast<quint64>(*value) & 0xFFFFFFFFu);
+    if ((color >> 24) != 0xFF)
+        color = 0;
+    if (color == 0 && FPage && FPage->GetDocument())
+        color = FPage->GetDocument()->ProjectParam.Params.BackgroundColor;
+    return color == 0 ? 0xFFFFFFFFu : color;
+}
+
+void TVantBasePageDocument::SetFontSize(int value)
+{
+    const int effective = value != 0 ? value : (IsMobile(GetVantPlatform()) ? 14 : 12);
+    if (value != 0) {
+        SetText(ForceChild(GetParamData(), "fontSize"), QString::number(value));
+    } else if (pugi::xml_node param = GetRootNode().child("param")) {
+        param.remove_child("fontSize");
+    }
+    const QString sizeText = QString::number(effective);
+    const pugi::xml_node root = GetRootNode();
+    for (pugi::xml_node textSize : Descendants(root, "textSize")) {
+        const pugi::xml_node useDefault = textSize.parent().child("useDefaultTextSize");
+        if (!useDefault || ParseBool(Text(useDefault)).value_or(true))
+            SetText(textSize, sizeText);
+    }
+    for (pugi::xml_node textSet : Descendants(root, "textSet")) {
+        if (ReadBool(textSet, "useDefaultTextSize", true))
+            SetAttr(textSet, "textSize", sizeText);
+    }
+}
+
+int TVantBasePageDocument::GetFontSize()
+{
+    const std::optional<qint64> value = ElementInteger(GetParamData().child("fontSize"));
+    return value ? static_cast<int>(*value) : 0;
+}
+
+void TVantBasePageDocument::SetRemark(const QString& value)
+{
+    SetText(ForceChild(GetParamData(), "remark"), value);
+}
+
+QString TVantBasePageDocument::GetRemark()
+{
+    return Text(GetParamData().child("remark"));
+}
+
+QString TVantBasePageDocument::GetID() const
+{
+    return Attr(GetRootNode(), "ID");
+}
+
+void TVantBasePageDocument::SetID(const QString& value)
+{
+    SetAttr(GetRootNode(), "ID", value);
+}
+
+QString TVantBasePageDocument::GetFontFamily()
+{
+    return Text(GetParamData().child("fontFamily"));
+}
+
+void TVantBasePageDocument::SetFontFamily(const QString& value)
+{
+    SetText(ForceChild(GetParamData(), "fontFamily"), value);
+    for (pugi::xml_node textSet : Descendants(GetRootNode(), "textSet"))
+        SetAttr(textSet, "textFontFamily", value);
+}
+
+int TVantBasePageDocument::GetComponentCount() const
+{
+    return ReadInt(GetControlsData(), "controlCount", 0);
+}
+
+void TVantBasePageDocument::SetComponentCount(int value)
+{
+    SetAttr(ForceChild(GetRootNode(), "controls"), "controlCount", QString::number(value));
+}
+
+std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueList()
+{
+    const pugi::xml_node guideLines = GetParamData().child("guideLines");
+    if (!guideLines)
+        return std::nullopt;
+    QList<TGuideLineValue> list;
+    for (const pugi::xml_node& line : Descendants(guideLines, "guideLine")) {
+        TGuideLineValue value;
+        value.IsHori = ReadBool(line, "isHori", true);
+        value.IsLocked = ReadBool(line, "isLocked", false);
+        value.Value = static_cast<float>(ReadDecimal(line, "value", 0));
+        list.append(value);
+    }
+    return list;
+}
+
+void TVantBasePageDocument::SetGuideLineValueList(const QList<TGuideLineValue>* value)
+{
+    pugi::xml_node guideLines = ForceChild(GetParamData(), "guideLines");
+    ClearNode(guideLines);
+    if (!value)
+        return;
+    for (const TGuideLineValue& line : *value) {
+        pugi::xml_node element = guideLines.append_child("guideLine");
+        SetAttr(element, "isLocked", BoolText(line.IsLocked));
+        SetAttr(element, "isHori", BoolText(line.IsHori));
+        SetAttr(element, "value", SingleText(line.Value));
+    }
+}
+
+void TVantBasePageDocument::ProportionScaling(float scale)
+{
+    static const char* const names[] = {"x", "y", "w", "h"};
+    for (pugi::xml_node control : Descendants(GetRootNode(), "control")) {
+        double values[4];
+        bool readable = true;
+        for (int i = 0; i < 4 && readable; ++i) {
+            const pugi::xml_attribute attr = control.attribute(names[i]);
+            const std::optional<double> v = attr ? ParseDecimal(QString::fromUtf8(attr.value())) : 0.0;
+            readable = v.has_value();
+            values[i] = v.value_or(0);
+        }
+        if (!readable)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            SetAttr(control, names[i], QString::number(RoundToInt(values[i] * scale)));
+    }
+}
+
+QRectF TVantBasePageDocument::GetValidRectWithXML() const
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    const pugi::xml_node controls = GetControlsData();
+    for (pugi::xml_node control : controls.children()) {
+        if (control.type() != pugi::node_element)
+            continue;
+        const double x = ReadDecimal(control, "x", 0);
+        const double y = ReadDecimal(control, "y", 0);
+        double w = ReadDecimal(control, "w", 0);
+        double h = ReadDecimal(control, "h", 0);
+        if (w == 0)
+            w = ReadDecimal(control, "measuredW", 0);
+        if (h == 0)
+            h = ReadDecimal(control, "measuredH", 0);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + w);
+        bottom = std::max(bottom, y + h);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void TVantBasePageDocument::AdjustPageSize(const QSizeF& size, bool isForceComsInView)
+{
+    const QSize rounded(RoundToInt(size.width()), RoundToInt(size.height()));
+    SetPageSize(rounded);
+    SetDefaultPageSize(rounded);
+    if (isForceComsInView)
+        AdjustComsInView(rounded);
+}
+
+void TVantBasePageDocument::AdjustComsInView(const QSize& pageSize)
+{
+    const double W = pageSize.width();
+    const double H = pageSize.height();
+    for (pugi::xml_node control : GetControlsData().children("control")) {
+        double x = ReadDecimal(control, "x", 0), y = ReadDecimal(control, "y", 0);
+        double w = ReadDecimal(control, "w", 0), h = ReadDecimal(control, "h", 0);
+        if (x + w > W) {
+            x = W - w;
+            if (x < 0) {
+                x = 0;
+                w = W;
+                SetAttr(control, "w", QString::number(RoundToInt(w)));
+            }
+            SetAttr(control, "x", QString::number(RoundToInt(x)));
+        }
+        if (y + h > H) {
+            y = H - h;
+            if (y < 0) {
+                y = 0;
+                h = H;
+                SetAttr(control, "h", QString::number(RoundToInt(h)));
+            }
+            SetAttr(control, "y", QString::number(RoundToInt(y)));
+        }
+    }
+}
+
+QStringList TVantBasePageDocument::GetAllRefMasterID() const
+{
+    QStringList ids;
+    for (const pugi::xml_node& control : Descendants(GetControlsData(), "control")) {
+        if (Attr(control, "controlTypeID") != QLatin1String("Master"))
+            continue;
+        const QString id = Attr(control, "masterID");
+        if (!id.trimmed().isEmpty() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+void TVantBasePageDocument::TraversalAllLink(const TLinkTraversalProc& proc) const
+{
+    TraversalControlLinks(GetControlsData(), proc);
+}
+
+// ---------------------------------------------------------------------------------
+// TVantPageDocument
+
+TVantPageDocument::TVantPageDocument(TVantPage* page) : TVantBasePageDocument(page) {}
+
+void TVantPageDocument::ReadAllLinksToPageComLinkSource(TVantPage* page)
+{
+    if (!page || !page->GetDocument())
+        return;
+    for (const pugi::xml_node& control : Descendants(GetRootNode(), "control")) {
+        const QString comID = Attr(control, "controlID");
+        for (const pugi::xml_node& link : Descendants(control, "link")) {
+            TVantPage* target = page->GetDocument()->FindPageByID(Attr(link, "targetPageID"));
+            if (!target || target == page)
+                continue;
+            target->AppendComLinkSource(page->GetID(), comID);
+            target->CheckAndCleanEqualLinkSource();
+        }
+    }
+}
+
+std::unique_ptr<TVantBasePageDocument> CreatePageDocument(TVantPage* page)
+{
+    return std::make_unique<TVantPageDocument>(page);
+}
+
+// ---------------------------------------------------------------------------------
+// TVantMasterPageDocument
+
+TVantMasterPageDocument::TVantMasterPageDocument(TVantMasterPage* page) : FPage(page)
+{
+    CreateEmpty();
+}
+
+TVantMasterPageDocument::~TVantMasterPageDocument() = default;
+
+void TVantMasterPageDocument::CreateEmpty()
+{
+    FXmlDocument = std::make_unique<pugi::xml_document>();
+    FXmlDocument->load_string("<master><refPages/><controls><control/></controls></master>");
+    pugi::xml_node root = FXmlDocument->document_element();
+    root.prepend_attribute("version").set_value(CurrentPageVersion.toUtf8().constData());
+}
+
+void TVantMasterPageDocument::Load(const QByteArray& stream)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    LoadDocument(*document, stream);
+    FXmlDocument = std::move(document);
+}
+
+QByteArray TVantMasterPageDocument::ExtractStream() const
+{
+    return SaveDocument(*FXmlDocument, true);
+}
+
+QString TVantMasterPageDocument::WriteToString() const
+{
+    return DocumentText(FXmlDocument.get());
+}
+
+QString TVantMasterPageDocument::GetID() const
+{
+    return Attr(FXmlDocument->document_element(), "ID");
+}
+
+void TVantMasterPageDocument::SetID(const QString& value)
+{
+    SetAttr(FXmlDocument->document_element(), "ID", value);
+}
+
+QString TVantMasterPageDocument::GetPageVersion() const
+{
+    return Attr(FXmlDocument->document_element(), "version");
+}
+
+void TVantMasterPageDocument::SetPageVersion(const QString& value)
+{
+    SetAttr(FXmlDocument->document_element(), "version", value);
+}
+
+pugi::xml_node TVantMasterPageDocument::ControlsData() const
+{
+    return FXmlDocument->document_element().child("controls");
+}
+
+pugi::xml_node TVantMasterPageDocument::MasterCtrlData()
+{
+    return ForceChild(ForceChild(FXmlDocument->document_element(), "controls"), "control");
+}
+
+pugi::xml_node TVantMasterPageDocument::PageRefData()
+{
+    pugi::xml_node root = FXmlDocument->document_element();
+    pugi::xml_node refPages = root.child("refPages");
+    if (!refPages)
+        refPages = root.prepend_child("refPages");
+    return refPages;
+}
+
+void TVantMasterPageDocument::TraversalAllLink(const TLinkTraversalProc& proc) const
+{
+    TraversalControlLinks(ControlsData(), proc);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The XML documents of one page (root "vantup") and of one master (root "master"):
+// typed access to the root attributes and the page parameters, and bulk edits made
+// directly on the XML (scaling, fonts, guide lines, walking the links) without
+// creating live components.
+
+#include "foundation/VantTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+
+class TVantPage;
+class TVantMasterPage;
+
+// Called with a component's id and one of its "link" elements.
+using TLinkTraversalProc = std::function<void(const QString& comID, pugi::xml_node link)>;
+
+// The page-format version this program writes.
+inline const QString CurrentPageVersion = QStringLiteral("3.2");
+
+class TVantBasePageDocument {
+public:
+    explicit TVantBasePageDocument(TVantPage* page);
+    virtual ~TVantBasePageDocument();
+    TVantBasePageDocument(const TVantBasePageDocument&) = delete;
+    TVantBasePageDocument& operator=(const TVantBasePageDocument&) = delete;
+
+    // Replaces the XML with a new, empty page made from the project parameters.
+    void CreateNew(const TVantProjectParams& params);
+    // Parses a whole page file; a malformed text raises EFormatError.
+    void Load(const QByteArray& stream);
+    // The page file's bytes, byte-order mark first.
+    QByteArray ExtractStream() const;
+    // The XML text of the whole document (no byte-order mark).
+    QString WriteToString() const;
+
+    virtual pugi::xml_node GetRootNode() const;
+    virtual pugi::xml_node GetControlsData() const;
+    virtual pugi::xml_node GetParamData();
+    virtual QSize GetPageSize() const;
+    virtual void SetPageSize(const QSize& value);
+    virtual void SetPageVersion(const QString& value);
+    virtual QString GetPageVersion() const;
+    virtual QSize GetPageRatio() const;
+    virtual void SetPageRatio(const QSize& value);
+    virtual TVantScreenOrientation GetScreenOrientation() const;
+    virtual void SetScreenOrientation(TVantScreenOrientation value);
+    virtual TVantPlatform GetVantPlatform() const;
+    virtual void SetVantPlatform(TVantPlatform value);
+    virtual TVantProjectSourceFrom GetPageFrom() const;
+    virtual void SetPageFrom(TVantProjectSourceFrom value);
+    virtual float GetMobilePageScale() const;
+    virtual void SetMobilePageScale(float value);
+    // Left, top, right, bottom.
+    virtual QRectF GetClipArea() const;
+    virtual void SetClipArea(const QRectF& value);
+    virtual QSize GetDefaultPageSize() const;
+    virtual void SetDefaultPageSize(const QSize& value);
+    virtual void SetBackgroundColor(TAlphaColor value);
+    virtual TAlphaColor GetBackgroundColor();
+    virtual void SetFontSize(int value);
+    virtual int GetFontSize();
+    virtual void SetRemark(const QString& value);
+    virtual QString GetRemark();
+
+    QString GetID() const;
+    void SetID(const QString& value);
+    QString GetFontFamily();
+    void SetFontFamily(const QString& value);
+    int GetComponentCount() const;
+    void SetComponentCount(int value);
+    // Nothing when the page has no "guideLines" element.
+    std::optional<QList<TGuideLineValue>> GetGuideLineValueList();
+    void SetGuideLineValueList(const QList<TGuideLineValue>* value);
+
+    void ProportionScaling(float scale);
+    // Left, top, right, bottom of the components' extent, always holding the origin.
+    QRectF GetValidRectWithXML() const;
+    void AdjustPageSize(const QSizeF& size, bool isForceComsInView);
+    void AdjustComsInView(const QSize& pageSize);
+    QStringList GetAllRefMasterID() const;
+    void TraversalAllLink(const TLinkTraversalProc& proc) const;
+
+    TVantPage* Page() const { return FPage; }
+    pugi::xml_document* XmlDocument() const { return FXmlDocument.get(); }
+
+protected:
+    TVantPage* FPage;
+    std::unique_ptr<pugi::xml_document> FXmlDocument;
+};
+
+class TVantPageDocument : public TVantBasePageDocument {
+public:
+    explicit TVantPageDocument(TVantPage* page);
+    // Records, on every page that this page's links point to, an incoming link.
+    void ReadAllLinksToPageComLinkSource(TVantPage* page);
+};
+
+// The creator a page uses for its document (nothing is loaded).
+std::unique_ptr<TVantBasePageDocument> CreatePageDocument(TVantPage* page);
+
+// One page's use of a master.
+struct TMasterPageRef {
+    QString PageID;
+    int RefCount = 0;
+};
+
+class TVantMasterPageDocument {
+public:
+    explicit TVantMasterPageDocument(TVantMasterPage* page);
+    ~TVantMasterPageDocument();
+    TVantMasterPageDocument(const TVantMasterPageDocument&) = delete;
+    TVantMasterPageDocument& operator=(const TVantMasterPageDocument&) = delete;
+
+    void Load(const QByteArray& stream);
+    QByteArray ExtractStream() const;
+    QString WriteToString() const;
+
+    QString GetID() const;
+    void SetID(const QString& value);
+    QString GetPageVersion() const;
+    void SetPageVersion(const QString& value);
+    pugi::xml_node ControlsData() const;
+    // The master's single component element, added when missing.
+    pugi::xml_node MasterCtrlData();
+    // The list of referencing pages, added when missing.
+    pugi::xml_node PageRefData();
+    void TraversalAllLink(const TLinkTraversalProc& proc) const;
+
+    TVantMasterPage* Page() const { return FPage; }
+    pugi::xml_document* XmlDocument() const { return FXmlDocument.get(); }
+
+private:
+    void CreateEmpty();
+
+    TVantMasterPage* FPage;
+    std::unique_ptr<pugi::xml_document> FXmlDocument;
+};
+
+// Walks every "control" element below a "controls" element and reports each direct
+// "link" of its "controlProperties/links".
+void TraversalControlLinks(const pugi::xml_node& controls, const TLinkTraversalProc& proc);

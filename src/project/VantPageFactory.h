@@ -1,0 +1,41 @@
+#pragma once
+// The project layer's access to the project archive and to its cache of page XML
+// streams. The platform's project-manager factory makes the implementations.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum TDocumentOpenMode { omRead, omReadWrite };
+
+// Access to the entries of the project archive held in memory.
+class IDocumentStrategy {
+public:
+    virtual ~IDocumentStrategy() = default;
+    // Opens the archive held by stream (read-write or read-only).
+    virtual void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) = 0;
+    // Closes the archive, writing its directory back into the stream.
+    virtual void AfterSave() = 0;
+    // The entry's decompressed bytes.
+    virtual QByteArray GetResource(const QString& path) = 0;
+    // Replaces or adds an entry.
+    virtual void AddResource(const QString& path, const QByteArray& bytes) = 0;
+    virtual void RemoveResource(const QString& path) = 0;
+    virtual bool IsExist(const QString& path) = 0;
+    // The entry names in archive order.
+    virtual QStringList GetFileNames() = 0;
+};
+
+// The cache of page and master XML streams by item id.
+class IDocumentProxy {
+public:
+    virtual ~IDocumentProxy() = default;
+    virtual bool IsExist(const QString& id) const = 0;
+    // A copy of the cached stream; raises "ID not exist." when none is cached.
+    virtual QByteArray ExtractStream(const QString& id) const = 0;
+    // Takes the cached stream out; nothing when none is cached.
+    virtual std::optional<QByteArray> GetStream(const QString& id) = 0;
+    virtual void AddStream(const QString& id, const QByteArray& stream) = 0;
+    virtual void RemoveStream(const QString& id) = 0;
+};

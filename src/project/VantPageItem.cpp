@@ -1,0 +1,692 @@
+#include "project/VantPageItem.h"
+
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "project/ProjectIndex.h"
+#include "project/ProjectXml.h"
+#include "project/VantPageDocument.h"
+
+#include <QRegularExpression>
+
+namespace {
+TPageFormatConverter& PageFormatConverter()
+{
+    static TPageFormatConverter converter;
+    return converter;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// TVantPageItem
+
+TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id)
+    : FTitle(title), FID(id), FParentModule(parentModule), FRandomCode(GetRandomString(10))
+{
+    if (parentModule)
+        FDocument = parentModule->GetDocument();
+}
+
+TVantPageItem::~TVantPageItem()
+{
+    qDeleteAll(FItems);
+    FItems.clear();
+}
+
+void TVantPageItem::AssignContent(TVantPageItem*) {}
+
+void TVantPageItem::SetIsModified(bool value)
+{
+    FIsModified = value;
+    if (IPageItemManager* manager = Manager())
+        manager->SetPageItemModifiedChange(this);
+    if (value)
+        FRandomCode = GetNewRandomString(FRandomCode, 10);
+}
+
+void TVantPageItem::SetTitle(const QString& value)
+{
+    if (value.isEmpty() || value == FTitle)
+        return;
+    FTitle = value;
+    if (IPageItemManager* manager = Manager())
+        manager->UpdatePageItemTitle(this);
+    SetIsModified(true);
+}
+
+int TVantPageItem::GetLevel() const
+{
+    return -1;
+}
+
+void TVantPageItem::SetDocument(TVantProjectIndex* document)
+{
+    FDocument = document;
+    for (TVantPageItem* child : FItems)
+        child->SetDocument(document);
+}
+
+IPageItemManager* TVantPageItem::Manager() const
+{
+    return FDocument ? FDocument->Manager : nullptr;
+}
+
+TVantMainModule* TVantPageItem::GetMainModule() const
+{
+    const TVantPageItem* item = this;
+    while (item->FParentModule)
+        item = item->FParentModule;
+    return dynamic_cast<TVantMainModule*>(const_cast<TVantPageItem*>(item));
+}
+
+void TVantPageItem::UpdateTitleChain()
+{
+    IPageItemManager* manager = Manager();
+    if (!manager)
+        return;
+    for (TVantPageItem* item = this; item; item = item->FParentModule)
+        manager->UpdatePageItemTitle(item);
+}
+
+void TVantPageItem::AddRemovedID(const QString& id)
+{
+    if (!id.isEmpty() && !FRemoveItems.contains(id))
+        FRemoveItems.append(id);
+}
+
+void TVantPageItem::TakeOut(TVantPageItem* item)
+{
+    FItems.removeOne(item);
+}
+
+void TVantPageItem::CollectAllItems(const TVantPageItem* item, QList<TVantPageItem*>& list)
+{
+    for (TVantPageItem* child : item->FItems) {
+        list.append(child);
+        CollectAllItems(child, list);
+    }
+}
+
+void TVantPageItem::Add(TVantPageItem* item, bool autoRename)
+{
+    Q_ASSERT(item);
+    if (!item)
+        return;
+    TakeOut(item);
+    if (autoRename && Exist(item->FTitle))
+        item->SetTitle(MakeUniqueTitle(item->FTitle));
+    FItems.append(item);
+    item->FParentModule = this;
+    item->SetDocument(FDocument);
+    SetIsModified(true);
+    UpdateTitleChain();
+}
+
+void TVantPageItem::Insert(int index, TVantPageItem* item, bool autoRename)
+{
+    Q_ASSERT(item);
+    if (!item)
+        return;
+    // Renaming is decided before the item leaves the list, so moving an item within
+    // its own parent gives it a new title.
+    if (autoRename && Exist(item->FTitle))
+        item->SetTitle(MakeUniqueTitle(item->FTitle));
+    TakeOut(item);
+    FItems.insert(std::clamp(index, 0, static_cast<int>(FItems.size())), item);
+    item->FParentModule = this;
+    item->SetDocument(FDocument);
+    UpdateTitleChain();
+}
+
+void TVantPageItem::Remove(TVantPageItem* item, bool isFree)
+{
+    if (item && FItems.contains(item)) {
+        TakeOut(item);
+        if (isFree) {
+            if (item->IsPage())
+                AddRemovedID(item->FID);
+            QList<TVantPageItem*> below;
+            CollectAllItems(item, below);
+            for (const QString& id : std::as_const(item->FRemoveItems))
+                AddRemovedID(id);
+            // Pages removed earlier from deeper items must still leave the archive.
+            for (TVantPageItem* child : std::as_const(below))
+                for (const QString& id : std::as_const(child->FRemoveItems))
+                    AddRemovedID(id);
+            for (TVantPageItem* child : std::as_const(below))
+                if (child->IsPage())
+                    AddRemovedID(child->FID);
+            if (IPageItemManager* manager = Manager()) {
+                // Every item after the items below it, the removed item last.
+                std::function<void(TVantPageItem*)> announce = [&](TVantPageItem* node) {
+                    for (TVantPageItem* child : std::as_const(node->FItems))
+                        announce(child);
+                    manager->SendRemovePageMessage(node);
+                };
+                announce(item);
+            }
+            delete item;
+        }
+        SetIsModified(true);
+    }
+    UpdateTitleChain();
+}
+
+void TVantPageItem::AppendChild(TVantPageItem* item)
+{
+    FItems.append(item);
+    item->FParentModule = this;
+    item->SetDocument(FDocument);
+}
+
+bool TVantPageItem::Exist(const QString& name) const
+{
+    for (const TVantPageItem* child : FItems)
+        if (child->FTitle == name)
+            return true;
+    return false;
+}
+
+TVantPageItem* TVantPageItem::FindPageItemByID(const QString& id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    for (TVantPageItem* child : FItems) {
+        if (child->FID == id)
+            return child;
+        if (TVantPageItem* found = child->FindPageItemByID(id))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<TVantPage*> TVantPageItem::GetAllChildPages(bool isIncludeSelf) const
+{
+    QList<TVantPage*> pages;
+    if (isIncludeSelf && IsPage())
+        pages.append(static_cast<TVantPage*>(const_cast<TVantPageItem*>(this)));
+    QList<TVantPageItem*> below;
+    CollectAllItems(this, below);
+    for (TVantPageItem* item : std::as_const(below))
+        if (item->IsPage())
+            pages.append(static_cast<TVantPage*>(item));
+    return pages;
+}
+
+int TVantPageItem::GetAllChildPageCount() const
+{
+    return static_cast<int>(GetAllChildPages(false).size());
+}
+
+int TVantPageItem::GetChildPageCount() const
+{
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                          [](const TVantPageItem* item) { return item->IsPage(); }));
+}
+
+TVantPage* TVantPageItem::GetFirstPage() const
+{
+    const QList<TVantPage*> pages = GetAllChildPages(false);
+    return pages.isEmpty() ? nullptr : pages.first();
+}
+
+TVantPage* TVantPageItem::GetLastPage() const
+{
+    for (auto it = FItems.crbegin(); it != FItems.crend(); ++it) {
+        if ((*it)->IsPage())
+            return static_cast<TVantPage*>(*it);
+        if (TVantPage* page = (*it)->GetLastPage())
+            return page;
+    }
+    return nullptr;
+}
+
+QString TVantPageItem::MakeUniqueTitle(const QString& title) const
+{
+    static const QRegularExpression trailingDigits(QStringLiteral("[0-9]\\d*$"));
+    const QRegularExpressionMatch match = trailingDigits.match(title);
+    const QString base = match.hasMatch() ? title.left(match.capturedStart()) : title;
+    QString candidate = base.isEmpty() ? title : base;
+    for (int n = 1; Exist(candidate); ++n)
+        candidate = base + QString::number(n);
+    return candidate;
+}
+
+TVantPageItem* TVantPageItem::Clone(bool cloneBranch)
+{
+    TVantPageItem* newItem = NewInstance(FTitle, FParentModule, GetGUID());
+    TVantMainModule* mainModule = GetMainModule();
+    if (mainModule)
+        mainModule->StartRecordCloneID(newItem);
+    try {
+        newItem->AssignContent(this);
+        if (cloneBranch) {
+            for (TVantPageItem* child : std::as_const(FItems)) {
+                TVantPageItem* childClone = child->Clone(true);
+                if (!childClone)
+                    throw TVantException(QStringLiteral("Clone failed."));
+                newItem->Add(childClone, true);
+            }
+        }
+        if (newItem->IsPage() && mainModule)
+            mainModule->RecordClonePageID(FID, newItem->FID);
+    } catch (...) {
+        if (mainModule)
+            mainModule->CleanByCondition(newItem);
+        delete newItem;
+        return nullptr;
+    }
+    if (mainModule && mainModule->IsContainCondition(newItem)) {
+        RelinkClonedBranch(mainModule, newItem);
+        mainModule->CleanByCondition(newItem);
+    }
+    newItem->UpdateTitleChain();
+    if (IPageItemManager* manager = Manager())
+        manager->SendCreatePageMessage(newItem);
+    return newItem;
+}
+
+void TVantPageItem::RelinkClonedBranch(TVantMainModule* mainModule, TVantPageItem* newItem)
+{
+    auto findClone = [newItem](const QString& id) -> TVantPage* {
+        TVantPageItem* item = newItem->FID == id ? newItem : newItem->FindPageItemByID(id);
+        return item && item->IsPage() ? static_cast<TVantPage*>(item) : nullptr;
+    };
+    for (TVantPage* page : newItem->GetAllChildPages(true)) {
+        TVantBasePageDocument* document = page->GetPageDocument();
+        if (!document)
+            continue;
+        document->TraversalAllLink([&](const QString& comID, pugi::xml_node link) {
+            const QString newID = mainModule->GetIDByOriginalID(ProjectXml::Attr(link, "targetPageID"));
+            if (newID.isEmpty())
+                return;
+            ProjectXml::SetAttr(link, "targetPageID", newID);
+            if (TVantPage* target = findClone(newID)) {
+                target->AppendComLinkSource(page->GetID(), comID);
+                target->SetIsModified(true);
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// TVantModule
+
+TVantModule::TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id)
+    : TVantPageItem(title, parentModule, id)
+{
+    FIsExpanded = true;
+    FIsSupportDragTipLine = true;
+}
+
+QString TVantModule::GetPath() const
+{
+    return TVantProjectIndex::GetRUVPath();
+}
+
+int TVantModule::GetLevel() const
+{
+    return FParentModule ? FParentModule->GetLevel() + 1 : 0;
+}
+
+QString TVantModule::GetTreePath(const QString& delimiter) const
+{
+    if (!FParentModule)
+        return QString();
+    if (!FParentModule->GetParentModule())
+        return FTitle;
+    return FParentModule->GetTreePath(delimiter) + delimiter + FTitle;
+}
+
+QString TVantModule::GetShortTreePath(const QString& delimiter) const
+{
+    if (!FParentModule)
+        return QString();
+    if (!FParentModule->GetParentModule())
+        return FTitle;
+    QString shortTitle;
+    if (!FTitle.isEmpty())
+        shortTitle = FTitle.left(FTitle.at(0).isHighSurrogate() ? 2 : 1);
+    return FParentModule->GetShortTreePath(delimiter) + delimiter + shortTitle + QStringLiteral("..");
+}
+
+TVantPageItem* TVantModule::NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const
+{
+    return new TVantModule(title, parent, id);
+}
+
+// ---------------------------------------------------------------------------------
+// TVantMainModule
+
+TVantMainModule::TVantMainModule(TVantProjectIndex* document)
+    : TVantModule(QStringLiteral("MainModule"), nullptr, GetGUID())
+{
+    FDocument = document;
+    FIsSupportDragTipLine = false;
+    FIdDictionary.reserve(10);
+}
+
+void TVantMainModule::StartRecordCloneID(TVantPageItem* pageItem)
+{
+    if (FOriginStartRecordPageItem)
+        return;
+    FIdDictionary.clear();
+    FOriginStartRecordPageItem = pageItem;
+}
+
+void TVantMainModule::RecordClonePageID(const QString& originalID, const QString& newID)
+{
+    if (FOriginStartRecordPageItem)
+        FIdDictionary.insert(originalID, newID);
+}
+
+QString TVantMainModule::GetIDByOriginalID(const QString& originalID) const
+{
+    return FIdDictionary.value(originalID);
+}
+
+bool TVantMainModule::IsContainCondition(const TVantPageItem* pageItem) const
+{
+    return pageItem && FOriginStartRecordPageItem == pageItem;
+}
+
+void TVantMainModule::CleanByCondition(const TVantPageItem* pageItem)
+{
+    if (!IsContainCondition(pageItem))
+        return;
+    FIdDictionary.clear();
+    FOriginStartRecordPageItem = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// TVantComLinkSource
+
+TVantComLinkSource::TVantComLinkSource(TVantPage* page) : FPage(page)
+{
+    if (!page)
+        throw TVantException(QStringLiteral("Page object not allow null."));
+}
+
+void TVantComLinkSource::SetSourcePageID(const QString& value)
+{
+    FSourcePageID = value;
+    FPage->UpdateComLinkSource(this);
+}
+
+void TVantComLinkSource::SetComID(const QString& value)
+{
+    FComID = value;
+    FPage->UpdateComLinkSource(this);
+}
+
+bool TVantComLinkSource::IsEqual(const TVantComLinkSource& other) const
+{
+    return FSourcePageID == other.FSourcePageID && FComID == other.FComID;
+}
+
+// ---------------------------------------------------------------------------------
+// TVantPage
+
+TVantPage::TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id)
+    : TVantPageItem(title, parentModule, id)
+{
+    FIsSpecialModified = true;
+}
+
+TVantPage::~TVantPage()
+{
+    qDeleteAll(FComLinkSources);
+    FComLinkSources.clear();
+}
+
+TVantPageItem* TVantPage::NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const
+{
+    return new TVantPage(title, parent, id);
+}
+
+QString TVantPage::GetPath() const
+{
+    return TVantProjectIndex::GetRUVPath() + QLatin1Char('/') + FID + TVantProjectIndex::GetPageExt();
+}
+
+int TVantPage::GetLevel() const
+{
+    return FParentModule ? FParentModule->GetLevel() + 1 : 0;
+}
+
+QString TVantPage::GetTreePath(const QString& delimiter) const
+{
+    if (!FParentModule || !FParentModule->GetParentModule())
+        return FTitle;
+    return FParentModule->GetTreePath(delimiter) + delimiter + FTitle;
+}
+
+QString TVantPage::GetShortTreePath(const QString& delimiter) const
+{
+    if (!FParentModule || !FParentModule->GetParentModule())
+        return FTitle;
+    return FParentModule->GetShortTreePath(delimiter) + delimiter + FTitle;
+}
+
+void TVantPage::AssignContent(TVantPageItem* source)
+{
+    auto* page = dynamic_cast<TVantPage*>(source);
+    if (!page)
+        return;
+    FThumb = page->FThumb;
+    TVantBasePageDocument* sourceDocument = page->GetPageDocument();
+    if (!sourceDocument)
+        throw TVantException(QStringLiteral("The page data can not be read."));
+    std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
+    document->Load(sourceDocument->ExtractStream());
+    document->SetID(FID);
+    FBasePageDocument = std::move(document);
+    FIsLoaded = true;
+    for (const QString& key : page->FImageKeys)
+        AddImage(key, page->FImageList.value(key));
+    FPageStatus = page->FPageStatus;
+}
+
+QByteArray TVantPage::TakeCachedStream(bool* found)
+{
+    *found = false;
+    if (!FDocument || !FDocument->DocumentProxy)
+        return {};
+    std::optional<QByteArray> stream = FDocument->DocumentProxy->GetStream(FID);
+    if (!stream)
+        return {};
+    *found = true;
+    return *stream;
+}
+
+void TVantPage::CreateNew()
+{
+    std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
+    document->CreateNew(FDocument ? FDocument->ProjectParam.Params : TVantProjectParams());
+    document->SetPageVersion(CurrentPageVersion);
+    document->SetID(FID);
+    FBasePageDocument = std::move(document);
+    SetIsModified(true);
+    FIsLoaded = true;
+}
+
+void TVantPage::LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build)
+{
+    bool found = false;
+    const QByteArray stream = TakeCachedStream(&found);
+    if (!found)
+        return;
+    try {
+        FDocument->RestoreImagePaths(build(stream));
+        FIsLoaded = true;
+    } catch (...) {
+        // The item stays without document; its stored bytes go back into the cache so
+        // that saving writes them back unchanged instead of losing the page.
+        FDocument->DocumentProxy->AddStream(FID, stream);
+    }
+}
+
+void TVantPage::Load()
+{
+    LoadCachedStream([this](const QByteArray& stream) {
+        std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
+        document->Load(stream);
+        document->SetID(FID);
+        FBasePageDocument = std::move(document);
+        return FBasePageDocument->GetRootNode();
+    });
+}
+
+QByteArray TVantPage::SaveToStream()
+{
+    if (FBasePageDocument)
+        return FBasePageDocument->ExtractStream();
+    if (!FDocument || !FDocument->DocumentProxy)
+        throw TVantException(QStringLiteral("ID not exist."));
+    return FDocument->DocumentProxy->ExtractStream(FID);
+}
+
+TVantBasePageDocument* TVantPage::GetPageDocument()
+{
+    if (!FIsLoaded && !FBasePageDocument)
+        Load();
+    return FBasePageDocument.get();
+}
+
+void TVantPage::SetPageFormatConverter(TPageFormatConverter converter)
+{
+    PageFormatConverter() = std::move(converter);
+}
+
+void TVantPage::ConvertPageCompatible()
+{
+    IDocumentProxy* proxy = FDocument ? FDocument->DocumentProxy.get() : nullptr;
+    if (FIsLoaded || !proxy || !proxy->IsExist(FID))
+        throw TVantException(QStringLiteral("页面数据转换前不能加载页面数据资源"));
+    QByteArray stream = *proxy->GetStream(FID);
+    if (PageFormatConverter())
+        stream = PageFormatConverter()(stream);
+    proxy->AddStream(FID, stream);
+    Load();
+}
+
+bool TVantPage::GetIsNeedMakeThumb() const
+{
+    return FThumb.isNull() || (FIsModified && FThumbCode != FRandomCode);
+}
+
+void TVantPage::SetThumb(const QImage& bitmap)
+{
+    if (bitmap.isNull()) {
+        FThumb = QImage();
+        return;
+    }
+    FThumb = bitmap.copy();
+    FThumbCode = FRandomCode;
+}
+
+void TVantPage::SetIsLastOpen(bool value)
+{
+    FIsLastOpen = value;
+    if (!value)
+        return;
+    if (TVantMainModule* mainModule = GetMainModule())
+        for (TVantPage* page : mainModule->GetAllChildPages(false))
+            if (page != this)
+                page->FIsLastOpen = false;
+}
+
+void TVantPage::SetPageStatus(TVantPageStatus value)
+{
+    if (value == FPageStatus)
+        return;
+    FPageStatus = value;
+    SetIsModified(true);
+}
+
+void TVantPage::AddImage(const QString& key, TImageCacheEntity* entity)
+{
+    if (FImageList.contains(key))
+        return;
+    FImageList.insert(key, entity);
+    FImageKeys.append(key);
+}
+
+void TVantPage::ClearImages()
+{
+    FImageList.clear();
+    FImageKeys.clear();
+}
+
+TVantComLinkSource* TVantPage::CreateComLinkSource()
+{
+    auto* record = new TVantComLinkSource(this);
+    FComLinkSources.append(record);
+    return record;
+}
+
+TVantComLinkSource* TVantPage::AppendComLinkSource(const QString& sourcePageID, const QString& comID,
+                                                   TVantComLinkType type)
+{
+    auto* record = new TVantComLinkSource(this);
+    // Stored directly: a record as read is no change of the page.
+    record->FSourcePageID = sourcePageID;
+    record->FComID = comID;
+    record->FComLinkType = type;
+    FComLinkSources.append(record);
+    return record;
+}
+
+TVantComLinkSource* TVantPage::GetComLinkSource(const TVantLinkSourceQueryParameter& query)
+{
+    if (TVantComLinkSource* found = FindComLinkSource(query))
+        return found;
+    TVantComLinkSource* record = CreateComLinkSource();
+    record->SetSourcePageID(query.SourcePageID);
+    record->SetComID(query.ComID);
+    return record;
+}
+
+TVantComLinkSource* TVantPage::FindComLinkSource(const TVantComLinkSource* record) const
+{
+    if (!record || !record->IsValid())
+        return nullptr;
+    for (TVantComLinkSource* item : FComLinkSources)
+        if (item->IsEqual(*record))
+            return item;
+    return nullptr;
+}
+
+TVantComLinkSource* TVantPage::FindComLinkSource(const TVantLinkSourceQueryParameter& query) const
+{
+    for (TVantComLinkSource* item : FComLinkSources)
+        if (item->SourcePageID() == query.SourcePageID && item->ComID() == query.ComID)
+            return item;
+    return nullptr;
+}
+
+void TVantPage::UpdateComLinkSource(TVantComLinkSource* record)
+{
+    if (!FindComLinkSource(record))
+        SetIsModified(true);
+}
+
+void TVantPage::RemoveComLinkSource(TVantComLinkSource* record)
+{
+    if (!FComLinkSources.removeOne(record))
+        return;
+    delete record;
+    SetIsModified(true);
+}
+
+void TVantPage::CheckAndCleanEqualLinkSource()
+{
+    for (qsizetype i = FComLinkSources.size() - 1; i >= 1; --i) {
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            if (FComLinkSources.at(i)->IsEqual(*FComLinkSources.at(j))) {
+                delete FComLinkSources.takeAt(i);
+                SetIsModified(true);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,285 @@
+#pragma once
+// The project's page tree: modules (folders) and pages under the main module, each
+// with a title, an id, a modified flag and a random code that changes with every
+// modification; the ids of removed pages wait in RemoveItems for the next save.
+// Pages carry the records of the links that point at them.
+
+#include "foundation/VantTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace VantPageEnums {
+Q_NAMESPACE
+// Colour mark of a page in the project tree.
+enum TVantPageStatus { psWhite, psBlue, psGreen, psRed, psYellow };
+Q_ENUM_NS(TVantPageStatus)
+// Whether an incoming link comes from a component's page link or from its interaction.
+enum TVantComLinkType { cltPageLink, cltComLink };
+Q_ENUM_NS(TVantComLinkType)
+} // namespace VantPageEnums
+using namespace VantPageEnums;
+
+class TVantProjectIndex;
+class TVantPageItem;
+class TVantPage;
+class TVantModule;
+class TVantMainModule;
+class TVantBasePageDocument;
+class TImageCacheEntity;
+
+// What the page tree tells the project manager that owns its document. The project
+// manager implements it; documents without a manager (backups, fragments) have none.
+class IPageItemManager {
+public:
+    virtual ~IPageItemManager() = default;
+    // An item's modified flag was set or cleared.
+    virtual void SetPageItemModifiedChange(TVantPageItem* item) = 0;
+    // The project display refreshes the item's title (nothing without a display).
+    virtual void UpdatePageItemTitle(TVantPageItem* item) = 0;
+    virtual void SendCreatePageMessage(TVantPageItem* item) = 0;
+    virtual void SendRemovePageMessage(TVantPageItem* item) = 0;
+};
+
+class TVantPageItem {
+public:
+    TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id);
+    virtual ~TVantPageItem();
+    TVantPageItem(const TVantPageItem&) = delete;
+    TVantPageItem& operator=(const TVantPageItem&) = delete;
+
+    // ---- virtual operations ----
+    // Copies content (not identity) from another item of the same class.
+    virtual void AssignContent(TVantPageItem* source);
+    // The item's path in the project archive.
+    virtual QString GetPath() const = 0;
+    virtual void SetIsModified(bool value);
+    virtual void SetTitle(const QString& value);
+    virtual int GetLevel() const;
+    virtual QString GetTreePath(const QString& delimiter) const = 0;
+    virtual QString GetShortTreePath(const QString& delimiter) const = 0;
+    // A copy with a new id, the same title and parent (not added to it); nullptr when
+    // copying fails.
+    virtual TVantPageItem* Clone(bool cloneBranch);
+
+    virtual bool IsPage() const { return false; }
+    virtual bool IsModule() const { return false; }
+
+    // ---- tree operations ----
+    void Add(TVantPageItem* item, bool autoRename);
+    void Insert(int index, TVantPageItem* item, bool autoRename);
+    void Remove(TVantPageItem* item, bool isFree);
+    bool Exist(const QString& name) const;
+    // Attaches an item as read from a file: no renaming, no change of flags or codes,
+    // no notification.
+    void AppendChild(TVantPageItem* item);
+    TVantPageItem* FindPageItemByID(const QString& id) const;
+    QList<TVantPage*> GetAllChildPages(bool isIncludeSelf) const;
+    int GetAllChildPageCount() const;
+    int GetChildPageCount() const;
+    TVantPage* GetFirstPage() const;
+    TVantPage* GetLastPage() const;
+    // The title unique among this item's children (trailing digits renumbered).
+    QString MakeUniqueTitle(const QString& title) const;
+
+    // ---- fields ----
+    const QString& GetTitle() const { return FTitle; }
+    const QString& GetID() const { return FID; }
+    TVantPageItem* GetParentModule() const { return FParentModule; }
+    bool GetIsModified() const { return FIsModified; }
+    TVantProjectIndex* GetDocument() const { return FDocument; }
+    void SetDocument(TVantProjectIndex* document);
+    const QString& GetRandomCode() const { return FRandomCode; }
+    void SetRandomCode(const QString& code) { FRandomCode = code; }
+    bool GetIsSpecialModified() const { return FIsSpecialModified; }
+    void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
+    QStringList& RemoveItems() { return FRemoveItems; }
+    const QStringList& RemoveItems() const { return FRemoveItems; }
+    const QList<TVantPageItem*>& Items() const { return FItems; }
+    bool GetIsExpanded() const { return FIsExpanded; }
+    void SetIsExpanded(bool value) { FIsExpanded = value; }
+    bool GetIsSupportDragTipLine() const { return FIsSupportDragTipLine; }
+    // The project manager of the document; nullptr without one.
+    IPageItemManager* Manager() const;
+    int Level() const { return GetLevel(); }
+    // The main module above this item (the item itself when it is one); nullptr when
+    // the item hangs in no main module.
+    TVantMainModule* GetMainModule() const;
+
+    // Stores the modified flag without telling the manager (reading and the manager's
+    // own recomputation).
+    void SetModifiedFlag(bool value) { FIsModified = value; }
+
+protected:
+    // A new item of this item's own class.
+    virtual TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const = 0;
+    friend class TVantProjectIndex; // reads the stored fields of an item
+    // Tells the display to refresh the titles of this item and every ancestor.
+    void UpdateTitleChain();
+    void AddRemovedID(const QString& id);
+    void TakeOut(TVantPageItem* item);
+    static void CollectAllItems(const TVantPageItem* item, QList<TVantPageItem*>& list);
+    // Points the links of a cloned branch at the clones of their targets.
+    static void RelinkClonedBranch(TVantMainModule* mainModule, TVantPageItem* newItem);
+
+    QString FTitle;
+    QString FID;
+    TVantPageItem* FParentModule = nullptr;
+    bool FIsModified = true;
+    TVantProjectIndex* FDocument = nullptr;
+    QString FRandomCode;
+    bool FIsSpecialModified = false;
+    QStringList FRemoveItems;
+    QList<TVantPageItem*> FItems;
+    bool FIsExpanded = false;
+    bool FIsSupportDragTipLine = false;
+};
+
+class TVantModule : public TVantPageItem {
+public:
+    TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id);
+    QString GetPath() const override;
+    int GetLevel() const override;
+    QString GetTreePath(const QString& delimiter) const override;
+    QString GetShortTreePath(const QString& delimiter) const override;
+    bool IsModule() const override { return true; }
+
+protected:
+    TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const override;
+};
+
+class TVantMainModule : public TVantModule {
+public:
+    explicit TVantMainModule(TVantProjectIndex* document);
+
+    // Clone recording: which page became which while a branch is cloned.
+    void StartRecordCloneID(TVantPageItem* pageItem);
+    void RecordClonePageID(const QString& originalID, const QString& newID);
+    QString GetIDByOriginalID(const QString& originalID) const;
+    bool IsContainCondition(const TVantPageItem* pageItem) const;
+    void CleanByCondition(const TVantPageItem* pageItem);
+    TVantPageItem* OriginStartRecordPageItem() const { return FOriginStartRecordPageItem; }
+
+private:
+    QHash<QString, QString> FIdDictionary;
+    TVantPageItem* FOriginStartRecordPageItem = nullptr;
+};
+
+// One incoming link of a page.
+class TVantComLinkSource {
+public:
+    explicit TVantComLinkSource(TVantPage* page);
+    TVantPage* Page() const { return FPage; }
+    const QString& SourcePageID() const { return FSourcePageID; }
+    const QString& ComID() const { return FComID; }
+    TVantComLinkType ComLinkType() const { return FComLinkType; }
+    void SetSourcePageID(const QString& value);
+    void SetComID(const QString& value);
+    void SetComLinkType(TVantComLinkType value) { FComLinkType = value; }
+    bool IsEqual(const TVantComLinkSource& other) const;
+    bool IsValid() const { return !FSourcePageID.isEmpty(); }
+
+private:
+    friend class TVantPage;
+    TVantPage* FPage;
+    QString FSourcePageID;
+    QString FComID;
+    TVantComLinkType FComLinkType = cltPageLink;
+};
+
+struct TVantLinkSourceQueryParameter {
+    QString SourcePageID;
+    QString ComID;
+};
+
+// Converts a page's stored XML to the current page format; filled in by the page
+// upgrades at start-up.
+using TPageFormatConverter = std::function<QByteArray(const QByteArray&)>;
+
+class TVantPage : public TVantPageItem {
+public:
+    TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id);
+    ~TVantPage() override;
+
+    // ---- virtual operations ----
+    void AssignContent(TVantPageItem* source) override;
+    QString GetPath() const override;
+    int GetLevel() const override;
+    QString GetTreePath(const QString& delimiter) const override;
+    QString GetShortTreePath(const QString& delimiter) const override;
+    bool IsPage() const override { return true; }
+    // A new page document from the project parameters.
+    virtual void CreateNew();
+    // The page document from the document's page cache; stays unloaded on failure.
+    virtual void Load();
+    // The page's XML: the document's text, else the cached stream ("ID not exist.").
+    virtual QByteArray SaveToStream();
+
+    // ---- page operations ----
+    // The page document, loaded first when needed; nullptr when loading failed.
+    TVantBasePageDocument* GetPageDocument();
+    TVantBasePageDocument* PageDocument() { return GetPageDocument(); }
+    void ConvertPageCompatible();
+    bool GetIsNeedMakeThumb() const;
+    void SetThumb(const QImage& bitmap);
+    const QImage& GetThumb() const { return FThumb; }
+    const QString& GetThumbCode() const { return FThumbCode; }
+    void SetThumbCode(const QString& code) { FThumbCode = code; }
+    void SetIsLastOpen(bool value);
+    bool GetIsLastOpen() const { return FIsLastOpen; }
+    void SetPageStatus(TVantPageStatus value);
+    TVantPageStatus GetPageStatus() const { return FPageStatus; }
+    bool GetIsLoaded() const { return FIsLoaded; }
+    bool HaveSourceLink() const { return !FComLinkSources.isEmpty(); }
+
+    // ---- images: ordered, looked up by key; the entities belong to the document ----
+    const QStringList& ImageKeys() const { return FImageKeys; }
+    bool HasImage(const QString& key) const { return FImageList.contains(key); }
+    TImageCacheEntity* GetImage(const QString& key) const { return FImageList.value(key); }
+    void AddImage(const QString& key, TImageCacheEntity* entity);
+    void ClearImages();
+
+    // ---- incoming-link records ----
+    const QList<TVantComLinkSource*>& ComLinkSources() const { return FComLinkSources; }
+    TVantComLinkSource* CreateComLinkSource();
+    TVantComLinkSource* GetComLinkSource(const TVantLinkSourceQueryParameter& query);
+    TVantComLinkSource* FindComLinkSource(const TVantComLinkSource* record) const;
+    TVantComLinkSource* FindComLinkSource(const TVantLinkSourceQueryParameter& query) const;
+    void UpdateComLinkSource(TVantComLinkSource* record);
+    void RemoveComLinkSource(TVantComLinkSource* record);
+    void CheckAndCleanEqualLinkSource();
+    // Appends a record as read from a file or the pages, without marking the page.
+    TVantComLinkSource* AppendComLinkSource(const QString& sourcePageID, const QString& comID,
+                                         TVantComLinkType type = cltPageLink);
+
+    std::function<void(TVantPage*)> OnPageDataChanged;
+
+    static void SetPageFormatConverter(TPageFormatConverter converter);
+
+protected:
+    friend class TVantProjectIndex; // reads the stored fields of a page
+    TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const override;
+    // Takes the page's cached stream out of the document's page cache.
+    QByteArray TakeCachedStream(bool* found);
+    // Builds the document from the cached stream (build returns its root element); when
+    // that fails the item stays unloaded and the bytes return to the cache.
+    void LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build);
+
+    bool FIsLoaded = false;
+    TVantPageStatus FPageStatus = psWhite;
+    QList<TVantComLinkSource*> FComLinkSources;
+    QHash<QString, TImageCacheEntity*> FImageList;
+    QStringList FImageKeys;
+    std::unique_ptr<TVantBasePageDocument> FBasePageDocument;
+    QImage FThumb;
+    QString FThumbCode;
+    bool FIsLastOpen = false;
+};

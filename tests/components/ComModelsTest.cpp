@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "components/VantComModels.h"
+#include "foundation/AppRes.h"
+#include "foundation/VantException.h"
+
+namespace {
+
+const QString KChinese = QStringLiteral("中文简体");
+
+class ComModelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetUILanguageNameQuery([this] { return FLanguage; });
+        GetResourceManager()->Clear();
+        ComModelManager()->SetPlatforms(MtMobile);
+        Reload(McSketch);
+    }
+    void TearDown() override
+    {
+        ComModelManager()->Clear();
+        SetUILanguageNameQuery(nullptr);
+    }
+    void Reload(TVantComponentSkinType Look)
+    {
+        ComModelManager()->Init(Look);
+        ASSERT_TRUE(ComModelManager()->Load());
+    }
+    static TVantComModel* Model(const char* Id) { return ComModelManager()->GetModel(QString::fromUtf8(Id)); }
+    static int IndexInModels(const char* Id)
+    {
+        const auto& models = ComModelManager()->Models;
+        for (int i = 0; i < models.size(); ++i)
+            if (models[i]->TypeID == QLatin1String(Id))
+                return i;
+        return -1;
+    }
+
+    QString FLanguage = KChinese;
+};
+
+TEST_F(ComModelsTest, LoadsAllKindsInResourceOrder)
+{
+    auto* m = ComModelManager();
+    ASSERT_EQ(m->AllModels.size(), 113u);
+    EXPECT_EQ(m->AllModels.front()->TypeID, "Button");
+    EXPECT_EQ(m->AllModels[16]->TypeID, "ComboBox");
+    EXPECT_EQ(m->AllModels.back()->TypeID, "Panel");
+    EXPECT_EQ(m->AllModels[68]->TypeID, "Top ActionBar");
+}
+
+TEST_F(ComModelsTest, LookupIsExactButKeysIgnoreCase)
+{
+    EXPECT_EQ(Model("Button"), ComModelManager()->AllModels.front().get());
+    EXPECT_EQ(Model("button"), nullptr);
+    EXPECT_EQ(Model("NoSuchKind"), nullptr);
+    // the getters ask "backGroundColor" and "IsMultilineText"; the resource writes them otherwise
+    EXPECT_EQ(Model("TextArea")->GetBackgroundColor(), 0xFFFFFFu);
+    EXPECT_TRUE(Model("TextArea")->GetIsMultilineText());
+    EXPECT_EQ(Model("TextArea")->GetDisplayName(), "多行文字");
+}
+
+TEST_F(ComModelsTest, RepeatedKeysTakeTheLaterValue)
+{
+    EXPECT_EQ(Model("ComboBox")->GetBackgroundColor(), 0x444444u);
+    EXPECT_EQ(Model("CompositeComboBox")->GetBackgroundColor(), 0x444444u);
+}
+
+TEST_F(ComModelsTest, ColourTextsAreWindowsColourValues)
+{
+    EXPECT_EQ(Model("StickyNote")->GetBackgroundColor(), 0x32C2F1u); // red in the low byte: F1
+    EXPECT_EQ(Model("StickyNote")->GetBackgroundColor() & 0xFF, 0xF1u);
+    EXPECT_EQ(Model("ModalScreen")->GetBackgroundAlpha(), 0.4f);
+    EXPECT_EQ(Model("List")->GetInterlaceColor(), 0xEEEEEEu);
+    EXPECT_EQ(Model("HotSpot")->GetBackgroundColor(), 0xFFFFFFu); // absent: white
+    EXPECT_EQ(Model("HotSpot")->GetBorderColor(), 0u);
+    EXPECT_EQ(Model("HotSpot")->GetBackgroundAlpha(), 0.f);
+    for (const auto& model : ComModelManager()->AllModels)
+        EXPECT_EQ(model->GetTextAlpha(), 1.f) << model->TypeID.toStdString();
+}
+
+TEST_F(ComModelsTest, BadColourTextRaisesFromTheGetterAndFailsLoading)
+{
+    TVantComModel model(ParseJsonText(R"({"ID":"X","backgroundColor":"zz12"})"), McSketch);
+    EXPECT_THROW(model.GetBackgroundColor(), EFormatError);
+    TVantComModel eight(ParseJsonText(R"({"ID":"X","textColor":"FF9c6C0e"})"), McSketch);
+    EXPECT_EQ(eight.GetTextColor(), 0xFF9C6C0Eu);
+
+    auto* m = ComModelManager();
+    m->Init(McSketch);
+    EXPECT_FALSE(m->LoadFromText(R"({"comModels":[{"ID":"A"},{"ID":"B","borderColor":"GG"}]})"));
+    ASSERT_EQ(m->AllModels.size(), 1u); // read before the failure: kept
+    m->Init(McSketch);
+    EXPECT_FALSE(m->LoadFromText("{\"comModels\": [ {\"ID\": "));
+    EXPECT_FALSE(m->LoadFromText(R"({"other":[]})"));
+    EXPECT_TRUE(m->LoadFromText("\xEF\xBB\xBF{\"comModels\":[{\"ID\":\"A\",},],}"));
+}
+
+TEST_F(ComModelsTest, PlatformFilter)
+{
+    auto* m = ComModelManager();
+    struct Case {
+        const char* Id;
+        bool OnMobile;
+    } cases[] = {{"PopupMenu", true}, {"AlertWindow", true}, {"SlidingDrawer", true}, {"IPhone", false},
+                 {"IPad", false},     {"Phone", false},      {"TabletPC", false},     {"Button", true}};
+    for (TVantPlatform platform : {MtMobile, MtPad, MtDesktop, MtWeb, MtBlank}) {
+        m->SetPlatforms(platform);
+        const bool mobile = platform == MtMobile || platform == MtPad;
+        for (const Case& c : cases)
+            EXPECT_EQ(IndexInModels(c.Id) >= 0, c.Id == std::string("Button") || c.OnMobile == mobile)
+                << c.Id << " on " << EnumValueName(platform).toStdString();
+        EXPECT_EQ(m->Models.size(), mobile ? 109 : 110);
+    }
+    m->SetPlatforms(static_cast<TVantPlatform>(7));
+    EXPECT_TRUE(m->Models.isEmpty());
+    m->SetPlatforms(MtDesktop);
+    EXPECT_EQ(m->Models.front()->TypeID, "Button"); // resource order
+    // the platform survives a look switch
+    Reload(McWireframe);
+    EXPECT_EQ(m->Platforms(), MtDesktop);
+    EXPECT_LT(IndexInModels("PopupMenu"), 0);
+}
+
+TEST_F(ComModelsTest, GroupsAndPlatforms)
+{
+    EXPECT_EQ(Model("Button")->ComClassify, McBasic);
+    EXPECT_EQ(Model("QuickToolbar")->ComClassify, McQuick);
+    EXPECT_EQ(Model("StickyNote")->ComClassify, McComment);
+    EXPECT_FALSE(Model("ComboBox")->ComClassify.has_value());
+    EXPECT_FALSE(Model("BigTitle")->ComClassify.has_value());
+    EXPECT_EQ(Model("Button")->SupportPlatforms.Bits(), 31u);
+    EXPECT_EQ(Model("IPhone")->SupportPlatforms, (TVantPlatforms{MtDesktop, MtWeb, MtBlank}));
+}
+
+TEST_F(ComModelsTest, PerPlatformSizes)
+{
+    struct Case {
+        const char* Id;
+        TVantPlatform Platform;
+        int W, H, Text;
+    } cases[] = {
+        {"Button", MtPad, 78, 36, 14},      {"Button", MtMobile, 78, 36, 14}, {"Button", MtDesktop, 72, 24, 12},
+        {"Button", MtWeb, 100, 24, 12},     {"Button", MtBlank, 72, 24, 12},  {"Label", MtMobile, 0, 0, 14},
+        {"Label", MtDesktop, 0, 0, 12},     {"Image", MtMobile, 150, 150, 12}, {"Image", MtWeb, 150, 150, 12},
+        {"TextArea", MtMobile, 240, 126, 14}, {"TextArea", MtDesktop, 240, 90, 12}, {"Panel", MtDesktop, 0, 0, 12},
+        {"BigTitle", MtMobile, 232, 83, 40}, {"Icon", MtMobile, 32, 32, 12},
+    };
+    for (const Case& c : cases) {
+        TVantComModel* m = Model(c.Id);
+        ASSERT_NE(m, nullptr) << c.Id;
+        EXPECT_EQ(m->GetMeasureWidthByPlatform(c.Platform), c.W) << c.Id;
+        EXPECT_EQ(m->GetMeasureHeightByPlatform(c.Platform), c.H) << c.Id;
+        EXPECT_EQ(m->GetTextSizeByPlatform(c.Platform), c.Text) << c.Id;
+    }
+}
+
+TEST_F(ComModelsTest, RecentlyUsedKinds)
+{
+    auto* m = ComModelManager();
+    auto ids = [m] {
+        QStringList out;
+        for (auto* model : m->HistoryModels)
+            out << model->TypeID;
+        return out;
+    };
+    m->AddHistory(QStringLiteral("Button"));
+    m->AddHistory(QStringLiteral("Button"));
+    EXPECT_EQ(ids(), QStringList{"Button"});
+    m->AddHistory(QStringLiteral("NoSuchKind"));
+    EXPECT_EQ(ids(), QStringList{"Button"});
+
+    for (int i = 0; i < 13; ++i)
+        m->AddHistory(m->AllModels[i + 1].get());
+    ASSERT_EQ(m->HistoryModels.size(), 12);
+    EXPECT_EQ(ids().front(), m->AllModels[13]->TypeID);
+    EXPECT_EQ(ids().back(), m->AllModels[2]->TypeID); // Button and the first of the 13 fell out
+
+    const QString fifth = ids()[4];
+    m->AddHistory(fifth);
+    EXPECT_EQ(m->HistoryModels.size(), 12);
+    EXPECT_EQ(ids().front(), fifth);
+    EXPECT_EQ(ids().count(fifth), 1);
+
+    m->Init(McSketch);
+    EXPECT_TRUE(m->HistoryModels.isEmpty());
+}
+
+TEST_F(ComModelsTest, QuickSearchInChinese)
+{
+    auto* m = ComModelManager();
+    EXPECT_EQ(m->GetQuickSearchCount(), m->Models.size());
+    TQuickSearchEntry* button = m->GetQuickSearchItem(IndexInModels("Button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Key, "Button");
+    EXPECT_EQ(button->DisplayName, "按钮");
+    EXPECT_EQ(button->SearchKeyArray(), (QStringList{"Button", "AN", "按钮", "anniu"}));
+    EXPECT_EQ(button->Bitmap, Model("Button")->ThumbBmp.get());
+    EXPECT_NE(button->Bitmap, nullptr);
+    // iPhone's name and search text repeat its id: each key is held once
+    TQuickSearchEntry* iphone = nullptr;
+    m->SetPlatforms(MtDesktop);
+    iphone = m->GetQuickSearchItem(IndexInModels("IPhone"));
+    ASSERT_NE(iphone, nullptr);
+    EXPECT_EQ(iphone->SearchKeyArray(), (QStringList{"IPhone", "iPhone"}));
+    EXPECT_EQ(m->GetQuickSearchItem(IndexInModels("ComboBox")), nullptr);
+    EXPECT_NE(m->GetQuickSearchItem(IndexInModels("CompositeComboBox")), nullptr);
+    EXPECT_THROW(m->GetQuickSearchItem(m->Models.size()), std::out_of_range);
+    EXPECT_THROW(m->GetQuickSearchItem(-1), std::out_of_range);
+}
+
+TEST_F(ComModelsTest, QuickSearchInEnglishFollowsTheNextLoad)
+{
+    auto* m = ComModelManager();
+    FLanguage = QStringLiteral("英语");
+    EXPECT_EQ(m->GetQuickSearchItem(IndexInModels("Button"))->DisplayName, "按钮"); // built by the last load
+    Reload(McSketch);
+    TQuickSearchEntry* e = m->GetQuickSearchItem(IndexInModels("TextArea"));
+    EXPECT_EQ(e->DisplayName, "Text Area");
+    EXPECT_EQ(e->SearchKeyArray(), QStringList{"Text Area"});
+    EXPECT_EQ(e->SearchKey(), ",text area");
+}
+
+TEST_F(ComModelsTest, FontFamilyAndSelectedColour)
+{
+    auto* m = ComModelManager();
+    FLanguage = QStringLiteral("英语");
+    EXPECT_EQ(m->FontFamily(), "Segoe Print");
+    EXPECT_EQ(m->DefaultSelectedColor(), 0xFFCCCCCCu);
+    FLanguage = KChinese;
+    EXPECT_NE(m->FontFamily(), "Segoe Print");
+    FLanguage = QStringLiteral("英语");
+    Reload(McWireframe);
+    EXPECT_NE(m->FontFamily(), "Segoe Print");
+    EXPECT_EQ(m->DefaultSelectedColor(), 0xFF41C7DBu);
+}
+
+TEST_F(ComModelsTest, LookPicturesAndNineSlicePieces)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        Reload(look);
+        TVantComModel* bar = Model("VerticalScrollbar");
+        ASSERT_NE(bar->AssetBmp, nullptr);
+        ASSERT_EQ(bar->AssetBmp->size(), QSize(14, 60));
+        EXPECT_EQ(bar->GetScale9ContentRect(), QRectF(QPointF(3, 14), QPointF(12, 46)));
+        EXPECT_EQ(bar->L, QRectF(QPointF(0, 14), QPointF(3, 46)));
+        EXPECT_EQ(bar->R, QRectF(QPointF(12, 14), QPointF(14, 46)));
+        EXPECT_EQ(bar->T, QRectF(QPointF(3, 0), QPointF(12, 14)));
+        EXPECT_EQ(bar->B, QRectF(QPointF(3, 46), QPointF(12, 60)));
+        EXPECT_EQ(bar->LT, QRectF(QPointF(0, 0), QPointF(3, 14)));
+        EXPECT_EQ(bar->LB, QRectF(QPointF(0, 46), QPointF(3, 60)));
+        EXPECT_EQ(bar->RT, QRectF(QPointF(12, 0), QPointF(14, 14)));
+        EXPECT_EQ(bar->RB, QRectF(QPointF(12, 46), QPointF(14, 60)));
+        ASSERT_EQ(bar->ImageAssetData.size(), 1u);
+        EXPECT_EQ(bar->ImageAssetData[0]->ID, "verticalScrollbar_thumb.png");
+        QImage* thumb = bar->ImageAssetData[0]->GetResourceBitmap();
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_EQ(thumb->size(), QSize(8, 20));
+        EXPECT_EQ(GetResourceManager()->GetBmpData("verticalScrollbar_thumb.png"), thumb);
+        GetResourceManager()->Clear();
+    }
+    // a look element with insets but no picture: no bitmap and zero pieces
+    TVantComModel* button = Model("Button");
+    EXPECT_EQ(button->AssetBmp, nullptr);
+    EXPECT_TRUE(button->LT.isNull());
+    EXPECT_EQ(button->ImageAssetData[0]->Scale9, QRectF(QPointF(3, 3), QPointF(37, 21)));
+    EXPECT_EQ(Model("Label")->GetScale9ContentRect(), QRectF());
+}
+
+TEST_F(ComModelsTest, ThumbnailsAndCommonPicturesOfBothLooks)
+{
+    const char* commons[] = {"separator", "HRule", "CheckMark", "RectangleUp", "Dot", "roundRectangle", "HLine_1", "VLine_1"};
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        Reload(look);
+        for (const auto& model : ComModelManager()->AllModels)
+            EXPECT_NE(model->ThumbBmp, nullptr) << model->TypeID.toStdString();
+        for (const char* name : commons)
+            EXPECT_NE(GetModelCommonAsset(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(GetModelThumbPath2(), "thumbs/wireframe");
+    EXPECT_EQ(GetModelCommonAssetPath2(), "components/wireframe/commons");
+    ComModelManager()->Init(McNone);
+    EXPECT_EQ(GetModelComponentAssetPath2(), "components/wireframe");
+    ComModelManager()->Init(McSketch);
+    EXPECT_EQ(GetModelComponentAssetPath2(), "components/sketch");
+    ComModelManager()->Clear();
+    EXPECT_EQ(GetModelCommonAsset("Dot"), nullptr);
+}
+
+TEST_F(ComModelsTest, MasterModelHoldsItsOwnData)
+{
+    auto thumb = std::make_unique<QImage>(4, 4, QImage::Format_ARGB32);
+    QImage* raw = thumb.get();
+    TVantComMasterModel master("M-1", std::move(thumb), "Header");
+    EXPECT_EQ(master.MasterID, "M-1");
+    EXPECT_EQ(master.DisplayName, "Header");
+    EXPECT_EQ(master.ThumbBmp.get(), raw);
+    EXPECT_TRUE(master.TypeID.isEmpty());
+}
+
+} // namespace

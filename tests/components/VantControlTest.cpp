@@ -1,0 +1,243 @@
+// The control layer on a real scene: drawing order, explicit opacity, transforms,
+// hit testing, the align pass, PaintTo and mouse delivery.
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "components/VantControl.h"
+
+namespace {
+
+// Fills its local rectangle with one colour.
+class TFillControl : public TVantControl {
+public:
+    explicit TFillControl(QColor AColor, TVantControl* AParent = nullptr) : TVantControl(AParent), FColor(AColor) {}
+    void Paint(QPainter& ACanvas) override { ACanvas.fillRect(LocalRect(), FColor); }
+
+    QColor FColor;
+    QStringList Log;
+    float LastX = -1;
+    float LastY = -1;
+    void MouseDown(Qt::MouseButton B, TShiftState S, float X, float Y) override
+    {
+        Log << (S.Contains(ssDouble) ? "down2" : "down");
+        LastX = X;
+        LastY = Y;
+        TVantControl::MouseDown(B, S, X, Y);
+    }
+    void MouseUp(Qt::MouseButton B, TShiftState S, float X, float Y) override
+    {
+        Log << "up";
+        TVantControl::MouseUp(B, S, X, Y);
+    }
+    void DblClick() override { Log << "dbl"; }
+    void DoMouseEnter() override { Hover << "enter"; }
+    void DoMouseLeave() override { Hover << "leave"; }
+    QStringList Hover;
+};
+
+QImage Snapshot(TVantControl& AControl, int AW, int AH, qreal AScale = 1)
+{
+    QImage img(AW, AH, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(AScale, AScale);
+    AControl.PaintTo(p);
+    return img;
+}
+
+void SendMouse(QGraphicsScene& AScene, QEvent::Type AType, QPointF AScenePos, Qt::MouseButton AButton = Qt::LeftButton)
+{
+    QGraphicsSceneMouseEvent e(AType);
+    e.setScenePos(AScenePos);
+    e.setButton(AButton);
+    e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(AButton));
+    e.setButtonDownScenePos(AButton, AScenePos);
+    QCoreApplication::sendEvent(&AScene, &e);
+}
+
+// A scene holding one top-level control.
+struct TScene {
+    TScene() { Scene.addItem(Root); }
+    QGraphicsScene Scene;
+    TFillControl* Root = new TFillControl(Qt::white);
+};
+
+} // namespace
+
+TEST(VantControl, ChildListDecidesDrawingOrder)
+{
+    TFillControl root(Qt::white);
+    root.SetSize({100, 100});
+    auto* a = new TFillControl(Qt::red, &root);
+    auto* b = new TFillControl(Qt::blue, &root);
+    auto* c = new TFillControl(Qt::green);
+    root.InsertControl(c, 0);
+    ASSERT_EQ(root.Controls(), (QList<TVantControl*>{c, a, b}));
+    EXPECT_EQ(c->zValue(), 0);
+    EXPECT_EQ(b->zValue(), 2);
+    // b is on top of everything: it covers the middle.
+    EXPECT_EQ(Snapshot(root, 100, 100).pixelColor(30, 30), QColor(Qt::blue));
+    root.MoveControl(b, 0);
+    EXPECT_EQ(Snapshot(root, 100, 100).pixelColor(30, 30), QColor(Qt::red));
+    root.RemoveControl(a);
+    EXPECT_EQ(a->ParentControl(), nullptr);
+    EXPECT_EQ(root.Controls(), (QList<TVantControl*>{b, c}));
+    delete a;
+    // Deleting a child takes it out of the list.
+    delete c;
+    EXPECT_EQ(root.Controls(), (QList<TVantControl*>{b}));
+}
+
+TEST(VantControl, OpacityIsExplicitAndMultiplies)
+{
+    TFillControl root(Qt::black);
+    root.SetSize({20, 20});
+    auto* child = new TFillControl(Qt::black, &root);
+    child->SetSize({10, 10});
+    root.SetOpacity(0.5f);
+    child->SetOpacity(0.5f);
+    EXPECT_FLOAT_EQ(child->AbsoluteOpacity(), 0.25f);
+    EXPECT_EQ(child->opacity(), 1.0); // Qt's item opacity stays untouched
+    // A fully transparent control stays hittable.
+    QGraphicsScene scene;
+    scene.addItem(&root);
+    root.SetOpacity(0);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {5, 5}), child);
+    scene.removeItem(&root);
+}
+
+TEST(VantControl, RotationAndScaleMapping)
+{
+    TScene sc;
+    TFillControl* root = sc.Root;
+    root->SetSize({400, 400});
+    auto* c = new TFillControl(Qt::red, root);
+    c->SetBounds(100, 100, 100, 50);
+    // Scale 2: local (10, 10) lands at position + 20.
+    c->SetScale(2, 2);
+    EXPECT_EQ(c->LocalToAbsolute({10, 10}), QPointF(120, 120));
+    EXPECT_EQ(c->AbsoluteToLocal({120, 120}), QPointF(10, 10));
+    // Rotation by 90 degrees about the (scaled) centre (100, 50).
+    c->SetRotationAngle(90);
+    const QPointF topLeft = c->LocalToAbsolute({0, 0});
+    EXPECT_NEAR(topLeft.x(), 100 + 100 + 50, 1e-4);
+    EXPECT_NEAR(topLeft.y(), 100 + 50 - 100, 1e-4);
+    const QPointF back = c->AbsoluteToLocal(topLeft);
+    EXPECT_NEAR(back.x(), 0, 1e-4);
+    EXPECT_NEAR(back.y(), 0, 1e-4);
+    // The absolute rectangle of the rotated control is 100 x 200 around the same centre.
+    const QRectF abs = c->GetAbsoluteRect();
+    EXPECT_NEAR(abs.width(), 100, 1e-4);
+    EXPECT_NEAR(abs.height(), 200, 1e-4);
+    EXPECT_NEAR(abs.center().x(), 200, 1e-4);
+    EXPECT_NEAR(abs.center().y(), 150, 1e-4);
+    // Size stays unscaled.
+    EXPECT_EQ(c->Size(), QSizeF(100, 50));
+}
+
+TEST(VantControl, HitTestAndClipping)
+{
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
+    root->SetSize({100, 100});
+    auto* c = new TFillControl(Qt::red, root);
+    c->SetBounds(10, 10, 20, 20);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {15, 15}), c);
+    c->SetHitTest(false);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {15, 15}), root);
+    c->SetHitTest(true);
+    c->SetVisible(false);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {15, 15}), root);
+    c->SetVisible(true);
+    // A child sticking out of a clipping parent is neither hit nor drawn outside it.
+    c->SetBounds(90, 90, 40, 40);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {120, 120}), c);
+    root->SetClipChildren(true);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {120, 120}), nullptr);
+    const QImage img = Snapshot(*root, 140, 140);
+    EXPECT_EQ(img.pixelColor(95, 95), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(120, 120), QColor(Qt::white));
+}
+
+TEST(VantControl, AlignPass)
+{
+    TVantControl root;
+    root.SetSize({200, 100});
+    root.SetPadding(QMarginsF(5, 5, 5, 5));
+    auto* top = new TVantControl(&root);
+    top->SetHeight(20);
+    top->SetAlign(TAlignLayout::Top);
+    auto* left = new TVantControl(&root);
+    left->SetWidth(30);
+    left->SetMargins(QMarginsF(2, 0, 0, 0));
+    left->SetAlign(TAlignLayout::Left);
+    auto* client = new TVantControl(&root);
+    client->SetAlign(TAlignLayout::Client);
+    EXPECT_EQ(top->BoundsRect(), QRectF(5, 5, 190, 20));
+    EXPECT_EQ(left->BoundsRect(), QRectF(7, 25, 30, 70));
+    EXPECT_EQ(client->BoundsRect(), QRectF(37, 25, 158, 70));
+    root.SetWidth(300);
+    EXPECT_EQ(client->BoundsRect(), QRectF(37, 25, 258, 70));
+    // Within BeginUpdate/EndUpdate the layout waits for the end.
+    root.BeginUpdate();
+    root.SetHeight(200);
+    EXPECT_EQ(client->Height(), 70);
+    root.EndUpdate();
+    EXPECT_EQ(client->Height(), 170);
+}
+
+TEST(VantControl, PaintToAtAnyScale)
+{
+    TFillControl root(Qt::white);
+    root.SetSize({50, 50});
+    auto* c = new TFillControl(Qt::red, &root);
+    c->SetBounds(10, 10, 10, 10);
+    auto* hidden = new TFillControl(Qt::blue, &root);
+    hidden->SetBounds(30, 30, 10, 10);
+    hidden->SetVisible(false);
+    const QImage img = Snapshot(root, 100, 100, 2);
+    EXPECT_EQ(img.pixelColor(25, 25), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(70, 70), QColor(Qt::white));
+}
+
+TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
+{
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
+    root->SetSize({100, 100});
+    auto* a = new TFillControl(Qt::red, root);
+    a->SetBounds(0, 0, 40, 40);
+    auto* b = new TFillControl(Qt::blue, root);
+    b->SetBounds(50, 0, 40, 40);
+
+    SendMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
+    EXPECT_EQ(a->Log, QStringList({"down"}));
+    EXPECT_EQ(a->LastX, 10);
+    EXPECT_EQ(a->LastY, 20);
+    // Without capture the release goes to the control under the pointer.
+    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
+    EXPECT_EQ(b->Log, QStringList({"up"}));
+    EXPECT_EQ(a->Log, QStringList({"down"}));
+    // One hovered control at a time: b now, a no longer.
+    EXPECT_TRUE(b->IsMouseOver());
+    EXPECT_FALSE(a->IsMouseOver());
+    EXPECT_FALSE(root->IsMouseOver());
+    EXPECT_EQ(a->Hover, QStringList({"enter", "leave"}));
+    a->Log.clear();
+    b->Log.clear();
+    a->SetAutoCapture(true);
+    SendMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
+    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
+    EXPECT_EQ(a->Log, QStringList({"down", "up"}));
+    EXPECT_TRUE(b->Log.isEmpty());
+    // A double click arrives as a press with the double flag, then DblClick.
+    a->Log.clear();
+    SendMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {10, 10});
+    EXPECT_EQ(a->Log, QStringList({"down2", "dbl"}));
+}

@@ -1,0 +1,328 @@
+// Page and master documents: new pages, parameters, bulk edits on the XML and masters
+// with their reference lists.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectXml.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantplex::test;
+
+namespace {
+
+// A loaded page whose XML is the given text.
+TVantPage* PageWithXml(TIndexHarness& h, const QByteArray& xml)
+{
+    auto* page = new TVantPage(QStringLiteral("P"), h.Index->MainModule(), GetGUID());
+    h.Index->MainModule()->AppendChild(page);
+    h.Proxy->AddStream(page->GetID(), xml);
+    return page;
+}
+
+QStringList ControlAttributes(TVantBasePageDocument* document, const char* name)
+{
+    QStringList values;
+    for (const pugi::xml_node& control : document->GetControlsData().children("control"))
+        values << ProjectXml::Attr(control, name);
+    return values;
+}
+
+} // namespace
+
+TEST(PageDocument, NewMobilePageFromParameters)
+{
+    TIndexHarness h;
+    h.Index->ProjectParam.Params.VantPlatform = MtMobile;
+    h.Index->ProjectParam.Params.FDefaultPageSize = QSize(375, 667);
+    h.Index->ProjectParam.Params.ScreenOrientation = MoLandscape;
+    h.Index->ProjectParam.Params.PageScale = 16.0f / 9.0f;
+    h.Index->ProjectParam.Params.BackgroundColor = 0;
+    h.Index->ProjectParam.Params.DefaultFontSize = 0;
+    auto* page = new TVantPage(QStringLiteral("P"), h.Index->MainModule(), GetGUID());
+    h.Index->MainModule()->AppendChild(page);
+    page->SetModifiedFlag(false);
+    page->CreateNew();
+    EXPECT_TRUE(page->GetIsLoaded());
+    EXPECT_TRUE(page->GetIsModified());
+
+    TVantBasePageDocument* document = page->GetPageDocument();
+    QStringList attributes;
+    for (const pugi::xml_attribute& a : document->GetRootNode().attributes())
+        attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
+    EXPECT_EQ(attributes, (QStringList{"version=3.2", "platform=MtMobile", "defaultW=375", "defaultH=667",
+                                       "from=FmLocal", "screenOrientation=MoLandscape",
+                                       "mobileScreenScale=1.77777779102325", "ID=" + page->GetID()}));
+    const pugi::xml_node param = document->GetRootNode().child("param");
+    EXPECT_FALSE(param.child("backgroundColor"));
+    EXPECT_FALSE(param.child("fontSize"));
+    ASSERT_TRUE(param.child("fontFamily"));
+    EXPECT_STREQ(param.previous_sibling().name(), "controls");
+    EXPECT_EQ(document->GetBackgroundColor(), 0xFFFFFFFFu); // neither page nor project colour
+    h.Index->ProjectParam.Params.BackgroundColor = 0xFF112233u;
+    EXPECT_EQ(document->GetBackgroundColor(), 0xFF112233u);
+    EXPECT_EQ(document->GetFontSize(), 0);
+
+    // a colour that is not opaque counts as none: the project colour shows
+    document->SetBackgroundColor(2147483647u);
+    EXPECT_EQ(document->GetBackgroundColor(), 0xFF112233u);
+    document->SetBackgroundColor(0xFF00FF00u);
+    EXPECT_EQ(document->GetBackgroundColor(), 0xFF00FF00u);
+    document->SetBackgroundColor(0);
+    EXPECT_FALSE(document->GetRootNode().child("param").child("backgroundColor"));
+
+    // saved bytes read back the same
+    TVantPageDocument copy(page);
+    copy.Load(document->ExtractStream());
+    EXPECT_EQ(copy.WriteToString(), document->WriteToString());
+}
+
+TEST(PageDocument, DefaultFontSizeAndFamilyReachEveryText)
+{
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h, R"(<vantup platform="MtDesktop"><controls>
+        <control><controlProperties><textSet textSize="20"/><textSize>20</textSize></controlProperties></control>
+        <control><controlProperties><textSet textSize="20" useDefaultTextSize="False"/>
+          <textSize>20</textSize><useDefaultTextSize>false</useDefaultTextSize></controlProperties></control>
+        <control><controlProperties><textSet textSize="20" useDefaultTextSize="1"/></controlProperties></control>
+      </controls><param><fontSize>16</fontSize></param></vantup>)");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetFontSize(), 16);
+    document->SetFontSize(0);
+    EXPECT_FALSE(document->GetRootNode().child("param").child("fontSize"));
+    QStringList sizes;
+    for (const pugi::xml_node& control : document->GetControlsData().children("control")) {
+        const pugi::xml_node properties = control.child("controlProperties");
+        sizes << ProjectXml::Attr(properties.child("textSet"), "textSize") + QLatin1Char('/') +
+                     ProjectXml::Text(properties.child("textSize"));
+    }
+    EXPECT_EQ(sizes, (QStringList{"12/12", "20/20", "12/"}));
+
+    document->SetFontFamily(QStringLiteral("Noto Sans"));
+    EXPECT_EQ(document->GetFontFamily(), QStringLiteral("Noto Sans"));
+    for (const pugi::xml_node& control : document->GetControlsData().children("control"))
+        EXPECT_EQ(ProjectXml::Attr(control.child("controlProperties").child("textSet"), "textFontFamily"),
+                  QStringLiteral("Noto Sans"));
+
+    document->SetRemark(QStringLiteral("line 1\r\nline 2"));
+    TVantPageDocument reread(page);
+    reread.Load(document->ExtractStream());
+    EXPECT_EQ(reread.GetRemark(), QStringLiteral("line 1\nline 2"));
+}
+
+TEST(PageDocument, GeometryEditsOnTheXml)
+{
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h, R"(<vantup><controls>
+        <control controlID="a" x="5" y="3" w="300" h="100"/>
+        <control controlID="b" x="300" y="10" w="100" h="20">
+          <controlProperties><groupChildrenDescriptors>
+            <control controlID="b1" x="1" y="1" w="3" h="3"/>
+          </groupChildrenDescriptors></controlProperties>
+        </control>
+        <control controlID="c" x="oops" y="1" w="1" h="1"/>
+      </controls></vantup>)");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    document->ProportionScaling(1.5f);
+    EXPECT_EQ(ControlAttributes(document, "x"), (QStringList{"8", "450", "oops"})); // 7.5 -> 8
+    EXPECT_EQ(ControlAttributes(document, "y"), (QStringList{"4", "15", "1"}));     // 4.5 -> 4
+    const pugi::xml_node member = document->GetControlsData().find_child_by_attribute("control", "controlID", "b")
+                                      .child("controlProperties").child("groupChildrenDescriptors").child("control");
+    EXPECT_EQ(ProjectXml::Attr(member, "x"), QStringLiteral("2")); // 1.5 -> 2
+
+    TVantPage* moved = PageWithXml(h, R"(<vantup><controls>
+        <control x="300" y="0" w="100" h="10"/>
+        <control x="50" y="0" w="400" h="10"/>
+        <control x="10" y="0" w="100" h="10"/>
+      </controls></vantup>)");
+    TVantBasePageDocument* movedDocument = moved->GetPageDocument();
+    movedDocument->AdjustPageSize(QSizeF(320.4, 480.5), true);
+    EXPECT_EQ(movedDocument->GetPageSize(), QSize(320, 480));
+    EXPECT_EQ(movedDocument->GetDefaultPageSize(), QSize(320, 480));
+    EXPECT_EQ(ControlAttributes(movedDocument, "x"), (QStringList{"220", "0", "10"}));
+    EXPECT_EQ(ControlAttributes(movedDocument, "w"), (QStringList{"100", "320", "100"}));
+
+    TVantPage* extent = PageWithXml(h, R"(<vantup><controls>
+        <control x="-10" y="20" w="0" h="0" measuredW="30" measuredH="40"/></controls></vantup>)");
+    EXPECT_EQ(extent->GetPageDocument()->GetValidRectWithXML(), QRectF(QPointF(-10, 0), QPointF(20, 60)));
+    TVantPage* bare = PageWithXml(h, "<vantup/>");
+    EXPECT_EQ(bare->GetPageDocument()->GetValidRectWithXML(), QRectF());
+}
+
+TEST(PageDocument, RootAttributesReadWithDefaults)
+{
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h, R"X(<vantup platform="Nonsense" from="FmWeb" measureW="12,6"
+        clipArea="(1.5,2,30,40.25)" mobileScreenScale="1,5"><controls controlCount="7"/></vantup>)X");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    EXPECT_EQ(document->GetVantPlatform(), MtMobile);
+    EXPECT_EQ(document->GetPageFrom(), FmWeb);
+    EXPECT_EQ(document->GetScreenOrientation(), MoPortrait);
+    EXPECT_EQ(document->GetPageSize(), QSize(13, 0));
+    EXPECT_FLOAT_EQ(document->GetMobilePageScale(), 1.5f);
+    EXPECT_EQ(document->GetClipArea(), QRectF(QPointF(1.5, 2), QPointF(30, 40.25)));
+    EXPECT_EQ(document->GetComponentCount(), 7);
+    document->SetClipArea(QRectF(QPointF(0.5, 1), QPointF(2, 3)));
+    EXPECT_EQ(ProjectXml::Attr(document->GetRootNode(), "clipArea"), QStringLiteral("(0.5,1,2,3)"));
+    ProjectXml::SetAttr(document->GetRootNode(), "clipArea", QStringLiteral("(1,2,3)"));
+    EXPECT_EQ(document->GetClipArea(), QRectF());
+}
+
+TEST(PageDocument, GuideLines)
+{
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h, "<vantup><controls/></vantup>");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    EXPECT_FALSE(document->GetGuideLineValueList().has_value());
+    document->SetGuideLineValueList(nullptr);
+    ASSERT_TRUE(document->GetGuideLineValueList().has_value());
+    EXPECT_TRUE(document->GetGuideLineValueList()->isEmpty());
+
+    const QList<TGuideLineValue> lines = {{true, false, 12.5f}, {false, true, 300}};
+    document->SetGuideLineValueList(&lines);
+    const QList<TGuideLineValue> read = *document->GetGuideLineValueList();
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(read[0].IsHori);
+    EXPECT_FALSE(read[0].IsLocked);
+    EXPECT_FLOAT_EQ(read[0].Value, 12.5f);
+    EXPECT_FALSE(read[1].IsHori);
+    EXPECT_TRUE(read[1].IsLocked);
+    const pugi::xml_node first = document->GetParamData().child("guideLines").child("guideLine");
+    EXPECT_STREQ(first.first_attribute().name(), "isLocked");
+    EXPECT_EQ(ProjectXml::Attr(first, "isHori"), QStringLiteral("True"));
+}
+
+TEST(PageDocument, MastersUsedAndIncomingLinks)
+{
+    TIndexHarness h;
+    auto* target = new TVantPage(QStringLiteral("T"), h.Index->MainModule(), QStringLiteral("TARGET-1"));
+    h.Index->MainModule()->AppendChild(target);
+    TVantPage* page = PageWithXml(h, R"(<vantup><controls>
+        <control controlID="m1" controlTypeID="Master" masterID="MA"/>
+        <control controlID="g" controlTypeID="__group__"><controlProperties>
+          <links><link targetPageID="TARGET-1"/></links>
+          <groupChildrenDescriptors>
+            <control controlID="m2" controlTypeID="Master" masterID="MB"/>
+            <control controlID="m3" controlTypeID="Master" masterID="MA"/>
+            <control controlID="btn" controlTypeID="Button"><controlProperties>
+              <links><link targetPageID="TARGET-1"/><link targetPageID="NOWHERE"/></links>
+            </controlProperties></control>
+          </groupChildrenDescriptors></controlProperties></control>
+        <control controlID="blank" controlTypeID="Master" masterID="  "/>
+      </controls></vantup>)");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    EXPECT_EQ(document->GetAllRefMasterID(), (QStringList{"MA", "MB"}));
+
+    QStringList links;
+    document->TraversalAllLink([&](const QString& comID, pugi::xml_node link) {
+        links << comID + QLatin1Char('>') + ProjectXml::Attr(link, "targetPageID");
+    });
+    EXPECT_EQ(links, (QStringList{"g>TARGET-1", "btn>TARGET-1", "btn>NOWHERE"}));
+
+    static_cast<TVantPageDocument*>(document)->ReadAllLinksToPageComLinkSource(page);
+    QStringList records;
+    for (const TVantComLinkSource* record : target->ComLinkSources())
+        records << record->ComID();
+    EXPECT_EQ(records, (QStringList{"g", "btn"}));
+}
+
+TEST(Masters, AddUpdateRemoveAndReferences)
+{
+    TIndexHarness h(true);
+    TVantMasterModule* masters = h.Index->MasterModule();
+    int updates = 0;
+    masters->OnMasterUpdate = [&](TVantMasterPage*) { ++updates; };
+
+    const QString xmlA = QStringLiteral(R"(<control controlID="c1" controlTypeID="__group__" masterID="MASTER-A" x="1"><child/></control>)");
+    const QString xmlB = QStringLiteral(R"(<control controlID="c2" controlTypeID="__group__" masterID="MASTER-B"/>)");
+    TVantMasterPage* a = masters->AddMaster(xmlA, QImage(4, 4, QImage::Format_ARGB32));
+    TVantMasterPage* b = masters->AddMaster(xmlB, QImage());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetTitle(), QStringLiteral("母版"));
+    EXPECT_EQ(b->GetTitle(), QStringLiteral("母版1"));
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(a->GetPath(), QStringLiteral("Master/MASTER-A.vbx"));
+    const pugi::xml_node control = a->GetMasterDocument()->MasterCtrlData();
+    EXPECT_EQ(ProjectXml::Attr(control, "controlID"), QStringLiteral("c1"));
+    EXPECT_TRUE(control.child("child"));
+    const pugi::xml_node root = a->GetMasterDocument()->XmlDocument()->document_element();
+    EXPECT_STREQ(root.first_attribute().name(), "version");
+    EXPECT_STREQ(root.first_child().name(), "refPages");
+
+    try {
+        masters->AddMaster(xmlA, QImage());
+        ADD_FAILURE();
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("master is exists."));
+    }
+    EXPECT_THROW(masters->AddMaster(QStringLiteral(R"(<control masterID="../x"/>)"), QImage()), TVantException);
+    EXPECT_EQ(masters->Items().size(), 2);
+
+    // references of one page follow its current use
+    a->IncreaseRefPage(QStringLiteral("PAGE-1"));
+    a->IncreaseRefPage(QStringLiteral("PAGE-1"));
+    b->AddRefPage(TMasterPageRef{QStringLiteral("PAGE-1"), 1});
+    b->AddRefPage(TMasterPageRef{QStringLiteral("PAGE-2"), 4});
+    ASSERT_EQ(a->GetRefPageList().size(), 1);
+    EXPECT_EQ(a->GetRefPageList().first().RefCount, 2);
+    a->RemoveRefPage(QStringLiteral("PAGE-1"));
+    a->AddRefPage(TMasterPageRef{QStringLiteral("PAGE-1"), 1});
+    masters->SetModifiedFlag(false);
+    masters->RefreshReference(QStringLiteral("PAGE-1"), {{QStringLiteral("MASTER-A"), 2}});
+    EXPECT_TRUE(masters->GetIsModified());
+    ASSERT_EQ(a->GetRefPageList().size(), 1);
+    EXPECT_EQ(a->GetRefPageList().first().RefCount, 2);
+    ASSERT_EQ(b->GetRefPageList().size(), 1);
+    EXPECT_EQ(b->GetRefPageList().first().PageID, QStringLiteral("PAGE-2"));
+    EXPECT_THROW(masters->RefreshReference(QString(), {}), TVantException);
+    EXPECT_THROW(masters->RefreshReference(QStringLiteral("P"), {{QStringLiteral("NONE"), 1}}), TVantException);
+
+    masters->UpdateMaster(QStringLiteral("MASTER-B"), QStringLiteral(R"(<control controlID="new" masterID="MASTER-B"/>)"),
+                          QImage());
+    EXPECT_EQ(ProjectXml::Attr(b->GetMasterDocument()->MasterCtrlData(), "controlID"), QStringLiteral("new"));
+
+    // removing a master queues its entry for deletion
+    masters->RemoveMaster(QStringLiteral("MASTER-A"));
+    EXPECT_EQ(masters->RemoveItems(), QStringList{"MASTER-A"});
+    EXPECT_FALSE(masters->IsExistMaster(QStringLiteral("MASTER-A")));
+    EXPECT_EQ(updates, 4);
+
+    // masters are written to the index and read back with their references
+    h.Index->WriteIndex();
+    h.Strategy->Entries.insert(b->GetPath(), b->SaveToStream());
+    TIndexHarness reread;
+    reread.Open(h.Strategy->Entries);
+    TVantMasterPage* again = reread.Index->MasterModule()->GetMasterByID(QStringLiteral("MASTER-B"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTitle(), QStringLiteral("母版1"));
+    ASSERT_EQ(again->GetRefPageList().size(), 1);
+    EXPECT_EQ(again->GetRefPageList().first().RefCount, 4);
+}
+
+TEST(Masters, SortByNameOrDay)
+{
+    TIndexHarness h;
+    TVantMasterModule* masters = h.Index->MasterModule();
+    const QStringList titles = {"beta", "Alpha", "gamma"};
+    const QList<QDateTime> dates = {QDateTime(QDate(2024, 3, 1), QTime(9, 0)), QDateTime(QDate(2024, 5, 1), QTime(8, 0)),
+                                    QDateTime(QDate(2024, 3, 1), QTime(7, 0))};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* master = new TVantMasterPage(titles[i], masters, GetGUID());
+        master->SetCreateDate(dates[i]);
+        masters->AppendChild(master);
+    }
+    auto order = [&] {
+        QStringList list;
+        for (const TVantMasterPage* master : masters->ToMasterArray())
+            list << master->GetTitle();
+        return list;
+    };
+    masters->SetSortType(stName);
+    EXPECT_EQ(order(), (QStringList{"Alpha", "beta", "gamma"}));
+    masters->SetSortType(stDate);
+    EXPECT_EQ(order(), (QStringList{"beta", "gamma", "Alpha"})); // same day keeps its order
+}

@@ -1,0 +1,50 @@
+// Value encodings of the project's XML files.
+
+#include "project/ProjectXml.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace ProjectXml;
+
+TEST(ProjectXml, DecimalsAreWrittenWithPointOnAnyLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(SingleText(16.0f / 9.0f), QStringLiteral("1.77777779102325"));
+    EXPECT_EQ(SingleText(0.5f), QStringLiteral("0.5"));
+    EXPECT_EQ(SingleText(3.0f), QStringLiteral("3"));
+    EXPECT_EQ(ParseDecimal(QStringLiteral("0,5")), 0.5);
+    EXPECT_EQ(ParseDecimal(QStringLiteral(" 2.25 ")), 2.25);
+    EXPECT_FALSE(ParseDecimal(QStringLiteral("abc")).has_value());
+    EXPECT_EQ(ParseInteger(QStringLiteral("2.5")), 2); // half to even
+    QLocale::setDefault(saved);
+}
+
+TEST(ProjectXml, BooleansInAnyCaseOrAsNumbers)
+{
+    struct Case {
+        const char* text;
+        std::optional<bool> expected;
+    };
+    const Case cases[] = {{"True", true}, {"FALSE", false}, {"true", true}, {"1", true},
+                          {"0", false},   {"-2", true},     {"yes", std::nullopt}, {"", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseBool(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST(ProjectXml, ItemIdsAndFileNames)
+{
+    EXPECT_TRUE(IsValidItemID(QStringLiteral("A0000000-0000-4000-8000-000000000001")));
+    EXPECT_TRUE(IsValidItemID(QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90")));
+    EXPECT_FALSE(IsValidItemID(QString()));
+    EXPECT_FALSE(IsValidItemID(QStringLiteral("{A0000000-0000-4000-8000-000000000001}")));
+    EXPECT_FALSE(IsValidItemID(QStringLiteral("../x")));
+    EXPECT_FALSE(IsValidItemID(QStringLiteral("页面")));
+    EXPECT_FALSE(IsValidItemID(QString(65, QLatin1Char('A'))));
+    EXPECT_TRUE(IsValidItemID(QString(64, QLatin1Char('A'))));
+    EXPECT_TRUE(IsSafeFileName(QStringLiteral("F78FF5BB5C824F7B8062563F9E06FEFF.jpg")));
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:x"})
+        EXPECT_FALSE(IsSafeFileName(QString::fromLatin1(bad))) << bad;
+    EXPECT_LT(CompareVersion(QStringLiteral("1.10"), QStringLiteral("1.6")), 0);
+}
