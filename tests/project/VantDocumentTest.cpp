@@ -123,21 +123,17 @@ TEST_F(VantDocumentTest, OpeningUnreadableFilesFails)
     } catch (const TVantException& e) {
         EXPECT_EQ(e.Message(), "\"project.vx\" 文件正在被其他程序使用。");
     }
-    QByteArray noIndex = MakeArchive({{"RUV/x.vbx", "<vantup/>"}});
-    try {
-        TVantDocument other;
-        other.Open(noIndex, nullptr, omRead);
-        FAIL() << "archive without index opened";
-    } catch (const TVantException& e) {
-        EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
-    }
-    QByteArray noZip("this is no archive");
-    try {
-        TVantDocument other;
-        other.Open(noZip, nullptr, omReadWrite);
-        FAIL() << "text opened as a project";
-    } catch (const TVantException& e) {
-        EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+    // An archive without index, and text that is no archive at all.
+    for (QByteArray unreadable : {MakeArchive({{"RUV/x.vbx", "<vantup/>"}}), QByteArray("this is no archive")}) {
+        for (const TDocumentOpenMode mode : {omRead, omReadWrite}) {
+            try {
+                TVantDocument other;
+                other.Open(unreadable, nullptr, mode);
+                ADD_FAILURE() << "unreadable bytes opened: " << unreadable.left(20).toStdString();
+            } catch (const TVantException& e) {
+                EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+            }
+        }
     }
     QByteArray newer = PatchArchive(ReadFixtureArchive("basic.vx"),
                                     {{"Main.vxk", "<project><params><projectParam version=\"1.7\"/></params><images/></project>"}});
