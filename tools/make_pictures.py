@@ -7,6 +7,12 @@ Both looks come from one description per picture:
   * wireframe - clean and flat: crisp 1-pixel strokes on the pixel grid, light fills,
                 the accent colour #41C7DB.
 
+Drawn here: the common pictures and the four scroll-bar pictures of each look, the
+editor's flags and one thumbnail per kind and look. The kinds' own look pictures named in
+resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
+together with the kinds that draw them; until a kind's pictures exist they load as none,
+and the insets of its look elements are settled with the pictures.
+
 Run from the repository root:  python3 tools/make_pictures.py
 The output is deterministic (fixed random seeds), so re-running it changes nothing
 unless this script changed.
