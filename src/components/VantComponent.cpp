@@ -3,9 +3,11 @@
 #include <QPainter>
 
 #include "components/VantComModels.h"
+#include "components/VantPropertyAccess.h"
 #include "editor/PageWorkerServices.h"
 #include "foundation/AppOption.h"
 #include "foundation/GraphicsUtils.h"
+#include "foundation/SysLogger.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "project/ComponentServices.h"
@@ -78,6 +80,9 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     FSelFill = QBrush(QColor::fromRgba(0xFF41C7D6));
     FNoShowStroke = QPen(QColor::fromRgba(0x30000000), 1, Qt::DashLine);
     FNoShowFill = QBrush(QColor::fromRgba(0x30FFFF00));
+
+    AddSupportedState(StateMouseOver, QStringLiteral("鼠标经过时"));
+    AddSupportedState(StateMouseDown, QStringLiteral("点击时"));
 
     FXmlDoc.append_child(pugi::node_declaration).append_attribute("encoding") = "utf-8";
     FXmlElement = FXmlDoc.append_child("control");
@@ -565,6 +570,170 @@ void TVantComponent::UpdateInspectorProps()
 {
     SetInspectorPropVisible(QStringLiteral("SizeLocked"), !FIsAutoSize);
     SetInspectorPropVisible(QStringLiteral("IsAutoSize"), !FSizeLocked);
+}
+
+// ---------------------------------------------------------------------------------------
+// property access by name
+
+namespace {
+
+// Sets the page worker's IsValueFromInspector flag for its lifetime.
+class TValueFromInspectorScope {
+public:
+    explicit TValueFromInspectorScope(IVantPageWorker* AWorker) : FWorker(AWorker)
+    {
+        if (FWorker)
+            FWorker->IsValueFromInspector = true;
+    }
+    ~TValueFromInspectorScope()
+    {
+        if (FWorker)
+            FWorker->IsValueFromInspector = false;
+    }
+    TValueFromInspectorScope(const TValueFromInspectorScope&) = delete;
+    TValueFromInspectorScope& operator=(const TValueFromInspectorScope&) = delete;
+
+private:
+    IVantPageWorker* FWorker;
+};
+
+} // namespace
+
+QVariant TVantComponent::GetComponentPropValue(const QString& APropName) const
+{
+    try {
+        const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+        if (!prop.IsValid())
+            return QVariant();
+        try {
+            return TVantPropertyResolver::Read(this, prop);
+        } catch (const EPropertyObjectError&) {
+            AppendSysLog(QStringLiteral("please check TypeID: %1, PropName: %2")
+                             .arg(FTypeID, QLatin1String(prop.Prop.name())));
+            throw;
+        }
+    } catch (...) {
+        AppendSysLog(QStringLiteral("GetComponentPropValue error: TypeID = %1 PropName = %2").arg(FTypeID, APropName));
+    }
+    return QVariant();
+}
+
+void TVantComponent::SetComponentPropValue(const QString& APropName, const QVariant& AValue)
+{
+    const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+    if (!prop.IsValid())
+        return;
+    TValueFromInspectorScope scope(PageWorker());
+    try {
+        TVantPropertyResolver::Write(this, prop, AValue);
+    } catch (...) {
+        // A value that does not fit the property changes nothing.
+    }
+}
+
+void TVantComponent::InspectorValueToProperty(const QString& APropName, const QVariant& AValue, TVantComState* AState)
+{
+    const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+    if (AState) {
+        if (prop.IsValid() && prop.Member < 0) {
+            if (TVantPropertyResolver::IsObjectValued(prop.Prop) && AState->Value.metaType() == prop.Prop.metaType())
+                AState->Value = TVantPropertyResolver::ObjectToVariant(prop.Prop, AState->Value);
+            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && AState->Value.typeId() == QMetaType::Int)
+                AState->Value = QString::fromLatin1(
+                    TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()));
+        }
+        FStates.UpdateItem(AState);
+        return;
+    }
+    if (prop.IsValid())
+        TVantPropertyResolver::Write(this, prop, AValue);
+
+    IVantPageWorker* worker = PageWorker();
+    const auto dispatch = [worker](const QStringList& ANames) {
+        if (worker)
+            worker->DispatchPropertiesChange(ANames, true);
+    };
+    const bool isWidth = APropName.compare(QLatin1String("Width"), Qt::CaseInsensitive) == 0;
+    const bool isHeight = APropName.compare(QLatin1String("Height"), Qt::CaseInsensitive) == 0;
+    if (FIsProportionAlways && isWidth) {
+        SetComponentPropValue(QStringLiteral("Height"), AValue);
+        dispatch({QStringLiteral("Height")});
+    } else if (FIsProportionAlways && isHeight) {
+        SetComponentPropValue(QStringLiteral("Width"), AValue);
+        dispatch({QStringLiteral("Width")});
+    }
+    if (FSizeModes == TComSizeModes{SmHori})
+        dispatch({QStringLiteral("Height")});
+    else if (FSizeModes == TComSizeModes{SmVert})
+        dispatch({QStringLiteral("Width")});
+    else if (FSizeModes.IsEmpty())
+        dispatch({QStringLiteral("Width"), QStringLiteral("Height")});
+    DoInspectorValueChanged();
+    if (APropName == QLatin1String("TextSize"))
+        DoTextSizeFromInspector();
+}
+
+// ---------------------------------------------------------------------------------------
+// per-state values
+
+void TVantComponent::AddSupportedState(const QString& AStateType, const QString& ACaption)
+{
+    FStatesSupported.append(TVantComStateReco{AStateType, ACaption});
+}
+
+void TVantComponent::ApplyState(const QString& AStateType)
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked && state->StateType() == AStateType)
+            SetComponentPropValue(state->PropName(), state->Value);
+    }
+    FIsInState = true;
+}
+
+void TVantComponent::RestoreState(const QString& AStateType)
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked && state->StateType() == AStateType)
+            SetComponentPropValue(state->PropName(), state->OldValue);
+    }
+    FIsInState = false;
+}
+
+void TVantComponent::SaveStateOldValues()
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked)
+            state->OldValue = GetComponentPropValue(state->PropName());
+    }
+    FIsInState = false;
+}
+
+void TVantComponent::RestoreAllStates()
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked)
+            SetComponentPropValue(state->PropName(), state->OldValue);
+    }
+    FIsInState = false;
+}
+
+bool TVantComponent::HasAllStatesChecked() const
+{
+    if (FStates.IsEmpty())
+        return false;
+    for (TVantComState* state : FStates.Items()) {
+        if (!state->IsChecked)
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

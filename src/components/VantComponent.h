@@ -17,6 +17,7 @@
 #include <functional>
 #include <pugixml.hpp>
 
+#include "components/VantComStates.h"
 #include "components/VantControl.h"
 #include "foundation/VantTypes.h"
 
@@ -59,6 +60,12 @@ class ICommentCom {
 public:
     virtual ~ICommentCom() = default;
     virtual bool IsComment() = 0;
+};
+
+// The marker of composite containers: per-state values do not apply to them.
+class ICompositeCom {
+public:
+    virtual ~ICompositeCom() = default;
 };
 
 using TComNotifyEvent = std::function<void(TVantComponent* Sender)>;
@@ -275,6 +282,37 @@ public:
     // Enumeration values the inspector hides, per property.
     QList<THiddenEnumEntry>& HiddenEnumList() { return FHiddenEnumList; }
 
+    // ---- property access by name ----
+    // The published property's value as a variant (see TVantPropertyResolver); an empty
+    // variant when there is no such property or it cannot be read (logged).
+    QVariant GetComponentPropValue(const QString& APropName) const;
+    // Writes the published property from a variant; nothing for an unknown name or a
+    // value that does not convert. The page worker's IsValueFromInspector flag is set
+    // for the duration of the write.
+    void SetComponentPropValue(const QString& APropName, const QVariant& AValue);
+    // Applies a value edited in the inspector: with AState, to that state entry only;
+    // without, to the property, keeping width and height together when proportions are
+    // kept, and telling the page worker which sizes changed.
+    void InspectorValueToProperty(const QString& APropName, const QVariant& AValue, TVantComState* AState = nullptr);
+
+    // ---- per-state values ----
+    TVantComStateList& States() { return FStates; }
+    const TVantComStateList& States() const { return FStates; }
+    // The states offered, in order (mouse over, mouse down).
+    const QList<TVantComStateReco>& StatesSupported() const { return FStatesSupported; }
+    bool IsInState() const { return FIsInState; }
+    // None of the following does anything for a composite component (ICompositeCom).
+    // Writes the value of every checked entry of that state into its property.
+    void ApplyState(const QString& AStateType);
+    // Writes the saved value of every checked entry of that state back.
+    void RestoreState(const QString& AStateType);
+    // Saves the current value of every checked entry's property.
+    void SaveStateOldValues();
+    // Writes the saved value of every checked entry back.
+    void RestoreAllStates();
+    // At least one entry, and every entry checked.
+    bool HasAllStatesChecked() const;
+
     // ---- inspector coupling ----
     void SetInspectorPropVisible(const QString& APropName, bool AVisible);
     void SetInspectorPropEnabled(const QString& APropName, bool AEnabled);
@@ -375,6 +413,9 @@ protected:
     float HitMargin() const override { return FBoundGap; }
     // Call after changing FBoundGap outside construction.
     void BoundGapChanged() { HitMarginChanged(); }
+    void AddSupportedState(const QString& AStateType, const QString& ACaption);
+    // An inspector edit of "TextSize": text components stop using the default text size.
+    virtual void DoTextSizeFromInspector() {}
 
     // Writes and reads within the component's own XML document.
     pugi::xml_document FXmlDoc;
@@ -466,6 +507,10 @@ protected:
     bool FIsToggled = false;
     QString FIgnoreRestorePropName;
     QList<THiddenEnumEntry> FHiddenEnumList;
+
+    TVantComStateList FStates{this};
+    QList<TVantComStateReco> FStatesSupported;
+    bool FIsInState = false;
 
     // Mouse bookkeeping of the editor and preview handling.
     qint64 FMouseDownTickcount = 0;
