@@ -694,26 +694,27 @@ void TVantComponent::AddSupportedState(const QString& AStateType, const QString&
     FStatesSupported.append(TVantComStateReco{AStateType, ACaption});
 }
 
-void TVantComponent::ApplyState(const QString& AStateType)
+bool TVantComponent::WriteCheckedStates(const QString* AStateType, bool AOldValues)
 {
     if (dynamic_cast<ICompositeCom*>(this))
-        return;
+        return false;
     for (TVantComState* state : FStates.Items()) {
-        if (state->IsChecked && state->StateType() == AStateType)
-            SetComponentPropValue(state->PropName(), state->Value);
+        if (state->IsChecked && (!AStateType || state->StateType() == *AStateType))
+            SetComponentPropValue(state->PropName(), AOldValues ? state->OldValue : state->Value);
     }
-    FIsInState = true;
+    return true;
+}
+
+void TVantComponent::ApplyState(const QString& AStateType)
+{
+    if (WriteCheckedStates(&AStateType, false))
+        FIsInState = true;
 }
 
 void TVantComponent::RestoreState(const QString& AStateType)
 {
-    if (dynamic_cast<ICompositeCom*>(this))
-        return;
-    for (TVantComState* state : FStates.Items()) {
-        if (state->IsChecked && state->StateType() == AStateType)
-            SetComponentPropValue(state->PropName(), state->OldValue);
-    }
-    FIsInState = false;
+    if (WriteCheckedStates(&AStateType, true))
+        FIsInState = false;
 }
 
 void TVantComponent::SaveStateOldValues()
@@ -729,13 +730,8 @@ void TVantComponent::SaveStateOldValues()
 
 void TVantComponent::RestoreAllStates()
 {
-    if (dynamic_cast<ICompositeCom*>(this))
-        return;
-    for (TVantComState* state : FStates.Items()) {
-        if (state->IsChecked)
-            SetComponentPropValue(state->PropName(), state->OldValue);
-    }
-    FIsInState = false;
+    if (WriteCheckedStates(nullptr, true))
+        FIsInState = false;
 }
 
 bool TVantComponent::HasAllStatesChecked() const

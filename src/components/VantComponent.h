@@ -564,6 +564,9 @@ private:
     void DispatchPropertyChange(const QString& APropName);
     // Links repaint the component when they change.
     void BindLinks();
+    // Writes the values (or the saved values) of the checked entries of that state (of
+    // every state without one); false, writing nothing, for a composite component.
+    bool WriteCheckedStates(const QString* AStateType, bool AOldValues);
 
     bool FInitialized = false;
 };

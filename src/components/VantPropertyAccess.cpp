@@ -12,6 +12,7 @@
 #include "foundation/GraphicsUtils.h"
 #include "foundation/SettingTable.h" // EnumValueFromNameNoCase
 #include "foundation/SysUtils.h"
+#include "interactions/XmlValues.h" // TryXmlTextToBool
 
 namespace {
 
@@ -34,23 +35,6 @@ bool IsTextVariant(const QVariant& AValue)
 bool IsFloatVariant(const QVariant& AValue)
 {
     return AValue.typeId() == QMetaType::Float || AValue.typeId() == QMetaType::Double;
-}
-
-bool TryTextToBoolean(const QString& AText, bool& AValue)
-{
-    const QString t = AText.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        AValue = true;
-    else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        AValue = false;
-    else {
-        bool ok = false;
-        const qlonglong n = t.toLongLong(&ok);
-        if (!ok)
-            return false;
-        AValue = n != 0;
-    }
-    return true;
 }
 
 double VariantToFloat(const QVariant& AValue)
@@ -107,7 +91,7 @@ bool VariantToBoolean(const QVariant& AValue)
         return AValue.toBool();
     if (IsTextVariant(AValue)) {
         bool b = false;
-        if (!TryTextToBoolean(AValue.toString(), b))
+        if (!TryXmlTextToBool(AValue.toString(), b))
             RaiseValueError(AValue, "Boolean");
         return b;
     }

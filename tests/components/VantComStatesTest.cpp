@@ -1,9 +1,6 @@
 // Component states: the list's merge and delete rules, and states applied to and
 // restored from a component's properties.
-#include <QGraphicsScene>
-#include <gtest/gtest.h>
-
-#include "VantComponentFakes.h"
+#include "VantComSceneFixture.h"
 #include "foundation/VantException.h"
 
 using namespace vantplex::test;
@@ -15,20 +12,13 @@ public:
     using TVantComponent::TVantComponent;
 };
 
-class ComStatesTest : public ::testing::Test {
+class ComStatesTest : public ComSceneTest {
 protected:
     void SetUp() override
     {
-        Root = new TFakeRootGroup(&Worker);
-        Worker.Root = Root;
-        Scene.addItem(Root);
+        ComSceneTest::SetUp();
         Com = Root->Create<TVantComponent>("Shape");
         Com->SetBounds(10, 20, 100, 50);
-    }
-    void TearDown() override
-    {
-        Scene.removeItem(Root);
-        delete Root;
     }
     // A checked (or not) edited entry merged into the component's list.
     void Update(TVantComponent* ACom, const QString& AProp, const QString& AState, const QVariant& AValue,
@@ -40,9 +30,6 @@ protected:
         ACom->States().UpdateItem(&edit);
     }
 
-    QGraphicsScene Scene;
-    TFakePageWorker Worker;
-    TFakeRootGroup* Root = nullptr;
     TVantComponent* Com = nullptr;
 };
 

@@ -2,13 +2,11 @@
 // read and written back identical; page units, defaults of missing parts, values that
 // cannot be read, and numbers that do not depend on the locale.
 #include <QFile>
-#include <QGraphicsScene>
 #include <QLocale>
 #include <clocale>
-#include <gtest/gtest.h>
 #include <sstream>
 
-#include "VantComponentFakes.h"
+#include "VantComSceneFixture.h"
 #include "support/TestEnv.h"
 #include "foundation/VantException.h"
 
@@ -24,19 +22,8 @@ std::string XmlText(const pugi::xml_node& ANode)
     return out.str();
 }
 
-class ComponentXmlTest : public ::testing::Test {
+class ComponentXmlTest : public ComSceneTest {
 protected:
-    void SetUp() override
-    {
-        Root = new TFakeRootGroup(&Worker);
-        Worker.Root = Root;
-        Scene.addItem(Root);
-    }
-    void TearDown() override
-    {
-        Scene.removeItem(Root);
-        delete Root;
-    }
     TVantComponent* NewCom(const QString& ATypeID = QStringLiteral("Button"))
     {
         return Root->Create<TVantComponent>(ATypeID);
@@ -55,9 +42,6 @@ protected:
         return Parse(file.readAll().toStdString());
     }
 
-    QGraphicsScene Scene;
-    TFakePageWorker Worker;
-    TFakeRootGroup* Root = nullptr;
     pugi::xml_document Doc;
 };
 

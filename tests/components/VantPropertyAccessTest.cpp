@@ -1,10 +1,7 @@
 // Property access by name: only our own published properties are reached, values are
 // converted by our code (enumerations, sets, colours, Booleans, ranges and the other
 // object-valued types), dotted paths reach members, and failures stay contained.
-#include <QGraphicsScene>
-#include <gtest/gtest.h>
-
-#include "VantComponentFakes.h"
+#include "VantComSceneFixture.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/ColorValue.h"
 #include "foundation/GraphicsUtils.h"
@@ -89,24 +86,14 @@ private:
     QObject* FOther = nullptr;
 };
 
-class PropertyAccessTest : public ::testing::Test {
+class PropertyAccessTest : public ComSceneTest {
 protected:
     void SetUp() override
     {
-        Root = new TFakeRootGroup(&Worker);
-        Worker.Root = Root;
-        Scene.addItem(Root);
+        ComSceneTest::SetUp();
         Com = Root->Create<TAccessKind>("Shape");
     }
-    void TearDown() override
-    {
-        Scene.removeItem(Root);
-        delete Root;
-    }
 
-    QGraphicsScene Scene;
-    TFakePageWorker Worker;
-    TFakeRootGroup* Root = nullptr;
     TAccessKind* Com = nullptr;
 };
 
