@@ -226,6 +226,23 @@ TEST_F(DownloadTest, ImmediateSaveToResumableServerPreSizesFromHead)
     EXPECT_TRUE(NeverBackwards(t.Progress));
 }
 
+TEST_F(DownloadTest, ImmediateSaveWhenHeadIsRefusedStillDownloads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.bin");
+    const int heads = Server->Stat("head_requests");
+    TTransfer t;
+    auto* d = new TFileDownloader(nullptr, Server->HttpUrl("/bytes?n=9000&ranges=1&headstatus=405"));
+    d->SetDownloaderSaveType(dmImmediatelySave);
+    d->SavePath = path;
+    Watch(d, t);
+    d->Start();
+    ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
+    ASSERT_TRUE(t.Completed);
+    EXPECT_EQ(Server->Stat("head_requests"), heads + 1);
+    EXPECT_EQ(ReadFile(path), Pattern(9000));
+}
+
 TEST_F(DownloadTest, ImmediateSaveCutsBackToWhatArrivedAndFails)
 {
     QTemporaryDir dir;
