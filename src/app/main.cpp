@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "controls/ToolkitHooks.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
+    InstallToolkitHooks();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vantplex"));
     window.resize(1200, 700);

@@ -4,7 +4,7 @@
 
 #include "components/VantComModels.h"
 #include "components/VantPropertyAccess.h"
-#include "editor/PageWorkerServices.h"
+#include "components/PageWorkerServices.h"
 #include "foundation/AppOption.h"
 #include "foundation/GlobalTypes.h"
 #include "foundation/GraphicsUtils.h"
@@ -12,7 +12,7 @@
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
 #include "interactions/XmlValues.h"
-#include "project/ComponentServices.h"
+#include "components/ComponentServices.h"
 
 namespace {
 

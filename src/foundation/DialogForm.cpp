@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QWindow>
 
-#include "controls/UXSpeedButton.h"
+#include "foundation/UXSpeedButton.h"
 #include "foundation/AppRes.h"
 #include "foundation/SysUtils.h"
 

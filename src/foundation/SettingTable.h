@@ -2,7 +2,7 @@
 // The table of every typed setting of the settings file (built from AppOptionSettings.inc)
 // and the rules by which a setting is read and written in the document.
 
-#include "assets/BaseAssets.h"
+#include "foundation/AssetTypes.h"
 #include "foundation/JsonUtils.h"
 #include "foundation/ProxyType.h"
 #include "foundation/VantTypes.h"

@@ -15,7 +15,7 @@
 #include "foundation/VantException.h"
 #include "foundation/VantLanguageManager.h"
 #include "foundation/http/HttpServices.h"
-#include "services/UserManager.h"
+#include "foundation/UserAccess.h"
 
 namespace {
 
@@ -105,9 +105,8 @@ QString TVantLogger::BuildReport(const QString& Module, const QString& DataSourc
     report["version"] = ReportVersion.toStdString();
     report["module"] = Module.toStdString();
     report["version-display"] = ReportVersion.toStdString();
-    TUserManager* users = GetUserManager();
-    if (users->CheckLogin(false) && users->CurrentUser())
-        report["email"] = users->CurrentUser()->Email.toStdString();
+    if (IUserAccess* users = GetUserAccess(); users && users->IsUserSignedIn())
+        report["email"] = users->SignedInEmail().toStdString();
     report["time"] = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     int width = 0, height = 0;
     if (QScreen* primary = QGuiApplication::primaryScreen()) {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 
-#include "controls/Alert.h"
+#include "foundation/UiHooks.h"
 #include "foundation/AppOption.h"
 #include "foundation/AppUtils.h"
 #include "foundation/SysUtils.h"
@@ -50,7 +50,7 @@ QString CopyFileToTemp(const QString& FileName)
     } catch (const EFileNotFound&) {
         return QString();
     } catch (const TVantException& e) {
-        TAlert::Ok(e.Message(), QStringLiteral("提示"));
+        ShowMessageBox(e.Message(), QStringLiteral("提示"));
         return QString();
     } catch (...) {
         return QString();

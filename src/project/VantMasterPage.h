@@ -3,7 +3,7 @@
 // keeps the list of pages that use it and how many instances each holds. They hang
 // under the master module, the second root beside the main module.
 
-#include "assets/BaseAssets.h"
+#include "foundation/AssetTypes.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
 

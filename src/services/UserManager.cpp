@@ -11,8 +11,20 @@ TUserManager::TUserManager(QObject* AOwner) : QObject(AOwner) {}
 
 TUserManager::~TUserManager()
 {
+    if (GetUserAccess() == this)
+        SetUserAccess(nullptr);
     if (GUserManager == this)
         GUserManager = nullptr;
+}
+
+bool TUserManager::IsUserSignedIn()
+{
+    return CheckLogin(false);
+}
+
+QString TUserManager::SignedInEmail()
+{
+    return CheckLogin(false) && FCurrentUser ? FCurrentUser->Email : QString();
 }
 
 bool TUserManager::CheckLogin(bool IsAlert)
@@ -66,8 +78,10 @@ void TUserManager::ShowWelcome(TWelcomeType AType)
 
 TUserManager* GetUserManager()
 {
-    if (!GUserManager)
+    if (!GUserManager) {
         GUserManager = new TUserManager;
+        SetUserAccess(GUserManager);
+    }
     return GUserManager;
 }
 

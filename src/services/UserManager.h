@@ -15,6 +15,7 @@
 #include "foundation/CommonInterfaced.h"
 #include "foundation/MVPUtils.h"
 #include "foundation/Observers.h"
+#include "foundation/UserAccess.h"
 
 // Command names on the bus.
 inline const QString msgMultiInstanceUserLoginState = QStringLiteral("msgMultiInstanceUserLoginState");
@@ -49,7 +50,7 @@ public:
     TLoginStatus LoginStatus;
 };
 
-class TUserManager : public QObject, public IUserInfoChange {
+class TUserManager : public QObject, public IUserInfoChange, public IUserAccess {
     Q_OBJECT
 public:
     explicit TUserManager(QObject* AOwner = nullptr);
@@ -65,6 +66,10 @@ public:
     // sign-in state is told to the observers (a TUserMessage) and sent on the bus as
     // "msgMultiInstanceUserLoginState" (true: signed in, false: signed out).
     void SetCurrentUser(std::unique_ptr<TUserInfo> AUser);
+
+    // What the foundation asks of the account (the error reporter's e-mail).
+    bool IsUserSignedIn() override;
+    QString SignedInEmail() override;
 
     // Another running instance changed the sign-in state: refresh the signed-in user.
     void DoUserInfoChanged() override;

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "components/VantComponent.h"
-#include "editor/PageWorkerServices.h"
-#include "project/ComponentServices.h"
+#include "components/PageWorkerServices.h"
+#include "components/ComponentServices.h"
 
 namespace vantplex::test {
 

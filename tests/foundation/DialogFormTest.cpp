@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "controls/UXSpeedButton.h"
+#include "foundation/UXSpeedButton.h"
 #include "foundation/DialogForm.h"
 
 namespace {

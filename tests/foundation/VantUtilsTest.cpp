@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "controls/ToolkitHooks.h"
 #include "foundation/AppOption.h"
 #include "foundation/AppUtils.h"
 #include "foundation/DialogForm.h"
@@ -110,6 +111,7 @@ TEST_F(CopyFileToTempTest, FailingCopyShowsItsMessageAndGivesEmptyPath)
     const QString target = GetTempPath() + QLatin1Char('/') + GetFileMD5(Source) + QStringLiteral(".png");
     QFile::remove(target);
     ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inner")));
+    InstallToolkitHooks(); // the message reaches the toolkit's box as in the program
     TBoxCatcher box;
     box.Arm();
     EXPECT_EQ(CopyFileToTemp(Source), QString());

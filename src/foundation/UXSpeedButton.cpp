@@ -1,4 +1,4 @@
-#include "controls/UXSpeedButton.h"
+#include "foundation/UXSpeedButton.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,6 @@
 #pragma once
-// Shared declarations of the asset libraries (icons, images, custom components, templates).
+// What the settings and the project model need of the asset libraries (icons, images,
+// custom components, templates): the order their assets are listed in.
 
 #include <QMetaEnum>
 #include <QObject>

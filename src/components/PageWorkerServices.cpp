@@ -1,4 +1,4 @@
-#include "editor/PageWorkerServices.h"
+#include "components/PageWorkerServices.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "project/ComponentServices.h"
+#include "components/ComponentServices.h"
 
 namespace {
 IVantFactory* GFactory = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "controls/UXSpeedButton.h"
+#include "foundation/UXSpeedButton.h"
 
 TEST(UXSpeedButton, DefaultsAndCheckedState)
 {

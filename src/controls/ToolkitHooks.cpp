@@ -1,0 +1,9 @@
+#include "controls/ToolkitHooks.h"
+
+#include "controls/Alert.h"
+#include "foundation/UiHooks.h"
+
+void InstallToolkitHooks()
+{
+    SetMessageBoxProc([](const QString& text, const QString& title) { TAlert::Ok(text, title); });
+}
