@@ -610,6 +610,27 @@ private:
     IVantPageWorker* FWorker;
 };
 
+// Whether the variant holds a whole number of one of the integer types.
+bool IsIntegerVariant(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QVariant TVantComponent::GetComponentPropValue(const QString& APropName) const
@@ -651,9 +672,11 @@ void TVantComponent::InspectorValueToProperty(const QString& APropName, const QV
         if (prop.IsValid() && prop.Member < 0) {
             if (TVantPropertyResolver::IsObjectValued(prop.Prop) && AState->Value.metaType() == prop.Prop.metaType())
                 AState->Value = TVantPropertyResolver::ObjectToVariant(prop.Prop, AState->Value);
-            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && AState->Value.typeId() == QMetaType::Int)
-                AState->Value = QString::fromLatin1(
-                    TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()));
+            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && IsIntegerVariant(AState->Value)) {
+                // An ordinal becomes the value's name; one that names no value stays.
+                if (const char* key = TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()))
+                    AState->Value = QString::fromLatin1(key);
+            }
         }
         FStates.UpdateItem(AState);
         return;
