@@ -613,22 +613,8 @@ private:
 // Whether the variant holds a whole number of one of the integer types.
 bool IsIntegerVariant(const QVariant& AValue)
 {
-    switch (AValue.typeId()) {
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    const int code = InteractiveVarTypeCode(AValue);
+    return code == VarTypeInteger || code == VarTypeInt64;
 }
 
 } // namespace
