@@ -1,0 +1,335 @@
+#include "project/DocumentFileAccess.h"
+
+#include "foundation/VantException.h"
+
+#include <zip.h>
+
+namespace {
+
+QString ZipErrorText(zip_t* za)
+{
+    return za ? QString::fromUtf8(zip_strerror(za)) : QStringLiteral("zip error");
+}
+
+[[noreturn]] void RaiseZip(const QString& what, zip_t* za)
+{
+    throw TVantException(what + QStringLiteral(": ") + ZipErrorText(za));
+}
+
+// Reads all bytes of a source that libzip has finished writing.
+QByteArray ReadWholeSource(zip_source_t* source)
+{
+    if (zip_source_is_deleted(source))
+        return {};
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(source, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw TVantException(QStringLiteral("zip archive could not be read back"));
+    QByteArray result;
+    result.resize(qsizetype(st.size));
+    if (zip_source_open(source) < 0)
+        throw TVantException(QStringLiteral("zip archive could not be read back"));
+    const zip_int64_t n = st.size ? zip_source_read(source, result.data(), st.size) : 0;
+    zip_source_close(source);
+    if (n < 0 || zip_uint64_t(n) != st.size)
+        throw TVantException(QStringLiteral("zip archive could not be read back"));
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TVantDocumentDesktopStrategy
+// ---------------------------------------------------------------------------
+
+TVantDocumentDesktopStrategy::~TVantDocumentDesktopStrategy()
+{
+    Discard();
+}
+
+void TVantDocumentDesktopStrategy::Discard()
+{
+    if (ZipFile)
+        zip_discard(ZipFile);
+    ZipFile = nullptr;
+    if (FSource)
+        zip_source_free(FSource);
+    FSource = nullptr;
+    FStream = nullptr;
+    FOriginal.clear();
+    FAdded.clear();
+    FChanged = false;
+}
+
+void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenMode openMode)
+{
+    if (ZipFile)
+        throw TVantException(QStringLiteral("zip object is not freed."));
+    FWritable = openMode == omReadWrite;
+    FOriginal = stream; // shares the bytes; the caller's copy may change freely
+    zip_error_t error;
+    zip_error_init(&error);
+    FSource = zip_source_buffer_create(FOriginal.isEmpty() ? nullptr : FOriginal.constData(),
+                                       zip_uint64_t(FOriginal.size()), 0, &error);
+    if (!FSource) {
+        const QString text = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        FOriginal.clear();
+        throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
+    }
+    const int flags = FWritable ? ZIP_CREATE : ZIP_RDONLY;
+    ZipFile = zip_open_from_source(FSource, flags, &error);
+    if (!ZipFile) {
+        const QString text = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        zip_source_free(FSource);
+        FSource = nullptr;
+        FOriginal.clear();
+        throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
+    }
+    zip_error_fini(&error);
+    FStream = &stream;
+    FChanged = false;
+}
+
+void TVantDocumentDesktopStrategy::AfterSave()
+{
+    if (!ZipFile)
+        return;
+    zip_source_keep(FSource); // keep the written buffer after the archive is closed
+    const bool changed = FChanged && FWritable;
+    if (zip_close(ZipFile) < 0) {
+        const QString text = ZipErrorText(ZipFile);
+        Discard();
+        throw TVantException(QStringLiteral("zip archive could not be written: ") + text);
+    }
+    ZipFile = nullptr;
+    try {
+        if (changed)
+            *FStream = ReadWholeSource(FSource);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    Discard();
+}
+
+void TVantDocumentDesktopStrategy::CheckOpen() const
+{
+    if (!ZipFile)
+        throw TVantException(QStringLiteral("zip archive is not open."));
+}
+
+void TVantDocumentDesktopStrategy::CheckWritable() const
+{
+    CheckOpen();
+    if (!FWritable)
+        throw TVantException(QStringLiteral("zip archive is open read-only."));
+}
+
+qint64 TVantDocumentDesktopStrategy::Locate(const QString& path) const
+{
+    CheckOpen();
+    return zip_name_locate(ZipFile, path.toUtf8().constData(), 0);
+}
+
+QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
+{
+    const auto added = FAdded.constFind(path);
+    if (added != FAdded.constEnd()) {
+        CheckOpen();
+        return *added;
+    }
+    const qint64 index = Locate(path);
+    if (index < 0)
+        throw TVantException(QStringLiteral("Entry not found: ") + path);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(ZipFile, zip_uint64_t(index), 0, &st) < 0)
+        RaiseZip(QStringLiteral("Entry could not be read: ") + path, ZipFile);
+    zip_file_t* file = zip_fopen_index(ZipFile, zip_uint64_t(index), 0);
+    if (!file)
+        RaiseZip(QStringLiteral("Entry could not be read: ") + path, ZipFile);
+    QByteArray result;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > 0)
+        result.resize(qsizetype(st.size));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == result.size())
+            result.resize(qMax<qsizetype>(result.size() * 2, 64 * 1024));
+        const zip_int64_t n = zip_fread(file, result.data() + filled, zip_uint64_t(result.size() - filled));
+        if (n < 0) {
+            const QString text = QString::fromUtf8(zip_file_strerror(file));
+            zip_fclose(file);
+            throw TVantException(QStringLiteral("Entry could not be read: ") + path + QStringLiteral(": ") + text);
+        }
+        if (n == 0)
+            break;
+        filled += qsizetype(n);
+    }
+    zip_fclose(file);
+    result.resize(filled);
+    return result;
+}
+
+void TVantDocumentDesktopStrategy::LoadResource(const QString& path, QByteArray& stream)
+{
+    stream = GetResource(path);
+}
+
+void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteArray& bytes)
+{
+    CheckWritable();
+    // libzip reads the data only when the archive is closed: keep the bytes until then.
+    // The bytes an earlier source of this name refers to stay alive until it is replaced.
+    [[maybe_unused]] const QByteArray previous = FAdded.value(path);
+    const QByteArray kept = bytes;
+    zip_source_t* source = zip_source_buffer(ZipFile, kept.isEmpty() ? nullptr : kept.constData(),
+                                             zip_uint64_t(kept.size()), 0);
+    if (!source)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+    const zip_int64_t index = zip_file_add(ZipFile, path.toUtf8().constData(), source,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+    }
+    FAdded.insert(path, kept);
+    FChanged = true;
+    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+}
+
+void TVantDocumentDesktopStrategy::RemoveResource(const QString& path)
+{
+    CheckWritable();
+    const qint64 index = Locate(path);
+    if (index < 0)
+        return;
+    if (zip_delete(ZipFile, zip_uint64_t(index)) < 0)
+        RaiseZip(QStringLiteral("Entry could not be removed: ") + path, ZipFile);
+    FAdded.remove(path);
+    FChanged = true;
+}
+
+bool TVantDocumentDesktopStrategy::IsExist(const QString& path)
+{
+    return Locate(path) >= 0;
+}
+
+QStringList TVantDocumentDesktopStrategy::GetFileNames()
+{
+    CheckOpen();
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(ZipFile, 0);
+    names.reserve(qsizetype(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(ZipFile, zip_uint64_t(i), 0);
+        if (name) // deleted entries have no name
+            names.append(QString::fromUtf8(name));
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------------------
+// TVantDocumentDesktopProxy
+// ---------------------------------------------------------------------------
+
+TVantDocumentDesktopProxy::TVantDocumentDesktopProxy()
+{
+    CacheStream.reserve(50);
+}
+
+TVantDocumentDesktopProxy::~TVantDocumentDesktopProxy()
+{
+    if (FArchiveReader)
+        FArchiveReader->AfterSave();
+}
+
+bool TVantDocumentDesktopProxy::IsExist(const QString& id) const
+{
+    return CacheStream.contains(id) || FArchiveEntries.contains(id);
+}
+
+QByteArray TVantDocumentDesktopProxy::ReadArchiveEntry(const QString& path) const
+{
+    if (!FArchiveReader)
+        throw TVantException(QStringLiteral("ID not exist."));
+    return FArchiveReader->GetResource(path);
+}
+
+QByteArray TVantDocumentDesktopProxy::ExtractStream(const QString& id) const
+{
+    const auto cached = CacheStream.constFind(id);
+    if (cached != CacheStream.constEnd())
+        return *cached;
+    const auto entry = FArchiveEntries.constFind(id);
+    if (entry != FArchiveEntries.constEnd())
+        return ReadArchiveEntry(*entry);
+    throw TVantException(QStringLiteral("ID not exist."));
+}
+
+std::optional<QByteArray> TVantDocumentDesktopProxy::GetStream(const QString& id)
+{
+    const auto cached = CacheStream.find(id);
+    if (cached != CacheStream.end()) {
+        QByteArray stream = std::move(*cached);
+        CacheStream.erase(cached);
+        return stream;
+    }
+    const auto entry = FArchiveEntries.find(id);
+    if (entry != FArchiveEntries.end()) {
+        QByteArray stream = ReadArchiveEntry(*entry);
+        FArchiveEntries.erase(entry);
+        return stream;
+    }
+    return std::nullopt;
+}
+
+void TVantDocumentDesktopProxy::AddStream(const QString& id, const QByteArray& stream)
+{
+    Q_ASSERT(!id.isEmpty());
+    if (id.isEmpty())
+        throw TVantException(QStringLiteral("ID is empty."));
+    FArchiveEntries.remove(id);
+    CacheStream.insert(id, stream);
+}
+
+void TVantDocumentDesktopProxy::AddStreamWithCopy(const QString& id, const QByteArray& stream)
+{
+    // A QByteArray is a value: the cache never sees later changes of the caller's copy.
+    AddStream(id, QByteArray(stream.constData(), stream.size()));
+}
+
+void TVantDocumentDesktopProxy::RemoveStream(const QString& id)
+{
+    CacheStream.remove(id);
+    FArchiveEntries.remove(id);
+}
+
+void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
+{
+    if (FArchiveReader) {
+        // Streams still waiting in the previous archive are read before it is let go.
+        for (auto it = FArchiveEntries.cbegin(); it != FArchiveEntries.cend(); ++it)
+            CacheStream.insert(it.key(), FArchiveReader->GetResource(it.value()));
+        FArchiveEntries.clear();
+        FArchiveReader->AfterSave();
+        FArchiveReader.reset();
+    }
+    FArchive = archive;
+    auto reader = std::make_unique<TVantDocumentDesktopStrategy>();
+    reader->BeforeSave(FArchive, omRead);
+    FArchiveReader = std::move(reader);
+}
+
+void TVantDocumentDesktopProxy::AddArchiveStream(const QString& id, const QString& path)
+{
+    Q_ASSERT(!id.isEmpty());
+    if (!FArchiveReader)
+        throw TVantException(QStringLiteral("No archive attached."));
+    if (!FArchiveReader->IsExist(path))
+        throw TVantException(QStringLiteral("Entry not found: ") + path);
+    CacheStream.remove(id);
+    FArchiveEntries.insert(id, path);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The desktop implementations of the project archive access and of the page-stream
+// cache. The archive is a ZIP file held entirely in memory (a QByteArray); entries are
+// read, replaced, added and removed in place, and closing writes the updated archive
+// back into the same byte array. Entries that were not touched are copied through with
+// their compressed bytes and CRCs unchanged.
+
+#include "project/VantPageFactory.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+typedef struct zip zip_t;
+typedef struct zip_source zip_source_t;
+
+class TVantDocumentDesktopStrategy : public IDocumentStrategy {
+public:
+    TVantDocumentDesktopStrategy() = default;
+    ~TVantDocumentDesktopStrategy() override;
+    TVantDocumentDesktopStrategy(const TVantDocumentDesktopStrategy&) = delete;
+    TVantDocumentDesktopStrategy& operator=(const TVantDocumentDesktopStrategy&) = delete;
+
+    // Opens the archive held by stream: read-write for omReadWrite (an empty stream
+    // becomes a new, empty archive), read-only otherwise. The stream must outlive the
+    // open archive; AfterSave writes the result back into it.
+    void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) override;
+    // Closes the archive; in read-write mode the updated archive replaces the stream's
+    // bytes. The archive object is released also when closing fails.
+    void AfterSave() override;
+    // The entry's decompressed bytes; raises when there is no such entry.
+    QByteArray GetResource(const QString& path) override;
+    // The entry's decompressed bytes into stream (replacing its content).
+    void LoadResource(const QString& path, QByteArray& stream);
+    // Replaces the entry of that name or adds a new deflated one.
+    void AddResource(const QString& path, const QByteArray& bytes) override;
+    // Deletes the entry when it exists.
+    void RemoveResource(const QString& path) override;
+    // An entry of exactly this name exists.
+    bool IsExist(const QString& path) override;
+    // The entry names in archive order.
+    QStringList GetFileNames() override;
+
+    bool IsOpen() const { return ZipFile != nullptr; }
+    // The entry was written since the archive was opened.
+    bool IsChanged(const QString& path) const { return FAdded.contains(path); }
+
+private:
+    void CheckOpen() const;
+    void CheckWritable() const;
+    qint64 Locate(const QString& path) const;
+    void Discard();
+
+    zip_t* ZipFile = nullptr;
+    zip_source_t* FSource = nullptr;
+    QByteArray* FStream = nullptr;
+    QByteArray FOriginal;             // keeps the opened bytes alive while libzip reads them
+    bool FWritable = false;
+    bool FChanged = false;
+    QHash<QString, QByteArray> FAdded; // bytes of entries written since opening
+};
+
+// The cache of page and master XML streams by item id. A stream is either held in
+// memory or, until it is first needed, left compressed in a snapshot of the archive it
+// came from, so that opening a large project decompresses no page it does not show.
+class TVantDocumentDesktopProxy : public IDocumentProxy {
+public:
+    TVantDocumentDesktopProxy();
+    ~TVantDocumentDesktopProxy() override;
+
+    bool IsExist(const QString& id) const override;
+    // A copy of the cached stream; raises "ID not exist." when none is cached.
+    QByteArray ExtractStream(const QString& id) const override;
+    // Takes the cached stream out; nothing when none is cached.
+    std::optional<QByteArray> GetStream(const QString& id) override;
+    // Stores the stream under id, replacing what was cached there.
+    void AddStream(const QString& id, const QByteArray& stream) override;
+    void AddStreamWithCopy(const QString& id, const QByteArray& stream);
+    void RemoveStream(const QString& id) override;
+
+    // The archive later AddArchiveStream calls refer to. The proxy keeps its own
+    // (shared, unmodified) copy of the bytes and reads from it on demand.
+    void AttachArchive(const QByteArray& archive);
+    // Caches the stream of id as the entry path of the attached archive, read when the
+    // stream is first asked for.
+    void AddArchiveStream(const QString& id, const QString& path);
+    // How many streams are held decompressed in memory.
+    int LoadedStreamCount() const { return int(CacheStream.size()); }
+
+private:
+    QByteArray ReadArchiveEntry(const QString& path) const;
+
+    QHash<QString, QByteArray> CacheStream;
+    QHash<QString, QString> FArchiveEntries; // id -> entry of the attached archive
+    QByteArray FArchive;
+    std::unique_ptr<TVantDocumentDesktopStrategy> FArchiveReader;
+};

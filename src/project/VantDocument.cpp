@@ -1,0 +1,537 @@
+#include "project/VantDocument.h"
+
+#include "foundation/AppUtils.h"
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "project/DocumentFileAccess.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/ProjectXml.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageDocument.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+QString ThumbEntry(const QString& id)
+{
+    return TVantProjectIndex::GetThumbPath() + QLatin1Char('/') + id + QStringLiteral(".png");
+}
+
+QString ImageEntry(const QString& key)
+{
+    return TVantProjectIndex::GetImagePath() + QLatin1Char('/') + key;
+}
+
+// The "controls" element of a page or master, loading it first; null when the item
+// has no readable document.
+pugi::xml_node ItemControls(TVantPage* page)
+{
+    if (auto* master = dynamic_cast<TVantMasterPage*>(page)) {
+        TVantMasterPageDocument* document = master->GetMasterDocument();
+        return document ? document->ControlsData() : pugi::xml_node();
+    }
+    TVantBasePageDocument* document = page->GetPageDocument();
+    return document ? document->GetControlsData() : pugi::xml_node();
+}
+
+// The root of a loaded page's or master's XML; null when it has none.
+pugi::xml_node LoadedRoot(TVantPage* page)
+{
+    if (!page->GetIsLoaded())
+        return {};
+    if (auto* master = dynamic_cast<TVantMasterPage*>(page)) {
+        TVantMasterPageDocument* document = master->GetMasterDocument();
+        return document && document->XmlDocument() ? document->XmlDocument()->document_element() : pugi::xml_node();
+    }
+    TVantBasePageDocument* document = page->GetPageDocument();
+    return document ? document->GetRootNode() : pugi::xml_node();
+}
+
+void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(child.name(), "URL") == 0)
+            list.append(child);
+        CollectUrlElements(child, list);
+    }
+}
+
+QString CanonicalTempFolder()
+{
+    ForceCreateDirectory(GetTempPath());
+    return QFileInfo(GetTempPath()).canonicalFilePath();
+}
+
+} // namespace
+
+TVantDocument::TVantDocument(IPageItemManager* manager)
+    : TVantProjectIndex(manager)
+{
+    TProjectManagerFactory& factory = GetProjectManagerFactory();
+    DocumentStrategy = factory.CreateDocumentStrategy();
+    DocumentProxy = factory.CreateDocumentProxy(DocumentStrategy);
+}
+
+TVantDocument::~TVantDocument()
+{
+    NotifyDestroying();
+    if (FDocumentStatus != dsNormal && DocumentStrategy) {
+        try {
+            DocumentStrategy->AfterSave();
+        } catch (...) {
+            // the archive is let go either way
+        }
+    }
+}
+
+void TVantDocument::SetDocumentStatus(TDocumentStatus value)
+{
+    if (FDocumentStatus == dsNormal || value == dsNormal)
+        FDocumentStatus = value;
+}
+
+void TVantDocument::BeginAccess(QByteArray& stream)
+{
+    if (FDocumentStatus != dsNormal)
+        return;
+    DocumentStrategy->BeforeSave(stream, OpenMode);
+    SetDocumentStatus(dsSaving);
+}
+
+void TVantDocument::EndAccess()
+{
+    struct TRestore {
+        TVantDocument* Self;
+        ~TRestore() { Self->SetDocumentStatus(dsNormal); }
+    } restore{this};
+    DocumentStrategy->AfterSave();
+}
+
+// ---------------------------------------------------------------------------------
+// Reading
+
+void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback, TDocumentOpenMode openMode)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ")
+                             + QStringLiteral("文件正在被其他程序使用。"));
+    FFileStream = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ")
+                             + QStringLiteral("文件正在被其他程序使用。"));
+    file.close();
+    Open(FFileStream, callback, openMode);
+}
+
+void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode)
+{
+    if (OpenPlatform == opMobile && openMode == omReadWrite)
+        throw TVantException(QStringLiteral("Mobile phones can only open the file in a read-only way"));
+    OpenMode = openMode;
+    BeginAccess(stream);
+    try {
+        // The index reading caches no page stream without a proxy: the page streams are
+        // registered afterwards, to be read from the archive when first needed.
+        std::shared_ptr<IDocumentProxy> proxy = std::move(DocumentProxy);
+        try {
+            ReadMainIndex();
+        } catch (...) {
+            DocumentProxy = std::move(proxy);
+            throw;
+        }
+        DocumentProxy = std::move(proxy);
+        CachePageStreams(stream);
+        DropInvalidImageKeys();
+        ReadOldPageImages();
+        if (callback)
+            callback(this);
+        ReadComLinkSource();
+        FixProjectFrom();
+    } catch (...) {
+        if (OpenPlatform == opDesktop) {
+            try {
+                EndAccess();
+            } catch (...) {
+                // the reading error is the one to report
+            }
+        }
+        throw;
+    }
+    if (OpenPlatform == opDesktop)
+        EndAccess();
+}
+
+void TVantDocument::CachePageStreams(const QByteArray& stream)
+{
+    if (OpenPlatform != opDesktop || DocumentType == dtBackup || !DocumentProxy)
+        return;
+    auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(DocumentProxy.get());
+    auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get());
+    if (proxy && archive)
+        proxy->AttachArchive(stream);
+    for (TVantPage* page : AllPagesAndMasters()) {
+        const QString path = page->GetPath();
+        if (proxy && archive && !archive->IsChanged(path))
+            proxy->AddArchiveStream(page->GetID(), path);
+        else
+            DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(path));
+    }
+}
+
+void TVantDocument::ReadOldPageImages()
+{
+    if (ProjectXml::CompareVersion(ProjectParam.Version, IndexVersion()) >= 0 || !DocumentProxy)
+        return;
+    for (TVantPage* page : AllPagesAndMasters()) {
+        if (!page->ImageKeys().isEmpty() || !DocumentProxy->IsExist(page->GetID()))
+            continue;
+        pugi::xml_document xml;
+        try {
+            ProjectXml::LoadDocument(xml, DocumentProxy->ExtractStream(page->GetID()));
+        } catch (const TVantException&) {
+            continue; // an unreadable page is written back unchanged
+        }
+        QList<pugi::xml_node> urls;
+        CollectUrlElements(xml, urls);
+        for (const pugi::xml_node& url : std::as_const(urls)) {
+            const QString key = ProjectXml::Text(url);
+            if (TImageCacheEntity* entity = FindImage(key); entity && !page->HasImage(key))
+                page->AddImage(key, entity);
+        }
+    }
+}
+
+void TVantDocument::DropInvalidImageKeys()
+{
+    QStringList invalid;
+    for (const QString& key : std::as_const(FImageKeys))
+        if (!IsValidImageKey(key))
+            invalid.append(key);
+    if (invalid.isEmpty())
+        return;
+    for (TVantPage* page : AllPagesAndMasters()) {
+        const QStringList keys = page->ImageKeys();
+        bool touched = false;
+        for (const QString& key : keys)
+            touched = touched || invalid.contains(key);
+        if (!touched)
+            continue;
+        page->ClearImages();
+        for (const QString& key : keys)
+            if (!invalid.contains(key))
+                page->AddImage(key, FindImage(key));
+    }
+    for (const QString& key : std::as_const(invalid)) {
+        if (const TImageCacheEntity* entity = FindImage(key))
+            QFile::remove(entity->CachePath);
+        RemoveImage(key);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Writing
+
+void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified)
+{
+    FIsAlwaySave = isAlwaySave;
+    FIsUpdateModified = isUpdateModified;
+    OpenMode = omReadWrite;
+    BeginAccess(stream);
+    std::exception_ptr failure;
+    try {
+        WriteComLinkSource();
+        PreviousModified.clear();
+        WriteItems(MainModule());
+        WriteItems(MasterModule());
+        RecountImages();
+        WriteIndex();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        EndAccess();
+    } catch (...) {
+        if (!failure) // otherwise the first error is the one to report
+            failure = std::current_exception();
+    }
+    OpenMode = omRead;
+    if (failure) {
+        RestorePreviousModified();
+        std::rethrow_exception(failure);
+    }
+}
+
+void TVantDocument::RestorePreviousModified()
+{
+    for (qsizetype i = PreviousModified.size() - 1; i >= 0; --i) {
+        TVantPageItem* item = PreviousModified.at(i);
+        item->SetIsModified(true);
+        item->SetIsSpecialModified(true);
+    }
+    PreviousModified.clear();
+}
+
+QList<TVantPage*> TVantDocument::AllPagesAndMasters() const
+{
+    QList<TVantPage*> pages = MainModule()->GetAllChildPages(false);
+    for (TVantMasterPage* master : MasterModule()->ToMasterArray())
+        pages.append(master);
+    return pages;
+}
+
+void TVantDocument::GatherRemovedItems()
+{
+    for (TVantPageItem* root : {static_cast<TVantPageItem*>(MainModule()), static_cast<TVantPageItem*>(MasterModule())}) {
+        QList<TVantPageItem*> below;
+        QList<TVantPageItem*> pending = root->Items();
+        while (!pending.isEmpty()) {
+            TVantPageItem* item = pending.takeFirst();
+            below.append(item);
+            pending.append(item->Items());
+        }
+        QStringList& rootList = root->RemoveItems();
+        for (TVantPageItem* item : std::as_const(below)) {
+            for (const QString& id : std::as_const(item->RemoveItems()))
+                if (!rootList.contains(id))
+                    rootList.append(id);
+            item->RemoveItems().clear();
+        }
+    }
+}
+
+void TVantDocument::WriteItems(TVantPageItem* item)
+{
+    if (item == MainModule() || item == MasterModule())
+        GatherRemovedItems();
+    if (FIsUpdateModified && item->GetIsModified())
+        PreviousModified.append(item);
+
+    for (const QString& id : std::as_const(item->RemoveItems())) {
+        const QString pagePath = GetRUVPath() + QLatin1Char('/') + id + GetPageExt();
+        const QString masterPath = GetMasterPage() + QLatin1Char('/') + id + GetPageExt();
+        DocumentStrategy->RemoveResource(ThumbEntry(id));
+        DocumentStrategy->RemoveResource(DocumentStrategy->IsExist(pagePath) ? pagePath : masterPath);
+        DocumentProxy->RemoveStream(id);
+    }
+    item->RemoveItems().clear();
+
+    for (TVantPageItem* child : item->Items()) {
+        // Decided once: writing the child's own children clears its flag.
+        const bool write = FIsAlwaySave || child->GetIsModified();
+        if (!write)
+            continue;
+        if (child->IsModule() || !child->Items().isEmpty())
+            WriteItems(child);
+        if (child->IsPage())
+            WritePage(static_cast<TVantPage*>(child));
+    }
+
+    if (FIsUpdateModified) {
+        if (item->GetIsModified())
+            item->SetIsModified(false);
+        item->SetIsSpecialModified(false);
+    }
+}
+
+void TVantDocument::WritePage(TVantPage* page)
+{
+    WriteThumb(page);
+    SavePageImages(page);
+    DocumentStrategy->AddResource(page->GetPath(), page->SaveToStream());
+    if (const pugi::xml_node root = LoadedRoot(page))
+        RestoreImagePaths(root);
+    if (FIsUpdateModified) {
+        if (page->GetIsModified()) {
+            if (!PreviousModified.contains(page))
+                PreviousModified.append(page);
+            page->SetIsModified(false);
+        }
+        page->SetIsSpecialModified(false);
+    }
+}
+
+void TVantDocument::WriteThumb(TVantPage* page)
+{
+    const QImage& thumb = page->GetThumb();
+    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0)
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumb.save(&buffer, "PNG"))
+        throw TVantException(QStringLiteral("The thumbnail of \"%1\" could not be encoded.").arg(page->GetTitle()));
+    DocumentStrategy->AddResource(ThumbEntry(page->GetID()), png);
+}
+
+void TVantDocument::SavePageImages(TVantPage* page)
+{
+    if (page->GetIsLoaded() || !FIsAlwaySave)
+        SaveImageToZipForLoadXml(page);
+    else
+        SaveImageToZipForNotLoadXml(page);
+}
+
+void TVantDocument::SaveImageToZipForLoadXml(TVantPage* page)
+{
+    const pugi::xml_node controls = ItemControls(page);
+    if (!controls) {
+        // A page whose XML cannot be read is written back as it was: its images stay.
+        SaveImageToZipForNotLoadXml(page);
+        return;
+    }
+    page->ClearImages();
+    QList<pugi::xml_node> urls;
+    CollectUrlElements(controls, urls);
+    for (pugi::xml_node url : std::as_const(urls)) {
+        const QString fileName = ProjectXml::Text(url);
+        if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !IsEmbeddableImageFile(fileName))
+            continue;
+        const QString key = ImageKeyOfFile(fileName);
+        TImageCacheEntity* entity = FindImage(key);
+        if (!entity) {
+            entity = CreateImageEntity(fileName);
+            if (!entity)
+                throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(fileName));
+            try {
+                WriteImageEntry(entity);
+            } catch (...) {
+                delete entity;
+                throw;
+            }
+            AppendImageEntity(entity);
+        } else if (FIsAlwaySave || !DocumentStrategy->IsExist(ImageEntry(key))) {
+            WriteImageEntry(entity);
+        }
+        ProjectXml::SetText(url, key);
+        if (!page->HasImage(key))
+            page->AddImage(key, entity);
+    }
+}
+
+void TVantDocument::SaveImageToZipForNotLoadXml(TVantPage* page)
+{
+    for (const QString& key : page->ImageKeys())
+        if (const TImageCacheEntity* entity = FindImage(key))
+            WriteImageEntry(entity);
+}
+
+void TVantDocument::RecountImages()
+{
+    for (TImageCacheEntity* entity : std::as_const(FImages))
+        entity->UseCount = 0;
+    for (const TVantPage* page : AllPagesAndMasters())
+        for (const QString& key : page->ImageKeys())
+            if (TImageCacheEntity* entity = FindImage(key))
+                ++entity->UseCount;
+    const QStringList keys = FImageKeys;
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        const TImageCacheEntity* entity = FindImage(keys.at(i));
+        if (entity && entity->UseCount == 0) {
+            DocumentStrategy->RemoveResource(ImageEntry(keys.at(i)));
+            RemoveImage(keys.at(i));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Images
+
+bool TVantDocument::IsValidImageKey(const QString& key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9{}_\\-]+(\\.[A-Za-z0-9]{1,10})?$"));
+    return pattern.match(key).hasMatch();
+}
+
+QString TVantDocument::ImageKeyOfFile(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    const QString md5 = GetFileMD5(fileName);
+    return extension.match(suffix).hasMatch() ? md5 + QLatin1Char('.') + suffix : md5;
+}
+
+bool TVantDocument::IsEmbeddableImageFile(const QString& fileName)
+{
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    const QString temp = CanonicalTempFolder();
+    return !canonical.isEmpty() && !temp.isEmpty() && canonical.startsWith(temp + QLatin1Char('/'));
+}
+
+TImageCacheEntity* TVantDocument::CreateImageEntity(const QString& fileName)
+{
+    try {
+        auto entity = std::make_unique<TImageCacheEntity>();
+        entity->Key = ImageKeyOfFile(fileName);
+        entity->CachePath = ImageCachePath(entity->Key);
+        if (QFileInfo(fileName).canonicalFilePath() != QFileInfo(entity->CachePath).canonicalFilePath())
+            ForceCopyFile(fileName, entity->CachePath);
+        return entity.release();
+    } catch (const TVantException&) {
+        return nullptr;
+    }
+}
+
+void TVantDocument::WriteImageEntry(const TImageCacheEntity* entity)
+{
+    QFile file(entity->CachePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+    DocumentStrategy->AddResource(ImageEntry(entity->Key), bytes);
+}
+
+void TVantDocument::AppendImageEntity(TImageCacheEntity* entity)
+{
+    FImages.insert(entity->Key, entity);
+    FImageKeys.append(entity->Key);
+}
+
+// ---------------------------------------------------------------------------------
+// Tree
+
+TVantModule* TVantDocument::AddModule(const QString& name, TVantPageItem* module)
+{
+    if (!module)
+        throw TVantException(QStringLiteral("Parent Module is null."));
+    QString title = name;
+    if (title.isEmpty()) {
+        const QString base = QStringLiteral("分组");
+        title = base;
+        for (int n = 1; module->Exist(title); ++n)
+            title = base + QString::number(n);
+    }
+    if (module->Exist(title))
+        throw TVantException(QStringLiteral("Module Name exist."));
+    auto* result = new TVantModule(title, module, GetGUID());
+    module->Add(result, true);
+    return result;
+}
+
+TVantPage* TVantDocument::AddPage(const QString& name, TVantPageItem* module)
+{
+    if (!module)
+        throw TVantException(QStringLiteral("null"));
+    const QString title = name.isEmpty() ? QStringLiteral("页面") : name;
+    if (module->Exist(title + GetPageExt()))
+        throw TVantException(QStringLiteral("Page Name exist."));
+    auto* page = new TVantPage(title, module, GetGUID());
+    try {
+        page->CreateNew();
+    } catch (...) {
+        delete page;
+        throw;
+    }
+    module->Add(page, true);
+    return page;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The open project in memory: the index, the page tree and the masters, the project
+// parameters, images, favourite colours and incoming-link records, read from an archive
+// held in memory and written back into it incrementally: only changed pages, masters,
+// thumbnails and images are re-encoded, removed items lose their entries, and the index
+// and the link list are rebuilt every time.
+
+#include "foundation/CommonInterfaced.h"
+#include "project/ProjectIndex.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TVantDocument : public TCommonInterfaced, public ICommonNotification, public TVantProjectIndex {
+public:
+    enum TDocumentStatus { dsNormal, dsOpening, dsSaving };
+    // Runs after the favourite colours are read and before the link records are read.
+    using TOpenCallback = std::function<void(TVantDocument* document)>;
+
+    // The archive access and the page cache come from the registered project-manager
+    // factory. manager is the project manager that owns the document, nullptr for
+    // backups and fragments.
+    explicit TVantDocument(IPageItemManager* manager = nullptr);
+    ~TVantDocument() override;
+
+    void DoFreeNotification(TCommonInterfaced* /*sender*/) override {}
+
+    // Reads the project file. A file that cannot be read raises '"name" 文件正在被其他程序使用。'.
+    void Open(const QString& fileName, const TOpenCallback& callback, TDocumentOpenMode openMode);
+    // Reads the project from the bytes of a whole archive. For a desktop document the
+    // archive is closed again before returning; a mobile document keeps it open, and the
+    // stream must then outlive the document.
+    void Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode);
+    // Updates the archive held by stream. isAlwaySave writes every page, master, image
+    // and thumbnail; isUpdateModified clears the modified flags of what was written. A
+    // failed write marks those items modified again and passes the error on.
+    void Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified);
+    // Marks the items whose flags the last write cleared modified again.
+    void RestorePreviousModified();
+
+    // A new module below module; an empty name takes the first free "分组", "分组1", ...
+    TVantModule* AddModule(const QString& name, TVantPageItem* module);
+    // A new page below module with a new page document; an empty name gives "页面".
+    TVantPage* AddPage(const QString& name, TVantPageItem* module);
+
+    TDocumentStatus GetDocumentStatus() const { return FDocumentStatus; }
+    // Changes only from dsNormal to another status or back to dsNormal.
+    void SetDocumentStatus(TDocumentStatus value);
+
+    // ---- images ----
+    // A new entity for an image file: key from the file's MD5 and extension, the file
+    // copied to the entity's cache path. nullptr when that fails. The entity is not yet
+    // in the image list.
+    TImageCacheEntity* CreateImageEntity(const QString& fileName);
+    // The cache file's bytes replace the entry of the image (raises when unreadable).
+    void WriteImageEntry(const TImageCacheEntity* entity);
+    // The image key of a file: its MD5 and its extension ("F78F….jpg"); an extension
+    // that could not stand in a key is left out.
+    static QString ImageKeyOfFile(const QString& fileName);
+    // Image keys become file names: one component of letters, digits and "{}_-", with
+    // an optional extension of up to ten letters and digits.
+    static bool IsValidImageKey(const QString& key);
+    // Only files inside the program's temporary folder, where every editing path puts
+    // pictures, are embedded into the archive when a page is saved.
+    static bool IsEmbeddableImageFile(const QString& fileName);
+
+    QList<TVantPageItem*> PreviousModified;
+
+protected:
+    void BeginAccess(QByteArray& stream);
+    void EndAccess();
+    void WriteItems(TVantPageItem* item);
+    void WritePage(TVantPage* page);
+    void WriteThumb(TVantPage* page);
+    void SavePageImages(TVantPage* page);
+    void SaveImageToZipForLoadXml(TVantPage* page);
+    void SaveImageToZipForNotLoadXml(TVantPage* page);
+    // Counts the pages and masters using each image; images nobody uses leave the
+    // archive and the list.
+    void RecountImages();
+    // Moves the removed ids of every item below the two roots into the roots' lists.
+    void GatherRemovedItems();
+    // Puts every page's and master's stream into the page cache: left compressed in
+    // the archive until first needed when the cache can do so.
+    void CachePageStreams(const QByteArray& stream);
+    // Indexes older than this program's may lack the pages' image lists: a page or
+    // master without one gets the images its XML names, so that saving does not drop
+    // images that unloaded pages still show.
+    void ReadOldPageImages();
+    // Drops image keys that could not stand as file names from the list and the pages.
+    void DropInvalidImageKeys();
+    void AppendImageEntity(TImageCacheEntity* entity);
+    // Every page of the main module, then every master.
+    QList<TVantPage*> AllPagesAndMasters() const;
+
+private:
+    TDocumentStatus FDocumentStatus = dsNormal;
+    bool FIsAlwaySave = false;
+    bool FIsUpdateModified = true;
+    QByteArray FFileStream; // the bytes of a file opened by name
+};

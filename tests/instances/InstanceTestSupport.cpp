@@ -1,0 +1,208 @@
+#include "InstanceTestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "foundation/MultiInstanceManager.h"
+#include "foundation/SysUtils.h"
+
+namespace vantplex::test {
+
+TInstanceEnv::TInstanceEnv()
+{
+    FRuntime = FRoot.path() + "/runtime";
+    FData = FRoot.path() + "/data";
+    QDir().mkpath(FRuntime);
+    QDir().mkpath(FData);
+    QFile::setPermissions(FRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString TInstanceEnv::BlockFileName() const
+{
+    return FRuntime + "/vantplex/" + QLatin1String(kSharedStateBlockName);
+}
+
+QString TInstanceEnv::MessageFileName() const
+{
+    return FData + "/Vantplex2/config/" + QLatin1String(kSharedStateMessageFileName);
+}
+
+QByteArray TInstanceEnv::BlockBytes() const
+{
+    QFile file(BlockFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray TInstanceEnv::BlockText() const
+{
+    const QByteArray all = BlockBytes();
+    if (all.size() < kSharedStateBlockSize)
+        return QByteArray();
+    const quint32 length = qFromLittleEndian<quint32>(all.constData() + kSharedStateTextSize);
+    if (length > quint32(kSharedStateTextSize))
+        return QByteArray();
+    return all.left(length);
+}
+
+bool TInstanceEnv::LoadBlock(pugi::xml_document& Doc) const
+{
+    const QByteArray text = BlockText();
+    return !text.isEmpty() && Doc.load_buffer(text.constData(), size_t(text.size()));
+}
+
+void TInstanceEnv::WriteBlock(const QByteArray& Text, quint32 Length) const
+{
+    QFile file(BlockFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.size(), kSharedStateBlockSize);
+    file.write(Text.left(kSharedStateTextSize));
+    uchar length[4];
+    qToLittleEndian<quint32>(Length, length);
+    file.seek(kSharedStateTextSize);
+    file.write(reinterpret_cast<const char*>(length), 4);
+}
+
+QStringList TInstanceEnv::ProjectPaths() const
+{
+    QStringList paths;
+    pugi::xml_document doc;
+    if (LoadBlock(doc))
+        for (pugi::xml_node n : doc.child("Vantplex").child("projects").children("project"))
+            paths << UrlDecodeToText(QString::fromUtf8(n.attribute("path").value()));
+    return paths;
+}
+
+QList<int> TInstanceEnv::Ports() const
+{
+    QList<int> ports;
+    pugi::xml_document doc;
+    if (LoadBlock(doc))
+        for (pugi::xml_node n : doc.child("Vantplex").child("webs").children("web"))
+            ports << n.attribute("port").as_int();
+    return ports;
+}
+
+QList<qint64> TInstanceEnv::ProcessHandles() const
+{
+    QList<qint64> handles;
+    pugi::xml_document doc;
+    if (LoadBlock(doc))
+        for (pugi::xml_node n : doc.child("Vantplex").child("multiProcess").children("process"))
+            handles << qint64(n.attribute("handle").as_ullong());
+    return handles;
+}
+
+QString TInstanceEnv::UserAttribute(const char* Name) const
+{
+    pugi::xml_document doc;
+    if (!LoadBlock(doc))
+        return QString();
+    return QString::fromUtf8(doc.child("Vantplex").child("user").attribute(Name).value());
+}
+
+QString TInstanceEnv::AssetCode(const QString& LibTypeName) const
+{
+    pugi::xml_document doc;
+    if (LoadBlock(doc))
+        for (pugi::xml_node n : doc.child("Vantplex").child("assets").children("asset"))
+            if (QString::fromUtf8(n.attribute("libType").value()) == LibTypeName)
+                return QString::fromUtf8(n.attribute("rand").value());
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TProbe::TProbe(const TInstanceEnv& Env)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", Env.RuntimePath());
+    env.insert("XDG_DATA_HOME", Env.DataPath());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    FProcess.setProcessEnvironment(env);
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.start(QStringLiteral(VANTPLEX_INSTANCE_PROBE), QStringList());
+    EXPECT_TRUE(FProcess.waitForStarted(10000)) << "instance probe did not start";
+    const QString ready = ReadReply();
+    EXPECT_TRUE(ready.startsWith("ready ")) << ready.toStdString();
+    FPid = ready.mid(6).toLongLong();
+}
+
+TProbe::~TProbe()
+{
+    if (FProcess.state() != QProcess::NotRunning)
+        Kill();
+}
+
+bool TProbe::ReadLine(QString& Line, int TimeoutMs)
+{
+    QDeadlineTimer deadline(TimeoutMs);
+    while (!FProcess.canReadLine()) {
+        if (FProcess.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    Line = QString::fromUtf8(FProcess.readLine()).trimmed();
+    return true;
+}
+
+QString TProbe::ReadReply()
+{
+    QString line;
+    while (ReadLine(line, 20000)) {
+        if (line.startsWith("= "))
+            return line.mid(2);
+        if (line.startsWith("! "))
+            FEvents << line.mid(2);
+    }
+    ADD_FAILURE() << "no reply from instance " << FPid;
+    return QString();
+}
+
+QString TProbe::Cmd(const QString& Line)
+{
+    FProcess.write(Line.toUtf8() + '\n');
+    FProcess.waitForBytesWritten(5000);
+    return ReadReply();
+}
+
+QStringList TProbe::TakeEvents()
+{
+    QStringList events;
+    events.swap(FEvents);
+    return events;
+}
+
+bool TProbe::WaitForEvent(const QString& Event, int TimeoutMs)
+{
+    QDeadlineTimer deadline(TimeoutMs);
+    QString line;
+    while (!FEvents.contains(Event)) {
+        if (!ReadLine(line, int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+        if (line.startsWith("! "))
+            FEvents << line.mid(2);
+    }
+    return true;
+}
+
+void TProbe::Quit()
+{
+    EXPECT_EQ(Cmd("quit"), "bye");
+    FProcess.closeWriteChannel();
+    EXPECT_TRUE(FProcess.waitForFinished(10000));
+    EXPECT_EQ(FProcess.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FProcess.exitCode(), 0);
+}
+
+void TProbe::Kill()
+{
+    FProcess.kill();
+    FProcess.waitForFinished(10000);
+}
+
+} // namespace vantplex::test

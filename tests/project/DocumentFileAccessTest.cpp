@@ -1,0 +1,233 @@
+// The in-memory project archive and the page-stream cache.
+#include "foundation/VantException.h"
+#include "project/ArchiveTestSupport.h"
+#include "project/DocumentFileAccess.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace vantplex::test;
+
+namespace {
+
+QByteArray Repeat(const char* text, int times)
+{
+    return QByteArray(text).repeated(times);
+}
+
+} // namespace
+
+TEST(DocumentDesktopStrategy, RoundTripsEntriesDeflatedInArchiveOrder)
+{
+    const QByteArray page = Repeat("<vantup version=\"3.2\"/>\r\n", 200);
+    const QByteArray bytes = MakeArchive({{"Main.vxk", "<project/>"},
+                                          {"RUV/A.vbx", page},
+                                          {"0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png", "png"}});
+    const auto raw = RawEntries(bytes);
+    ASSERT_EQ(raw.size(), 3);
+    for (const TRawEntry& e : raw)
+        EXPECT_EQ(e.Method, ZIP_CM_DEFLATE);
+    EXPECT_LT(raw.value("RUV/A.vbx").CompSize, quint64(page.size()));
+
+    QByteArray copy = bytes;
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(copy, omRead);
+    EXPECT_EQ(zip.GetFileNames(),
+              QStringList({"Main.vxk", "RUV/A.vbx", QString::fromUtf8("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png")}));
+    EXPECT_EQ(zip.GetResource("RUV/A.vbx"), page);
+    QByteArray loaded = "junk";
+    zip.LoadResource("Main.vxk", loaded);
+    EXPECT_EQ(loaded, "<project/>");
+    EXPECT_TRUE(zip.IsExist("Main.vxk"));
+    EXPECT_FALSE(zip.IsExist("main.vxk")); // names compare with case
+    EXPECT_THROW(zip.GetResource("RUV/B.vbx"), TVantException);
+    zip.AfterSave();
+    EXPECT_EQ(copy, bytes); // read-only use leaves the bytes alone
+}
+
+TEST(DocumentDesktopStrategy, AddingAnExistingNameReplacesItsBytes)
+{
+    QByteArray bytes = MakeArchive({{"Main.vxk", "old"}, {"ComLinkSource.xml", "links"}});
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    zip.AddResource("Main.vxk", "new");
+    zip.AddResource("Main.vxk", "newer"); // twice in one session
+    EXPECT_EQ(zip.GetResource("Main.vxk"), "newer"); // readable before closing
+    zip.AfterSave();
+
+    zip.BeforeSave(bytes, omRead);
+    EXPECT_EQ(zip.GetFileNames(), QStringList({"Main.vxk", "ComLinkSource.xml"}));
+    EXPECT_EQ(zip.GetResource("Main.vxk"), "newer");
+    EXPECT_EQ(zip.GetResource("ComLinkSource.xml"), "links");
+    zip.AfterSave();
+}
+
+TEST(DocumentDesktopStrategy, UnchangedEntriesKeepTheirCompressedBytesAndCrc)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.append({QStringLiteral("RUV/P%1.vbx").arg(i), Repeat("page content ", 100 + i)});
+    QByteArray bytes = MakeArchive(entries);
+    const auto before = RawEntries(bytes);
+
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    zip.AddResource("RUV/P2.vbx", "changed");
+    zip.AfterSave();
+
+    const auto after = RawEntries(bytes);
+    ASSERT_EQ(after.size(), 5);
+    for (const QString& name : before.keys()) {
+        if (name == "RUV/P2.vbx")
+            continue;
+        EXPECT_EQ(after.value(name).Crc, before.value(name).Crc) << name.toStdString();
+        EXPECT_EQ(after.value(name).Compressed, before.value(name).Compressed) << name.toStdString();
+    }
+    EXPECT_NE(after.value("RUV/P2.vbx").Crc, before.value("RUV/P2.vbx").Crc);
+}
+
+TEST(DocumentDesktopStrategy, RemovingTheFirstEntryShortensTheArchive)
+{
+    const QByteArray first = Repeat("first entry, fairly long and varied 0123456789 ", 50);
+    QByteArray bytes = MakeArchive({{"A.xml", first}, {"B.xml", "second"}, {"C.xml", "third"}});
+    const qint64 sizeBefore = bytes.size();
+    const quint64 firstCompressed = RawEntries(bytes).value("A.xml").CompSize;
+
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    zip.RemoveResource("A.xml");
+    zip.RemoveResource("missing.xml"); // nothing to do
+    zip.AfterSave();
+
+    // The entry's data, its local header and its directory record are gone.
+    EXPECT_LE(bytes.size(), sizeBefore - qint64(firstCompressed) - 2 * 30);
+    zip.BeforeSave(bytes, omRead);
+    EXPECT_EQ(zip.GetFileNames(), QStringList({"B.xml", "C.xml"}));
+    EXPECT_EQ(zip.GetResource("B.xml"), "second");
+    EXPECT_EQ(zip.GetResource("C.xml"), "third");
+    zip.AfterSave();
+}
+
+TEST(DocumentDesktopStrategy, RemoveThenAddInOneSession)
+{
+    QByteArray bytes = MakeArchive({{"A.xml", "a"}, {"B.xml", "b"}});
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    zip.AddResource("B.xml", "b2");
+    zip.RemoveResource("B.xml");
+    EXPECT_FALSE(zip.IsExist("B.xml"));
+    zip.AddResource("B.xml", "b3");
+    zip.AfterSave();
+    zip.BeforeSave(bytes, omRead);
+    EXPECT_EQ(zip.GetFileNames().count("B.xml"), 1);
+    EXPECT_EQ(zip.GetResource("B.xml"), "b3");
+    zip.AfterSave();
+}
+
+TEST(DocumentDesktopStrategy, OpeningTwiceOrOnBadBytesFails)
+{
+    QByteArray bytes = MakeArchive({{"Main.vxk", "x"}});
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omRead);
+    try {
+        zip.BeforeSave(bytes, omRead);
+        FAIL() << "second open accepted";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "zip object is not freed.");
+    }
+    zip.AfterSave();
+    zip.AfterSave(); // closing a closed archive does nothing
+
+    QByteArray garbage = Repeat("not a zip file ", 20);
+    EXPECT_THROW(zip.BeforeSave(garbage, omRead), TVantException);
+    EXPECT_FALSE(zip.IsOpen());
+    EXPECT_THROW(zip.BeforeSave(garbage, omReadWrite), TVantException);
+    EXPECT_FALSE(zip.IsOpen());
+    EXPECT_THROW(zip.GetFileNames(), TVantException);
+    zip.BeforeSave(bytes, omRead); // usable again after a failed open
+    EXPECT_TRUE(zip.IsExist("Main.vxk"));
+    EXPECT_THROW(zip.AddResource("x", "y"), TVantException); // read-only
+    zip.AfterSave();
+}
+
+TEST(DocumentDesktopStrategy, EmptyStreamBecomesNewArchive)
+{
+    QByteArray bytes;
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    EXPECT_TRUE(zip.GetFileNames().isEmpty());
+    zip.AddResource("Main.vxk", "<project/>");
+    zip.AfterSave();
+    EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+    EXPECT_EQ(RawEntries(bytes).size(), 1);
+}
+
+TEST(DocumentDesktopStrategy, UnchangedReadWriteSessionKeepsTheBytes)
+{
+    const QByteArray original = MakeArchive({{"Main.vxk", "x"}, {"RUV/A.vbx", "y"}});
+    QByteArray bytes = original;
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omReadWrite);
+    EXPECT_EQ(zip.GetResource("RUV/A.vbx"), "y");
+    zip.AfterSave();
+    EXPECT_EQ(bytes, original);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(DocumentDesktopProxy, StreamsAreTakenOutOnce)
+{
+    TVantDocumentDesktopProxy proxy;
+    proxy.AddStream("P1", "one");
+    EXPECT_TRUE(proxy.IsExist("P1"));
+    EXPECT_EQ(proxy.ExtractStream("P1"), "one");
+    EXPECT_TRUE(proxy.IsExist("P1")); // extracting copies
+    EXPECT_EQ(proxy.GetStream("P1"), QByteArray("one"));
+    EXPECT_EQ(proxy.GetStream("P1"), std::nullopt);
+    EXPECT_FALSE(proxy.IsExist("P1"));
+    try {
+        proxy.ExtractStream("P1");
+        FAIL() << "missing stream extracted";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "ID not exist.");
+    }
+}
+
+TEST(DocumentDesktopProxy, AddingReplacesAndCopiesAreIndependent)
+{
+    TVantDocumentDesktopProxy proxy;
+    QByteArray source = "first";
+    proxy.AddStreamWithCopy("P", source);
+    source[0] = 'F';
+    EXPECT_EQ(proxy.ExtractStream("P"), "first");
+    proxy.AddStream("P", "second");
+    EXPECT_EQ(proxy.ExtractStream("P"), "second");
+    proxy.RemoveStream("P");
+    EXPECT_FALSE(proxy.IsExist("P"));
+    proxy.RemoveStream("P"); // nothing cached: nothing happens
+}
+
+TEST(DocumentDesktopProxy, ArchiveStreamsAreReadOnDemand)
+{
+    QByteArray bytes = MakeArchive({{"RUV/A.vbx", "page a"}, {"RUV/B.vbx", "page b"}, {"RUV/C.vbx", "page c"}});
+    TVantDocumentDesktopProxy proxy;
+    proxy.AttachArchive(bytes);
+    proxy.AddArchiveStream("A", "RUV/A.vbx");
+    proxy.AddArchiveStream("B", "RUV/B.vbx");
+    proxy.AddArchiveStream("C", "RUV/C.vbx");
+    EXPECT_THROW(proxy.AddArchiveStream("D", "RUV/D.vbx"), TVantException);
+    bytes = "the caller's bytes change after a save";
+
+    EXPECT_EQ(proxy.LoadedStreamCount(), 0);
+    EXPECT_TRUE(proxy.IsExist("A"));
+    EXPECT_EQ(proxy.ExtractStream("A"), "page a");
+    EXPECT_EQ(proxy.GetStream("A"), QByteArray("page a"));
+    EXPECT_EQ(proxy.GetStream("A"), std::nullopt);
+    proxy.AddStream("B", "edited b");
+    EXPECT_EQ(proxy.ExtractStream("B"), "edited b");
+    proxy.RemoveStream("C");
+    EXPECT_FALSE(proxy.IsExist("C"));
+    EXPECT_EQ(proxy.LoadedStreamCount(), 1);
+}

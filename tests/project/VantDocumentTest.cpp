@@ -1,0 +1,443 @@
+// The project document over real archives: opening hand-built project files (written by
+// another ZIP writer, see fixtures/project/archive/make_fixtures.py), incremental and full
+// writes, images, removals, old index versions and unsafe names in files.
+#include "foundation/AppUtils.h"
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "project/ArchiveTestSupport.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/ProjectXml.h"
+#include "project/VantDocument.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageDocument.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantplex::test;
+
+namespace {
+
+const QString P1 = "A1000000-0000-4000-8000-000000000001";
+const QString P2 = "A2000000-0000-4000-8000-000000000002";
+const QString P3 = "A3000000-0000-4000-8000-000000000003";
+const QString M1 = "B1000000-0000-4000-8000-0000000000B1";
+const QString K1 = "7B8A70C6721EA1568C92B444599441EE.png";
+const QString K2 = "EB672C6236B8E88CF1756FAFDD283942.png";
+const QString K3 = "3E1B0DF80D838F39EBE8FE9838006016.gif";
+const QString Q1 = "E1000000-0000-4000-8000-000000000001";
+const QString Img = TVantProjectIndex::GetImagePath();
+const QString Thumb = TVantProjectIndex::GetThumbPath();
+
+QString PageEntry(const QString& id) { return "RUV/" + id + ".vbx"; }
+QString ThumbEntry(const QString& id) { return Thumb + "/" + id + ".png"; }
+QString ImageEntry(const QString& key) { return Img + "/" + key; }
+
+// Stands in for the project manager: a module is modified when a child is.
+class TAncestorManager : public IPageItemManager {
+public:
+    void SetPageItemModifiedChange(TVantPageItem* item) override
+    {
+        if (!item->GetIsModified())
+            return;
+        for (TVantPageItem* parent = item->GetParentModule(); parent; parent = parent->GetParentModule())
+            parent->SetModifiedFlag(true);
+    }
+    void UpdatePageItemTitle(TVantPageItem*) override {}
+    void SendCreatePageMessage(TVantPageItem*) override {}
+    void SendRemovePageMessage(TVantPageItem*) override {}
+};
+
+class VantDocumentTest : public ::testing::Test {
+protected:
+    TAncestorManager Manager;
+
+    void SetUp() override { TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>(); }
+
+    std::unique_ptr<TVantDocument> OpenBytes(QByteArray& bytes, TDocumentOpenMode mode = omReadWrite)
+    {
+        auto document = std::make_unique<TVantDocument>(&Manager);
+        document->Open(bytes, nullptr, mode);
+        return document;
+    }
+    TVantPage* Page(TVantDocument& d, const QString& id) { return d.FindPageByID(id); }
+    QStringList Titles(const TVantPageItem* item)
+    {
+        QStringList titles;
+        for (const TVantPageItem* child : item->Items())
+            titles << child->GetTitle();
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(VantDocumentTest, OpensHandBuiltProjectFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("basic.vx");
+    ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), path));
+    TVantDocument document;
+    document.Open(path, nullptr, omRead);
+
+    EXPECT_EQ(document.GetDocumentStatus(), TVantDocument::dsNormal);
+    EXPECT_EQ(document.ProjectParam.Title, "Shop");
+    EXPECT_EQ(Titles(document.MainModule()), QStringList({"首页", "分组"}));
+    TVantPage* home = Page(document, P1);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Titles(home), QStringList({"详情"}));
+    EXPECT_EQ(home->ImageKeys(), QStringList({K1}));
+    EXPECT_EQ(home->GetThumb().size(), QSize(4, 3));
+    EXPECT_TRUE(Page(document, P2)->GetThumb().isNull());
+    EXPECT_EQ(Page(document, P3)->ImageKeys(), QStringList({K1, K3}));
+    EXPECT_EQ(document.ImageKeys(), QStringList({K1, K2, K3}));
+    EXPECT_TRUE(QFile::exists(document.FindImage(K2)->CachePath));
+    EXPECT_EQ(document.MasterModule()->ToMasterArray().size(), 1);
+    ASSERT_EQ(Page(document, P2)->ComLinkSources().size(), 1);
+    EXPECT_EQ(Page(document, P2)->ComLinkSources().at(0)->ComID(), "COM-1");
+
+    // Pages stay in the archive until needed.
+    auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(document.DocumentProxy.get());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->LoadedStreamCount(), 0);
+    EXPECT_TRUE(proxy->IsExist(P3));
+    TVantBasePageDocument* page = Page(document, P3)->GetPageDocument();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetID(), P3);
+    // Image keys in the loaded page point at the cached files.
+    const QString firstUrl = ProjectXml::Text(page->GetControlsData().child("control").child("URL"));
+    EXPECT_EQ(firstUrl, document.FindImage(K1)->CachePath);
+    EXPECT_FALSE(proxy->IsExist(P3));
+}
+
+TEST_F(VantDocumentTest, OpeningUnreadableFilesFails)
+{
+    TVantDocument document;
+    try {
+        document.Open(QDir::tempPath() + "/no/such/project.vx", nullptr, omRead);
+        FAIL() << "missing file opened";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "\"project.vx\" 文件正在被其他程序使用。");
+    }
+    QByteArray noIndex = MakeArchive({{"RUV/x.vbx", "<vantup/>"}});
+    try {
+        TVantDocument other;
+        other.Open(noIndex, nullptr, omRead);
+        FAIL() << "archive without index opened";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+    }
+    QByteArray newer = PatchArchive(ReadFixtureArchive("basic.vx"),
+                                    {{"Main.vxk", "<project><params><projectParam version=\"1.7\"/></params><images/></project>"}});
+    TVantDocument third;
+    EXPECT_THROW(third.Open(newer, nullptr, omRead), EFileVersionError);
+    EXPECT_EQ(third.GetDocumentStatus(), TVantDocument::dsNormal); // the archive was closed
+
+    TVantDocument mobile;
+    mobile.OpenPlatform = opMobile;
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    try {
+        mobile.Open(bytes, nullptr, omReadWrite);
+        FAIL() << "mobile opened for writing";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "Mobile phones can only open the file in a read-only way");
+    }
+}
+
+TEST_F(VantDocumentTest, SavingWithoutChangesRewritesOnlyIndexAndLinks)
+{
+    const QByteArray original = ReadFixtureArchive("basic.vx");
+    QByteArray bytes = original;
+    auto document = OpenBytes(bytes);
+    document->Write(bytes, false, true);
+    EXPECT_EQ(ChangedEntries(original, bytes), QStringList({"ComLinkSource.xml", "Main.vxk"}));
+    EXPECT_EQ(document->GetDocumentStatus(), TVantDocument::dsNormal);
+    EXPECT_EQ(document->OpenMode, omRead);
+
+    const QByteArray once = bytes;
+    document->Write(bytes, false, true);
+    EXPECT_EQ(RawEntries(bytes).keys(), RawEntries(once).keys()); // nothing removed
+    for (const QString& name : RawEntries(once).keys())
+        if (name != "Main.vxk" && name != "ComLinkSource.xml")
+            EXPECT_EQ(RawEntries(bytes).value(name).Crc, RawEntries(once).value(name).Crc) << name.toStdString();
+}
+
+TEST_F(VantDocumentTest, IncrementalSaveRewritesTheChangedPage)
+{
+    const QByteArray original = ReadFixtureArchive("basic.vx");
+    QByteArray bytes = original;
+    auto document = OpenBytes(bytes);
+    TVantPage* list = Page(*document, P3);
+    list->GetPageDocument()->SetRemark("changed");
+    list->SetIsModified(true);
+    document->Write(bytes, false, true);
+
+    EXPECT_EQ(ChangedEntries(original, bytes), QStringList({"ComLinkSource.xml", "Main.vxk", PageEntry(P3)}));
+    EXPECT_FALSE(list->GetIsModified());
+    EXPECT_FALSE(document->MainModule()->GetIsModified());
+    // The page saved its images by key and keeps showing the cached files.
+    const QByteArray saved = ReadEntry(bytes, PageEntry(P3));
+    EXPECT_TRUE(saved.contains(("<URL>" + K1 + "</URL>").toUtf8()));
+    EXPECT_TRUE(saved.contains(("<URL>" + K3 + "</URL>").toUtf8()));
+    EXPECT_TRUE(saved.contains("changed"));
+    EXPECT_EQ(ProjectXml::Text(list->GetPageDocument()->GetControlsData().child("control").child("URL")),
+              document->FindImage(K1)->CachePath);
+
+    // What was written reads back the same.
+    auto reread = OpenBytes(bytes, omRead);
+    EXPECT_EQ(Page(*reread, P3)->ImageKeys(), QStringList({K1, K3}));
+    EXPECT_EQ(Page(*reread, P3)->GetPageDocument()->GetRemark(), "changed");
+    EXPECT_EQ(Page(*reread, P1)->GetThumb().size(), QSize(4, 3));
+    EXPECT_EQ(Titles(reread->MainModule()), QStringList({"首页", "分组"}));
+}
+
+TEST_F(VantDocumentTest, PageWithChildPagesWritesItsOwnXmlToo)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+    TVantPage* home = Page(*document, P1);
+    home->GetPageDocument()->SetRemark("parent edited");
+    home->SetIsModified(true);
+    Page(*document, P2)->GetPageDocument()->SetRemark("child edited");
+    Page(*document, P2)->SetIsModified(true);
+    document->Write(bytes, false, true);
+    EXPECT_TRUE(ReadEntry(bytes, PageEntry(P1)).contains("parent edited"));
+    EXPECT_TRUE(ReadEntry(bytes, PageEntry(P2)).contains("child edited"));
+    EXPECT_FALSE(home->GetIsModified());
+}
+
+TEST_F(VantDocumentTest, RemovingItemsRemovesTheirEntriesAndUnusedImages)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+    TVantPageItem* group = document->MainModule()->Items().at(1);
+    ASSERT_EQ(group->GetTitle(), "分组");
+    document->MainModule()->Remove(group, true);
+    document->Write(bytes, false, true);
+
+    QStringList names = RawEntries(bytes).keys();
+    EXPECT_FALSE(names.contains(PageEntry(P3)));
+    EXPECT_FALSE(names.contains(ImageEntry(K3))); // only the removed page used it
+    EXPECT_TRUE(names.contains(ImageEntry(K1)));  // still used by 首页
+    EXPECT_EQ(document->ImageKeys(), QStringList({K1, K2}));
+    EXPECT_FALSE(document->DocumentProxy->IsExist(P3));
+    EXPECT_FALSE(ReadEntry(bytes, "Main.vxk").contains(P3.toUtf8()));
+
+    // Removing the page with a thumbnail removes the thumbnail; removing the master its
+    // entry and its image.
+    TVantPage* home = Page(*document, P1);
+    ASSERT_TRUE(names.contains(ThumbEntry(P1)));
+    document->MainModule()->Remove(home, true);
+    document->MasterModule()->RemoveMaster(M1);
+    document->Write(bytes, false, true);
+    names = RawEntries(bytes).keys();
+    EXPECT_EQ(names, QStringList({"ComLinkSource.xml", "Main.vxk"}));
+    EXPECT_TRUE(document->ImageKeys().isEmpty());
+}
+
+TEST_F(VantDocumentTest, EmbedsOnlyPicturesFromTheTemporaryFolder)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+
+    // Two copies of one picture in the temporary folder, and a file elsewhere.
+    const QByteArray picture = "\x89PNG fake picture bytes";
+    ForceCreateDirectory(GetTempPath() + "/import");
+    const QString copyA = GetTempPath() + "/import/a.png";
+    const QString copyB = GetTempPath() + "/import/b.png";
+    QTemporaryDir outside;
+    const QString secret = outside.filePath("secret.png");
+    for (const QString& path : {copyA, copyB, secret}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
+    const QString key = GetFileMD5(copyA) + ".png";
+
+    TVantPage* detail = Page(*document, P2);
+    pugi::xml_node controls = detail->GetPageDocument()->GetControlsData();
+    for (const QString& url : {copyA, copyB, secret, QString("https://example.invalid/x.png")}) {
+        pugi::xml_node control = controls.append_child("control");
+        ProjectXml::SetText(control.append_child("URL"), url);
+    }
+    detail->SetIsModified(true);
+    document->Write(bytes, false, true);
+
+    EXPECT_EQ(ReadEntry(bytes, ImageEntry(key)), picture);
+    EXPECT_EQ(detail->ImageKeys(), QStringList({key}));
+    EXPECT_EQ(document->ImageKeys().count(key), 1);
+    const QByteArray saved = ReadEntry(bytes, PageEntry(P2));
+    EXPECT_EQ(saved.count(("<URL>" + key + "</URL>").toUtf8()), 2);
+    EXPECT_TRUE(saved.contains(secret.toUtf8()));        // left as it was, not embedded
+    EXPECT_TRUE(saved.contains("https://example.invalid/x.png"));
+    EXPECT_EQ(RawEntries(bytes).size(), RawEntries(ReadFixtureArchive("basic.vx")).size() + 1);
+    EXPECT_TRUE(ReadEntry(bytes, "Main.vxk").contains(key.toUtf8()));
+}
+
+TEST_F(VantDocumentTest, UnloadablePageKeepsItsBytes)
+{
+    const QByteArray broken = "<vantup version=\"3.2\"><controls><control>";
+    QByteArray bytes = PatchArchive(ReadFixtureArchive("basic.vx"), {{PageEntry(P3), broken}});
+    auto document = OpenBytes(bytes);
+    TVantPage* list = Page(*document, P3);
+    EXPECT_EQ(list->GetPageDocument(), nullptr);
+    EXPECT_EQ(list->GetPageDocument(), nullptr); // asking again does not lose the bytes
+    list->SetTitle("列表2");                     // modified without a document
+    document->Write(bytes, false, true);
+    EXPECT_EQ(ReadEntry(bytes, PageEntry(P3)), broken);
+    EXPECT_TRUE(RawEntries(bytes).contains(ImageEntry(K3))); // its images stay
+
+    // A full rebuild into a new archive also succeeds and keeps the page.
+    QByteArray rebuilt;
+    document->Write(rebuilt, true, true);
+    EXPECT_EQ(ReadEntry(rebuilt, PageEntry(P3)), broken);
+    EXPECT_TRUE(RawEntries(rebuilt).contains(ImageEntry(K3)));
+}
+
+TEST_F(VantDocumentTest, FailedWriteMarksWrittenItemsModifiedAgain)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+    Page(*document, P1)->SetIsModified(true);
+    Page(*document, P3)->SetIsModified(true);
+    // 列表 is written after 首页; its image K3 cannot be read any more.
+    QFile::remove(document->FindImage(K3)->CachePath);
+    QByteArray target;
+    EXPECT_THROW(document->Write(target, true, true), TVantException);
+    EXPECT_TRUE(Page(*document, P1)->GetIsModified());
+    EXPECT_TRUE(Page(*document, P1)->GetIsSpecialModified());
+    EXPECT_TRUE(Page(*document, P3)->GetIsModified());
+    EXPECT_EQ(document->GetDocumentStatus(), TVantDocument::dsNormal);
+    EXPECT_EQ(document->OpenMode, omRead);
+}
+
+TEST_F(VantDocumentTest, BackupWriteLeavesFlagsAndMakesACompleteArchive)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+    Page(*document, P2)->SetIsModified(true);
+    QByteArray backup;
+    document->Write(backup, true, false);
+    EXPECT_TRUE(Page(*document, P2)->GetIsModified());
+    EXPECT_TRUE(document->MainModule()->GetIsModified());
+    EXPECT_EQ(RawEntries(backup).keys(), RawEntries(bytes).keys());
+    auto copy = OpenBytes(backup, omRead);
+    EXPECT_EQ(Page(*copy, P3)->GetPageDocument()->GetID(), P3);
+    EXPECT_EQ(copy->ImageKeys(), QStringList({K1, K2, K3}));
+}
+
+TEST_F(VantDocumentTest, NewProjectSavedAtOnce)
+{
+    TVantDocument document;
+    document.MainModule()->SetTitle("New");
+    TVantPage* page = document.AddPage("", document.MainModule());
+    EXPECT_EQ(page->GetTitle(), "页面");
+    EXPECT_EQ(document.AddPage("", document.MainModule())->GetTitle(), "页面1");
+    QByteArray bytes;
+    document.Write(bytes, false, true);
+    const QStringList names = RawEntries(bytes).keys();
+    EXPECT_TRUE(names.contains("Main.vxk"));
+    EXPECT_TRUE(names.contains("ComLinkSource.xml"));
+    EXPECT_TRUE(names.contains(PageEntry(page->GetID())));
+    EXPECT_TRUE(ReadEntry(bytes, "Main.vxk").contains("<project version=\"1.6\""));
+    EXPECT_TRUE(ReadEntry(bytes, "ComLinkSource.xml").contains("<LinkSources version=\"1.02\""));
+}
+
+TEST_F(VantDocumentTest, AddModuleAndPageNames)
+{
+    TVantDocument document;
+    TVantMainModule* root = document.MainModule();
+    EXPECT_EQ(document.AddModule("", root)->GetTitle(), "分组");
+    EXPECT_EQ(document.AddModule("", root)->GetTitle(), "分组1");
+    EXPECT_EQ(document.AddModule("Docs", root)->GetTitle(), "Docs");
+    auto message = [](auto&& call) {
+        try {
+            call();
+        } catch (const TVantException& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message([&] { document.AddModule("Docs", root); }), "Module Name exist.");
+    EXPECT_EQ(message([&] { document.AddModule("x", nullptr); }), "Parent Module is null.");
+    EXPECT_EQ(message([&] { document.AddPage("x", nullptr); }), "null");
+    EXPECT_TRUE(document.AddPage("Docs", root)->GetIsLoaded());
+}
+
+TEST_F(VantDocumentTest, UpgradesIndexVersionOnePointFive)
+{
+    QByteArray bytes = ReadFixtureArchive("old15.vx");
+    auto document = OpenBytes(bytes, omReadWrite);
+    EXPECT_EQ(document->ImageKeys(), QStringList({K1}));  // MD5 attribute read as key
+    // Link records rebuilt from the pages, the stale list ignored.
+    TVantPage* one = Page(*document, Q1);
+    ASSERT_EQ(one->ComLinkSources().size(), 1);
+    EXPECT_EQ(one->ComLinkSources().at(0)->ComID(), "COM-2");
+    // Image entries of old files go to the temporary folder only as plain names.
+    const QString folder = GetTempPath() + "/" + Img;
+    EXPECT_TRUE(QFile::exists(folder + "/" + K1));
+    EXPECT_FALSE(QFile::exists(folder + "/sub/nested.png"));
+    QDirIterator it(UserDataHome(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        EXPECT_FALSE(it.next().endsWith("escaped-by-dots.txt"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(GetTempPath() + "/../../escaped-by-dots.txt").absoluteFilePath()));
+
+    // Opened for writing: the icons lost their library names in the archive.
+    document->Write(bytes, false, true);
+    const QByteArray page = ReadEntry(bytes, PageEntry(Q1));
+    EXPECT_FALSE(page.contains("Old Lib"));
+    EXPECT_TRUE(page.contains("<skin"));
+    EXPECT_TRUE(ReadEntry(bytes, "ComLinkSource.xml").contains("COM-2"));
+    EXPECT_FALSE(ReadEntry(bytes, "ComLinkSource.xml").contains("STALE"));
+    EXPECT_TRUE(ReadEntry(bytes, "Main.vxk").contains("<project version=\"1.5\""));
+}
+
+TEST_F(VantDocumentTest, UpgradesIndexVersionOnePointThree)
+{
+    QByteArray bytes = ReadFixtureArchive("old13.vx");
+    auto document = OpenBytes(bytes, omReadWrite);
+    EXPECT_EQ(document->ProjectParam.Params.VantPlatform, MtPad);
+    EXPECT_EQ(document->ImageKeys(), QStringList({K1}));
+    document->Write(bytes, false, true);
+    const QByteArray index = ReadEntry(bytes, "Main.vxk");
+    EXPECT_FALSE(index.contains("addTime"));
+    EXPECT_FALSE(index.contains("_images_"));
+    EXPECT_TRUE(index.contains("platform=\"MtPad\""));
+    auto reread = OpenBytes(bytes, omRead);
+    EXPECT_EQ(reread->ProjectParam.Params.VantPlatform, MtPad);
+    EXPECT_EQ(reread->ImageKeys(), QStringList({K1}));
+}
+
+TEST_F(VantDocumentTest, RefusesImageKeysThatAreNoPlainNames)
+{
+    QByteArray bytes = ReadFixtureArchive("badkeys.vx");
+    auto document = OpenBytes(bytes, omReadWrite);
+    EXPECT_EQ(document->ImageKeys(), QStringList({"{GOOD}_-1.png"}));
+    EXPECT_EQ(Page(*document, Q1)->ImageKeys(), QStringList({"{GOOD}_-1.png"}));
+    EXPECT_FALSE(QFile::exists(GetTempPath() + "/" + Img + "/bad key;x.png"));
+    EXPECT_FALSE(QFile::exists(GetTempPath() + "/escape.png"));
+    document->Write(bytes, false, true);
+    EXPECT_FALSE(ReadEntry(bytes, "Main.vxk").contains("bad key"));
+}
+
+TEST(VantDocumentImageKeys, WhichKeysAreAccepted)
+{
+    for (const auto& [key, valid] : std::initializer_list<std::pair<const char*, bool>>{
+             {"F78FF5BB5C824F7B8062563F9E06FEFF.jpg", true},
+             {"F78FF5BB5C824F7B8062563F9E06FEFF", true},
+             {"{A-B}_c.png", true},
+             {"../x.png", false},
+             {"a/b.png", false},
+             {"a\\b.png", false},
+             {"..", false},
+             {"", false},
+             {"bad key.png", false},
+             {"x.verylongextension", false},
+             {"x.tar.gz", false},
+             {"图片.png", false}})
+        EXPECT_EQ(TVantDocument::IsValidImageKey(QString::fromUtf8(key)), valid) << key;
+}

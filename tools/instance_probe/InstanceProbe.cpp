@@ -1,0 +1,177 @@
+// A small program the instance tests start several times: it runs the instance coordinator
+// and carries out one command per line read from its standard input.
+//
+// Replies are lines starting with "= "; things that happen on their own (a listener
+// called, a request received from another instance) are lines starting with "! ".
+// The first line is "= ready <process id>".
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "foundation/MessageCenter.h"
+#include "foundation/MultiInstanceManager.h"
+#include "foundation/ProcessTools.h"
+#include "foundation/SysUtils.h"
+
+namespace {
+
+void Emit(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void Reply(const QString& text) { Emit(QStringLiteral("= ") + text); }
+void Reply(bool value) { Reply(QString::fromLatin1(value ? "1" : "0")); }
+void Reply(qint64 value) { Reply(QString::number(value)); }
+void Event(const QString& text) { Emit(QStringLiteral("! ") + text); }
+
+class TUserListener : public IUserInfoChange {
+public:
+    void DoUserInfoChanged() override { Event(QStringLiteral("userchanged")); }
+};
+
+class TAssetBuilder : public IAssetLibChange {
+public:
+    explicit TAssetBuilder(int kind) : FKind(kind) {}
+    void BuildAssets() override { Event(QStringLiteral("build %1").arg(FKind)); }
+
+private:
+    int FKind;
+};
+
+class TProbe {
+public:
+    void Run(const QString& line)
+    {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString command = space < 0 ? line : line.left(space);
+        const QString arg = space < 0 ? QString() : line.mid(space + 1);
+        TMultiInstanceManager* m = GetMultiInstanceManager();
+
+        if (command == QLatin1String("pid")) {
+            Reply(TProcessTools::CurrentHandle());
+        } else if (command == QLatin1String("inc")) {
+            m->ProcessService()->IncrementCount();
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("dec")) {
+            m->ProcessService()->DecrementCount();
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("count")) {
+            Reply(qint64(m->ProcessService()->GetProcessCount()));
+        } else if (command == QLatin1String("cleantemp")) {
+            Reply(m->ProcessService()->IsNeedCleanTemp());
+        } else if (command == QLatin1String("check")) {
+            m->CheckService();
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("mainform")) {
+            FMainForm = std::make_unique<QWidget>();
+            SetApplicationMainForm(FMainForm.get());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("opened")) {
+            Reply(m->ProjectService()->IsProjectOpened(arg));
+        } else if (command == QLatin1String("open")) {
+            m->ProjectService()->SetOpenProject(arg);
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("close")) {
+            m->ProjectService()->SetCloseProject(arg);
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("bring")) {
+            m->ProjectService()->OpenProjectByExternalInstance(arg);
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("port")) {
+            Reply(qint64(m->WebService()->GetAvailablePort()));
+        } else if (command == QLatin1String("use")) {
+            m->WebService()->SetUsePort(arg.toInt());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("release")) {
+            m->WebService()->ReleaseProt(arg.toInt());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("login")) {
+            GetMessageCenter()->SendMessage(QStringLiteral("msgMultiInstanceUserLoginState"), arg == QLatin1String("1"));
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("haslogin")) {
+            Reply(m->UserService()->HasLogin());
+        } else if (command == QLatin1String("listen")) {
+            m->UserService()->RegisterUserNotification(&FUserListener);
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("builder")) {
+            const int kind = arg.toInt();
+            FBuilders[kind] = std::make_unique<TAssetBuilder>(kind);
+            m->AssetService()->RegisterAssetBuilder(static_cast<TLibType>(kind), FBuilders[kind].get());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("changed")) {
+            GetMessageCenter()->SendMessage(QStringLiteral("msgMultiInstanceAssetLibChange"), arg.toInt());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("enable")) {
+            m->SetEnable(arg == QLatin1String("1"));
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("hold")) {
+            // Takes the coordinator's lock the way another instance would and keeps it.
+            FHeldLock = std::make_unique<TFileMutex>(GetSharedStateLockFileName());
+            Reply(FHeldLock->Acquire(5000));
+        } else if (command == QLatin1String("unhold")) {
+            FHeldLock.reset();
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("sendpath")) {
+            const qsizetype split = arg.indexOf(QLatin1Char(' '));
+            Reply(TProcessTools::SendOpenPath(arg.left(split).toLongLong(), arg.mid(split + 1)));
+        } else if (command == QLatin1String("quit")) {
+            Reply(QStringLiteral("bye"));
+            QCoreApplication::quit();
+        } else {
+            Reply(QStringLiteral("unknown ") + command);
+        }
+    }
+
+private:
+    TUserListener FUserListener;
+    std::map<int, std::unique_ptr<TAssetBuilder>> FBuilders;
+    std::unique_ptr<QWidget> FMainForm;
+    std::unique_ptr<TFileMutex> FHeldLock;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TProbe probe;
+
+    TMultiInstanceManager* manager = GetMultiInstanceManager();
+    if (TInstanceMessageServer* server = manager->MessageServer()) {
+        server->OnRestoreWindow = [] { Event(QStringLiteral("restored")); };
+        server->OnOpenPath = [](const QString& path) { Event(QStringLiteral("path ") + path); };
+    }
+    Reply(QStringLiteral("ready ") + QString::number(TProcessTools::CurrentHandle()));
+
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, n);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                probe.Run(line);
+        }
+    });
+    const int code = app.exec();
+    // The main form goes before the coordinator, as in the program.
+    SetApplicationMainForm(nullptr);
+    return code;
+}
