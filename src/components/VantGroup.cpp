@@ -830,9 +830,11 @@ void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantCompo
         AList->clear();
     pugi::xml_document doc;
     const QByteArray utf8 = AXMLStr.toUtf8();
-    doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default | pugi::parse_declaration,
-                    pugi::encoding_utf8);
-    CreateComItemsByXMLNode(doc.document_element(), AList, AOffsetPos, AZOrderMode, AIsAddUndo);
+    const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default,
+                                                          pugi::encoding_utf8);
+    // A text that does not parse creates nothing, not the part read before the error.
+    CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
+                            AIsAddUndo);
 }
 
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
@@ -859,8 +861,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         return;
     IVantFactory* factory = CheckedFactory();
     const bool isTop = this == AContext.TopGroup;
-    const bool preview = IsPreview();
     IVantPageWorker* worker = PageWorker();
+    const bool preview = worker && worker->IsPreview();
     TVantComponent* last = nullptr;
     int i = -1;
     for (pugi::xml_node N = ANode.child("control"); N; N = N.next_sibling("control")) {

@@ -61,13 +61,11 @@ using TVantBeforeDeleteSelComs = std::function<void(const QList<TVantComponent*>
 using TVantBeforeDeleteCom = std::function<void(TVantComponent* Com)>;
 using TGroupNotifyEvent = std::function<void(TVantGroup* Sender)>;
 
-// The mark of composite containers (made of fixed parts): whether they may be turned
-// into a popup panel or a master.
+// The mark of composite containers (made of fixed parts). BRIDGE: comes with the
+// component base's property access.
 class ICompositeCom {
 public:
     virtual ~ICompositeCom() = default;
-    virtual bool CanBecomePopup() = 0;
-    virtual bool CanBecomeMaster() = 0;
 };
 
 // Containers that show a linked page.

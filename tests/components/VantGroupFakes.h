@@ -37,8 +37,6 @@ public:
 class TCompositeGroup : public TVantGroup, public ICompositeCom {
 public:
     using TVantGroup::TVantGroup;
-    bool CanBecomePopup() override { return false; }
-    bool CanBecomeMaster() override { return false; }
 };
 
 // Records the group-related calls as text.
