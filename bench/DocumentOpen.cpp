@@ -1,6 +1,7 @@
 // Opening a large project: a generated project of 1,000 pages (ten modules of a hundred
 // pages, each page about twenty components) is opened from memory and one page is loaded.
-// Argument: 1 when every page carries a thumbnail (decoded at opening), 0 without.
+// Argument: 1 when every page carries a thumbnail (read at opening, decoded when first
+// shown), 0 without.
 #include <benchmark/benchmark.h>
 
 #include "project/DocumentFileAccess.h"

@@ -7,6 +7,12 @@ Both looks come from one description per picture:
   * wireframe - clean and flat: crisp 1-pixel strokes on the pixel grid, light fills,
                 the accent colour #41C7DB.
 
+Drawn here: the common pictures and the four scroll-bar pictures of each look, the
+editor's flags and one thumbnail per kind and look. The kinds' own look pictures named in
+resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
+together with the kinds that draw them; until a kind's pictures exist they load as none,
+and the insets of its look elements are settled with the pictures.
+
 Run from the repository root:  python3 tools/make_pictures.py
 The output is deterministic (fixed random seeds), so re-running it changes nothing
 unless this script changed.
@@ -241,7 +247,9 @@ def commons(look):
             lambda c: c.poly([(1.5, 5), (4.5, 8.5), (10.5, 1.5)], closed=False, width=1.8 if sk else 1.5))
     picture(base + 'RectangleUp', 40, 24, look, lambda c: c.rect(1, 1, 38, 22, fill='paper'))
     picture(base + 'Dot', 8, 8, look, lambda c: c.circle(4, 4, 2.6, color=None if not sk else 'ink', fill='ink'))
-    picture(base + 'roundRectangle', 40, 24, look, lambda c: c.rect(1, 1, 38, 22, r=6, fill=None))
+    # Frames alert boxes and their buttons, nine-sliced with the centre (20, 12, 50, 30):
+    # the rounded corners stay inside the 20 x 12 corner pieces.
+    picture(base + 'roundRectangle', 70, 42, look, lambda c: c.rect(1, 1, 68, 40, r=10 if sk else 4, fill=None))
     picture(base + 'HLine_1', 80 if not sk else 60, 1 if not sk else 3, look,
             lambda c: c.line(0 if not sk else 1, c.h / 2, c.w, c.h / 2, color='ink', width=1 if not sk else 1.3))
     picture(base + 'VLine_1', 1 if not sk else 3, 80 if not sk else 60, look,

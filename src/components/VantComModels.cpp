@@ -7,6 +7,7 @@
 #include "foundation/AppRes.h"
 #include "foundation/Platform.h"
 #include "foundation/SysUtils.h"
+#include "foundation/VantLanguageManager.h"
 #include "foundation/VantException.h"
 
 namespace {
@@ -114,7 +115,7 @@ void SetUILanguageNameQuery(std::function<QString()> Query)
 QString CurrentUILanguageName()
 {
     const auto& query = LanguageQuery();
-    return query ? query() : KChineseLanguageName;
+    return query ? query() : GetLanguageManager()->Current().Name;
 }
 
 // ---------------------------------------------------------------------------------------

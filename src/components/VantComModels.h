@@ -161,8 +161,7 @@ QImage* GetModelCommonAsset(const QString& Name);
 // Key and returned; nullptr when the resources lack it.
 QImage* GetResourceBmp(const QString& Key, const QString& Path);
 
-// The name of the current UI language ("中文简体" for Simplified Chinese). The application
-// installs the language service's query at start-up; until then the UI counts as Simplified
-// Chinese, the language the program starts in.
+// The name of the current UI language ("中文简体" for Simplified Chinese): the language
+// manager's, unless a query has been installed in its place (tests do so).
 void SetUILanguageNameQuery(std::function<QString()> Query);
 QString CurrentUILanguageName();

@@ -3,11 +3,15 @@
 #include <QPainter>
 
 #include "components/VantComModels.h"
+#include "components/VantPropertyAccess.h"
 #include "editor/PageWorkerServices.h"
 #include "foundation/AppOption.h"
+#include "foundation/GlobalTypes.h"
 #include "foundation/GraphicsUtils.h"
+#include "foundation/SysLogger.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
+#include "interactions/XmlValues.h"
 #include "project/ComponentServices.h"
 
 namespace {
@@ -72,12 +76,22 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     FLinkFlagVisible =
         GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
     FRemarkFlagVisible = FInteractiveFlagVisible = FLinkFlagVisible;
+    // Page links animate only in phone and pad projects.
+    IVantPageWorker* worker = AParentGroup ? PageWorker() : nullptr;
+    const TVantPlatform platform = worker ? worker->ProjectParams().VantPlatform : MtMobile;
+    if (AParentGroup && (platform == MtDesktop || platform == MtWeb || platform == MtBlank))
+        FLinks.SetAnimate(AmNone);
+    else
+        FLinks.SetAnimate(GetAppOption().GetLastLinkAnimateType());
 
     FSelStroke = QPen(QColor::fromRgba(0xFF41C7D6));
     FSelStroke.setWidthF(1);
     FSelFill = QBrush(QColor::fromRgba(0xFF41C7D6));
     FNoShowStroke = QPen(QColor::fromRgba(0x30000000), 1, Qt::DashLine);
     FNoShowFill = QBrush(QColor::fromRgba(0x30FFFF00));
+
+    AddSupportedState(StateMouseOver, QStringLiteral("鼠标经过时"));
+    AddSupportedState(StateMouseDown, QStringLiteral("点击时"));
 
     FXmlDoc.append_child(pugi::node_declaration).append_attribute("encoding") = "utf-8";
     FXmlElement = FXmlDoc.append_child("control");
@@ -101,6 +115,10 @@ void TVantComponent::Initialize()
     if (FInitialized)
         return;
     FCaption = GetDisplayName();
+    // One link without a target page and one interaction entry, both over the whole
+    // component.
+    ____AddLink(QString());
+    AddDefaultEntry();
     InitInteractiveCmdsSupported();
     LoadLookFromModel();
     PropertyToXML(FXmlElement);
@@ -565,6 +583,480 @@ void TVantComponent::UpdateInspectorProps()
 {
     SetInspectorPropVisible(QStringLiteral("SizeLocked"), !FIsAutoSize);
     SetInspectorPropVisible(QStringLiteral("IsAutoSize"), !FSizeLocked);
+}
+
+// ---------------------------------------------------------------------------------------
+// property access by name
+
+namespace {
+
+// Sets the page worker's IsValueFromInspector flag for its lifetime.
+class TValueFromInspectorScope {
+public:
+    explicit TValueFromInspectorScope(IVantPageWorker* AWorker) : FWorker(AWorker)
+    {
+        if (FWorker)
+            FWorker->IsValueFromInspector = true;
+    }
+    ~TValueFromInspectorScope()
+    {
+        if (FWorker)
+            FWorker->IsValueFromInspector = false;
+    }
+    TValueFromInspectorScope(const TValueFromInspectorScope&) = delete;
+    TValueFromInspectorScope& operator=(const TValueFromInspectorScope&) = delete;
+
+private:
+    IVantPageWorker* FWorker;
+};
+
+} // namespace
+
+QVariant TVantComponent::GetComponentPropValue(const QString& APropName) const
+{
+    try {
+        const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+        if (!prop.IsValid())
+            return QVariant();
+        try {
+            return TVantPropertyResolver::Read(this, prop);
+        } catch (const EPropertyObjectError&) {
+            AppendSysLog(QStringLiteral("please check TypeID: %1, PropName: %2")
+                             .arg(FTypeID, QLatin1String(prop.Prop.name())));
+            throw;
+        }
+    } catch (...) {
+        AppendSysLog(QStringLiteral("GetComponentPropValue error: TypeID = %1 PropName = %2").arg(FTypeID, APropName));
+    }
+    return QVariant();
+}
+
+void TVantComponent::SetComponentPropValue(const QString& APropName, const QVariant& AValue)
+{
+    const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+    if (!prop.IsValid())
+        return;
+    TValueFromInspectorScope scope(PageWorker());
+    try {
+        TVantPropertyResolver::Write(this, prop, AValue);
+    } catch (...) {
+        // A value that does not fit the property changes nothing.
+    }
+}
+
+void TVantComponent::InspectorValueToProperty(const QString& APropName, const QVariant& AValue, TVantComState* AState)
+{
+    const TPublishedProp prop = TVantPropertyResolver::Find(this, APropName);
+    if (AState) {
+        if (prop.IsValid() && prop.Member < 0) {
+            if (TVantPropertyResolver::IsObjectValued(prop.Prop) && AState->Value.metaType() == prop.Prop.metaType())
+                AState->Value = TVantPropertyResolver::ObjectToVariant(prop.Prop, AState->Value);
+            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && AState->Value.typeId() == QMetaType::Int)
+                AState->Value = QString::fromLatin1(
+                    TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()));
+        }
+        FStates.UpdateItem(AState);
+        return;
+    }
+    if (prop.IsValid())
+        TVantPropertyResolver::Write(this, prop, AValue);
+
+    IVantPageWorker* worker = PageWorker();
+    const auto dispatch = [worker](const QStringList& ANames) {
+        if (worker)
+            worker->DispatchPropertiesChange(ANames, true);
+    };
+    const bool isWidth = APropName.compare(QLatin1String("Width"), Qt::CaseInsensitive) == 0;
+    const bool isHeight = APropName.compare(QLatin1String("Height"), Qt::CaseInsensitive) == 0;
+    if (FIsProportionAlways && isWidth) {
+        SetComponentPropValue(QStringLiteral("Height"), AValue);
+        dispatch({QStringLiteral("Height")});
+    } else if (FIsProportionAlways && isHeight) {
+        SetComponentPropValue(QStringLiteral("Width"), AValue);
+        dispatch({QStringLiteral("Width")});
+    }
+    if (FSizeModes == TComSizeModes{SmHori})
+        dispatch({QStringLiteral("Height")});
+    else if (FSizeModes == TComSizeModes{SmVert})
+        dispatch({QStringLiteral("Width")});
+    else if (FSizeModes.IsEmpty())
+        dispatch({QStringLiteral("Width"), QStringLiteral("Height")});
+    DoInspectorValueChanged();
+    if (APropName == QLatin1String("TextSize"))
+        DoTextSizeFromInspector();
+}
+
+// ---------------------------------------------------------------------------------------
+// per-state values
+
+void TVantComponent::AddSupportedState(const QString& AStateType, const QString& ACaption)
+{
+    FStatesSupported.append(TVantComStateReco{AStateType, ACaption});
+}
+
+bool TVantComponent::WriteCheckedStates(const QString* AStateType, bool AOldValues)
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return false;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked && (!AStateType || state->StateType() == *AStateType))
+            SetComponentPropValue(state->PropName(), AOldValues ? state->OldValue : state->Value);
+    }
+    return true;
+}
+
+void TVantComponent::ApplyState(const QString& AStateType)
+{
+    if (WriteCheckedStates(&AStateType, false))
+        FIsInState = true;
+}
+
+void TVantComponent::RestoreState(const QString& AStateType)
+{
+    if (WriteCheckedStates(&AStateType, true))
+        FIsInState = false;
+}
+
+void TVantComponent::SaveStateOldValues()
+{
+    if (dynamic_cast<ICompositeCom*>(this))
+        return;
+    for (TVantComState* state : FStates.Items()) {
+        if (state->IsChecked)
+            state->OldValue = GetComponentPropValue(state->PropName());
+    }
+    FIsInState = false;
+}
+
+void TVantComponent::RestoreAllStates()
+{
+    if (WriteCheckedStates(nullptr, true))
+        FIsInState = false;
+}
+
+bool TVantComponent::HasAllStatesChecked() const
+{
+    if (FStates.IsEmpty())
+        return false;
+    for (TVantComState* state : FStates.Items()) {
+        if (!state->IsChecked)
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// links and interaction entries
+
+TRange* TVantComponent::GetLinkAniDuration()
+{
+    FLinkAniDuration.FValue = static_cast<float>(FLinks.AnimateDuration());
+    return &FLinkAniDuration;
+}
+
+void TVantComponent::SetLinkAniDuration(TRange* AValue)
+{
+    if (!AValue)
+        return;
+    FLinks.SetAnimateDuration(static_cast<int>(std::nearbyint(AValue->FValue)));
+    FLinkAniDuration.CopyFrom(AValue);
+}
+
+void TVantComponent::SetLinkContent(const QString& AValue)
+{
+    FLinks.ImportFromXMLStr(AValue);
+    BindLinks();
+    DispatchPropertyChange(QStringLiteral("LinkContent"));
+}
+
+void TVantComponent::BindLinks()
+{
+    for (int i = 0; i < FLinks.Items().Count(); ++i)
+        FLinks.Items()[i]->OnLinkChange = [this](TVantLink*) { Repaint(); };
+}
+
+namespace {
+
+void CoverRect(TVantLinkArea& AArea, const QRectF& ARect)
+{
+    AArea.SetCoords(ARect.left(), ARect.top(), ARect.right(), ARect.bottom());
+}
+
+} // namespace
+
+TVantLink* TVantComponent::____AddLink(const QString& ATargetPageID, const TVantLinkArea* AArea)
+{
+    auto* link = new TVantLink;
+    link->SetTargetPageID(ATargetPageID);
+    if (AArea)
+        link->Area.Assign(*AArea);
+    else
+        CoverRect(link->Area, LocalRect());
+    link->OnLinkChange = [this](TVantLink*) { Repaint(); };
+    FLinks.Items().Add(link);
+    InitNewLink(link);
+    return link;
+}
+
+TInteractiveEntry* TVantComponent::____AddEntry(const TVantLinkArea* AArea)
+{
+    auto* entry = new TInteractiveEntry;
+    if (AArea)
+        entry->Area.Assign(*AArea);
+    else
+        CoverRect(entry->Area, LocalRect());
+    FInteractiveEntries.Items.Add(entry);
+    return entry;
+}
+
+// ---------------------------------------------------------------------------------------
+// the component element
+
+namespace {
+
+// Floats of attributes and child texts: general form, 15 significant digits of the
+// single-precision value, "." whatever the locale.
+QString XmlFloatText(float AValue)
+{
+    return FormatFloat15(static_cast<double>(AValue));
+}
+
+bool TryXmlTextToFloat(const QString& AText, float& AValue)
+{
+    double d = 0;
+    if (!TryTextToFloat(AText, d))
+        return false;
+    AValue = static_cast<float>(d);
+    return true;
+}
+
+float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
+{
+    float v = ADefault;
+    return AAttr && TryXmlTextToFloat(XmlAttrText(AAttr), v) ? v : ADefault;
+}
+
+// Colours: the unsigned ARGB value in decimal; read as a 64-bit integer whose low 32
+// bits are taken.
+void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, TAlphaColor AValue)
+{
+    XmlAddAttr(ANode, AName, QString::number(AValue));
+}
+
+TAlphaColor XmlAttrColor(const pugi::xml_attribute& AAttr, TAlphaColor ADefault)
+{
+    QVariant v;
+    if (!AAttr || !TryXmlTextToVariant(XmlAttrText(AAttr), VarTypeInt64, v))
+        return ADefault;
+    return static_cast<TAlphaColor>(v.toULongLong() & 0xFFFFFFFFu);
+}
+
+// The "varType" code of a state value. Unsigned 32-bit values (colours) count as long
+// words, like the 64-bit integers.
+int StateVarTypeCode(const QVariant& AValue)
+{
+    return AValue.typeId() == QMetaType::UInt ? int(VarTypeInt64) : InteractiveVarTypeCode(AValue);
+}
+
+// Only the values of the property "Text" (exactly so) are URL-encoded.
+bool IsEncodedStateProp(const QString& APropName)
+{
+    return APropName == QLatin1String("Text");
+}
+
+int ToPageUnits(double AValue, double AScale)
+{
+    return static_cast<int>(std::nearbyint(AValue / AScale));
+}
+
+void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, float AProgress)
+{
+    pugi::xml_node bar = AParent.append_child(AName);
+    bar.append_child("isShow").text().set(XmlBoolText(AIsShow).toUtf8().constData());
+    bar.append_child("progress").text().set(XmlFloatText(AProgress).toUtf8().constData());
+}
+
+// The shown flag (false when missing or unreadable) and the scroll value (30 when
+// missing, empty or not a number) of one scroll bar.
+void ReadScrollBar(const pugi::xml_node& ABar, bool& AIsShow, float& AProgress)
+{
+    AIsShow = false;
+    if (pugi::xml_node isShow = ABar.child("isShow"))
+        TryXmlTextToBool(QString::fromUtf8(isShow.text().get()), AIsShow);
+    AProgress = 30;
+    if (!TryXmlTextToFloat(QString::fromUtf8(ABar.child("progress").text().get()), AProgress))
+        AProgress = 30;
+}
+
+} // namespace
+
+void TVantComponent::PropertyToXML(pugi::xml_node ANode)
+{
+    XmlClearNode(ANode); // text, attributes and children
+    const QSizeF scale = CurrentPageScale();
+
+    XmlAddAttr(ANode, "controlID", FID);
+    XmlAddAttr(ANode, "controlTypeID", FTypeID);
+    XmlAddAttr(ANode, "isShow", FIsShow);
+    XmlAddAttr(ANode, "caption", FCaption);
+    XmlAddAttr(ANode, "x", ToPageUnits(X(), scale.width()));
+    XmlAddAttr(ANode, "y", ToPageUnits(Y(), scale.height()));
+    XmlAddAttr(ANode, "w", ToPageUnits(Width(), scale.width()));
+    XmlAddAttr(ANode, "h", ToPageUnits(Height(), scale.height()));
+    XmlAddAttr(ANode, "measuredW", FMeasuredW);
+    XmlAddAttr(ANode, "measuredH", FMeasuredH);
+    XmlAddAttr(ANode, "zOrder", FZOrder);
+    XmlAddAttr(ANode, "locked", FLocked);
+    XmlAddAttr(ANode, "sizeLocked", FSizeLocked);
+    XmlAddAttr(ANode, "isInGroup", FIsInGroup);
+
+    pugi::xml_node props = ANode.append_child("controlProperties");
+    pugi::xml_node basic = props.append_child("basic");
+    XmlAddColorAttr(basic, "color", FColor);
+    XmlAddAttr(basic, "borderVisible", FBorderVisible);
+    XmlAddColorAttr(basic, "borderColor", FBorderColor);
+    XmlAddAttr(basic, "isAutoSize", FIsAutoSize);
+    XmlAddAttr(basic, "status", XmlEnumText(FStatus));
+    XmlAddAttr(basic, "opacity", XmlFloatText(FAlpha.FValue));
+    XmlAddAttr(basic, "isCommentCom", FIsCommentCom);
+    XmlAddAttr(basic, "canMove", FCanMove);
+    XmlAddAttr(basic, "alias", FAlias);
+    XmlAddAttr(basic, "rotation", XmlFloatText(FRotation.FValue));
+
+    pugi::xml_node states = props.append_child("states");
+    for (const TVantComState* state : FStates.Items()) {
+        pugi::xml_node node = states.append_child("state");
+        XmlAddAttr(node, "propName", state->PropName());
+        XmlAddAttr(node, "stateType", state->StateType());
+        XmlAddAttr(node, "isChecked", state->IsChecked);
+        const QString text = VariantToXmlText(state->Value);
+        XmlAddAttr(node, "value", IsEncodedStateProp(state->PropName()) ? TextToUrlEncode(text) : text);
+        XmlAddAttr(node, "varType", StateVarTypeCode(state->Value));
+    }
+
+    if (!FExternalURL.isEmpty())
+        props.append_child("externalURL").text().set(FExternalURL.toUtf8().constData());
+    if (!FRemarkText.isEmpty())
+        props.append_child("remarkText").text().set(TextToUrlEncode(FRemarkText).toUtf8().constData());
+    if (FShowVerticalScrollBar || FShowHorizontalScrollBar || FVScrollProgress.FValue != 0
+        || FHScrollProgress.FValue != 0) {
+        pugi::xml_node bars = props.append_child("scrollbar");
+        WriteScrollBar(bars, "verticalScrollbar", FShowVerticalScrollBar, FVScrollProgress.FValue);
+        WriteScrollBar(bars, "horizontalScrollbar", FShowHorizontalScrollBar, FHScrollProgress.FValue);
+    }
+
+    FLinks.WriteToXml(props);
+    FInteractiveEntries.WriteToXml(props, FID);
+}
+
+void TVantComponent::XMLToProperty(pugi::xml_node ANode)
+{
+    FCaption = ANode.attribute("caption") ? XmlAttrText(ANode.attribute("caption")) : GetDisplayName();
+    FIsShow = XmlAttrBool(ANode.attribute("isShow"), true);
+
+    const QSizeF scale = CurrentPageScale();
+    const double x = XmlAttrInt(ANode.attribute("x"), 0) * scale.width();
+    const double y = XmlAttrInt(ANode.attribute("y"), 0) * scale.height();
+    const double w = XmlAttrInt(ANode.attribute("w"), 0) * scale.width();
+    const double h = XmlAttrInt(ANode.attribute("h"), 0) * scale.height();
+
+    FMeasuredW = XmlAttrInt(ANode.attribute("measuredW"), 0);
+    FMeasuredH = XmlAttrInt(ANode.attribute("measuredH"), 0);
+    FZOrder = XmlAttrInt(ANode.attribute("zOrder"), 0);
+    FLocked = XmlAttrBool(ANode.attribute("locked"), false);
+    SetSizeLocked(XmlAttrBool(ANode.attribute("sizeLocked"), false));
+    SetHitTest(!FLocked);
+    FIsInGroup = XmlAttrInt(ANode.attribute("isInGroup"), 0);
+
+    if (pugi::xml_node props = ANode.child("controlProperties")) {
+        pugi::xml_node basic = props.child("basic");
+        if (!basic)
+            basic = props.append_child("basic");
+        SetColor(XmlAttrColor(basic.attribute("color"), 0xFFFFFFFF));
+        SetBorderVisible(XmlAttrBool(basic.attribute("borderVisible"), false));
+        SetBorderColor(XmlAttrColor(basic.attribute("borderColor"), 0xFF444444));
+        SetIsAutoSize(XmlAttrBool(basic.attribute("isAutoSize"), false));
+        SetStatus(XmlAttrEnum(basic.attribute("status"), MsEnabled));
+        TRange alpha(XmlAttrFloat(basic.attribute("opacity"), 1), 0, 1, 0.1f);
+        SetAlpha(&alpha);
+        FRotation.CopyFromNewDatas(XmlAttrFloat(basic.attribute("rotation"), 0), -360, 360, 1);
+        SetRotationAngle(FRotation.FValue);
+
+        if (pugi::xml_node states = props.child("states")) {
+            for (pugi::xml_node node : states.children()) {
+                if (node.type() != pugi::node_element)
+                    continue;
+                auto state = std::make_unique<TVantComState>(XmlAttrText(node.attribute("propName")),
+                                                             XmlAttrText(node.attribute("stateType")));
+                state->IsChecked = XmlAttrBool(node.attribute("isChecked"), false);
+                QString text = XmlAttrText(node.attribute("value"));
+                if (IsEncodedStateProp(state->PropName()))
+                    text = UrlDecodeToText(text);
+                // A value that does not convert drops its own entry only.
+                if (TryXmlTextToVariant(text, XmlAttrInt(node.attribute("varType"), 0), state->Value))
+                    FStates.Add(std::move(state));
+            }
+        }
+
+        FIsCommentCom = XmlAttrBool(basic.attribute("isCommentCom"), false);
+        SetCanMove(XmlAttrBool(basic.attribute("canMove"), true));
+        SetAlias(XmlAttrText(basic.attribute("alias")));
+
+        FExternalURL = QString::fromUtf8(props.child("externalURL").text().get());
+        FRemarkText = UrlDecodeToText(QString::fromUtf8(props.child("remarkText").text().get()));
+
+        if (pugi::xml_node bars = props.child("scrollbar")) {
+            bool isShow = false;
+            TRange progress = FVScrollProgress;
+            if (pugi::xml_node bar = bars.child("verticalScrollbar")) {
+                ReadScrollBar(bar, isShow, progress.FValue);
+                SetShowVerticalScrollBar(isShow);
+                SetVScrollProgress(&progress);
+            }
+            progress = FHScrollProgress;
+            if (pugi::xml_node bar = bars.child("horizontalScrollbar")) {
+                ReadScrollBar(bar, isShow, progress.FValue);
+                SetShowHorizontalScrollBar(isShow);
+                SetHScrollProgress(&progress);
+            }
+        }
+
+        if (FLinks.ReadFromXml(props)) {
+            BindLinks();
+            if (!IsMobilePlatform())
+                FLinks.SetAnimate(AmNone);
+        }
+        FInteractiveEntries.ReadFromXml(props, FID);
+    }
+
+    SetWidth(static_cast<float>(w == -1 ? FMeasuredW : w));
+    SetHeight(static_cast<float>(h == -1 ? FMeasuredH : h));
+    SetPosition(QPointF(static_cast<float>(x), static_cast<float>(y)));
+    UpdateRemarkFlag();
+    Repaint();
+}
+
+void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
+{
+    if (XmlAttrText(ANode.attribute("controlTypeID")) != FTypeID)
+        throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
+    // Copied through a document of its own: ANode may be the component's own element.
+    pugi::xml_document copy;
+    const pugi::xml_node source = copy.append_copy(ANode);
+    XmlClearNode(FXmlElement);
+    for (const pugi::xml_attribute& attr : source.attributes())
+        FXmlElement.append_copy(attr);
+    for (const pugi::xml_node& child : source.children())
+        FXmlElement.append_copy(child);
+    const auto setAttr = [this](const char* AName, const QString& AValue) {
+        pugi::xml_attribute attr = FXmlElement.attribute(AName);
+        if (!attr)
+            attr = FXmlElement.append_attribute(AName);
+        attr.set_value(AValue.toUtf8().constData());
+    };
+    setAttr("controlID", FID);
+    setAttr("controlTypeID", FTypeID);
+    XMLToProperty(FXmlElement);
 }
 
 // ---------------------------------------------------------------------------------------

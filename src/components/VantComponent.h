@@ -17,14 +17,16 @@
 #include <functional>
 #include <pugixml.hpp>
 
+#include "components/VantComStates.h"
 #include "components/VantControl.h"
 #include "foundation/VantTypes.h"
+#include "interactions/InteractiveEntries.h"
+#include "interactions/VantLinksData.h"
 
 class TVantComModel;
 class TVantComponent;
 class TVantGroupBase;
 class IVantPageWorker;
-struct TTriggerRecord;
 
 namespace VantComEnums {
 Q_NAMESPACE
@@ -61,6 +63,12 @@ public:
     virtual bool IsComment() = 0;
 };
 
+// The marker of composite containers: per-state values do not apply to them.
+class ICompositeCom {
+public:
+    virtual ~ICompositeCom() = default;
+};
+
 using TComNotifyEvent = std::function<void(TVantComponent* Sender)>;
 // The argument is the page-changed flag, set by the handler's caller.
 using TOnAssistActionKindEvent = std::function<void(bool& IsPageChanged)>;
@@ -89,6 +97,9 @@ class TVantComponent : public TVantControl {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
+    Q_PROPERTY(TPageLinkEventType LinkEvent READ LinkEvent WRITE SetLinkEvent)
+    Q_PROPERTY(TRange* LinkAniDuration READ GetLinkAniDuration WRITE SetLinkAniDuration)
+    Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
 
 public:
     // AParentGroup is nullptr only for the root group of a page. AZOrder -1 appends to
@@ -124,6 +135,11 @@ public:
     pugi::xml_node XmlElement() const { return FXmlElement; }
     // Writes the component into its own element and returns it.
     pugi::xml_node GetXmlNode();
+    // Makes the component match another "control" element of the same kind: its
+    // attributes and children are copied into the component's own element (keeping the
+    // component's ID and kind) and read. Raises "Type different,cannot set this value to
+    // component xml data." for an element of another kind; nothing changes then.
+    void SetXmlNode(const pugi::xml_node& ANode);
 
     // The page editor the component belongs to: the current one when there is one,
     // else the reference kept by the page's root group; nullptr when none.
@@ -249,6 +265,26 @@ public:
     const QString& Tooltip() const { return FTooltip; }
     void SetTooltip(const QString& AValue) { FTooltip = AValue; }
 
+    // ---- links and interaction entries ----
+    TVantLinks& Links() { return FLinks; }
+    TInteractiveEntries& InteractiveEntries() { return FInteractiveEntries; }
+    // The links' shared event type.
+    TPageLinkEventType LinkEvent() const { return FLinks.EventType(); }
+    void SetLinkEvent(TPageLinkEventType AValue) { FLinks.SetEventType(AValue); }
+    // The links' animation duration (ms) as a range; the setter rounds to whole ms.
+    TRange* GetLinkAniDuration();
+    void SetLinkAniDuration(TRange* AValue);
+    // The links as the text of a "links" element; the setter replaces them from such a
+    // text and reports the change.
+    QString LinkContent() const { return FLinks.ToXmlStr(); }
+    void SetLinkContent(const QString& AValue);
+    // Appends a link to that page (empty: none) over a copy of AArea, or over the local
+    // rectangle without one.
+    TVantLink* ____AddLink(const QString& ATargetPageID, const TVantLinkArea* AArea = nullptr);
+    // Appends an entry over a copy of AArea, or over the local rectangle without one.
+    TInteractiveEntry* ____AddEntry(const TVantLinkArea* AArea = nullptr);
+    TInteractiveEntry* AddDefaultEntry() { return ____AddEntry(nullptr); }
+
     // ---- link and interaction flags ----
     bool LinkFlagVisible() const { return FLinkFlagVisible; }
     void SetLinkFlagVisible(bool AValue);
@@ -274,6 +310,37 @@ public:
     void SetIgnoreRestorePropName(const QString& AValue) { FIgnoreRestorePropName = AValue; }
     // Enumeration values the inspector hides, per property.
     QList<THiddenEnumEntry>& HiddenEnumList() { return FHiddenEnumList; }
+
+    // ---- property access by name ----
+    // The published property's value as a variant (see TVantPropertyResolver); an empty
+    // variant when there is no such property or it cannot be read (logged).
+    QVariant GetComponentPropValue(const QString& APropName) const;
+    // Writes the published property from a variant; nothing for an unknown name or a
+    // value that does not convert. The page worker's IsValueFromInspector flag is set
+    // for the duration of the write.
+    void SetComponentPropValue(const QString& APropName, const QVariant& AValue);
+    // Applies a value edited in the inspector: with AState, to that state entry only;
+    // without, to the property, keeping width and height together when proportions are
+    // kept, and telling the page worker which sizes changed.
+    void InspectorValueToProperty(const QString& APropName, const QVariant& AValue, TVantComState* AState = nullptr);
+
+    // ---- per-state values ----
+    TVantComStateList& States() { return FStates; }
+    const TVantComStateList& States() const { return FStates; }
+    // The states offered, in order (mouse over, mouse down).
+    const QList<TVantComStateReco>& StatesSupported() const { return FStatesSupported; }
+    bool IsInState() const { return FIsInState; }
+    // None of the following does anything for a composite component (ICompositeCom).
+    // Writes the value of every checked entry of that state into its property.
+    void ApplyState(const QString& AStateType);
+    // Writes the saved value of every checked entry of that state back.
+    void RestoreState(const QString& AStateType);
+    // Saves the current value of every checked entry's property.
+    void SaveStateOldValues();
+    // Writes the saved value of every checked entry back.
+    void RestoreAllStates();
+    // At least one entry, and every entry checked.
+    bool HasAllStatesChecked() const;
 
     // ---- inspector coupling ----
     void SetInspectorPropVisible(const QString& APropName, bool AVisible);
@@ -320,6 +387,8 @@ public:
     virtual void DoPreviewLinkItemDown(int AIndex) { Q_UNUSED(AIndex); }
     virtual void DoPreviewMouseDown() {}
     virtual void DoPreviewPress() {}
+    // Sets up a link just added by ____AddLink; the base makes it a page link.
+    virtual void InitNewLink(TVantLink* ALink) { ALink->LinkType = ltPageLink; }
     virtual void PrepareCache() {}
     virtual void DoSetIsShow(bool AValue) { Q_UNUSED(AValue); }
     virtual void DoEditingChanged(bool AValue) { Q_UNUSED(AValue); }
@@ -347,8 +416,14 @@ public:
     virtual void InitInteractiveCmdsSupported() {}
     virtual void DoBeforeStartInteraction() {}
     virtual void doBeforeStopPreviewAction();
-    virtual void PropertyToXML(pugi::xml_node ANode) { Q_UNUSED(ANode); }
-    virtual void XMLToProperty(pugi::xml_node ANode) { Q_UNUSED(ANode); }
+    // Writes the component into ANode, its "control" element: the attributes, then under
+    // "controlProperties" the children "basic", "states", "externalURL", "remarkText",
+    // "scrollbar", "links" and "interactiveData". Kinds call this first, then append
+    // their own children of "controlProperties".
+    virtual void PropertyToXML(pugi::xml_node ANode);
+    // Reads the component from a "control" element that may lack any attribute or child
+    // (the missing ones take their defaults). A value that cannot be read is skipped.
+    virtual void XMLToProperty(pugi::xml_node ANode);
     virtual void DoDoubleClickBySel() {}
     // The rectangle the component really covers, for snapshots and export.
     virtual QRectF GetValidBound() const;
@@ -375,6 +450,9 @@ protected:
     float HitMargin() const override { return FBoundGap; }
     // Call after changing FBoundGap outside construction.
     void BoundGapChanged() { HitMarginChanged(); }
+    void AddSupportedState(const QString& AStateType, const QString& ACaption);
+    // An inspector edit of "TextSize": text components stop using the default text size.
+    virtual void DoTextSizeFromInspector() {}
 
     // Writes and reads within the component's own XML document.
     pugi::xml_document FXmlDoc;
@@ -467,6 +545,14 @@ protected:
     QString FIgnoreRestorePropName;
     QList<THiddenEnumEntry> FHiddenEnumList;
 
+    TVantLinks FLinks;
+    TRange FLinkAniDuration{400, 0, 1000000, 100};
+    TInteractiveEntries FInteractiveEntries;
+
+    TVantComStateList FStates{this};
+    QList<TVantComStateReco> FStatesSupported;
+    bool FIsInState = false;
+
     // Mouse bookkeeping of the editor and preview handling.
     qint64 FMouseDownTickcount = 0;
     int FDblClickCount = 0;
@@ -476,6 +562,11 @@ private:
     friend class TVantGroupBase;
     void DrawHiddenLook(QPainter& ACanvas);
     void DispatchPropertyChange(const QString& APropName);
+    // Links repaint the component when they change.
+    void BindLinks();
+    // Writes the values (or the saved values) of the checked entries of that state (of
+    // every state without one); false, writing nothing, for a composite component.
+    bool WriteCheckedStates(const QString* AStateType, bool AOldValues);
 
     bool FInitialized = false;
 };

@@ -685,7 +685,8 @@ QRectF GetCtrlRect(const QGraphicsItem* control)
 void SetCtrlRect(QWidget* control, const QRectF& rect)
 {
     if (control)
-        control->setGeometry(rect.toRect());
+        control->setGeometry(RoundEvenInt(rect.left()), RoundEvenInt(rect.top()), RoundEvenInt(rect.width()),
+                             RoundEvenInt(rect.height()));
 }
 
 qreal GetW(const QWidget* control)

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QSvgRenderer>
 #include <QThread>
 #include <QUrl>
@@ -249,6 +250,45 @@ QString GetNewRandomString(const QString& oldText, int length)
 QString GetSystemPlatform()
 {
     return QStringLiteral("windows");
+}
+
+QString OSArchitectureToStr(const QString& architecture)
+{
+    if (architecture == QLatin1String("i386"))
+        return QStringLiteral("IntelX86");
+    if (architecture == QLatin1String("x86_64"))
+        return QStringLiteral("IntelX64");
+    return QStringLiteral("UNKNOWN OS architecture");
+}
+
+QString OSPlatformToStr(const QString& kernelType)
+{
+    if (kernelType == QLatin1String("winnt"))
+        return QStringLiteral("Windows");
+    if (kernelType == QLatin1String("darwin"))
+        return QStringLiteral("MacOS");
+    if (kernelType == QLatin1String("linux"))
+        return QStringLiteral("Linux");
+    return QStringLiteral("UNKNOWN OS Platform");
+}
+
+QString GetOSVersionStr()
+{
+    // The kernel's version gives the numbers: "6.1.0-18-amd64" is major 6, minor 1, build 0.
+    const QString kernel = QSysInfo::kernelVersion();
+    const QStringList numbers = kernel.section(QLatin1Char('-'), 0, 0).split(QLatin1Char('.'));
+    auto number = [&numbers](int i) { return i < numbers.size() ? numbers.at(i).toInt() : 0; };
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("%1 (%2 %3)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), kernel) + crlf;
+    text += QStringLiteral("Architecture: ") + OSArchitectureToStr(QSysInfo::currentCpuArchitecture()) + crlf;
+    text += QStringLiteral("Platform: ") + OSPlatformToStr(QSysInfo::kernelType()) + crlf;
+    text += QStringLiteral("Build: ") + QString::number(number(2)) + crlf;
+    text += QStringLiteral("Major: ") + QString::number(number(0)) + crlf;
+    text += QStringLiteral("Minor: ") + QString::number(number(1)) + crlf;
+    text += QStringLiteral("Name: ") + QSysInfo::prettyProductName() + crlf;
+    text += QStringLiteral("Service Pack - Major: 0") + crlf;
+    text += QStringLiteral("Service Pack - Minor: 0") + crlf;
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------

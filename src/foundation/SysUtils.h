@@ -78,6 +78,17 @@ QString GetNewRandomString(const QString& oldText, int length);
 // The platform name the web service knows this program by.
 QString GetSystemPlatform();
 
+// The operating system for error reports: the system's one-line description, then the
+// lines "Architecture: ", "Platform: ", "Build: ", "Major: ", "Minor: ", "Name: ",
+// "Service Pack - Major: " and "Service Pack - Minor: ", every line ending with CR LF.
+QString GetOSVersionStr();
+// "IntelX86", "IntelX64" or "UNKNOWN OS architecture" for a CPU architecture name of
+// QSysInfo ("i386", "x86_64", ...).
+QString OSArchitectureToStr(const QString& architecture);
+// "Windows", "MacOS", "Linux" or "UNKNOWN OS Platform" for a kernel type of QSysInfo
+// ("winnt", "darwin", "linux", ...).
+QString OSPlatformToStr(const QString& kernelType);
+
 // ---------------------------------------------------------------------------------------
 // Text routines
 // ---------------------------------------------------------------------------------------

@@ -3,9 +3,7 @@
 #include <execinfo.h>
 #include <cstdlib>
 
-namespace {
-
-QStringList CaptureStack()
+QStringList CaptureStackTrace(int SkipFrames)
 {
     void* frames[64];
     const int count = backtrace(frames, 64);
@@ -13,16 +11,13 @@ QStringList CaptureStack()
     char** symbols = backtrace_symbols(frames, count);
     if (!symbols)
         return result;
-    // Skip this helper and the exception constructor.
-    for (int i = 2; i < count; ++i)
+    for (int i = 1 + qMax(0, SkipFrames); i < count; ++i)
         result << QString::fromLocal8Bit(symbols[i]);
     std::free(symbols);
     return result;
 }
 
-} // namespace
-
 TVantException::TVantException(const QString& message)
-    : FMessage(message), FWhat(message.toStdString()), FStack(CaptureStack())
+    : FMessage(message), FWhat(message.toStdString()), FStack(CaptureStackTrace(1))
 {
 }

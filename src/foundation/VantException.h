@@ -23,6 +23,10 @@ private:
     QStringList FStack;
 };
 
+// Symbolic frames of the calling stack, innermost first, without the SkipFrames innermost
+// ones (this routine itself is never listed).
+QStringList CaptureStackTrace(int SkipFrames = 0);
+
 #define VANT_DECLARE_EXCEPTION(Name, Base)                                   \
     class Name : public Base {                                               \
     public:                                                                  \

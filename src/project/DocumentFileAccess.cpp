@@ -172,11 +172,6 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     return result;
 }
 
-void TVantDocumentDesktopStrategy::LoadResource(const QString& path, QByteArray& stream)
-{
-    stream = GetResource(path);
-}
-
 void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteArray& bytes)
 {
     CheckWritable();
@@ -293,12 +288,6 @@ void TVantDocumentDesktopProxy::AddStream(const QString& id, const QByteArray& s
         throw TVantException(QStringLiteral("ID is empty."));
     FArchiveEntries.remove(id);
     CacheStream.insert(id, stream);
-}
-
-void TVantDocumentDesktopProxy::AddStreamWithCopy(const QString& id, const QByteArray& stream)
-{
-    // A QByteArray is a value: the cache never sees later changes of the caller's copy.
-    AddStream(id, QByteArray(stream.constData(), stream.size()));
 }
 
 void TVantDocumentDesktopProxy::RemoveStream(const QString& id)

@@ -33,8 +33,6 @@ public:
     void AfterSave() override;
     // The entry's decompressed bytes; raises when there is no such entry.
     QByteArray GetResource(const QString& path) override;
-    // The entry's decompressed bytes into stream (replacing its content).
-    void LoadResource(const QString& path, QByteArray& stream);
     // Replaces the entry of that name or adds a new deflated one.
     void AddResource(const QString& path, const QByteArray& bytes) override;
     // Deletes the entry when it exists.
@@ -78,7 +76,6 @@ public:
     std::optional<QByteArray> GetStream(const QString& id) override;
     // Stores the stream under id, replacing what was cached there.
     void AddStream(const QString& id, const QByteArray& stream) override;
-    void AddStreamWithCopy(const QString& id, const QByteArray& stream);
     void RemoveStream(const QString& id) override;
 
     // The archive later AddArchiveStream calls refer to. The proxy keeps its own

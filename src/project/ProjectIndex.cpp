@@ -18,8 +18,7 @@ using namespace ProjectXml;
 
 namespace {
 
-const QString ReadErrorMessage =
-    QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+const QString ReadErrorMessage = TVantProjectIndex::GetReadErrorMessage();
 const QString NewerVersionMessage =
     QStringLiteral("该项目文件是高版本Vantplex创建，请升级你的Vantplex后再打开。");
 const char* const CreateDateFormat = "yyyy-MM-dd hh:mm:ss";
@@ -186,9 +185,9 @@ void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
             for (const QString& name : DocumentStrategy->GetFileNames()) {
                 if (!name.startsWith(prefix) || name.size() <= prefix.size())
                     continue;
-                // Entry names come from the file: only plain names below the image
-                // folder may become files.
-                if (!IsSafeFileName(name.mid(prefix.size())))
+                // Entry names come from the file: only image keys (one plain name
+                // below the image folder) may become files.
+                if (!IsValidImageKey(name.mid(prefix.size())))
                     continue;
                 WriteFileBytes(GetTempPath() + QLatin1Char('/') + name, DocumentStrategy->GetResource(name));
             }
@@ -200,7 +199,9 @@ void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
 
 void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam)
 {
-    ProjectParam.Version = HasAttr(projectParam, "version") ? Attr(projectParam, "version") : QStringLiteral("1.0");
+    ProjectParam.Version = Attr(projectParam, "version");
+    if (ProjectParam.Version.isEmpty())
+        ProjectParam.Version = QStringLiteral("1.0");
     if (CompareVersion(ProjectParam.Version, IndexVersion()) > 0)
         throw EFileVersionError(NewerVersionMessage);
 
@@ -290,7 +291,7 @@ void TVantProjectIndex::ReadImages(pugi::xml_node project)
     for (const pugi::xml_node& image : images.children("image")) {
         const QString key = Attr(image, "key");
         // Keys become file names in the temporary folder.
-        if (!IsSafeFileName(key) || !DocumentStrategy->IsExist(GetImagePath() + QLatin1Char('/') + key))
+        if (!IsValidImageKey(key) || !DocumentStrategy->IsExist(GetImagePath() + QLatin1Char('/') + key))
             continue;
         AddImageFromArchive(key);
     }
@@ -309,14 +310,21 @@ void TVantProjectIndex::ReadItemResources(TVantPage* page)
 {
     if (OpenPlatform != opDesktop)
         return;
-    const QString thumbPath = GetThumbPath() + QLatin1Char('/') + page->GetID() + QStringLiteral(".png");
-    if (DocumentStrategy->IsExist(thumbPath)) {
-        const QString thumbCode = page->GetThumbCode();
-        page->SetThumb(QImage::fromData(DocumentStrategy->GetResource(thumbPath)));
-        page->SetThumbCode(thumbCode);
-    }
+    ReadThumb(page);
     if (DocumentType != dtBackup && DocumentProxy)
-        DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(page->GetPath()));
+        CachePageStream(page);
+}
+
+void TVantProjectIndex::ReadThumb(TVantPage* page)
+{
+    const QString thumbPath = GetThumbPath() + QLatin1Char('/') + page->GetID() + QStringLiteral(".png");
+    if (DocumentStrategy->IsExist(thumbPath))
+        page->SetThumbData(DocumentStrategy->GetResource(thumbPath));
+}
+
+void TVantProjectIndex::CachePageStream(TVantPage* page)
+{
+    DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(page->GetPath()));
 }
 
 void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* parent)
@@ -491,7 +499,7 @@ void TVantProjectIndex::RestoreImagePaths(const pugi::xml_node& root) const
                 const QString key = Text(child);
                 // Only a plain key names a cached image; other texts (web addresses,
                 // paths) are left alone.
-                if (IsSafeFileName(key) && !QFileInfo::exists(key)) {
+                if (IsValidImageKey(key) && !QFileInfo::exists(key)) {
                     const TImageCacheEntity* entity = FindImage(key);
                     const QString path = entity ? entity->CachePath : ImageCachePath(key);
                     if (QFileInfo::exists(path))

@@ -64,6 +64,11 @@ public:
     static QString GetThumbPath() { return QStringLiteral("9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E"); }
     static QString GetFileExt() { return QStringLiteral(".vx"); }
     static QString GetBackupIndexPath() { return QStringLiteral("Vant.property"); }
+    // The message of a project file that cannot be read.
+    static QString GetReadErrorMessage()
+    {
+        return QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+    }
     // Versions this program writes.
     static QString IndexVersion() { return QStringLiteral("1.6"); }
     static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
@@ -131,8 +136,12 @@ protected:
     void ReadMasters(pugi::xml_node masters);
     void ReadFavoriteColors(pugi::xml_node project);
     void ReadItemImages(pugi::xml_node element, TVantPage* page);
-    // Thumbnail and page cache of an item read from the archive.
+    // Thumbnail and page cache of an item read from the archive (desktop documents).
     void ReadItemResources(TVantPage* page);
+    // The item's thumbnail entry, decoded when the thumbnail is first used.
+    void ReadThumb(TVantPage* page);
+    // Puts the item's page stream into the page cache (not for backups).
+    virtual void CachePageStream(TVantPage* page);
     void WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item);
     void WriteItemImages(pugi::xml_node element, const TVantPage* page);
     pugi::xml_node IndexRoot();

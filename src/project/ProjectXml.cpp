@@ -2,6 +2,7 @@
 
 #include "foundation/VantException.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <sstream>
 
@@ -224,15 +225,11 @@ bool IsValidItemID(const QString& id)
     return true;
 }
 
-bool IsSafeFileName(const QString& name)
+bool IsValidImageKey(const QString& key)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
-            return false;
-    }
-    return true;
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9{}_\\-]+(\\.[A-Za-z0-9]{1,10})?")));
+    return pattern.match(key).hasMatch();
 }
 
 } // namespace ProjectXml

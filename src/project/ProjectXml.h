@@ -78,8 +78,9 @@ QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom = true);
 // Ids read from files become parts of entry and file names: GUID texts or the
 // web-edition form, 1 to 64 ASCII letters, digits and "-".
 bool IsValidItemID(const QString& id);
-// A name that can stand as one file name: not empty, no folder separator, no control
-// characters, not "." or "..".
-bool IsSafeFileName(const QString& name);
+// Image keys name entries of the image folder and files in the temporary folder: one
+// name of ASCII letters, digits and "{}_-", with an optional extension of up to ten
+// letters and digits ("F78FF5BB5C824F7B8062563F9E06FEFF.jpg").
+bool IsValidImageKey(const QString& key);
 
 } // namespace ProjectXml

@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstring>
 #include <exception>
 
@@ -137,26 +136,24 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     if (OpenPlatform == opMobile && openMode == omReadWrite)
         throw TVantException(QStringLiteral("Mobile phones can only open the file in a read-only way"));
     OpenMode = openMode;
-    BeginAccess(stream);
     try {
-        // The index reading caches no page stream without a proxy: the page streams are
-        // registered afterwards, to be read from the archive when first needed.
-        std::shared_ptr<IDocumentProxy> proxy = std::move(DocumentProxy);
-        try {
-            ReadMainIndex();
-        } catch (...) {
-            DocumentProxy = std::move(proxy);
-            throw;
-        }
-        DocumentProxy = std::move(proxy);
-        CachePageStreams(stream);
-        DropInvalidImageKeys();
+        BeginAccess(stream);
+    } catch (const TVantException&) {
+        // Not a ZIP archive.
+        throw TVantException(GetReadErrorMessage());
+    }
+    FOpeningStream = &stream;
+    FArchiveAttached = false;
+    try {
+        ReadMainIndex();
+        FOpeningStream = nullptr;
         ReadOldPageImages();
         if (callback)
             callback(this);
         ReadComLinkSource();
         FixProjectFrom();
     } catch (...) {
+        FOpeningStream = nullptr;
         if (OpenPlatform == opDesktop) {
             try {
                 EndAccess();
@@ -170,21 +167,21 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
         EndAccess();
 }
 
-void TVantDocument::CachePageStreams(const QByteArray& stream)
+void TVantDocument::CachePageStream(TVantPage* page)
 {
-    if (OpenPlatform != opDesktop || DocumentType == dtBackup || !DocumentProxy)
-        return;
     auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(DocumentProxy.get());
     auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get());
-    if (proxy && archive)
-        proxy->AttachArchive(stream);
-    for (TVantPage* page : AllPagesAndMasters()) {
-        const QString path = page->GetPath();
-        if (proxy && archive && !archive->IsChanged(path))
-            proxy->AddArchiveStream(page->GetID(), path);
-        else
-            DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(path));
+    const QString path = page->GetPath();
+    // Entries rewritten while opening (old icons cleaned up) are taken as they are now.
+    if (!proxy || !archive || !FOpeningStream || archive->IsChanged(path)) {
+        TVantProjectIndex::CachePageStream(page);
+        return;
     }
+    if (!FArchiveAttached) {
+        proxy->AttachArchive(*FOpeningStream);
+        FArchiveAttached = true;
+    }
+    proxy->AddArchiveStream(page->GetID(), path);
 }
 
 void TVantDocument::ReadOldPageImages()
@@ -207,33 +204,6 @@ void TVantDocument::ReadOldPageImages()
             if (TImageCacheEntity* entity = FindImage(key); entity && !page->HasImage(key))
                 page->AddImage(key, entity);
         }
-    }
-}
-
-void TVantDocument::DropInvalidImageKeys()
-{
-    QStringList invalid;
-    for (const QString& key : std::as_const(FImageKeys))
-        if (!IsValidImageKey(key))
-            invalid.append(key);
-    if (invalid.isEmpty())
-        return;
-    for (TVantPage* page : AllPagesAndMasters()) {
-        const QStringList keys = page->ImageKeys();
-        bool touched = false;
-        for (const QString& key : keys)
-            touched = touched || invalid.contains(key);
-        if (!touched)
-            continue;
-        page->ClearImages();
-        for (const QString& key : keys)
-            if (!invalid.contains(key))
-                page->AddImage(key, FindImage(key));
-    }
-    for (const QString& key : std::as_const(invalid)) {
-        if (const TImageCacheEntity* entity = FindImage(key))
-            QFile::remove(entity->CachePath);
-        RemoveImage(key);
     }
 }
 
@@ -445,18 +415,11 @@ void TVantDocument::RecountImages()
 // ---------------------------------------------------------------------------------
 // Images
 
-bool TVantDocument::IsValidImageKey(const QString& key)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9{}_\\-]+(\\.[A-Za-z0-9]{1,10})?$"));
-    return pattern.match(key).hasMatch();
-}
-
 QString TVantDocument::ImageKeyOfFile(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
-    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
     const QString md5 = GetFileMD5(fileName);
-    return extension.match(suffix).hasMatch() ? md5 + QLatin1Char('.') + suffix : md5;
+    const QString key = md5 + QLatin1Char('.') + QFileInfo(fileName).suffix();
+    return ProjectXml::IsValidImageKey(key) ? key : md5;
 }
 
 bool TVantDocument::IsEmbeddableImageFile(const QString& fileName)

@@ -59,9 +59,6 @@ public:
     // The image key of a file: its MD5 and its extension ("F78F….jpg"); an extension
     // that could not stand in a key is left out.
     static QString ImageKeyOfFile(const QString& fileName);
-    // Image keys become file names: one component of letters, digits and "{}_-", with
-    // an optional extension of up to ten letters and digits.
-    static bool IsValidImageKey(const QString& key);
     // Only files inside the program's temporary folder, where every editing path puts
     // pictures, are embedded into the archive when a page is saved.
     static bool IsEmbeddableImageFile(const QString& fileName);
@@ -82,15 +79,13 @@ protected:
     void RecountImages();
     // Moves the removed ids of every item below the two roots into the roots' lists.
     void GatherRemovedItems();
-    // Puts every page's and master's stream into the page cache: left compressed in
-    // the archive until first needed when the cache can do so.
-    void CachePageStreams(const QByteArray& stream);
+    // Registers the item's stream in the page cache: left compressed in the archive
+    // being opened until first needed when the cache can do so.
+    void CachePageStream(TVantPage* page) override;
     // Indexes older than this program's may lack the pages' image lists: a page or
     // master without one gets the images its XML names, so that saving does not drop
     // images that unloaded pages still show.
     void ReadOldPageImages();
-    // Drops image keys that could not stand as file names from the list and the pages.
-    void DropInvalidImageKeys();
     void AppendImageEntity(TImageCacheEntity* entity);
     // Every page of the main module, then every master.
     QList<TVantPage*> AllPagesAndMasters() const;
@@ -100,4 +95,6 @@ private:
     bool FIsAlwaySave = false;
     bool FIsUpdateModified = true;
     QByteArray FFileStream; // the bytes of a file opened by name
+    const QByteArray* FOpeningStream = nullptr; // the archive being opened
+    bool FArchiveAttached = false;
 };

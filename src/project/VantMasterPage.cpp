@@ -71,6 +71,7 @@ void TVantMasterPage::AssignContent(TVantPageItem* source)
     if (!master)
         return;
     FThumb = master->GetThumb();
+    FThumbData.clear();
     TVantMasterPageDocument* sourceDocument = master->GetMasterDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The master data can not be read."));

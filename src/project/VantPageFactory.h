@@ -17,6 +17,8 @@ public:
     virtual void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) = 0;
     // Closes the archive, writing its directory back into the stream.
     virtual void AfterSave() = 0;
+    // The entry's decompressed bytes into stream (replacing its content).
+    virtual void LoadResource(const QString& path, QByteArray& stream) { stream = GetResource(path); }
     // The entry's decompressed bytes.
     virtual QByteArray GetResource(const QString& path) = 0;
     // Replaces or adds an entry.
@@ -36,6 +38,12 @@ public:
     virtual QByteArray ExtractStream(const QString& id) const = 0;
     // Takes the cached stream out; nothing when none is cached.
     virtual std::optional<QByteArray> GetStream(const QString& id) = 0;
+    // Stores the stream under id (replacing what was cached there).
     virtual void AddStream(const QString& id, const QByteArray& stream) = 0;
+    // Stores a copy of the stream: later changes of the caller's bytes are not seen.
+    virtual void AddStreamWithCopy(const QString& id, const QByteArray& stream)
+    {
+        AddStream(id, QByteArray(stream.constData(), stream.size()));
+    }
     virtual void RemoveStream(const QString& id) = 0;
 };

@@ -472,7 +472,8 @@ void TVantPage::AssignContent(TVantPageItem* source)
     auto* page = dynamic_cast<TVantPage*>(source);
     if (!page)
         return;
-    FThumb = page->FThumb;
+    FThumb = page->GetThumb();
+    FThumbData.clear();
     TVantBasePageDocument* sourceDocument = page->GetPageDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The page data can not be read."));
@@ -562,7 +563,8 @@ void TVantPage::ConvertPageCompatible()
     IDocumentProxy* proxy = FDocument ? FDocument->DocumentProxy.get() : nullptr;
     if (FIsLoaded || !proxy || !proxy->IsExist(FID))
         throw TVantException(QStringLiteral("页面数据转换前不能加载页面数据资源"));
-    QByteArray stream = *proxy->GetStream(FID);
+    // The stored bytes stay in the cache until the converted ones replace them.
+    QByteArray stream = proxy->ExtractStream(FID);
     if (PageFormatConverter())
         stream = PageFormatConverter()(stream);
     proxy->AddStream(FID, stream);
@@ -571,11 +573,27 @@ void TVantPage::ConvertPageCompatible()
 
 bool TVantPage::GetIsNeedMakeThumb() const
 {
-    return FThumb.isNull() || (FIsModified && FThumbCode != FRandomCode);
+    return GetThumb().isNull() || (FIsModified && FThumbCode != FRandomCode);
+}
+
+const QImage& TVantPage::GetThumb() const
+{
+    if (!FThumbData.isEmpty()) {
+        FThumb = QImage::fromData(FThumbData);
+        FThumbData.clear();
+    }
+    return FThumb;
+}
+
+void TVantPage::SetThumbData(const QByteArray& png)
+{
+    FThumb = QImage();
+    FThumbData = png;
 }
 
 void TVantPage::SetThumb(const QImage& bitmap)
 {
+    FThumbData.clear();
     if (bitmap.isNull()) {
         FThumb = QImage();
         return;

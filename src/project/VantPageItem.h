@@ -230,7 +230,11 @@ public:
     void ConvertPageCompatible();
     bool GetIsNeedMakeThumb() const;
     void SetThumb(const QImage& bitmap);
-    const QImage& GetThumb() const { return FThumb; }
+    // The thumbnail; one read from the project file is decoded here on first use
+    // (bytes that are no readable picture give none).
+    const QImage& GetThumb() const;
+    // The PNG bytes of the thumbnail entry as read; ThumbCode is left as read.
+    void SetThumbData(const QByteArray& png);
     const QString& GetThumbCode() const { return FThumbCode; }
     void SetThumbCode(const QString& code) { FThumbCode = code; }
     void SetIsLastOpen(bool value);
@@ -279,7 +283,8 @@ protected:
     QHash<QString, TImageCacheEntity*> FImageList;
     QStringList FImageKeys;
     std::unique_ptr<TVantBasePageDocument> FBasePageDocument;
-    QImage FThumb;
+    mutable QImage FThumb;
+    mutable QByteArray FThumbData; // not yet decoded
     QString FThumbCode;
     bool FIsLastOpen = false;
 };

@@ -288,6 +288,34 @@ TEST_F(ComModelsTest, ThumbnailsAndCommonPicturesOfBothLooks)
     EXPECT_EQ(GetModelCommonAsset("Dot"), nullptr);
 }
 
+// The kinds draw some common pictures nine-sliced or split with fixed cuts; the pictures
+// must be larger than those cuts, and every frame picture "Canvas.png" has its centre.
+TEST_F(ComModelsTest, CommonPicturesHoldTheCutsKindsDrawThemWith)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        Reload(look);
+        const QImage* round = GetModelCommonAsset("roundRectangle");
+        ASSERT_NE(round, nullptr);
+        const QRectF alertFrame = Model("Alert")->ImageAssetData.at(0)->Scale9;
+        for (const QRectF& cut : {alertFrame, QRectF(QPointF(20, 12), QPointF(50, 30))}) {
+            EXPECT_GT(cut.right(), cut.left());
+            EXPECT_LT(cut.right(), round->width());
+            EXPECT_LT(cut.bottom(), round->height());
+        }
+        const QImage* hline = GetModelCommonAsset("HLine_1");
+        ASSERT_NE(hline, nullptr);
+        EXPECT_GE(hline->width(), 60); // split at 5 and 55 with 5-pixel ends
+        for (const char* device : {"IPhone", "Phone"})
+            EXPECT_LT(Model(device)->ImageAssetData.at(2)->Scale9.right(), hline->width()) << device;
+
+        for (const auto& model : ComModelManager()->AllModels) {
+            for (const auto& asset : model->ImageAssetData)
+                if (asset->ID == QLatin1String("Canvas.png"))
+                    EXPECT_FALSE(asset->Scale9.isEmpty()) << model->TypeID.toStdString();
+        }
+    }
+}
+
 TEST_F(ComModelsTest, MasterModelHoldsItsOwnData)
 {
     auto thumb = std::make_unique<QImage>(4, 4, QImage::Format_ARGB32);

@@ -61,6 +61,7 @@ TEST(PictureGallery, RendersEveryPictureOfBothLooks)
             QSize s = img->size() * zoom;
             if (s.width() > cellW - 12 || s.height() > cellH - 28)
                 s.scale(cellW - 12, cellH - 28, Qt::KeepAspectRatio);
+            s = s.expandedTo(QSize(2, 2)); // one-pixel lines stay visible
             p.drawImage(QRect(cell.center().x() - s.width() / 2, cell.top() + 8, s.width(), s.height()), *img);
             p.setPen(0xFF666666);
             const QString label = i < ids.size() ? ids[i] : paths[i].section('/', -1);

@@ -406,6 +406,8 @@ TEST(Rectangles, Arithmetic)
     EXPECT_EQ(AbsoluteRectToLocal(&child, QRectF(16, 27, 5, 5)), QRectF(1, 1, 5, 5));
     SetCtrlRect(&child, QRectF(7, 8, 9, 10));
     EXPECT_EQ(child.geometry(), QRect(7, 8, 9, 10));
+    SetCtrlRect(&child, QRectF(2.5, 3.5, 8.5, 9.5)); // halves go to the even neighbour
+    EXPECT_EQ(child.geometry(), QRect(2, 4, 8, 10));
 }
 
 TEST(Rectangles, BorderModeText)

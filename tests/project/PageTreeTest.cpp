@@ -279,3 +279,28 @@ TEST(PageTree, PagesLoadLazilyAndKeepUnreadableBytes)
     }
     EXPECT_THROW(good->ConvertPageCompatible(), TVantException);
 }
+
+TEST(PageTree, FailedConversionKeepsThePageBytes)
+{
+    TIndexHarness h;
+    auto* page = new TVantPage(QStringLiteral("Old"), h.Index->MainModule(), QStringLiteral("OLD-1"));
+    h.Index->MainModule()->AppendChild(page);
+    const QByteArray stored("<vantup version=\"2.9\"><controls/></vantup>");
+    h.Proxy->AddStream(QStringLiteral("OLD-1"), stored);
+
+    TVantPage::SetPageFormatConverter([](const QByteArray&) -> QByteArray {
+        throw TVantException(QStringLiteral("conversion failed"));
+    });
+    EXPECT_THROW(page->ConvertPageCompatible(), TVantException);
+    EXPECT_FALSE(page->GetIsLoaded());
+    EXPECT_EQ(page->SaveToStream(), stored);
+
+    TVantPage::SetPageFormatConverter([](const QByteArray& bytes) {
+        return QByteArray(bytes).replace("2.9", "3.2");
+    });
+    page->ConvertPageCompatible();
+    TVantPage::SetPageFormatConverter(nullptr);
+    ASSERT_NE(page->GetPageDocument(), nullptr);
+    EXPECT_EQ(page->GetPageDocument()->GetPageVersion(), QStringLiteral("3.2"));
+    EXPECT_FALSE(h.Proxy->IsExist(QStringLiteral("OLD-1")));
+}

@@ -8,6 +8,8 @@
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace vantplex::test;
@@ -377,4 +379,40 @@ TEST(ProjectIndex, ImageKeysThatAreNoPlainNamesAreNeverResolved)
         texts << ProjectXml::Text(url);
     EXPECT_EQ(texts, (QStringList{"../secret.txt", "https://example.com/a.png",
                                   TVantProjectIndex::ImageCachePath(ImageKey)}));
+}
+
+TEST(ProjectIndex, ThumbnailsAreDecodedWhenFirstUsed)
+{
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(0xFF336699);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+
+    QMap<QString, QByteArray> entries = LoadFixtureEntries(QStringLiteral("basic"));
+    const QString thumbs = TVantProjectIndex::GetThumbPath() + QLatin1Char('/');
+    entries.insert(thumbs + IdA + QStringLiteral(".png"), png);
+    entries.insert(thumbs + IdB + QStringLiteral(".png"), QByteArray("no picture"));
+    TIndexHarness h;
+    h.Open(entries);
+
+    TVantPage* home = h.Index->FindPageByID(IdA);
+    TVantPage* child = h.Index->FindPageByID(IdB);
+    TVantPage* other = h.Index->FindPageByID(IdC);
+    ASSERT_TRUE(home && child && other);
+    // A page copied before its thumbnail was ever shown still gets the picture.
+    std::unique_ptr<TVantPageItem> copy(home->Clone(false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<TVantPage*>(copy.get())->GetThumb().size(), QSize(4, 3));
+
+    EXPECT_EQ(home->GetThumb().size(), QSize(4, 3));
+    EXPECT_EQ(home->GetThumb().pixel(0, 0), 0xFF336699u);
+    // The code the page had when its thumbnail was made stays as read.
+    EXPECT_EQ(home->GetThumbCode(), QStringLiteral("ZyXwVuTsRq"));
+    EXPECT_FALSE(home->GetIsNeedMakeThumb());
+    // Bytes that are no picture give no thumbnail.
+    EXPECT_TRUE(child->GetThumb().isNull());
+    EXPECT_TRUE(child->GetIsNeedMakeThumb());
+    EXPECT_TRUE(other->GetThumb().isNull());
 }

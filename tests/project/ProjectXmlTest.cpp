@@ -43,8 +43,26 @@ TEST(ProjectXml, ItemIdsAndFileNames)
     EXPECT_FALSE(IsValidItemID(QStringLiteral("页面")));
     EXPECT_FALSE(IsValidItemID(QString(65, QLatin1Char('A'))));
     EXPECT_TRUE(IsValidItemID(QString(64, QLatin1Char('A'))));
-    EXPECT_TRUE(IsSafeFileName(QStringLiteral("F78FF5BB5C824F7B8062563F9E06FEFF.jpg")));
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:x"})
-        EXPECT_FALSE(IsSafeFileName(QString::fromLatin1(bad))) << bad;
     EXPECT_LT(CompareVersion(QStringLiteral("1.10"), QStringLiteral("1.6")), 0);
+}
+
+TEST(ProjectXml, WhichImageKeysAreAccepted)
+{
+    for (const auto& [key, valid] : std::initializer_list<std::pair<const char*, bool>>{
+             {"F78FF5BB5C824F7B8062563F9E06FEFF.jpg", true},
+             {"F78FF5BB5C824F7B8062563F9E06FEFF", true},
+             {"{A-B}_c.png", true},
+             {"../x.png", false},
+             {"a/b.png", false},
+             {"a\\b.png", false},
+             {"C:x", false},
+             {".", false},
+             {"..", false},
+             {"", false},
+             {"x.png\n", false},
+             {"bad key.png", false},
+             {"x.verylongextension", false},
+             {"x.tar.gz", false},
+             {"图片.png", false}})
+        EXPECT_EQ(IsValidImageKey(QString::fromUtf8(key)), valid) << key;
 }

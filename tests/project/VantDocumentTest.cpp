@@ -123,13 +123,17 @@ TEST_F(VantDocumentTest, OpeningUnreadableFilesFails)
     } catch (const TVantException& e) {
         EXPECT_EQ(e.Message(), "\"project.vx\" 文件正在被其他程序使用。");
     }
-    QByteArray noIndex = MakeArchive({{"RUV/x.vbx", "<vantup/>"}});
-    try {
-        TVantDocument other;
-        other.Open(noIndex, nullptr, omRead);
-        FAIL() << "archive without index opened";
-    } catch (const TVantException& e) {
-        EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+    // An archive without index, and text that is no archive at all.
+    for (QByteArray unreadable : {MakeArchive({{"RUV/x.vbx", "<vantup/>"}}), QByteArray("this is no archive")}) {
+        for (const TDocumentOpenMode mode : {omRead, omReadWrite}) {
+            try {
+                TVantDocument other;
+                other.Open(unreadable, nullptr, mode);
+                ADD_FAILURE() << "unreadable bytes opened: " << unreadable.left(20).toStdString();
+            } catch (const TVantException& e) {
+                EXPECT_EQ(e.Message(), "抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+            }
+        }
     }
     QByteArray newer = PatchArchive(ReadFixtureArchive("basic.vx"),
                                     {{"Main.vxk", "<project><params><projectParam version=\"1.7\"/></params><images/></project>"}});
@@ -422,22 +426,4 @@ TEST_F(VantDocumentTest, RefusesImageKeysThatAreNoPlainNames)
     EXPECT_FALSE(QFile::exists(GetTempPath() + "/escape.png"));
     document->Write(bytes, false, true);
     EXPECT_FALSE(ReadEntry(bytes, "Main.vxk").contains("bad key"));
-}
-
-TEST(VantDocumentImageKeys, WhichKeysAreAccepted)
-{
-    for (const auto& [key, valid] : std::initializer_list<std::pair<const char*, bool>>{
-             {"F78FF5BB5C824F7B8062563F9E06FEFF.jpg", true},
-             {"F78FF5BB5C824F7B8062563F9E06FEFF", true},
-             {"{A-B}_c.png", true},
-             {"../x.png", false},
-             {"a/b.png", false},
-             {"a\\b.png", false},
-             {"..", false},
-             {"", false},
-             {"bad key.png", false},
-             {"x.verylongextension", false},
-             {"x.tar.gz", false},
-             {"图片.png", false}})
-        EXPECT_EQ(TVantDocument::IsValidImageKey(QString::fromUtf8(key)), valid) << key;
 }

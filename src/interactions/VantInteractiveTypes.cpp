@@ -1,0 +1,64 @@
+#include "interactions/VantInteractiveTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/SysUtils.h"
+#include "interactions/XmlValues.h"
+
+namespace {
+
+// Equal within the tolerance the drawing toolkit applies to single-precision positions.
+bool SameCoord(qreal A, qreal B)
+{
+    constexpr qreal Resolution = 1e-4;
+    const qreal epsilon = std::max(std::min(std::fabs(A), std::fabs(B)) * Resolution, Resolution);
+    return std::fabs(A - B) <= epsilon;
+}
+
+} // namespace
+
+TVantLinkArea::TVantLinkArea()
+    : ID(QLatin1Char('{') + GetGUID() + QLatin1Char('}'))
+{
+}
+
+void TVantLinkArea::Assign(const TVantLinkArea& Source)
+{
+    ID = Source.ID;
+    Shape = Source.Shape;
+    Coords = Source.Coords;
+    Alt = Source.Alt;
+}
+
+bool TVantLinkArea::IsEmptyCoords() const
+{
+    return Coords.left() == 0 && Coords.top() == 0 && Coords.right() == 0 && Coords.bottom() == 0;
+}
+
+bool TVantLinkArea::ContainsPoint(const QPointF& P) const
+{
+    return (P.x() > Coords.left() || SameCoord(P.x(), Coords.left())) && P.x() < Coords.right()
+        && (P.y() > Coords.top() || SameCoord(P.y(), Coords.top())) && P.y() < Coords.bottom();
+}
+
+void TVantLinkArea::SetCoords(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
+{
+    Coords.setCoords(ALeft, ATop, ARight, ABottom);
+}
+
+void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
+{
+    XmlAddAttr(AAreaNode, "shape", static_cast<int>(Shape));
+    XmlAddAttr(AAreaNode, "alt", Alt);
+    XmlAddAttr(AAreaNode, "ID", ID);
+    XmlAddAttr(AAreaNode, "coords", RectToCoordsText(Coords));
+}
+
+void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
+{
+    Coords = CoordsTextToRect(XmlAttrText(AAreaNode.attribute("coords")));
+    Alt = XmlAttrText(AAreaNode.attribute("alt"));
+    ID = XmlAttrText(AAreaNode.attribute("ID"));
+    Shape = XmlAttrInt(AAreaNode.attribute("shape"), 0) == StPath ? StPath : StRectangle;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The types that interactions and links share with the components: event and execution
+// enumerations, the easings, and the clickable area of a link or an interaction entry.
+// Enumeration value names are stored in page files; names and order must not change.
+
+#include <QMetaEnum>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <pugixml.hpp>
+
+namespace VantInteractiveEnums {
+Q_NAMESPACE
+
+enum TInteractiveExecuteMode { emSequence, emParallel };
+Q_ENUM_NS(TInteractiveExecuteMode)
+enum TPopupPanelAniType { dnNone, dnFade, dnZoomIn };
+Q_ENUM_NS(TPopupPanelAniType)
+enum TPopupPanelAniType_Mobile {
+    aniNone, aniFade, aniZoomIn, aniMoveUp, aniMoveDown, aniMoveLeft, aniMoveRight,
+    aniExpandDown, aniExpandRight
+};
+Q_ENUM_NS(TPopupPanelAniType_Mobile)
+enum TAniInterpolationType { aiNone, aiLinear, aiAccelerative, aiBack, aiElastic, aiBounce };
+Q_ENUM_NS(TAniInterpolationType)
+enum TInteractiveWorkStateType { wsNone, wsRunning };
+Q_ENUM_NS(TInteractiveWorkStateType)
+enum TCommandResizeDirection { rdTopLeft, rdTopRight, rdBottomLeft, rdBottomRight, rdCenter };
+Q_ENUM_NS(TCommandResizeDirection)
+enum TCommandScaleDirection { smCenter, smTopLeft, smTopRight, smBottomLeft, smBottomRight, smCustom };
+Q_ENUM_NS(TCommandScaleDirection)
+// The pointer event that follows a component's links.
+enum TPageLinkEventType { AtClick, AtRightClick, AtDoubleClick };
+Q_ENUM_NS(TPageLinkEventType)
+enum TVantLinkAreaShape { StRectangle, StPath };
+Q_ENUM_NS(TVantLinkAreaShape)
+
+} // namespace VantInteractiveEnums
+
+using namespace VantInteractiveEnums;
+
+class TVantLink;
+
+// Sender is the component (or other object) whose interaction ended.
+using TInteractionFinishEvent = std::function<void(QObject* Sender, bool IsByTerminate)>;
+using TInteractiveParamChangedEvent = std::function<void(
+    QObject* Sender, const QString& AComandName, const QString& AParamName, const QVariant& AValue)>;
+using TVantLinkChangeEvent = std::function<void(TVantLink* Sender)>;
+
+// The clickable area of a link or of an interaction entry, in the owning component's
+// local coordinates.
+class TVantLinkArea {
+public:
+    // A new area: a new GUID in braces as ID, rectangle shape, empty rectangle and alt text.
+    TVantLinkArea();
+
+    QString ID;
+    TVantLinkAreaShape Shape = StRectangle;
+    QRectF Coords; // Left, Top, Right, Bottom
+    QString Alt;
+
+    // Copies all four fields, the ID included.
+    void Assign(const TVantLinkArea& Source);
+    // Whether the rectangle is (0, 0, 0, 0), the mark of an area that catches nothing.
+    bool IsEmptyCoords() const;
+    // Left and top edges belong to the area (within float tolerance), right and bottom do not.
+    bool ContainsPoint(const QPointF& P) const;
+    void SetCoords(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom);
+
+    // Writes the attributes "shape", "alt", "ID" and "coords", in this order, onto an
+    // "area" element.
+    void ExportXml(pugi::xml_node AAreaNode) const;
+    // Reads them back: a missing or unreadable shape is a rectangle, a missing alt or ID
+    // is empty, a coords text that does not parse gives the empty rectangle.
+    void ImportXml(const pugi::xml_node& AAreaNode);
+};

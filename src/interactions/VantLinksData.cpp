@@ -1,0 +1,206 @@
+#include "interactions/VantLinksData.h"
+
+#include <sstream>
+
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "interactions/XmlValues.h"
+
+void TVantLink::SetTargetPageID(const QString& AValue)
+{
+    FTargetPageID = AValue;
+    if (OnLinkChange)
+        OnLinkChange(this);
+}
+
+void TVantLink::Assign(const TVantLink& ALink)
+{
+    if (&ALink == this)
+        return;
+    FTargetPageID = ALink.FTargetPageID;
+    Area.Assign(ALink.Area);
+    Title = ALink.Title;
+    Enabled = ALink.Enabled;
+    EventType = ALink.EventType;
+    Animate = ALink.Animate;
+    AnimateDuration = ALink.AnimateDuration;
+    AnimateAutoDelay = ALink.AnimateAutoDelay;
+}
+
+void TVantLink::Clear()
+{
+    FTargetPageID.clear();
+    Area.SetCoords(0, 0, 0, 0);
+}
+
+bool TVantLink::IsValidLink() const
+{
+    if (FTargetPageID.isEmpty())
+        return false;
+    return LinkType == ltPageLink ? !Area.IsEmptyCoords() : IsApplyIncludePage;
+}
+
+bool TVantLink::IsValidPageLink() const
+{
+    return IsValidLink() && FTargetPageID != LinkTargetBack;
+}
+
+template <typename V>
+void TVantLinks::SetShared(V& AField, V TVantLink::*AMember, V AValue)
+{
+    AField = AValue;
+    for (TVantLink* link : FItems)
+        link->*AMember = AValue;
+}
+
+void TVantLinks::SetEventType(TPageLinkEventType AValue)
+{
+    SetShared(FEventType, &TVantLink::EventType, AValue);
+}
+
+void TVantLinks::SetAnimate(TVantLinkAnimateType AValue)
+{
+    SetShared(FAnimate, &TVantLink::Animate, AValue);
+}
+
+void TVantLinks::SetAnimateDuration(int AValue)
+{
+    SetShared(FAnimateDuration, &TVantLink::AnimateDuration, AValue);
+}
+
+void TVantLinks::SetAnimateAutoDelay(int AValue)
+{
+    SetShared(FAnimateAutoDelay, &TVantLink::AnimateAutoDelay, AValue);
+}
+
+void TVantLinks::Clear()
+{
+    FItems.Clear();
+    FEventType = AtClick;
+    FAnimate = AmNone;
+    FAnimateDuration = 0;
+    FAnimateAutoDelay = 0;
+}
+
+void TVantLinks::Assign(const TVantLinks& ALinks)
+{
+    if (&ALinks == this)
+        return;
+    Clear();
+    FEventType = ALinks.FEventType;
+    FAnimate = ALinks.FAnimate;
+    FAnimateDuration = ALinks.FAnimateDuration;
+    FAnimateAutoDelay = ALinks.FAnimateAutoDelay;
+    for (const TVantLink* link : ALinks.FItems)
+        FItems.Add(new TVantLink)->Assign(*link);
+}
+
+TVantLink* TVantLinks::GetLinkByPoint(const QPointF& MousePos) const
+{
+    for (TVantLink* link : FItems)
+        if (link->IsValidLink() && link->ContainsPoint(MousePos))
+            return link;
+    return nullptr;
+}
+
+bool TVantLinks::HasAvailableLink() const
+{
+    for (const TVantLink* link : FItems)
+        if (link->IsValidLink())
+            return true;
+    return false;
+}
+
+void TVantLinks::ExportToXML(pugi::xml_node AXmlNode) const
+{
+    XmlClearNode(AXmlNode);
+    XmlAddAttr(AXmlNode, "eventType", XmlEnumText(FEventType));
+    XmlAddAttr(AXmlNode, "animate", XmlEnumText(FAnimate));
+    XmlAddAttr(AXmlNode, "animateAutoDelay", FAnimateAutoDelay);
+    XmlAddAttr(AXmlNode, "animateDuration", FAnimateDuration);
+    for (const TVantLink* link : FItems) {
+        pugi::xml_node linkNode = AXmlNode.append_child("link");
+        XmlAddAttr(linkNode, "targetPageID", link->TargetPageID());
+        XmlAddAttr(linkNode, "linkType", XmlEnumText(link->LinkType));
+        XmlAddAttr(linkNode, "isApplyIncludePage", link->IsApplyIncludePage);
+        XmlAddAttr(linkNode, "title", TextToUrlEncode(link->Title));
+        link->Area.ExportXml(linkNode.append_child("area"));
+    }
+}
+
+void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
+{
+    if (!AXmlNode)
+        return;
+    FAnimate = XmlAttrEnum(AXmlNode.attribute("animate"), AmNone);
+    FAnimateDuration = XmlAttrInt(AXmlNode.attribute("animateDuration"), 300);
+    FAnimateAutoDelay = XmlAttrInt(AXmlNode.attribute("animateAutoDelay"), 0);
+    FEventType = XmlAttrEnum(AXmlNode.attribute("eventType"), AtClick);
+    FItems.Clear();
+    for (pugi::xml_node linkNode : AXmlNode.children()) {
+        if (linkNode.type() != pugi::node_element)
+            continue;
+        auto* link = new TVantLink;
+        link->SetTargetPageID(XmlAttrText(linkNode.attribute("targetPageID")));
+        link->LinkType = XmlAttrEnum(linkNode.attribute("linkType"), ltPageLink);
+        link->IsApplyIncludePage = XmlAttrBool(linkNode.attribute("isApplyIncludePage"), false);
+        link->Title = UrlDecodeToText(XmlAttrText(linkNode.attribute("title")));
+        // The link's own animation and duration stay at their defaults until it is
+        // triggered, when the component brings them up to date.
+        link->EventType = FEventType;
+        link->AnimateAutoDelay = FAnimateAutoDelay;
+        if (pugi::xml_node areaNode = linkNode.child("area"))
+            link->Area.ImportXml(areaNode);
+        FItems.Add(link);
+    }
+}
+
+QString TVantLinks::ToXmlStr() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("links");
+    ExportToXML(root);
+    std::ostringstream out;
+    root.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
+}
+
+void TVantLinks::ImportFromXMLStr(const QString& ASource)
+{
+    pugi::xml_document doc;
+    const QByteArray text = ASource.toUtf8();
+    const pugi::xml_parse_result result = doc.load_buffer(text.constData(), text.size(), pugi::parse_default,
+                                                          pugi::encoding_utf8);
+    if (!result)
+        throw EFormatError(QStringLiteral("Links XML cannot be read: %1 at offset %2")
+                               .arg(QString::fromUtf8(result.description()))
+                               .arg(result.offset));
+    ImportFromXML(doc.document_element());
+}
+
+void TVantLinks::WriteToXml(pugi::xml_node AControlProperties) const
+{
+    pugi::xml_node node = AControlProperties.child("links");
+    if (!node)
+        node = AControlProperties.append_child("links");
+    ExportToXML(node);
+}
+
+bool TVantLinks::ReadFromXml(const pugi::xml_node& AControlProperties)
+{
+    const pugi::xml_node node = AControlProperties.child("links");
+    if (!node)
+        return false;
+    ImportFromXML(node);
+    return true;
+}
+
+void InitTrigger(TTriggerRecord& ATrigger)
+{
+    ATrigger = TTriggerRecord();
+}
+
+void CopyTrigger(TTriggerRecord& ADest, const TTriggerRecord& ASource)
+{
+    ADest = ASource;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// An owning, ordered list: removing an item from it or clearing it frees the item.
+
+#include <QList>
+#include <QtAlgorithms>
+#include <utility>
+
+// An owning, ordered list of items.
+template <typename T>
+class TVantOwnedList {
+public:
+    TVantOwnedList() = default;
+    ~TVantOwnedList() { Clear(); }
+    TVantOwnedList(const TVantOwnedList&) = delete;
+    TVantOwnedList& operator=(const TVantOwnedList&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool IsEmpty() const { return FItems.isEmpty(); }
+    T* Items(int AIndex) const { return FItems.at(AIndex); }
+    T* operator[](int AIndex) const { return FItems.at(AIndex); }
+    // The first item, nullptr when the list is empty.
+    T* First() const { return FItems.isEmpty() ? nullptr : FItems.first(); }
+    int IndexOf(const T* AItem) const { return static_cast<int>(FItems.indexOf(const_cast<T*>(AItem))); }
+    // Appends the item; the list owns it from now on.
+    T* Add(T* AItem)
+    {
+        FItems.append(AItem);
+        return AItem;
+    }
+    void Delete(int AIndex) { delete FItems.takeAt(AIndex); }
+    // Frees the item when the list holds it.
+    bool Remove(T* AItem)
+    {
+        const qsizetype i = FItems.indexOf(AItem);
+        if (i < 0)
+            return false;
+        Delete(static_cast<int>(i));
+        return true;
+    }
+    void Clear()
+    {
+        const QList<T*> items = std::exchange(FItems, {});
+        qDeleteAll(items);
+    }
+    auto begin() const { return FItems.cbegin(); }
+    auto end() const { return FItems.cend(); }
+
+private:
+    QList<T*> FItems;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// Text forms of values in the XML of page files: Booleans "True"/"False" read leniently,
+// decimal integers with a default, enumerations by value name, rectangles as
+// "(Left,Top,Right,Bottom)", and variants with their "varType" code. Numbers are written
+// with "." and read with "." or ",", whatever the locale.
+
+#include <QMetaEnum>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <pugixml.hpp>
+
+// The codes of the "varType" attribute.
+enum : int {
+    VarTypeNone = 0, // no code: the value stays text
+    VarTypeInteger = 3,
+    VarTypeDouble = 4,
+    VarTypeBoolean = 11,
+    VarTypeInt64 = 20,
+    VarTypeString = 256,
+};
+
+QString XmlBoolText(bool AValue);
+// "True" or "False" in any letter case, or a decimal integer (0 is false, any other true).
+bool TryXmlTextToBool(const QString& AText, bool& AValue);
+// Decimal integer, blanks around allowed.
+bool TryXmlTextToInt(const QString& AText, int& AValue);
+
+// The attribute's text (empty when it is missing).
+QString XmlAttrText(const pugi::xml_attribute& AAttr);
+bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault);
+int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault);
+// Appends the attribute (attributes keep the order in which they are appended).
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, bool AValue);
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
+// Removes every attribute and child of the node.
+void XmlClearNode(pugi::xml_node ANode);
+
+// Case-insensitive lookup of a value name; false when the text names no value.
+bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue);
+template <typename E>
+E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
+{
+    int v = 0;
+    return EnumValueFromNameNoCase(QMetaEnum::fromType<E>(), XmlAttrText(AAttr), v) ? static_cast<E>(v) : ADefault;
+}
+template <typename E>
+QString XmlEnumText(E AValue)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(static_cast<int>(AValue)));
+}
+
+// "(Left,Top,Right,Bottom)", each a single-precision value in general form with at most
+// 15 significant digits: (0,0,120,40), 0.1 as 0.100000001490116.
+QString RectToCoordsText(const QRectF& ARect);
+// The reverse: the text is cut at every ",", "(" and ")", the piece before the first cut
+// is dropped and the next four are the numbers. Any of them missing or no number gives
+// the empty rectangle (0, 0, 0, 0).
+QRectF CoordsTextToRect(const QString& AText);
+
+// The "varType" code of a value of an interaction parameter: 11 Boolean, 4 floating
+// point, 3 integers up to 32 bits, 20 64-bit integers, 256 anything else.
+int InteractiveVarTypeCode(const QVariant& AValue);
+// The text form of a value: "True"/"False", floats in general form with ".", integers in
+// decimal, other values as text (empty for a null value).
+QString VariantToXmlText(const QVariant& AValue);
+// Converts a text by its "varType" code: 11 Boolean, 4 double, 3 32-bit integer, 20
+// 64-bit integer; any other code keeps the text. False when the text does not convert.
+bool TryXmlTextToVariant(const QString& AText, int AVarType, QVariant& AValue);

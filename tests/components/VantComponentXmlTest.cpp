@@ -1,0 +1,328 @@
+// The component element "control": a full element with states, links and interactions
+// read and written back identical; page units, defaults of missing parts, values that
+// cannot be read, and numbers that do not depend on the locale.
+#include <QFile>
+#include <QLocale>
+#include <clocale>
+#include <sstream>
+
+#include "VantComSceneFixture.h"
+#include "support/TestEnv.h"
+#include "foundation/VantException.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+// The element as one line of text: names, attribute order and values, children in order.
+std::string XmlText(const pugi::xml_node& ANode)
+{
+    std::ostringstream out;
+    ANode.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+class ComponentXmlTest : public ComSceneTest {
+protected:
+    TVantComponent* NewCom(const QString& ATypeID = QStringLiteral("Button"))
+    {
+        return Root->Create<TVantComponent>(ATypeID);
+    }
+    // Parses an element; fails the test when the text is not XML.
+    pugi::xml_node Parse(const std::string& AText)
+    {
+        const pugi::xml_parse_result result = Doc.load_string(AText.c_str());
+        EXPECT_TRUE(result) << result.description();
+        return Doc.document_element();
+    }
+    pugi::xml_node LoadFixture(const QString& AName)
+    {
+        QFile file(FixturePath(QStringLiteral("components/") + AName));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
+        return Parse(file.readAll().toStdString());
+    }
+
+    pugi::xml_document Doc;
+};
+
+} // namespace
+
+TEST_F(ComponentXmlTest, FullElementRoundTrips)
+{
+    const pugi::xml_node stored = LoadFixture("control_roundtrip.xml");
+    TVantComponent* com = NewCom();
+    TVantComponent* copy = NewCom(); // made first: a new item renumbers the z-orders
+    com->_ResetID_("C1"); // the group loader gives the stored ID first
+    com->SetXmlNode(stored);
+
+    // What was read.
+    EXPECT_EQ(com->Caption(), "Submit & go");
+    EXPECT_EQ(com->BoundsRect(), QRectF(12, 34, 120, 80));
+    EXPECT_EQ(com->ZOrder(), 3);
+    EXPECT_TRUE(com->Locked());
+    EXPECT_FALSE(com->HitTest()); // a locked component is not hit by the mouse
+    EXPECT_EQ(com->IsInGroup(), 1);
+    EXPECT_EQ(com->Color(), 0xFFFF0000u);
+    EXPECT_EQ(com->Status(), MsDisabled);
+    EXPECT_FLOAT_EQ(com->Opacity(), 0.5f);
+    EXPECT_EQ(com->RotateAngle(), 45);
+    EXPECT_EQ(com->Alias(), "submit");
+    EXPECT_EQ(com->RemarkText(), "备注: check 50% & more");
+    EXPECT_EQ(com->ExternalURL(), "https://example.com/a?b=1&c=2");
+    EXPECT_TRUE(com->ShowVerticalScrollBar());
+    EXPECT_EQ(com->VScrollProgress()->FValue, 42.5f);
+    ASSERT_EQ(com->States().Count(), 7);
+    EXPECT_EQ(com->States().Item(0)->Value, QVariant(qint64(4278255360)));
+    EXPECT_EQ(com->States().Item(4)->Value, QVariant("Hello & 你"));
+    EXPECT_EQ(com->States().Item(6)->Value, QVariant(-31));
+    ASSERT_EQ(com->Links().Items().Count(), 2);
+    EXPECT_EQ(com->Links().Animate(), AmSlideLeft); // a phone project keeps link animations
+    EXPECT_EQ(com->LinkEvent(), AtDoubleClick);
+    ASSERT_EQ(com->InteractiveEntries().Items.Count(), 2);
+
+    // Written back identical, element for element and attribute for attribute.
+    EXPECT_EQ(XmlText(com->GetXmlNode()), XmlText(stored));
+
+    // And once more through a second component of the same kind.
+    copy->_ResetID_("C1");
+    copy->SetXmlNode(com->GetXmlNode());
+    EXPECT_EQ(XmlText(copy->GetXmlNode()), XmlText(stored));
+}
+
+TEST_F(ComponentXmlTest, NewComponentElement)
+{
+    TVantComponent* com = NewCom("Shape");
+    com->SetBounds(10, 20, 30, 40);
+    const pugi::xml_node node = com->GetXmlNode();
+    const std::string id = com->ID().toStdString();
+    std::string expected = "<control controlID=\"" + id
+        + "\" controlTypeID=\"Shape\" isShow=\"True\" caption=\"" + com->Caption().toStdString()
+        + "\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"";
+    EXPECT_EQ(XmlText(node).substr(0, expected.size()), expected);
+    const pugi::xml_node props = node.child("controlProperties");
+    std::vector<std::string> children;
+    for (const pugi::xml_node& child : props.children())
+        children.push_back(child.name());
+    // No annotation or scroll bars: only the base's four children.
+    EXPECT_EQ(children, (std::vector<std::string>{"basic", "states", "links", "interactiveData"}));
+    EXPECT_STREQ(props.child("basic").attribute("opacity").value(), "1");
+    EXPECT_STREQ(props.child("basic").attribute("borderColor").value(),
+                 QByteArray::number(com->BorderColor()).constData());
+    // One link and one entry over the whole component.
+    EXPECT_EQ(com->Links().Items().Count(), 1);
+    EXPECT_EQ(com->InteractiveEntries().Items.Count(), 1);
+}
+
+TEST_F(ComponentXmlTest, PageUnitsRoundHalvesToEven)
+{
+    Worker.Scale = QSizeF(1.5, 1.5);
+    TVantComponent* com = NewCom();
+    const struct {
+        float X;
+        const char* Stored;
+    } cases[] = {{100, "67"}, {75, "50"}, {3.75f, "2"}, {5.25f, "4"}};
+    for (const auto& c : cases) {
+        com->SetX(c.X);
+        EXPECT_STREQ(com->GetXmlNode().attribute("x").value(), c.Stored) << c.X;
+    }
+    // Reading multiplies by the scale.
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\" x=\"10\" y=\"-4\" w=\"40\" h=\"20\"/>"));
+    EXPECT_EQ(com->BoundsRect(), QRectF(15, -6, 60, 30));
+}
+
+TEST_F(ComponentXmlTest, MeasuredAndMissingSizes)
+{
+    TVantComponent* com = NewCom();
+    com->SetSize({70, 50});
+    // -1 stands for the measured size.
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\" w=\"-1\" h=\"-1\" measuredW=\"90\" measuredH=\"33\"/>"));
+    EXPECT_EQ(com->Size(), QSizeF(90, 33));
+    // At page scale 2 the scaled -1 is -2: below the minimum size, the size stays.
+    Worker.Scale = QSizeF(2, 2);
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\" w=\"-1\" h=\"-1\" measuredW=\"10\" measuredH=\"10\"/>"));
+    EXPECT_EQ(com->Size(), QSizeF(90, 33));
+    // Without w and h the scaled size is 0: refused, the size stays.
+    Worker.Scale = QSizeF(1, 1);
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\"/>"));
+    EXPECT_EQ(com->Size(), QSizeF(90, 33));
+    EXPECT_EQ(com->Caption(), com->DisplayName());
+    EXPECT_TRUE(com->IsShow());
+}
+
+TEST_F(ComponentXmlTest, DefaultsOfMissingParts)
+{
+    TVantComponent* com = NewCom();
+    com->SetColor(0xFF112233);
+    com->SetRemarkText("kept");
+    // Without "controlProperties" nothing of it changes.
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\"/>"));
+    EXPECT_EQ(com->Color(), 0xFF112233u);
+    EXPECT_EQ(com->RemarkText(), "kept");
+    // An empty "controlProperties": the defaults of "basic" and of the texts.
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\"><controlProperties/></control>"));
+    EXPECT_EQ(com->Color(), 0xFFFFFFFFu);
+    EXPECT_FALSE(com->BorderVisible()); // a missing borderVisible reads as not visible
+    EXPECT_EQ(com->BorderColor(), 0xFF444444u);
+    EXPECT_TRUE(com->CanMove());
+    EXPECT_TRUE(com->RemarkText().isEmpty());
+    // Booleans in any letter case or as integers, colours as 64-bit integers.
+    com->SetXmlNode(Parse("<control controlTypeID=\"Button\" isShow=\"0\" sizeLocked=\"TRUE\"><controlProperties>"
+                          "<basic color=\"8573157631\" borderVisible=\"true\" status=\"msdisabled\" canMove=\"2\"/>"
+                          "</controlProperties></control>"));
+    EXPECT_FALSE(com->IsShow());
+    EXPECT_TRUE(com->SizeLocked());
+    EXPECT_EQ(com->Color(), 0xFF0000FFu);
+    EXPECT_TRUE(com->BorderVisible());
+    EXPECT_EQ(com->Status(), MsDisabled);
+}
+
+TEST_F(ComponentXmlTest, ValuesThatCannotBeReadDropOnlyThemselves)
+{
+    TVantComponent* com = NewCom();
+    TVantComState kept("Y", StateMouseOver);
+    kept.IsChecked = true;
+    com->States().UpdateItem(&kept);
+    com->SetXmlNode(Parse(R"X(<control controlTypeID="Button" x="7" w="50" h="40"><controlProperties>
+        <basic opacity="abc" rotation="1,5" color="red"/>
+        <states>
+          <state propName="X" stateType="state_mouseOver" isChecked="True" value="abc" varType="3"/>
+          <state propName="Width" stateType="state_mouseOver" isChecked="True" value="12,5" varType="4"/>
+          <state propName="IsShow" stateType="state_mouseDown" isChecked="yes" value="maybe" varType="11"/>
+          <state propName="Caption" stateType="state_mouseDown" isChecked="True" value="plain"/>
+        </states>
+        <scrollbar>
+          <verticalScrollbar><isShow>maybe</isShow><progress>x</progress></verticalScrollbar>
+          <horizontalScrollbar><isShow>1</isShow></horizontalScrollbar>
+        </scrollbar>
+        <links><link targetPageID="P9"><area coords="(0,0,5,5)"/></link></links>
+      </controlProperties></control>)X"));
+    // The entry that was there stays; the unreadable ones are left out, the rest kept.
+    ASSERT_EQ(com->States().Count(), 3);
+    EXPECT_EQ(com->States().Item(0)->PropName(), "Y");
+    EXPECT_EQ(com->States().Item(1)->Value, QVariant(12.5));
+    EXPECT_EQ(com->States().Item(2)->Value, QVariant("plain"));
+    EXPECT_FLOAT_EQ(com->Opacity(), 1.0f);
+    EXPECT_EQ(com->RotateAngle(), 1.5f);
+    EXPECT_EQ(com->Color(), 0xFFFFFFFFu);
+    EXPECT_FALSE(com->ShowVerticalScrollBar());
+    EXPECT_EQ(com->VScrollProgress()->FValue, 30);
+    EXPECT_TRUE(com->ShowHorizontalScrollBar());
+    EXPECT_EQ(com->HScrollProgress()->FValue, 30);
+    // The reading went on after them.
+    EXPECT_EQ(com->X(), 7);
+    EXPECT_EQ(com->Size(), QSizeF(50, 40));
+    ASSERT_EQ(com->Links().Items().Count(), 1);
+    EXPECT_EQ(com->Links().Items()[0]->TargetPageID(), "P9");
+}
+
+TEST_F(ComponentXmlTest, StateValueTexts)
+{
+    TVantComponent* com = NewCom();
+    const auto add = [com](const QString& AProp, const QVariant& AValue) {
+        TVantComState state(AProp, StateMouseOver);
+        state.Value = AValue;
+        state.IsChecked = true;
+        com->States().UpdateItem(&state);
+    };
+    add("Caption", "a & b c");
+    add("Text", "a & b c");
+    add("text", "a & b c");
+    add("Color", QVariant(uint(0xFF00FF00)));
+    add("Alpha100", QVariant(0.3f));
+    add("IsShow", false);
+    add("Width", QVariant(short(5)));
+    const pugi::xml_node states = com->GetXmlNode().child("controlProperties").child("states");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const pugi::xml_node& s : states.children())
+        got.emplace_back(s.attribute("value").value(), s.attribute("varType").value());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"a & b c", "256"}, {"a+%26+b+c", "256"}, {"a & b c", "256"}, {"4278255360", "20"},
+        {"0.300000011920929", "4"}, {"False", "11"}, {"5", "3"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(ComponentXmlTest, NumbersDoNotDependOnTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string cBefore = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // when the system has it
+    TVantComponent* com = NewCom();
+    TRange progress(12.5f, 0, 100, 10);
+    com->SetHScrollProgress(&progress);
+    TRange alpha(0.25f, 0, 1, 0.1f);
+    com->SetAlpha(&alpha);
+    TVantComState state("X", StateMouseOver);
+    state.Value = 2.5;
+    state.IsChecked = true;
+    com->States().UpdateItem(&state);
+    const pugi::xml_node node = com->GetXmlNode();
+    const pugi::xml_node props = node.child("controlProperties");
+    EXPECT_STREQ(props.child("basic").attribute("opacity").value(), "0.25");
+    EXPECT_STREQ(props.child("states").first_child().attribute("value").value(), "2.5");
+    EXPECT_STREQ(props.child("scrollbar").child("horizontalScrollbar").child_value("progress"), "12.5");
+
+    TVantComponent* other = NewCom();
+    other->SetXmlNode(node);
+    EXPECT_EQ(other->HScrollProgress()->FValue, 12.5f);
+    EXPECT_FLOAT_EQ(other->Opacity(), 0.25f);
+    EXPECT_EQ(other->States().Item(0)->Value, QVariant(2.5));
+    std::setlocale(LC_NUMERIC, cBefore.c_str());
+    QLocale::setDefault(before);
+}
+
+TEST_F(ComponentXmlTest, LinksInDesktopProjectsDoNotAnimate)
+{
+    Worker.Params.VantPlatform = MtDesktop;
+    TVantComponent* com = NewCom();
+    com->SetXmlNode(Parse(R"X(<control controlTypeID="Button"><controlProperties>
+        <links animate="AmSlideLeft"><link targetPageID="P2"/></links></controlProperties></control>)X"));
+    EXPECT_EQ(com->Links().Animate(), AmNone);
+    EXPECT_EQ(com->Links().Items()[0]->TargetPageID(), "P2");
+}
+
+TEST_F(ComponentXmlTest, AnotherKindIsRefused)
+{
+    TVantComponent* com = NewCom();
+    com->SetX(5);
+    const std::string before = XmlText(com->GetXmlNode());
+    try {
+        com->SetXmlNode(Parse("<control controlTypeID=\"Shape\" x=\"50\"/>"));
+        FAIL() << "no exception";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "Type different,cannot set this value to component xml data.");
+    }
+    EXPECT_EQ(com->X(), 5);
+    EXPECT_EQ(XmlText(com->XmlElement()), before);
+}
+
+TEST_F(ComponentXmlTest, OwnIdAndKindAreKept)
+{
+    TVantComponent* com = NewCom();
+    com->SetXmlNode(Parse("<control controlID=\"OTHER\" controlTypeID=\"Button\" x=\"3\"/>"));
+    EXPECT_EQ(QString::fromUtf8(com->XmlElement().attribute("controlID").value()), com->ID());
+    // Its own element handed back to it reads the same.
+    com->SetXmlNode(com->GetXmlNode());
+    EXPECT_EQ(com->X(), 3);
+}
+
+TEST_F(ComponentXmlTest, LinkPropertiesByName)
+{
+    TVantComponent* com = NewCom();
+    com->SetComponentPropValue("LinkEvent", "AtRightClick");
+    EXPECT_EQ(com->LinkEvent(), AtRightClick);
+    com->SetComponentPropValue("LinkAniDuration", 250.5);
+    EXPECT_EQ(com->Links().AnimateDuration(), 250);
+    com->SetComponentPropValue("LinkAniDuration", "251,5");
+    EXPECT_EQ(com->Links().AnimateDuration(), 252);
+    EXPECT_EQ(com->GetComponentPropValue("LinkAniDuration"), QVariant(252.0f));
+
+    // Links travel as one property.
+    TVantComponent* other = NewCom();
+    other->Links().Items()[0]->SetTargetPageID("P7");
+    Worker.Log.clear();
+    com->SetComponentPropValue("LinkContent", other->GetComponentPropValue("LinkContent"));
+    EXPECT_EQ(com->Links().Items()[0]->TargetPageID(), "P7");
+    EXPECT_EQ(Worker.Log, QStringList({"changed LinkContent"}));
+}

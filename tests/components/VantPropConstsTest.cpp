@@ -1,0 +1,68 @@
+// The property table of the inspector: rows, titles, sections and per-state flags.
+#include <QMap>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "components/VantPropConsts.h"
+
+TEST(PropConstsTest, TableShape)
+{
+    const QList<TPropMapEntry>& rows = PropMapEntries();
+    ASSERT_EQ(rows.size(), 117);
+    QMap<QString, int> perCategory;
+    QSet<QString> names;
+    int perState = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Index, i);
+        ++perCategory[rows[i].CategoryID];
+        perState += rows[i].IsSupportState;
+        names.insert(rows[i].Name);
+    }
+    EXPECT_EQ(names.size(), 117); // no name twice
+    EXPECT_EQ(perCategory.value(PropCategoryBasic), 16);
+    EXPECT_EQ(perCategory.value(PropCategoryExtended), 73);
+    EXPECT_EQ(perCategory.value(PropCategoryText), 13);
+    EXPECT_EQ(perCategory.value(PropCategoryInteraction), 12);
+    EXPECT_EQ(perCategory.value(PropCategoryNotes), 3);
+    EXPECT_EQ(perCategory.size(), 5);
+    EXPECT_EQ(perState, 44);
+}
+
+TEST(PropConstsTest, LookUpByName)
+{
+    struct Case {
+        const char* Name;
+        int Index;
+        const char* Title;
+        QString Category;
+        bool PerState;
+    };
+    const Case cases[] = {
+        {"isshow", 1, "可见", PropCategoryBasic, true},
+        {"Caption", 0, "名称", PropCategoryBasic, false},
+        {"BACKGROUNDCOLOR", 20, "颜色", PropCategoryExtended, true},
+        {"Color", 15, "颜色", PropCategoryBasic, true},
+        {"PhoneStatus", 76, "状态", PropCategoryExtended, true},
+        {"ButtonStatus", 55, "状态", PropCategoryExtended, false},
+        {"Text", 31, "文字", PropCategoryText, true},
+        {"AniType_Mobile", 104, "动画效果", PropCategoryInteraction, false},
+        {"ExternalURL", 114, "外部链接", PropCategoryNotes, false},
+        {"RadioDirection", 116, "按钮方向", PropCategoryExtended, false},
+        {"HScrollProgress", 53, "水平滚动值", PropCategoryExtended, true},
+        {"VScrollProgress", 51, "垂直滚动值", PropCategoryExtended, false},
+    };
+    for (const Case& c : cases) {
+        TPropMapEntry entry;
+        ASSERT_TRUE(GetPropNameEntry(c.Name, entry)) << c.Name;
+        EXPECT_EQ(entry.Index, c.Index) << c.Name;
+        EXPECT_EQ(entry.Title, QString::fromUtf8(c.Title)) << c.Name;
+        EXPECT_EQ(entry.CategoryID, c.Category) << c.Name;
+        EXPECT_EQ(entry.IsSupportState, c.PerState) << c.Name;
+    }
+    TPropMapEntry entry;
+    entry.Name = "kept";
+    EXPECT_FALSE(GetPropNameEntry("", entry));
+    EXPECT_FALSE(GetPropNameEntry("Opacity", entry));
+    EXPECT_FALSE(GetPropNameEntry("IsShow ", entry));
+    EXPECT_EQ(entry.Name, "kept");
+}
