@@ -14,10 +14,6 @@
 
 namespace {
 
-// BRIDGE until the element and interaction code lands
-void BridgeAssign(TVantComponent* c, pugi::xml_node n) { c->XMLToProperty(n); }
-bool BridgeIsApplyIncludePage(TVantComponent*) { return false; }
-
 IVantFactory* CheckedFactory()
 {
     IVantFactory* factory = ComFactory();
@@ -275,6 +271,19 @@ QString TVantGroup::GetComXmlSheets()
         return QString();
     IVantPageWorker* worker = PageWorker();
     return worker ? worker->PackCopyData(FSelItems) : QString();
+}
+
+TVantComponent* TVantGroup::ImportImage(const QString& AURL, const QPointF& APos, bool AAddUndo)
+{
+    TVantComponent* image = CreateNewCom(QStringLiteral("Image"), APos, false);
+    if (!image)
+        return nullptr;
+    image->SetComponentPropValue(QStringLiteral("URL"), AURL);
+    if (AAddUndo) {
+        if (IVantPageWorker* worker = PageWorker())
+            worker->AddComponentToAddCmd(image);
+    }
+    return image;
 }
 
 // =======================================================================================
@@ -903,7 +912,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         }
 
         const QString oldID = TextAttr(N, "controlID");
-        BridgeAssign(com, N);
+        com->SetXmlNode(N);
         CollectInteractiveRelations(com, oldID, AContext.Relations, AContext.Pastes);
 
         if (!preview && !IsRootGroup()) {
@@ -954,7 +963,8 @@ void TVantGroup::PropertyToXML(pugi::xml_node AComNode)
     while (AComNode.first_child())
         AComNode.remove_child(AComNode.first_child());
     TVantGroupBase::PropertyToXML(AComNode);
-    if (BridgeIsApplyIncludePage(this))
+    // A group that shows another page's content does not store it.
+    if (TVantLink* first = Links().Items().First(); first && first->IsApplyIncludePage)
         return;
     pugi::xml_node props = AComNode.child("controlProperties");
     if (!props)
@@ -977,13 +987,48 @@ void TVantGroup::XMLToProperty(pugi::xml_node AComNode)
 void CollectInteractiveRelations(TVantComponent* ACom, const QString& AOldID,
                                  QList<TInteractiveRelationRecord>& ARelations, QList<TPasteComRecord>& APastes)
 {
-    Q_UNUSED(ARelations);
+    const TVantOwnedList<TInteractiveEntry>& entries = ACom->InteractiveEntries().Items;
+    for (int e = 0; e < entries.Count(); ++e) {
+        for (TInteractiveEvent* event : entries[e]->Data.EventItems) {
+            for (int b = 0; b < event->BehaviourItems.Count(); ++b) {
+                for (TInteractiveTarget* target : event->BehaviourItems[b]->TargetItems) {
+                    TInteractiveRelationRecord r;
+                    r.OldComID = AOldID;
+                    r.NewComID = ACom->ID();
+                    r.EntryIndex = e;
+                    r.EventType = event->EventType;
+                    r.BehaviourIndex = b;
+                    r.OldTargetID = target->TargetID;
+                    ARelations.append(r);
+                }
+            }
+        }
+    }
     APastes.append(TPasteComRecord{AOldID, ACom});
 }
 
 namespace {
-void ReplaceRelationTarget(TVantComponent* ACom, const TInteractiveRelationRecord& R) { Q_UNUSED(ACom); Q_UNUSED(R); }
+
+// Points the target of one noted relation at its new id.
+void ReplaceRelationTarget(TVantComponent* ACom, const TInteractiveRelationRecord& R)
+{
+    const TVantOwnedList<TInteractiveEntry>& entries = ACom->InteractiveEntries().Items;
+    if (R.EntryIndex < 0 || R.EntryIndex >= entries.Count())
+        return;
+    TInteractiveEvent* event = entries[R.EntryIndex]->Data.GetEvent(R.EventType);
+    if (!event || R.BehaviourIndex < 0 || R.BehaviourIndex >= event->BehaviourItems.Count())
+        return;
+    event->BehaviourItems[R.BehaviourIndex]->ReplaceTarget(R.OldTargetID, R.NewTargetID);
 }
+
+// Removes a target from every interaction entry of the component.
+void RemoveInteractiveTarget(TVantComponent* ACom, const QString& ATargetID)
+{
+    for (TInteractiveEntry* entry : ACom->InteractiveEntries().Items)
+        entry->RemoveTargetByID(ATargetID);
+}
+
+} // namespace
 
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
                              const QList<TPasteComRecord>& APastes)
@@ -1031,7 +1076,7 @@ void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRe
                 if (T && TargetIsAncestorOrCommonncestor(C, T))
                     ReplaceRelationTarget(C, R);
             } else if (!ATopGroup->GetComByID(R.OldTargetID, false)) {
-                Q_UNUSED(C); // BRIDGE
+                RemoveInteractiveTarget(C, R.OldTargetID);
             }
         }
     }

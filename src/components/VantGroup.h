@@ -61,13 +61,6 @@ using TVantBeforeDeleteSelComs = std::function<void(const QList<TVantComponent*>
 using TVantBeforeDeleteCom = std::function<void(TVantComponent* Com)>;
 using TGroupNotifyEvent = std::function<void(TVantGroup* Sender)>;
 
-// The mark of composite containers (made of fixed parts). BRIDGE: comes with the
-// component base's property access.
-class ICompositeCom {
-public:
-    virtual ~ICompositeCom() = default;
-};
-
 // Containers that show a linked page.
 class IIncludePage {
 public:
@@ -119,6 +112,9 @@ public:
     QRectF GetSelComsRect() const { return GetAvailableComsRect(FSelItems); }
     // The component sheet of the selection; empty without a selection.
     QString GetComXmlSheets();
+    // A new "Image" child at APos showing the picture at AURL; with AAddUndo one add
+    // command records it. nullptr when the image could not be created.
+    TVantComponent* ImportImage(const QString& AURL, const QPointF& APos, bool AAddUndo);
 
     void AddComToSelItems(TVantComponent* ACom);
     void RemoveComToSelItems(TVantComponent* ACom);

@@ -15,11 +15,11 @@ using namespace vantplex::test;
 
 namespace {
 
-QString ElementText(const pugi::xml_node& ANode)
+std::string ElementText(const pugi::xml_node& ANode)
 {
     std::ostringstream out;
     ANode.print(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return QString::fromStdString(out.str());
+    return out.str();
 }
 
 // The text of a component sheet holding the given "control" elements.
@@ -93,7 +93,7 @@ TEST_F(GroupXmlTest, PageControlsRoundTripUnchanged)
     pugi::xml_document page;
     ASSERT_TRUE(page.load_file(FixturePath("components/groups/page.vbx").toUtf8().constData()));
     pugi::xml_node controls = page.child("vantup").child("controls");
-    const QString original = ElementText(controls);
+    const std::string original = ElementText(controls);
 
     QList<TVantComponent*> list;
     Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
@@ -352,4 +352,33 @@ TEST_F(GroupXmlTest, MasterInstanceTakesItsContentsFromTheMaster)
     // Master contents get new ids, like pasted components.
     EXPECT_NE(master->Items().first()->ID(), "m1");
     EXPECT_TRUE(qobject_cast<TVantGroup*>(list[1])->Items().isEmpty());
+}
+
+TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
+{
+    QString xml = Control("G", "__group__", 0, 0, 0, {}, Control("c", "Button", 0, 0, 0));
+    xml.replace("<basic/>", "<basic/><links><link targetPageID=\"P2\" linkType=\"ltIncludePage\" "
+                            "isApplyIncludePage=\"True\"/></links>");
+    auto* g = qobject_cast<TVantGroup*>(Load(Root, Sheet(xml), zmForceEqual).first());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Items().size(), 1); // what the element holds is shown...
+    const pugi::xml_node props = g->GetXmlNode().child("controlProperties");
+    EXPECT_TRUE(props.child("links")); // ...but only the group itself is stored
+    EXPECT_FALSE(props.child("groupChildrenDescriptors"));
+}
+
+TEST_F(GroupXmlTest, ImportImage)
+{
+    Worker.Log.clear();
+    TVantComponent* image = Root->ImportImage("/tmp/picture.png", {30, 40}, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->TypeID(), "Image");
+    EXPECT_EQ(image->Position(), QPointF(30, 40));
+    EXPECT_EQ(Worker.Log.count("add"), 1);
+    Worker.Log.clear();
+    Root->ImportImage("/tmp/picture.png", {0, 0}, false);
+    EXPECT_EQ(Worker.Log.count("add"), 0);
+    // Where creation is refused there is no image.
+    Root->SetEditMode(emCreateDeleteChildDeny);
+    EXPECT_EQ(Root->ImportImage("/tmp/picture.png", {0, 0}, true), nullptr);
 }
