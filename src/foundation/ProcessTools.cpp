@@ -178,21 +178,26 @@ void TInstanceMessageServer::DoReadyRead(QLocalSocket* Socket)
     if (it == FBuffers.end())
         return;
     it.value() += Socket->readAll();
-    QByteArray& buffer = it.value();
-    qsizetype end;
-    while ((end = buffer.indexOf('\n')) >= 0) {
-        const QByteArray line = buffer.left(end);
-        buffer.remove(0, end + 1);
-        DoLine(line);
-        // A handler may have run an event loop; the connection may be gone by now.
+    for (;;) {
+        // Looked up afresh for every line: a handler may run an event loop, during which
+        // other connections come and go (the table may grow and move its entries) and this
+        // connection may end.
         it = FBuffers.find(Socket);
         if (it == FBuffers.end())
             return;
-    }
-    if (buffer.size() > kMaxLineLength) {
-        FBuffers.erase(it);
-        Socket->abort();
-        Socket->deleteLater();
+        QByteArray& buffer = it.value();
+        const qsizetype end = buffer.indexOf('\n');
+        if (end < 0) {
+            if (buffer.size() > kMaxLineLength) {
+                FBuffers.erase(it);
+                Socket->abort();
+                Socket->deleteLater();
+            }
+            return;
+        }
+        const QByteArray line = buffer.left(end);
+        buffer.remove(0, end + 1);
+        DoLine(line);
     }
 }
 

@@ -74,6 +74,17 @@ TMemoryDownload* StartMemoryDownload(const QString& URL, TTransfer& T, QByteArra
     return d;
 }
 
+// Downloads URL straight into Path and waits for the end report; false when none came.
+bool SaveImmediately(const QString& URL, const QString& Path, TTransfer& T)
+{
+    auto* d = new TFileDownloader(nullptr, URL);
+    d->SetDownloaderSaveType(dmImmediatelySave);
+    d->SavePath = Path;
+    Watch(d, T);
+    d->Start();
+    return WaitUntil([&] { return T.Done(); });
+}
+
 class DownloadTest : public NetworkTest {};
 
 } // namespace
@@ -208,22 +219,28 @@ TEST_F(DownloadTest, AdjustedPathsKeepFolderAndExtension)
     EXPECT_EQ(TFileDownloader::AdjustSavePath(dir.filePath("noext")), dir.filePath("noext(1)"));
 }
 
+// The plain HTTP client asks HEAD first; a server that refuses HEAD still gets its body saved.
 TEST_F(DownloadTest, ImmediateSaveToResumableServerPreSizesFromHead)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("new/folder/data.bin");
-    const int heads = Server->Stat("head_requests");
-    TTransfer t;
-    auto* d = new TFileDownloader(nullptr, Server->HttpUrl("/bytes?n=120000&ranges=1&chunk=4096"));
-    d->SetDownloaderSaveType(dmImmediatelySave);
-    d->SavePath = path;
-    Watch(d, t);
-    d->Start();
-    ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
-    ASSERT_TRUE(t.Completed);
-    EXPECT_EQ(Server->Stat("head_requests"), heads + 1);
-    EXPECT_EQ(ReadFile(path), Pattern(120000));
-    EXPECT_TRUE(NeverBackwards(t.Progress));
+    const struct {
+        const char* url;
+        int size;
+    } cases[] = {
+        {"/bytes?n=120000&ranges=1&chunk=4096", 120000},
+        {"/bytes?n=9000&ranges=1&headstatus=405", 9000},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("new/folder/data.bin");
+        QFile::remove(path);
+        const int heads = Server->Stat("head_requests");
+        TTransfer t;
+        ASSERT_TRUE(SaveImmediately(Server->HttpUrl(QString::fromLatin1(c.url)), path, t)) << c.url;
+        ASSERT_TRUE(t.Completed) << c.url;
+        EXPECT_EQ(Server->Stat("head_requests"), heads + 1) << c.url;
+        EXPECT_EQ(ReadFile(path), Pattern(c.size)) << c.url;
+        EXPECT_TRUE(NeverBackwards(t.Progress)) << c.url;
+    }
 }
 
 TEST_F(DownloadTest, ImmediateSaveCutsBackToWhatArrivedAndFails)
@@ -250,12 +267,7 @@ TEST_F(DownloadTest, ImmediateSaveCutsBackToWhatArrivedAndFails)
             const QString path = dir.filePath("part.bin");
             QFile::remove(path);
             TTransfer t;
-            auto* d = new TFileDownloader(nullptr, Server->HttpUrl(QString::fromLatin1(c.url)));
-            d->SetDownloaderSaveType(dmImmediatelySave);
-            d->SavePath = path;
-            Watch(d, t);
-            d->Start();
-            ASSERT_TRUE(WaitUntil([&] { return t.Done(); })) << c.url;
+            ASSERT_TRUE(SaveImmediately(Server->HttpUrl(QString::fromLatin1(c.url)), path, t)) << c.url;
             EXPECT_TRUE(t.Failed) << c.url;
             EXPECT_FALSE(t.Completed) << c.url;
             EXPECT_EQ(QFileInfo(path).size(), c.arrived) << c.url;

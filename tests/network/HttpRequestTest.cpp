@@ -138,6 +138,26 @@ TEST_F(HttpRequestTest, MultipartPostCarriesUtf8TextAndFileBytes)
     EXPECT_EQ(QByteArray::fromBase64(file.value("base64").toString().toLatin1()), bytes);
 }
 
+TEST_F(HttpRequestTest, FormKeepsItsMultipartTypeWhateverTheCallerNames)
+{
+    for (TProxyParams proxy : {TProxyParams{}, SocksProxy()}) {
+        SetGlobalProxyParams(proxy);
+        TOutcome out;
+        auto* r = new THttpRequest(Server->HttpUrl("/form"));
+        r->Method = HmPOST;
+        r->AddHeader("content-type", "application/json");
+        r->AddFormHeader("field", "value", FhText);
+        Watch(r, out);
+        r->Start();
+        ASSERT_TRUE(WaitUntil([&] { return out.Done(); }));
+        ASSERT_TRUE(out.Succeeded);
+        const QJsonObject form = Json(out.Text);
+        EXPECT_TRUE(form.value("multipart").toBool()) << form.value("content_type").toString().toStdString();
+        ASSERT_EQ(form.value("parts").toArray().size(), 1);
+        EXPECT_EQ(form.value("parts").toArray()[0].toObject().value("name").toString(), "field");
+    }
+}
+
 TEST_F(HttpRequestTest, PostWithoutFormFieldsSendsNothingAndSucceedsEmpty)
 {
     const int before = Server->Stat("requests");

@@ -137,10 +137,14 @@ TEST_F(ProxyTest, UntrustedCertificateIsRefused)
     ASSERT_TRUE(trusted.Succeeded);
     EXPECT_EQ(Json(trusted.Text).value("query").toString(), "tls=1");
 
-    // Trusted, but not issued for the name asked for.
+    // Trusted, but not issued for the name asked for. The name is reached through the
+    // local proxy, which tunnels it to 127.0.0.1, so no other address is ever dialled.
+    SetGlobalProxyParams(HttpProxy());
+    const int tunnels = Server->Stat("proxy_requests");
     const TOutcome wrongName = Fetch(QStringLiteral("https://localhost:%1/echo").arg(Server->Https));
     ASSERT_TRUE(wrongName.Done());
     EXPECT_FALSE(wrongName.Succeeded);
+    EXPECT_EQ(Server->Stat("proxy_requests"), tunnels + 1) << "the tunnel was opened, the name refused";
 }
 
 TEST_F(ProxyTest, TestProxyReturnsTheBodyOrEmptyText)

@@ -24,11 +24,12 @@ Both proxies forward only to 127.0.0.1.
 Endpoints:
   /echo                 method, raw query, headers and body size as JSON
   /form                 parses a multipart/form-data body and reports each part
-  /bytes?n=&chunk=&delay=&nolength=1&ranges=1&headlen=
+  /bytes?n=&chunk=&delay=&nolength=1&ranges=1&headlen=&headstatus=
                         n deterministic bytes (byte i = (i * 7 + 3) % 256), sent in
                         chunks with delay ms between them; nolength sends no
                         Content-Length and closes; ranges advertises Accept-Ranges;
-                        headlen makes HEAD claim another length
+                        headlen makes HEAD claim another length; headstatus makes
+                        HEAD answer with that status
   /truncated?n=&send=   claims n bytes, sends send bytes, closes
   /stall?n=&send=       claims n bytes, sends send bytes, then waits (bounded)
   /status?code=         answers with that status and a small body
@@ -182,6 +183,9 @@ class Handler(BaseHTTPRequestHandler):
         chunk = max(1, int(q.get("chunk", "65536")))
         delay = int(q.get("delay", "0")) / 1000.0
         nolength = q.get("nolength") == "1"
+        if self.command == "HEAD" and "headstatus" in q:
+            self._reply(int(q["headstatus"]), b"")
+            return
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         if q.get("ranges") == "1":

@@ -131,8 +131,13 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
         throw EHttpError(QStringLiteral("Not an HTTP address: %1").arg(URL), failure);
 
     QNetworkRequest request(url);
-    for (const TCoreHeader& h : FSettings.Headers)
+    const bool postsForm = Op == TOp::Post && FormFields;
+    for (const TCoreHeader& h : FSettings.Headers) {
+        // A form is sent as multipart with its own boundary, whatever type the caller named.
+        if (postsForm && h.Header.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+            continue;
         request.setRawHeader(h.Header.toLatin1(), h.Value.toUtf8());
+    }
     if (FSettings.Kind == HcHttpClient) {
         request.setRawHeader("User-Agent", HttpClientUserAgent);
         request.setRawHeader("Accept-Charset", "utf-8");
@@ -145,7 +150,7 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
     request.setSslConfiguration(TlsConfiguration());
 
     std::unique_ptr<QHttpMultiPart> form;
-    if (Op == TOp::Post && FormFields)
+    if (postsForm)
         form.reset(BuildForm(*FormFields));
 
     QNetworkAccessManager* manager = Manager();

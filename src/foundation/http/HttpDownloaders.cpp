@@ -210,9 +210,15 @@ std::unique_ptr<QIODevice> TFileDownloader::CreateStream()
     // sizes the file to the announced length up front.
     qint64 length = -1;
     if (ClientKind() == HcHttpClient) {
-        const THttpHeadInfo head = FClient->Head(URL);
-        if (head.AcceptsRanges)
-            length = head.ContentLength;
+        try {
+            const THttpHeadInfo head = FClient->Head(URL);
+            if (head.AcceptsRanges)
+                length = head.ContentLength;
+        } catch (const EHttpError& e) {
+            // A server that refuses HEAD cannot resume; the GET still decides the outcome.
+            if (e.Status() == 0)
+                throw;
+        }
     }
     ForceFileDirectory(SavePath);
     auto file = std::make_unique<QFile>(SavePath);
