@@ -1,5 +1,7 @@
 #include "components/ComponentServices.h"
 
+#include "project/VantFactory.h"
+
 namespace {
 IVantFactory* GFactory = nullptr;
 IVantProjectModel* GProject = nullptr;
@@ -7,7 +9,7 @@ IVantProjectModel* GProject = nullptr;
 
 IVantFactory* ComFactory()
 {
-    return GFactory;
+    return GFactory ? GFactory : GetVantFactory();
 }
 
 void SetComFactory(IVantFactory* AFactory)
