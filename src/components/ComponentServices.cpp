@@ -1,7 +1,5 @@
 #include "components/ComponentServices.h"
 
-#include "project/VantFactory.h"
-
 namespace {
 IVantFactory* GFactory = nullptr;
 IVantProjectModel* GProject = nullptr;
@@ -9,7 +7,7 @@ IVantProjectModel* GProject = nullptr;
 
 IVantFactory* ComFactory()
 {
-    return GFactory ? GFactory : GetVantFactory();
+    return GFactory;
 }
 
 void SetComFactory(IVantFactory* AFactory)

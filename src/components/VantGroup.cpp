@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "components/VantRootGroup.h"
-#include "editor/PageWorkerServices.h"
+#include "components/PageWorkerServices.h"
 #include "foundation/GraphicsUtils.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
-#include "project/ComponentServices.h"
+#include "components/ComponentServices.h"
 
 namespace {
 

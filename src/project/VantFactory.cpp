@@ -88,3 +88,8 @@ TVantFactory* GetVantFactory()
     static TVantFactory factory;
     return &factory;
 }
+
+void InstallProjectServices()
+{
+    SetComFactory(GetVantFactory());
+}

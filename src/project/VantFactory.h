@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "components/VantComponent.h"
-#include "project/ComponentServices.h"
+#include "components/ComponentServices.h"
 
 class TVantFactory : public IVantFactory {
 public:
@@ -49,3 +49,7 @@ private:
 
 // The process's factory, created with the group kinds on first use.
 TVantFactory* GetVantFactory();
+
+// Hands the components the services of the project model (the factory); called once at
+// start-up.
+void InstallProjectServices();

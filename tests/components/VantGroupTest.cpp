@@ -490,7 +490,10 @@ TEST(VantFactory, KindTable)
             EXPECT_EQ(e.Message(), QString(kind) + " not found.");
         }
     }
-    // With no factory set, groups use the process's one.
+    // The program hands the components the process's factory at start-up.
     SetComFactory(nullptr);
+    EXPECT_EQ(ComFactory(), nullptr);
+    InstallProjectServices();
     EXPECT_EQ(ComFactory(), GetVantFactory());
+    SetComFactory(nullptr);
 }
