@@ -29,6 +29,7 @@ public:
     virtual bool IsInvisualInteractiveCom(const QString& ATypeID) const = 0;
 };
 
+// The factory set by SetComFactory; the process's TVantFactory when none is set.
 IVantFactory* ComFactory();
 void SetComFactory(IVantFactory* AFactory);
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "components/VantControl.h"
 #include "foundation/VantTypes.h"
 
 class TVantComponent;
@@ -74,6 +75,47 @@ public:
     virtual void AddComponentToAddCmd(TVantComponent* ACom) = 0;
     virtual void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) = 0;
     virtual void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) = 0;
+
+    // ---- groups, selection and overlays (no-ops until the page editor fills them) ----
+    // Refreshes the selection frame and the overlays after the active group's selection
+    // changed; with AIsTrigerChangeEvent also tells the listeners.
+    virtual void UpdateSelection(bool AIsTrigerChangeEvent) { Q_UNUSED(AIsTrigerChangeEvent); }
+    virtual void RefreshSelectFrame() {}
+    // Redraws the mask around the group being edited (with AIsUpdateOnly only while shown).
+    virtual void RefreshEditGroupMaskLayer(bool AIsUpdateOnly) { Q_UNUSED(AIsUpdateOnly); }
+    virtual void OffsetSelection(float AX, float AY, bool ADoChange)
+    {
+        Q_UNUSED(AX);
+        Q_UNUSED(AY);
+        Q_UNUSED(ADoChange);
+    }
+    // Ends the editing of a group; its parent becomes the active group.
+    virtual void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)
+    {
+        Q_UNUSED(AGroup);
+        Q_UNUSED(AIsAddUndo);
+    }
+    // Shows the top layer over the page and hands it a press at a scene point.
+    virtual void ShowTopLayer() {}
+    virtual void TopLayerMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint)
+    {
+        Q_UNUSED(AButton);
+        Q_UNUSED(AShift);
+        Q_UNUSED(AAbsolutePoint);
+    }
+    // Raises the page editor's content-changed event; ASender nullptr stands for the page
+    // editor itself.
+    virtual void ContentChanged(TPageContentChangedType AType, QObject* ASender = nullptr)
+    {
+        Q_UNUSED(AType);
+        Q_UNUSED(ASender);
+    }
+    // The clipboard component sheet of the components; empty for none.
+    virtual QString PackCopyData(const QList<TVantComponent*>& AComs)
+    {
+        Q_UNUSED(AComs);
+        return QString();
+    }
 };
 
 // The page editor of the open page; nullptr when no page is open. The page editor sets

@@ -11,7 +11,7 @@
 #include "foundation/SysLogger.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
-#include "interactions/XmlValues.h"
+#include "foundation/XmlValues.h"
 #include "components/ComponentServices.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/GraphicsUtils.h"
 #include "foundation/SettingTable.h" // EnumValueFromNameNoCase
 #include "foundation/SysUtils.h"
-#include "interactions/XmlValues.h" // TryXmlTextToBool
+#include "foundation/XmlValues.h" // TryXmlTextToBool
 
 namespace {
 

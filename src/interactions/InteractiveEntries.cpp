@@ -2,7 +2,7 @@
 
 #include "foundation/VantException.h"
 #include "interactions/InteractiveCommandMap.h"
-#include "interactions/XmlValues.h"
+#include "foundation/XmlValues.h"
 
 namespace {
 

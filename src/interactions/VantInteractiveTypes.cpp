@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/SysUtils.h"
-#include "interactions/XmlValues.h"
+#include "foundation/XmlValues.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
-#include "interactions/XmlValues.h"
+#include "foundation/XmlValues.h"
 
 void TVantLink::SetTargetPageID(const QString& AValue)
 {

@@ -1,4 +1,4 @@
-#include "interactions/XmlValues.h"
+#include "foundation/XmlValues.h"
 
 #include "foundation/GlobalTypes.h"
 

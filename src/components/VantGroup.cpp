@@ -1,0 +1,1113 @@
+#include "components/VantGroup.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "components/VantRootGroup.h"
+#include "components/PageWorkerServices.h"
+#include "foundation/GraphicsUtils.h"
+#include "foundation/SysUtils.h"
+#include "foundation/VantException.h"
+#include "components/ComponentServices.h"
+
+namespace {
+
+IVantFactory* CheckedFactory()
+{
+    IVantFactory* factory = ComFactory();
+    if (!factory)
+        throw TVantException(QStringLiteral("No component factory."));
+    return factory;
+}
+
+bool IsInvisualInteractiveKind(const TVantComponent* ACom)
+{
+    IVantFactory* factory = ComFactory();
+    return factory && factory->IsInvisualInteractiveCom(ACom->TypeID());
+}
+
+// A child's rectangle in its group, rotation and scale included.
+QRectF RotationRect(const TVantComponent* ACom)
+{
+    return ACom->LocalMatrix().mapRect(ACom->LocalRect());
+}
+
+// An integer attribute; ADefault when missing or not a number.
+int IntAttr(const pugi::xml_node& ANode, const char* AName, int ADefault = 0)
+{
+    const pugi::xml_attribute attr = ANode.attribute(AName);
+    if (!attr)
+        return ADefault;
+    bool ok = false;
+    const int value = QString::fromUtf8(attr.value()).trimmed().toInt(&ok);
+    return ok ? value : ADefault;
+}
+
+void SetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    pugi::xml_attribute attr = ANode.attribute(AName);
+    if (!attr)
+        attr = ANode.append_attribute(AName);
+    attr.set_value(AValue.toUtf8().constData());
+}
+
+QString TextAttr(const pugi::xml_node& ANode, const char* AName)
+{
+    return QString::fromUtf8(ANode.attribute(AName).value());
+}
+
+int RoundHalfEven(double AValue)
+{
+    return static_cast<int>(std::nearbyint(AValue));
+}
+
+// Paints a control (with its children) for the screenshot routines.
+class TControlPaintable : public IPaintableControl {
+public:
+    explicit TControlPaintable(TVantControl* AControl) : FControl(AControl) {}
+    QSizeF PaintSize() const override { return FControl->Size(); }
+    QPointF PaintPosition() const override { return FControl->Position(); }
+    void PaintTo(QPainter& APainter, const QRectF& ATarget) override
+    {
+        APainter.save();
+        APainter.translate(ATarget.topLeft());
+        const QSizeF size = FControl->Size();
+        if (size.width() > 0 && size.height() > 0)
+            APainter.scale(ATarget.width() / size.width(), ATarget.height() / size.height());
+        FControl->PaintTo(APainter);
+        APainter.restore();
+    }
+
+private:
+    TVantControl* FControl;
+};
+
+TVantGroup* AsGroup(TVantComponent* ACom)
+{
+    return qobject_cast<TVantGroup*>(ACom);
+}
+
+} // namespace
+
+// =======================================================================================
+// construction
+
+TVantGroup::TVantGroup(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantGroupBase(AParentGroup, AComTypeID, AZOrder)
+{
+    FEditStroke = QPen(QColor::fromRgba(0xD0808080));
+    FEditStroke.setStyle(Qt::SolidLine);
+    FIsIgnoreParentGroupEdit = false;
+    FIsChildrenLayoutAutoSize = true;
+    FIsAllowEmpty = false;
+    FPosOffSet = QPointF(0, 0);
+    FEmptySize = QSizeF(50, 50);
+    FMinSize = QSizeF(1, 1);
+    FSizeModes = TComSizeModes{SmHori, SmVert};
+    OnMouseDown = [this](TVantControl*, Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) {
+        OnSelfMouseDown(AButton, AShift, AX, AY);
+    };
+    OnDblClick = [this](TVantControl*) { OnSelfDblClick(); };
+    if (AParentGroup) {
+        if (TVantGroup* root = qobject_cast<TVantGroup*>(AParentGroup->RootGroup()))
+            OnComCreated = root->OnComCreated;
+    }
+}
+
+TVantGroup::~TVantGroup()
+{
+    FSelItems.clear();
+    while (!FItems.isEmpty()) {
+        TVantComponent* child = FItems.takeLast();
+        child->SetParentControl(nullptr);
+        delete child;
+    }
+    const QList<TVantComponent*> delayed = FDelayFreeItems;
+    FDelayFreeItems.clear();
+    qDeleteAll(delayed);
+}
+
+void TVantGroup::InsertItem(TVantComponent* ACom, int AIndex)
+{
+    if (AIndex < 0 || AIndex > FItems.size())
+        AIndex = FItems.size();
+    FItems.insert(AIndex, ACom);
+    ACom->SetZOrder(AIndex);
+    // A child freed from elsewhere must not stay in the selection.
+    connect(ACom, &TVantComponent::BeforeDestroy, this, [this](TVantComponent* ACom) {
+        FSelItems.removeOne(ACom);
+        FDelayFreeItems.removeOne(ACom);
+    });
+}
+
+TVantGroup* TVantGroup::RootVantGroup()
+{
+    return qobject_cast<TVantGroup*>(RootGroup());
+}
+
+// =======================================================================================
+// children, counting and lookup
+
+TVantComponent* TVantGroup::GetComByID(const QString& AComID, bool AUseRecursion) const
+{
+    for (TVantComponent* child : FItems) {
+        if (child->ID() == AComID)
+            return child;
+        if (AUseRecursion) {
+            if (TVantGroup* group = AsGroup(child)) {
+                if (TVantComponent* found = group->GetComByID(AComID, true))
+                    return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TVantComponent* TVantGroup::GetComByAlias(const QString& AAlias) const
+{
+    for (TVantComponent* child : FItems) {
+        if (child->Alias() == AAlias)
+            return child;
+        if (TVantGroup* group = AsGroup(child)) {
+            if (TVantComponent* found = group->GetComByAlias(AAlias))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+int TVantGroup::GetComCount() const
+{
+    int count = FItems.size();
+    for (TVantComponent* child : FItems) {
+        if (TVantGroup* group = AsGroup(child))
+            count += group->GetComCount();
+    }
+    return count;
+}
+
+int TVantGroup::GetAllChildComCount() const
+{
+    QList<TVantComponent*> all;
+    GetAllChildComs(all);
+    return all.size();
+}
+
+int TVantGroup::GetTotalComsCount() const
+{
+    return GetComCount();
+}
+
+void TVantGroup::GetAllChildComs(QList<TVantComponent*>& AList) const
+{
+    for (TVantComponent* child : FItems) {
+        if (TVantGroup* group = AsGroup(child))
+            group->GetAllChildComs(AList);
+        AList.append(child);
+    }
+}
+
+TVantComponent* TVantGroup::GetTopZOrderCom(const QPointF& AAbsolutePos, bool AIsIgnoreLockedCom) const
+{
+    TVantComponent* result = nullptr;
+    for (TVantComponent* child : FItems) {
+        if (AIsIgnoreLockedCom && child->Locked())
+            continue;
+        if (!child->ContainSelectionPoints(child->AbsoluteToLocal(AAbsolutePos)))
+            continue;
+        if (!result || child->ZOrder() > result->ZOrder())
+            result = child;
+    }
+    return result;
+}
+
+TVantComponent* TVantGroup::FindLockedComByPoint(const QPointF& P) const
+{
+    const QPointF absolute = LocalToAbsolute(P);
+    IVantPageWorker* worker = PageWorker();
+    const QSizeF scale = worker ? worker->GetScaleSize() : QSizeF(1, 1);
+    TVantComponent* top = nullptr;
+    for (TVantComponent* child : FItems) {
+        if (!child->CanEdited())
+            continue;
+        const QRectF r(child->LocalToAbsolute(QPointF(0, 0)),
+                       QSizeF(child->Width() * scale.width(), child->Height() * scale.height()));
+        if (r.contains(absolute) && (!top || child->ZOrder() > top->ZOrder()))
+            top = child;
+    }
+    return top && top->Locked() ? top : nullptr;
+}
+
+TComSelectionMode TVantGroup::GetComSelecionMode() const
+{
+    if (FSelItems.isEmpty())
+        return CsNone;
+    const QString& first = FSelItems.first()->TypeID();
+    for (TVantComponent* com : FSelItems) {
+        if (com->TypeID() != first)
+            return CsMultiType;
+    }
+    return CsSameType;
+}
+
+QRectF TVantGroup::GetAvailableComsRect(const QList<TVantComponent*>& AComs) const
+{
+    if (AComs.isEmpty()) {
+        if (FIsChildrenLayoutAutoSize && FIsAllowEmpty)
+            return QRectF(FEmptyPos, FEmptySize);
+        return QRectF(0, 0, 0, 0);
+    }
+    QRectF result = RotationRect(AComs.first());
+    for (TVantComponent* com : AComs)
+        result = result.united(RotationRect(com));
+    return result;
+}
+
+QString TVantGroup::GetComXmlSheets()
+{
+    if (FSelItems.isEmpty())
+        return QString();
+    IVantPageWorker* worker = PageWorker();
+    return worker ? worker->PackCopyData(FSelItems) : QString();
+}
+
+TVantComponent* TVantGroup::ImportImage(const QString& AURL, const QPointF& APos, bool AAddUndo)
+{
+    TVantComponent* image = CreateNewCom(QStringLiteral("Image"), APos, false);
+    if (!image)
+        return nullptr;
+    image->SetComponentPropValue(QStringLiteral("URL"), AURL);
+    if (AAddUndo) {
+        if (IVantPageWorker* worker = PageWorker())
+            worker->AddComponentToAddCmd(image);
+    }
+    return image;
+}
+
+// =======================================================================================
+// selection
+
+void TVantGroup::AddComToSelItems(TVantComponent* ACom)
+{
+    if (!ACom)
+        return;
+    if (!FSelItems.contains(ACom))
+        FSelItems.append(ACom);
+    ACom->SetIsSelected(true);
+}
+
+void TVantGroup::RemoveComToSelItems(TVantComponent* ACom)
+{
+    if (!ACom)
+        return;
+    FSelItems.removeAll(ACom);
+    ACom->SetIsSelected(false);
+}
+
+void TVantGroup::SelNone()
+{
+    IVantPageWorker* worker = PageWorker();
+    if (!worker || !worker->CurrentPage())
+        return;
+    FSelItems.clear();
+    for (TVantComponent* child : FItems)
+        child->SetIsSelected(false);
+    worker->UpdateSelection(true);
+    Repaint();
+}
+
+void TVantGroup::SelOneItem(TVantComponent* ACom)
+{
+    FSelItems.clear();
+    if (ACom)
+        FSelItems.append(ACom);
+    for (TVantComponent* child : FItems)
+        child->SetIsSelected(child == ACom);
+    if (ACom)
+        ACom->SetIsSelected(true);
+    if (IVantPageWorker* worker = PageWorker())
+        worker->UpdateSelection(true);
+    Repaint();
+}
+
+void TVantGroup::SelAll()
+{
+    SelNone();
+    if (FItems.size() == 1) {
+        AddComToSelItems(FItems.first());
+    } else {
+        for (TVantComponent* child : FItems) {
+            if (!child->Locked() && !IsInvisualInteractiveKind(child))
+                AddComToSelItems(child);
+        }
+    }
+    SelCurrentItems();
+}
+
+void TVantGroup::SelCurrentItems()
+{
+    if (FSelItems.isEmpty()) {
+        SelNone();
+        return;
+    }
+    std::stable_sort(FSelItems.begin(), FSelItems.end(),
+                     [](const TVantComponent* A, const TVantComponent* B) { return A->ZOrder() < B->ZOrder(); });
+    if (FSelItems.size() == 1) {
+        SelOneItem(FSelItems.first());
+        return;
+    }
+    if (IVantPageWorker* worker = PageWorker())
+        worker->UpdateSelection(true);
+}
+
+QImage TVantGroup::MakeScreenShotForSelComs()
+{
+    if (FSelItems.isEmpty())
+        return QImage();
+    const QList<TVantComponent*> selected = FSelItems;
+    SelNone();
+    std::vector<TControlPaintable> paintables;
+    paintables.reserve(selected.size());
+    QList<IPaintableControl*> controls;
+    for (TVantComponent* com : selected) {
+        paintables.emplace_back(com);
+        controls.append(&paintables.back());
+    }
+    return CreateScreenShotForControls(controls);
+}
+
+// =======================================================================================
+// creating one child
+
+TVantComponent* TVantGroup::CreateNewCom(const QString& ATypeID, const QPointF& APos, bool AIsAddUndo,
+                                         const QString& AAlias)
+{
+    IVantFactory* factory = CheckedFactory();
+    const bool allowed = FEditMode != emCreateDeleteChildDeny &&
+                         (IsRootGroup() || !factory->IsInvisualInteractiveCom(ATypeID));
+    if (!allowed && !FIsForceCreateChild)
+        return nullptr;
+
+    TVantComponent* com = factory->CreateComponent(ATypeID, this, -1);
+    if (!com)
+        return nullptr;
+    com->SetAlias(AAlias);
+
+    InsertItem(com, -1);
+    SetInvisualComsBringtoFront();
+
+    IVantPageWorker* worker = PageWorker();
+    if (worker)
+        com->SetPosition(worker->VerifyComPos(APos.x(), APos.y(), com->Width(), com->Height()));
+    else
+        com->SetPosition(APos);
+
+    if (TVantGroup* group = AsGroup(com))
+        group->DoCreatedAsNew();
+    if (AIsAddUndo && worker)
+        worker->AddComponentToAddCmd(com);
+    if (worker)
+        worker->ContentChanged(CcComCreated);
+    if (OnComCreated)
+        OnComCreated(this, com, AsGroup(com) != nullptr);
+    FitNewComToPage(com);
+    doAfterNewComCreated(com);
+    return com;
+}
+
+void TVantGroup::FitNewComToPage(TVantComponent* ACom)
+{
+    if (!ACom || !IsRootGroup())
+        return;
+    IVantPageWorker* worker = PageWorker();
+    if (!worker || !worker->ProjectParams().IsMobilePlatform())
+        return;
+    const float W = Width();
+    const float H = Height();
+    const QString& kind = ACom->TypeID();
+    static const QStringList topBars = {QStringLiteral("Contexual ActionBar"), QStringLiteral("Top ActionBar"),
+                                        QStringLiteral("StatusBar(Android)"), QStringLiteral("StatusBar(IOS)")};
+    if (topBars.contains(kind)) {
+        ACom->SetPosition(QPointF(0, 0));
+        ACom->SetWidth(W);
+    } else if (kind == QLatin1String("Keyboard") || kind == QLatin1String("NavigationBar")) {
+        ACom->SetX(0);
+        ACom->SetWidth(W);
+        if (auto* ratio = dynamic_cast<IRatioHeightCom*>(ACom))
+            ACom->SetHeight(ratio->CalRatioHeightBySpecifiedWidth(W));
+        ACom->SetY(H - ACom->Height());
+    } else if (kind == QLatin1String("LetterNavigation")) {
+        ACom->SetPosition(QPointF(W - ACom->Width(), 0));
+        ACom->SetHeight(H);
+    } else if (kind == QLatin1String("ModalScreen")) {
+        ACom->SetPosition(QPointF(0, 0));
+        ACom->SetWidth(W);
+        ACom->SetHeight(H);
+    }
+}
+
+void TVantGroup::SetInvisualComsBringtoFront()
+{
+    const QList<TVantComponent*> items = FItems;
+    for (TVantComponent* child : items) {
+        if (IsInvisualInteractiveKind(child))
+            child->DoChangeZOrder(FItems.size() - 1, false);
+    }
+}
+
+void TVantGroup::ConfirmSizeModeAndMinSize()
+{
+    if (!FIsChildrenLayoutAutoSize)
+        return;
+    const bool isMaster = TypeID() == QLatin1String("Master");
+    TComSizeModes modes = isMaster ? SizeModes() : TComSizeModes();
+    float MW = 0;
+    float MH = 0;
+    for (TVantComponent* child : FItems) {
+        const TComSizeModes m = child->SizeModes();
+        const QSizeF ms = child->MinSize();
+        const bool hori = m.Contains(SmHori);
+        const bool vert = m.Contains(SmVert);
+        if (!hori && !vert) {
+            MW = std::max<float>(MW, child->Width());
+            MH = std::max<float>(MH, child->Height());
+        } else if (hori && !vert) {
+            MW = std::max<float>(MW, ms.width());
+            MH = std::max<float>({MH, child->Height(), static_cast<float>(ms.height())});
+        } else if (!hori && vert) {
+            MW = std::max<float>({MW, child->Width(), static_cast<float>(ms.width())});
+            MH = std::max<float>(MH, ms.height());
+        } else {
+            MW = std::max<float>(MW, ms.width());
+            MH = std::max<float>(MH, ms.height());
+        }
+        if (!isMaster) {
+            if (hori)
+                modes.Include(SmHori);
+            if (vert)
+                modes.Include(SmVert);
+        }
+    }
+    if (!isMaster)
+        SetSizeModes(modes);
+    SetMinSize(QSizeF(std::trunc(MW), std::trunc(MH)));
+}
+
+// =======================================================================================
+// virtual operations
+
+void TVantGroup::UpdateChildrenLayout()
+{
+    if (IsEditing() || !FIsChildrenLayoutAutoSize)
+        return;
+    for (TVantComponent* child : FItems)
+        UpdateComSizeAndPos(child, this, FPosOffSet.x(), FPosOffSet.y());
+}
+
+void TVantGroup::doAfterNewComCreated(TVantComponent* ANewCom)
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->RefreshEditGroupMaskLayer(true);
+    if (TVantGroup* group = AsGroup(ANewCom)) {
+        if (TVantGroup* root = RootVantGroup()) {
+            group->OnBeforeDeleteSelComs = root->OnBeforeDeleteSelComs;
+            group->OnComCreated = root->OnComCreated;
+        }
+    }
+}
+
+bool TVantGroup::IsActiveGroup() const
+{
+    IVantPageWorker* worker = PageWorker();
+    return worker && worker->ActiveGroup() == this;
+}
+
+void TVantGroup::OffsetSelection(float AX, float AY, bool ADoChange)
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->OffsetSelection(AX, AY, ADoChange);
+}
+
+void TVantGroup::RefreshSelectFrame()
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->RefreshSelectFrame();
+}
+
+TVantGroup* TVantGroup::GetOwnerPanel()
+{
+    return qobject_cast<TVantGroup*>(ParentGroup());
+}
+
+TVantComponent* TVantGroup::DoFindTopInteractiveTargetCom(TVantComponent* ASelCom, const QPointF& AAbsolutePos)
+{
+    TVantComponent* hit = nullptr;
+    for (int i = FItems.size() - 1; i >= 0; --i) {
+        TVantComponent* child = FItems[i];
+        if (child->ContainSelectionPoints(child->AbsoluteToLocal(AAbsolutePos))) {
+            hit = child;
+            break;
+        }
+    }
+    if (!hit)
+        return IsRootGroup() ? nullptr : this;
+    TVantGroup* hitGroup = AsGroup(hit);
+    if (!hitGroup)
+        return hit;
+    const QStringList path =
+        ASelCom ? ASelCom->GetGroupPathToRootGroup().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    bool inside = false;
+    for (TVantControl* c = ASelCom ? ASelCom->ParentControl() : nullptr; c; c = c->ParentControl()) {
+        if (c == hitGroup) {
+            inside = true;
+            break;
+        }
+    }
+    const TVantGroupBase* hitParent = hitGroup->ParentGroup();
+    const bool descend = inside || hitGroup->TypeID() == QLatin1String("ScrollView") ||
+                         hitGroup->TypeID() == QLatin1String("Panel") ||
+                         (hitParent && hitParent->TypeID() == QLatin1String("ScrollView")) ||
+                         path.contains(hitGroup->ID());
+    if (descend)
+        return hitGroup->DoFindTopInteractiveTargetCom(ASelCom, AAbsolutePos);
+    return hit;
+}
+
+void TVantGroup::FindTopInteractiveTargetCom(const QPointF& AAbsolutePos, TVantComponent*& AResultCom)
+{
+    IVantPageWorker* worker = PageWorker();
+    auto* active = worker ? qobject_cast<TVantGroup*>(worker->ActiveGroup()) : nullptr;
+    if (!active || active->SelItems().isEmpty())
+        return;
+    TVantComponent* result = DoFindTopInteractiveTargetCom(active->SelItems().first(), AAbsolutePos);
+    while (result && !result->IsSupportSetAsTarget())
+        result = result->ParentGroup();
+    if (auto* group = qobject_cast<TVantGroupBase*>(result); group && group->IsRootGroup())
+        result = nullptr;
+    if (result) {
+        TVantGroupBase* parent = result->ParentGroup();
+        if (parent && parent->TypeID() == QLatin1String("Master") && parent->LocalRect() == result->LocalRect())
+            result = parent;
+    }
+    AResultCom = result;
+}
+
+QRectF TVantGroup::GetEditingRect()
+{
+    if (FChildrenCoordinateMode == cmRelative)
+        return AbsoluteMatrix().mapRect(LocalRect());
+    TVantGroupBase* root = RootGroup();
+    return root->AbsoluteMatrix().mapRect(root->LocalRect());
+}
+
+QRectF TVantGroup::GetContentAbsoluteBounds()
+{
+    if (FIsAllowEmpty && FItems.isEmpty()) {
+        TVantGroupBase* root = RootGroup();
+        return root->AbsoluteMatrix().mapRect(QRectF(0, 0, root->Width(), root->Height()));
+    }
+    qreal left = 1000000, top = 1000000, right = 0, bottom = 0;
+    for (TVantComponent* child : FItems) {
+        const QRectF r = child->GetAbsoluteRect();
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::max(right, r.right());
+        bottom = std::max(bottom, r.bottom());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+TVantGroup* TVantGroup::GetChildGroupIfIgnoreSelfEdit() const
+{
+    for (int i = FItems.size() - 1; i >= 0; --i) {
+        TVantGroup* group = AsGroup(FItems[i]);
+        if (group && group->Visible() && group->IsIgnoreParentGroupEdit())
+            return group;
+    }
+    return nullptr;
+}
+
+// =======================================================================================
+// overrides
+
+QString TVantGroup::GetDisplayName() const
+{
+    if (FModel)
+        return TVantGroupBase::GetDisplayName();
+    IVantFactory* factory = ComFactory();
+    return factory ? factory->GetGroupDisplayName(TypeID()) : QString();
+}
+
+void TVantGroup::DoEditingChanged(bool AValue)
+{
+    TVantGroupBase::DoEditingChanged(AValue);
+    if (OnEditingStateChange)
+        OnEditingStateChange(this, AValue);
+}
+
+void TVantGroup::DoSetIsShow(bool AValue)
+{
+    TVantGroupBase::DoSetIsShow(AValue);
+    for (TVantComponent* child : FItems)
+        child->SetIsShow(AValue);
+}
+
+void TVantGroup::SetIsShowLinkAreaWhenHover(bool AValue)
+{
+    TVantGroupBase::SetIsShowLinkAreaWhenHover(AValue);
+    for (TVantComponent* child : FItems)
+        child->SetIsShowLinkAreaWhenHover(AValue);
+}
+
+void TVantGroup::DoLinkAreaOpacityChanged()
+{
+    TVantGroupBase::DoLinkAreaOpacityChanged();
+    for (TVantComponent* child : FItems)
+        child->SetLinkAreaOpacity(LinkAreaOpacity());
+}
+
+void TVantGroup::DrawSelection(QPainter& ACanvas)
+{
+    auto* parent = qobject_cast<TVantGroup*>(ParentGroup());
+    if (parent && parent->GetContentPanel() == parent && parent->IsEditing())
+        TVantGroupBase::DrawSelection(ACanvas);
+}
+
+void TVantGroup::MouseMove(TShiftState AShift, float AX, float AY)
+{
+    TVantGroupBase::MouseMove(AShift, AX, AY);
+    FMousePoint = QPointF(AX, AY);
+}
+
+bool TVantGroup::doBeforeSkipPage()
+{
+    for (TVantComponent* child : FItems) {
+        if (!child->doBeforeSkipPage())
+            return false;
+    }
+    return true;
+}
+
+void TVantGroup::Resize()
+{
+    TVantGroupBase::Resize();
+    UpdateChildrenLayout();
+}
+
+// =======================================================================================
+// preview and mouse
+
+void TVantGroup::BeforeStopPreviewAction()
+{
+    QList<TVantComponent*> all;
+    GetAllChildComs(all);
+    auto* root = qobject_cast<TVantRootGroup*>(RootGroup());
+    for (TVantComponent* com : all) {
+        com->OnBeforeStopPreviewFinished = [root](TVantComponent*) {
+            if (root && root->OnBeforeStopPreviewAllFinished)
+                root->OnBeforeStopPreviewAllFinished(root);
+        };
+        com->doBeforeStopPreviewAction();
+    }
+}
+
+void TVantGroup::OnSelfDblClick()
+{
+    IVantPageWorker* worker = PageWorker();
+    if (!worker || worker->IsPreview())
+        return;
+    TVantGroupBase* active = worker->ActiveGroup();
+    if (active && active->IsEditing())
+        worker->EndEditGroup(active, true);
+}
+
+void TVantGroup::OnSelfMouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)
+{
+    if (AShift.Contains(ssDouble))
+        return;
+    IVantPageWorker* worker = PageWorker();
+    if (!IsEditing() || !worker || worker->IsPreview())
+        return;
+    worker->ShowTopLayer();
+    worker->TopLayerMouseDown(AButton, AShift, LocalToAbsolute(QPointF(AX, AY)));
+}
+
+void TVantGroup::SetCanDisplayPopupMenu(bool AValue)
+{
+    if (AValue) {
+        if (FGroupPopupMenu)
+            FPopupMenu = FGroupPopupMenu;
+    } else {
+        FGroupPopupMenu = FPopupMenu;
+        FPopupMenu = nullptr;
+    }
+}
+
+void TVantGroup::SetGroupPopupMenu(QMenu* AValue)
+{
+    FGroupPopupMenu = AValue;
+    FPopupMenu = AValue;
+}
+
+// =======================================================================================
+// layout ratios and screenshots
+
+void RecordComLayoutRatios(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY)
+{
+    if (!ACom || !AContainer)
+        return;
+    const float W = AContainer->Width();
+    const float H = AContainer->Height();
+    if (W == 0 || H == 0)
+        return;
+    TRectRatios& r = ACom->RectRatios();
+    r.XRatio = (ACom->X() - AOriginX) / W;
+    r.YRatio = (ACom->Y() - AOriginY) / H;
+    r.WRatio = ACom->Width() / W;
+    r.HRatio = ACom->Height() / H;
+    r.isMostRight = (W - ACom->Width()) == (ACom->X() - AOriginX);
+    r.isMostBottom = (H - ACom->Height()) == (ACom->Y() - AOriginY);
+}
+
+void UpdateComSizeAndPos(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY)
+{
+    if (!ACom || !AContainer)
+        return;
+    const TRectRatios& r = ACom->RectRatios();
+    const float W = AContainer->Width();
+    const float H = AContainer->Height();
+    const TComSizeModes modes = ACom->SizeModes();
+    const QSizeF ms = ACom->MinSize();
+    const float oldW = ACom->Width();
+    const float oldH = ACom->Height();
+    double newW = modes.Contains(SmHori) ? W * r.WRatio : oldW;
+    double newH = modes.Contains(SmVert) ? H * r.HRatio : oldH;
+    newW = std::max<double>(newW, ms.width());
+    newH = std::max<double>(newH, ms.height());
+    if (ACom->IsProportionAlways() && oldW > 0 && oldH > 0)
+        newH = newW / (oldW / oldH);
+    newW = std::nearbyint(newW);
+    newH = std::nearbyint(newH);
+    if (!ACom->SizeLocked()) {
+        if (modes.Contains(SmHori))
+            ACom->SetWidth(newW);
+        if (modes.Contains(SmVert))
+            ACom->SetHeight(newH);
+    }
+    double x = AOriginX + W * r.XRatio;
+    if (r.isMostRight || !(AOriginX + W - newW > x))
+        x = AOriginX + W - newW;
+    double y = AOriginY + H * r.YRatio;
+    if (r.isMostBottom || !(AOriginY + H - newH > y))
+        y = AOriginY + H - newH;
+    ACom->SetPosition(QPointF(std::nearbyint(x), std::nearbyint(y)));
+}
+
+QImage MakeScreenshotWithNotScenceScale(TVantControl* ACom)
+{
+    return MakeScreenshotScaleSize(ACom, QSizeF(1, 1));
+}
+
+QImage MakeScreenshotScaleSize(TVantControl* ACom, const QSizeF& ASize)
+{
+    if (!ACom)
+        return QImage();
+    TControlPaintable paintable(ACom);
+    return MakeControlScreenShotScaled(&paintable, ASize);
+}
+
+// =======================================================================================
+// creating children from XML and writing them back
+
+// What one bulk creation shares between the node lists it walks.
+struct TVantGroup::TLoadContext {
+    TVantGroup* TopGroup = nullptr;
+    TCreateComFromXMLZOrderMode TopMode = zmForceEqual;
+    QPointF Offset;
+    QList<TVantComponent*>* List = nullptr;
+    QList<TInteractiveRelationRecord> Relations;
+    QList<TPasteComRecord> Pastes;
+};
+
+void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList,
+                                        const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
+                                        bool AIsAddUndo)
+{
+    if (AList)
+        AList->clear();
+    pugi::xml_document doc;
+    const QByteArray utf8 = AXMLStr.toUtf8();
+    const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default,
+                                                          pugi::encoding_utf8);
+    // A text that does not parse creates nothing, not the part read before the error.
+    CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
+                            AIsAddUndo);
+}
+
+void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
+                                         const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
+                                         bool AIsAddUndo)
+{
+    Q_UNUSED(AIsAddUndo);
+    if (AList)
+        AList->clear();
+    TLoadContext context;
+    context.TopGroup = this;
+    context.TopMode = AZOrderMode;
+    context.Offset = AOffsetPos;
+    context.List = AList;
+    LoadChildComs(AComItemsNode, AZOrderMode, context);
+    RemapInteractiveTargets(this, context.Relations, context.Pastes);
+    if (IVantPageWorker* worker = PageWorker())
+        worker->ContentChanged(CcComCreated);
+}
+
+void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode AMode, TLoadContext& AContext)
+{
+    if (!ANode)
+        return;
+    IVantFactory* factory = CheckedFactory();
+    const bool isTop = this == AContext.TopGroup;
+    IVantPageWorker* worker = PageWorker();
+    const bool preview = worker && worker->IsPreview();
+    TVantComponent* last = nullptr;
+    int i = -1;
+    for (pugi::xml_node N = ANode.child("control"); N; N = N.next_sibling("control")) {
+        ++i;
+        if (std::strcmp(N.attribute("controlTypeID").value(), "Canvas") == 0)
+            N.attribute("controlTypeID").set_value("Shape");
+        const QString K = TextAttr(N, "controlTypeID");
+        // A kind that may not live here is skipped alone: the rest of the list still loads.
+        if (!CanCreateComToHere(this, K))
+            continue;
+        const int Z = IntAttr(N, "zOrder");
+        // Stored z-orders beyond the children present are clamped to appending.
+        int index = -1;
+        if (AMode == zmForceEqual)
+            index = std::clamp(Z, 0, static_cast<int>(FItems.size()));
+        else if (AMode == zmReference)
+            index = std::clamp(Z + i + 1, 0, static_cast<int>(FItems.size()));
+        TVantComponent* com = factory->CreateComponent(K, this, index);
+        if (!com)
+            continue;
+        if (AMode == zmForceEqual)
+            com->_ResetID_(TextAttr(N, "controlID"));
+        InsertItem(com, index);
+        last = com;
+
+        if (!preview) {
+            ResetComsZOrder();
+            SetAttr(N, "zOrder", QString::number(com->ZOrder()));
+        }
+        if (!preview && isTop && AMode != zmForceEqual) {
+            const float x = IntAttr(N, "x") + AContext.Offset.x();
+            const float y = IntAttr(N, "y") + AContext.Offset.y();
+            const QPointF pos =
+                worker ? worker->VerifyComPos(x, y, IntAttr(N, "w"), IntAttr(N, "h")) : QPointF(x, y);
+            com->SetPosition(pos);
+            SetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
+            SetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));
+        }
+
+        const QString oldID = TextAttr(N, "controlID");
+        com->SetXmlNode(N);
+        CollectInteractiveRelations(com, oldID, AContext.Relations, AContext.Pastes);
+
+        if (!preview && !IsRootGroup()) {
+            ConfirmSizeModeAndMinSize();
+            RecordComLayoutRatios(com, this, FPosOffSet.x(), FPosOffSet.y());
+        }
+        if (!preview)
+            com->SetHitTest(IsEditing() && !com->Locked());
+        if (isTop && AContext.List)
+            AContext.List->append(com);
+
+        if (OnComCreated)
+            OnComCreated(this, com, false);
+        if (TVantGroup* group = AsGroup(com)) {
+            if (K == QLatin1String("Master")) {
+                LoadMasterChildComs(group, TextAttr(N, "masterID"), AContext);
+            } else {
+                const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
+                group->LoadChildComs(children, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto, AContext);
+            }
+        }
+        if (auto* includer = dynamic_cast<IIncludePage*>(com))
+            includer->FitIncludedContent();
+    }
+    SetInvisualComsBringtoFront();
+    doAfterNewComCreated(last);
+    LogElapsedTime(QString());
+}
+
+void TVantGroup::LoadMasterChildComs(TVantGroup* AMaster, const QString& AMasterID, TLoadContext& AContext)
+{
+    // A master that is missing from the project leaves the instance empty.
+    IVantProjectModel* project = CurrentProjectModel();
+    IVantMasterModule* masters = project ? project->GetMasterManager() : nullptr;
+    IVantMasterPage* master = masters ? masters->GetMasterByID(AMasterID) : nullptr;
+    IVantMasterPageDocument* document = master ? master->GetMasterDocument() : nullptr;
+    if (!document)
+        return;
+    const pugi::xml_node children =
+        document->GetMasterCtrlData().child("controlProperties").child("groupChildrenDescriptors");
+    AMaster->LoadChildComs(children, zmAuto, AContext);
+}
+
+void TVantGroup::PropertyToXML(pugi::xml_node AComNode)
+{
+    while (AComNode.first_attribute())
+        AComNode.remove_attribute(AComNode.first_attribute());
+    while (AComNode.first_child())
+        AComNode.remove_child(AComNode.first_child());
+    TVantGroupBase::PropertyToXML(AComNode);
+    // A group that shows another page's content does not store it.
+    if (TVantLink* first = Links().Items().First(); first && first->IsApplyIncludePage)
+        return;
+    pugi::xml_node props = AComNode.child("controlProperties");
+    if (!props)
+        props = AComNode.append_child("controlProperties");
+    while (pugi::xml_node old = props.child("groupChildrenDescriptors"))
+        props.remove_child(old);
+    pugi::xml_node children = props.append_child("groupChildrenDescriptors");
+    for (TVantComponent* child : FItems)
+        child->PropertyToXML(children.append_child("control"));
+}
+
+void TVantGroup::XMLToProperty(pugi::xml_node AComNode)
+{
+    TVantGroupBase::XMLToProperty(AComNode);
+}
+
+// =======================================================================================
+// interaction targets of created components
+
+void CollectInteractiveRelations(TVantComponent* ACom, const QString& AOldID,
+                                 QList<TInteractiveRelationRecord>& ARelations, QList<TPasteComRecord>& APastes)
+{
+    const TVantOwnedList<TInteractiveEntry>& entries = ACom->InteractiveEntries().Items;
+    for (int e = 0; e < entries.Count(); ++e) {
+        for (TInteractiveEvent* event : entries[e]->Data.EventItems) {
+            for (int b = 0; b < event->BehaviourItems.Count(); ++b) {
+                for (TInteractiveTarget* target : event->BehaviourItems[b]->TargetItems) {
+                    TInteractiveRelationRecord r;
+                    r.OldComID = AOldID;
+                    r.NewComID = ACom->ID();
+                    r.EntryIndex = e;
+                    r.EventType = event->EventType;
+                    r.BehaviourIndex = b;
+                    r.OldTargetID = target->TargetID;
+                    ARelations.append(r);
+                }
+            }
+        }
+    }
+    APastes.append(TPasteComRecord{AOldID, ACom});
+}
+
+namespace {
+
+// Points the target of one noted relation at its new id.
+void ReplaceRelationTarget(TVantComponent* ACom, const TInteractiveRelationRecord& R)
+{
+    const TVantOwnedList<TInteractiveEntry>& entries = ACom->InteractiveEntries().Items;
+    if (R.EntryIndex < 0 || R.EntryIndex >= entries.Count())
+        return;
+    TInteractiveEvent* event = entries[R.EntryIndex]->Data.GetEvent(R.EventType);
+    if (!event || R.BehaviourIndex < 0 || R.BehaviourIndex >= event->BehaviourItems.Count())
+        return;
+    event->BehaviourItems[R.BehaviourIndex]->ReplaceTarget(R.OldTargetID, R.NewTargetID);
+}
+
+// Removes a target from every interaction entry of the component.
+void RemoveInteractiveTarget(TVantComponent* ACom, const QString& ATargetID)
+{
+    for (TInteractiveEntry* entry : ACom->InteractiveEntries().Items)
+        entry->RemoveTargetByID(ATargetID);
+}
+
+} // namespace
+
+void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
+                             const QList<TPasteComRecord>& APastes)
+{
+    auto createdWithOldID = [&](const QString& AOldID) -> TVantComponent* {
+        for (const TPasteComRecord& p : APastes) {
+            if (p.OldComID == AOldID)
+                return p.Com;
+        }
+        return nullptr;
+    };
+    auto createdWithID = [&](const QString& AID) -> TVantComponent* {
+        for (const TPasteComRecord& p : APastes) {
+            if (p.Com->ID() == AID)
+                return p.Com;
+        }
+        return nullptr;
+    };
+
+    for (TInteractiveRelationRecord& R : ARelations) {
+        QString newID;
+        for (const TInteractiveRelationRecord& other : ARelations) {
+            if (other.OldComID == R.OldTargetID) {
+                newID = other.NewComID;
+                break;
+            }
+        }
+        if (newID.isEmpty()) {
+            if (TVantComponent* com = createdWithOldID(R.OldTargetID))
+                newID = com->ID();
+        }
+        if (!newID.isEmpty())
+            R.NewTargetID = newID;
+    }
+
+    for (const TPasteComRecord& p : APastes) {
+        TVantComponent* C = p.Com;
+        for (const TInteractiveRelationRecord& R : ARelations) {
+            if (R.NewComID != C->ID())
+                continue;
+            if (R.OldTargetID == R.OldComID) {
+                ReplaceRelationTarget(C, R);
+            } else if (!R.NewTargetID.isEmpty()) {
+                TVantComponent* T = createdWithID(R.NewTargetID);
+                if (T && TargetIsAncestorOrCommonncestor(C, T))
+                    ReplaceRelationTarget(C, R);
+            } else if (!ATopGroup->GetComByID(R.OldTargetID, false)) {
+                RemoveInteractiveTarget(C, R.OldTargetID);
+            }
+        }
+    }
+}
+
+bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T)
+{
+    if (!C || !T)
+        return false;
+    if (C->ParentGroup() == T->ParentGroup())
+        return true;
+    if (dynamic_cast<ICompositeCom*>(T)) {
+        for (TVantGroupBase* g = C->ParentGroup(); g; g = g->ParentGroup()) {
+            if (g == T)
+                return true;
+        }
+        return false;
+    }
+    IVantPageWorker* worker = C->PageWorker();
+    const TVantGroupBase* A = worker ? worker->ActiveGroup() : nullptr;
+    if (!A || A->IsRootGroup())
+        return true;
+    TVantComponent* c = C;
+    TVantComponent* t = T;
+    while (c && t) {
+        if (A == c->ParentGroup())
+            return true;
+        if (c->ParentGroup() == t->ParentGroup())
+            return true;
+        c = c->ParentGroup();
+        t = t->ParentGroup();
+    }
+    return false;
+}

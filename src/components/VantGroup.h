@@ -1,0 +1,293 @@
+#pragma once
+// Groups: components that hold an ordered list of child components and a selection among
+// them, create their children one at a time by kind id or in bulk from page XML, and
+// write them back into their own "control" element. Groups the user makes ("__group__"),
+// master instances, panels, popups and every container kind derive from TVantGroup; the
+// top group of every page is a TVantRootGroup (VantRootGroup.h).
+
+#include <QImage>
+#include <QList>
+#include <QMenu>
+#include <QPen>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <functional>
+#include <pugixml.hpp>
+
+#include "components/VantComponent.h"
+
+class TVantGroup;
+
+namespace VantGroupEnums {
+Q_NAMESPACE
+// How a group's children are placed: in page coordinates or in the group's own.
+enum TGroupChildCoordinateMode { cmAbsolute, cmRelative };
+Q_ENUM_NS(TGroupChildCoordinateMode)
+// What the selection holds: nothing, components of one kind, or of several kinds.
+enum TComSelectionMode { CsNone, CsSameType, CsMultiType };
+Q_ENUM_NS(TComSelectionMode)
+// How components created from XML get their z-order, place and ids:
+// zmForceEqual keeps the stored z-order, place and id; zmReference puts each copy right
+// above the component it copies; zmAuto appends on top. The last two make new ids.
+enum TCreateComFromXMLZOrderMode { zmForceEqual, zmReference, zmAuto };
+Q_ENUM_NS(TCreateComFromXMLZOrderMode)
+} // namespace VantGroupEnums
+using namespace VantGroupEnums;
+
+// One interaction target of a component created from XML, noted so that targets among
+// the created components can be pointed at the created copies.
+struct TInteractiveRelationRecord {
+    QString OldComID;  // the component's id in the XML
+    QString NewComID;  // its id after creation
+    int EntryIndex = 0;
+    QString EventType;
+    int BehaviourIndex = 0;
+    QString OldTargetID; // the target id found in the XML
+    QString NewTargetID; // empty until remapping
+};
+
+// A component created from XML with the id it had there.
+struct TPasteComRecord {
+    QString OldComID;
+    TVantComponent* Com = nullptr;
+};
+
+using TVantOnComCreated =
+    std::function<void(TVantGroup* AGroup, TVantComponent* ANewCreatedCom, bool IsSetComEventsIncludeChildren)>;
+using TVantGroupEditingStateChange = std::function<void(TVantGroup* Sender, bool IsEditState)>;
+using TVantBeforeDeleteSelComs = std::function<void(const QList<TVantComponent*>& Coms)>;
+using TVantBeforeDeleteCom = std::function<void(TVantComponent* Com)>;
+using TGroupNotifyEvent = std::function<void(TVantGroup* Sender)>;
+
+// Containers that show a linked page.
+class IIncludePage {
+public:
+    virtual ~IIncludePage() = default;
+    // Makes the container show the page of the link (a TVantLink).
+    virtual void SetLinktoChildren(QObject* ALink) = 0;
+    // Called by the loader right after the container and its children were created.
+    virtual void FitIncludedContent() = 0;
+};
+
+// Kinds whose height follows their width (the keyboard and the navigation bar): the
+// height that keeps their picture's proportions at that width.
+class IRatioHeightCom {
+public:
+    virtual ~IRatioHeightCom() = default;
+    virtual float CalRatioHeightBySpecifiedWidth(float AWidth) = 0;
+};
+
+class TVantGroup : public TVantGroupBase {
+    Q_OBJECT
+
+public:
+    TVantGroup(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
+    ~TVantGroup() override;
+
+    // ---- children and selection ----
+    const QList<TVantComponent*>& SelItems() const { return FSelItems; }
+    // The root group as a TVantGroup; nullptr when the page's top group is none.
+    TVantGroup* RootVantGroup();
+
+    // The first child with that id; with AUseRecursion the search goes depth first into
+    // child groups that do not match themselves.
+    TVantComponent* GetComByID(const QString& AComID, bool AUseRecursion) const;
+    // Children and, for child groups, their children, counted all the way down.
+    int GetComCount() const;
+    int GetAllChildComCount() const;
+    int GetTotalComsCount() const;
+    // Appends every component below the group; a child group after its descendants.
+    void GetAllChildComs(QList<TVantComponent*>& AList) const;
+    // The child with the highest z-order whose selectable area holds the scene point.
+    TVantComponent* GetTopZOrderCom(const QPointF& AAbsolutePos, bool AIsIgnoreLockedCom) const;
+    // The topmost editable child under the local point, when that child is locked.
+    TVantComponent* FindLockedComByPoint(const QPointF& P) const;
+    TVantComponent* GetSelOneItem() const { return FSelItems.size() == 1 ? FSelItems.first() : nullptr; }
+    TComSelectionMode GetComSelecionMode() const;
+    // The union of the components' rectangles in the group (rotation included); for an
+    // empty list the empty place when the group may be empty and lays its children out.
+    QRectF GetAvailableComsRect(const QList<TVantComponent*>& AComs) const;
+    QRectF GetSelComsRect() const { return GetAvailableComsRect(FSelItems); }
+    // The component sheet of the selection; empty without a selection.
+    QString GetComXmlSheets();
+    // A new "Image" child at APos showing the picture at AURL; with AAddUndo one add
+    // command records it. nullptr when the image could not be created.
+    TVantComponent* ImportImage(const QString& AURL, const QPointF& APos, bool AAddUndo);
+
+    void AddComToSelItems(TVantComponent* ACom);
+    void RemoveComToSelItems(TVantComponent* ACom);
+    void SelNone() override;
+    void SelOneItem(TVantComponent* ACom) override;
+    void SelAll();
+    // Applies the selection list: sorted by z-order, then one or several selected.
+    void SelCurrentItems();
+    // One picture of the selected children (the selection is cleared first); null
+    // without a selection.
+    QImage MakeScreenShotForSelComs();
+
+    // ---- creating children ----
+    // Moves every invisible interactive container to the top of the group, in list order.
+    void SetInvisualComsBringtoFront();
+    // The group's size modes and minimum size collected from its children.
+    void ConfirmSizeModeAndMinSize();
+
+    // Empties AList and creates the components of the XML text's document element.
+    void CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
+                                TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
+    // Creates the components of the direct "control" children of the node; AList
+    // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
+    void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
+                                 const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
+                                 bool AIsAddUndo);
+
+    void PropertyToXML(pugi::xml_node AComNode) override;
+    void XMLToProperty(pugi::xml_node AComNode) override;
+
+    // ---- preview ----
+    // Asks every component below the group to prepare for the end of preview; each one
+    // reports to the root group's OnBeforeStopPreviewAllFinished.
+    void BeforeStopPreviewAction();
+    void SetCanDisplayPopupMenu(bool AValue);
+
+    // ---- properties ----
+    QMenu* GroupPopupMenu() const { return FGroupPopupMenu; }
+    void SetGroupPopupMenu(QMenu* AValue);
+    // The menu the control shows on a right click; none when the menu is switched off.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    QRectF OldBoundRectBeforeEdit() const { return FOldGroupBoundRectBeforeEdit; }
+    void SetOldBoundRectBeforeEdit(const QRectF& AValue) { FOldGroupBoundRectBeforeEdit = AValue; }
+    QRectF OldGroupAvailableComRect() const { return FOldGroupAvailableComRect; }
+    void SetOldGroupAvailableComRect(const QRectF& AValue) { FOldGroupAvailableComRect = AValue; }
+    QPointF OldPosBeforeEdit() const { return FOldGroupPosBeforeEdit; }
+    void SetOldPosBeforeEdit(const QPointF& AValue) { FOldGroupPosBeforeEdit = AValue; }
+    TModeGroupEditMode EditMode() const { return FEditMode; }
+    void SetEditMode(TModeGroupEditMode AValue) { FEditMode = AValue; }
+    bool IsForceCreateChild() const { return FIsForceCreateChild; }
+    void SetIsForceCreateChild(bool AValue) { FIsForceCreateChild = AValue; }
+    TAlignLayout ChildrenLayoutMode() const { return FChildrenLayoutMode; }
+    void SetChildrenLayoutMode(TAlignLayout AValue) { FChildrenLayoutMode = AValue; }
+    bool IsChildrenLayoutAutoSize() const { return FIsChildrenLayoutAutoSize; }
+    void SetIsChildrenLayoutAutoSize(bool AValue) { FIsChildrenLayoutAutoSize = AValue; }
+    TGroupChildCoordinateMode ChildrenCoordinateMode() const { return FChildrenCoordinateMode; }
+    void SetChildrenCoordinateMode(TGroupChildCoordinateMode AValue) { FChildrenCoordinateMode = AValue; }
+    bool IsAllowEmprty() const { return FIsAllowEmpty; }
+    void SetIsAllowEmprty(bool AValue) { FIsAllowEmpty = AValue; }
+    QSizeF EmptySize() const { return FEmptySize; }
+    void SetEmptySize(const QSizeF& AValue) { FEmptySize = AValue; }
+    QPointF EmptyPos() const { return FEmptyPos; }
+    void SetEmptyPos(const QPointF& AValue) { FEmptyPos = AValue; }
+    QPointF PosOffset() const { return FPosOffSet; }
+    void SetPosOffset(const QPointF& AValue) { FPosOffSet = AValue; }
+    bool IsIgnoreParentGroupEdit() const { return FIsIgnoreParentGroupEdit; }
+    void SetIsIgnoreParentGroupEdit(bool AValue) { FIsIgnoreParentGroupEdit = AValue; }
+    QPen& EditStroke() { return FEditStroke; }
+    QPointF MousePoint() const { return FMousePoint; }
+    TVantGroup* ContentPanel() { return GetContentPanel(); }
+    TVantGroup* OwnerPanel() { return GetOwnerPanel(); }
+
+    // ---- events ----
+    TComNotifyEvent OnSelectedItemChange;
+    TVantOnComCreated OnComCreated;
+    TVantBeforeDeleteCom OnBeforeDeleteCom;
+    TVantBeforeDeleteSelComs OnBeforeDeleteSelComs;
+    TVantGroupEditingStateChange OnEditingStateChange;
+
+    // ---- virtual operations of groups, in their order ----
+    // Lays the children out again from their ratios when the group is not being edited.
+    virtual void UpdateChildrenLayout();
+    // Run on a group that CreateNewCom has just created and placed.
+    virtual void DoCreatedAsNew() {}
+    virtual void doAfterNewComCreated(TVantComponent* ANewCom);
+    virtual void DoComPropertiesChanged() {}
+    // Whether the group is the page editor's active group.
+    virtual bool IsActiveGroup() const;
+    virtual void OffsetSelection(float AX, float AY, bool ADoChange);
+    virtual void RefreshSelectFrame();
+    // The group that receives new children.
+    virtual TVantGroup* GetContentPanel() { return this; }
+    virtual TVantGroup* GetOwnerPanel();
+    // Creates one child of that kind at Pos; nullptr when creation is refused.
+    virtual TVantComponent* CreateNewCom(const QString& ATypeID, const QPointF& APos, bool AIsAddUndo,
+                                         const QString& AAlias = QString());
+    virtual TVantComponent* DoFindTopInteractiveTargetCom(TVantComponent* ASelCom, const QPointF& AAbsolutePos);
+    // The interaction target under the scene point for the active group's selection;
+    // AResultCom is left as it was when nothing is selected there.
+    virtual void FindTopInteractiveTargetCom(const QPointF& AAbsolutePos, TVantComponent*& AResultCom);
+    // The first component with that alias, depth first.
+    virtual TVantComponent* GetComByAlias(const QString& AAlias) const;
+    virtual void AdjustChildRect() {}
+    virtual void DoComMoved() {}
+    virtual void DoComSized() {}
+    // The scene rectangle in which the children are edited.
+    virtual QRectF GetEditingRect();
+    virtual QRectF GetContentAbsoluteBounds();
+    // The last visible child group that is edited on its own.
+    virtual TVantGroup* GetChildGroupIfIgnoreSelfEdit() const;
+
+    // ---- overrides ----
+    QString GetDisplayName() const override;
+    void DoEditingChanged(bool AValue) override;
+    void DoSetIsShow(bool AValue) override;
+    void SetIsShowLinkAreaWhenHover(bool AValue) override;
+    void DoLinkAreaOpacityChanged() override;
+    void DrawSelection(QPainter& ACanvas) override;
+    void MouseMove(TShiftState AShift, float AX, float AY) override;
+    bool doBeforeSkipPage() override;
+    void Resize() override;
+
+protected:
+    // Puts a component the factory made in this group into the child list at AIndex
+    // (clamped to the list; -1 appends) and watches it for its destruction.
+    void InsertItem(TVantComponent* ACom, int AIndex);
+    // Docks bars, keyboards and navigation on phone and pad pages.
+    void FitNewComToPage(TVantComponent* ACom);
+
+    QPen FEditStroke;
+    QList<TVantComponent*> FSelItems;
+    QList<TVantComponent*> FDelayFreeItems;
+    QPointF FMousePoint;
+    QPointer<QMenu> FGroupPopupMenu;
+    QPointer<QMenu> FPopupMenu;
+    TAlignLayout FChildrenLayoutMode = TAlignLayout::None;
+    bool FIsChildrenLayoutAutoSize = true;
+    QRectF FOldGroupBoundRectBeforeEdit;
+    QRectF FOldGroupAvailableComRect;
+    TModeGroupEditMode FEditMode = emNormal;
+    bool FIsAllowEmpty = false;
+    TGroupChildCoordinateMode FChildrenCoordinateMode = cmAbsolute;
+    QPointF FPosOffSet;
+    bool FIsIgnoreParentGroupEdit = false;
+    QPointF FOldGroupPosBeforeEdit;
+    QPointF FEmptyPos;
+    QSizeF FEmptySize{50, 50};
+    bool FIsForceCreateChild = false;
+
+private:
+    struct TLoadContext;
+    void LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode AMode, TLoadContext& AContext);
+    void LoadMasterChildComs(TVantGroup* AMaster, const QString& AMasterID, TLoadContext& AContext);
+    void OnSelfMouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY);
+    void OnSelfDblClick();
+};
+
+// Notes the interaction targets of a component created from XML (OldID: its id there)
+// and its paste record.
+void CollectInteractiveRelations(TVantComponent* ACom, const QString& AOldID,
+                                 QList<TInteractiveRelationRecord>& ARelations, QList<TPasteComRecord>& APastes);
+// Points the targets of the created components at the created copies (see the loader).
+void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
+                             const QList<TPasteComRecord>& APastes);
+// Whether component C may keep T as its interaction target after both were created.
+bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T);
+
+// Layout ratios of a component in a container (a group or the selection frame), measured
+// from the origin in the container's coordinates; nothing for a container without size.
+void RecordComLayoutRatios(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY);
+// Lays a component out again in its resized container from its ratios and size modes.
+void UpdateComSizeAndPos(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY);
+
+// A picture of the component at scale 1, and one with its size multiplied by ASize.
+QImage MakeScreenshotWithNotScenceScale(TVantControl* ACom);
+QImage MakeScreenshotScaleSize(TVantControl* ACom, const QSizeF& ASize);

@@ -1,0 +1,121 @@
+#pragma once
+// A page set-up for group tests: a real root group on a scene, a page worker that
+// records what groups tell it, and plain kinds registered with the factory under the
+// kind ids the tests use.
+#include <QGraphicsScene>
+#include <QStringList>
+#include <memory>
+
+#include "VantComponentFakes.h"
+#include "components/VantGroup.h"
+#include "components/VantRootGroup.h"
+#include "project/VantFactory.h"
+
+namespace vantplex::test {
+
+// A kind without any look or properties of its own.
+class TPlainKind : public TVantComponent {
+public:
+    using TVantComponent::TVantComponent;
+};
+
+// A keyboard whose height is a third of its width.
+class TRatioKind : public TVantComponent, public IRatioHeightCom {
+public:
+    using TVantComponent::TVantComponent;
+    float CalRatioHeightBySpecifiedWidth(float AWidth) override { return AWidth / 3; }
+};
+
+// A group kind that counts how often it was created as new.
+class TCountingGroup : public TVantGroup {
+public:
+    using TVantGroup::TVantGroup;
+    void DoCreatedAsNew() override { ++CreatedAsNew; }
+    int CreatedAsNew = 0;
+};
+
+class TCompositeGroup : public TVantGroup, public ICompositeCom {
+public:
+    using TVantGroup::TVantGroup;
+};
+
+// Records the group-related calls as text.
+class TGroupPageWorker : public TFakePageWorker {
+public:
+    TVantGroupBase* ActiveGroup() const override { return Active ? Active : Root; }
+    void UpdateSelection(bool ATrigger) override { Log << QStringLiteral("selection %1").arg(ATrigger); }
+    void ContentChanged(TPageContentChangedType AType, QObject*) override
+    {
+        Log << QStringLiteral("content %1").arg(EnumValueName(AType));
+    }
+    void RefreshEditGroupMaskLayer(bool) override { Log << "mask"; }
+    void EndEditGroup(TVantGroupBase*, bool AUndo) override { Log << QStringLiteral("endedit %1").arg(AUndo); }
+    void ShowTopLayer() override { Log << "toplayer"; }
+    void TopLayerMouseDown(Qt::MouseButton, TShiftState, const QPointF& P) override
+    {
+        Log << QStringLiteral("toplayer down %1,%2").arg(P.x()).arg(P.y());
+    }
+    QString PackCopyData(const QList<TVantComponent*>& AComs) override
+    {
+        QStringList ids;
+        for (TVantComponent* com : AComs)
+            ids << com->ID();
+        return ids.join(',');
+    }
+    TVantGroupBase* Active = nullptr;
+};
+
+class GroupTestBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Factory.RegisterClass<TVantGroup>("__group__");
+        for (const char* kind : {"Button", "Label", "Shape", "Image", "StatusBar(IOS)", "StatusBar(Android)",
+                                 "Top ActionBar", "Contexual ActionBar", "LetterNavigation", "ModalScreen"})
+            Factory.RegisterClass<TPlainKind>(kind);
+        Factory.RegisterClass<TRatioKind>("Keyboard");
+        Factory.RegisterClass<TRatioKind>("NavigationBar");
+        Factory.RegisterClass<TCountingGroup>("CountingGroup");
+        Factory.RegisterClass<TCompositeGroup>("ScrollView");
+        for (const char* kind : {"PopupPanel", "HoverPanel", "Master"})
+            Factory.RegisterClass<TVantGroup>(kind);
+        SetComFactory(&Factory);
+        Worker.Page = &Page;
+        Worker.Params.VantPlatform = MtDesktop;
+        Root = new TVantRootGroup(nullptr, &Worker);
+        Root->SetSize({400, 300});
+        Worker.Root = Root;
+        Scene.addItem(Root);
+    }
+    void TearDown() override
+    {
+        Scene.removeItem(Root);
+        delete Root;
+        SetComFactory(nullptr);
+    }
+
+    // A child made through the group's own creation, with a caption to tell it apart.
+    TVantComponent* Make(TVantGroup* AGroup, const QString& AKind, const QString& ACaption = QString(),
+                         QPointF APos = QPointF(10, 10))
+    {
+        TVantComponent* com = AGroup->CreateNewCom(AKind, APos, false);
+        if (com && !ACaption.isEmpty())
+            com->SetCaption(ACaption);
+        return com;
+    }
+    static QStringList Captions(const QList<TVantComponent*>& AComs)
+    {
+        QStringList result;
+        for (TVantComponent* com : AComs)
+            result << com->Caption();
+        return result;
+    }
+
+    TVantFactory Factory;
+    QGraphicsScene Scene;
+    TFakePage Page;
+    TGroupPageWorker Worker;
+    TVantRootGroup* Root = nullptr;
+};
+
+} // namespace vantplex::test

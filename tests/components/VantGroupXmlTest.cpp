@@ -1,0 +1,384 @@
+// Groups and XML: a real page's "controls" element loaded into a root group and written
+// back unchanged, the three z-order modes, the remapping of interaction targets when
+// components are pasted or duplicated, refused and unknown kinds, master contents, and
+// groups that show an included page.
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "VantGroupFakes.h"
+#include "foundation/VantException.h"
+#include "support/TestEnv.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+std::string ElementText(const pugi::xml_node& ANode)
+{
+    std::ostringstream out;
+    ANode.print(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return out.str();
+}
+
+// The text of a component sheet holding the given "control" elements.
+QString Sheet(const QString& AControls)
+{
+    return "<vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>" + AControls +
+           "</vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>";
+}
+
+// A "control" element of a plain kind; ATargets are the ids its click targets.
+QString Control(const QString& AID, const QString& AKind, int AX, int AY, int AZOrder,
+                const QStringList& ATargets = {}, const QString& AChildren = QString())
+{
+    QString targets;
+    for (const QString& t : ATargets)
+        targets += QStringLiteral("<target targetID=\"%1\" isChecked=\"True\" isWait=\"False\" execMode=\"emSequence\">"
+                                  "<command name=\"Change Visibility\" isWait=\"False\" isChecked=\"True\" descrition=\"\"/>"
+                                  "</target>")
+                       .arg(t);
+    QString interactions;
+    if (!targets.isEmpty())
+        interactions = QStringLiteral("<entry title=\"\"><area shape=\"0\" alt=\"\" ID=\"A\" coords=\"(0,0,60,60)\"/>"
+                                      "<events title=\"\"><event eventType=\"atClick\" isChecked=\"True\">"
+                                      "<behaviour title=\"\" isChecked=\"True\" isWait=\"False\" execMode=\"emParallel\">%1"
+                                      "</behaviour></event></events></entry>")
+                           .arg(targets);
+    QString children;
+    if (!AChildren.isNull())
+        children = "<groupChildrenDescriptors>" + AChildren + "</groupChildrenDescriptors>";
+    return QStringLiteral("<control controlID=\"%1\" controlTypeID=\"%2\" caption=\"%1\" x=\"%3\" y=\"%4\" w=\"60\" "
+                          "h=\"60\" zOrder=\"%5\"><controlProperties><basic/><interactiveData>%6</interactiveData>%7"
+                          "</controlProperties></control>")
+        .arg(AID, AKind)
+        .arg(AX)
+        .arg(AY)
+        .arg(AZOrder)
+        .arg(interactions, children);
+}
+
+// The ids the component's interactions target, as written in its element.
+QStringList TargetIDs(TVantComponent* ACom)
+{
+    QStringList ids;
+    for (const pugi::xpath_node& n : ACom->GetXmlNode().select_nodes(".//target"))
+        ids << QString::fromUtf8(n.node().attribute("targetID").value());
+    return ids;
+}
+
+class GroupXmlTest : public GroupTestBase {
+protected:
+    TVantComponent* ByCaption(TVantGroup* AGroup, const QString& ACaption)
+    {
+        for (TVantComponent* com : AGroup->Items())
+            if (com->Caption() == ACaption)
+                return com;
+        return nullptr;
+    }
+    QList<TVantComponent*> Load(TVantGroup* AGroup, const QString& AXml, TCreateComFromXMLZOrderMode AMode,
+                                QPointF AOffset = QPointF())
+    {
+        QList<TVantComponent*> list;
+        AGroup->CreateComItemsByXMLStr(AXml, &list, AOffset, AMode, false);
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(GroupXmlTest, PageControlsRoundTripUnchanged)
+{
+    pugi::xml_document page;
+    ASSERT_TRUE(page.load_file(FixturePath("components/groups/page.vbx").toUtf8().constData()));
+    pugi::xml_node controls = page.child("vantup").child("controls");
+    const std::string original = ElementText(controls);
+
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(Root->Items(), list);
+    EXPECT_EQ(Root->GetComCount(), 6);
+    EXPECT_EQ(list[1]->ID(), "D1000000-0000-4000-8000-000000000001");
+    auto* group = qobject_cast<TVantGroup*>(list[1]);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Root->GetComByID("B2000000-0000-4000-8000-000000000001", true)->Caption(), "OK");
+    // Children of a group that is not being edited take no mouse hits.
+    EXPECT_FALSE(group->Items().first()->HitTest());
+    EXPECT_TRUE(list[0]->HitTest());
+
+    // The page editor writes one "control" per child of the root group.
+    pugi::xml_document out;
+    pugi::xml_node written = out.append_child("controls");
+    written.append_attribute("controlCount") = "3";
+    for (TVantComponent* com : Root->Items())
+        com->PropertyToXML(written.append_child("control"));
+    EXPECT_EQ(ElementText(written), original);
+}
+
+TEST_F(GroupXmlTest, CanvasIsLoadedAsShape)
+{
+    const QList<TVantComponent*> list = Load(Root, Sheet(Control("C1", "Canvas", 5, 5, 0)), zmForceEqual);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0]->TypeID(), "Shape");
+    EXPECT_STREQ(list[0]->GetXmlNode().attribute("controlTypeID").value(), "Shape");
+}
+
+TEST_F(GroupXmlTest, ForceEqualKeepsIdsAutoMakesNewOnTop)
+{
+    const QString xml = Sheet(Control("X1", "Button", 5, 5, 0) + Control("X2", "Label", 50, 50, 1));
+    const QList<TVantComponent*> kept = Load(Root, xml, zmForceEqual);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0]->ID(), "X1");
+    EXPECT_EQ(kept[1]->ID(), "X2");
+
+    Worker.Log.clear();
+    const QList<TVantComponent*> added = Load(Root, xml, zmAuto);
+    ASSERT_EQ(added.size(), 2);
+    static const QRegularExpression guid("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    for (TVantComponent* com : added) {
+        EXPECT_TRUE(guid.match(com->ID()).hasMatch()) << com->ID().toStdString();
+        EXPECT_STREQ(com->GetXmlNode().attribute("controlID").value(), com->ID().toUtf8().constData());
+    }
+    EXPECT_EQ(Root->Items(), kept + added);
+    EXPECT_EQ(added[0]->ZOrder(), 2);
+    EXPECT_EQ(added[1]->ZOrder(), 3);
+    EXPECT_EQ(Worker.Log.count("content CcComCreated"), 1);
+}
+
+TEST_F(GroupXmlTest, ReferenceModePutsCopiesAboveTheirOriginals)
+{
+    for (int i = 0; i < 6; ++i)
+        Make(Root, "Button", QString::number(i));
+    // Duplicating the components at z-orders 3 and 5.
+    const QList<TVantComponent*> copies =
+        Load(Root, Sheet(Control("c3", "Label", 0, 0, 3) + Control("c5", "Label", 0, 0, 5)), zmReference, {10, 10});
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(copies[0]->ZOrder(), 4);
+    EXPECT_EQ(copies[1]->ZOrder(), 7);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"0", "1", "2", "3", "c3", "4", "5", "c5"}));
+    EXPECT_EQ(Root->Controls().indexOf(copies[1]), 7);
+    EXPECT_NE(copies[0]->ID(), "c3");
+    // Moved by the offset and made valid in the page's area.
+    EXPECT_EQ(copies[0]->Position(), QPointF(10, 10));
+}
+
+TEST_F(GroupXmlTest, OutOfRangeZOrdersAppend)
+{
+    const QList<TVantComponent*> list =
+        Load(Root, Sheet(Control("a", "Button", 0, 0, 7) + Control("b", "Button", 0, 0, -3) +
+                         Control("c", "Button", 0, 0, 1)),
+             zmForceEqual);
+    ASSERT_EQ(list.size(), 3);
+    // 7 beyond the list appends; -3 goes to the bottom; 1 goes between.
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"b", "c", "a"}));
+    EXPECT_EQ(Root->Controls(), (QList<TVantControl*>{list[1], list[2], list[0]}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Root->Items()[i]->ZOrder(), i);
+}
+
+TEST_F(GroupXmlTest, PasteRemapsInteractionTargets)
+{
+    auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));
+    auto* other = static_cast<TVantGroup*>(Make(Root, "__group__", "other"));
+    TVantComponent* b = Load(g, Sheet(Control("B", "Label", 0, 0, 0)), zmForceEqual).first();
+
+    // A and B pasted together: A's copy targets B's copy.
+    QList<TVantComponent*> both =
+        Load(g, Sheet(Control("A", "Button", 0, 0, 0, {"B"}) + Control("B", "Label", 0, 0, 1)), zmAuto);
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(TargetIDs(both[0]), QStringList({both[1]->ID()}));
+
+    // A alone into the group that still holds B: the target stays B.
+    QList<TVantComponent*> alone = Load(g, Sheet(Control("A", "Button", 0, 0, 0, {"B"})), zmAuto);
+    EXPECT_EQ(TargetIDs(alone[0]), QStringList({b->ID()}));
+
+    // A alone into another group: the target is removed.
+    alone = Load(other, Sheet(Control("A", "Button", 0, 0, 0, {"B"})), zmAuto);
+    EXPECT_TRUE(TargetIDs(alone[0]).isEmpty());
+
+    // A component that targets itself targets its own copy.
+    alone = Load(g, Sheet(Control("S", "Button", 0, 0, 0, {"S", "B"})), zmAuto);
+    EXPECT_EQ(TargetIDs(alone[0]), QStringList({alone[0]->ID(), b->ID()}));
+}
+
+TEST_F(GroupXmlTest, CloneRemapsTargetsIntoCopiedGroups)
+{
+    // A button targets a label inside a group; both are duplicated together.
+    const QString xml = Sheet(Control("A", "Button", 0, 0, 0, {"L"}) +
+                              Control("G", "__group__", 100, 100, 1, {}, Control("L", "Label", 100, 100, 0)));
+    const QList<TVantComponent*> originals = Load(Root, xml, zmForceEqual);
+    const QList<TVantComponent*> copies = Load(Root, xml, zmReference);
+    ASSERT_EQ(copies.size(), 2);
+    auto* copiedGroup = qobject_cast<TVantGroup*>(copies[1]);
+    ASSERT_TRUE(copiedGroup);
+    ASSERT_EQ(copiedGroup->Items().size(), 1);
+    TVantComponent* copiedLabel = copiedGroup->Items().first();
+    EXPECT_NE(copiedLabel->ID(), "L");
+    EXPECT_EQ(TargetIDs(copies[0]), QStringList({copiedLabel->ID()}));
+    EXPECT_EQ(TargetIDs(originals[0]), QStringList({"L"}));
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"A", "A", "G", "G"}));
+}
+
+TEST_F(GroupXmlTest, PageLoadDropsTargetsOfMissingComponents)
+{
+    const QList<TVantComponent*> list =
+        Load(Root, Sheet(Control("A", "Button", 0, 0, 0, {"B", "gone"}) + Control("B", "Label", 0, 0, 1)),
+             zmForceEqual);
+    EXPECT_EQ(TargetIDs(list[0]), QStringList({"B"}));
+}
+
+TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
+{
+    auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));
+    Worker.Log.clear();
+    const QList<TVantComponent*> list =
+        Load(g, Sheet(Control("a", "Button", 0, 0, 0) + Control("m", "Master", 0, 0, 1) +
+                      Control("p", "PopupPanel", 0, 0, 2) + Control("c", "Label", 0, 0, 3)),
+             zmAuto);
+    EXPECT_EQ(Captions(list), QStringList({"a", "c"}));
+    EXPECT_EQ(Captions(g->Items()), QStringList({"a", "c"}));
+    // The closing steps of the list ran.
+    EXPECT_TRUE(Worker.Log.contains("mask"));
+    EXPECT_EQ(Worker.Log.count("content CcComCreated"), 1);
+
+    // In the root group the same kinds are allowed, and the popup ends on top.
+    const QList<TVantComponent*> inRoot =
+        Load(Root, Sheet(Control("p", "PopupPanel", 0, 0, 0) + Control("m", "Master", 0, 0, 1) +
+                         Control("c", "Label", 0, 0, 2)),
+             zmAuto);
+    EXPECT_EQ(inRoot.size(), 3);
+    EXPECT_EQ(Root->Items().last()->Caption(), "p");
+}
+
+TEST_F(GroupXmlTest, UnknownKindStopsTheLoad)
+{
+    Worker.Log.clear();
+    try {
+        Load(Root, Sheet(Control("a", "Button", 0, 0, 0) + Control("x", "NoSuchKind", 0, 0, 1) +
+                         Control("c", "Label", 0, 0, 2)),
+             zmAuto);
+        FAIL() << "no exception";
+    } catch (const TVantException& e) {
+        EXPECT_EQ(e.Message(), "NoSuchKind not found.");
+    }
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"a"}));
+    EXPECT_FALSE(Worker.Log.contains("content CcComCreated"));
+}
+
+TEST_F(GroupXmlTest, MalformedTextCreatesNothing)
+{
+    Worker.Log.clear();
+    QList<TVantComponent*> list{Root};
+    Root->CreateComItemsByXMLStr("<not closed", &list, {}, zmAuto, false);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(Root->Items().isEmpty());
+    EXPECT_EQ(Worker.Log, QStringList({"content CcComCreated"}));
+}
+
+TEST_F(GroupXmlTest, PastedPlacesAreMovedAndMadeValid)
+{
+    const QList<TVantComponent*> list =
+        Load(Root, Sheet(Control("a", "Button", 20, 30, 0) + Control("b", "Button", 380, 10, 1)), zmAuto, {5, 5});
+    EXPECT_EQ(list[0]->Position(), QPointF(25, 35));
+    EXPECT_EQ(list[1]->Position(), QPointF(340, 15)); // kept inside the 400-wide area
+    EXPECT_STREQ(list[1]->GetXmlNode().attribute("x").value(), "340");
+}
+
+TEST_F(GroupXmlTest, GroupWritesItsChildrenInListOrder)
+{
+    auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));
+    Make(g, "Button", "first");
+    Make(g, "Label", "second");
+    const pugi::xml_node node = g->GetXmlNode();
+    const pugi::xml_node children = node.child("controlProperties").child("groupChildrenDescriptors");
+    ASSERT_TRUE(children);
+    QStringList captions;
+    for (pugi::xml_node c = children.child("control"); c; c = c.next_sibling("control"))
+        captions << c.attribute("caption").value();
+    EXPECT_EQ(captions, QStringList({"first", "second"}));
+    // Writing again replaces the element: one list of children only.
+    EXPECT_EQ(g->GetXmlNode().child("controlProperties").select_nodes("groupChildrenDescriptors").size(), 1u);
+}
+
+namespace {
+
+// A project with one master whose contents are two components.
+class TFakeMasters : public IVantProjectModel, public IVantMasterModule, public IVantMasterPage,
+                     public IVantMasterPageDocument {
+public:
+    explicit TFakeMasters(const QString& AContents)
+    {
+        const QByteArray xml = AContents.toUtf8();
+        Document.load_buffer(xml.constData(), xml.size());
+    }
+    IVantMasterModule* GetMasterManager() const override { return const_cast<TFakeMasters*>(this); }
+    IVantPage* FindPageByID(const QString&) const override { return nullptr; }
+    IVantPictureStore* PictureStore() const override { return nullptr; }
+    IVantMasterPage* GetMasterByID(const QString& AID) const override
+    {
+        return AID == ID ? const_cast<TFakeMasters*>(this) : nullptr;
+    }
+    bool IsExistMaster(const QString& AID) const override { return AID == ID; }
+    IVantMasterPage* AddMaster(const QString&, const QImage&) override { return nullptr; }
+    const QString& GetID() const override { return ID; }
+    const QString& GetTitle() const override { return ID; }
+    IVantMasterPageDocument* GetMasterDocument() override { return this; }
+    pugi::xml_node GetMasterCtrlData() override { return Document.document_element(); }
+
+    QString ID = QStringLiteral("M1");
+    pugi::xml_document Document;
+};
+
+} // namespace
+
+TEST_F(GroupXmlTest, MasterInstanceTakesItsContentsFromTheMaster)
+{
+    TFakeMasters project(Control("MC", "__group__", 0, 0, 0, {},
+                                 Control("m1", "Button", 0, 0, 0) + Control("m2", "Label", 70, 0, 1)));
+    SetCurrentProjectModel(&project);
+    // The instance's own element holds no children; an instance of an unknown master stays empty.
+    QString instance = Control("I1", "Master", 10, 10, 0);
+    instance.replace("<control ", "<control masterID=\"M1\" ");
+    QString missing = Control("I2", "Master", 10, 10, 1);
+    missing.replace("<control ", "<control masterID=\"M9\" ");
+    const QList<TVantComponent*> list = Load(Root, Sheet(instance + missing), zmForceEqual);
+    SetCurrentProjectModel(nullptr);
+    ASSERT_EQ(list.size(), 2);
+    auto* master = qobject_cast<TVantGroup*>(list[0]);
+    ASSERT_TRUE(master);
+    EXPECT_EQ(Captions(master->Items()), QStringList({"m1", "m2"}));
+    // Master contents get new ids, like pasted components.
+    EXPECT_NE(master->Items().first()->ID(), "m1");
+    EXPECT_TRUE(qobject_cast<TVantGroup*>(list[1])->Items().isEmpty());
+}
+
+TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
+{
+    QString xml = Control("G", "__group__", 0, 0, 0, {}, Control("c", "Button", 0, 0, 0));
+    xml.replace("<basic/>", "<basic/><links><link targetPageID=\"P2\" linkType=\"ltIncludePage\" "
+                            "isApplyIncludePage=\"True\"/></links>");
+    auto* g = qobject_cast<TVantGroup*>(Load(Root, Sheet(xml), zmForceEqual).first());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Items().size(), 1); // what the element holds is shown...
+    const pugi::xml_node props = g->GetXmlNode().child("controlProperties");
+    EXPECT_TRUE(props.child("links")); // ...but only the group itself is stored
+    EXPECT_FALSE(props.child("groupChildrenDescriptors"));
+}
+
+TEST_F(GroupXmlTest, ImportImage)
+{
+    Worker.Log.clear();
+    TVantComponent* image = Root->ImportImage("/tmp/picture.png", {30, 40}, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->TypeID(), "Image");
+    EXPECT_EQ(image->Position(), QPointF(30, 40));
+    EXPECT_EQ(Worker.Log.count("add"), 1);
+    Worker.Log.clear();
+    Root->ImportImage("/tmp/picture.png", {0, 0}, false);
+    EXPECT_EQ(Worker.Log.count("add"), 0);
+    // Where creation is refused there is no image.
+    Root->SetEditMode(emCreateDeleteChildDeny);
+    EXPECT_EQ(Root->ImportImage("/tmp/picture.png", {0, 0}, true), nullptr);
+}
