@@ -10,6 +10,7 @@
 #include "foundation/GraphicsUtils.h"
 #include "foundation/SysUtils.h"
 #include "foundation/VantException.h"
+#include "foundation/XmlValues.h"
 #include "components/ComponentServices.h"
 
 namespace {
@@ -34,28 +35,10 @@ QRectF RotationRect(const TVantComponent* ACom)
     return ACom->LocalMatrix().mapRect(ACom->LocalRect());
 }
 
-// An integer attribute; ADefault when missing or not a number.
-int IntAttr(const pugi::xml_node& ANode, const char* AName, int ADefault = 0)
+// An integer attribute; 0 when missing or not a number.
+int IntAttr(const pugi::xml_node& ANode, const char* AName)
 {
-    const pugi::xml_attribute attr = ANode.attribute(AName);
-    if (!attr)
-        return ADefault;
-    bool ok = false;
-    const int value = QString::fromUtf8(attr.value()).trimmed().toInt(&ok);
-    return ok ? value : ADefault;
-}
-
-void SetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
-{
-    pugi::xml_attribute attr = ANode.attribute(AName);
-    if (!attr)
-        attr = ANode.append_attribute(AName);
-    attr.set_value(AValue.toUtf8().constData());
-}
-
-QString TextAttr(const pugi::xml_node& ANode, const char* AName)
-{
-    return QString::fromUtf8(ANode.attribute(AName).value());
+    return XmlAttrInt(ANode.attribute(AName), 0);
 }
 
 int RoundHalfEven(double AValue)
@@ -884,7 +867,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         ++i;
         if (std::strcmp(N.attribute("controlTypeID").value(), "Canvas") == 0)
             N.attribute("controlTypeID").set_value("Shape");
-        const QString K = TextAttr(N, "controlTypeID");
+        const QString K = XmlAttrText(N.attribute("controlTypeID"));
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
             continue;
@@ -899,13 +882,13 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         if (!com)
             continue;
         if (AMode == zmForceEqual)
-            com->_ResetID_(TextAttr(N, "controlID"));
+            com->_ResetID_(XmlAttrText(N.attribute("controlID")));
         InsertItem(com, index);
         last = com;
 
         if (!preview) {
             ResetComsZOrder();
-            SetAttr(N, "zOrder", QString::number(com->ZOrder()));
+            XmlSetAttr(N, "zOrder", QString::number(com->ZOrder()));
         }
         if (!preview && isTop && AMode != zmForceEqual) {
             const float x = IntAttr(N, "x") + AContext.Offset.x();
@@ -913,11 +896,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             const QPointF pos =
                 worker ? worker->VerifyComPos(x, y, IntAttr(N, "w"), IntAttr(N, "h")) : QPointF(x, y);
             com->SetPosition(pos);
-            SetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
-            SetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));
+            XmlSetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
+            XmlSetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));
         }
 
-        const QString oldID = TextAttr(N, "controlID");
+        const QString oldID = XmlAttrText(N.attribute("controlID"));
         com->SetXmlNode(N);
         CollectInteractiveRelations(com, oldID, AContext.Relations, AContext.Pastes);
 
@@ -935,7 +918,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         if (TVantGroup* group = AsGroup(com)) {
             if (K == QLatin1String("Master")) {
                 // The instance's own id: reading its element may have given it a new master.
-                LoadMasterChildComs(group, TextAttr(com->XmlElement(), "masterID"), AContext);
+                LoadMasterChildComs(group, XmlAttrText(com->XmlElement().attribute("masterID")), AContext);
             } else {
                 const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
                 group->LoadChildComs(children, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto, AContext);
@@ -965,10 +948,7 @@ void TVantGroup::LoadMasterChildComs(TVantGroup* AMaster, const QString& AMaster
 
 void TVantGroup::PropertyToXML(pugi::xml_node AComNode)
 {
-    while (AComNode.first_attribute())
-        AComNode.remove_attribute(AComNode.first_attribute());
-    while (AComNode.first_child())
-        AComNode.remove_child(AComNode.first_child());
+    XmlClearNode(AComNode);
     TVantGroupBase::PropertyToXML(AComNode);
     // A group that shows another page's content does not store it.
     if (TVantLink* first = Links().Items().First(); first && first->IsApplyIncludePage)

@@ -12,7 +12,7 @@
 #include "foundation/GraphicsUtils.h"
 #include "foundation/SettingTable.h" // EnumValueFromNameNoCase
 #include "foundation/SysUtils.h"
-#include "foundation/XmlValues.h" // TryXmlTextToBool
+#include "foundation/XmlValues.h" // TryXmlTextToBool, XmlBoolText
 
 namespace {
 
@@ -101,7 +101,7 @@ bool VariantToBoolean(const QVariant& AValue)
 QString VariantToText(const QVariant& AValue)
 {
     if (AValue.typeId() == QMetaType::Bool)
-        return AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return XmlBoolText(AValue.toBool());
     if (IsFloatVariant(AValue))
         return FormatFloat15(AValue.toDouble());
     if (!AValue.isValid() || AValue.isNull())

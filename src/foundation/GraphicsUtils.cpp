@@ -10,6 +10,7 @@
 
 #include "foundation/Platform.h"
 #include "foundation/VantException.h"
+#include "foundation/XmlValues.h"
 
 namespace {
 
@@ -110,19 +111,9 @@ void TRectangleBorderMode::Parse(const QString& text)
     if (parts.size() < 4)
         return;
     bool flags[4];
-    for (int i = 0; i < 4; ++i) {
-        const QString part = parts[i].trimmed();
-        bool ok = false;
-        const long long n = part.toLongLong(&ok);
-        if (ok)
-            flags[i] = n != 0;
-        else if (part.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            flags[i] = true;
-        else if (part.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            flags[i] = false;
-        else
+    for (int i = 0; i < 4; ++i)
+        if (!TryXmlTextToBool(parts[i], flags[i]))
             return;
-    }
     IsLeftVisible = flags[0];
     IsTopVisible = flags[1];
     IsRightVisible = flags[2];

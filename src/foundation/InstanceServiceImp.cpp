@@ -2,30 +2,15 @@
 
 #include "foundation/ProcessTools.h"
 #include "foundation/SysUtils.h"
+#include "foundation/XmlValues.h"
 
 namespace {
 
 constexpr int kRandCodeLength = 10;
 
-// "True"/"False" in any case, or a number (non-zero is true); false otherwise.
-bool BoolAttribute(const pugi::xml_node& node, const char* name)
-{
-    const QString text = QString::fromUtf8(node.attribute(name).value()).trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const qlonglong number = text.toLongLong(&ok);
-    return ok && number != 0;
-}
-
 QString TextAttribute(const pugi::xml_node& node, const char* name)
 {
-    return QString::fromUtf8(node.attribute(name).value());
-}
-
-void SetTextAttribute(pugi::xml_node& node, const char* name, const QString& value)
-{
-    node.append_attribute(name).set_value(value.toUtf8().constData());
+    return XmlAttrText(node.attribute(name));
 }
 
 template <typename Entry>
@@ -106,14 +91,15 @@ void TUserServiceImp::ApplySharedState()
 
 void TUserServiceImp::ReadFromNode(const pugi::xml_node& Node)
 {
-    FConfigLogin = BoolAttribute(Node, "hasLogin");
+    // "True"/"False" in any case, or an integer (non-zero is true); false otherwise.
+    FConfigLogin = XmlAttrBool(Node.attribute("hasLogin"), false);
     FConfigRandCode = TextAttribute(Node, "rand");
 }
 
 void TUserServiceImp::WriteToNode(pugi::xml_node& Node)
 {
-    Node.append_attribute("hasLogin").set_value(FConfigLogin ? "True" : "False");
-    SetTextAttribute(Node, "rand", FConfigRandCode);
+    XmlAddAttr(Node, "hasLogin", FConfigLogin);
+    XmlAddAttr(Node, "rand", FConfigRandCode);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -193,8 +179,8 @@ void TAssetServiceImp::WriteToNode(pugi::xml_node& Node)
 {
     const auto write = [&Node](const TKeyValue& entry) {
         pugi::xml_node child = Node.append_child("asset");
-        SetTextAttribute(child, "libType", EnumValueName(entry.LibType));
-        SetTextAttribute(child, "rand", entry.RandCode);
+        XmlAddAttr(child, "libType", EnumValueName(entry.LibType));
+        XmlAddAttr(child, "rand", entry.RandCode);
     };
     for (const TKeyValue& entry : FConfigList)
         if (entry.Known)
@@ -349,7 +335,7 @@ void TProjectServiceImp::WriteToNode(pugi::xml_node& Node)
 {
     for (const TProjectEntry& entry : FProjectList) {
         pugi::xml_node child = Node.append_child("project");
-        SetTextAttribute(child, "path", TextToUrlEncode(entry.Path));
+        XmlAddAttr(child, "path", TextToUrlEncode(entry.Path));
         child.append_attribute("handle").set_value(static_cast<long long>(entry.Handle));
     }
 }

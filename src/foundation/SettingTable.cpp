@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/XmlValues.h"
+
 namespace {
 
 struct TNoDefault {};
@@ -206,10 +208,8 @@ const TSettingDef& SettingDef(TSettingId Id)
 
 int EnumValueFromNameNoCase(const QMetaEnum& Meta, const QString& Name)
 {
-    for (int i = 0; i < Meta.keyCount(); ++i)
-        if (Name.compare(QLatin1String(Meta.key(i)), Qt::CaseInsensitive) == 0)
-            return Meta.value(i);
-    return -1;
+    int value = -1;
+    return EnumValueFromNameNoCase(Meta, Name, value) ? value : -1;
 }
 
 QVariant ReadSetting(TJson& Root, TSettingId Id)

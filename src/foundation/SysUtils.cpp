@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "foundation/VantException.h"
+#include "foundation/XmlValues.h"
 
 // ---------------------------------------------------------------------------------------
 // Files and folders
@@ -678,11 +679,8 @@ static int EnumOrdinalOfName(const QMetaEnum& type, const QString& name)
     const int exact = type.keyToValue(name.toLatin1().constData(), &ok);
     if (ok)
         return exact;
-    for (int i = 0; i < type.keyCount(); ++i) {
-        if (name.compare(QLatin1String(type.key(i)), Qt::CaseInsensitive) == 0)
-            return type.value(i);
-    }
-    return -1;
+    int value = -1;
+    return EnumValueFromNameNoCase(type, name, value) ? value : -1;
 }
 
 uint32_t StringToSetValue(const QMetaEnum& type, const QString& text)

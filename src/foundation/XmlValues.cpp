@@ -66,12 +66,34 @@ void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue)
     XmlAddAttr(ANode, AName, QString::number(AValue));
 }
 
+void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    pugi::xml_attribute attr = ANode.attribute(AName);
+    if (!attr)
+        attr = ANode.append_attribute(AName);
+    attr.set_value(AValue.toUtf8().constData());
+}
+
 void XmlClearNode(pugi::xml_node ANode)
 {
     while (ANode.first_attribute())
         ANode.remove_attribute(ANode.first_attribute());
     while (ANode.first_child())
         ANode.remove_child(ANode.first_child());
+}
+
+QString XmlSingleText(float AValue)
+{
+    return FormatFloat15(static_cast<double>(AValue));
+}
+
+bool TryXmlTextToColor(const QString& AText, quint32& AValue)
+{
+    QVariant v;
+    if (!TryXmlTextToVariant(AText, VarTypeInt64, v))
+        return false;
+    AValue = static_cast<quint32>(v.toULongLong() & 0xFFFFFFFFu);
+    return true;
 }
 
 bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue)
@@ -87,7 +109,7 @@ bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& 
 
 QString RectToCoordsText(const QRectF& ARect)
 {
-    auto num = [](qreal v) { return FormatFloat15(static_cast<double>(static_cast<float>(v))); };
+    auto num = [](qreal v) { return XmlSingleText(static_cast<float>(v)); };
     return QLatin1Char('(') + num(ARect.left()) + QLatin1Char(',') + num(ARect.top()) + QLatin1Char(',')
         + num(ARect.right()) + QLatin1Char(',') + num(ARect.bottom()) + QLatin1Char(')');
 }

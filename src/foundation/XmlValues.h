@@ -34,8 +34,17 @@ int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault);
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, bool AValue);
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
+// Writes the attribute, adding it at the end when missing (an existing one keeps its place).
+void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
+
+// A single-precision value in general form with at most 15 significant digits and "." as
+// separator: 3 is "3", 16/9 is "1.77777779102325", 0.1 is "0.100000001490116".
+QString XmlSingleText(float AValue);
+// A colour: the unsigned ARGB value in decimal, read as a signed or unsigned 64-bit decimal
+// integer whose low 32 bits are taken; false when the text is no integer.
+bool TryXmlTextToColor(const QString& AText, quint32& AValue);
 
 // Case-insensitive lookup of a value name; false when the text names no value.
 bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue);

@@ -553,7 +553,7 @@ void TVantProjectIndex::WriteMainIndex()
 void TVantProjectIndex::WritePageParam()
 {
     pugi::xml_node pageParam = ForceChild(ForceChild(IndexRoot(), "params"), "pageParam");
-    ClearNode(pageParam);
+    XmlClearNode(pageParam);
     SetAttr(pageParam, "version", CurrentPageVersion);
 }
 
@@ -563,7 +563,7 @@ void TVantProjectIndex::WriteProjectParam()
     SetAttr(project, "ID", ProjectParam.ID);
     SetAttr(project, "name", ProjectParam.Title);
     pugi::xml_node projectParam = ForceChild(ForceChild(project, "params"), "projectParam");
-    ClearNode(projectParam);
+    XmlClearNode(projectParam);
     const TVantProjectParams& params = ProjectParam.Params;
     const bool mobile = params.VantPlatform == MtMobile || params.VantPlatform == MtPad;
     SetAttr(projectParam, "version", IndexVersion());
@@ -579,7 +579,7 @@ void TVantProjectIndex::WriteProjectParam()
     SetAttr(projectParam, "fontFamily", params.DefaultFontFamily);
     SetEnumAttr(projectParam, "from", ProjectParam.ProjectFrom);
     if (params.VantPlatform == MtWeb)
-        SetAttr(projectParam, "webDemoPreviewCenter", BoolText(ProjectParam.WebDemoPreviewCenter));
+        SetAttr(projectParam, "webDemoPreviewCenter", XmlBoolText(ProjectParam.WebDemoPreviewCenter));
 }
 
 void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage* page)
@@ -603,16 +603,16 @@ void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVant
             SetAttr(element, "thumbCode", page->GetThumbCode());
             SetEnumAttr(element, "status", page->GetPageStatus());
             if (page->GetIsLastOpen())
-                SetAttr(element, "isLastOpen", BoolText(true));
+                SetAttr(element, "isLastOpen", XmlBoolText(true));
             if (page->GetIsExpanded())
-                SetAttr(element, "expanded", BoolText(true));
+                SetAttr(element, "expanded", XmlBoolText(true));
             WriteItemImages(element, page);
             WritePageItems(element, page);
         } else {
             pugi::xml_node element = parentElement.append_child("module");
             SetAttr(element, "name", child->GetTitle().trimmed());
             SetAttr(element, "ID", child->GetID());
-            SetAttr(element, "expanded", BoolText(child->GetIsExpanded()));
+            SetAttr(element, "expanded", XmlBoolText(child->GetIsExpanded()));
             WritePageItems(element, child);
         }
     }
@@ -621,14 +621,14 @@ void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVant
 void TVantProjectIndex::WriteModules()
 {
     pugi::xml_node modules = ForceChild(IndexRoot(), "modules");
-    ClearNode(modules);
+    XmlClearNode(modules);
     WritePageItems(modules, FMainModule.get());
 }
 
 void TVantProjectIndex::WriteMasters()
 {
     pugi::xml_node masters = ForceChild(IndexRoot(), "masters");
-    ClearNode(masters);
+    XmlClearNode(masters);
     for (const TVantMasterPage* master : FMasterModule->ToMasterArray()) {
         pugi::xml_node element = masters.append_child("master");
         SetAttr(element, "name", master->GetTitle());
@@ -641,7 +641,7 @@ void TVantProjectIndex::WriteMasters()
 void TVantProjectIndex::WriteImages()
 {
     pugi::xml_node images = ForceChild(IndexRoot(), "images");
-    ClearNode(images);
+    XmlClearNode(images);
     for (const QString& key : std::as_const(FImageKeys))
         SetAttr(images.append_child("image"), "key", key);
 }
@@ -649,7 +649,7 @@ void TVantProjectIndex::WriteImages()
 void TVantProjectIndex::WriteFavoriteColors()
 {
     pugi::xml_node favoriteColors = ForceChild(ForceChild(IndexRoot(), "others"), "favoriteColors");
-    ClearNode(favoriteColors);
+    XmlClearNode(favoriteColors);
     for (const std::unique_ptr<TColorValue>& color : ProjectParam.FavoriteColors) {
         pugi::xml_node element = favoriteColors.append_child("favoriteColor");
         SetAttr(element, "color", QString::number(color->Color));

@@ -2,6 +2,7 @@
 
 #include "foundation/VantException.h"
 #include "foundation/VantTypes.h"
+#include "foundation/XmlValues.h"
 #include "project/DocumentFileAccess.h"
 
 #include <QFile>
@@ -25,9 +26,7 @@ TFactoryRegistry& Registry()
 
 int RootInt(const pugi::xml_node& root, const char* name)
 {
-    bool ok = false;
-    const int value = QString::fromUtf8(root.attribute(name).as_string()).trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return XmlAttrInt(root.attribute(name), 0);
 }
 
 bool PageNeedsConvert(const QByteArray& bytes)
@@ -39,12 +38,12 @@ bool PageNeedsConvert(const QByteArray& bytes)
     if (!root)
         return true;
     TVantPlatform platform = MtMobile;
-    EnumValueFromName(QString::fromUtf8(root.attribute("platform").as_string()), platform);
+    EnumValueFromName(XmlAttrText(root.attribute("platform")), platform);
     if (platform == MtMobile || platform == MtPad)
         return true;
     int defaultW = RootInt(root, "defaultW");
     int defaultH = RootInt(root, "defaultH");
-    if (QString::fromUtf8(root.attribute("screenOrientation").as_string()) == QLatin1String("MoLandscape"))
+    if (XmlAttrText(root.attribute("screenOrientation")) == QLatin1String("MoLandscape"))
         std::swap(defaultW, defaultH);
     return defaultW != RootInt(root, "measureW") || defaultH != RootInt(root, "measureH");
 }

@@ -1,5 +1,6 @@
 #include "project/ProjectXml.h"
 
+#include "foundation/GlobalTypes.h"
 #include "foundation/VantException.h"
 
 #include <QRegularExpression>
@@ -10,7 +11,7 @@ namespace ProjectXml {
 
 QString Attr(const pugi::xml_node& node, const char* name)
 {
-    return QString::fromUtf8(node.attribute(name).value());
+    return XmlAttrText(node.attribute(name));
 }
 
 QString Text(const pugi::xml_node& node)
@@ -25,10 +26,7 @@ bool HasAttr(const pugi::xml_node& node, const char* name)
 
 void SetAttr(pugi::xml_node node, const char* name, const QString& value)
 {
-    pugi::xml_attribute attr = node.attribute(name);
-    if (!attr)
-        attr = node.append_attribute(name);
-    attr.set_value(value.toUtf8().constData());
+    XmlSetAttr(node, name, value);
 }
 
 void SetText(pugi::xml_node node, const QString& value)
@@ -50,36 +48,21 @@ pugi::xml_node ForceChild(pugi::xml_node node, const char* name)
     return child;
 }
 
-void ClearNode(pugi::xml_node node)
-{
-    while (pugi::xml_attribute attr = node.first_attribute())
-        node.remove_attribute(attr);
-    while (pugi::xml_node child = node.first_child())
-        node.remove_child(child);
-}
-
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source)
 {
-    ClearNode(target);
+    XmlClearNode(target);
     for (pugi::xml_attribute attr : source.attributes())
         target.append_copy(attr);
     for (pugi::xml_node child : source.children())
         target.append_copy(child);
 }
 
-QString BoolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 std::optional<bool> ParseBool(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const std::optional<double> number = ParseDecimal(t))
+    bool value = false;
+    if (TryXmlTextToBool(text, value))
+        return value;
+    if (const std::optional<double> number = ParseDecimal(text))
         return *number != 0.0;
     return std::nullopt;
 }
@@ -94,13 +77,9 @@ bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue)
 
 std::optional<double> ParseDecimal(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok); // QString::toDouble uses the C locale
-    if (!ok || !std::isfinite(value))
+    // Infinities and NaN are no sizes or scales: project files reject them.
+    double value = 0;
+    if (!TryTextToFloat(text, value) || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -142,24 +121,13 @@ quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultV
     const pugi::xml_attribute attr = node.attribute(name);
     if (!attr)
         return defaultValue;
-    bool ok = false;
-    const QString t = QString::fromUtf8(attr.value()).trimmed();
-    const qint64 value = t.toLongLong(&ok);
-    if (ok)
-        return static_cast<quint32>(static_cast<quint64>(value) & 0xFFFFFFFFu);
-    const quint64 unsignedValue = t.toULongLong(&ok);
-    return ok ? static_cast<quint32>(unsignedValue & 0xFFFFFFFFu) : defaultValue;
+    quint32 value = defaultValue;
+    return TryXmlTextToColor(XmlAttrText(attr), value) ? value : defaultValue;
 }
 
 QString SingleText(float value)
 {
-    return DecimalText(static_cast<double>(value));
-}
-
-QString DecimalText(double value)
-{
-    // QString::number is locale independent: "." is always the separator.
-    return QString::number(value, 'g', 15);
+    return XmlSingleText(value);
 }
 
 int CompareVersion(const QString& a, const QString& b)

@@ -2,9 +2,11 @@
 // Value encodings and the text layout shared by the project's XML files (the index,
 // the link list, page and master documents): UTF-8 with a byte-order mark, CRLF line
 // ends, two spaces of indentation; Booleans "True"/"False"; decimals written with "."
-// and read with "." or ","; enumerations by value name.
+// and read with "." or ","; enumerations by value name. The value forms they share with
+// the component element come from foundation/XmlValues.
 
 #include "foundation/VantTypes.h"
+#include "foundation/XmlValues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,27 +19,25 @@ namespace ProjectXml {
 QString Attr(const pugi::xml_node& node, const char* name);
 QString Text(const pugi::xml_node& node);
 bool HasAttr(const pugi::xml_node& node, const char* name);
-// Writes an attribute, adding it when missing.
+// Writes an attribute, adding it when missing (XmlSetAttr).
 void SetAttr(pugi::xml_node node, const char* name, const QString& value);
 // Writes the text of an element, replacing its children.
 void SetText(pugi::xml_node node, const QString& value);
 // The first child element of that name, added at the end when missing.
 pugi::xml_node ForceChild(pugi::xml_node node, const char* name);
-// Removes every attribute and child of an element.
-void ClearNode(pugi::xml_node node);
 // Replaces the attributes and children of target by copies of those of source.
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source);
 
-// "True" / "False".
-QString BoolText(bool value);
-// "True" or "False" in any letter case, or a number (non-zero is true); anything else
-// gives nothing.
+// Booleans are written with XmlBoolText. Read: "True" or "False" in any letter case, or a
+// number (non-zero is true); anything else gives nothing. Unlike the component element
+// (TryXmlTextToBool, integers only), project files also take decimals ("0.5" is true).
 std::optional<bool> ParseBool(const QString& text);
 bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue);
 
 // A decimal read with "." or "," as separator; nothing for text that is no number.
 std::optional<double> ParseDecimal(const QString& text);
-// A whole number; a decimal text is rounded half to even; nothing for no number.
+// A whole number; a decimal text is rounded half to even; nothing for no number. (The
+// component element's XmlAttrInt takes decimal integers only.)
 std::optional<qint64> ParseInteger(const QString& text);
 int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue);
 double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultValue);
@@ -45,12 +45,11 @@ double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultV
 quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue);
 
 // The general form of a single-precision value with at most 15 significant digits
-// and "." as separator (16/9 gives "1.77777779102325").
+// and "." as separator (16/9 gives "1.77777779102325"): XmlSingleText.
 QString SingleText(float value);
-// The same for a double value.
-QString DecimalText(double value);
 
-// Enumerations by value name; a name outside the type gives the default.
+// Enumerations by value name, with letter case (the component element's XmlAttrEnum
+// ignores it); a name outside the type gives the default.
 template <typename E>
 E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
 {

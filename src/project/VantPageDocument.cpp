@@ -368,13 +368,13 @@ std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueLi
 void TVantBasePageDocument::SetGuideLineValueList(const QList<TGuideLineValue>* value)
 {
     pugi::xml_node guideLines = ForceChild(GetParamData(), "guideLines");
-    ClearNode(guideLines);
+    XmlClearNode(guideLines);
     if (!value)
         return;
     for (const TGuideLineValue& line : *value) {
         pugi::xml_node element = guideLines.append_child("guideLine");
-        SetAttr(element, "isLocked", BoolText(line.IsLocked));
-        SetAttr(element, "isHori", BoolText(line.IsHori));
+        SetAttr(element, "isLocked", XmlBoolText(line.IsLocked));
+        SetAttr(element, "isHori", XmlBoolText(line.IsHori));
         SetAttr(element, "value", SingleText(line.Value));
     }
 }

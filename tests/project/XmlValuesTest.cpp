@@ -1,0 +1,122 @@
+// Value forms shared by the component element, the interaction lists and the project files.
+
+#include "foundation/XmlValues.h"
+#include "project/ProjectXml.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+std::string Print(const pugi::xml_node& ANode)
+{
+    std::ostringstream out;
+    ANode.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+} // namespace
+
+TEST(XmlValues, BooleanTextsOfTheElementAndOfProjectFiles)
+{
+    // The element takes "True"/"False" in any case and integers; project files also decimals.
+    struct Case {
+        const char* text;
+        std::optional<bool> element;
+        std::optional<bool> project;
+    };
+    const Case cases[] = {{"True", true, true},      {" fALSE ", false, false},  {"0", false, false},
+                          {"-3", true, true},        {"0.5", std::nullopt, true}, {"0,0", std::nullopt, false},
+                          {"yes", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt},
+                          {"inf", std::nullopt, std::nullopt}};
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        bool value = false;
+        const bool ok = TryXmlTextToBool(text, value);
+        EXPECT_EQ(ok ? std::optional<bool>(value) : std::nullopt, c.element) << c.text;
+        EXPECT_EQ(ProjectXml::ParseBool(text), c.project) << c.text;
+    }
+    EXPECT_EQ(XmlBoolText(true), QStringLiteral("True"));
+    EXPECT_EQ(XmlBoolText(false), QStringLiteral("False"));
+}
+
+TEST(XmlValues, ColoursTakeTheLowWordOfAnyDecimalInteger)
+{
+    struct Case {
+        const char* text;
+        std::optional<quint32> expected;
+    };
+    const Case cases[] = {{"4282664004", 0xFF444444u},          {" 4294967295 ", 0xFFFFFFFFu},
+                          {"-1", 0xFFFFFFFFu},                  {"4294967296", 0u},
+                          {"18446744073709551615", 0xFFFFFFFFu}, {"-9223372036854775808", 0u},
+                          {"1.5", std::nullopt},                {"FF444444", std::nullopt},
+                          {"", std::nullopt}};
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    for (const Case& c : cases) {
+        quint32 value = 7;
+        const bool ok = TryXmlTextToColor(QString::fromLatin1(c.text), value);
+        EXPECT_EQ(ok ? std::optional<quint32>(value) : std::nullopt, c.expected) << c.text;
+        XmlSetAttr(node, "color", QString::fromLatin1(c.text));
+        EXPECT_EQ(ProjectXml::ReadColor(node, "color", 7), c.expected.value_or(7)) << c.text;
+    }
+    EXPECT_EQ(ProjectXml::ReadColor(node, "missing", 9), 9u);
+}
+
+TEST(XmlValues, SingleValuesInGeneralFormWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(XmlSingleText(3.0f), QStringLiteral("3"));
+    EXPECT_EQ(XmlSingleText(-0.5f), QStringLiteral("-0.5"));
+    EXPECT_EQ(XmlSingleText(0.1f), QStringLiteral("0.100000001490116"));
+    EXPECT_EQ(XmlSingleText(16.0f / 9.0f), QStringLiteral("1.77777779102325"));
+    EXPECT_EQ(XmlSingleText(1e20f), QStringLiteral("1.00000002004088E20"));
+    // Project files write the same form and read it back, with "." or ",".
+    EXPECT_EQ(ProjectXml::SingleText(0.1f), XmlSingleText(0.1f));
+    EXPECT_EQ(static_cast<float>(ProjectXml::ParseDecimal(XmlSingleText(1e20f)).value_or(0)), 1e20f);
+    EXPECT_EQ(ProjectXml::ParseDecimal(QStringLiteral("1,5")), 1.5);
+    EXPECT_FALSE(ProjectXml::ParseDecimal(QStringLiteral("INF")).has_value());
+    EXPECT_FALSE(ProjectXml::ParseDecimal(QStringLiteral(" ")).has_value());
+    QLocale::setDefault(saved);
+}
+
+TEST(XmlValues, SetAttrReplacesInPlaceAddAttrAppends)
+{
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    XmlAddAttr(node, "a", QStringLiteral("1"));
+    XmlAddAttr(node, "b", true);
+    XmlSetAttr(node, "a", QStringLiteral("页"));
+    XmlSetAttr(node, "c", QStringLiteral("x"));
+    EXPECT_EQ(Print(node), "<n a=\"页\" b=\"True\" c=\"x\"/>");
+    XmlAddAttr(node, "a", 2);
+    EXPECT_EQ(Print(node), "<n a=\"页\" b=\"True\" c=\"x\" a=\"2\"/>");
+
+    node.append_child("child").append_child(pugi::node_pcdata).set_value("t");
+    pugi::xml_document other;
+    pugi::xml_node target = other.append_child("m");
+    XmlAddAttr(target, "old", 1);
+    target.append_child("old");
+    ProjectXml::CopyNodeContent(target, node);
+    EXPECT_EQ(Print(target), "<m a=\"页\" b=\"True\" c=\"x\" a=\"2\"><child>t</child></m>");
+    XmlClearNode(target);
+    EXPECT_EQ(Print(target), "<m/>");
+}
+
+TEST(XmlValues, EnumNamesMatchIgnoringCase)
+{
+    const QMetaEnum platforms = QMetaEnum::fromType<TVantPlatform>();
+    int value = -1;
+    ASSERT_TRUE(EnumValueFromNameNoCase(platforms, QStringLiteral("mtpad"), value));
+    EXPECT_EQ(value, static_cast<int>(MtPad));
+    EXPECT_FALSE(EnumValueFromNameNoCase(platforms, QStringLiteral("MtPadX"), value));
+    // Project files compare names with case: a wrongly cased name gives the default.
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    XmlAddAttr(node, "platform", QStringLiteral("mtpad"));
+    EXPECT_EQ(ProjectXml::ReadEnum(node, "platform", MtMobile), MtMobile);
+    EXPECT_EQ(XmlAttrEnum(node.attribute("platform"), MtMobile), MtPad);
+}
