@@ -216,10 +216,14 @@ void TVantControl::SetOpacity(float AValue)
     if (AValue == FOpacity)
         return;
     FOpacity = AValue;
-    update();
-    // Children paint with the product of the opacities.
-    for (TVantControl* child : FControls)
-        child->update();
+    // Every descendant paints with the product of the opacities along its chain, and may
+    // lie outside this control's rectangle.
+    std::function<void(TVantControl*)> repaint = [&repaint](TVantControl* AControl) {
+        AControl->update();
+        for (TVantControl* child : AControl->FControls)
+            repaint(child);
+    };
+    repaint(this);
 }
 
 float TVantControl::AbsoluteOpacity() const
