@@ -20,6 +20,9 @@ TVantControl::TVantControl(TVantControl* AParent)
 
 TVantControl::~TVantControl()
 {
+    // Past this point the object is no longer whole: it must not be told the pointer left.
+    if (FHovered.data() == this)
+        FHovered = nullptr;
     // Children go first, while this object is still whole: their destructors take
     // themselves out of FControls.
     while (!FControls.isEmpty())
