@@ -110,6 +110,8 @@ public:
         Q_UNUSED(AType);
         Q_UNUSED(ASender);
     }
+    // The control that edits the curve of arrows and lines; nullptr when none.
+    virtual QObject* ArrowCurveAdjuster() const { return nullptr; }
     // The clipboard component sheet of the components; empty for none.
     virtual QString PackCopyData(const QList<TVantComponent*>& AComs)
     {

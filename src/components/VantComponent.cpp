@@ -610,6 +610,13 @@ private:
     IVantPageWorker* FWorker;
 };
 
+// Whether the variant holds a whole number of one of the integer types.
+bool IsIntegerVariant(const QVariant& AValue)
+{
+    const int code = InteractiveVarTypeCode(AValue);
+    return code == VarTypeInteger || code == VarTypeInt64;
+}
+
 } // namespace
 
 QVariant TVantComponent::GetComponentPropValue(const QString& APropName) const
@@ -651,9 +658,11 @@ void TVantComponent::InspectorValueToProperty(const QString& APropName, const QV
         if (prop.IsValid() && prop.Member < 0) {
             if (TVantPropertyResolver::IsObjectValued(prop.Prop) && AState->Value.metaType() == prop.Prop.metaType())
                 AState->Value = TVantPropertyResolver::ObjectToVariant(prop.Prop, AState->Value);
-            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && AState->Value.typeId() == QMetaType::Int)
-                AState->Value = QString::fromLatin1(
-                    TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()));
+            else if (TVantPropertyResolver::IsEnumValued(prop.Prop) && IsIntegerVariant(AState->Value)) {
+                // An ordinal becomes the value's name; one that names no value stays.
+                if (const char* key = TVantPropertyResolver::EnumOf(prop.Prop).valueToKey(AState->Value.toInt()))
+                    AState->Value = QString::fromLatin1(key);
+            }
         }
         FStates.UpdateItem(AState);
         return;

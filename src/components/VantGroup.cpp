@@ -394,11 +394,17 @@ TVantComponent* TVantGroup::CreateNewCom(const QString& ATypeID, const QPointF& 
     if (!com)
         return nullptr;
     com->SetAlias(AAlias);
+    IVantPageWorker* worker = PageWorker();
+    if (ATypeID == QLatin1String("Line")) {
+        if (auto* line = dynamic_cast<ICurvedLineCom*>(com)) {
+            line->SetCurveAdjuster(worker ? worker->ArrowCurveAdjuster() : nullptr);
+            line->SetIsCurved(true);
+        }
+    }
 
     InsertItem(com, -1);
     SetInvisualComsBringtoFront();
 
-    IVantPageWorker* worker = PageWorker();
     if (worker)
         com->SetPosition(worker->VerifyComPos(APos.x(), APos.y(), com->Width(), com->Height()));
     else
@@ -928,7 +934,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             OnComCreated(this, com, false);
         if (TVantGroup* group = AsGroup(com)) {
             if (K == QLatin1String("Master")) {
-                LoadMasterChildComs(group, TextAttr(N, "masterID"), AContext);
+                // The instance's own id: reading its element may have given it a new master.
+                LoadMasterChildComs(group, TextAttr(com->XmlElement(), "masterID"), AContext);
             } else {
                 const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
                 group->LoadChildComs(children, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto, AContext);

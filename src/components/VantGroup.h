@@ -79,6 +79,17 @@ public:
     virtual float CalRatioHeightBySpecifiedWidth(float AWidth) = 0;
 };
 
+// Arrows and lines, whose curve the page editor's curve adjuster edits. A new line made
+// in a group is handed the adjuster and starts curved.
+class ICurvedLineCom {
+public:
+    virtual ~ICurvedLineCom() = default;
+    // Attaches the page editor's curve adjuster (nullptr detaches it).
+    virtual void SetCurveAdjuster(QObject* AAdjuster) = 0;
+    // True puts the control point midway between the end points.
+    virtual void SetIsCurved(bool AValue) = 0;
+};
+
 class TVantGroup : public TVantGroupBase {
     Q_OBJECT
 

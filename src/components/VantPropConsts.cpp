@@ -1,5 +1,7 @@
 #include "components/VantPropConsts.h"
 
+#include "foundation/SysUtils.h"
+
 
 const QList<TPropMapEntry>& PropMapEntries()
 {
@@ -130,7 +132,7 @@ bool GetPropNameEntry(const QString& AName, TPropMapEntry& AEntry)
     if (AName.isEmpty())
         return false;
     for (const TPropMapEntry& entry : PropMapEntries()) {
-        if (entry.Name.compare(AName, Qt::CaseInsensitive) == 0) {
+        if (SameTextAscii(entry.Name, AName)) {
             AEntry = entry;
             return true;
         }

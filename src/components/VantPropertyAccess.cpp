@@ -197,7 +197,7 @@ QMetaProperty FindOwnProperty(const QMetaObject* AMeta, const QString& AName)
     // The most derived declaration first.
     for (int i = AMeta->propertyCount() - 1; i >= offset; --i) {
         const QMetaProperty p = AMeta->property(i);
-        if (AName.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0)
+        if (SameTextAscii(AName, QString::fromLatin1(p.name())))
             return p;
     }
     return QMetaProperty();
@@ -389,7 +389,7 @@ TPublishedProp TVantPropertyResolver::Find(const QObject* AObject, const QString
         return result;
     if (AName.contains(QLatin1Char('.'))) {
         for (const TPathEntry& entry : PathEntries) {
-            if (AName.compare(QLatin1String(entry.Path), Qt::CaseInsensitive) == 0) {
+            if (SameTextAscii(AName, QString::fromLatin1(entry.Path))) {
                 result.Prop = FindOwnProperty(AObject->metaObject(), QString::fromLatin1(entry.Property));
                 result.Member = entry.Member;
                 if (result.Member >= 0 && result.Prop.metaType().id() != QMetaType::QPointF)

@@ -1,5 +1,6 @@
 #include "foundation/MVPUtils.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
@@ -124,6 +125,9 @@ void TPurgatory::Add(QObject* AComponent)
 {
     if (!AComponent || Contains(AComponent))
         return;
+    // Checked first, so that a refused object is not left waiting.
+    if (!FDestroying && !FTimer)
+        CheckTimerService();
     connect(AComponent, &QObject::destroyed, this, &TPurgatory::ComponentDestroyed);
     FInstanceList.append(AComponent);
     StartTimer();
@@ -179,10 +183,19 @@ void TPurgatory::StartTimer()
 {
     if (FDestroying || FTimer)
         return;
+    CheckTimerService();
     FTimer = new QTimer(this);
     FTimer->setInterval(TimerInterval);
     connect(FTimer, &QTimer::timeout, this, &TPurgatory::Clear);
     FTimer->start();
+}
+
+void TPurgatory::CheckTimerService() const
+{
+    // Without an event dispatcher a timer would never tick and nothing would be freed.
+    if (!QAbstractEventDispatcher::instance(thread()))
+        throw EUnsupportedPlatformService(
+            QStringLiteral("Unsupported platform service: %1").arg(QStringLiteral("IFMXTimerService")));
 }
 
 void TPurgatory::StopTimerWhenEmpty()

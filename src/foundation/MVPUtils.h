@@ -19,6 +19,8 @@ class TMVPPresenter;
 
 VANT_DECLARE_EXCEPTION(EAssertionFailed, TVantException)
 VANT_DECLARE_EXCEPTION(EInvalidOperation, TVantException)
+// The thread has no timer service (no event dispatcher) for the purgatory's timer.
+VANT_DECLARE_EXCEPTION(EUnsupportedPlatformService, TVantException)
 
 // A view learns its presenter. Every view is a QObject; each view form implements an
 // interface derived from this one with its own further operations.
@@ -128,7 +130,9 @@ public:
     // Frees every object still waiting.
     ~TPurgatory() override;
 
-    // Appends the object (nothing for null or one already waiting) and starts the timer.
+    // Appends the object (nothing for null or one already waiting) and starts the timer;
+    // EUnsupportedPlatformService naming "IFMXTimerService" when the purgatory's thread
+    // has no event dispatcher to run it.
     void Add(QObject* AComponent);
     // Takes the object out of the list without freeing it; the timer stops with the list.
     void Remove(QObject* AComponent);
@@ -144,6 +148,7 @@ public:
 
 private:
     void StartTimer();
+    void CheckTimerService() const;
     void StopTimerWhenEmpty();
     void ComponentDestroyed(QObject* AComponent);
     void Compact();

@@ -503,6 +503,17 @@ QString ConvertStringToEnString(const QString& text)
     return result;
 }
 
+bool SameTextAscii(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char16_t c) -> char16_t { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lower(a[i].unicode()) != lower(b[i].unicode()))
+            return false;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Encodings
 // ---------------------------------------------------------------------------------------

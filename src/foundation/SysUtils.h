@@ -118,6 +118,10 @@ QString ConvertCharToEnChar(char32_t ch);
 // ConvertCharToEnChar of every character of the text.
 QString ConvertStringToEnString(const QString& text);
 
+// Whether the texts are equal when the ASCII letters A to Z are taken as a to z; every
+// other character must be the same (no Unicode case folding).
+bool SameTextAscii(QStringView a, QStringView b);
+
 // ---------------------------------------------------------------------------------------
 // Encodings
 // ---------------------------------------------------------------------------------------

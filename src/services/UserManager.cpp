@@ -53,9 +53,9 @@ void TUserManager::DoUserInfoChanged()
 
 bool TUserManager::ShowLoginDialog(bool* Registered)
 {
-    TLoginDialogRecord setting = FLoginSetting;
+    // The controller reads the manager's own login setting.
     TCommand command(msgAccessShowUserLogin, false);
-    command.SetParamPointer(&setting);
+    command.SetParamPointer(&FLoginSetting);
     GetMessageCenter()->SendMessage(&command);
     if (Registered)
         *Registered = command.ParamBool();

@@ -178,6 +178,28 @@ TEST_F(ComStatesTest, InspectorEdits)
     EXPECT_EQ(Com->States().Item(0)->Value, QVariant(40.0f));
     EXPECT_FLOAT_EQ(Com->Alpha()->FValue, 1.0f);
 
+    // An ordinal of any integer type names the enumeration value; one that names no
+    // value is kept as it is.
+    const struct {
+        QVariant Ordinal;
+        QVariant Stored;
+    } ordinals[] = {
+        {QVariant(2), QVariant(QStringLiteral("AtDoubleClick"))},
+        {QVariant(2u), QVariant(QStringLiteral("AtDoubleClick"))},
+        {QVariant(qint64(1)), QVariant(QStringLiteral("AtRightClick"))},
+        {QVariant(9), QVariant(9)},
+    };
+    for (const auto& c : ordinals) {
+        TVantComState linkEvent("LinkEvent", StateMouseDown);
+        linkEvent.Value = c.Ordinal;
+        linkEvent.IsChecked = true;
+        Com->InspectorValueToProperty("LinkEvent", QVariant(), &linkEvent);
+        ASSERT_NE(Com->States().FindItem("LinkEvent", StateMouseDown), nullptr);
+        EXPECT_EQ(Com->States().FindItem("LinkEvent", StateMouseDown)->Value, c.Stored) << c.Ordinal.toString().toStdString();
+    }
+    Com->States().DeleteItem("LinkEvent", StateMouseDown);
+    EXPECT_EQ(Com->LinkEvent(), AtClick);
+
     // Without: the property itself; proportions keep width and height together, and
     // the sizes the selection frame cannot change are dispatched, forced.
     Com->SetIsProportionAlways(true);

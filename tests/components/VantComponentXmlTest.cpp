@@ -325,4 +325,12 @@ TEST_F(ComponentXmlTest, LinkPropertiesByName)
     com->SetComponentPropValue("LinkContent", other->GetComponentPropValue("LinkContent"));
     EXPECT_EQ(com->Links().Items()[0]->TargetPageID(), "P7");
     EXPECT_EQ(Worker.Log, QStringList({"changed LinkContent"}));
+
+    // Text that is not XML leaves the links as they were and reports nothing.
+    Worker.Log.clear();
+    com->SetComponentPropValue("LinkContent", "<links eventType=");
+    ASSERT_EQ(com->Links().Items().Count(), 1);
+    EXPECT_EQ(com->Links().Items()[0]->TargetPageID(), "P7");
+    EXPECT_TRUE(Worker.Log.isEmpty());
+    EXPECT_FALSE(Worker.IsValueFromInspector);
 }

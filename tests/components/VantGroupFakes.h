@@ -34,6 +34,16 @@ public:
     int CreatedAsNew = 0;
 };
 
+// A line whose curve the page editor's adjuster edits.
+class TCurvedKind : public TVantComponent, public ICurvedLineCom {
+public:
+    using TVantComponent::TVantComponent;
+    void SetCurveAdjuster(QObject* AAdjuster) override { Adjuster = AAdjuster; }
+    void SetIsCurved(bool AValue) override { Curved = AValue; }
+    QObject* Adjuster = nullptr;
+    bool Curved = false;
+};
+
 class TCompositeGroup : public TVantGroup, public ICompositeCom {
 public:
     using TVantGroup::TVantGroup;
@@ -62,7 +72,9 @@ public:
             ids << com->ID();
         return ids.join(',');
     }
+    QObject* ArrowCurveAdjuster() const override { return Adjuster; }
     TVantGroupBase* Active = nullptr;
+    QObject* Adjuster = nullptr;
 };
 
 class GroupTestBase : public ::testing::Test {
@@ -75,6 +87,8 @@ protected:
             Factory.RegisterClass<TPlainKind>(kind);
         Factory.RegisterClass<TRatioKind>("Keyboard");
         Factory.RegisterClass<TRatioKind>("NavigationBar");
+        Factory.RegisterClass<TCurvedKind>("Line");
+        Factory.RegisterClass<TCurvedKind>("Arrow");
         Factory.RegisterClass<TCountingGroup>("CountingGroup");
         Factory.RegisterClass<TCompositeGroup>("ScrollView");
         for (const char* kind : {"PopupPanel", "HoverPanel", "Master"})

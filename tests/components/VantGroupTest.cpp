@@ -111,6 +111,20 @@ TEST_F(GroupTest, CreateNewComPlacesRecordsAndReports)
     EXPECT_EQ(created.last(), "0 Button 0");
 }
 
+TEST_F(GroupTest, NewLineTakesTheCurveAdjusterAndStartsCurved)
+{
+    QObject adjuster;
+    Worker.Adjuster = &adjuster;
+    auto* line = static_cast<TCurvedKind*>(Make(Root, "Line"));
+    EXPECT_EQ(line->Adjuster, &adjuster);
+    EXPECT_TRUE(line->Curved);
+    // Only lines; arrows keep their straight start.
+    auto* arrow = static_cast<TCurvedKind*>(Make(Root, "Arrow"));
+    EXPECT_EQ(arrow->Adjuster, nullptr);
+    EXPECT_FALSE(arrow->Curved);
+    Worker.Adjuster = nullptr;
+}
+
 TEST_F(GroupTest, PopupPanelsStayAboveOrdinaryChildren)
 {
     auto* a = Make(Root, "Button", "a");

@@ -354,6 +354,55 @@ TEST_F(GroupXmlTest, MasterInstanceTakesItsContentsFromTheMaster)
     EXPECT_TRUE(qobject_cast<TVantGroup*>(list[1])->Items().isEmpty());
 }
 
+TEST_F(GroupXmlTest, MasterInstanceUsesTheIdItTookWhenReadingItsElement)
+{
+    // An instance whose master was lost gets a master of its own while it reads its
+    // element; its contents come from that master.
+    class TRecoveringMaster : public TVantGroup {
+    public:
+        using TVantGroup::TVantGroup;
+        void XMLToProperty(pugi::xml_node ANode) override
+        {
+            TVantGroup::XMLToProperty(ANode);
+            if (QString::fromUtf8(ANode.attribute("masterID").value()) != "M1")
+                ANode.attribute("masterID").set_value("M1");
+        }
+    };
+    Factory.RegisterClass<TRecoveringMaster>("Master");
+    TFakeMasters project(Control("MC", "__group__", 0, 0, 0, {}, Control("m1", "Button", 0, 0, 0)));
+    SetCurrentProjectModel(&project);
+    QString instance = Control("I1", "Master", 10, 10, 0);
+    instance.replace("<control ", "<control masterID=\"LOST\" ");
+    const QList<TVantComponent*> list = Load(Root, Sheet(instance), zmForceEqual);
+    SetCurrentProjectModel(nullptr);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(Captions(qobject_cast<TVantGroup*>(list[0])->Items()), QStringList({"m1"}));
+}
+
+TEST_F(GroupXmlTest, PreviewLoadOnlyBuildsAndReads)
+{
+    auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g", {0, 0}));
+    g->SetSize({200, 100});
+    Worker.Preview = true;
+    const QList<TVantComponent*> top = Load(Root, Sheet(Control("a", "Button", 390, 20, 5)), zmAuto, {7, 7});
+    const QList<TVantComponent*> inner = Load(g, Sheet(Control("b", "Label", 30, 40, 9)), zmAuto);
+    Worker.Preview = false;
+    ASSERT_EQ(top.size(), 1);
+    ASSERT_EQ(inner.size(), 1);
+    // Stored place and z-order as they are: no offset, no valid place, no renumbering.
+    EXPECT_EQ(top[0]->Position(), QPointF(390, 20));
+    EXPECT_STREQ(top[0]->XmlElement().attribute("zOrder").value(), "5");
+    // No layout ratios in a group, and the hit test stays as the component made it.
+    EXPECT_FLOAT_EQ(inner[0]->RectRatios().XRatio, TRectRatios().XRatio);
+    EXPECT_TRUE(inner[0]->HitTest());
+
+    // Outside preview the same load places, renumbers and records ratios.
+    const QList<TVantComponent*> edited = Load(g, Sheet(Control("c", "Label", 30, 40, 9)), zmAuto);
+    EXPECT_STREQ(edited[0]->XmlElement().attribute("zOrder").value(), "1");
+    EXPECT_FLOAT_EQ(edited[0]->RectRatios().XRatio, 0.15f);
+    EXPECT_FALSE(edited[0]->HitTest());
+}
+
 TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
 {
     QString xml = Control("G", "__group__", 0, 0, 0, {}, Control("c", "Button", 0, 0, 0));

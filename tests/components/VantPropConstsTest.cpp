@@ -64,5 +64,9 @@ TEST(PropConstsTest, LookUpByName)
     EXPECT_FALSE(GetPropNameEntry("", entry));
     EXPECT_FALSE(GetPropNameEntry("Opacity", entry));
     EXPECT_FALSE(GetPropNameEntry("IsShow ", entry));
+    // Only ASCII letters ignore their case: the long s and the Kelvin sign, which Unicode
+    // folds to "s" and "k", name no row.
+    EXPECT_FALSE(GetPropNameEntry(QString::fromUtf8("Is\u017Fhow"), entry));
+    EXPECT_FALSE(GetPropNameEntry(QString::fromUtf8("Trac\u212AColor"), entry));
     EXPECT_EQ(entry.Name, "kept");
 }

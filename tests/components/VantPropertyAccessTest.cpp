@@ -115,6 +115,13 @@ TEST_F(PropertyAccessTest, QtOwnPropertiesAreNeverReached)
     EXPECT_EQ(Com->GetComponentPropValue("x"), QVariant(10.0f));
     Com->SetComponentPropValue("visible", "False");
     EXPECT_FALSE(Com->Visible());
+    // Only ASCII letters ignore their case: a long s (folded to "s" by Unicode) names
+    // nothing, also in a dotted path.
+    EXPECT_FALSE(Com->GetComponentPropValue(QString::fromUtf8("I\u017FShow")).isValid());
+    Com->SetComponentPropValue(QString::fromUtf8("I\u017FShow"), false);
+    EXPECT_TRUE(Com->IsShow());
+    EXPECT_FALSE(Com->GetComponentPropValue(QString::fromUtf8("Po\u017Fition.X")).isValid());
+    EXPECT_EQ(Com->GetComponentPropValue("position.x"), QVariant(10.0f));
     // Unknown names neither raise nor create anything.
     Com->SetComponentPropValue("NoSuchProperty", 1);
     EXPECT_FALSE(Com->GetComponentPropValue("NoSuchProperty").isValid());

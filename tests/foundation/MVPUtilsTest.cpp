@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <thread>
+
 #include "foundation/MVPUtils.h"
 
 namespace {
@@ -200,6 +202,65 @@ TEST_F(MVPUtilsTest, ViewDyingFirstIsNotTouchedAgain)
     ASSERT_TRUE(PurgatoryEmptied());
     EXPECT_TRUE(presenter.isNull());
     EXPECT_EQ(Log, (QStringList{"create view", "view presenter", "after create", "view freed", "presenter freed"}));
+}
+
+TEST_F(MVPUtilsTest, ModelessViewGoesWithTheReleasedPresenterOrDiesFirstWithItsWindow)
+{
+    // The panel's presenter is released when the preview stops; the window holding the
+    // panel either outlives it or is closed first.
+    for (bool windowDiesFirst : {false, true}) {
+        SCOPED_TRACE(windowDiesFirst);
+        Log.clear();
+        auto* window = new QWidget;
+        window->show();
+        QPointer<TTestPresenter> presenter = new TTestPresenter(VkControl);
+        presenter->CreateView(window, nullptr);
+        QPointer<QWidget> view = presenter->GetAssignViewObject();
+        ASSERT_TRUE(view);
+        view->hide();
+        presenter->Show();
+        EXPECT_TRUE(view->isVisible());
+
+        presenter->Release();
+        if (windowDiesFirst) {
+            delete window;
+            window = nullptr;
+            EXPECT_TRUE(view.isNull());
+            EXPECT_EQ(presenter->View(), nullptr);
+        }
+        ASSERT_TRUE(PurgatoryEmptied());
+        EXPECT_TRUE(presenter.isNull());
+        EXPECT_TRUE(view.isNull());
+        EXPECT_EQ(Log.count(QStringLiteral("presenter freed")), 1);
+        EXPECT_EQ(Log.count(QStringLiteral("view freed")), 1);
+        if (window) {
+            EXPECT_TRUE(window->findChildren<QWidget*>().isEmpty());
+            delete window;
+        }
+    }
+}
+
+TEST_F(MVPUtilsTest, ThreadWithoutTimerServiceRefusesToCollect)
+{
+    // A thread Qt did not start has no event dispatcher: a timer could never tick there.
+    QString message;
+    bool refused = false;
+    int left = -1;
+    std::thread worker([&] {
+        TPurgatory purgatory;
+        QObject object;
+        try {
+            purgatory.Add(&object);
+        } catch (const EUnsupportedPlatformService& e) {
+            refused = true;
+            message = e.Message();
+        }
+        left = purgatory.Count();
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(message.contains(QStringLiteral("IFMXTimerService"))) << message.toStdString();
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(MVPUtilsTest, PresenterFreedByItsOwnerLeavesThePurgatory)

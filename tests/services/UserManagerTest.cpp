@@ -24,6 +24,7 @@ public:
         Bools << ACommand->ParamBool();
         Ints << ACommand->ParamInt();
         if (ACommand->CommandText() == msgAccessShowUserLogin) {
+            LoginPointer = ACommand->ParamPointer();
             Login = *static_cast<TLoginDialogRecord*>(ACommand->ParamPointer());
             ACommand->SetParamInt(1);
             ACommand->SetParamBool(true);
@@ -35,6 +36,7 @@ public:
     QList<bool> Bools;
     QList<int> Ints;
     TLoginDialogRecord Login;
+    void* LoginPointer = nullptr;
     QObject* Presenter = nullptr;
 };
 
@@ -87,6 +89,7 @@ TEST(UserManager, CheckLoginAsksForTheDialogOnlyWhenAlerting)
     manager.LoginSetting() = {CfRegistOneMinute, stRegister, true};
     EXPECT_FALSE(manager.CheckLogin(true)); // the probe signs nobody in
     EXPECT_EQ(bus.Names, QStringList{msgAccessShowUserLogin});
+    EXPECT_EQ(bus.LoginPointer, &manager.LoginSetting()); // the manager's own setting
     EXPECT_EQ(bus.Login.LoginCallFrom, CfRegistOneMinute);
     EXPECT_EQ(bus.Login.LoginType, stRegister);
     EXPECT_TRUE(bus.Login.CloseBeforeAlert);
