@@ -29,7 +29,8 @@ public:
     virtual bool IsInvisualInteractiveCom(const QString& ATypeID) const = 0;
 };
 
-// The factory set by SetComFactory; the process's TVantFactory when none is set.
+// The factory set by SetComFactory (the program installs the project model's factory at
+// start-up); nullptr until one is set.
 IVantFactory* ComFactory();
 void SetComFactory(IVantFactory* AFactory);
 

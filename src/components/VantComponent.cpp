@@ -818,6 +818,18 @@ TInteractiveEntry* TVantComponent::____AddEntry(const TVantLinkArea* AArea)
     return entry;
 }
 
+void TVantComponent::EmptyLink(const QString& ALinkTargetPageID)
+{
+    if (ALinkTargetPageID.isEmpty())
+        return;
+    for (int i = 0; i < FLinks.Items().Count(); ++i) {
+        TVantLink* link = FLinks.Items()[i];
+        if (link->TargetPageID() == ALinkTargetPageID)
+            link->Clear();
+    }
+    Repaint();
+}
+
 // ---------------------------------------------------------------------------------------
 // the component element
 

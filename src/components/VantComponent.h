@@ -72,6 +72,8 @@ public:
 using TComNotifyEvent = std::function<void(TVantComponent* Sender)>;
 // The argument is the page-changed flag, set by the handler's caller.
 using TOnAssistActionKindEvent = std::function<void(bool& IsPageChanged)>;
+// A link of the component to follow (assigned by the main window, raised in preview).
+using TComTriggerLinkEvent = std::function<void(TVantComponent* Sender, TVantLink* ALink)>;
 using TComLinkTriggerEvent = std::function<void(TVantComponent* Sender, const TTriggerRecord& ATrigger)>;
 using TComInteractiveParamChangedEvent = std::function<void(
     TVantComponent* Sender, const QString& ACmdName, const QString& AParamName, const QVariant& AValue)>;
@@ -284,6 +286,9 @@ public:
     // Appends an entry over a copy of AArea, or over the local rectangle without one.
     TInteractiveEntry* ____AddEntry(const TVantLinkArea* AArea = nullptr);
     TInteractiveEntry* AddDefaultEntry() { return ____AddEntry(nullptr); }
+    // Every link to that page loses its target and its area (it no longer catches a
+    // press); nothing for an empty ID.
+    void EmptyLink(const QString& ALinkTargetPageID);
 
     // ---- link and interaction flags ----
     bool LinkFlagVisible() const { return FLinkFlagVisible; }
@@ -368,6 +373,7 @@ public:
     void Paint(QPainter& ACanvas) override;
 
     // ---- events (assigned by the page editor and the main window) ----
+    TComTriggerLinkEvent OnTriggerLinkEvent;
     TComNotifyEvent OnBeforeDestroy;
     TComNotifyEvent OnTriggerExternalLinkEvent;
     TComLinkTriggerEvent OnComLinkEnter;

@@ -20,6 +20,9 @@ TVantControl::TVantControl(TVantControl* AParent)
 
 TVantControl::~TVantControl()
 {
+    // Past this point the object is no longer whole: it must not be told the pointer left.
+    if (FHovered.data() == this)
+        FHovered = nullptr;
     // Children go first, while this object is still whole: their destructors take
     // themselves out of FControls.
     while (!FControls.isEmpty())
@@ -216,10 +219,14 @@ void TVantControl::SetOpacity(float AValue)
     if (AValue == FOpacity)
         return;
     FOpacity = AValue;
-    update();
-    // Children paint with the product of the opacities.
-    for (TVantControl* child : FControls)
-        child->update();
+    // Every descendant paints with the product of the opacities along its chain, and may
+    // lie outside this control's rectangle.
+    std::function<void(TVantControl*)> repaint = [&repaint](TVantControl* AControl) {
+        AControl->update();
+        for (TVantControl* child : AControl->FControls)
+            repaint(child);
+    };
+    repaint(this);
 }
 
 float TVantControl::AbsoluteOpacity() const

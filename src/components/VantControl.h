@@ -232,7 +232,6 @@ private:
     bool FIsMouseOver = false;
     bool FPressed = false;
     bool FAutoCapture = false;
-    QPointer<TVantControl> FMouseTarget;
 
     static QPointer<TVantControl> FHovered;
 };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "VantComponentFakes.h"
+#include "VantComSceneFixture.h"
 #include "components/VantComModels.h"
 #include "foundation/AppOption.h"
 #include "foundation/VantException.h"
@@ -66,24 +66,7 @@ public:
     int MeasuredHeight() const { return FMeasuredH; }
 };
 
-class ComponentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Root = new TFakeRootGroup(&Worker);
-        Worker.Root = Root;
-        Scene.addItem(Root);
-    }
-    void TearDown() override
-    {
-        Scene.removeItem(Root);
-        delete Root;
-    }
-
-    QGraphicsScene Scene;
-    TFakePageWorker Worker;
-    TFakeRootGroup* Root = nullptr;
-};
+class ComponentTest : public ComSceneTest {};
 
 } // namespace
 
@@ -366,13 +349,15 @@ TEST_F(ComponentTest, PlatformQueries)
     struct Case {
         TVantPlatform Platform;
         int Bar, Button, Input, Item, Icon, Text;
-        bool HidesLinkEvents;
+        bool HidesLinkEvents; // and keeps the last link animation the user chose
     };
+    GetAppOption().SetLastLinkAnimateType(AmFade);
     for (const Case& c : {Case{MtMobile, 62, 54, 50, 62, 32, 14, true}, Case{MtPad, 62, 54, 50, 62, 32, 14, true},
                           Case{MtDesktop, 36, 28, 24, 25, 24, 12, false}, Case{MtWeb, 36, 28, 24, 25, 24, 14, false},
                           Case{MtBlank, 36, 28, 24, 25, 24, 12, false}}) {
         Worker.Params.VantPlatform = c.Platform;
         std::unique_ptr<TFakeKind> com(NewComponent<TFakeKind>(Root, "Shape", -2));
+        EXPECT_EQ(com->Links().Animate(), c.HidesLinkEvents ? AmFade : AmNone) << c.Platform;
         EXPECT_EQ(com->GetDefaultBarHeight(), c.Bar) << c.Platform;
         EXPECT_EQ(com->GetDefaultButtonHeight(), c.Button);
         EXPECT_EQ(com->GetDefaultInputHeight(), c.Input);
@@ -385,6 +370,7 @@ TEST_F(ComponentTest, PlatformQueries)
             EXPECT_EQ(com->HiddenEnumList()[0].Ids, "2,1");
         }
     }
+    GetAppOption().SetLastLinkAnimateType(AmNone);
     auto* com = Root->Create<TFakeKind>("Shape");
     EXPECT_FALSE(com->IsLandscapePage());
     TFakePage page;
@@ -503,4 +489,35 @@ TEST_F(ComponentTest, TakesItsCatalogueModel)
     EXPECT_EQ(unknown->Caption(), "");
     EXPECT_EQ(unknown->GetContentRect(), unknown->LocalRect());
     ComModelManager()->Clear();
+}
+
+TEST_F(ComponentTest, EmptyLinkForgetsAMissingPage)
+{
+    auto* com = Root->Create<TFakeKind>("Shape");
+    com->SetBounds(0, 0, 80, 40);
+    ASSERT_EQ(com->Links().Items().Count(), 1); // the first link, with no target
+    TVantLinkArea area;
+    area.SetCoords(1, 2, 30, 20);
+    com->____AddLink("P1", &area);
+    com->____AddLink("P2", &area);
+    com->____AddLink("P1", &area);
+    int changes = 0;
+    for (int i = 0; i < com->Links().Items().Count(); ++i)
+        com->Links().Items()[i]->OnLinkChange = [&changes](TVantLink*) { ++changes; };
+
+    // An empty ID touches nothing, not even the links without a target.
+    com->EmptyLink(QString());
+    EXPECT_FALSE(com->Links().Items()[0]->Area.IsEmptyCoords());
+
+    com->EmptyLink("P1");
+    for (int i : {1, 3}) {
+        EXPECT_TRUE(com->Links().Items()[i]->TargetPageID().isEmpty()) << i;
+        EXPECT_TRUE(com->Links().Items()[i]->Area.IsEmptyCoords()) << i;
+    }
+    EXPECT_EQ(com->Links().Items()[2]->TargetPageID(), "P2");
+    EXPECT_EQ(com->Links().Items()[2]->Area.Coords, QRectF(area.Coords));
+    EXPECT_FALSE(com->Links().Items()[0]->Area.IsEmptyCoords());
+    EXPECT_EQ(changes, 0); // emptied quietly; the component repaints once itself
+    // A press there now finds the link to P2 only.
+    EXPECT_EQ(com->Links().GetLinkByPoint({5, 5}), com->Links().Items()[2]);
 }

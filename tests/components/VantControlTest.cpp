@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "components/VantControl.h"
 
@@ -240,4 +241,25 @@ TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
     a->Log.clear();
     SendMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {10, 10});
     EXPECT_EQ(a->Log, QStringList({"down2", "dbl"}));
+}
+
+TEST(VantControl, OpacityChangeRepaintsEveryDescendant)
+{
+    TScene sc;
+    TFillControl* root = sc.Root;
+    root->SetSize({20, 20});
+    auto* child = new TFillControl(Qt::black, root);
+    child->SetSize({10, 10});
+    // A grandchild lying outside both its parent and the root.
+    auto* grandchild = new TFillControl(Qt::black, child);
+    grandchild->SetBounds(100, 100, 10, 10);
+    QCoreApplication::processEvents();
+    QList<QRectF> dirty;
+    QObject::connect(&sc.Scene, &QGraphicsScene::changed, [&dirty](const QList<QRectF>& ARects) { dirty += ARects; });
+    root->SetOpacity(0.5f);
+    QCoreApplication::processEvents();
+    const QRectF where = grandchild->GetAbsoluteRect();
+    const bool repainted =
+        std::any_of(dirty.begin(), dirty.end(), [&where](const QRectF& r) { return r.contains(where.center()); });
+    EXPECT_TRUE(repainted);
 }
