@@ -835,13 +835,6 @@ void TVantComponent::EmptyLink(const QString& ALinkTargetPageID)
 
 namespace {
 
-// Floats of attributes and child texts: general form, 15 significant digits of the
-// single-precision value, "." whatever the locale.
-QString XmlFloatText(float AValue)
-{
-    return FormatFloat15(static_cast<double>(AValue));
-}
-
 bool TryXmlTextToFloat(const QString& AText, float& AValue)
 {
     double d = 0;
@@ -866,10 +859,8 @@ void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, TAlphaColor AValue
 
 TAlphaColor XmlAttrColor(const pugi::xml_attribute& AAttr, TAlphaColor ADefault)
 {
-    QVariant v;
-    if (!AAttr || !TryXmlTextToVariant(XmlAttrText(AAttr), VarTypeInt64, v))
-        return ADefault;
-    return static_cast<TAlphaColor>(v.toULongLong() & 0xFFFFFFFFu);
+    TAlphaColor value = ADefault;
+    return AAttr && TryXmlTextToColor(XmlAttrText(AAttr), value) ? value : ADefault;
 }
 
 // The "varType" code of a state value. Unsigned 32-bit values (colours) count as long
@@ -894,7 +885,7 @@ void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, flo
 {
     pugi::xml_node bar = AParent.append_child(AName);
     bar.append_child("isShow").text().set(XmlBoolText(AIsShow).toUtf8().constData());
-    bar.append_child("progress").text().set(XmlFloatText(AProgress).toUtf8().constData());
+    bar.append_child("progress").text().set(XmlSingleText(AProgress).toUtf8().constData());
 }
 
 // The shown flag (false when missing or unreadable) and the scroll value (30 when
@@ -938,11 +929,11 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
     XmlAddColorAttr(basic, "borderColor", FBorderColor);
     XmlAddAttr(basic, "isAutoSize", FIsAutoSize);
     XmlAddAttr(basic, "status", XmlEnumText(FStatus));
-    XmlAddAttr(basic, "opacity", XmlFloatText(FAlpha.FValue));
+    XmlAddAttr(basic, "opacity", XmlSingleText(FAlpha.FValue));
     XmlAddAttr(basic, "isCommentCom", FIsCommentCom);
     XmlAddAttr(basic, "canMove", FCanMove);
     XmlAddAttr(basic, "alias", FAlias);
-    XmlAddAttr(basic, "rotation", XmlFloatText(FRotation.FValue));
+    XmlAddAttr(basic, "rotation", XmlSingleText(FRotation.FValue));
 
     pugi::xml_node states = props.append_child("states");
     for (const TVantComState* state : FStates.Items()) {
@@ -1069,14 +1060,8 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         FXmlElement.append_copy(attr);
     for (const pugi::xml_node& child : source.children())
         FXmlElement.append_copy(child);
-    const auto setAttr = [this](const char* AName, const QString& AValue) {
-        pugi::xml_attribute attr = FXmlElement.attribute(AName);
-        if (!attr)
-            attr = FXmlElement.append_attribute(AName);
-        attr.set_value(AValue.toUtf8().constData());
-    };
-    setAttr("controlID", FID);
-    setAttr("controlTypeID", FTypeID);
+    XmlSetAttr(FXmlElement, "controlID", FID);
+    XmlSetAttr(FXmlElement, "controlTypeID", FTypeID);
     XMLToProperty(FXmlElement);
 }
 
