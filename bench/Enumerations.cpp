@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 static void BM_EnumValueFromName(benchmark::State& state)
 {

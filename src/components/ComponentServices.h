@@ -8,7 +8,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 class TVantComponent;
 class TVantGroupBase;

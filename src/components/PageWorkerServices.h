@@ -11,7 +11,7 @@
 #include <QVariant>
 
 #include "components/VantControl.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 class TVantComponent;
 class TVantGroupBase;
@@ -22,7 +22,12 @@ Q_NAMESPACE
 enum TPageWorkerStatus { WsInitialling, WsNormal, WsLoadingPage, WsClearingPage, WsPreview, WsDestroy };
 Q_ENUM_NS(TPageWorkerStatus)
 enum TPageContentChangedType {
-    CcComCreated, CcComDeleted, CcComDeletedAll, CcComProperyChanged, CcContentPropChanged, CcUndo
+    CcComCreated,
+    CcComDeleted,
+    CcComDeletedAll,
+    CcComProperyChanged,
+    CcContentPropChanged,
+    CcUndo
 };
 Q_ENUM_NS(TPageContentChangedType)
 } // namespace PageWorkerEnums
@@ -70,8 +75,8 @@ public:
     // One undoable z-order change, from AOldZOrder to the component's current z-order.
     virtual void AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder) = 0;
     // One undoable property change, when the property exists and the values differ.
-    virtual void AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName,
-                                           const QVariant& AOldValue, const QVariant& ANewValue) = 0;
+    virtual void AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName, const QVariant& AOldValue,
+                                           const QVariant& ANewValue) = 0;
     virtual void AddComponentToAddCmd(TVantComponent* ACom) = 0;
     virtual void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) = 0;
     virtual void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) = 0;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 
@@ -101,10 +101,7 @@ private:
         while (!AtEnd() && (FText[FPos].isSpace() || FText[FPos] == ','))
             ++FPos;
     }
-    [[noreturn]] void Fail() const
-    {
-        throw EFormatError(QStringLiteral("Invalid path data at position %1").arg(FPos));
-    }
+    [[noreturn]] void Fail() const { throw EFormatError(QStringLiteral("Invalid path data at position %1").arg(FPos)); }
     double Number()
     {
         SkipSeparators();
@@ -145,10 +142,9 @@ private:
     int FPos = 0;
 };
 
-const char* const KEllipse =
-    "M0.5,0.5 M0.5,50 C0.5,22.6619052886963 22.6619052886963,0.5 50,0.5 C77.3380966186523,0.5 "
-    "99.5,22.6619052886963 99.5,50 C99.5,77.3380966186523 77.3380966186523,99.5 50,99.5 "
-    "C22.6619052886963,99.5 0.5,77.3380966186523 0.5,50 Z";
+const char* const KEllipse = "M0.5,0.5 M0.5,50 C0.5,22.6619052886963 22.6619052886963,0.5 50,0.5 C77.3380966186523,0.5 "
+                             "99.5,22.6619052886963 99.5,50 C99.5,77.3380966186523 77.3380966186523,99.5 50,99.5 "
+                             "C22.6619052886963,99.5 0.5,77.3380966186523 0.5,50 Z";
 const char* const KStars[] = {
     "M50,0 L66,33 L100,38 L75,63 L80,100 L50,86 L20,100 L25,63 L0,38 L34,33 L50,0Z",
     "M100,50 L67,66 L62,100 L37,75 L0,80 L14,50 L0,20 L37,25 L62,0 L66,33Z",
@@ -165,11 +161,16 @@ const char* const KTriangles[] = {
 Qt::PenStyle PenStyleOf(TVantStrokeDash Mode)
 {
     switch (Mode) {
-    case SdDash: return Qt::DashLine;
-    case SdDot: return Qt::DotLine;
-    case SdDashDot: return Qt::DashDotLine;
-    case SdDashDotDot: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
+    case SdDash:
+        return Qt::DashLine;
+    case SdDot:
+        return Qt::DotLine;
+    case SdDashDot:
+        return Qt::DashDotLine;
+    case SdDashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
@@ -269,15 +270,21 @@ void TBaseShape::ApplyShape()
     ApplyData(QString()); // setting the shape clears the path first
     const int r = static_cast<int>(FRotation);
     switch (FShapeType) {
-    case SbEllipse: ApplyData(QLatin1String(KEllipse)); break;
+    case SbEllipse:
+        ApplyData(QLatin1String(KEllipse));
+        break;
     case SbRectangle:
         if (FRadius == 0)
             ApplyData(QStringLiteral("M0,0 L1,0 L1,1 L0,1Z"));
         else
             BuildRoundRect();
         break;
-    case SbDiamond: ApplyData(QStringLiteral("M1,0 L2,1 L1,2 L0,1Z")); break;
-    case SbParallelogram: ApplyData(QStringLiteral("M1,0 L4,0 L3,2 L0,2Z")); break;
+    case SbDiamond:
+        ApplyData(QStringLiteral("M1,0 L2,1 L1,2 L0,1Z"));
+        break;
+    case SbParallelogram:
+        ApplyData(QStringLiteral("M1,0 L4,0 L3,2 L0,2Z"));
+        break;
     case SbStar:
         if (r >= 0 && r < 4)
             ApplyData(QLatin1String(KStars[r]));
@@ -286,7 +293,8 @@ void TBaseShape::ApplyShape()
         if (r >= 0 && r < 4)
             ApplyData(QLatin1String(KTriangles[r]));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "components/VantComGraphics.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 // Parses SVG path data (commands M, L, H, V, C, S, Q, T, Z in both absolute and relative
 // form; numbers separated by blanks or commas). Raises EFormatError on malformed data.

@@ -18,8 +18,8 @@ void AddFigure(QPainterPath& Path, const QRectF& R, std::initializer_list<std::p
 
 } // namespace
 
-void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Orientation,
-                     QPainterPath& Path, float Radius)
+void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Orientation, QPainterPath& Path,
+                     float Radius)
 {
     Path.clear();
     switch (ShapeType) {
@@ -36,8 +36,17 @@ void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Or
         AddFigure(Path, Rect, {{0, 0.5}, {0.5, 0}, {1, 0.5}, {0.5, 1}});
         break;
     case SbStar:
-        AddFigure(Path, Rect, {{0.5, 0}, {0.66, 0.33}, {1, 0.38}, {0.75, 0.63}, {0.8, 1}, {0.5, 0.83},
-                               {0.2, 1}, {0.25, 0.63}, {0, 0.36}, {0.34, 0.33}});
+        AddFigure(Path, Rect,
+                  {{0.5, 0},
+                   {0.66, 0.33},
+                   {1, 0.38},
+                   {0.75, 0.63},
+                   {0.8, 1},
+                   {0.5, 0.83},
+                   {0.2, 1},
+                   {0.25, 0.63},
+                   {0, 0.36},
+                   {0.34, 0.33}});
         break;
     case SbParallelogram:
         AddFigure(Path, Rect, {{0.17, 0}, {1, 0}, {0.83, 1}, {0, 1}});

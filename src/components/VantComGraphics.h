@@ -11,8 +11,8 @@ enum TRotationAngle { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy 
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,
 // TdTwoHundredSeventy apex right); Radius rounds only a rectangle's corners. A shape type
 // outside the six leaves the path empty.
-void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Orientation,
-                     QPainterPath& Path, float Radius);
+void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Orientation, QPainterPath& Path,
+                     float Radius);
 
 // The rotation named "TdZero", "TdNinety", "TdOneHundredEighty" or "TdTwoHundredSeventy";
 // ADefault for an empty name and TdZero for any other text.

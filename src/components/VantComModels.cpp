@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <array>
 
-#include "foundation/AppRes.h"
-#include "foundation/Platform.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantLanguageManager.h"
-#include "foundation/VantException.h"
+#include "foundation/drawing/AppRes.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/appstate/VantLanguageManager.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 
@@ -123,9 +123,8 @@ QString CurrentUILanguageName()
 // ---------------------------------------------------------------------------------------
 
 TVantModelAssetData::TVantModelAssetData(const TJson& AData)
-    : ID(JsonReadText(AData, "source")),
-      Scale9(QPointF(JsonReadFloat(AData, "left"), JsonReadFloat(AData, "top")),
-             QPointF(JsonReadFloat(AData, "right"), JsonReadFloat(AData, "bottom"))),
+    : ID(JsonReadText(AData, "source")), Scale9(QPointF(JsonReadFloat(AData, "left"), JsonReadFloat(AData, "top")),
+                                                QPointF(JsonReadFloat(AData, "right"), JsonReadFloat(AData, "bottom"))),
       Data(AData)
 {
 }
@@ -186,10 +185,18 @@ int TVantComModel::GetIntByPlatform(TVantPlatform APlatform, const char* Key) co
     const char* sub = nullptr;
     switch (APlatform) {
     case MtMobile:
-    case MtPad: sub = "mobile"; break;
-    case MtDesktop: sub = "desktop"; break;
-    case MtWeb: sub = "web"; break;
-    case MtBlank: sub = "blank"; break;
+    case MtPad:
+        sub = "mobile";
+        break;
+    case MtDesktop:
+        sub = "desktop";
+        break;
+    case MtWeb:
+        sub = "web";
+        break;
+    case MtBlank:
+        sub = "blank";
+        break;
     }
     if (sub)
         if (const TJson* obj = JsonFind(Data, sub); obj && obj->is_object())
@@ -305,7 +312,8 @@ void TVantComModel::LoadAssetBmp()
     if (bg.isEmpty())
         return;
     FAssetLoaded = true;
-    AssetBmp = LoadBitmapFromResourcePath(GetModelComponentAssetPath2() + QLatin1Char('/') + QFileInfo(bg).completeBaseName());
+    AssetBmp =
+        LoadBitmapFromResourcePath(GetModelComponentAssetPath2() + QLatin1Char('/') + QFileInfo(bg).completeBaseName());
     const QRectF c = GetScale9ContentRect();
     const double cl = c.left(), ct = c.top(), cr = c.right(), cb = c.bottom();
     if (!AssetBmp || cr - cl == 0 || cb - ct == 0)

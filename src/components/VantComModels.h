@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "controls/QuickSearchEntry.h"
-#include "foundation/CommonInterfaced.h"
-#include "foundation/JsonUtils.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/CommonInterfaced.h"
+#include "foundation/settings/JsonUtils.h"
+#include "foundation/core/VantTypes.h"
 
 class TVantComModelManager;
 

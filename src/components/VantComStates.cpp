@@ -1,7 +1,7 @@
 #include "components/VantComStates.h"
 
 #include "components/VantComponent.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 

@@ -16,8 +16,7 @@ inline const QString StateMouseDown = QStringLiteral("state_mouseDown");
 // One per-state value of one property.
 class TVantComState {
 public:
-    TVantComState(const QString& APropName, const QString& AStateType)
-        : FPropName(APropName), FStateType(AStateType) {}
+    TVantComState(const QString& APropName, const QString& AStateType) : FPropName(APropName), FStateType(AStateType) {}
 
     const QString& PropName() const { return FPropName; }
     const QString& StateType() const { return FStateType; }

@@ -5,13 +5,13 @@
 #include "components/VantComModels.h"
 #include "components/VantPropertyAccess.h"
 #include "components/PageWorkerServices.h"
-#include "foundation/AppOption.h"
-#include "foundation/GlobalTypes.h"
-#include "foundation/GraphicsUtils.h"
-#include "foundation/SysLogger.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
-#include "foundation/XmlValues.h"
+#include "foundation/settings/AppOption.h"
+#include "foundation/core/GlobalTypes.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/core/SysLogger.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "components/ComponentServices.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
         return true;
     if (ATypeID == QLatin1String("Master"))
         return false;
-    static const QStringList notInGroups = {"PopupPanel", "PopupMenu", "SlidingPanel",
+    static const QStringList notInGroups = {"PopupPanel",    "PopupMenu",   "SlidingPanel",
                                             "SlidingDrawer", "AlertWindow", "HoverPanel"};
     return !notInGroups.contains(ATypeID);
 }
@@ -56,9 +56,7 @@ bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
 // TVantComponent
 
 TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
-    : TVantControl((CheckedComTypeID(AComTypeID), nullptr))
-    , FTypeID(AComTypeID)
-    , FParentGroup(AParentGroup)
+    : TVantControl((CheckedComTypeID(AComTypeID), nullptr)), FTypeID(AComTypeID), FParentGroup(AParentGroup)
 {
     FModel = LookUpModel(FTypeID);
 
@@ -73,8 +71,7 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     }
 
     // The editor's link, interaction and remark flags follow the user's setting.
-    FLinkFlagVisible =
-        GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    FLinkFlagVisible = GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
     FRemarkFlagVisible = FInteractiveFlagVisible = FLinkFlagVisible;
     // Page links animate only in phone and pad projects.
     IVantPageWorker* worker = AParentGroup ? PageWorker() : nullptr;
@@ -628,8 +625,8 @@ QVariant TVantComponent::GetComponentPropValue(const QString& APropName) const
         try {
             return TVantPropertyResolver::Read(this, prop);
         } catch (const EPropertyObjectError&) {
-            AppendSysLog(QStringLiteral("please check TypeID: %1, PropName: %2")
-                             .arg(FTypeID, QLatin1String(prop.Prop.name())));
+            AppendSysLog(
+                QStringLiteral("please check TypeID: %1, PropName: %2").arg(FTypeID, QLatin1String(prop.Prop.name())));
             throw;
         }
     } catch (...) {
@@ -950,8 +947,8 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
         props.append_child("externalURL").text().set(FExternalURL.toUtf8().constData());
     if (!FRemarkText.isEmpty())
         props.append_child("remarkText").text().set(TextToUrlEncode(FRemarkText).toUtf8().constData());
-    if (FShowVerticalScrollBar || FShowHorizontalScrollBar || FVScrollProgress.FValue != 0
-        || FHScrollProgress.FValue != 0) {
+    if (FShowVerticalScrollBar || FShowHorizontalScrollBar || FVScrollProgress.FValue != 0 ||
+        FHScrollProgress.FValue != 0) {
         pugi::xml_node bars = props.append_child("scrollbar");
         WriteScrollBar(bars, "verticalScrollbar", FShowVerticalScrollBar, FVScrollProgress.FValue);
         WriteScrollBar(bars, "horizontalScrollbar", FShowHorizontalScrollBar, FHScrollProgress.FValue);

@@ -19,7 +19,7 @@
 
 #include "components/VantComStates.h"
 #include "components/VantControl.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
 
@@ -46,8 +46,9 @@ inline const QString RootGroupID = QStringLiteral("621CFE42-60CC-48BB-A615-C257C
 // out again when the group is resized.
 class TRectRatios {
 public:
-    TRectRatios(float AX = 1, float AY = 1, float AW = 1, float AH = 1)
-        : XRatio(AX), YRatio(AY), WRatio(AW), HRatio(AH) {}
+    TRectRatios(float AX = 1, float AY = 1, float AW = 1, float AH = 1) : XRatio(AX), YRatio(AY), WRatio(AW), HRatio(AH)
+    {
+    }
     float XRatio;
     float YRatio;
     float WRatio;
@@ -75,8 +76,8 @@ using TOnAssistActionKindEvent = std::function<void(bool& IsPageChanged)>;
 // A link of the component to follow (assigned by the main window, raised in preview).
 using TComTriggerLinkEvent = std::function<void(TVantComponent* Sender, TVantLink* ALink)>;
 using TComLinkTriggerEvent = std::function<void(TVantComponent* Sender, const TTriggerRecord& ATrigger)>;
-using TComInteractiveParamChangedEvent = std::function<void(
-    TVantComponent* Sender, const QString& ACmdName, const QString& AParamName, const QVariant& AValue)>;
+using TComInteractiveParamChangedEvent = std::function<void(TVantComponent* Sender, const QString& ACmdName,
+                                                            const QString& AParamName, const QVariant& AValue)>;
 
 // Whether a component of kind ATypeID may be created inside AGroup.
 bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID);

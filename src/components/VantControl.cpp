@@ -9,8 +9,7 @@
 
 QPointer<TVantControl> TVantControl::FHovered;
 
-TVantControl::TVantControl(TVantControl* AParent)
-    : QGraphicsObject(nullptr)
+TVantControl::TVantControl(TVantControl* AParent) : QGraphicsObject(nullptr)
 {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::AllButtons);

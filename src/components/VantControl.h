@@ -19,7 +19,7 @@
 #include <QTransform>
 #include <functional>
 
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 namespace VantControlEnums {
 Q_NAMESPACE

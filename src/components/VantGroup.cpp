@@ -7,10 +7,10 @@
 
 #include "components/VantRootGroup.h"
 #include "components/PageWorkerServices.h"
-#include "foundation/GraphicsUtils.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
-#include "foundation/XmlValues.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "components/ComponentServices.h"
 
 namespace {
@@ -368,8 +368,8 @@ TVantComponent* TVantGroup::CreateNewCom(const QString& ATypeID, const QPointF& 
                                          const QString& AAlias)
 {
     IVantFactory* factory = CheckedFactory();
-    const bool allowed = FEditMode != emCreateDeleteChildDeny &&
-                         (IsRootGroup() || !factory->IsInvisualInteractiveCom(ATypeID));
+    const bool allowed =
+        FEditMode != emCreateDeleteChildDeny && (IsRootGroup() || !factory->IsInvisualInteractiveCom(ATypeID));
     if (!allowed && !FIsForceCreateChild)
         return nullptr;
 
@@ -556,9 +556,8 @@ TVantComponent* TVantGroup::DoFindTopInteractiveTargetCom(TVantComponent* ASelCo
     }
     const TVantGroupBase* hitParent = hitGroup->ParentGroup();
     const bool descend = inside || hitGroup->TypeID() == QLatin1String("ScrollView") ||
-                         hitGroup->TypeID() == QLatin1String("Panel") ||
-                         (hitParent && hitParent->TypeID() == QLatin1String("ScrollView")) ||
-                         path.contains(hitGroup->ID());
+        hitGroup->TypeID() == QLatin1String("Panel") ||
+        (hitParent && hitParent->TypeID() == QLatin1String("ScrollView")) || path.contains(hitGroup->ID());
     if (descend)
         return hitGroup->DoFindTopInteractiveTargetCom(ASelCom, AAbsolutePos);
     return hit;
@@ -828,8 +827,8 @@ void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantCompo
         AList->clear();
     pugi::xml_document doc;
     const QByteArray utf8 = AXMLStr.toUtf8();
-    const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default,
-                                                          pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
     // A text that does not parse creates nothing, not the part read before the error.
     CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
                             AIsAddUndo);
@@ -893,8 +892,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         if (!preview && isTop && AMode != zmForceEqual) {
             const float x = IntAttr(N, "x") + AContext.Offset.x();
             const float y = IntAttr(N, "y") + AContext.Offset.y();
-            const QPointF pos =
-                worker ? worker->VerifyComPos(x, y, IntAttr(N, "w"), IntAttr(N, "h")) : QPointF(x, y);
+            const QPointF pos = worker ? worker->VerifyComPos(x, y, IntAttr(N, "w"), IntAttr(N, "h")) : QPointF(x, y);
             com->SetPosition(pos);
             XmlSetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
             XmlSetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));

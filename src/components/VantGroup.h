@@ -39,8 +39,8 @@ using namespace VantGroupEnums;
 // One interaction target of a component created from XML, noted so that targets among
 // the created components can be pointed at the created copies.
 struct TInteractiveRelationRecord {
-    QString OldComID;  // the component's id in the XML
-    QString NewComID;  // its id after creation
+    QString OldComID; // the component's id in the XML
+    QString NewComID; // its id after creation
     int EntryIndex = 0;
     QString EventType;
     int BehaviourIndex = 0;
@@ -149,9 +149,8 @@ public:
                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
     // Creates the components of the direct "control" children of the node; AList
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
-    void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
-                                 const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                 bool AIsAddUndo);
+    void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
+                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "foundation/VantTypes.h" // TPropMapEntry
+#include "foundation/core/VantTypes.h" // TPropMapEntry
 
 // The inspector sections.
 inline const QString PropCategoryBasic = QStringLiteral("基本");

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ColorValue.h"
-#include "foundation/GlobalTypes.h"
-#include "foundation/GraphicsUtils.h"
-#include "foundation/SettingTable.h" // EnumValueFromNameNoCase
-#include "foundation/SysUtils.h"
-#include "foundation/XmlValues.h" // TryXmlTextToBool, XmlBoolText
+#include "foundation/core/ColorValue.h"
+#include "foundation/core/GlobalTypes.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/settings/SettingTable.h" // EnumValueFromNameNoCase
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlValues.h" // TryXmlTextToBool, XmlBoolText
 
 namespace {
 
@@ -20,10 +20,10 @@ namespace {
 
 [[noreturn]] void RaiseValueError(const QVariant& AValue, const char* ATarget)
 {
-    throw EPropertyValueError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                                  .arg(QString::fromLatin1(AValue.metaType().name() ? AValue.metaType().name()
-                                                                                     : "Empty"),
-                                       QString::fromLatin1(ATarget)));
+    throw EPropertyValueError(
+        QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+            .arg(QString::fromLatin1(AValue.metaType().name() ? AValue.metaType().name() : "Empty"),
+                 QString::fromLatin1(ATarget)));
 }
 
 bool IsTextVariant(const QVariant& AValue)
@@ -160,9 +160,7 @@ QHash<int, TObjectPropConverter> BuiltInConverters()
                     return p;
                 }});
     map.insert(QMetaType::fromType<TRectangleBorderMode*>().id(),
-               {[](void* p) {
-                    return p ? QVariant(static_cast<TRectangleBorderMode*>(p)->ToString()) : QVariant();
-                },
+               {[](void* p) { return p ? QVariant(static_cast<TRectangleBorderMode*>(p)->ToString()) : QVariant(); },
                 [](void* p, const QVariant& v) -> void* {
                     if (auto* mode = static_cast<TRectangleBorderMode*>(p))
                         mode->Parse(VariantToText(v));
@@ -305,8 +303,8 @@ QVariant ConvertForProperty(const QMetaProperty& AProp, const QVariant& AValue)
         return QVariant(static_cast<uint>(static_cast<quint64>(VariantToInt64(AValue)) & 0xFFFFFFFFu));
     case QMetaType::Int:
     case QMetaType::Long:
-        return IntegerAs(type, VariantToInt64(AValue), std::numeric_limits<int>::min(),
-                         std::numeric_limits<int>::max(), AValue);
+        return IntegerAs(type, VariantToInt64(AValue), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                         AValue);
     case QMetaType::Short:
         return IntegerAs(type, VariantToInt64(AValue), -32768, 32767, AValue);
     case QMetaType::UShort:

@@ -20,8 +20,8 @@
 #include <QVariant>
 #include <functional>
 
-#include "foundation/VantException.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/VantTypes.h"
 
 // An object-valued property that has no variant form.
 VANT_DECLARE_EXCEPTION(EPropertyObjectError, TVantException)
@@ -51,12 +51,11 @@ template <class T>
 void RegisterObjectPropertyType(std::function<QVariant(T*)> AToVariant,
                                 std::function<T*(T*, const QVariant&)> AFromVariant)
 {
-    RegisterObjectPropertyType(
-        QMetaType::fromType<T*>(),
-        TObjectPropConverter{[AToVariant](void* p) { return AToVariant(static_cast<T*>(p)); },
-                             [AFromVariant](void* p, const QVariant& v) -> void* {
-                                 return AFromVariant(static_cast<T*>(p), v);
-                             }});
+    RegisterObjectPropertyType(QMetaType::fromType<T*>(),
+                               TObjectPropConverter{[AToVariant](void* p) { return AToVariant(static_cast<T*>(p)); },
+                                                    [AFromVariant](void* p, const QVariant& v) -> void* {
+                                                        return AFromVariant(static_cast<T*>(p), v);
+                                                    }});
 }
 
 // How a set type (TSet<E>) travels: the enumeration of its members.

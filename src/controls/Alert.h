@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "foundation/DialogForm.h"
+#include "foundation/forms/DialogForm.h"
 
 class TAlert {
 public:

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <functional>
 
-#include "foundation/GraphicsUtils.h"
-#include "foundation/VantTypes.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/core/VantTypes.h"
 
 enum class TMobileScrollTrackMode { StLine, StGroove, StNone };
 

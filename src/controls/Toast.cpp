@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "foundation/SysUtils.h"
+#include "foundation/core/SysUtils.h"
 
 void TToast::Show(const QString& text, int durationMs, int X, int Y)
 {

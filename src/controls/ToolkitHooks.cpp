@@ -1,7 +1,7 @@
 #include "controls/ToolkitHooks.h"
 
 #include "controls/Alert.h"
-#include "foundation/UiHooks.h"
+#include "foundation/forms/UiHooks.h"
 
 void InstallToolkitHooks()
 {

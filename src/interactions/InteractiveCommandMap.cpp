@@ -74,14 +74,12 @@ TVantInteractiveCmdParserClass GetParserClass(const QString& AName)
     return ClassOfRow<TVantInteractiveCmdParser*()>(AName, &TInteractiveCommandMap::ParserClass);
 }
 
-void RegisterInteractiveCmdParserClass(const QString& AClassName,
-                                       std::function<TVantInteractiveCmdParser*()> ACreate)
+void RegisterInteractiveCmdParserClass(const QString& AClassName, std::function<TVantInteractiveCmdParser*()> ACreate)
 {
     ClassCreators<TVantInteractiveCmdParser*()>().insert(AClassName, std::move(ACreate));
 }
 
-void RegisterInteractiveCmdFrameClass(const QString& AClassName,
-                                      std::function<QWidget*(QWidget* AParent)> ACreate)
+void RegisterInteractiveCmdFrameClass(const QString& AClassName, std::function<QWidget*(QWidget* AParent)> ACreate)
 {
     ClassCreators<QWidget*(QWidget*)>().insert(AClassName, std::move(ACreate));
 }

@@ -33,7 +33,7 @@ using TVantInteractiveCmdFrameClass = TVantInteractiveClassRef<QWidget*(QWidget*
 // One row of the command table.
 struct TInteractiveCommandMap {
     const char* Name;
-    const char* Title; // UTF-8
+    const char* Title;      // UTF-8
     const char* FrameClass; // nullptr: the command has no editor frame
     const char* ParserClass;
     bool IsFire;
@@ -54,7 +54,5 @@ TVantInteractiveCmdParserClass GetParserClass(const QString& AName);
 
 // Binds the creation routine of a class named in the table (a later registration of the
 // same name replaces the earlier one).
-void RegisterInteractiveCmdParserClass(const QString& AClassName,
-                                       std::function<TVantInteractiveCmdParser*()> ACreate);
-void RegisterInteractiveCmdFrameClass(const QString& AClassName,
-                                      std::function<QWidget*(QWidget* AParent)> ACreate);
+void RegisterInteractiveCmdParserClass(const QString& AClassName, std::function<TVantInteractiveCmdParser*()> ACreate);
+void RegisterInteractiveCmdFrameClass(const QString& AClassName, std::function<QWidget*(QWidget* AParent)> ACreate);

@@ -1,8 +1,8 @@
 #include "interactions/InteractiveEntries.h"
 
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "interactions/InteractiveCommandMap.h"
-#include "foundation/XmlValues.h"
+#include "foundation/core/XmlValues.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ bool TInteractiveCommandList::RemoveCmd(const QString& ACmdName)
     return command && Remove(command);
 }
 
-void TInteractiveCommandList::AssignParam(const QString& ACmdName, const QString& AParamName,
-                                          const QVariant& AValue, const QString& ACmdDescription)
+void TInteractiveCommandList::AssignParam(const QString& ACmdName, const QString& AParamName, const QVariant& AValue,
+                                          const QString& ACmdDescription)
 {
     const QString paramName = AParamName.isEmpty() ? ACmdName : AParamName;
     TInteractiveCommand* command = FindByName(ACmdName);

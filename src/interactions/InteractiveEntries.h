@@ -69,8 +69,7 @@ public:
     TInteractiveCommandParam* Find(const QString& AParamName) const;
 };
 
-using TCmdValueChange =
-    std::function<void(const QString& Param, const QVariant& NewValue, const QVariant& OldValue)>;
+using TCmdValueChange = std::function<void(const QString& Param, const QVariant& NewValue, const QVariant& OldValue)>;
 
 class TInteractiveCommand {
 public:
@@ -135,8 +134,8 @@ public:
     bool IsChecked = false;
     bool IsWait = false;
     TInteractiveExecuteMode ExecMode = emSequence; // how the target's commands run
-    bool IsLoop = false; // run-time only
-    TInteractiveBehaviour* Master = nullptr; // set by CreateNewTarget
+    bool IsLoop = false;                           // run-time only
+    TInteractiveBehaviour* Master = nullptr;       // set by CreateNewTarget
     TInteractiveCommandList CommandItems;
 
     QObject* SourceCom() const { return FSourceCom; }
@@ -168,7 +167,7 @@ public:
     bool IsChecked = false;
     bool IsWait = false;
     TInteractiveExecuteMode ExecMode = emParallel; // how the targets run
-    bool IsLoop = false; // run-time only
+    bool IsLoop = false;                           // run-time only
     TVantOwnedList<TInteractiveTarget> TargetItems;
 
     TInteractiveBehaviour* AssignTo(TInteractiveBehaviour* ADest) const;
@@ -185,7 +184,7 @@ public:
     TInteractiveEvent(const TInteractiveEvent&) = delete;
     TInteractiveEvent& operator=(const TInteractiveEvent&) = delete;
 
-    QString EventType; // "atClick", "atLoad", "atFire", ...
+    QString EventType;      // "atClick", "atLoad", "atFire", ...
     bool IsChecked = false; // only checked events run
     TVantOwnedList<TInteractiveBehaviour> BehaviourItems;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/SysUtils.h"
-#include "foundation/XmlValues.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlValues.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ bool SameCoord(qreal A, qreal B)
 
 } // namespace
 
-TVantLinkArea::TVantLinkArea()
-    : ID(QLatin1Char('{') + GetGUID() + QLatin1Char('}'))
+TVantLinkArea::TVantLinkArea() : ID(QLatin1Char('{') + GetGUID() + QLatin1Char('}'))
 {
 }
 
@@ -38,8 +37,8 @@ bool TVantLinkArea::IsEmptyCoords() const
 
 bool TVantLinkArea::ContainsPoint(const QPointF& P) const
 {
-    return (P.x() > Coords.left() || SameCoord(P.x(), Coords.left())) && P.x() < Coords.right()
-        && (P.y() > Coords.top() || SameCoord(P.y(), Coords.top())) && P.y() < Coords.bottom();
+    return (P.x() > Coords.left() || SameCoord(P.x(), Coords.left())) && P.x() < Coords.right() &&
+        (P.y() > Coords.top() || SameCoord(P.y(), Coords.top())) && P.y() < Coords.bottom();
 }
 
 void TVantLinkArea::SetCoords(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)

@@ -20,8 +20,15 @@ Q_ENUM_NS(TInteractiveExecuteMode)
 enum TPopupPanelAniType { dnNone, dnFade, dnZoomIn };
 Q_ENUM_NS(TPopupPanelAniType)
 enum TPopupPanelAniType_Mobile {
-    aniNone, aniFade, aniZoomIn, aniMoveUp, aniMoveDown, aniMoveLeft, aniMoveRight,
-    aniExpandDown, aniExpandRight
+    aniNone,
+    aniFade,
+    aniZoomIn,
+    aniMoveUp,
+    aniMoveDown,
+    aniMoveLeft,
+    aniMoveRight,
+    aniExpandDown,
+    aniExpandRight
 };
 Q_ENUM_NS(TPopupPanelAniType_Mobile)
 enum TAniInterpolationType { aiNone, aiLinear, aiAccelerative, aiBack, aiElastic, aiBounce };
@@ -46,8 +53,8 @@ class TVantLink;
 
 // Sender is the component (or other object) whose interaction ended.
 using TInteractionFinishEvent = std::function<void(QObject* Sender, bool IsByTerminate)>;
-using TInteractiveParamChangedEvent = std::function<void(
-    QObject* Sender, const QString& AComandName, const QString& AParamName, const QVariant& AValue)>;
+using TInteractiveParamChangedEvent =
+    std::function<void(QObject* Sender, const QString& AComandName, const QString& AParamName, const QVariant& AValue)>;
 using TVantLinkChangeEvent = std::function<void(TVantLink* Sender)>;
 
 // The clickable area of a link or of an interaction entry, in the owning component's

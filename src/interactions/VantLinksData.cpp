@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
-#include "foundation/XmlValues.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 
 void TVantLink::SetTargetPageID(const QString& AValue)
 {
@@ -169,8 +169,8 @@ void TVantLinks::ImportFromXMLStr(const QString& ASource)
 {
     pugi::xml_document doc;
     const QByteArray text = ASource.toUtf8();
-    const pugi::xml_parse_result result = doc.load_buffer(text.constData(), text.size(), pugi::parse_default,
-                                                          pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.constData(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw EFormatError(QStringLiteral("Links XML cannot be read: %1 at offset %2")
                                .arg(QString::fromUtf8(result.description()))

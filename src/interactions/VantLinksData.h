@@ -9,7 +9,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
-#include "foundation/VantTypes.h" // TVantLinkAnimateType
+#include "foundation/core/VantTypes.h" // TVantLinkAnimateType
 #include "interactions/VantInteractiveTypes.h"
 #include "interactions/VantOwnedList.h"
 

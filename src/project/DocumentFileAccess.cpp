@@ -1,6 +1,6 @@
 #include "project/DocumentFileAccess.h"
 
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 #include <zip.h>
 
@@ -179,12 +179,12 @@ void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteA
     // The bytes an earlier source of this name refers to stay alive until it is replaced.
     [[maybe_unused]] const QByteArray previous = FAdded.value(path);
     const QByteArray kept = bytes;
-    zip_source_t* source = zip_source_buffer(ZipFile, kept.isEmpty() ? nullptr : kept.constData(),
-                                             zip_uint64_t(kept.size()), 0);
+    zip_source_t* source =
+        zip_source_buffer(ZipFile, kept.isEmpty() ? nullptr : kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
-    const zip_int64_t index = zip_file_add(ZipFile, path.toUtf8().constData(), source,
-                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(ZipFile, path.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);

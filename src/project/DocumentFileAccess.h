@@ -55,7 +55,7 @@ private:
     zip_t* ZipFile = nullptr;
     zip_source_t* FSource = nullptr;
     QByteArray* FStream = nullptr;
-    QByteArray FOriginal;             // keeps the opened bytes alive while libzip reads them
+    QByteArray FOriginal; // keeps the opened bytes alive while libzip reads them
     bool FWritable = false;
     bool FChanged = false;
     QHash<QString, QByteArray> FAdded; // bytes of entries written since opening

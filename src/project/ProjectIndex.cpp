@@ -1,9 +1,9 @@
 #include "project/ProjectIndex.h"
 
-#include "foundation/AppOption.h"
-#include "foundation/AppUtils.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/settings/AppOption.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
@@ -19,8 +19,7 @@ using namespace ProjectXml;
 namespace {
 
 const QString ReadErrorMessage = TVantProjectIndex::GetReadErrorMessage();
-const QString NewerVersionMessage =
-    QStringLiteral("该项目文件是高版本Vantplex创建，请升级你的Vantplex后再打开。");
+const QString NewerVersionMessage = QStringLiteral("该项目文件是高版本Vantplex创建，请升级你的Vantplex后再打开。");
 const char* const CreateDateFormat = "yyyy-MM-dd hh:mm:ss";
 
 // The page background used before projects carried their own.
@@ -82,8 +81,7 @@ void TraverseItemLinks(TVantPage* page, const TLinkTraversalProc& proc)
 } // namespace
 
 TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
-    : Manager(manager),
-      FMainModule(std::make_unique<TVantMainModule>(this)),
+    : Manager(manager), FMainModule(std::make_unique<TVantMainModule>(this)),
       FMasterModule(std::make_unique<TVantMasterModule>(this))
 {
     ProjectParam.ID = GetGUID();

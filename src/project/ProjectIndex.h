@@ -5,8 +5,8 @@
 // project archive into the tree and writes them back. The project document builds on it
 // (opening and saving the archive, page entries, image bytes).
 
-#include "foundation/VantTypes.h"
-#include "foundation/ColorValue.h"
+#include "foundation/core/VantTypes.h"
+#include "foundation/core/ColorValue.h"
 #include "project/VantPageFactory.h"
 #include "project/VantPageItem.h"
 

@@ -1,8 +1,8 @@
 #include "project/ProjectManagerFactory.h"
 
-#include "foundation/VantException.h"
-#include "foundation/VantTypes.h"
-#include "foundation/XmlValues.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/VantTypes.h"
+#include "foundation/core/XmlValues.h"
 #include "project/DocumentFileAccess.h"
 
 #include <QFile>
@@ -96,8 +96,8 @@ std::shared_ptr<IDocumentStrategy> TProjectDesktopManagerFactory::CreateDocument
     return std::make_shared<TVantDocumentDesktopStrategy>();
 }
 
-std::shared_ptr<IDocumentProxy> TProjectDesktopManagerFactory::CreateDocumentProxy(
-    const std::shared_ptr<IDocumentStrategy>& /*strategy*/)
+std::shared_ptr<IDocumentProxy>
+TProjectDesktopManagerFactory::CreateDocumentProxy(const std::shared_ptr<IDocumentStrategy>& /*strategy*/)
 {
     return std::make_shared<TVantDocumentDesktopProxy>();
 }
@@ -151,8 +151,7 @@ void TProjectDesktopManagerAlert::ShowProjectConvertAlert(const QString& fileNam
         QSaveFile target(fileName + QLatin1Char('~'));
         if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly)) {
             const QByteArray bytes = source.readAll();
-            copied = source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size()
-                     && target.commit();
+            copied = source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size() && target.commit();
         }
     }
     if (!copied) {

@@ -47,7 +47,8 @@ public:
     static void RegisterFactoryClass()
     {
         static_assert(std::is_base_of_v<TProjectManagerFactory, T>);
-        RegisterFactoryCreator(typeid(T).name(), [] { return std::unique_ptr<TProjectManagerFactory>(std::make_unique<T>()); });
+        RegisterFactoryCreator(typeid(T).name(),
+                               [] { return std::unique_ptr<TProjectManagerFactory>(std::make_unique<T>()); });
     }
     // Forgets the registered class and the instance.
     static void UnregisterFactoryClass();

@@ -1,7 +1,7 @@
 #include "project/ProjectXml.h"
 
-#include "foundation/GlobalTypes.h"
-#include "foundation/VantException.h"
+#include "foundation/core/GlobalTypes.h"
+#include "foundation/core/VantException.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -138,8 +138,7 @@ int CompareVersion(const QString& a, const QString& b)
 void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes)
 {
     const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
-                        pugi::encoding_auto);
+        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!result)
         throw EFormatError(QStringLiteral("XML error at offset %1: %2")
                                .arg(result.offset)
@@ -147,22 +146,22 @@ void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes)
 }
 
 namespace {
-class TCrLfWriter : public pugi::xml_writer {
-public:
-    explicit TCrLfWriter(QByteArray& out) : FOut(out) {}
-    void write(const void* data, size_t size) override
-    {
-        const char* p = static_cast<const char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            if (p[i] == '\n')
-                FOut.append('\r');
-            FOut.append(p[i]);
+    class TCrLfWriter : public pugi::xml_writer {
+    public:
+        explicit TCrLfWriter(QByteArray& out) : FOut(out) {}
+        void write(const void* data, size_t size) override
+        {
+            const char* p = static_cast<const char*>(data);
+            for (size_t i = 0; i < size; ++i) {
+                if (p[i] == '\n')
+                    FOut.append('\r');
+                FOut.append(p[i]);
+            }
         }
-    }
 
-private:
-    QByteArray& FOut;
-};
+    private:
+        QByteArray& FOut;
+    };
 } // namespace
 
 QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom)

@@ -5,8 +5,8 @@
 // and read with "." or ","; enumerations by value name. The value forms they share with
 // the component element come from foundation/XmlValues.
 
-#include "foundation/VantTypes.h"
-#include "foundation/XmlValues.h"
+#include "foundation/core/VantTypes.h"
+#include "foundation/core/XmlValues.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "project/VantDocument.h"
 
-#include "foundation/AppUtils.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/ProjectXml.h"
@@ -71,8 +71,7 @@ QString CanonicalTempFolder()
 
 } // namespace
 
-TVantDocument::TVantDocument(IPageItemManager* manager)
-    : TVantProjectIndex(manager)
+TVantDocument::TVantDocument(IPageItemManager* manager) : TVantProjectIndex(manager)
 {
     TProjectManagerFactory& factory = GetProjectManagerFactory();
     DocumentStrategy = factory.CreateDocumentStrategy();
@@ -121,12 +120,12 @@ void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback,
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ")
-                             + QStringLiteral("文件正在被其他程序使用。"));
+        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
+                             QStringLiteral("文件正在被其他程序使用。"));
     FFileStream = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ")
-                             + QStringLiteral("文件正在被其他程序使用。"));
+        throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
+                             QStringLiteral("文件正在被其他程序使用。"));
     file.close();
     Open(FFileStream, callback, openMode);
 }
@@ -260,7 +259,8 @@ QList<TVantPage*> TVantDocument::AllPagesAndMasters() const
 
 void TVantDocument::GatherRemovedItems()
 {
-    for (TVantPageItem* root : {static_cast<TVantPageItem*>(MainModule()), static_cast<TVantPageItem*>(MasterModule())}) {
+    for (TVantPageItem* root :
+         {static_cast<TVantPageItem*>(MainModule()), static_cast<TVantPageItem*>(MasterModule())}) {
         QList<TVantPageItem*> below;
         QList<TVantPageItem*> pending = root->Items();
         while (!pending.isEmpty()) {

@@ -5,7 +5,7 @@
 // thumbnails and images are re-encoded, removed items lose their entries, and the index
 // and the link list are rebuilt every time.
 
-#include "foundation/CommonInterfaced.h"
+#include "foundation/core/CommonInterfaced.h"
 #include "project/ProjectIndex.h"
 
 #include <QByteArray>
@@ -94,7 +94,7 @@ private:
     TDocumentStatus FDocumentStatus = dsNormal;
     bool FIsAlwaySave = false;
     bool FIsUpdateModified = true;
-    QByteArray FFileStream; // the bytes of a file opened by name
+    QByteArray FFileStream;                     // the bytes of a file opened by name
     const QByteArray* FOpeningStream = nullptr; // the archive being opened
     bool FArchiveAttached = false;
 };

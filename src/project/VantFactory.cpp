@@ -1,8 +1,8 @@
 #include "project/VantFactory.h"
 
 #include "components/VantGroup.h"
-#include "foundation/SysLogger.h"
-#include "foundation/VantException.h"
+#include "foundation/core/SysLogger.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 class TVantFactory : public IVantFactory {
 public:
     // Constructs a component (first construction phase and the kind's own setup).
-    using TComCreator = std::function<TVantComponent*(TVantGroupBase* AParentGroup, const QString& ATypeID,
-                                                      int AZOrder)>;
+    using TComCreator =
+        std::function<TVantComponent*(TVantGroupBase* AParentGroup, const QString& ATypeID, int AZOrder)>;
 
     TVantFactory();
 

@@ -1,7 +1,7 @@
 #include "project/VantMasterPage.h"
 
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
 
@@ -249,8 +249,8 @@ void TVantMasterModule::RefreshReference(const QString& pageID, const QMap<QStri
         if (!master)
             throw TVantException(QStringLiteral("此母版不存在"));
         const QList<TMasterPageRef> refs = master->GetRefPageList();
-        const auto found = std::find_if(refs.cbegin(), refs.cend(),
-                                        [&](const TMasterPageRef& ref) { return ref.PageID == pageID; });
+        const auto found =
+            std::find_if(refs.cbegin(), refs.cend(), [&](const TMasterPageRef& ref) { return ref.PageID == pageID; });
         if (found == refs.cend()) {
             master->AddRefPage(TMasterPageRef{pageID, it.value()});
             SetIsModified(true);
@@ -264,8 +264,8 @@ void TVantMasterModule::RefreshReference(const QString& pageID, const QMap<QStri
         if (refDict.contains(master->GetID()))
             continue;
         const QList<TMasterPageRef> refs = master->GetRefPageList();
-        const auto count = std::count_if(refs.cbegin(), refs.cend(),
-                                         [&](const TMasterPageRef& ref) { return ref.PageID == pageID; });
+        const auto count =
+            std::count_if(refs.cbegin(), refs.cend(), [&](const TMasterPageRef& ref) { return ref.PageID == pageID; });
         if (count == 0)
             continue;
         master->RemoveRefPage(pageID);

@@ -3,14 +3,13 @@
 // keeps the list of pages that use it and how many instances each holds. They hang
 // under the master module, the second root beside the main module.
 
-#include "foundation/AssetTypes.h"
+#include "foundation/core/AssetTypes.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <functional>
-
 
 class TVantMasterPage : public TVantPage {
 public:

@@ -1,6 +1,6 @@
 #include "project/VantPageDocument.h"
 
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
@@ -240,8 +240,7 @@ void TVantBasePageDocument::SetClipArea(const QRectF& value)
     SetAttr(GetRootNode(), "clipArea",
             QStringLiteral("(%1,%2,%3,%4)")
                 .arg(SingleText(static_cast<float>(value.left())), SingleText(static_cast<float>(value.top())),
-                     SingleText(static_cast<float>(value.right())),
-                     SingleText(static_cast<float>(value.bottom()))));
+                     SingleText(static_cast<float>(value.right())), SingleText(static_cast<float>(value.bottom()))));
 }
 
 QSize TVantBasePageDocument::GetDefaultPageSize() const
@@ -479,7 +478,9 @@ void TVantBasePageDocument::TraversalAllLink(const TLinkTraversalProc& proc) con
 // ---------------------------------------------------------------------------------
 // TVantPageDocument
 
-TVantPageDocument::TVantPageDocument(TVantPage* page) : TVantBasePageDocument(page) {}
+TVantPageDocument::TVantPageDocument(TVantPage* page) : TVantBasePageDocument(page)
+{
+}
 
 void TVantPageDocument::ReadAllLinksToPageComLinkSource(TVantPage* page)
 {

@@ -4,7 +4,7 @@
 // directly on the XML (scaling, fonts, guide lines, walking the links) without
 // creating live components.
 
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 #include <QByteArray>
 #include <QList>

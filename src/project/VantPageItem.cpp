@@ -1,7 +1,7 @@
 #include "project/VantPageItem.h"
 
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
 #include "project/VantPageDocument.h"
@@ -32,7 +32,9 @@ TVantPageItem::~TVantPageItem()
     FItems.clear();
 }
 
-void TVantPageItem::AssignContent(TVantPageItem*) {}
+void TVantPageItem::AssignContent(TVantPageItem*)
+{
+}
 
 void TVantPageItem::SetIsModified(bool value)
 {
@@ -219,8 +221,8 @@ int TVantPageItem::GetAllChildPageCount() const
 
 int TVantPageItem::GetChildPageCount() const
 {
-    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
-                                          [](const TVantPageItem* item) { return item->IsPage(); }));
+    return static_cast<int>(
+        std::count_if(FItems.begin(), FItems.end(), [](const TVantPageItem* item) { return item->IsPage(); }));
 }
 
 TVantPage* TVantPageItem::GetFirstPage() const

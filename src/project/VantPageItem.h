@@ -4,7 +4,7 @@
 // modification; the ids of removed pages wait in RemoveItems for the next save.
 // Pages carry the records of the links that point at them.
 
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantTypes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -262,7 +262,7 @@ public:
     void CheckAndCleanEqualLinkSource();
     // Appends a record as read from a file or the pages, without marking the page.
     TVantComLinkSource* AppendComLinkSource(const QString& sourcePageID, const QString& comID,
-                                         TVantComLinkType type = cltPageLink);
+                                            TVantComLinkType type = cltPageLink);
 
     std::function<void(TVantPage*)> OnPageDataChanged;
 

@@ -1,13 +1,15 @@
 #include "services/UserManager.h"
 
-#include "foundation/MVPUtils.h"
-#include "foundation/MessageCenter.h"
+#include "foundation/presenter/MVPUtils.h"
+#include "foundation/bus/MessageCenter.h"
 
 namespace {
 TUserManager* GUserManager = nullptr;
 }
 
-TUserManager::TUserManager(QObject* AOwner) : QObject(AOwner) {}
+TUserManager::TUserManager(QObject* AOwner) : QObject(AOwner)
+{
+}
 
 TUserManager::~TUserManager()
 {
@@ -65,9 +67,7 @@ bool TUserManager::ShowLoginDialog(bool* Registered)
 void TUserManager::ShowUserInfo()
 {
     TCommand command(msgAccessShowUserInfo, false);
-    command.SetCallProc([this](QObject* presenter) {
-        FUserInfoPresenter = qobject_cast<TMVPPresenter*>(presenter);
-    });
+    command.SetCallProc([this](QObject* presenter) { FUserInfoPresenter = qobject_cast<TMVPPresenter*>(presenter); });
     GetMessageCenter()->SendMessage(&command);
 }
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/CommonInterfaced.h"
-#include "foundation/MVPUtils.h"
-#include "foundation/Observers.h"
-#include "foundation/UserAccess.h"
+#include "foundation/core/CommonInterfaced.h"
+#include "foundation/presenter/MVPUtils.h"
+#include "foundation/bus/Observers.h"
+#include "foundation/appstate/UserAccess.h"
 
 // Command names on the bus.
 inline const QString msgMultiInstanceUserLoginState = QStringLiteral("msgMultiInstanceUserLoginState");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
-#include "foundation/AppRes.h"
-#include "foundation/VantException.h"
+#include "foundation/drawing/AppRes.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 
@@ -141,11 +141,11 @@ TEST_F(ComModelsTest, PerPlatformSizes)
         TVantPlatform Platform;
         int W, H, Text;
     } cases[] = {
-        {"Button", MtPad, 78, 36, 14},      {"Button", MtMobile, 78, 36, 14}, {"Button", MtDesktop, 72, 24, 12},
-        {"Button", MtWeb, 100, 24, 12},     {"Button", MtBlank, 72, 24, 12},  {"Label", MtMobile, 0, 0, 14},
-        {"Label", MtDesktop, 0, 0, 12},     {"Image", MtMobile, 150, 150, 12}, {"Image", MtWeb, 150, 150, 12},
+        {"Button", MtPad, 78, 36, 14},        {"Button", MtMobile, 78, 36, 14},     {"Button", MtDesktop, 72, 24, 12},
+        {"Button", MtWeb, 100, 24, 12},       {"Button", MtBlank, 72, 24, 12},      {"Label", MtMobile, 0, 0, 14},
+        {"Label", MtDesktop, 0, 0, 12},       {"Image", MtMobile, 150, 150, 12},    {"Image", MtWeb, 150, 150, 12},
         {"TextArea", MtMobile, 240, 126, 14}, {"TextArea", MtDesktop, 240, 90, 12}, {"Panel", MtDesktop, 0, 0, 12},
-        {"BigTitle", MtMobile, 232, 83, 40}, {"Icon", MtMobile, 32, 32, 12},
+        {"BigTitle", MtMobile, 232, 83, 40},  {"Icon", MtMobile, 32, 32, 12},
     };
     for (const Case& c : cases) {
         TVantComModel* m = Model(c.Id);
@@ -270,7 +270,8 @@ TEST_F(ComModelsTest, LookPicturesAndNineSlicePieces)
 
 TEST_F(ComModelsTest, ThumbnailsAndCommonPicturesOfBothLooks)
 {
-    const char* commons[] = {"separator", "HRule", "CheckMark", "RectangleUp", "Dot", "roundRectangle", "HLine_1", "VLine_1"};
+    const char* commons[] = {"separator", "HRule",          "CheckMark", "RectangleUp",
+                             "Dot",       "roundRectangle", "HLine_1",   "VLine_1"};
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         Reload(look);
         for (const auto& model : ComModelManager()->AllModels)

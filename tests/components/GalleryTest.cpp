@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
-#include "foundation/SysUtils.h"
+#include "foundation/core/SysUtils.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ TEST(PictureGallery, RendersEveryPictureOfBothLooks)
     QStringList ids;
     for (const auto& model : m->AllModels)
         ids << model->TypeID;
-    const QStringList extras = {"components/%1/commons/separator", "components/%1/commons/HRule",
-                                "components/%1/commons/CheckMark", "components/%1/commons/RectangleUp",
-                                "components/%1/commons/Dot", "components/%1/commons/roundRectangle",
-                                "components/%1/commons/HLine_1", "components/%1/commons/VLine_1",
-                                "components/%1/verticalScrollbar", "components/%1/verticalScrollbar_thumb",
+    const QStringList extras = {"components/%1/commons/separator",   "components/%1/commons/HRule",
+                                "components/%1/commons/CheckMark",   "components/%1/commons/RectangleUp",
+                                "components/%1/commons/Dot",         "components/%1/commons/roundRectangle",
+                                "components/%1/commons/HLine_1",     "components/%1/commons/VLine_1",
+                                "components/%1/verticalScrollbar",   "components/%1/verticalScrollbar_thumb",
                                 "components/%1/horizontalScrollbar", "components/%1/horizontalScrollbar_thumb",
-                                "Resource/images/linkFlag", "Resource/images/linkedSource",
-                                "Resource/images/entryFlag", "Resource/images/remarkFlag"};
+                                "Resource/images/linkFlag",          "Resource/images/linkedSource",
+                                "Resource/images/entryFlag",         "Resource/images/remarkFlag"};
 
     const int cols = 10, cellW = 150, cellH = 96, zoom = 2;
     const int rows = (ids.size() + extras.size() + cols - 1) / cols;

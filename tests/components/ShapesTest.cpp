@@ -4,7 +4,7 @@
 #include "components/VantComGraphics.h"
 #include "components/VantPageCompatible.h"
 #include "controls/QuickSearchEntry.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST(BaseShape, DownArrowPointsDownWithoutOutline)
     EXPECT_EQ(arrow->Color(), 0xFF000000u);
     const QPainterPath p = arrow->DrawnPath();
     EXPECT_EQ(p.boundingRect(), QRectF(0, 0, 10, 6));
-    EXPECT_TRUE(p.contains(QPointF(5, 5)));   // apex at the bottom middle
+    EXPECT_TRUE(p.contains(QPointF(5, 5))); // apex at the bottom middle
     EXPECT_FALSE(p.contains(QPointF(1, 5)));
     QImage img(10, 6, QImage::Format_ARGB32);
     img.fill(Qt::white);

@@ -1,7 +1,7 @@
 // Component states: the list's merge and delete rules, and states applied to and
 // restored from a component's properties.
 #include "VantComSceneFixture.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
 
@@ -195,7 +195,8 @@ TEST_F(ComStatesTest, InspectorEdits)
         linkEvent.IsChecked = true;
         Com->InspectorValueToProperty("LinkEvent", QVariant(), &linkEvent);
         ASSERT_NE(Com->States().FindItem("LinkEvent", StateMouseDown), nullptr);
-        EXPECT_EQ(Com->States().FindItem("LinkEvent", StateMouseDown)->Value, c.Stored) << c.Ordinal.toString().toStdString();
+        EXPECT_EQ(Com->States().FindItem("LinkEvent", StateMouseDown)->Value, c.Stored)
+            << c.Ordinal.toString().toStdString();
     }
     Com->States().DeleteItem("LinkEvent", StateMouseDown);
     EXPECT_EQ(Com->LinkEvent(), AtClick);

@@ -103,8 +103,7 @@ public:
 
 class TFakeRootGroup : public TFakeGroup {
 public:
-    explicit TFakeRootGroup(IVantPageWorker* APageWorker)
-        : TFakeGroup(nullptr, QStringLiteral("__group__"), -1)
+    explicit TFakeRootGroup(IVantPageWorker* APageWorker) : TFakeGroup(nullptr, QStringLiteral("__group__"), -1)
     {
         FPageWorkerRef = APageWorker;
         Initialize();

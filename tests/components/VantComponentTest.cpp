@@ -10,8 +10,8 @@
 
 #include "VantComSceneFixture.h"
 #include "components/VantComModels.h"
-#include "foundation/AppOption.h"
-#include "foundation/VantException.h"
+#include "foundation/settings/AppOption.h"
+#include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
 
@@ -431,8 +431,8 @@ TEST(ComponentRules, CanCreateComToHere)
     auto* group = root.Create<TFakeGroup>("__group__");
     for (const char* kind : {"Master", "PopupPanel", "Shape", "__group__"})
         EXPECT_TRUE(CanCreateComToHere(&root, kind)) << kind;
-    for (const char* kind : {"Master", "PopupPanel", "PopupMenu", "SlidingPanel", "SlidingDrawer", "AlertWindow",
-                             "HoverPanel"})
+    for (const char* kind :
+         {"Master", "PopupPanel", "PopupMenu", "SlidingPanel", "SlidingDrawer", "AlertWindow", "HoverPanel"})
         EXPECT_FALSE(CanCreateComToHere(group, kind)) << kind;
     for (const char* kind : {"Shape", "Panel", "__group__"})
         EXPECT_TRUE(CanCreateComToHere(group, kind)) << kind;

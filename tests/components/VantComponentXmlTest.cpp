@@ -8,7 +8,7 @@
 
 #include "VantComSceneFixture.h"
 #include "support/TestEnv.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
 
@@ -52,7 +52,7 @@ TEST_F(ComponentXmlTest, FullElementRoundTrips)
     const pugi::xml_node stored = LoadFixture("control_roundtrip.xml");
     TVantComponent* com = NewCom();
     TVantComponent* copy = NewCom(); // made first: a new item renumbers the z-orders
-    com->_ResetID_("C1"); // the group loader gives the stored ID first
+    com->_ResetID_("C1");            // the group loader gives the stored ID first
     com->SetXmlNode(stored);
 
     // What was read.
@@ -95,9 +95,8 @@ TEST_F(ComponentXmlTest, NewComponentElement)
     com->SetBounds(10, 20, 30, 40);
     const pugi::xml_node node = com->GetXmlNode();
     const std::string id = com->ID().toStdString();
-    std::string expected = "<control controlID=\"" + id
-        + "\" controlTypeID=\"Shape\" isShow=\"True\" caption=\"" + com->Caption().toStdString()
-        + "\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"";
+    std::string expected = "<control controlID=\"" + id + "\" controlTypeID=\"Shape\" isShow=\"True\" caption=\"" +
+        com->Caption().toStdString() + "\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"";
     EXPECT_EQ(XmlText(node).substr(0, expected.size()), expected);
     const pugi::xml_node props = node.child("controlProperties");
     std::vector<std::string> children;
@@ -236,8 +235,8 @@ TEST_F(ComponentXmlTest, StateValueTexts)
     for (const pugi::xml_node& s : states.children())
         got.emplace_back(s.attribute("value").value(), s.attribute("varType").value());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"a & b c", "256"}, {"a+%26+b+c", "256"}, {"a & b c", "256"}, {"4278255360", "20"},
-        {"0.300000011920929", "4"}, {"False", "11"}, {"5", "3"},
+        {"a & b c", "256"},         {"a+%26+b+c", "256"}, {"a & b c", "256"}, {"4278255360", "20"},
+        {"0.300000011920929", "4"}, {"False", "11"},      {"5", "3"},
     };
     EXPECT_EQ(got, expected);
 }

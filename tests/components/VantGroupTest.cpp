@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VantGroupFakes.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "VantGroupFakes.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "support/TestEnv.h"
 
 using namespace vantplex::test;
@@ -26,26 +26,28 @@ std::string ElementText(const pugi::xml_node& ANode)
 QString Sheet(const QString& AControls)
 {
     return "<vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>" + AControls +
-           "</vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>";
+        "</vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>";
 }
 
 // A "control" element of a plain kind; ATargets are the ids its click targets.
-QString Control(const QString& AID, const QString& AKind, int AX, int AY, int AZOrder,
-                const QStringList& ATargets = {}, const QString& AChildren = QString())
+QString Control(const QString& AID, const QString& AKind, int AX, int AY, int AZOrder, const QStringList& ATargets = {},
+                const QString& AChildren = QString())
 {
     QString targets;
     for (const QString& t : ATargets)
-        targets += QStringLiteral("<target targetID=\"%1\" isChecked=\"True\" isWait=\"False\" execMode=\"emSequence\">"
-                                  "<command name=\"Change Visibility\" isWait=\"False\" isChecked=\"True\" descrition=\"\"/>"
-                                  "</target>")
-                       .arg(t);
+        targets +=
+            QStringLiteral("<target targetID=\"%1\" isChecked=\"True\" isWait=\"False\" execMode=\"emSequence\">"
+                           "<command name=\"Change Visibility\" isWait=\"False\" isChecked=\"True\" descrition=\"\"/>"
+                           "</target>")
+                .arg(t);
     QString interactions;
     if (!targets.isEmpty())
-        interactions = QStringLiteral("<entry title=\"\"><area shape=\"0\" alt=\"\" ID=\"A\" coords=\"(0,0,60,60)\"/>"
-                                      "<events title=\"\"><event eventType=\"atClick\" isChecked=\"True\">"
-                                      "<behaviour title=\"\" isChecked=\"True\" isWait=\"False\" execMode=\"emParallel\">%1"
-                                      "</behaviour></event></events></entry>")
-                           .arg(targets);
+        interactions =
+            QStringLiteral("<entry title=\"\"><area shape=\"0\" alt=\"\" ID=\"A\" coords=\"(0,0,60,60)\"/>"
+                           "<events title=\"\"><event eventType=\"atClick\" isChecked=\"True\">"
+                           "<behaviour title=\"\" isChecked=\"True\" isWait=\"False\" execMode=\"emParallel\">%1"
+                           "</behaviour></event></events></entry>")
+                .arg(targets);
     QString children;
     if (!AChildren.isNull())
         children = "<groupChildrenDescriptors>" + AChildren + "</groupChildrenDescriptors>";
@@ -166,10 +168,10 @@ TEST_F(GroupXmlTest, ReferenceModePutsCopiesAboveTheirOriginals)
 
 TEST_F(GroupXmlTest, OutOfRangeZOrdersAppend)
 {
-    const QList<TVantComponent*> list =
-        Load(Root, Sheet(Control("a", "Button", 0, 0, 7) + Control("b", "Button", 0, 0, -3) +
-                         Control("c", "Button", 0, 0, 1)),
-             zmForceEqual);
+    const QList<TVantComponent*> list = Load(
+        Root,
+        Sheet(Control("a", "Button", 0, 0, 7) + Control("b", "Button", 0, 0, -3) + Control("c", "Button", 0, 0, 1)),
+        zmForceEqual);
     ASSERT_EQ(list.size(), 3);
     // 7 beyond the list appends; -3 goes to the bottom; 1 goes between.
     EXPECT_EQ(Captions(Root->Items()), QStringList({"b", "c", "a"}));
@@ -223,9 +225,8 @@ TEST_F(GroupXmlTest, CloneRemapsTargetsIntoCopiedGroups)
 
 TEST_F(GroupXmlTest, PageLoadDropsTargetsOfMissingComponents)
 {
-    const QList<TVantComponent*> list =
-        Load(Root, Sheet(Control("A", "Button", 0, 0, 0, {"B", "gone"}) + Control("B", "Label", 0, 0, 1)),
-             zmForceEqual);
+    const QList<TVantComponent*> list = Load(
+        Root, Sheet(Control("A", "Button", 0, 0, 0, {"B", "gone"}) + Control("B", "Label", 0, 0, 1)), zmForceEqual);
     EXPECT_EQ(TargetIDs(list[0]), QStringList({"B"}));
 }
 
@@ -234,8 +235,9 @@ TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
     auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));
     Worker.Log.clear();
     const QList<TVantComponent*> list =
-        Load(g, Sheet(Control("a", "Button", 0, 0, 0) + Control("m", "Master", 0, 0, 1) +
-                      Control("p", "PopupPanel", 0, 0, 2) + Control("c", "Label", 0, 0, 3)),
+        Load(g,
+             Sheet(Control("a", "Button", 0, 0, 0) + Control("m", "Master", 0, 0, 1) +
+                   Control("p", "PopupPanel", 0, 0, 2) + Control("c", "Label", 0, 0, 3)),
              zmAuto);
     EXPECT_EQ(Captions(list), QStringList({"a", "c"}));
     EXPECT_EQ(Captions(g->Items()), QStringList({"a", "c"}));
@@ -244,10 +246,10 @@ TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
     EXPECT_EQ(Worker.Log.count("content CcComCreated"), 1);
 
     // In the root group the same kinds are allowed, and the popup ends on top.
-    const QList<TVantComponent*> inRoot =
-        Load(Root, Sheet(Control("p", "PopupPanel", 0, 0, 0) + Control("m", "Master", 0, 0, 1) +
-                         Control("c", "Label", 0, 0, 2)),
-             zmAuto);
+    const QList<TVantComponent*> inRoot = Load(
+        Root,
+        Sheet(Control("p", "PopupPanel", 0, 0, 0) + Control("m", "Master", 0, 0, 1) + Control("c", "Label", 0, 0, 2)),
+        zmAuto);
     EXPECT_EQ(inRoot.size(), 3);
     EXPECT_EQ(Root->Items().last()->Caption(), "p");
 }
@@ -256,8 +258,9 @@ TEST_F(GroupXmlTest, UnknownKindStopsTheLoad)
 {
     Worker.Log.clear();
     try {
-        Load(Root, Sheet(Control("a", "Button", 0, 0, 0) + Control("x", "NoSuchKind", 0, 0, 1) +
-                         Control("c", "Label", 0, 0, 2)),
+        Load(Root,
+             Sheet(Control("a", "Button", 0, 0, 0) + Control("x", "NoSuchKind", 0, 0, 1) +
+                   Control("c", "Label", 0, 0, 2)),
              zmAuto);
         FAIL() << "no exception";
     } catch (const TVantException& e) {
@@ -305,7 +308,9 @@ TEST_F(GroupXmlTest, GroupWritesItsChildrenInListOrder)
 namespace {
 
 // A project with one master whose contents are two components.
-class TFakeMasters : public IVantProjectModel, public IVantMasterModule, public IVantMasterPage,
+class TFakeMasters : public IVantProjectModel,
+                     public IVantMasterModule,
+                     public IVantMasterPage,
                      public IVantMasterPageDocument {
 public:
     explicit TFakeMasters(const QString& AContents)
@@ -335,8 +340,8 @@ public:
 
 TEST_F(GroupXmlTest, MasterInstanceTakesItsContentsFromTheMaster)
 {
-    TFakeMasters project(Control("MC", "__group__", 0, 0, 0, {},
-                                 Control("m1", "Button", 0, 0, 0) + Control("m2", "Label", 70, 0, 1)));
+    TFakeMasters project(
+        Control("MC", "__group__", 0, 0, 0, {}, Control("m1", "Button", 0, 0, 0) + Control("m2", "Label", 70, 0, 1)));
     SetCurrentProjectModel(&project);
     // The instance's own element holds no children; an instance of an unknown master stays empty.
     QString instance = Control("I1", "Master", 10, 10, 0);
@@ -406,8 +411,9 @@ TEST_F(GroupXmlTest, PreviewLoadOnlyBuildsAndReads)
 TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
 {
     QString xml = Control("G", "__group__", 0, 0, 0, {}, Control("c", "Button", 0, 0, 0));
-    xml.replace("<basic/>", "<basic/><links><link targetPageID=\"P2\" linkType=\"ltIncludePage\" "
-                            "isApplyIncludePage=\"True\"/></links>");
+    xml.replace("<basic/>",
+                "<basic/><links><link targetPageID=\"P2\" linkType=\"ltIncludePage\" "
+                "isApplyIncludePage=\"True\"/></links>");
     auto* g = qobject_cast<TVantGroup*>(Load(Root, Sheet(xml), zmForceEqual).first());
     ASSERT_TRUE(g);
     EXPECT_EQ(g->Items().size(), 1); // what the element holds is shown...

@@ -3,10 +3,10 @@
 // object-valued types), dotted paths reach members, and failures stay contained.
 #include "VantComSceneFixture.h"
 #include "components/VantPropertyAccess.h"
-#include "foundation/ColorValue.h"
-#include "foundation/GraphicsUtils.h"
-#include "foundation/SysLogger.h"
-#include "foundation/SysUtils.h"
+#include "foundation/core/ColorValue.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/core/SysLogger.h"
+#include "foundation/core/SysUtils.h"
 
 using namespace vantplex::test;
 
@@ -185,9 +185,14 @@ TEST_F(PropertyAccessTest, ValuesThatDoNotConvertChangeNothing)
     Com->SetColor(0xFF123456);
     Worker.IsValueFromInspector = false;
     const std::pair<const char*, QVariant> bad[] = {
-        {"Status", QVariant("NoSuchValue")}, {"Status", QVariant(7)},     {"ItemHeight", QVariant("abc")},
-        {"BorderVisible", QVariant("yes")},  {"Color", QVariant("red")}, {"Directions", QVariant("[Nope]")},
-        {"Width", QVariant()},               {"Fill", QVariant("#zz")},
+        {"Status", QVariant("NoSuchValue")},
+        {"Status", QVariant(7)},
+        {"ItemHeight", QVariant("abc")},
+        {"BorderVisible", QVariant("yes")},
+        {"Color", QVariant("red")},
+        {"Directions", QVariant("[Nope]")},
+        {"Width", QVariant()},
+        {"Fill", QVariant("#zz")},
     };
     for (const auto& [name, value] : bad)
         EXPECT_NO_THROW(Com->SetComponentPropValue(name, value)) << name;

@@ -13,7 +13,7 @@ TEST(RootUIManger, HooksRunInOrderOnceEach)
     };
     hub.HookMouseDown(false, false, false, &a, hook("a"));
     hub.HookMouseDown(false, false, false, &a, hook("a-again")); // same owner: ignored
-    hub.HookMouseDown(true, false, false, &b, hook("b"));         // priority: to the front
+    hub.HookMouseDown(true, false, false, &b, hook("b"));        // priority: to the front
     hub.HookMouseDown(false, true, true, &c, hook("c"));
     EXPECT_EQ(hub.MouseDownHookCount(), 3);
     EXPECT_TRUE(hub.DispatchMouseDown(Qt::LeftButton, {}, {1, 2}));
@@ -25,8 +25,10 @@ TEST(RootUIManger, HooksRunInOrderOnceEach)
     EXPECT_EQ(calls, QStringList({"b", "a"}));
 
     int wheelSeen = 0;
-    hub.HookMouseWheel(false, true, true, &a,
-                       [&](Qt::KeyboardModifiers, int, const QPointF&, bool& handled) { handled = true; ++wheelSeen; });
+    hub.HookMouseWheel(false, true, true, &a, [&](Qt::KeyboardModifiers, int, const QPointF&, bool& handled) {
+        handled = true;
+        ++wheelSeen;
+    });
     hub.HookMouseWheel(false, false, false, &b,
                        [&](Qt::KeyboardModifiers, int, const QPointF&, bool&) { ++wheelSeen; });
     EXPECT_TRUE(hub.DispatchMouseWheel({}, 120, {}));

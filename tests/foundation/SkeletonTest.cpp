@@ -2,8 +2,8 @@
 
 #include <QStandardPaths>
 
-#include "foundation/VantException.h"
-#include "foundation/VantTypes.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/VantTypes.h"
 #include "support/TestEnv.h"
 
 TEST(Enumerations, ValueNamesRoundTripThroughMetaEnum)

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "foundation/ProcessTools.h"
+#include "foundation/instances/ProcessTools.h"
 
 TEST(InstanceMessageServer, RequestsArrivingWhileAHandlerRunsAnEventLoopAreAllServed)
 {

@@ -6,8 +6,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "foundation/MultiInstanceManager.h"
-#include "foundation/SysUtils.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/core/SysUtils.h"
 
 namespace vantplex::test {
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 
 #include "InstanceTestSupport.h"
-#include "foundation/InstanceServiceImp.h"
-#include "foundation/MultiInstanceManager.h"
-#include "foundation/VantException.h"
+#include "foundation/instances/InstanceServiceImp.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
 
@@ -29,7 +29,8 @@ TEST(MultiInstanceTest, CountsAreSharedAndTheFirstSaveWritesTheWholeDocument)
     EXPECT_EQ(a.Cmd("inc"), "ok");
 
     const QByteArray text = env.BlockText();
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Vantplex>\r\n  <multiProcess count=\"1\">\r\n"))
+    EXPECT_TRUE(
+        text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Vantplex>\r\n  <multiProcess count=\"1\">\r\n"))
         << text.toStdString();
     EXPECT_TRUE(IsAscii(text));
     pugi::xml_document doc;

@@ -187,8 +187,14 @@ TEST(ControlElementRoundTrip, UnreadableValuesDropOnlyThemselves)
     pugi::xml_document out;
     pugi::xml_node props = out.append_child("controlProperties");
     data.Write(props);
-    const pugi::xml_node toX = props.child("interactiveData").child("entry").child("events").child("event")
-                                   .child("behaviour").child("target").child("command").child("param");
+    const pugi::xml_node toX = props.child("interactiveData")
+                                   .child("entry")
+                                   .child("events")
+                                   .child("event")
+                                   .child("behaviour")
+                                   .child("target")
+                                   .child("command")
+                                   .child("param");
     EXPECT_STREQ(toX.attribute("value").value(), "12.5");
     EXPECT_STREQ(toX.attribute("varType").value(), "4");
 }

@@ -59,9 +59,8 @@ TEST(InteractiveCommandMap, RegisteredClassesAreReachedThroughTheTable)
         ++created;
         return new QWidget(parent);
     });
-    RegisterInteractiveCmdParserClass(QStringLiteral("TParser_CmdHover"), [] {
-        return static_cast<TVantInteractiveCmdParser*>(nullptr);
-    });
+    RegisterInteractiveCmdParserClass(QStringLiteral("TParser_CmdHover"),
+                                      [] { return static_cast<TVantInteractiveCmdParser*>(nullptr); });
     const TVantInteractiveCmdFrameClass frame = GetFrameClass(QStringLiteral("Hover"));
     ASSERT_TRUE(frame.Create);
     QWidget parent;

@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "XmlTestSupport.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "interactions/InteractiveEntries.h"
 
 using namespace interactions_test;
@@ -333,13 +333,11 @@ TEST(InteractiveEntries, GetEntryByMousePoint)
         TInteractiveEntry* expected;
     };
     const Case cases[] = {
-        {{5, 5}, nullptr}, // only the entry without events holds it
-        {{10, 10}, first}, // left and top edges are inside
-        {{50, 50}, first}, // overlap: the earlier entry
+        {{5, 5}, nullptr},   // only the entry without events holds it
+        {{10, 10}, first},   // left and top edges are inside
+        {{50, 50}, first},   // overlap: the earlier entry
         {{60, 30}, nullptr}, // right edge of the first is outside
-        {{60, 60}, second},
-        {{89.9, 89.9}, second},
-        {{90, 50}, nullptr},
+        {{60, 60}, second},  {{89.9, 89.9}, second}, {{90, 50}, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(entries.GetEntryByMousePoint(c.point), c.expected) << c.point.x() << "," << c.point.y();
@@ -401,8 +399,8 @@ TEST(InteractiveXml, ParameterValuesAndTheirTypeCodes)
         const pugi::xml_node param = doc.select_node("//param").node();
         EXPECT_STREQ(param.attribute("value").value(), c.text) << c.text;
         EXPECT_STREQ(param.attribute("varType").value(), c.varType) << c.text;
-        const QVariant v = back.Items[0]->FindTarget(Click, QStringLiteral("T"))->CommandItems[0]->GetValue(
-            QStringLiteral("P"));
+        const QVariant v =
+            back.Items[0]->FindTarget(Click, QStringLiteral("T"))->CommandItems[0]->GetValue(QStringLiteral("P"));
         EXPECT_EQ(v.typeId(), c.readBack.typeId()) << c.text;
         EXPECT_EQ(v, c.readBack) << c.text;
     }
@@ -418,12 +416,14 @@ TEST(InteractiveXml, SelfTargetCarriesTheMarkerBetweenIdAndChecked)
     pugi::xml_node node = doc.append_child("event");
     InteractiveEventToXml(node, event, QStringLiteral("SELF"));
     const pugi::xml_node behaviour = node.child("behaviour");
-    EXPECT_EQ(NodeText(behaviour.first_child()),
-              R"X(<target targetID="SELF" IsNeedReplaceAsSelfID="True" isChecked="False" isWait="False" execMode="emSequence"/>)X");
+    EXPECT_EQ(
+        NodeText(behaviour.first_child()),
+        R"X(<target targetID="SELF" IsNeedReplaceAsSelfID="True" isChecked="False" isWait="False" execMode="emSequence"/>)X");
     EXPECT_EQ(NodeText(behaviour.last_child()),
               R"X(<target targetID="OTHER" isChecked="False" isWait="False" execMode="emSequence"/>)X");
-    EXPECT_EQ(NodeText(node).find("<behaviour title=\"\" isChecked=\"False\" isWait=\"False\" execMode=\"emParallel\">"),
-              NodeText(node).find("<behaviour"));
+    EXPECT_EQ(
+        NodeText(node).find("<behaviour title=\"\" isChecked=\"False\" isWait=\"False\" execMode=\"emParallel\">"),
+        NodeText(node).find("<behaviour"));
 }
 
 TEST(InteractiveXml, LenientBooleansAndExportClearsOldChildren)

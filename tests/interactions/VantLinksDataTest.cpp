@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
 
@@ -193,10 +193,12 @@ TEST(VantLinksXml, DefaultLinkExportsAsDocumented)
     TVantLinks links;
     TVantLink* link = AddLink(links, QStringLiteral("P2"), 0, 0, 120, 40);
     const std::string id = link->Area.ID.toStdString();
-    EXPECT_EQ(Export(links),
-              R"X(<links eventType="AtClick" animate="AmNone" animateAutoDelay="0" animateDuration="300">)X"
-              R"X(<link targetPageID="P2" linkType="ltPageLink" isApplyIncludePage="False" title="%E9%93%BE%E6%8E%A5">)X"
-              R"X(<area shape="0" alt="" ID=")X" + id + R"X(" coords="(0,0,120,40)"/></link></links>)X");
+    EXPECT_EQ(
+        Export(links),
+        R"X(<links eventType="AtClick" animate="AmNone" animateAutoDelay="0" animateDuration="300">)X"
+        R"X(<link targetPageID="P2" linkType="ltPageLink" isApplyIncludePage="False" title="%E9%93%BE%E6%8E%A5">)X"
+        R"X(<area shape="0" alt="" ID=")X" +
+            id + R"X(" coords="(0,0,120,40)"/></link></links>)X");
 }
 
 TEST(VantLinksXml, Coordinates)
@@ -269,7 +271,8 @@ TEST(VantLinksXml, TextFormRoundTripsAndBadTextLeavesTheListAlone)
 
     // Line breaks and a declaration are ignored on reading.
     TVantLinks fromPretty;
-    fromPretty.ImportFromXMLStr(QStringLiteral("<?xml version=\"1.0\"?>\n<links animate=\"AmFade\">\n  <link/>\n</links>\n"));
+    fromPretty.ImportFromXMLStr(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<links animate=\"AmFade\">\n  <link/>\n</links>\n"));
     EXPECT_EQ(fromPretty.Animate(), AmFade);
     EXPECT_EQ(fromPretty.Items().Count(), 1);
 

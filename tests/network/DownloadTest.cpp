@@ -94,7 +94,8 @@ TEST_F(DownloadTest, MemoryDownloadDeliversBodyWithWholePercentSteps)
     constexpr int Size = 200000;
     TTransfer t;
     QByteArray body;
-    auto* d = new TMemoryDownload(nullptr, Server->HttpUrl(QStringLiteral("/bytes?n=%1&chunk=8192&delay=15").arg(Size)));
+    auto* d =
+        new TMemoryDownload(nullptr, Server->HttpUrl(QStringLiteral("/bytes?n=%1&chunk=8192&delay=15").arg(Size)));
     d->SetDownloaderSaveType(dmImmediatelySave); // a memory download always collects in memory
     EXPECT_EQ(d->DownloaderSaveType(), dmMemoryCache);
     Watch(d, t);

@@ -36,11 +36,8 @@ TEST(HttpAddressRules, QueryParametersAndEncoding)
         const char* in;
         const char* out;
     } cases[] = {
-        {"AZaz09-._~", "AZaz09-._~"},
-        {"a b+c/d", "a%20b%2Bc%2Fd"},
-        {"%41%zz%4", "%41%25zz%254"},
-        {"中", "%E4%B8%AD"},
-        {"=?&#", "%3D%3F%26%23"},
+        {"AZaz09-._~", "AZaz09-._~"}, {"a b+c/d", "a%20b%2Bc%2Fd"}, {"%41%zz%4", "%41%25zz%254"},
+        {"中", "%E4%B8%AD"},          {"=?&#", "%3D%3F%26%23"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(THttpService::URLEncode(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -175,10 +172,8 @@ TEST_F(HttpRequestTest, PostWithoutFormFieldsSendsNothingAndSucceedsEmpty)
 TEST_F(HttpRequestTest, ErrorStatusesAndRefusedConnectionsAreFailures)
 {
     const QString urls[] = {
-        Server->HttpUrl("/status?code=400"),
-        Server->HttpUrl("/status?code=404"),
-        Server->HttpUrl("/status?code=500"),
-        QStringLiteral("http://127.0.0.1:%1/echo").arg(Server->Closed),
+        Server->HttpUrl("/status?code=400"), Server->HttpUrl("/status?code=404"),
+        Server->HttpUrl("/status?code=500"), QStringLiteral("http://127.0.0.1:%1/echo").arg(Server->Closed),
         QStringLiteral("not an address"),
     };
     for (const QString& url : urls) {

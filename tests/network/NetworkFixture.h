@@ -51,10 +51,7 @@ protected:
         p.Port = Server->Socks;
         return p;
     }
-    void TrustServerCertificate() const
-    {
-        SetTestTrustedCertificates(QSslCertificate::fromPath(Server->CertPath));
-    }
+    void TrustServerCertificate() const { SetTestTrustedCertificates(QSslCertificate::fromPath(Server->CertPath)); }
 
     inline static TTestServer* Server = nullptr;
 };

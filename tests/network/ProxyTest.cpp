@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "foundation/AppOption.h"
-#include "foundation/BaseOption.h"
+#include "foundation/settings/AppOption.h"
+#include "foundation/settings/BaseOption.h"
 #include "network/NetworkFixture.h"
 
 using namespace vantplex::test;

@@ -10,17 +10,17 @@
 namespace vantplex::test {
 
 namespace {
-QJsonObject ReadJsonLine(QProcess& process, int msecs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!process.canReadLine()) {
-        if (timer.elapsed() > msecs || process.state() == QProcess::NotRunning)
-            return {};
-        process.waitForReadyRead(100);
+    QJsonObject ReadJsonLine(QProcess& process, int msecs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!process.canReadLine()) {
+            if (timer.elapsed() > msecs || process.state() == QProcess::NotRunning)
+                return {};
+            process.waitForReadyRead(100);
+        }
+        return QJsonDocument::fromJson(process.readLine()).object();
     }
-    return QJsonDocument::fromJson(process.readLine()).object();
-}
 } // namespace
 
 TTestServer::TTestServer()

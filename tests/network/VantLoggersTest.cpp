@@ -3,9 +3,9 @@
 #include <QJsonArray>
 #include <QWidget>
 
-#include "foundation/JsonUtils.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantLoggers.h"
+#include "foundation/settings/JsonUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/appstate/VantLoggers.h"
 #include "network/NetworkFixture.h"
 #include "services/UserManager.h"
 
@@ -40,7 +40,8 @@ protected:
         QList<QPair<QString, QByteArray>> parts;
         for (const QJsonValue& part : Json(reply).value("parts").toArray()) {
             const QJsonObject p = part.toObject();
-            parts << qMakePair(p.value("name").toString(), QByteArray::fromBase64(p.value("base64").toString().toLatin1()));
+            parts << qMakePair(p.value("name").toString(),
+                               QByteArray::fromBase64(p.value("base64").toString().toLatin1()));
         }
         return parts;
     }
@@ -85,9 +86,9 @@ TEST_F(ErrorReportTest, ReportArrivesAsTheAdditionFieldWithItsMembersInOrder)
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts[0].first, QStringLiteral("addition"));
     const TJson report = ParseJsonText(parts[0].second.toStdString());
-    EXPECT_EQ(Members(report), (std::vector<std::string>{"version", "module", "version-display", "email", "time",
-                                                         "screen", "auto", "system", "language", "dataSource",
-                                                         "error"}));
+    EXPECT_EQ(Members(report),
+              (std::vector<std::string>{"version", "module", "version-display", "email", "time", "screen", "auto",
+                                        "system", "language", "dataSource", "error"}));
     EXPECT_EQ(report["module"], "TVantDocument.Save");
     EXPECT_EQ(report["email"], "ann@example.org");
     EXPECT_EQ(report["dataSource"], "page 3");

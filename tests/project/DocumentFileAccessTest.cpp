@@ -1,5 +1,5 @@
 // The in-memory project archive and the page-stream cache.
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "project/ArchiveTestSupport.h"
 #include "project/DocumentFileAccess.h"
 
@@ -22,9 +22,8 @@ QByteArray Repeat(const char* text, int times)
 TEST(DocumentDesktopStrategy, RoundTripsEntriesDeflatedInArchiveOrder)
 {
     const QByteArray page = Repeat("<vantup version=\"3.2\"/>\r\n", 200);
-    const QByteArray bytes = MakeArchive({{"Main.vxk", "<project/>"},
-                                          {"RUV/A.vbx", page},
-                                          {"0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png", "png"}});
+    const QByteArray bytes = MakeArchive(
+        {{"Main.vxk", "<project/>"}, {"RUV/A.vbx", page}, {"0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png", "png"}});
     const auto raw = RawEntries(bytes);
     ASSERT_EQ(raw.size(), 3);
     for (const TRawEntry& e : raw)
@@ -34,8 +33,9 @@ TEST(DocumentDesktopStrategy, RoundTripsEntriesDeflatedInArchiveOrder)
     QByteArray copy = bytes;
     TVantDocumentDesktopStrategy zip;
     zip.BeforeSave(copy, omRead);
-    EXPECT_EQ(zip.GetFileNames(),
-              QStringList({"Main.vxk", "RUV/A.vbx", QString::fromUtf8("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png")}));
+    EXPECT_EQ(
+        zip.GetFileNames(),
+        QStringList({"Main.vxk", "RUV/A.vbx", QString::fromUtf8("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/\u56fe.png")}));
     EXPECT_EQ(zip.GetResource("RUV/A.vbx"), page);
     QByteArray loaded = "junk";
     zip.LoadResource("Main.vxk", loaded);
@@ -53,7 +53,7 @@ TEST(DocumentDesktopStrategy, AddingAnExistingNameReplacesItsBytes)
     TVantDocumentDesktopStrategy zip;
     zip.BeforeSave(bytes, omReadWrite);
     zip.AddResource("Main.vxk", "new");
-    zip.AddResource("Main.vxk", "newer"); // twice in one session
+    zip.AddResource("Main.vxk", "newer");            // twice in one session
     EXPECT_EQ(zip.GetResource("Main.vxk"), "newer"); // readable before closing
     zip.AfterSave();
 

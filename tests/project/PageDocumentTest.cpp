@@ -52,9 +52,10 @@ TEST(PageDocument, NewMobilePageFromParameters)
     QStringList attributes;
     for (const pugi::xml_attribute& a : document->GetRootNode().attributes())
         attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-    EXPECT_EQ(attributes, (QStringList{"version=3.2", "platform=MtMobile", "defaultW=375", "defaultH=667",
-                                       "from=FmLocal", "screenOrientation=MoLandscape",
-                                       "mobileScreenScale=1.77777779102325", "ID=" + page->GetID()}));
+    EXPECT_EQ(
+        attributes,
+        (QStringList{"version=3.2", "platform=MtMobile", "defaultW=375", "defaultH=667", "from=FmLocal",
+                     "screenOrientation=MoLandscape", "mobileScreenScale=1.77777779102325", "ID=" + page->GetID()}));
     const pugi::xml_node param = document->GetRootNode().child("param");
     EXPECT_FALSE(param.child("backgroundColor"));
     EXPECT_FALSE(param.child("fontSize"));
@@ -97,7 +98,7 @@ TEST(PageDocument, DefaultFontSizeAndFamilyReachEveryText)
     for (const pugi::xml_node& control : document->GetControlsData().children("control")) {
         const pugi::xml_node properties = control.child("controlProperties");
         sizes << ProjectXml::Attr(properties.child("textSet"), "textSize") + QLatin1Char('/') +
-                     ProjectXml::Text(properties.child("textSize"));
+                ProjectXml::Text(properties.child("textSize"));
     }
     EXPECT_EQ(sizes, (QStringList{"12/12", "20/20", "12/"}));
 
@@ -129,8 +130,11 @@ TEST(PageDocument, GeometryEditsOnTheXml)
     document->ProportionScaling(1.5f);
     EXPECT_EQ(ControlAttributes(document, "x"), (QStringList{"8", "450", "oops"})); // 7.5 -> 8
     EXPECT_EQ(ControlAttributes(document, "y"), (QStringList{"4", "15", "1"}));     // 4.5 -> 4
-    const pugi::xml_node member = document->GetControlsData().find_child_by_attribute("control", "controlID", "b")
-                                      .child("controlProperties").child("groupChildrenDescriptors").child("control");
+    const pugi::xml_node member = document->GetControlsData()
+                                      .find_child_by_attribute("control", "controlID", "b")
+                                      .child("controlProperties")
+                                      .child("groupChildrenDescriptors")
+                                      .child("control");
     EXPECT_EQ(ProjectXml::Attr(member, "x"), QStringLiteral("2")); // 1.5 -> 2
 
     TVantPage* moved = PageWithXml(h, R"(<vantup><controls>
@@ -236,7 +240,8 @@ TEST(Masters, AddUpdateRemoveAndReferences)
     int updates = 0;
     masters->OnMasterUpdate = [&](TVantMasterPage*) { ++updates; };
 
-    const QString xmlA = QStringLiteral(R"(<control controlID="c1" controlTypeID="__group__" masterID="MASTER-A" x="1"><child/></control>)");
+    const QString xmlA = QStringLiteral(
+        R"(<control controlID="c1" controlTypeID="__group__" masterID="MASTER-A" x="1"><child/></control>)");
     const QString xmlB = QStringLiteral(R"(<control controlID="c2" controlTypeID="__group__" masterID="MASTER-B"/>)");
     TVantMasterPage* a = masters->AddMaster(xmlA, QImage(4, 4, QImage::Format_ARGB32));
     TVantMasterPage* b = masters->AddMaster(xmlB, QImage());
@@ -281,8 +286,8 @@ TEST(Masters, AddUpdateRemoveAndReferences)
     EXPECT_THROW(masters->RefreshReference(QString(), {}), TVantException);
     EXPECT_THROW(masters->RefreshReference(QStringLiteral("P"), {{QStringLiteral("NONE"), 1}}), TVantException);
 
-    masters->UpdateMaster(QStringLiteral("MASTER-B"), QStringLiteral(R"(<control controlID="new" masterID="MASTER-B"/>)"),
-                          QImage());
+    masters->UpdateMaster(QStringLiteral("MASTER-B"),
+                          QStringLiteral(R"(<control controlID="new" masterID="MASTER-B"/>)"), QImage());
     EXPECT_EQ(ProjectXml::Attr(b->GetMasterDocument()->MasterCtrlData(), "controlID"), QStringLiteral("new"));
 
     // removing a master queues its entry for deletion
@@ -308,7 +313,8 @@ TEST(Masters, SortByNameOrDay)
     TIndexHarness h;
     TVantMasterModule* masters = h.Index->MasterModule();
     const QStringList titles = {"beta", "Alpha", "gamma"};
-    const QList<QDateTime> dates = {QDateTime(QDate(2024, 3, 1), QTime(9, 0)), QDateTime(QDate(2024, 5, 1), QTime(8, 0)),
+    const QList<QDateTime> dates = {QDateTime(QDate(2024, 3, 1), QTime(9, 0)),
+                                    QDateTime(QDate(2024, 5, 1), QTime(8, 0)),
                                     QDateTime(QDate(2024, 3, 1), QTime(7, 0))};
     for (int i = 0; i < titles.size(); ++i) {
         auto* master = new TVantMasterPage(titles[i], masters, GetGUID());

@@ -39,9 +39,8 @@ void AddLink(TVantPage* page, const QString& comID, const QString& targetID)
 QStringList LinkTargets(TVantPage* page)
 {
     QStringList targets;
-    page->GetPageDocument()->TraversalAllLink([&](const QString&, pugi::xml_node link) {
-        targets << ProjectXml::Attr(link, "targetPageID");
-    });
+    page->GetPageDocument()->TraversalAllLink(
+        [&](const QString&, pugi::xml_node link) { targets << ProjectXml::Attr(link, "targetPageID"); });
     return targets;
 }
 
@@ -237,7 +236,8 @@ TEST(PageTree, IncomingLinkRecords)
 
     EXPECT_EQ(page->FindComLinkSource(TVantLinkSourceQueryParameter{QStringLiteral("S"), QStringLiteral("D")}),
               page->ComLinkSources().at(1));
-    EXPECT_EQ(page->FindComLinkSource(TVantLinkSourceQueryParameter{QStringLiteral("S"), QStringLiteral("X")}), nullptr);
+    EXPECT_EQ(page->FindComLinkSource(TVantLinkSourceQueryParameter{QStringLiteral("S"), QStringLiteral("X")}),
+              nullptr);
     TVantComLinkSource* made =
         page->GetComLinkSource(TVantLinkSourceQueryParameter{QStringLiteral("T"), QStringLiteral("X")});
     EXPECT_EQ(page->ComLinkSources().size(), 3);
@@ -288,16 +288,13 @@ TEST(PageTree, FailedConversionKeepsThePageBytes)
     const QByteArray stored("<vantup version=\"2.9\"><controls/></vantup>");
     h.Proxy->AddStream(QStringLiteral("OLD-1"), stored);
 
-    TVantPage::SetPageFormatConverter([](const QByteArray&) -> QByteArray {
-        throw TVantException(QStringLiteral("conversion failed"));
-    });
+    TVantPage::SetPageFormatConverter(
+        [](const QByteArray&) -> QByteArray { throw TVantException(QStringLiteral("conversion failed")); });
     EXPECT_THROW(page->ConvertPageCompatible(), TVantException);
     EXPECT_FALSE(page->GetIsLoaded());
     EXPECT_EQ(page->SaveToStream(), stored);
 
-    TVantPage::SetPageFormatConverter([](const QByteArray& bytes) {
-        return QByteArray(bytes).replace("2.9", "3.2");
-    });
+    TVantPage::SetPageFormatConverter([](const QByteArray& bytes) { return QByteArray(bytes).replace("2.9", "3.2"); });
     page->ConvertPageCompatible();
     TVantPage::SetPageFormatConverter(nullptr);
     ASSERT_NE(page->GetPageDocument(), nullptr);

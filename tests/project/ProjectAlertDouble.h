@@ -1,15 +1,15 @@
 #pragma once
 // A stand-in for the opening prompts: records what was asked and answers as told.
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectManagerFactory.h"
 
 #include <QStringList>
 
 class TProjectAlertDouble : public IProjectAlert {
 public:
-    bool ShowPrompt = false;           // answer of IsOpenProjectShowPrompt
-    bool RefuseConversion = false;     // ShowProjectConvertAlert raises as on "no"
-    QStringList Calls;                 // "name:argument" per call, in order
+    bool ShowPrompt = false;       // answer of IsOpenProjectShowPrompt
+    bool RefuseConversion = false; // ShowProjectConvertAlert raises as on "no"
+    QStringList Calls;             // "name:argument" per call, in order
 
     bool IsOpenProjectShowPrompt(const QString& fileName) override
     {

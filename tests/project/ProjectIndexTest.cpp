@@ -3,7 +3,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "foundation/AppUtils.h"
+#include "foundation/platform/AppUtils.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
@@ -28,13 +28,13 @@ QStringList DescribeTree(const TVantPageItem* item, int depth = 0)
     QStringList lines;
     for (const TVantPageItem* child : item->Items()) {
         QString line = QString(depth * 2, QLatin1Char(' ')) + child->GetTitle() + QLatin1Char('|') + child->GetID() +
-                       QLatin1Char('|') + (child->GetIsExpanded() ? QLatin1String("open") : QLatin1String("shut"));
+            QLatin1Char('|') + (child->GetIsExpanded() ? QLatin1String("open") : QLatin1String("shut"));
         if (child->IsPage()) {
             const auto* page = static_cast<const TVantPage*>(child);
             line += QLatin1Char('|') + page->GetRandomCode() + QLatin1Char('|') + page->GetThumbCode() +
-                    QLatin1Char('|') + EnumValueName(page->GetPageStatus()) + QLatin1Char('|') +
-                    (page->GetIsLastOpen() ? QLatin1String("last") : QLatin1String("-")) + QLatin1Char('|') +
-                    page->ImageKeys().join(QLatin1Char(','));
+                QLatin1Char('|') + EnumValueName(page->GetPageStatus()) + QLatin1Char('|') +
+                (page->GetIsLastOpen() ? QLatin1String("last") : QLatin1String("-")) + QLatin1Char('|') +
+                page->ImageKeys().join(QLatin1Char(','));
         }
         lines << line << DescribeTree(child, depth + 1);
     }
@@ -165,10 +165,10 @@ TEST(ProjectIndex, WrittenIndexReadsBackTheSame)
     QStringList attributes;
     for (const pugi::xml_attribute& a : project.child("params").child("projectParam").attributes())
         attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-    EXPECT_EQ(attributes, (QStringList{"version=1.6", "platform=MtMobile", "orientation=MoLandscape",
-                                       "mobileScreenScale=1.77777779102325", "pageSize=(390,844)",
-                                       "backgroundColor=4294967295", "fontSize=14", "fontFamily=Arial",
-                                       "from=FmLocal"}));
+    EXPECT_EQ(attributes,
+              (QStringList{"version=1.6", "platform=MtMobile", "orientation=MoLandscape",
+                           "mobileScreenScale=1.77777779102325", "pageSize=(390,844)", "backgroundColor=4294967295",
+                           "fontSize=14", "fontFamily=Arial", "from=FmLocal"}));
     // page attributes in their order; flags written only when set
     QStringList pageAttributes;
     for (const pugi::xml_attribute& a : project.child("modules").child("page").attributes())
@@ -255,7 +255,8 @@ TEST(ProjectIndex, RefusesNewerVersionsComparedAsText)
 
 TEST(ProjectIndex, UnreadableIndexesFailTheOpen)
 {
-    const QString readError = QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+    const QString readError =
+        QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
     struct Case {
         const char* name;
         QList<QPair<QByteArray, QByteArray>> edits;
@@ -294,8 +295,8 @@ TEST(ProjectIndex, UpgradesAnOldIndexAndRebuildsTheLinks)
     // platform moved from project to projectParam, "_images_" renamed, keys fixed
     EXPECT_EQ(index.ProjectParam.Params.VantPlatform, MtPad);
     EXPECT_FLOAT_EQ(index.ProjectParam.Params.PageScale, 1.5f);
-    EXPECT_EQ(index.ImageKeys(), (QStringList{"22222222222222222222222222222222.png",
-                                              "11111111111111111111111111111111.png"}));
+    EXPECT_EQ(index.ImageKeys(),
+              (QStringList{"22222222222222222222222222222222.png", "11111111111111111111111111111111.png"}));
     // a malformed project id is replaced by a new GUID
     EXPECT_TRUE(ProjectXml::IsValidItemID(index.ProjectParam.ID));
     EXPECT_EQ(index.ProjectParam.ID.size(), 36);
@@ -312,7 +313,8 @@ TEST(ProjectIndex, UpgradesAnOldIndexAndRebuildsTheLinks)
     EXPECT_TRUE(page.contains("<libName />\r\n"));
     EXPECT_TRUE(page.contains("<skin />"));
     // old image entries were copied into the temporary folder
-    EXPECT_TRUE(QFileInfo::exists(TVantProjectIndex::ImageCachePath(QStringLiteral("22222222222222222222222222222222.png"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(TVantProjectIndex::ImageCachePath(QStringLiteral("22222222222222222222222222222222.png"))));
 
     h.Index->WriteIndex();
     pugi::xml_document doc;
@@ -355,9 +357,9 @@ TEST(ProjectIndex, WritesLinkListPagesFirstThenMasters)
     for (const pugi::xml_node& page : root.children("page"))
         for (const pugi::xml_node& link : page.children("linkSource"))
             seen << ProjectXml::Attr(page, "ID").left(1) + QLatin1Char(':') + ProjectXml::Attr(link, "comID") +
-                        QLatin1Char(':') + ProjectXml::Attr(link, "comLinkType");
-    EXPECT_EQ(seen, (QStringList{"A:COM-1:cltComLink", "A:COM-2:cltPageLink", "C:NEW:cltComLink",
-                                 "9:COM-3:cltPageLink"}));
+                    QLatin1Char(':') + ProjectXml::Attr(link, "comLinkType");
+    EXPECT_EQ(seen,
+              (QStringList{"A:COM-1:cltComLink", "A:COM-2:cltPageLink", "C:NEW:cltComLink", "9:COM-3:cltPageLink"}));
 }
 
 TEST(ProjectIndex, ImageKeysThatAreNoPlainNamesAreNeverResolved)
@@ -377,8 +379,8 @@ TEST(ProjectIndex, ImageKeysThatAreNoPlainNamesAreNeverResolved)
     QStringList texts;
     for (const pugi::xml_node& url : doc.document_element().child("control").children("URL"))
         texts << ProjectXml::Text(url);
-    EXPECT_EQ(texts, (QStringList{"../secret.txt", "https://example.com/a.png",
-                                  TVantProjectIndex::ImageCachePath(ImageKey)}));
+    EXPECT_EQ(texts,
+              (QStringList{"../secret.txt", "https://example.com/a.png", TVantProjectIndex::ImageCachePath(ImageKey)}));
 }
 
 TEST(ProjectIndex, ThumbnailsAreDecodedWhenFirstUsed)

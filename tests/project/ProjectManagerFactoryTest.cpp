@@ -1,5 +1,5 @@
 // The registered project-manager factory, its desktop products and the opening prompts.
-#include "foundation/VantException.h"
+#include "foundation/core/VantException.h"
 #include "project/ArchiveTestSupport.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
@@ -38,8 +38,8 @@ QString WriteProject(const QString& folder, const QString& name, const QList<QPa
 
 QByteArray Page(const char* attributes)
 {
-    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<vantup version=\"3.1\" ")
-           + attributes + "><controls/></vantup>\r\n";
+    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<vantup version=\"3.1\" ") +
+        attributes + "><controls/></vantup>\r\n";
 }
 
 struct ScopedWindows {
@@ -64,7 +64,7 @@ TEST(ProjectManagerFactory, DesktopFactoryMakesDesktopProducts)
 {
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
     TProjectManagerFactory& factory = GetProjectManagerFactory();
-    EXPECT_EQ(&factory, &GetProjectManagerFactory()); // one instance
+    EXPECT_EQ(&factory, &GetProjectManagerFactory());                              // one instance
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>(); // registering again keeps it
     EXPECT_EQ(&factory, &GetProjectManagerFactory());
 
@@ -128,13 +128,27 @@ TEST(ProjectConvertCheck, WhichPagesNeedConversion)
         bool needed;
     };
     const QList<Case> cases = {
-        {"desktop same size", {{"Main.vxk", "<project/>"}, {"RUV/A.vbx", Page(R"(platform="MtDesktop" defaultW="1200" defaultH="800" measureW="1200" measureH="800")")}}, false},
-        {"desktop taller", {{"RUV/A.vbx", Page(R"(platform="MtDesktop" defaultW="1200" defaultH="800" measureW="1200" measureH="1600")")}}, true},
-        {"mobile", {{"RUV/A.vbx", Page(R"(platform="MtMobile" defaultW="360" defaultH="640" measureW="360" measureH="640")")}}, true},
+        {"desktop same size",
+         {{"Main.vxk", "<project/>"},
+          {"RUV/A.vbx", Page(R"(platform="MtDesktop" defaultW="1200" defaultH="800" measureW="1200" measureH="800")")}},
+         false},
+        {"desktop taller",
+         {{"RUV/A.vbx",
+           Page(R"(platform="MtDesktop" defaultW="1200" defaultH="800" measureW="1200" measureH="1600")")}},
+         true},
+        {"mobile",
+         {{"RUV/A.vbx", Page(R"(platform="MtMobile" defaultW="360" defaultH="640" measureW="360" measureH="640")")}},
+         true},
         {"tablet", {{"Master/M.vbx", Page(R"(platform="MtPad")")}}, true},
-        {"landscape swaps default", {{"RUV/A.vbx", Page(R"(platform="MtWeb" screenOrientation="MoLandscape" defaultW="800" defaultH="1200" measureW="1200" measureH="800")")}}, false},
+        {"landscape swaps default",
+         {{"RUV/A.vbx",
+           Page(
+               R"(platform="MtWeb" screenOrientation="MoLandscape" defaultW="800" defaultH="1200" measureW="1200" measureH="800")")}},
+         false},
         {"missing numbers are zero", {{"RUV/A.vbx", Page(R"(platform="MtBlank")")}}, false},
-        {"second page decides", {{"RUV/A.vbx", Page(R"(platform="MtWeb")")}, {"RUV/B.vbx", Page(R"(platform="MtWeb" measureW="10")")}}, true},
+        {"second page decides",
+         {{"RUV/A.vbx", Page(R"(platform="MtWeb")")}, {"RUV/B.vbx", Page(R"(platform="MtWeb" measureW="10")")}},
+         true},
         {"extension with case", {{"RUV/A.VBX", Page(R"(platform="MtMobile")")}}, false},
         {"unreadable page", {{"RUV/A.vbx", "<vantup"}}, true},
     };
@@ -158,7 +172,10 @@ TEST(ProjectDesktopManagerAlert, ConversionAsksAndKeepsACopy)
     const QString old = WriteProject(dir.path(), "old.vx", {{"RUV/A.vbx", Page(R"(platform="MtMobile")")}});
     int asked = 0;
     int answer = mrNo;
-    ProjectAlertWindows().ConvertDialog = [&] { ++asked; return answer; };
+    ProjectAlertWindows().ConvertDialog = [&] {
+        ++asked;
+        return answer;
+    };
     TProjectDesktopManagerAlert alert;
 
     alert.ShowProjectConvertAlert(same);
@@ -195,7 +212,10 @@ TEST(ProjectDesktopManagerAlert, FailedCopyAsksWhetherToGoOn)
     ProjectAlertWindows().ConvertDialog = [] { return mrOk; };
     QStringList questions;
     int reply = mrNo;
-    ProjectAlertWindows().YesNo = [&](const QString& q) { questions << q; return reply; };
+    ProjectAlertWindows().YesNo = [&](const QString& q) {
+        questions << q;
+        return reply;
+    };
     TProjectDesktopManagerAlert alert;
     try {
         alert.ShowProjectConvertAlert(old);

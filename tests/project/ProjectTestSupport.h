@@ -2,8 +2,8 @@
 // In-memory stand-ins for the archive access, the page cache and the project manager,
 // and loading of hand-written project fixtures (one file per archive entry).
 
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/VantPageFactory.h"
 #include "project/VantPageItem.h"

@@ -27,7 +27,7 @@ TEST(ProjectXml, BooleansInAnyCaseOrAsNumbers)
         const char* text;
         std::optional<bool> expected;
     };
-    const Case cases[] = {{"True", true}, {"FALSE", false}, {"true", true}, {"1", true},
+    const Case cases[] = {{"True", true}, {"FALSE", false}, {"true", true},        {"1", true},
                           {"0", false},   {"-2", true},     {"yes", std::nullopt}, {"", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseBool(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -48,21 +48,21 @@ TEST(ProjectXml, ItemIdsAndFileNames)
 
 TEST(ProjectXml, WhichImageKeysAreAccepted)
 {
-    for (const auto& [key, valid] : std::initializer_list<std::pair<const char*, bool>>{
-             {"F78FF5BB5C824F7B8062563F9E06FEFF.jpg", true},
-             {"F78FF5BB5C824F7B8062563F9E06FEFF", true},
-             {"{A-B}_c.png", true},
-             {"../x.png", false},
-             {"a/b.png", false},
-             {"a\\b.png", false},
-             {"C:x", false},
-             {".", false},
-             {"..", false},
-             {"", false},
-             {"x.png\n", false},
-             {"bad key.png", false},
-             {"x.verylongextension", false},
-             {"x.tar.gz", false},
-             {"图片.png", false}})
+    for (const auto& [key, valid] :
+         std::initializer_list<std::pair<const char*, bool>>{{"F78FF5BB5C824F7B8062563F9E06FEFF.jpg", true},
+                                                             {"F78FF5BB5C824F7B8062563F9E06FEFF", true},
+                                                             {"{A-B}_c.png", true},
+                                                             {"../x.png", false},
+                                                             {"a/b.png", false},
+                                                             {"a\\b.png", false},
+                                                             {"C:x", false},
+                                                             {".", false},
+                                                             {"..", false},
+                                                             {"", false},
+                                                             {"x.png\n", false},
+                                                             {"bad key.png", false},
+                                                             {"x.verylongextension", false},
+                                                             {"x.tar.gz", false},
+                                                             {"图片.png", false}})
         EXPECT_EQ(IsValidImageKey(QString::fromUtf8(key)), valid) << key;
 }

@@ -1,9 +1,9 @@
 // The project document over real archives: opening hand-built project files (written by
 // another ZIP writer, see fixtures/project/archive/make_fixtures.py), incremental and full
 // writes, images, removals, old index versions and unsafe names in files.
-#include "foundation/AppUtils.h"
-#include "foundation/SysUtils.h"
-#include "foundation/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
 #include "project/ArchiveTestSupport.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/ProjectXml.h"
@@ -33,9 +33,18 @@ const QString Q1 = "E1000000-0000-4000-8000-000000000001";
 const QString Img = TVantProjectIndex::GetImagePath();
 const QString Thumb = TVantProjectIndex::GetThumbPath();
 
-QString PageEntry(const QString& id) { return "RUV/" + id + ".vbx"; }
-QString ThumbEntry(const QString& id) { return Thumb + "/" + id + ".png"; }
-QString ImageEntry(const QString& key) { return Img + "/" + key; }
+QString PageEntry(const QString& id)
+{
+    return "RUV/" + id + ".vbx";
+}
+QString ThumbEntry(const QString& id)
+{
+    return Thumb + "/" + id + ".png";
+}
+QString ImageEntry(const QString& key)
+{
+    return Img + "/" + key;
+}
 
 // Stands in for the project manager: a module is modified when a child is.
 class TAncestorManager : public IPageItemManager {
@@ -135,8 +144,9 @@ TEST_F(VantDocumentTest, OpeningUnreadableFilesFails)
             }
         }
     }
-    QByteArray newer = PatchArchive(ReadFixtureArchive("basic.vx"),
-                                    {{"Main.vxk", "<project><params><projectParam version=\"1.7\"/></params><images/></project>"}});
+    QByteArray newer =
+        PatchArchive(ReadFixtureArchive("basic.vx"),
+                     {{"Main.vxk", "<project><params><projectParam version=\"1.7\"/></params><images/></project>"}});
     TVantDocument third;
     EXPECT_THROW(third.Open(newer, nullptr, omRead), EFileVersionError);
     EXPECT_EQ(third.GetDocumentStatus(), TVantDocument::dsNormal); // the archive was closed
@@ -276,7 +286,7 @@ TEST_F(VantDocumentTest, EmbedsOnlyPicturesFromTheTemporaryFolder)
     EXPECT_EQ(document->ImageKeys().count(key), 1);
     const QByteArray saved = ReadEntry(bytes, PageEntry(P2));
     EXPECT_EQ(saved.count(("<URL>" + key + "</URL>").toUtf8()), 2);
-    EXPECT_TRUE(saved.contains(secret.toUtf8()));        // left as it was, not embedded
+    EXPECT_TRUE(saved.contains(secret.toUtf8())); // left as it was, not embedded
     EXPECT_TRUE(saved.contains("https://example.invalid/x.png"));
     EXPECT_EQ(RawEntries(bytes).size(), RawEntries(ReadFixtureArchive("basic.vx")).size() + 1);
     EXPECT_TRUE(ReadEntry(bytes, "Main.vxk").contains(key.toUtf8()));
@@ -376,7 +386,7 @@ TEST_F(VantDocumentTest, UpgradesIndexVersionOnePointFive)
 {
     QByteArray bytes = ReadFixtureArchive("old15.vx");
     auto document = OpenBytes(bytes, omReadWrite);
-    EXPECT_EQ(document->ImageKeys(), QStringList({K1}));  // MD5 attribute read as key
+    EXPECT_EQ(document->ImageKeys(), QStringList({K1})); // MD5 attribute read as key
     // Link records rebuilt from the pages, the stale list ignored.
     TVantPage* one = Page(*document, Q1);
     ASSERT_EQ(one->ComLinkSources().size(), 1);

@@ -1,6 +1,6 @@
 // Value forms shared by the component element, the interaction lists and the project files.
 
-#include "foundation/XmlValues.h"
+#include "foundation/core/XmlValues.h"
 #include "project/ProjectXml.h"
 
 #include <QLocale>
@@ -27,9 +27,14 @@ TEST(XmlValues, BooleanTextsOfTheElementAndOfProjectFiles)
         std::optional<bool> element;
         std::optional<bool> project;
     };
-    const Case cases[] = {{"True", true, true},      {" fALSE ", false, false},  {"0", false, false},
-                          {"-3", true, true},        {"0.5", std::nullopt, true}, {"0,0", std::nullopt, false},
-                          {"yes", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt},
+    const Case cases[] = {{"True", true, true},
+                          {" fALSE ", false, false},
+                          {"0", false, false},
+                          {"-3", true, true},
+                          {"0.5", std::nullopt, true},
+                          {"0,0", std::nullopt, false},
+                          {"yes", std::nullopt, std::nullopt},
+                          {"", std::nullopt, std::nullopt},
                           {"inf", std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
@@ -48,10 +53,14 @@ TEST(XmlValues, ColoursTakeTheLowWordOfAnyDecimalInteger)
         const char* text;
         std::optional<quint32> expected;
     };
-    const Case cases[] = {{"4282664004", 0xFF444444u},          {" 4294967295 ", 0xFFFFFFFFu},
-                          {"-1", 0xFFFFFFFFu},                  {"4294967296", 0u},
-                          {"18446744073709551615", 0xFFFFFFFFu}, {"-9223372036854775808", 0u},
-                          {"1.5", std::nullopt},                {"FF444444", std::nullopt},
+    const Case cases[] = {{"4282664004", 0xFF444444u},
+                          {" 4294967295 ", 0xFFFFFFFFu},
+                          {"-1", 0xFFFFFFFFu},
+                          {"4294967296", 0u},
+                          {"18446744073709551615", 0xFFFFFFFFu},
+                          {"-9223372036854775808", 0u},
+                          {"1.5", std::nullopt},
+                          {"FF444444", std::nullopt},
                           {"", std::nullopt}};
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child("n");

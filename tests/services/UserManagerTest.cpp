@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "foundation/MVPUtils.h"
-#include "foundation/MessageCenter.h"
-#include "foundation/Observers.h"
+#include "foundation/presenter/MVPUtils.h"
+#include "foundation/bus/MessageCenter.h"
+#include "foundation/bus/Observers.h"
 #include "services/UserManager.h"
 
 namespace {

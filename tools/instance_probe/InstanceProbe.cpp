@@ -13,10 +13,10 @@
 #include <memory>
 #include <unistd.h>
 
-#include "foundation/MessageCenter.h"
-#include "foundation/MultiInstanceManager.h"
-#include "foundation/ProcessTools.h"
-#include "foundation/SysUtils.h"
+#include "foundation/bus/MessageCenter.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/instances/ProcessTools.h"
+#include "foundation/core/SysUtils.h"
 
 namespace {
 
@@ -27,10 +27,22 @@ void Emit(const QString& line)
     std::fflush(stdout);
 }
 
-void Reply(const QString& text) { Emit(QStringLiteral("= ") + text); }
-void Reply(bool value) { Reply(QString::fromLatin1(value ? "1" : "0")); }
-void Reply(qint64 value) { Reply(QString::number(value)); }
-void Event(const QString& text) { Emit(QStringLiteral("! ") + text); }
+void Reply(const QString& text)
+{
+    Emit(QStringLiteral("= ") + text);
+}
+void Reply(bool value)
+{
+    Reply(QString::fromLatin1(value ? "1" : "0"));
+}
+void Reply(qint64 value)
+{
+    Reply(QString::number(value));
+}
+void Event(const QString& text)
+{
+    Emit(QStringLiteral("! ") + text);
+}
 
 class TUserListener : public IUserInfoChange {
 public:
@@ -94,7 +106,8 @@ public:
             m->WebService()->ReleaseProt(arg.toInt());
             Reply(QStringLiteral("ok"));
         } else if (command == QLatin1String("login")) {
-            GetMessageCenter()->SendMessage(QStringLiteral("msgMultiInstanceUserLoginState"), arg == QLatin1String("1"));
+            GetMessageCenter()->SendMessage(QStringLiteral("msgMultiInstanceUserLoginState"),
+                                            arg == QLatin1String("1"));
             Reply(QStringLiteral("ok"));
         } else if (command == QLatin1String("haslogin")) {
             Reply(m->UserService()->HasLogin());

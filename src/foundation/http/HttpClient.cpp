@@ -75,9 +75,9 @@ QHttpMultiPart* BuildForm(const TCoreHeaders& fields)
             auto* file = new QFile(field.Value, form.get());
             if (!file->open(QIODevice::ReadOnly))
                 throw EHttpError(QStringLiteral("Cannot read the file %1").arg(field.Value), hEUnKnown);
-            part.setRawHeader("Content-Disposition", "form-data; name=" + DispositionValue(name)
-                                                         + "; filename="
-                                                         + DispositionValue(QFileInfo(field.Value).fileName()));
+            part.setRawHeader("Content-Disposition",
+                              "form-data; name=" + DispositionValue(name) +
+                                  "; filename=" + DispositionValue(QFileInfo(field.Value).fileName()));
             part.setRawHeader("Content-Type", "application/octet-stream");
             part.setBodyDevice(file);
         } else {
@@ -96,7 +96,9 @@ void SetTestTrustedCertificates(const QList<QSslCertificate>& Certificates)
     g_testTrusted = Certificates;
 }
 
-THttpClient::THttpClient(THttpClientSettings Settings) : FSettings(std::move(Settings)) {}
+THttpClient::THttpClient(THttpClientSettings Settings) : FSettings(std::move(Settings))
+{
+}
 
 THttpClient::~THttpClient() = default;
 
@@ -155,16 +157,16 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
 
     QNetworkAccessManager* manager = Manager();
     int proxyAuthTries = 0;
-    QMetaObject::Connection authConn = QObject::connect(
-        manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
-        [this, &proxyAuthTries](const QNetworkProxy&, QAuthenticator* auth) {
-            // Offer the configured credentials once; a second challenge means they were refused.
-            const TProxyParams* p = FSettings.Proxy.get();
-            if (p && !p->UserName.isEmpty() && proxyAuthTries++ == 0) {
-                auth->setUser(p->UserName);
-                auth->setPassword(p->Password);
-            }
-        });
+    QMetaObject::Connection authConn =
+        QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
+                         [this, &proxyAuthTries](const QNetworkProxy&, QAuthenticator* auth) {
+                             // Offer the configured credentials once; a second challenge means they were refused.
+                             const TProxyParams* p = FSettings.Proxy.get();
+                             if (p && !p->UserName.isEmpty() && proxyAuthTries++ == 0) {
+                                 auth->setUser(p->UserName);
+                                 auth->setPassword(p->Password);
+                             }
+                         });
 
     QNetworkReply* reply = nullptr;
     switch (Op) {
@@ -180,8 +182,7 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
             form.release()->setParent(reply);
         } else {
             if (!HasHeader(FSettings.Headers, QStringLiteral("Content-Type")))
-                request.setHeader(QNetworkRequest::ContentTypeHeader,
-                                  QByteArray("application/x-www-form-urlencoded"));
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
             reply = manager->post(request, Body);
         }
         break;
@@ -215,8 +216,7 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
             return;
         const QByteArray chunk = reply->readAll();
         // An error page never reaches the caller's stream.
-        if (chunk.isEmpty() || writeFailed
-            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+        if (chunk.isEmpty() || writeFailed || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
             return;
         if (Sink->write(chunk) != chunk.size()) {
             writeFailed = true;
@@ -296,8 +296,8 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
     }
 
     const QVariant lengthHeader = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool encoded = !reply->rawHeader("Content-Encoding").isEmpty()
-                         && reply->rawHeader("Content-Encoding").toLower() != "identity";
+    const bool encoded =
+        !reply->rawHeader("Content-Encoding").isEmpty() && reply->rawHeader("Content-Encoding").toLower() != "identity";
     FLastContentLength = lengthHeader.isValid() && !encoded ? lengthHeader.toLongLong() : -1;
     FLastContentType = reply->rawHeader("Content-Type");
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -319,9 +319,9 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
     if (status == 0)
         throw EHttpError(QStringLiteral("No HTTP reply from %1").arg(URL), failure);
     if (Op != TOp::Head && FLastContentLength >= 0 && written != FLastContentLength)
-        throw EHttpError(QStringLiteral("Incomplete body from %1: %2 of %3 bytes")
-                             .arg(URL).arg(written).arg(FLastContentLength),
-                         failure, status);
+        throw EHttpError(
+            QStringLiteral("Incomplete body from %1: %2 of %3 bytes").arg(URL).arg(written).arg(FLastContentLength),
+            failure, status);
 
     if (Head) {
         Head->ContentLength = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;

@@ -75,8 +75,8 @@ public:
 
 private:
     enum class TOp { Get, Head, Post };
-    QByteArray Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevice* Body,
-                   const TCoreHeaders* FormFields, THttpHeadInfo* Head);
+    QByteArray Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevice* Body, const TCoreHeaders* FormFields,
+                   THttpHeadInfo* Head);
     QNetworkAccessManager* Manager();
 
     THttpClientSettings FSettings;

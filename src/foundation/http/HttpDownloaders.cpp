@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "foundation/SysUtils.h"
+#include "foundation/core/SysUtils.h"
 
 namespace {
 qint64 NowTicks()
@@ -19,9 +19,13 @@ qint64 NowTicks()
 
 // ---------------------------------------------------------------- TDownloader
 
-TDownloader::TDownloader(QObject* AOwner) : TBaseRequest(AOwner) {}
+TDownloader::TDownloader(QObject* AOwner) : TBaseRequest(AOwner)
+{
+}
 
-TDownloader::TDownloader(QObject* AOwner, const QString& AURL) : TBaseRequest(AOwner, AURL) {}
+TDownloader::TDownloader(QObject* AOwner, const QString& AURL) : TBaseRequest(AOwner, AURL)
+{
+}
 
 void TDownloader::DoCancel()
 {
@@ -170,9 +174,13 @@ void THttpDownloader::Work(TServiceWorkMode Direction, qint64 Count, qint64 Tota
 
 // ---------------------------------------------------------------- TMemoryDownload
 
-TMemoryDownload::TMemoryDownload(QObject* AOwner) : THttpDownloader(AOwner) {}
+TMemoryDownload::TMemoryDownload(QObject* AOwner) : THttpDownloader(AOwner)
+{
+}
 
-TMemoryDownload::TMemoryDownload(QObject* AOwner, const QString& AURL) : THttpDownloader(AOwner, AURL) {}
+TMemoryDownload::TMemoryDownload(QObject* AOwner, const QString& AURL) : THttpDownloader(AOwner, AURL)
+{
+}
 
 QByteArray TMemoryDownload::Data() const
 {
@@ -182,9 +190,13 @@ QByteArray TMemoryDownload::Data() const
 
 // ---------------------------------------------------------------- TFileDownloader
 
-TFileDownloader::TFileDownloader(QObject* AOwner) : THttpDownloader(AOwner) {}
+TFileDownloader::TFileDownloader(QObject* AOwner) : THttpDownloader(AOwner)
+{
+}
 
-TFileDownloader::TFileDownloader(QObject* AOwner, const QString& AURL) : THttpDownloader(AOwner, AURL) {}
+TFileDownloader::TFileDownloader(QObject* AOwner, const QString& AURL) : THttpDownloader(AOwner, AURL)
+{
+}
 
 QString TFileDownloader::AdjustSavePath(const QString& Path)
 {
@@ -278,8 +290,8 @@ void TFileDownloader::SaveResult()
     }
     auto* buffer = qobject_cast<QBuffer*>(FStream.get());
     QSaveFile out(SavePath);
-    if (!buffer || !out.open(QIODevice::WriteOnly) || out.write(buffer->data()) != buffer->data().size()
-        || !out.commit())
+    if (!buffer || !out.open(QIODevice::WriteOnly) || out.write(buffer->data()) != buffer->data().size() ||
+        !out.commit())
         throw EHttpError(QStringLiteral("Cannot write the file %1").arg(SavePath), hEUnKnown);
 }
 

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
-#include "foundation/BaseOption.h"
+#include "foundation/settings/BaseOption.h"
 
 // ---------------------------------------------------------------- proxy settings
 
@@ -245,7 +245,9 @@ THttpErrorHandler* HttpErrorHandler()
 
 // ---------------------------------------------------------------- request base
 
-TBaseRequest::TBaseRequest(QObject*) : QObject(nullptr) {}
+TBaseRequest::TBaseRequest(QObject*) : QObject(nullptr)
+{
+}
 
 TBaseRequest::TBaseRequest(QObject* AOwner, const QString& AURL) : TBaseRequest(AOwner)
 {
@@ -384,9 +386,8 @@ void TBaseRequest::Report(const std::function<void()>& Proc)
 
 std::unique_ptr<THttpClient> TBaseRequest::MakeClient() const
 {
-    THttpClientSettings settings = FClientKind == HcSocketClient
-                                       ? THttpService::SocketClientSettings(FHeaders, FProxy)
-                                       : THttpService::HttpClientSettings(FHeaders, FProxy);
+    THttpClientSettings settings = FClientKind == HcSocketClient ? THttpService::SocketClientSettings(FHeaders, FProxy)
+                                                                 : THttpService::HttpClientSettings(FHeaders, FProxy);
     if (!FProxy)
         settings.Proxy.reset();
     if (FClientKind == HcSocketClient) {
@@ -401,11 +402,17 @@ std::unique_ptr<THttpClient> TBaseRequest::MakeClient() const
 
 // ---------------------------------------------------------------- text request
 
-THttpRequest::THttpRequest(QObject* AOwner) : TBaseRequest(AOwner) {}
+THttpRequest::THttpRequest(QObject* AOwner) : TBaseRequest(AOwner)
+{
+}
 
-THttpRequest::THttpRequest(const QString& AURL) : THttpRequest(nullptr, AURL) {}
+THttpRequest::THttpRequest(const QString& AURL) : THttpRequest(nullptr, AURL)
+{
+}
 
-THttpRequest::THttpRequest(QObject* AOwner, const QString& AURL) : TBaseRequest(AOwner, AURL) {}
+THttpRequest::THttpRequest(QObject* AOwner, const QString& AURL) : TBaseRequest(AOwner, AURL)
+{
+}
 
 THttpRequest::~THttpRequest()
 {
@@ -539,7 +546,9 @@ void TNetworkServiceGroup::AbortAllRequest()
 
 // ---------------------------------------------------------------- proxy test
 
-TTestProxy::TTestProxy(QObject*) : QObject(nullptr) {}
+TTestProxy::TTestProxy(QObject*) : QObject(nullptr)
+{
+}
 
 TTestProxy::~TTestProxy()
 {

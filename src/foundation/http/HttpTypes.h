@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QString>
 
-#include "foundation/ProxyType.h"
-#include "foundation/VantException.h"
+#include "foundation/settings/ProxyType.h"
+#include "foundation/core/VantException.h"
 
 namespace HttpEnums {
 Q_NAMESPACE
@@ -60,7 +60,9 @@ public:
 class EHttpError : public TVantException {
 public:
     EHttpError(const QString& message, THttpError error, int status = 0)
-        : TVantException(message), FError(error), FStatus(status) {}
+        : TVantException(message), FError(error), FStatus(status)
+    {
+    }
     THttpError Error() const { return FError; }
     int Status() const { return FStatus; }
 

@@ -1,0 +1,235 @@
+#include "foundation/core/XmlValues.h"
+
+#include "foundation/core/GlobalTypes.h"
+
+QString XmlBoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool TryXmlTextToBool(const QString& AText, bool& AValue)
+{
+    const QString t = AText.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        AValue = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        AValue = false;
+        return true;
+    }
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok, 10);
+    if (ok)
+        AValue = n != 0;
+    return ok;
+}
+
+bool TryXmlTextToInt(const QString& AText, int& AValue)
+{
+    bool ok = false;
+    const int n = AText.trimmed().toInt(&ok, 10);
+    if (ok)
+        AValue = n;
+    return ok;
+}
+
+QString XmlAttrText(const pugi::xml_attribute& AAttr)
+{
+    return QString::fromUtf8(AAttr.value());
+}
+
+bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault)
+{
+    bool v = ADefault;
+    return AAttr && TryXmlTextToBool(XmlAttrText(AAttr), v) ? v : ADefault;
+}
+
+int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault)
+{
+    int v = ADefault;
+    return AAttr && TryXmlTextToInt(XmlAttrText(AAttr), v) ? v : ADefault;
+}
+
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    ANode.append_attribute(AName).set_value(AValue.toUtf8().constData());
+}
+
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, bool AValue)
+{
+    XmlAddAttr(ANode, AName, XmlBoolText(AValue));
+}
+
+void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue)
+{
+    XmlAddAttr(ANode, AName, QString::number(AValue));
+}
+
+void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    pugi::xml_attribute attr = ANode.attribute(AName);
+    if (!attr)
+        attr = ANode.append_attribute(AName);
+    attr.set_value(AValue.toUtf8().constData());
+}
+
+void XmlClearNode(pugi::xml_node ANode)
+{
+    while (ANode.first_attribute())
+        ANode.remove_attribute(ANode.first_attribute());
+    while (ANode.first_child())
+        ANode.remove_child(ANode.first_child());
+}
+
+QString XmlSingleText(float AValue)
+{
+    return FormatFloat15(static_cast<double>(AValue));
+}
+
+bool TryXmlTextToColor(const QString& AText, quint32& AValue)
+{
+    QVariant v;
+    if (!TryXmlTextToVariant(AText, VarTypeInt64, v))
+        return false;
+    AValue = static_cast<quint32>(v.toULongLong() & 0xFFFFFFFFu);
+    return true;
+}
+
+bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue)
+{
+    for (int i = 0; i < AEnum.keyCount(); ++i) {
+        if (AName.compare(QLatin1String(AEnum.key(i)), Qt::CaseInsensitive) == 0) {
+            AValue = AEnum.value(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString RectToCoordsText(const QRectF& ARect)
+{
+    auto num = [](qreal v) { return XmlSingleText(static_cast<float>(v)); };
+    return QLatin1Char('(') + num(ARect.left()) + QLatin1Char(',') + num(ARect.top()) + QLatin1Char(',') +
+        num(ARect.right()) + QLatin1Char(',') + num(ARect.bottom()) + QLatin1Char(')');
+}
+
+QRectF CoordsTextToRect(const QString& AText)
+{
+    QStringList pieces;
+    QString piece;
+    for (QChar c : AText) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            pieces.append(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    pieces.append(piece);
+    // Areas hold single-precision values: each number is rounded to single on reading.
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        double d = 0;
+        if (i + 1 >= pieces.size() || !TryTextToFloat(pieces[i + 1], d))
+            return QRectF();
+        v[i] = static_cast<float>(d);
+    }
+    QRectF r;
+    r.setCoords(v[0], v[1], v[2], v[3]);
+    return r;
+}
+
+int InteractiveVarTypeCode(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Bool:
+        return VarTypeBoolean;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return VarTypeDouble;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return VarTypeInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return VarTypeInt64;
+    default:
+        return VarTypeString;
+    }
+}
+
+QString VariantToXmlText(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Bool:
+        return XmlBoolText(AValue.toBool());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return FormatFloat15(AValue.toDouble());
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QString::number(AValue.toLongLong());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QString::number(AValue.toULongLong());
+    default:
+        return AValue.isNull() ? QString() : AValue.toString();
+    }
+}
+
+bool TryXmlTextToVariant(const QString& AText, int AVarType, QVariant& AValue)
+{
+    switch (AVarType) {
+    case VarTypeBoolean: {
+        bool b = false;
+        if (!TryXmlTextToBool(AText, b))
+            return false;
+        AValue = b;
+        return true;
+    }
+    case VarTypeDouble: {
+        double d = 0;
+        if (!TryTextToFloat(AText, d))
+            return false;
+        AValue = d;
+        return true;
+    }
+    case VarTypeInteger: {
+        int n = 0;
+        if (!TryXmlTextToInt(AText, n))
+            return false;
+        AValue = n;
+        return true;
+    }
+    case VarTypeInt64: {
+        bool ok = false;
+        const qlonglong n = AText.trimmed().toLongLong(&ok, 10);
+        if (ok) {
+            AValue = n;
+            return true;
+        }
+        const qulonglong u = AText.trimmed().toULongLong(&ok, 10);
+        if (ok)
+            AValue = u;
+        return ok;
+    }
+    default:
+        AValue = AText;
+        return true;
+    }
+}

@@ -1,0 +1,59 @@
+#include "foundation/drawing/AppFonts.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/platform/Platform.h"
+
+namespace {
+
+// A first character that takes two bytes in a CJK code page.
+bool StartsWide(const QString& s)
+{
+    return !s.isEmpty() && s.at(0).unicode() > 0x7F;
+}
+
+} // namespace
+
+int TFontStringList::StringListCompareStrings(const QString& a, const QString& b)
+{
+    const bool wideA = StartsWide(a);
+    const bool wideB = StartsWide(b);
+    if (wideA && !wideB)
+        return -1;
+    if (wideB && !wideA)
+        return 1;
+    return QString::localeAwareCompare(a, b);
+}
+
+void TFontStringList::SortSelf()
+{
+    std::stable_sort(begin(), end(),
+                     [](const QString& a, const QString& b) { return StringListCompareStrings(a, b) < 0; });
+}
+
+void TAppFonts::LoadSysFontList()
+{
+    FFontList.clear();
+    QStringList families;
+    GetPlatform()->GetSystemFonts(families);
+    for (const QString& name : families) {
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('@')))
+            FFontList.append(name);
+    }
+    FFontList.SortSelf();
+}
+
+void TAppFonts::AddRecent(const QString& FontName)
+{
+    const qsizetype i = FFontList.indexOf(FontName);
+    if (i < 0)
+        return;
+    FFontList.swapItemsAt(i, 0);
+}
+
+TAppFonts* GetAppFonts()
+{
+    static const std::unique_ptr<TAppFonts> fonts = std::make_unique<TAppFonts>();
+    return fonts.get();
+}

@@ -1,0 +1,218 @@
+#include "foundation/instances/ProcessTools.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QWidget>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/core/SysUtils.h"
+
+namespace {
+
+// A request line longer than this is not ours: the connection is dropped.
+constexpr qsizetype kMaxLineLength = 64 * 1024;
+constexpr int kSendTimeoutMs = 1000;
+
+const QByteArray kRestoreCommand = QByteArrayLiteral("restore");
+const QByteArray kOpenCommand = QByteArrayLiteral("open ");
+
+// The target of /proc/<pid>/exe without the mark of a replaced program file.
+QByteArray ProcessExecutable(const QByteArray& procEntry)
+{
+    char buffer[PATH_MAX + 1];
+    const ssize_t n = ::readlink(procEntry.constData(), buffer, PATH_MAX);
+    if (n <= 0)
+        return QByteArray();
+    QByteArray target(buffer, static_cast<qsizetype>(n));
+    static const QByteArray deleted = QByteArrayLiteral(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return target;
+}
+
+const QByteArray& OwnExecutable()
+{
+    static const QByteArray own = ProcessExecutable(QByteArrayLiteral("/proc/self/exe"));
+    return own;
+}
+
+void RestoreMainForm()
+{
+    QWidget* form = GetApplicationMainForm();
+    if (!form)
+        return;
+    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+} // namespace
+
+QString GetInstanceRuntimePath()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return QString();
+    const QString path = QDir::cleanPath(runtime) + QStringLiteral("/vantplex");
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return QString();
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return QString();
+    return path;
+}
+
+qint64 TProcessTools::CurrentHandle()
+{
+    return static_cast<qint64>(::getpid());
+}
+
+bool TProcessTools::ValiateWindowHandle(qint64 Handle)
+{
+    if (Handle <= 0 || Handle > INT_MAX)
+        return false;
+    const QByteArray& own = OwnExecutable();
+    if (own.isEmpty())
+        return false;
+    const QByteArray entry = QByteArrayLiteral("/proc/") + QByteArray::number(Handle) + QByteArrayLiteral("/exe");
+    return ProcessExecutable(entry) == own;
+}
+
+QString TProcessTools::InstanceServerName(qint64 Handle)
+{
+    const QString folder = GetInstanceRuntimePath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/instance-") + QString::number(Handle);
+}
+
+bool TProcessTools::RestoreWindow(qint64 Handle)
+{
+    return SendLine(Handle, kRestoreCommand);
+}
+
+bool TProcessTools::SendOpenPath(qint64 Handle, const QString& Path)
+{
+    return SendLine(Handle, kOpenCommand + TextToUrlEncode(Path).toLatin1());
+}
+
+bool TProcessTools::SendLine(qint64 Handle, const QByteArray& Line)
+{
+    if (!ValiateWindowHandle(Handle))
+        return false;
+    const QString name = InstanceServerName(Handle);
+    if (name.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kSendTimeoutMs))
+        return false;
+    socket.write(Line + '\n');
+    bool written = true;
+    while (written && socket.bytesToWrite() > 0)
+        written = socket.waitForBytesWritten(kSendTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kSendTimeoutMs);
+    return written;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TInstanceMessageServer::TInstanceMessageServer(QObject* parent) : QObject(parent)
+{
+}
+
+TInstanceMessageServer::~TInstanceMessageServer()
+{
+    if (FServer)
+        FServer->close();
+}
+
+bool TInstanceMessageServer::Listen()
+{
+    if (IsListening())
+        return true;
+    const QString name = TProcessTools::InstanceServerName(TProcessTools::CurrentHandle());
+    if (name.isEmpty())
+        return false;
+    if (!FServer) {
+        FServer = new QLocalServer(this);
+        FServer->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(FServer, &QLocalServer::newConnection, this, &TInstanceMessageServer::DoNewConnection);
+    }
+    // A socket file left by an earlier process with our id: that process is gone.
+    QLocalServer::removeServer(name);
+    return FServer->listen(name);
+}
+
+bool TInstanceMessageServer::IsListening() const
+{
+    return FServer && FServer->isListening();
+}
+
+void TInstanceMessageServer::DoNewConnection()
+{
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        FBuffers.insert(socket, QByteArray());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { DoReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            DoReadyRead(socket);
+            FBuffers.remove(socket);
+            socket->deleteLater();
+        });
+        DoReadyRead(socket);
+    }
+}
+
+void TInstanceMessageServer::DoReadyRead(QLocalSocket* Socket)
+{
+    auto it = FBuffers.find(Socket);
+    if (it == FBuffers.end())
+        return;
+    it.value() += Socket->readAll();
+    for (;;) {
+        // Looked up afresh for every line: a handler may run an event loop, during which
+        // other connections come and go (the table may grow and move its entries) and this
+        // connection may end.
+        it = FBuffers.find(Socket);
+        if (it == FBuffers.end())
+            return;
+        QByteArray& buffer = it.value();
+        const qsizetype end = buffer.indexOf('\n');
+        if (end < 0) {
+            if (buffer.size() > kMaxLineLength) {
+                FBuffers.erase(it);
+                Socket->abort();
+                Socket->deleteLater();
+            }
+            return;
+        }
+        const QByteArray line = buffer.left(end);
+        buffer.remove(0, end + 1);
+        DoLine(line);
+    }
+}
+
+void TInstanceMessageServer::DoLine(const QByteArray& Line)
+{
+    if (Line == kRestoreCommand) {
+        if (OnRestoreWindow)
+            OnRestoreWindow();
+        else
+            RestoreMainForm();
+    } else if (Line.startsWith(kOpenCommand)) {
+        const QString path = UrlDecodeToText(QString::fromLatin1(Line.mid(kOpenCommand.size())));
+        if (!path.isEmpty() && OnOpenPath)
+            OnOpenPath(path);
+    }
+}

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "foundation/core/GlobalTypes.h"
+#include "foundation/core/VantException.h"
+
+TEST(FormatFloat15, WritesGeneralFormatWithFifteenDigits)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0, "1"},
+        {0.25, "0.25"},
+        {-2.5, "-2.5"},
+        {double(0.3f), "0.300000011920929"}, // single widened keeps its binary digits
+        {double(0.1f), "0.100000001490116"},
+        {0.3, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {100.0, "100"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {0.00001, "0.00001"},
+        {0.000001, "1E-6"},
+        {-0.0000015, "-1.5E-6"},
+        {1e20, "1E20"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat15(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(FormatFloat15, IgnoresTheUserLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FormatFloat15(0.25), "0.25");
+    QLocale::setDefault(saved);
+}
+
+TEST(TextToFloat, AcceptsDotOrCommaAndRejectsOtherText)
+{
+    EXPECT_DOUBLE_EQ(TextToFloat("0.5"), 0.5);
+    EXPECT_DOUBLE_EQ(TextToFloat("0,5"), 0.5);
+    EXPECT_DOUBLE_EQ(TextToFloat(" -1.5E-6 "), -1.5e-6);
+    EXPECT_EQ(float(TextToFloat(FormatFloat15(double(0.3f)))), 0.3f);
+    double v = 7;
+    EXPECT_FALSE(TryTextToFloat("abc", v));
+    EXPECT_FALSE(TryTextToFloat("", v));
+    EXPECT_EQ(v, 7);
+    EXPECT_THROW(TextToFloat("1.2.3"), EFormatError);
+}
+
+TEST(TimeStampFormat, WritesAndReadsTheFixedPattern)
+{
+    const QDateTime stamp(QDate(2024, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(TimeStampFormat.Format(stamp), "2024-03-07 09:05:04");
+    EXPECT_EQ(TimeStampFormat.Parse("2024-03-07 09:05:04"), stamp);
+    EXPECT_EQ(TimeStampFormat.Parse("2024-3-7 9:05:04"), stamp);
+    EXPECT_EQ(TimeStampFormat.Parse("2024-03-07").date(), QDate(2024, 3, 7));
+    EXPECT_EQ(TimeStampFormat.Format(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))), "2024-12-31 23:59:59");
+    EXPECT_FALSE(TimeStampFormat.Parse("07/03/2024").isValid());
+}

@@ -1,0 +1,55 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "foundation/core/SysLogger.h"
+#include "foundation/core/SysUtils.h"
+
+static QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SysLogger, AppendsToTheDebugLogFile)
+{
+    EXPECT_EQ(GetSysLogFileName(), GetDebugLogFileName());
+    AppendSysLog("TVantFoo not found");
+    AppendSysLog("second");
+    const QByteArray data = ReadAll(GetSysLogFileName());
+    EXPECT_TRUE(data.startsWith("\xEF\xBB\xBFlog initialization.\r\n"));
+    EXPECT_TRUE(data.contains(" : TVantFoo not found\r\n"));
+    EXPECT_TRUE(data.endsWith(" : second\r\n"));
+}
+
+TEST(SysLogger, ErrorsAreSwallowed)
+{
+    const QString dir = QFileInfo(GetSysLogFileName()).path();
+    QDir().mkpath(QFileInfo(dir).path());
+    QFile blocker(dir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    EXPECT_NO_THROW(AppendSysLog("lost"));
+    EXPECT_FALSE(QFileInfo::exists(GetSysLogFileName()));
+}
+
+TEST(SysLogger, SwitchesAreOffByDefault)
+{
+    EXPECT_FALSE(IsSysLogWriteOn());
+    EXPECT_FALSE(IsSysLogDebugOn());
+    WriteSysLog("hidden");
+    EXPECT_FALSE(QFileInfo::exists(GetSysLogFileName()));
+    bool ran = false;
+    RunInDebugMode([&] { ran = true; });
+    EXPECT_FALSE(ran);
+
+    SetSysLogWriteOn(true);
+    WriteSysLog("shown");
+    EXPECT_TRUE(ReadAll(GetSysLogFileName()).endsWith(" : shown\r\n"));
+    SetSysLogDebugOn(true);
+    RunInDebugMode([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    SetSysLogWriteOn(false);
+    SetSysLogDebugOn(false);
+}
