@@ -11,4 +11,4 @@ fi
 # Let moc look at every header again: with Ninja a newly added header that declares a
 # Q_OBJECT class is otherwise not noticed until something else changes.
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "${VANTPLEX_JOBS:-$(nproc)}"

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd "${VANTPLEX_BUILD_DIR:-build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${VANTPLEX_JOBS:-$(nproc)}" --timeout 600
