@@ -1,4 +1,5 @@
 #include "foundation/core/SysUtils.h"
+#include "foundation/core/SysLogger.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -852,6 +853,55 @@ bool OpenBrowser(const QString& url, bool maximized)
     const QUrl parsed(url, QUrl::TolerantMode);
     const bool hasScheme = parsed.isValid() && parsed.scheme().size() > 1;
     return QDesktopServices::openUrl(hasScheme ? parsed : QUrl::fromLocalFile(url));
+}
+
+namespace {
+std::function<bool(const QUrl&)>& ExternalLinkOpener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+} // namespace
+
+QUrl ExternalLinkUrl(const QString& url)
+{
+    const QString text = url.trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    // Text without a scheme is an http address. "example.com:8080/x" reads as a host with a
+    // port rather than as the scheme "example.com".
+    static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch scheme = schemePattern.match(text);
+    QString candidate = text;
+    if (!scheme.hasMatch() || (scheme.captured(1).contains(QLatin1Char('.')) && !text.contains(QLatin1String("://"))))
+        candidate = QStringLiteral("http://") + text;
+    const QUrl parsed(candidate, QUrl::StrictMode);
+    const QString kind = parsed.scheme().toLower();
+    if (!parsed.isValid())
+        return QUrl();
+    if (kind == QLatin1String("mailto"))
+        return parsed.path().isEmpty() ? QUrl() : parsed;
+    if ((kind == QLatin1String("http") || kind == QLatin1String("https")) && !parsed.host().isEmpty())
+        return parsed;
+    return QUrl();
+}
+
+bool OpenExternalLink(const QString& url)
+{
+    const QUrl target = ExternalLinkUrl(url);
+    if (!target.isValid()) {
+        AppendSysLog(QStringLiteral("Refused to open the address \"%1\": only http, https and mailto are opened.")
+                         .arg(url.left(200)));
+        return false;
+    }
+    if (const auto& opener = ExternalLinkOpener())
+        return opener(target);
+    return QDesktopServices::openUrl(target);
+}
+
+void SetExternalLinkOpener(std::function<bool(const QUrl&)> opener)
+{
+    ExternalLinkOpener() = std::move(opener);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -190,6 +191,18 @@ void SetApplicationMainForm(QWidget* form);
 // Opens a web address or a file with the desktop's handler. Browser windows are sized by
 // the browser; the maximised flag is a wish the desktop may ignore.
 bool OpenBrowser(const QString& url, bool maximized = false);
+
+// Opens an address that came from outside the program (a page's external link, a dialog's
+// link label) in the desktop's browser or mail program. Only http, https and mailto
+// addresses are opened; text without a scheme is taken as an http address
+// ("www.example.com" opens "http://www.example.com"). Anything else (file:, javascript:,
+// a program path, ...) is refused and logged. True when the address was handed on.
+bool OpenExternalLink(const QString& url);
+// The address a text names for OpenExternalLink, or an invalid QUrl when it is refused.
+QUrl ExternalLinkUrl(const QString& url);
+// Replaces the desktop hand-off (tests record the addresses instead); an empty
+// procedure restores the desktop's.
+void SetExternalLinkOpener(std::function<bool(const QUrl&)> opener);
 
 // ---------------------------------------------------------------------------------------
 // Deferred and background calls

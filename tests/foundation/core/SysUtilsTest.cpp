@@ -601,3 +601,44 @@ TEST(Numbers, DotFormatSettings)
     dot.toDouble("1,234.5", &ok);
     EXPECT_FALSE(ok);
 }
+
+TEST(ExternalLinks, OnlyWebAndMailAddressesAreOpened)
+{
+    struct Case {
+        const char* text;
+        const char* opened; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"https://example.com/a?b=1", "https://example.com/a?b=1"},
+        {"HTTP://Example.com", "http://example.com"},
+        {"example.com:8080/x", "http://example.com:8080/x"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"file:///usr/bin/xterm", nullptr},
+        {"/usr/bin/xterm", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"c:\\windows\\system32\\cmd.exe", nullptr},
+        {"ftp://example.com", nullptr},
+        {"mailto:", nullptr},
+        {"http://", nullptr},
+        {"   ", nullptr},
+    };
+    QList<QUrl> opened;
+    SetExternalLinkOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    for (const Case& c : cases) {
+        opened.clear();
+        const bool handed = OpenExternalLink(QString::fromUtf8(c.text));
+        if (c.opened) {
+            EXPECT_TRUE(handed) << c.text;
+            ASSERT_EQ(opened.size(), 1) << c.text;
+            EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opened)) << c.text;
+        } else {
+            EXPECT_FALSE(handed) << c.text;
+            EXPECT_TRUE(opened.isEmpty()) << c.text;
+        }
+    }
+    SetExternalLinkOpener({});
+}
