@@ -54,12 +54,26 @@ pugi::xml_node LoadedRoot(TVantPage* page)
 
 void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (std::strcmp(child.name(), "URL") == 0)
-            list.append(child);
-        CollectUrlElements(child, list);
+    XmlForEachElement(node, [&list](pugi::xml_node element) {
+        if (std::strcmp(element.name(), "URL") == 0)
+            list.append(element);
+    });
+}
+
+// Called while an opening error is handled. What the file's bytes cause (malformed or
+// too deep XML, entries that do not unpack, memory running out) leaves as the read error;
+// the program's other errors (newer versions, a conversion the user refused) pass as
+// they are.
+[[noreturn]] void RethrowAsOpenError()
+{
+    try {
+        throw;
+    } catch (const EFormatError&) {
+        throw TVantException(TVantProjectIndex::GetReadErrorMessage());
+    } catch (const TVantException&) {
+        throw;
+    } catch (...) {
+        throw TVantException(TVantProjectIndex::GetReadErrorMessage());
     }
 }
 
@@ -122,6 +136,9 @@ void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback,
     if (!file.open(QIODevice::ReadOnly))
         throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
                              QStringLiteral("文件正在被其他程序使用。"));
+    // No archive this large stays within what a project may unpack to.
+    if (file.size() > TVantDocumentDesktopStrategy::MaxArchiveSize)
+        throw TVantException(GetReadErrorMessage());
     FFileStream = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
@@ -138,7 +155,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     try {
         BeginAccess(stream);
     } catch (const TVantException&) {
-        // Not a ZIP archive.
+        // Not a ZIP archive, or one beyond the size limits.
         throw TVantException(GetReadErrorMessage());
     }
     FOpeningStream = &stream;
@@ -160,7 +177,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
                 // the reading error is the one to report
             }
         }
-        throw;
+        RethrowAsOpenError();
     }
     if (OpenPlatform == opDesktop)
         EndAccess();
@@ -316,7 +333,7 @@ void TVantDocument::WritePage(TVantPage* page)
 {
     WriteThumb(page);
     SavePageImages(page);
-    DocumentStrategy->AddResource(page->GetPath(), page->SaveToStream());
+    WritePageEntry(page);
     if (const pugi::xml_node root = LoadedRoot(page))
         RestoreImagePaths(root);
     if (FIsUpdateModified) {
@@ -327,6 +344,20 @@ void TVantDocument::WritePage(TVantPage* page)
         }
         page->SetIsSpecialModified(false);
     }
+}
+
+void TVantDocument::WritePageEntry(TVantPage* page)
+{
+    QByteArray xml;
+    try {
+        xml = page->SaveToStream();
+    } catch (const EFormatError&) {
+        // Stored bytes that do not unpack are written through exactly as stored.
+        if (page->GetIsLoaded() || !DocumentProxy->CopyStoredStream(page->GetID(), *DocumentStrategy, page->GetPath()))
+            throw;
+        return;
+    }
+    DocumentStrategy->AddResource(page->GetPath(), xml);
 }
 
 void TVantDocument::WriteThumb(TVantPage* page)

@@ -1,5 +1,6 @@
 #include "project/VantPageDocument.h"
 
+#include "components/VantGroup.h"
 #include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
@@ -16,16 +17,10 @@ namespace {
 std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
 {
     std::vector<pugi::xml_node> result;
-    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& parent) {
-        for (pugi::xml_node child : parent.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (std::strcmp(child.name(), name) == 0)
-                result.push_back(child);
-            walk(child);
-        }
-    };
-    walk(node);
+    XmlForEachElement(node, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), name) == 0)
+            result.push_back(element);
+    });
     return result;
 }
 
@@ -108,6 +103,7 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 {
     FXmlDocument = std::make_unique<pugi::xml_document>();
     LoadDocument(*FXmlDocument, stream);
+    CheckComItemsLimits(*FXmlDocument);
 }
 
 QByteArray TVantBasePageDocument::ExtractStream() const
@@ -525,6 +521,7 @@ void TVantMasterPageDocument::Load(const QByteArray& stream)
 {
     auto document = std::make_unique<pugi::xml_document>();
     LoadDocument(*document, stream);
+    CheckComItemsLimits(*document);
     FXmlDocument = std::move(document);
 }
 

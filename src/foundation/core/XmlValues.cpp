@@ -82,6 +82,69 @@ void XmlClearNode(pugi::xml_node ANode)
         ANode.remove_child(ANode.first_child());
 }
 
+namespace {
+
+class TXmlDepthWalker : public pugi::xml_tree_walker {
+public:
+    explicit TXmlDepthWalker(int AMaxDepth) : FMaxDepth(AMaxDepth) {}
+    bool for_each(pugi::xml_node&) override { return depth() < FMaxDepth; }
+
+private:
+    int FMaxDepth;
+};
+
+class TXmlElementWalker : public pugi::xml_tree_walker {
+public:
+    explicit TXmlElementWalker(const std::function<void(pugi::xml_node)>& AProc) : FProc(AProc) {}
+    bool for_each(pugi::xml_node& ANode) override
+    {
+        if (ANode.type() == pugi::node_element)
+            FProc(ANode);
+        return true;
+    }
+
+private:
+    const std::function<void(pugi::xml_node)>& FProc;
+};
+
+} // namespace
+
+bool XmlDepthWithin(const pugi::xml_node& ANode, int AMaxDepth)
+{
+    // The walker counts the children of ANode as depth 0.
+    TXmlDepthWalker walker(AMaxDepth);
+    pugi::xml_node node = ANode; // a handle: traverse is not const
+    return node.traverse(walker);
+}
+
+bool XmlLoadBounded(pugi::xml_document& ADoc, const void* AData, size_t ASize, pugi::xml_encoding AEncoding,
+                    QString* AError)
+{
+    const pugi::xml_parse_result result = ADoc.load_buffer(AData, ASize, pugi::parse_default, AEncoding);
+    if (!result) {
+        if (AError)
+            *AError = QStringLiteral("XML error at offset %1: %2")
+                          .arg(result.offset)
+                          .arg(QString::fromUtf8(result.description()));
+        ADoc.reset();
+        return false;
+    }
+    if (!XmlDepthWithin(ADoc, KMaxXmlDepth)) {
+        if (AError)
+            *AError = QStringLiteral("XML nests deeper than %1 levels").arg(KMaxXmlDepth);
+        ADoc.reset();
+        return false;
+    }
+    return true;
+}
+
+void XmlForEachElement(const pugi::xml_node& ARoot, const std::function<void(pugi::xml_node)>& AProc)
+{
+    TXmlElementWalker walker(AProc);
+    pugi::xml_node root = ARoot;
+    root.traverse(walker);
+}
+
 QString XmlSingleText(float AValue)
 {
     return FormatFloat15(static_cast<double>(AValue));

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <pugixml.hpp>
 
 // The codes of the "varType" attribute.
@@ -38,6 +39,20 @@ void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
 void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
+
+// XML read from files and sheets nests at most this many elements deep; deeper text is
+// refused before anything walks it (walks that recurse would run out of stack).
+inline constexpr int KMaxXmlDepth = 4096;
+// Whether no node below ANode lies more than AMaxDepth levels below it (its children are
+// level 1). Walks without recursion.
+bool XmlDepthWithin(const pugi::xml_node& ANode, int AMaxDepth);
+// Parses a whole text; false for malformed text and for text nesting deeper than
+// KMaxXmlDepth, with the reason in AError when given. The document is then empty.
+bool XmlLoadBounded(pugi::xml_document& ADoc, const void* AData, size_t ASize, pugi::xml_encoding AEncoding,
+                    QString* AError = nullptr);
+// Calls AProc for every element below ARoot (ARoot excluded) in document order, without
+// recursion. AProc may change the content of the element it is given, nothing outside it.
+void XmlForEachElement(const pugi::xml_node& ARoot, const std::function<void(pugi::xml_node)>& AProc);
 
 // A single-precision value in general form with at most 15 significant digits and "." as
 // separator: 3 is "3", 16/9 is "1.77777779102325", 0.1 is "0.100000001490116".
