@@ -133,7 +133,8 @@ void TVantDocument::EndAccess()
 void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback, TDocumentOpenMode openMode)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file: a device or a pipe could hand out bytes without end or block.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
                              QStringLiteral("文件正在被其他程序使用。"));
     // No archive this large stays within what a project may unpack to.
