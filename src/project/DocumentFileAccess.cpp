@@ -88,6 +88,9 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
         throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
     }
     zip_error_fini(&error);
+    // Our own reference: the written buffer outlives the archive, and Discard frees both
+    // on every path.
+    zip_source_keep(FSource);
     try {
         CheckDeclaredSizes();
     } catch (...) {
@@ -118,7 +121,6 @@ void TVantDocumentDesktopStrategy::AfterSave()
 {
     if (!ZipFile)
         return;
-    zip_source_keep(FSource); // keep the written buffer after the archive is closed
     const bool changed = FChanged && FWritable;
     if (zip_close(ZipFile) < 0) {
         const QString text = ZipErrorText(ZipFile);
@@ -199,6 +201,8 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
             if (filled > limit)
                 throw unreadable(QStringLiteral("it unpacks to more than its declared size"));
         }
+        if ((st.valid & ZIP_STAT_SIZE) && filled != limit)
+            throw unreadable(QStringLiteral("it unpacks to less than its declared size"));
     } catch (...) {
         zip_fclose(file);
         throw;

@@ -6,6 +6,7 @@
 
 #include "VantGroupFakes.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "support/PeakMemory.h"
 
 using namespace vantplex::test;
@@ -15,7 +16,7 @@ namespace {
 std::string ElementText(const pugi::xml_node& ANode)
 {
     std::ostringstream out;
-    ANode.print(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    ANode.print(out, "", pugi::format_raw, pugi::encoding_utf8);
     return out.str();
 }
 

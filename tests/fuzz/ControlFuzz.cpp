@@ -1,7 +1,8 @@
 // A "control" element read into a component of its kind; what the component then writes
-// reads back to the same element.
+// reads into a new component of the kind as the same element.
 #include "FuzzComponents.h"
 #include "FuzzTarget.h"
+#include "foundation/core/XmlValues.h"
 
 #include <sstream>
 
@@ -24,10 +25,17 @@ VANTPLEX_FUZZ_TARGET(Control)
     ExpectOwnErrors([&] {
         TFuzzPage page;
         const QString kind = XmlAttrText(element.attribute("controlTypeID"));
-        std::unique_ptr<TVantComponent> com(GetVantFactory()->CreateComponent(kind, page.Root.get(), -1));
-        com->SetXmlNode(element);
-        const std::string first = ElementText(com->GetXmlNode());
-        com->SetXmlNode(com->GetXmlNode());
-        FuzzCheck(ElementText(com->GetXmlNode()) == first, "a component's element reads back as written");
+        const auto read = [&](const pugi::xml_node& node) {
+            std::unique_ptr<TVantComponent> com(GetVantFactory()->CreateComponent(kind, page.Root.get(), -1));
+            // As a page loads it: the stored ID is kept.
+            com->_ResetID_(XmlAttrText(node.attribute("controlID")));
+            com->SetXmlNode(node);
+            return ElementText(com->GetXmlNode());
+        };
+        const std::string first = read(element);
+        // Read into a new component (reading adds states to those a component has).
+        pugi::xml_document written;
+        FuzzCheck(bool(written.load_string(first.c_str())), "a component writes well-formed XML");
+        FuzzCheck(read(written.document_element()) == first, "a component's element reads back as written");
     });
 }

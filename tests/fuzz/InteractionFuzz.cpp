@@ -1,6 +1,7 @@
 // The interaction and link elements of a component's "controlProperties" read into the
 // interaction data, written back and read again; the links also as the text form.
 #include "FuzzTarget.h"
+#include "foundation/core/XmlValues.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
 

@@ -3,6 +3,7 @@
 // to a gigabyte, and page bytes damaged in the archive. Each gives a clear error or a page
 // without document, within bounded memory, and saving keeps what it cannot read.
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "project/ArchiveTestSupport.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantDocument.h"
