@@ -1,17 +1,15 @@
 // Painting a full page: 1,000 components, each with a page link and an interaction entry
 // (both flags shown), a vertical scroll bar, every other one selected and the rest in a
-// rubber band (the hover frame), painted by PaintTo into a 1920 x 1080 picture. The floor, measured in the same
-// run, paints what a component's look amounts to straight with QPainter into the same
-// picture: per component a filled rectangle, a frame, the two flag pictures and the
-// stretched scroll-bar track.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
+// rubber band (the hover frame), painted by PaintTo into a 1920 x 1080 picture. The
+// floor, measured in the same run, paints what a component's look amounts to straight
+// with QPainter into the same picture: per component a filled rectangle, a frame, the two
+// flag pictures and the stretched scroll-bar track. Reported: the milliseconds per page,
+// the floor's and their ratio.
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <chrono>
 
+#include "BenchMain.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantRootGroup.h"
@@ -145,12 +143,5 @@ BENCHMARK(BM_PaintComponents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
