@@ -6,9 +6,8 @@
 //   floor: the same with 50,000 elements side by side (loaded).
 // - PageBomb: opening a 1 MB project and loading its page, which unpacks to 1 GiB
 //   (refused); floor: the same with an ordinary page.
-#include <benchmark/benchmark.h>
-
 #include "../tests/components/VantComponentFakes.h"
+#include "BenchMain.h"
 #include "../tests/support/CraftedArchive.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
@@ -16,9 +15,7 @@
 #include "project/VantDocument.h"
 #include "project/VantFactory.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <functional>
 
 using namespace vantplex::test;
@@ -153,16 +150,10 @@ BENCHMARK(BM_PageBomb)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
-    InstallProjectServices();
-    if (!GetVantFactory()->IsKnownKind(QStringLiteral("Button")))
-        GetVantFactory()->RegisterClass<TVantComponent>(QStringLiteral("Button"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        InstallProjectServices();
+        if (!GetVantFactory()->IsKnownKind(QStringLiteral("Button")))
+            GetVantFactory()->RegisterClass<TVantComponent>(QStringLiteral("Button"));
+    });
 }

@@ -2,23 +2,16 @@
 // of what is inside it), writes back byte for byte, and pages or sheets beyond the
 // nesting and count limits are refused before anything is created.
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "VantGroupFakes.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "support/PeakMemory.h"
+#include "support/XmlText.h"
 
 using namespace vantplex::test;
 
 namespace {
-
-std::string ElementText(const pugi::xml_node& ANode)
-{
-    std::ostringstream out;
-    ANode.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
 
 // A "controls" element with depth groups, each inside the one before, and a button in
 // the innermost; written the way groups write themselves.
@@ -59,7 +52,7 @@ TEST_F(GroupNestingTest, NestedGroupsLoadLinearlyAndWriteBackUnchanged)
         pugi::xml_node controls = out.append_child("controls");
         for (TVantComponent* com : Root->Items())
             com->PropertyToXML(controls.append_child("control"));
-        return ElementText(controls);
+        return XmlNodeText(controls);
     };
     const auto load = [this](const std::string& AXml) {
         pugi::xml_document source;

@@ -2,18 +2,8 @@
 // reads into a new component of the kind as the same element.
 #include "FuzzComponents.h"
 #include "FuzzTarget.h"
+#include "support/XmlText.h"
 #include "foundation/core/XmlValues.h"
-
-#include <sstream>
-
-namespace {
-std::string ElementText(const pugi::xml_node& node)
-{
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
-} // namespace
 
 VANTPLEX_FUZZ_TARGET(Control)
 {
@@ -30,7 +20,7 @@ VANTPLEX_FUZZ_TARGET(Control)
             // As a page loads it: the stored ID is kept.
             com->_ResetID_(XmlAttrText(node.attribute("controlID")));
             com->SetXmlNode(node);
-            return ElementText(com->GetXmlNode());
+            return vantplex::test::XmlNodeText(com->GetXmlNode());
         };
         const std::string first = read(element);
         // Read into a new component (reading adds states to those a component has).

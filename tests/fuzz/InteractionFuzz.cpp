@@ -1,20 +1,10 @@
 // The interaction and link elements of a component's "controlProperties" read into the
 // interaction data, written back and read again; the links also as the text form.
 #include "FuzzTarget.h"
+#include "support/XmlText.h"
 #include "foundation/core/XmlValues.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
-
-#include <sstream>
-
-namespace {
-std::string ElementText(const pugi::xml_node& node)
-{
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
-} // namespace
 
 VANTPLEX_FUZZ_TARGET(Interaction)
 {
@@ -32,7 +22,8 @@ VANTPLEX_FUZZ_TARGET(Interaction)
         again.ReadFromXml(out.child("controlProperties"), comID);
         pugi::xml_document out2;
         again.WriteToXml(out2.append_child("controlProperties"), comID);
-        FuzzCheck(ElementText(out) == ElementText(out2), "interactions read back as written");
+        FuzzCheck(vantplex::test::XmlNodeText(out) == vantplex::test::XmlNodeText(out2),
+                  "interactions read back as written");
     });
     ExpectOwnErrors([&] {
         TVantLinks links;
