@@ -1,6 +1,6 @@
 #include "controls/ToolkitHooks.h"
 
-#include "controls/Alert.h"
+#include "controls/dialogs/Alert.h"
 #include "foundation/forms/UiHooks.h"
 
 void InstallToolkitHooks()
