@@ -6,7 +6,6 @@
 #include <QStyleOptionButton>
 #include <QWheelEvent>
 
-#include "controls/UxForms.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
 
@@ -288,7 +287,6 @@ void TUxPopup::Popup(bool modal)
     form->move(target ? target->mapToGlobal(QPoint(0, target->height())) : QPoint(0, 0));
     connect(form, &TCustomPopupFormEx::Closed, this, &TUxPopup::PopupClosed);
     form->show();
-    form->raise();
     form->activateWindow();
     if (modal) {
         QEventLoop loop;

@@ -21,11 +21,11 @@
 #include <QRadioButton>
 #include <QVariant>
 
+#include "controls/UxForms.h"
 #include "foundation/core/VantTypes.h"
 
 class QAction;
 class TClockTimer;
-class TCustomPopupFormEx;
 
 // What the check box and the radio button share: IsChecked with OnChange, the action link
 // and the auto size.

@@ -402,8 +402,9 @@ TFullScreenAlertWindow::TFullScreenAlertWindow(QWidget* owner) : QWidget(nullptr
         setGeometry(main->rect());
         main->installEventFilter(this);
     }
-    // The cancel button takes the dialogs' button look.
-    setStyleSheet(DialogStyleSheet());
+    // The cancel button takes the dialogs' button look, in a smaller size.
+    setStyleSheet(DialogStyleSheet() +
+                  QStringLiteral("\nQPushButton#FStopBtn { min-height: 22px; font-size: 12px; padding: 0 8px; }"));
     setAttribute(Qt::WA_NoMousePropagation, true);
 
     FBox = new TFilledRect(this, BoxColor, 0xFFFACF4Eu);

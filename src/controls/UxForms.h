@@ -18,4 +18,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool FHadFocus = false;
 };

@@ -79,7 +79,9 @@ TEST(UxCheckBox, ChangesAndMouse)
 
 TEST(UxCheckBox, GenericValueActionLinkAndAutoSize)
 {
-    TUxCheckBox box(QStringLiteral("锁定"));
+    QWidget form;
+    TUxCheckBox box(QStringLiteral("锁定"), &form);
+    form.show();
     struct {
         QVariant Value;
         bool Checked;
@@ -153,9 +155,9 @@ TEST(UxPopup, WindowClosesWhenItLosesActivationAndByTimer)
     EXPECT_EQ(popup.PopupForm()->size(), QSize(120, 80));
     EXPECT_EQ(popup.PopupForm()->pos(), owner.mapToGlobal(QPoint(0, owner.height())));
 
+    // A click into the owner's window takes the focus from the popup.
     owner.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    EXPECT_FALSE(popup.IsOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup.IsOpen(); }, 2000));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(popup.parentWidget(), &owner);
     EXPECT_TRUE(popup.isHidden());

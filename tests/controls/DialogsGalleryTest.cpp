@@ -119,6 +119,46 @@ TEST(DialogsGallery, WritesDialogsPicture)
     tiles << std::pair{QStringLiteral("TFullScreenAlertWindow"), Shot(&overlayWindow)};
     SetApplicationMainForm(nullptr);
 
+    // The toolkit's controls as the style sheet draws them.
+    QWidget controls;
+    controls.setStyleSheet(DialogStyleSheet() + QStringLiteral("\nQWidget#controls { background: white; }"));
+    controls.setObjectName(QStringLiteral("controls"));
+    controls.setAttribute(Qt::WA_StyledBackground, true);
+    controls.resize(420, 250);
+    auto place = [&](QWidget* w, int x, int y) {
+        w->setParent(&controls);
+        w->move(x, y);
+        w->adjustSize();
+    };
+    auto* grid = new TUxCheckBox(QStringLiteral("显示网格"));
+    grid->SetIsChecked(true);
+    place(grid, 30, 30);
+    place(new TUxCheckBox(QStringLiteral("吸附到参考线")), 30, 62);
+    auto* locked = new TUxCheckBox(QStringLiteral("锁定比例"));
+    locked->SetIsChecked(true);
+    locked->setEnabled(false);
+    place(locked, 30, 94);
+    place(new TUxCheckBox(QStringLiteral("导出隐藏页面")), 30, 126);
+    controls.findChildren<TUxCheckBox*>().last()->setEnabled(false);
+    auto* current = new TUxRadioButton(QStringLiteral("当前页面"));
+    current->SetGroupName(QStringLiteral("Scope"));
+    current->SetIsChecked(true);
+    place(current, 220, 30);
+    auto* all = new TUxRadioButton(QStringLiteral("全部页面"));
+    all->SetGroupName(QStringLiteral("Scope"));
+    place(all, 220, 62);
+    auto* disabled = new TUxRadioButton(QStringLiteral("选中的组件"));
+    disabled->setEnabled(false);
+    place(disabled, 220, 94);
+    auto* combo = new TUxComboBox();
+    combo->addItems({QStringLiteral("iPhone 14（390 × 844）"), QStringLiteral("iPad（820 × 1180）")});
+    place(combo, 30, 176);
+    combo->resize(240, combo->height());
+    auto* spinner = new TActivityIndicator();
+    place(spinner, 300, 170);
+    spinner->resize(32, 32);
+    tiles << std::pair{QStringLiteral("TUxCheckBox, TUxRadioButton, TUxComboBox, TActivityIndicator"), Shot(&controls)};
+
     // Two columns of tiles with captions.
     const int gap = 24, caption = 24, columns = 2;
     QList<int> rowHeights;

@@ -72,9 +72,10 @@ QString TFrm_Input::Text() const
 
 void TFrm_Input::SetText(const QString& value)
 {
-    if (FIsMultiLine)
+    if (FIsMultiLine) {
         FMemo->setPlainText(value);
-    else
+        FMemo->moveCursor(QTextCursor::End);
+    } else
         FEdit->setText(value);
 }
 
