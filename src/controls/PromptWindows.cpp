@@ -31,9 +31,10 @@ QColor WithAlpha(TAlphaColor color, qreal opacity)
     return c;
 }
 
+// A colour as style sheets write it ("#AARRGGBB").
 QString CssColor(const QColor& c)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return c.name(QColor::HexArgb);
 }
 
 // A soft shadow straight down (direction 90).

@@ -109,7 +109,15 @@ TOnModal::TOnModal(std::function<void(QWidget* modal)> action) : FTimer(new QTim
     FTimer->setInterval(10);
     QObject::connect(FTimer, &QTimer::timeout, FTimer, [this, action = std::move(action)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible()) {
+            FShown.invalidate();
+            return;
+        }
+        // Keys go where the focus is: wait until the window system made the box active
+        // (half a second at most).
+        if (!FShown.isValid())
+            FShown.start();
+        if (!modal->isActiveWindow() && FShown.elapsed() < 500)
             return;
         FTimer->stop();
         FDone = true;

@@ -7,10 +7,12 @@
 //   forgotten box cannot hang a test run.
 // - TOnModal: arms a timer before the test calls exec() (or anything that opens a modal
 //   box); once a modal window is shown it runs the action on it once: type, press
-//   Escape or Return, click a button. The test then reads the result.
+//   Escape or Return, click a button. The test then reads the result. It waits until the
+//   window is active, so that keys reach its focused control.
 // - TScopedAlertResponder: answers every TAlert box for the length of a scope without
 //   showing it (TAlert::SetTestResponder).
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
@@ -43,6 +45,7 @@ public:
 
 private:
     QTimer* FTimer;
+    QElapsedTimer FShown;
     bool FDone = false;
 };
 
