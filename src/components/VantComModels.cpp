@@ -118,6 +118,11 @@ QString CurrentUILanguageName()
     return query ? query() : GetLanguageManager()->Current().Name;
 }
 
+bool IsChineseUILanguage()
+{
+    return CurrentUILanguageName() == KChineseLanguageName;
+}
+
 // ---------------------------------------------------------------------------------------
 // TVantModelAssetData
 // ---------------------------------------------------------------------------------------
@@ -360,7 +365,7 @@ void TVantComModelManager::SetPlatforms(TVantPlatform Value)
 
 QString TVantComModelManager::FontFamily() const
 {
-    if (FComponentSkinType != McWireframe && CurrentUILanguageName() != KChineseLanguageName)
+    if (FComponentSkinType != McWireframe && !IsChineseUILanguage())
         return QStringLiteral("Segoe Print");
     return GetSysDefaultFontFamily();
 }
@@ -462,7 +467,7 @@ void TVantComModelManager::AddHistory(const QString& ID)
 void TVantComModelManager::BuildQuickSearchTable()
 {
     FQuickSearchTable.clear();
-    const bool chinese = CurrentUILanguageName() == KChineseLanguageName;
+    const bool chinese = IsChineseUILanguage();
     for (const auto& model : AllModels) {
         auto entry = std::make_unique<TQuickSearchEntry>();
         entry->Key = model->TypeID;

@@ -1,7 +1,5 @@
 #include "interactions/VantLinksData.h"
 
-#include <sstream>
-
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -160,9 +158,7 @@ QString TVantLinks::ToXmlStr() const
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("links");
     ExportToXML(root);
-    std::ostringstream out;
-    root.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return QString::fromStdString(out.str());
+    return XmlNodeText(root);
 }
 
 void TVantLinks::ImportFromXMLStr(const QString& ASource)

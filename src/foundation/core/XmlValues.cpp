@@ -1,5 +1,7 @@
 #include "foundation/core/XmlValues.h"
 
+#include <sstream>
+
 #include "foundation/core/GlobalTypes.h"
 
 QString XmlBoolText(bool AValue)
@@ -80,6 +82,13 @@ void XmlClearNode(pugi::xml_node ANode)
         ANode.remove_attribute(ANode.first_attribute());
     while (ANode.first_child())
         ANode.remove_child(ANode.first_child());
+}
+
+QString XmlNodeText(const pugi::xml_node& ANode)
+{
+    std::ostringstream out;
+    ANode.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
 }
 
 QString XmlSingleText(float AValue)

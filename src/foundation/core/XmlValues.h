@@ -38,6 +38,9 @@ void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
 void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
+// The node with its attributes and children as UTF-8 XML text without indentation or
+// line breaks.
+QString XmlNodeText(const pugi::xml_node& ANode);
 
 // A single-precision value in general form with at most 15 significant digits and "." as
 // separator: 3 is "3", 16/9 is "1.77777779102325", 0.1 is "0.100000001490116".
