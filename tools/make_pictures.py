@@ -323,7 +323,6 @@ def selectors():
     look = WIRE
     base = 'Resource/images/'
     ink = '#454545'
-    soft = '#9a9a9a'
 
     def bold(c):
         c.path('M5,3 L5,13 M5,3 L8.8,3 A2.45,2.45 0 0 1 8.8,7.9 L5,7.9 M8.8,7.9 L9.4,7.9 A2.55,2.55 0 0 1 9.4,13 L5,13',
@@ -339,8 +338,8 @@ def selectors():
     def strike(c):
         c.path('M10.9,4.4 C10.4,3.3 9.3,2.8 8,2.8 C6.3,2.8 5.1,3.7 5.1,5.2 C5.1,6.6 6.3,7.2 8,7.7 '
                'C9.7,8.2 11,8.9 11,10.6 C11,12.2 9.7,13.2 8,13.2 C6.4,13.2 5.2,12.5 4.8,11.3',
-               color=soft, width=1.4)
-        c.path('M2.5,8 L13.5,8', color=ink, width=1.3)
+               color=ink, width=1.3)
+        c.path('M2.5,8 L13.5,8', color=ink, width=1.2)
 
     def rows(c, spans):
         for i, (x1, x2) in enumerate(spans):

@@ -382,7 +382,7 @@ TEST_F(TextComponentTest, ChineseTextHasGlyphsInBothLooks)
         }
         if (look == McSketch) {
             EXPECT_EQ(com->TextFontFamily(), "Segoe Print");
-            EXPECT_TRUE(families.contains("Comic Neue")) << families.join(", ").toStdString();
+            EXPECT_TRUE(families.contains("Comic Neue", Qt::CaseInsensitive)) << families.join(", ").toStdString();
         }
     }
 }
