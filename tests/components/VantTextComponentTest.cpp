@@ -333,6 +333,26 @@ TEST_F(TextComponentTest, MeasuresOnlyWithACanvas)
     Scene.addItem(Root);
 }
 
+TEST_F(TextComponentTest, OnlyKindsWithoutItemsGetTheWholeLinkArea)
+{
+    TItemsKind* label = NewText();
+    label->SetSize({120, 30});
+    TItemsKind* list = NewText("List");
+    list->SetSize({120, 90});
+    list->Parse = true;
+    list->SetText("a\nb\nc");
+    // The list's kind places its item links itself: painting leaves them where they are.
+    const TVantLinkArea itemArea = list->Links().Items()[1]->Area;
+    list->Links().Items()[0]->Area.SetCoords(0, 0, 120, 30);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    label->PaintTo(painter);
+    list->PaintTo(painter);
+    EXPECT_EQ(label->Links().Items()[0]->Area.Coords.size(), QSizeF(120, 30));
+    EXPECT_EQ(list->Links().Items()[0]->Area.Coords, QRectF(0, 0, 120, 30));
+    EXPECT_EQ(list->Links().Items()[1]->Area.Coords, itemArea.Coords);
+}
+
 TEST_F(TextComponentTest, InputMethodCommitsChineseText)
 {
     TItemsKind* com = NewText();
