@@ -34,6 +34,18 @@ TUndoEntry ValueEntry(TVantComponent* ACom, const QString& APropName, const QVar
     return entry;
 }
 
+// Moves the component to AValue on one axis and notes the change of "X" or "Y".
+void MoveOnAxis(TUndoRecord& ARecord, TVantComponent* ACom, bool AHori, float AValue)
+{
+    const float old = AHori ? ACom->X() : ACom->Y();
+    if (AHori)
+        ACom->SetX(AValue);
+    else
+        ACom->SetY(AValue);
+    ARecord.Entries.append(
+        ValueEntry(ACom, AHori ? QStringLiteral("X") : QStringLiteral("Y"), old, AHori ? ACom->X() : ACom->Y()));
+}
+
 void RecordIfAny(IVantPageWorker* AWorker, const TUndoRecord& ARecord)
 {
     if (AWorker && !ARecord.IsEmpty())
@@ -373,35 +385,25 @@ void TVantGroup::ChangeComsAlignment(TComsAlignment AMode)
     const float centre = static_cast<float>(selRect.left() + selRect.width() / 2);
     const float middle = static_cast<float>(selRect.top() + selRect.height() / 2);
 
-    const auto moveX = [&change](TVantComponent* ACom, float AValue) {
-        const float old = ACom->X();
-        ACom->SetX(AValue);
-        change.Entries.append(ValueEntry(ACom, QStringLiteral("X"), old, ACom->X()));
-    };
-    const auto moveY = [&change](TVantComponent* ACom, float AValue) {
-        const float old = ACom->Y();
-        ACom->SetY(AValue);
-        change.Entries.append(ValueEntry(ACom, QStringLiteral("Y"), old, ACom->Y()));
-    };
     for (TVantComponent* com : selected) {
         switch (AMode) {
         case CaLeft:
-            moveX(com, leftmost);
+            MoveOnAxis(change, com, true, leftmost);
             break;
         case CaCenter:
-            moveX(com, centre - com->Width() / 2);
+            MoveOnAxis(change, com, true, centre - com->Width() / 2);
             break;
         case CaRight:
-            moveX(com, rightmost - com->Width());
+            MoveOnAxis(change, com, true, rightmost - com->Width());
             break;
         case CaTop:
-            moveY(com, topmost);
+            MoveOnAxis(change, com, false, topmost);
             break;
         case CaMiddle:
-            moveY(com, middle - com->Height() / 2);
+            MoveOnAxis(change, com, false, middle - com->Height() / 2);
             break;
         case CaBottom:
-            moveY(com, bottommost - com->Height());
+            MoveOnAxis(change, com, false, bottommost - com->Height());
             break;
         case CaEqualSpaceHori:
         case CaEqualSpaceVert:
@@ -447,15 +449,8 @@ void TVantGroup::SetComsEqualSpace(TComsAlignment AMode)
     change.Entries.append(ValueEntry(first, prop, pos(first), pos(first)));
     change.Entries.append(ValueEntry(last, prop, pos(last), pos(last)));
     for (int k = 1; k < n - 1; ++k) {
-        TVantComponent* com = recs[k].Com;
         TVantComponent* before = recs[k - 1].Com;
-        const float old = pos(com);
-        const float value = pos(before) + extent(before) + gap;
-        if (hori)
-            com->SetX(value);
-        else
-            com->SetY(value);
-        change.Entries.append(ValueEntry(com, prop, old, pos(com)));
+        MoveOnAxis(change, recs[k].Com, hori, pos(before) + extent(before) + gap);
     }
     RecordIfAny(PageWorker(), change);
 }

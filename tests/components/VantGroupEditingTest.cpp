@@ -108,18 +108,10 @@ class GroupEditingTest : public GroupTestBase {
 protected:
     void SetUp() override
     {
-        Factory.RegisterClass<TVantGroup>("__group__");
-        for (const char* kind : {"Button", "Label"})
-            Factory.RegisterClass<TPlainKind>(kind);
-        SetComFactory(&Factory);
-        Editor.Page = &Page;
-        Editor.Params.VantPlatform = MtDesktop;
-        Root = new TVantRootGroup(nullptr, &Editor);
-        Root->SetSize({400, 300});
-        Editor.Root = Root;
-        Scene.addItem(Root);
+        GroupTestBase::SetUp();
         SetCopyHelper(&Copier);
     }
+    TGroupPageWorker& PageWorker() override { return Editor; }
     void TearDown() override
     {
         SetCopyHelper(nullptr);

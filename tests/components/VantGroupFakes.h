@@ -113,13 +113,16 @@ protected:
         for (const char* kind : {"PopupPanel", "HoverPanel", "Master"})
             Factory.RegisterClass<TVantGroup>(kind);
         SetComFactory(&Factory);
-        Worker.Page = &Page;
-        Worker.Params.VantPlatform = MtDesktop;
-        Root = new TVantRootGroup(nullptr, &Worker);
+        TGroupPageWorker& worker = PageWorker();
+        worker.Page = &Page;
+        worker.Params.VantPlatform = MtDesktop;
+        Root = new TVantRootGroup(nullptr, &worker);
         Root->SetSize({400, 300});
-        Worker.Root = Root;
+        worker.Root = Root;
         Scene.addItem(Root);
     }
+    // The page worker the page is made with; a fixture may hand in one of its own.
+    virtual TGroupPageWorker& PageWorker() { return Worker; }
     void TearDown() override
     {
         Scene.removeItem(Root);
