@@ -1,7 +1,7 @@
 // Upgrading an old page: a generated page of version "2.0" with 500 components (old
 // colours with opacities, loose text settings, numbered link animations, groups) goes
 // through UpdatePageStream. The floor, measured in the same run on the same bytes, is
-// what no upgrade can avoid: parsing the page with pugixml and writing it out again.
+// what no upgrade can avoid: parsing the page and writing it out again with pugixml alone.
 // Reported: upgrade_ms, floor_ms and ratio = upgrade / floor.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,12 @@ QByteArray GenerateOldPage()
     return xml;
 }
 
+// pugixml's own writing into one string.
+struct TStringWriter : pugi::xml_writer {
+    std::string Text;
+    void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
+};
+
 double Milliseconds(std::chrono::steady_clock::duration ADuration)
 {
     return std::chrono::duration<double, std::milli>(ADuration).count();
@@ -68,8 +75,10 @@ void BM_UpdatePageStream(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         {
             pugi::xml_document doc;
-            ProjectXml::LoadDocument(doc, page);
-            benchmark::DoNotOptimize(ProjectXml::SaveDocument(doc, false));
+            doc.load_buffer(page.constData(), size_t(page.size()));
+            TStringWriter out;
+            doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+            benchmark::DoNotOptimize(out.Text);
         }
         floor += std::chrono::steady_clock::now() - start;
         start = std::chrono::steady_clock::now();

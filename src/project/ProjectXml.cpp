@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace ProjectXml {
@@ -151,11 +152,18 @@ namespace {
         explicit TCrLfWriter(QByteArray& out) : FOut(out) {}
         void write(const void* data, size_t size) override
         {
+            // Whole runs between line ends: byte by byte, appending cost more than the
+            // rest of writing a page.
             const char* p = static_cast<const char*>(data);
-            for (size_t i = 0; i < size; ++i) {
-                if (p[i] == '\n')
-                    FOut.append('\r');
-                FOut.append(p[i]);
+            const char* end = p + size;
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                if (!lf) {
+                    FOut.append(p, qsizetype(end - p));
+                    break;
+                }
+                FOut.append(p, qsizetype(lf - p)).append("\r\n", 2);
+                p = lf + 1;
             }
         }
 
