@@ -264,13 +264,21 @@ def scrollbars(look):
     base = f'components/{look["name"]}/'
     sk = look['name'] == 'sketch'
 
+    # The track's inside is half transparent: the disabled copy of a picture turns every
+    # pixel that is not fully transparent grey, keeping its alpha, so the inside stays
+    # light while the frame and the arrows turn grey.
+    def track_inside(c, x, y, w, h):
+        c.items.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{c.col("fill")}" fill-opacity="0.5"/>')
+
     def vtrack(c):
-        c.rect(1, 0.5, 12, 59, color='soft' if not sk else 'ink', fill='fill', width=1 if not sk else 1.1)
+        track_inside(c, 1, 0.5, 12, 59)
+        c.rect(1, 0.5, 12, 59, color='soft' if not sk else 'ink', width=1 if not sk else 1.1)
         c.poly([(4, 9), (7, 5), (10, 9)], color=None if not sk else 'ink', fill='ink', closed=True)
         c.poly([(4, 51), (7, 55), (10, 51)], color=None if not sk else 'ink', fill='ink', closed=True)
 
     def htrack(c):
-        c.rect(0.5, 1, 59, 12, color='soft' if not sk else 'ink', fill='fill', width=1 if not sk else 1.1)
+        track_inside(c, 0.5, 1, 59, 12)
+        c.rect(0.5, 1, 59, 12, color='soft' if not sk else 'ink', width=1 if not sk else 1.1)
         c.poly([(9, 4), (5, 7), (9, 10)], color=None if not sk else 'ink', fill='ink', closed=True)
         c.poly([(51, 4), (55, 7), (51, 10)], color=None if not sk else 'ink', fill='ink', closed=True)
 
