@@ -3,13 +3,10 @@
 // through UpdatePageStream. The floor, measured in the same run on the same bytes, is
 // what no upgrade can avoid: parsing the page and writing it out again with pugixml alone.
 // Reported: upgrade_ms, floor_ms and ratio = upgrade / floor.
-#include <benchmark/benchmark.h>
-
+#include "BenchMain.h"
 #include "project/ProjectXml.h"
 #include "project/upgrades/ComDataUpdate.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <chrono>
 #include <string>
 
@@ -98,12 +95,5 @@ BENCHMARK(BM_UpdatePageStream)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -82,46 +82,34 @@ void RemoveChildren(pugi::xml_node ANode, const char* AName)
     while (ANode.remove_child(AName)) {}
 }
 
-[[noreturn]] void RaiseConvertError(const QString& AText, const char* AWhat)
-{
-    throw EFormatError(QStringLiteral("'%1' is not a valid %2").arg(AText, QLatin1String(AWhat)));
-}
-
-// A 64-bit integer child; ADefault when it is missing, an error when it is no integer.
-qint64 ReadInt64Child(const pugi::xml_node& AProps, const char* AName, qint64 ADefault)
+// The value of a child read by AParse; ADefault when the child is missing, EFormatError
+// when its text does not convert.
+template <class T, class TParse>
+T ReadChild(const pugi::xml_node& AProps, const char* AName, T ADefault, TParse AParse, const char* AWhat)
 {
     const pugi::xml_node child = AProps.child(AName);
     if (!child)
         return ADefault;
     const QString text = Text(child);
-    const std::optional<qint64> value = TextToVclInt64(text);
+    const std::optional<T> value = AParse(text);
     if (!value)
-        RaiseConvertError(text, "integer value");
+        throw EFormatError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(AWhat)));
     return *value;
+}
+
+qint64 ReadInt64Child(const pugi::xml_node& AProps, const char* AName, qint64 ADefault)
+{
+    return ReadChild<qint64>(AProps, AName, ADefault, TextToVclInt64, "integer value");
 }
 
 bool ReadBoolChild(const pugi::xml_node& AProps, const char* AName, bool ADefault)
 {
-    const pugi::xml_node child = AProps.child(AName);
-    if (!child)
-        return ADefault;
-    const QString text = Text(child);
-    const std::optional<bool> value = ParseBool(text);
-    if (!value)
-        RaiseConvertError(text, "boolean value");
-    return *value;
+    return ReadChild<bool>(AProps, AName, ADefault, ParseBool, "boolean value");
 }
 
 double ReadDecimalChild(const pugi::xml_node& AProps, const char* AName, double ADefault)
 {
-    const pugi::xml_node child = AProps.child(AName);
-    if (!child)
-        return ADefault;
-    const QString text = Text(child);
-    const std::optional<double> value = ParseDecimal(text);
-    if (!value)
-        RaiseConvertError(text, "floating point value");
-    return *value;
+    return ReadChild<double>(AProps, AName, ADefault, ParseDecimal, "floating point value");
 }
 
 // An opacity text: 1 when it is missing, empty or no number.
@@ -288,32 +276,13 @@ void Step_2_1(const pugi::xml_node& AC, std::optional<TVantPlatform> APlatform)
             SetAttr(links, "animate", QStringLiteral("AmNone"));
             continue;
         }
-        const char* name = nullptr;
-        switch (TextToVclInt(Attr(links, "animate")).value_or(0)) {
-        case 0:
-        case 5:
-            name = "AmNone";
-            break;
-        case 1:
-            name = "AmSlideLeft";
-            break;
-        case 2:
-            name = "AmSlideRight";
-            break;
-        case 3:
-            name = "AmSlideUp";
-            break;
-        case 4:
-            name = "AmSlideDown";
-            break;
-        case 6:
-            name = "AmFade";
-            break;
-        default:
-            break;
-        }
-        if (name)
-            SetAttr(links, "animate", QLatin1String(name));
+        // The old numbers of phone pages; other numbers stay.
+        static const QHash<int, TVantLinkAnimateType> animations = {{0, AmNone},       {5, AmNone},    {1, AmSlideLeft},
+                                                                    {2, AmSlideRight}, {3, AmSlideUp}, {4, AmSlideDown},
+                                                                    {6, AmFade}};
+        const auto it = animations.constFind(TextToVclInt(Attr(links, "animate")).value_or(0));
+        if (it != animations.constEnd())
+            SetAttr(links, "animate", EnumValueName(*it));
     }
 }
 

@@ -3,7 +3,6 @@
 // integer texts of old files; the entry points' modes and errors.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLocale>
 #include <clocale>
 #include <limits>
@@ -17,47 +16,22 @@
 #include "project/VantPageDocument.h"
 #include "project/upgrades/ComDataUpdate.h"
 #include "project/upgrades/VclColors.h"
-#include "support/TestEnv.h"
+#include "UpgradeTestSupport.h"
 
 using namespace vantplex::test;
 
 namespace {
 
-QByteArray ReadFixture(const QString& AName)
-{
-    QFile file(FixturePath(QStringLiteral("project/upgrades/") + AName));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
-    return file.readAll();
-}
-
-// The document in the shared writer's layout: equal texts are equal element for element,
-// attribute for attribute, in order.
-std::string Canonical(const QByteArray& AXml)
-{
-    pugi::xml_document doc;
-    ProjectXml::LoadDocument(doc, AXml);
-    return ProjectXml::SaveDocument(doc, false).toStdString();
-}
-
-class PageUpgradeTest : public ::testing::Test {
+class PageUpgradeTest : public UpgradeTestBase {
 protected:
-    void SetUp() override
-    {
-        SetUpgradeGuidGenerator(
-            [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++GuidCount, 12, 10, QLatin1Char('0')); });
-    }
-    void TearDown() override { SetUpgradeGuidGenerator(nullptr); }
-
     void ExpectUpgradesToExpected(const QString& AName)
     {
         SCOPED_TRACE(AName.toStdString());
         GuidCount = 0;
-        const QByteArray result = UpdatePageStream(ReadFixture(AName + QStringLiteral(".vbx")));
+        const QByteArray result = UpdatePageStream(ReadUpgradeFixture(AName + QStringLiteral(".vbx")));
         EXPECT_TRUE(result.startsWith("<?xml")) << "declaration first, no byte-order mark";
-        EXPECT_EQ(Canonical(result), Canonical(ReadFixture(AName + QStringLiteral(".expected.vbx"))));
+        EXPECT_EQ(CanonicalXml(result), CanonicalXml(ReadUpgradeFixture(AName + QStringLiteral(".expected.vbx"))));
     }
-
-    int GuidCount = 0;
 };
 
 } // namespace
@@ -73,13 +47,13 @@ TEST_F(PageUpgradeTest, EachOlderPageUpgradesToItsExpectedPage)
 
 TEST_F(PageUpgradeTest, CurrentPagesComeBackUnchanged)
 {
-    const QByteArray page = ReadFixture("v3.2.vbx");
-    EXPECT_EQ(Canonical(UpdatePageStream(page)), Canonical(page));
+    const QByteArray page = ReadUpgradeFixture("v3.2.vbx");
+    EXPECT_EQ(CanonicalXml(UpdatePageStream(page)), CanonicalXml(page));
 
     pugi::xml_document doc;
     ProjectXml::LoadDocument(doc, page);
     UpdateComData(doc.document_element(), QStringLiteral("3.2"), MtMobile);
-    EXPECT_EQ(Canonical(ProjectXml::SaveDocument(doc, false)), Canonical(page));
+    EXPECT_EQ(CanonicalXml(ProjectXml::SaveDocument(doc, false)), CanonicalXml(page));
     EXPECT_EQ(GuidCount, 0);
 }
 
@@ -98,7 +72,7 @@ TEST_F(PageUpgradeTest, DecimalsReadTheSameUnderACommaLocale)
 TEST_F(PageUpgradeTest, ZOrdersAreRenumberedOnlyForWebEditionPages)
 {
     // The same page with a GUID in the 8-4-4-4-12 form keeps its z-orders.
-    QByteArray page = ReadFixture("v2.3-web.vbx");
+    QByteArray page = ReadUpgradeFixture("v2.3-web.vbx");
     page.replace("0A1B2C3D4E5F60718293A4B5C6D7E8F9", "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");
     pugi::xml_document doc;
     ProjectXml::LoadDocument(doc, UpdatePageStream(page));
@@ -261,7 +235,7 @@ TEST_F(PageUpgradeTest, OldPagesOfAProjectAreUpgradedWhenConverted)
     TIndexHarness h;
     auto* page = new TVantPage(QStringLiteral("Old"), h.Index->MainModule(), QStringLiteral("OLD-1"));
     h.Index->MainModule()->AppendChild(page);
-    h.Proxy->AddStream(QStringLiteral("OLD-1"), ReadFixture("v2.8.vbx"));
+    h.Proxy->AddStream(QStringLiteral("OLD-1"), ReadUpgradeFixture("v2.8.vbx"));
     page->ConvertPageCompatible();
     TVantPage::SetPageFormatConverter(nullptr);
     SetComFactory(nullptr);

@@ -2,45 +2,21 @@
 // with the page written by hand for it, and the conditions under which a page converts.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include "project/ProjectXml.h"
-#include "project/upgrades/ComDataUpdate.h"
 #include "project/upgrades/VantPageCompatible20Series.h"
-#include "support/TestEnv.h"
+#include "UpgradeTestSupport.h"
 
 using namespace vantplex::test;
 
 namespace {
 
-QByteArray ReadFixture(const QString& AName)
-{
-    QFile file(FixturePath(QStringLiteral("project/upgrades/") + AName));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
-    return file.readAll();
-}
-
-class ScrollViewConversionTest : public ::testing::Test {
+class ScrollViewConversionTest : public UpgradeTestBase {
 protected:
-    void SetUp() override
-    {
-        SetUpgradeGuidGenerator(
-            [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++GuidCount, 12, 10, QLatin1Char('0')); });
-    }
-    void TearDown() override { SetUpgradeGuidGenerator(nullptr); }
-
     // The converted page's text.
     std::string Convert(const QByteArray& APage, TVantScreenOrientation AOrientation)
     {
         pugi::xml_document doc;
         ProjectXml::LoadDocument(doc, APage);
         Convert_2_9_To_3_0_Version(AOrientation, doc.document_element());
-        return ProjectXml::SaveDocument(doc, false).toStdString();
-    }
-    static std::string Canonical(const QByteArray& AXml)
-    {
-        pugi::xml_document doc;
-        ProjectXml::LoadDocument(doc, AXml);
         return ProjectXml::SaveDocument(doc, false).toStdString();
     }
     // The scroll view's attribute after converting a page of one control.
@@ -55,8 +31,6 @@ protected:
         const pugi::xml_node view = doc.select_node("/vantup/controls/control[@controlTypeID='ScrollView']").node();
         return view ? QString::fromUtf8(view.attribute(AName).value()) : QStringLiteral("none");
     }
-
-    int GuidCount = 0;
 };
 
 } // namespace
@@ -67,16 +41,16 @@ TEST_F(ScrollViewConversionTest, TallPhonePageGetsAScrollView)
     // (0,100) 322 x 250 and the part below the clip area starts at 353. Inside: moved in
     // with y less 97; below: moved up by 150; above: kept; comments and popup containers
     // kept; hanging over an edge by more than 3: kept, or moved up when below 353.
-    const QByteArray page = ReadFixture("scrollview.vbx");
-    EXPECT_EQ(Convert(page, MoPortrait), Canonical(ReadFixture("scrollview.expected.vbx")));
+    const QByteArray page = ReadUpgradeFixture("scrollview.vbx");
+    EXPECT_EQ(Convert(page, MoPortrait), CanonicalXml(ReadUpgradeFixture("scrollview.expected.vbx")));
 
     // A page and a project both in landscape read the screen size the same way.
     QByteArray landscape = page;
     landscape.replace("screenOrientation=\"MoPortrait\"", "screenOrientation=\"MoLandscape\"");
     GuidCount = 0;
-    QByteArray expected = ReadFixture("scrollview.expected.vbx");
+    QByteArray expected = ReadUpgradeFixture("scrollview.expected.vbx");
     expected.replace("screenOrientation=\"MoPortrait\"", "screenOrientation=\"MoLandscape\"");
-    EXPECT_EQ(Convert(landscape, MoLandscape), Canonical(expected));
+    EXPECT_EQ(Convert(landscape, MoLandscape), CanonicalXml(expected));
 }
 
 TEST_F(ScrollViewConversionTest, OnlyTallPhoneAndTabletPagesConvert)
