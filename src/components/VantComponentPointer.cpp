@@ -459,6 +459,9 @@ void TVantComponent::SetIsPreview(bool AValue)
     InitTrigger(FCurrentHoverTrigger);
     InitTrigger(FHoverEventTrigger);
     FHoveredLinkAreaIndex = -1;
+    // A press of the preview must not end in a long press in the editor.
+    if (!AValue && FLongPressTimer)
+        FLongPressTimer->stop();
     DoPreviewModeChanged(AValue);
 }
 
