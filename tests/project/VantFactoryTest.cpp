@@ -34,11 +34,13 @@ QString SysLogText()
 
 TEST(VantFactory, KindTableIsTheCatalogueAndTheInternalKinds)
 {
-    ComModelManager()->Init(McSketch);
+    // The catalogue's ids (no look: no pictures are loaded).
+    ComModelManager()->Init(McNone);
     ASSERT_TRUE(ComModelManager()->Load());
     QSet<QString> expected;
     for (const auto& model : ComModelManager()->AllModels)
         expected.insert(model->GetTypeID());
+    ComModelManager()->Clear();
     ASSERT_EQ(expected.size(), 113);
     for (const char* internal :
          {"__group__", "Master", "HoverPanel", "StackPanel", "CanEmptyGroup", "ImageSlider", "PopupPanelContent",
