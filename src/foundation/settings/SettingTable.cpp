@@ -1,6 +1,7 @@
 #include "foundation/settings/SettingTable.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
