@@ -2,7 +2,7 @@
 // pages, each page about twenty components) is opened from memory and one page is loaded.
 // Argument: 1 when every page carries a thumbnail (read at opening, decoded when first
 // shown), 0 without.
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
@@ -10,9 +10,7 @@
 #include "project/VantDocument.h"
 #include "project/VantPageDocument.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -89,13 +87,6 @@ BENCHMARK(BM_SaveOneChangedPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         [] { TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>(); });
 }

@@ -8,7 +8,8 @@ Both looks come from one description per picture:
                 the accent colour #41C7DB.
 
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
-editor's flags and one thumbnail per kind and look. The kinds' own look pictures named in
+editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
+combo marks) and one thumbnail per kind and look. The kinds' own look pictures named in
 resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
 together with the kinds that draw them; until a kind's pictures exist they load as none,
 and the insets of its look elements are settled with the pictures.
@@ -264,13 +265,21 @@ def scrollbars(look):
     base = f'components/{look["name"]}/'
     sk = look['name'] == 'sketch'
 
+    # The track's inside is half transparent: the disabled copy of a picture turns every
+    # pixel that is not fully transparent grey, keeping its alpha, so the inside stays
+    # light while the frame and the arrows turn grey.
+    def track_inside(c, x, y, w, h):
+        c.items.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{c.col("fill")}" fill-opacity="0.5"/>')
+
     def vtrack(c):
-        c.rect(1, 0.5, 12, 59, color='soft' if not sk else 'ink', fill='fill', width=1 if not sk else 1.1)
+        track_inside(c, 1, 0.5, 12, 59)
+        c.rect(1, 0.5, 12, 59, color='soft' if not sk else 'ink', width=1 if not sk else 1.1)
         c.poly([(4, 9), (7, 5), (10, 9)], color=None if not sk else 'ink', fill='ink', closed=True)
         c.poly([(4, 51), (7, 55), (10, 51)], color=None if not sk else 'ink', fill='ink', closed=True)
 
     def htrack(c):
-        c.rect(0.5, 1, 59, 12, color='soft' if not sk else 'ink', fill='fill', width=1 if not sk else 1.1)
+        track_inside(c, 0.5, 1, 59, 12)
+        c.rect(0.5, 1, 59, 12, color='soft' if not sk else 'ink', width=1 if not sk else 1.1)
         c.poly([(9, 4), (5, 7), (9, 10)], color=None if not sk else 'ink', fill='ink', closed=True)
         c.poly([(51, 4), (55, 7), (51, 10)], color=None if not sk else 'ink', fill='ink', closed=True)
 
@@ -311,6 +320,74 @@ def flags():
     for name, w, h, fn in (('linkFlag', 16, 16, link), ('linkedSource', 16, 16, back),
                            ('entryFlag', 12, 12, entry), ('remarkFlag', 16, 16, remark)):
         picture(base + name, w, h, look, fn)
+
+
+# ---------------------------------------------------------------------------
+# The toolkit's own pictures (one set, flat): the help icon of dialogs, the busy
+# spinner and the marks of check boxes, radio buttons and combo boxes used by the
+# toolkit style sheet (resources/Resource/styles/Toolkit.qss).
+# ---------------------------------------------------------------------------
+TOOLKIT_ACCENT = '#2fb5c9'
+TOOLKIT_ACCENT_HOVER = '#27a3b6'
+
+
+def toolkit():
+    look = WIRE
+    base = 'Resource/images/'
+
+    def help_icon(c):
+        c.circle(8, 8, 7, color=None, fill='#a6a6a6')
+        c.path('M5.9,6.2 A2.15,2.15 0 1 1 8.9,8.1 C8.3,8.4 8,8.8 8,9.5 L8,9.9', color='#ffffff', width=1.6)
+        c.circle(8, 12.1, 1.0, color=None, fill='#ffffff')
+
+    def spinner(c):
+        # Twelve spokes fading behind the leading one; the indicator turns the picture in
+        # steps of 30 degrees.
+        for k in range(12):
+            a = math.radians(k * 30 - 90)
+            x1, y1 = 16 + 7.5 * math.cos(a), 16 + 7.5 * math.sin(a)
+            x2, y2 = 16 + 13 * math.cos(a), 16 + 13 * math.sin(a)
+            op = 0.16 + 0.84 * (k / 11)
+            c.items.append(f'<path d="M{x1:.2f},{y1:.2f} L{x2:.2f},{y2:.2f}" fill="none" stroke="#5a5f66" '
+                           f'stroke-width="2.6" stroke-linecap="round" stroke-opacity="{op:.2f}"/>')
+
+    def box(border, fill, tick=None):
+        def draw(c):
+            c.rect(1, 1, 14, 14, color=border, fill=fill, r=2.5)
+            if tick:
+                c.path('M4.4,8.2 L7,10.7 L11.8,5.4', color=tick, width=1.8)
+        return draw
+
+    def radio(border, fill, dot=None):
+        def draw(c):
+            c.circle(8, 8, 6.5, color=border, fill=fill)
+            if dot:
+                c.circle(8, 8, 3, color=None, fill=dot)
+        return draw
+
+    def arrow(color):
+        return lambda c: c.path('M3.5,6 L8,10.5 L12.5,6', color=color, width=1.5)
+
+    pictures = [
+        ('help', 16, help_icon),
+        ('spinner', 32, spinner),
+        ('checkBox', 16, box('#bfbfbf', '#ffffff')),
+        ('checkBox_hover', 16, box(TOOLKIT_ACCENT, '#ffffff')),
+        ('checkBox_disabled', 16, box('#dcdcdc', '#f5f5f5')),
+        ('checkBox_checked', 16, box(TOOLKIT_ACCENT, TOOLKIT_ACCENT, '#ffffff')),
+        ('checkBox_checked_hover', 16, box(TOOLKIT_ACCENT_HOVER, TOOLKIT_ACCENT_HOVER, '#ffffff')),
+        ('checkBox_checked_disabled', 16, box('#c9e9ee', '#c9e9ee', '#ffffff')),
+        ('radioButton', 16, radio('#bfbfbf', '#ffffff')),
+        ('radioButton_hover', 16, radio(TOOLKIT_ACCENT, '#ffffff')),
+        ('radioButton_disabled', 16, radio('#dcdcdc', '#f5f5f5')),
+        ('radioButton_checked', 16, radio(TOOLKIT_ACCENT, '#ffffff', TOOLKIT_ACCENT)),
+        ('radioButton_checked_hover', 16, radio(TOOLKIT_ACCENT_HOVER, '#ffffff', TOOLKIT_ACCENT_HOVER)),
+        ('radioButton_checked_disabled', 16, radio('#c9e9ee', '#f5f5f5', '#c9e9ee')),
+        ('comboArrow', 16, arrow('#7a7a7a')),
+        ('comboArrow_disabled', 16, arrow('#c4c4c4')),
+    ]
+    for name, size, fn in pictures:
+        picture(base + name, size, size, look, fn)
 
 
 # ---------------------------------------------------------------------------
@@ -1154,7 +1231,8 @@ def main():
         scrollbars(look)
         thumbnails(look, ids)
     flags()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar and flag pictures written under {RES}')
+    toolkit()
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, flag and toolkit pictures written under {RES}')
 
 
 if __name__ == '__main__':

@@ -117,6 +117,42 @@ public:
     }
     // The control that edits the curve of arrows and lines; nullptr when none.
     virtual QObject* ArrowCurveAdjuster() const { return nullptr; }
+    // Offers a press that no component took to the curve adjuster (AAbsolutePoint in
+    // scene coordinates); AMissed is set when the press is not to go on to the top layer.
+    virtual void CurveAdjusterNotSelfAreaMouseDown(Qt::MouseButton AButton, TShiftState AShift,
+                                                   const QPointF& AAbsolutePoint, bool& AMissed)
+    {
+        Q_UNUSED(AButton);
+        Q_UNUSED(AShift);
+        Q_UNUSED(AAbsolutePoint);
+        AMissed = false;
+    }
+    // Shows the curve adjuster's menu for a right press at APoint (the line's local
+    // coordinates): the component menu on the line's selection points, else the page menu.
+    virtual void ShowCurveAdjusterPopupMenu(QObject* AAdjuster, const QPointF& APoint)
+    {
+        Q_UNUSED(AAdjuster);
+        Q_UNUSED(APoint);
+    }
+
+    // ---- selection frame (no selection frame until the page editor fills them) ----
+    // Whether the selection frame handles a press with these keys and buttons (the left
+    // or right button alone, Alt held, or Shift on a corner grip).
+    virtual bool SelFrameHitAvailable(TShiftState AShift) const
+    {
+        Q_UNUSED(AShift);
+        return false;
+    }
+    // Hands the selection frame a press at a scene point; AIsDispatchedFromCom marks a
+    // press a component passed on after selecting itself.
+    virtual void SelFrameMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint,
+                                   bool AIsDispatchedFromCom)
+    {
+        Q_UNUSED(AButton);
+        Q_UNUSED(AShift);
+        Q_UNUSED(AAbsolutePoint);
+        Q_UNUSED(AIsDispatchedFromCom);
+    }
     // The clipboard component sheet of the components; empty for none.
     virtual QString PackCopyData(const QList<TVantComponent*>& AComs)
     {

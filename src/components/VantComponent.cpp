@@ -52,6 +52,12 @@ bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
     return !notInGroups.contains(ATypeID);
 }
 
+bool IsInvisualInteractiveCom(const TVantComponent* ACom)
+{
+    IVantFactory* factory = ComFactory();
+    return ACom && factory && factory->IsInvisualInteractiveCom(ACom->TypeID());
+}
+
 // =======================================================================================
 // TVantComponent
 
@@ -482,14 +488,6 @@ bool TVantComponent::IsPreview() const
         return false;
     IVantPageWorker* worker = PageWorker();
     return worker && worker->IsPreview();
-}
-
-void TVantComponent::SetIsPreview(bool AValue)
-{
-    if (AValue == FIsPreview)
-        return;
-    FIsPreview = AValue;
-    DoPreviewModeChanged(AValue);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1089,54 +1087,6 @@ QSizeF TVantComponent::CurrentPageScale() const
 {
     IVantPageWorker* worker = PageWorker();
     return worker ? worker->PageScale() : QSizeF(1, 1);
-}
-
-// ---------------------------------------------------------------------------------------
-// painting
-
-void TVantComponent::Paint(QPainter& ACanvas)
-{
-    if (FIsShow) {
-        if (FModel)
-            DrawComSkin(ACanvas);
-        PrepareCache();
-        DrawFace(ACanvas);
-        if (FParentGroup)
-            UpdateLinkAreas(ACanvas);
-    } else {
-        DrawHiddenLook(ACanvas);
-    }
-    if (!IsPreview())
-        DrawSelection(ACanvas);
-}
-
-void TVantComponent::DrawComSkin(QPainter& ACanvas)
-{
-    if (FIsAutoDrawlSkin)
-        DrawModelSkin(ACanvas);
-    else
-        DrawDefaultSkin(ACanvas);
-}
-
-void TVantComponent::DrawModelSkin(QPainter& ACanvas)
-{
-    Q_UNUSED(ACanvas);
-}
-
-void TVantComponent::DrawDefaultSkin(QPainter& ACanvas)
-{
-    Q_UNUSED(ACanvas);
-}
-
-void TVantComponent::DrawHiddenLook(QPainter& ACanvas)
-{
-    if (IsPreview())
-        return;
-    const QRectF r = LocalRect().adjusted(0.5, 0.5, -0.5, -0.5);
-    ACanvas.fillRect(r, FNoShowFill);
-    ACanvas.setPen(FNoShowStroke);
-    ACanvas.setBrush(Qt::NoBrush);
-    ACanvas.drawRect(r);
 }
 
 // =======================================================================================

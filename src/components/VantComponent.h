@@ -27,6 +27,7 @@ class TVantComModel;
 class TVantComponent;
 class TVantGroupBase;
 class IVantPageWorker;
+class TClockTimer;
 
 namespace VantComEnums {
 Q_NAMESPACE
@@ -81,6 +82,19 @@ using TComInteractiveParamChangedEvent = std::function<void(TVantComponent* Send
 
 // Whether a component of kind ATypeID may be created inside AGroup.
 bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID);
+// Whether the component is one of the containers that stay hidden while editing and open
+// in preview (popups, drawers, hover panels; the factory knows their kinds).
+bool IsInvisualInteractiveCom(const TVantComponent* ACom);
+
+// The preview events a component's pointer handling raises.
+inline const QString EventClick = QStringLiteral("atClick");
+inline const QString EventRightClick = QStringLiteral("atRightClick");
+inline const QString EventDoubleClick = QStringLiteral("atDoubleClick");
+inline const QString EventLongPress = QStringLiteral("atLongPress");
+inline const QString EventLoad = QStringLiteral("atLoad");
+inline const QString EventMouseEnter = QStringLiteral("atMouseEnter");
+inline const QString EventMouseLeave = QStringLiteral("atMouseLeave");
+inline const QString EventMouseHovered = QStringLiteral("atMouseHovered");
 
 class TVantComponent : public TVantControl {
     Q_OBJECT
@@ -245,7 +259,8 @@ public:
     bool IsPreview() const;
     virtual void SetIsPreview(bool AValue);
     bool HintVisible() const { return FHintVisible; }
-    void SetHintVisible(bool AValue) { FHintVisible = AValue; }
+    // Stores the flag and updates the hint (SetHint).
+    void SetHintVisible(bool AValue);
     bool CanEdited() const { return FCanEdited; }
     void SetCanEdited(bool AValue) { FCanEdited = AValue; }
     bool IsFocusState() const { return FIsFocusState; }
@@ -317,6 +332,82 @@ public:
     // Enumeration values the inspector hides, per property.
     QList<THiddenEnumEntry>& HiddenEnumList() { return FHiddenEnumList; }
 
+    // ---- interaction vocabulary ----
+    // The commands the component offers as an interaction target, with their default
+    // parameters (InitInteractiveCmdsSupported).
+    TInteractiveCommandList& InteractiveCmdsSupported() { return FInteractiveCmdsSupported; }
+    const TInteractiveCommandList& InteractiveCmdsSupported() const { return FInteractiveCmdsSupported; }
+    TInteractiveEventList& InteractiveEventsSupported() { return FInteractiveEventsSupported; }
+    // The place the interaction editor last edited.
+    TInteractiveRecord& LastInteractiveRecord() { return FLastInteractiveRecord; }
+    TVantComponent* InteractiveSourceCom() const { return FInteractiveSourceCom; }
+    void SetInteractiveSourceCom(TVantComponent* AValue) { FInteractiveSourceCom = AValue; }
+    // Adds an event record under its caption.
+    static void AddSupportedEvent(TEventRecoList& AList, const QString& AEventType, const QString& ACaption,
+                                  TEventCategory ACategory, bool AIsMust);
+    // Fills AEvents (emptied first) with the component's trigger events; with a target,
+    // only those whose caption the target accepts as a target event, or that are must.
+    void QueryInteractiveEventsSupported(TEventRecoList& AEvents, TVantComponent* ATargetCom);
+    // Empty when ATargetCom may become a target of AEntry's event AEventType; otherwise
+    // the reason shown to the user.
+    QString QueryCanSetAsInteractiveTarget(TInteractiveEntry* AEntry, const QString& AEventType,
+                                           TVantComponent* ATargetCom, const QString& ACmdName);
+    // Gives the supported command its animation and delay parameters with their defaults.
+    void AddDefaultAniParams(const QString& ACmdName);
+    // Adds to AEntry, under AEventType, a target for ATargetCom holding a copy of the
+    // target's supported command ACmdName. Raises "A Entry parameter must be assigned."
+    // when the entry or the target is missing.
+    TInteractiveRecord AddInteractiveCmd(TInteractiveEntry* AEntry, const QString& AEventType,
+                                         TVantComponent* ATargetCom, const QString& ACmdName, bool IsChecked);
+    // Whether any entry holds a "Terminate" command on that target.
+    bool HasTerminteCmd(const TVantComponent* ATargetCom) const;
+    // Empties the entries and adds the default one.
+    void ClearInteractiveDatas();
+    // Removes the target with that ID from every entry (and forgets the last edited
+    // place when it was that target).
+    void RemoveInteractiveTargetByID(const QString& ATargetID);
+
+    // ---- pointer handling and preview ----
+    // The mouse operations: the editor's selection and hover, and in preview clicks,
+    // double clicks, right clicks, long presses, hover events and state looks.
+    void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
+    void MouseMove(TShiftState AShift, float AX, float AY) override;
+    void MouseUp(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
+    void DblClick() override;
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    // The first valid entry and the first valid link whose areas hold the local point; a
+    // found link takes the component's link animation and duration.
+    void FillTrigger(TTriggerRecord& ATrigger, const QPointF& AMousePos);
+    // Whether the trigger holds a valid link or a valid entry.
+    bool IsExistsInteractionByTriiger(const TTriggerRecord& ATrigger) const;
+    // The first valid link under a local point; nullptr when none.
+    TVantLink* GetPageLinkByPoint(const QPointF& ALocalPoint) const;
+    // The index of the first link whose area holds the local point; -1 when none.
+    int GetLinkIndexByPoint(const QPointF& ALocalPoint) const;
+    // Starts the event's interaction, or (for a click event on a link) schedules the jump
+    // to the link's page 10 ms later; true when a jump was scheduled.
+    bool TriggerInteraction(const QString& AEventType, const TTriggerRecord& ATrigger, bool IsForceExecInteraction);
+    // Hands the first behaviour of the entry's checked event of that type to the
+    // interaction player once every target component is found on the page.
+    void StartInteraction(const QString& AEventType, TInteractiveEntry* AEntry, TVantComponent* ARootSource);
+    // Writes back the property values interactions changed, except IgnoreRestorePropName.
+    void RestorePropsForInteraction();
+    // Whether the component reacts in preview: a valid link, a valid entry, states that
+    // are all checked, or an external address.
+    bool HasPreviewResponse() const;
+    // Property values saved before interactions changed them (the player fills it).
+    QList<TPropNameValue>& InteractivePropDictionary() { return FInteractivePropDictionary; }
+    const TTriggerRecord& CurrentHoverTrigger() const { return FCurrentHoverTrigger; }
+    // The link (else entry) area under the pointer in preview; -1 for none.
+    int HoveredLinkAreaIndex() const { return FHoveredLinkAreaIndex; }
+    QPointF MousePos() const { return FMousePos; }
+    QPointF MouseDownPoint() const { return FMouseDownPoint; }
+    bool IsForceHitTestInPreview() const { return FIsForceHitTestInPreview; }
+    void SetIsForceHitTestInPreview(bool AValue) { FIsForceHitTestInPreview = AValue; }
+    bool IsIgnorenalHitTestCheckInPreview() const { return FIsIgnorenalHitTestCheckInPreview; }
+    void SetIsIgnorenalHitTestCheckInPreview(bool AValue) { FIsIgnorenalHitTestCheckInPreview = AValue; }
+
     // ---- property access by name ----
     // The published property's value as a variant (see TVantPropertyResolver); an empty
     // variant when there is no such property or it cannot be read (logged).
@@ -369,9 +460,25 @@ public:
     int GetScrollBarWidth() const { return FShowHorizontalScrollBar || FShowVerticalScrollBar ? 14 : 0; }
 
     // ---- painting ----
-    // Model skin and face when shown, the hidden look otherwise; the selection look in
-    // the editor.
+    // Model skin, face, scroll bars and flags when shown, the hidden look otherwise; the
+    // selection look in the editor, the link areas in preview.
     void Paint(QPainter& ACanvas) override;
+    // The local rectangle shrunk by the canvas padding.
+    QRectF GetPaddingRect() const;
+    // The 16 x 16 flag rectangle at the bottom-right corner of the link's area.
+    static QRectF GetLinkFlagRect(const TVantLink* ALink);
+    // Copies the area rectangle and shape of the link at AIndex onto the entry at AIndex
+    // (kinds with several items call it after laying out their link areas).
+    void SyncEntryAreaFromLink(int AIndex);
+    // Scroll bars: the bar rectangles (explicit or default) and the thumbs' travel.
+    QRectF GetVerticalProgressBarRect() const;
+    QRectF GetHorizontalProgressBarRect() const;
+    QRectF GetVerticalProgressRect() const;
+    QRectF GetHorizontalProgressRect() const;
+    // The remark flag control; nullptr until a remark is first shown.
+    TVantControl* RemarkFlag() const { return FRemarkFlag; }
+    // The base component has no hint text: cancels its hint in the hint service.
+    void SetHint();
 
     // ---- events (assigned by the page editor and the main window) ----
     TComTriggerLinkEvent OnTriggerLinkEvent;
@@ -407,21 +514,38 @@ public:
     virtual QRectF GetSnapAlignInnerRect() const { return GetContentRect(); }
     // True when a local point lies in the local rectangle.
     virtual bool DoContainSelectionPoints(const QPointF& APoint) const;
-    virtual void DrawSelection(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
-    virtual void DrawHoverFrame(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
-    virtual void DrawSelectedFrame(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    // The editor's selection look: the hover frame inside a rubber band or while
+    // hovered, the selected frame while selected (not while a snapshot is made).
+    virtual void DrawSelection(QPainter& ACanvas);
+    // One-pixel frame: red with the size locked, blue with auto size, else cyan.
+    virtual void DrawHoverFrame(QPainter& ACanvas);
+    // The frame over a light fill of the same cyan when the component can move.
+    virtual void DrawSelectedFrame(QPainter& ACanvas);
     virtual void DrawFace(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
-    virtual void UpdateLinkAreas(QPainter& ACanvas) { Q_UNUSED(ACanvas); }
+    // Places the first link's and the first entry's areas on the padding rectangle and
+    // draws their flags. Runs at every paint of a component in a group; kinds with
+    // several items lay out one area per item.
+    virtual void UpdateLinkAreas(QPainter& ACanvas);
     // Takes padding, measured size, multi-line flag and colours from the model.
     virtual void LoadLookFromModel();
-    virtual void UpdateRemarkFlag() {}
-    virtual void DoPreviewModeChanged(bool AValue) { Q_UNUSED(AValue); }
+    // Shows the remark flag while there is a remark and flags are shown, else hides it.
+    virtual void UpdateRemarkFlag();
+    // Entering preview decides the hit test and saves the state values; leaving restores
+    // the hit test, what interactions changed and the state values.
+    virtual void DoPreviewModeChanged(bool AValue);
     virtual QRectF GetContentRect() const;
     // Base: SizeLocked shown only without auto size and IsAutoSize only when unlocked.
     virtual void UpdateInspectorProps();
     virtual void DoLinkAreaOpacityChanged() {}
-    virtual void InitInteractiveCmdsSupported() {}
+    // The base offers "Change Visibility", "Move", "Scale", "Resize", "Rotate" and
+    // "Terminate" with their default parameters.
+    virtual void InitInteractiveCmdsSupported();
     virtual void DoBeforeStartInteraction() {}
+    // The events the component offers as a trigger: click, then long press (phone and
+    // pad) or right click and double click, then load.
+    virtual void GetInteractiveEventsSupported(TEventRecoList& AList);
+    // The events the component can use as an interaction target; the trigger events.
+    virtual void GetEventsSupportedAsTarget(TEventRecoList& AList);
     virtual void doBeforeStopPreviewAction();
     // Writes the component into ANode, its "control" element: the attributes, then under
     // "controlProperties" the children "basic", "states", "externalURL", "remarkText",
@@ -455,6 +579,14 @@ protected:
     // XML: sizes, minimum size, size modes, look pictures, defaults. Call the parent first.
     virtual void DoInitialize() {}
     float HitMargin() const override { return FBoundGap; }
+    // Painting steps and the kinds' item flags.
+    void FillBackground(QPainter& ACanvas);
+    // The link and entry flags of item AIndex (editor only).
+    void DrawItemFlags(QPainter& ACanvas, int AIndex);
+    void DrawPreviewLinkAreas(QPainter& ACanvas);
+    void DrawScrollBars(QPainter& ACanvas);
+    void DrawVerticalScrollBar(QPainter& ACanvas);
+    void DrawHorizontalScrollBar(QPainter& ACanvas);
     // Call after changing FBoundGap outside construction.
     void BoundGapChanged() { HitMarginChanged(); }
     void AddSupportedState(const QString& AStateType, const QString& ACaption);
@@ -560,14 +692,59 @@ protected:
     QList<TVantComStateReco> FStatesSupported;
     bool FIsInState = false;
 
-    // Mouse bookkeeping of the editor and preview handling.
+    TInteractiveCommandList FInteractiveCmdsSupported;
+    TInteractiveEventList FInteractiveEventsSupported;
+    TInteractiveRecord FLastInteractiveRecord;
+    QPointer<TVantComponent> FInteractiveSourceCom;
+
+    // Mouse bookkeeping of the editor and preview handling; times on the program's
+    // millisecond clock (TVantClock).
+    QPointF FMousePos;
+    QPointF FMouseDownPoint;
     qint64 FMouseDownTickcount = 0;
+    qint64 FMouseUpTickcount = 0;
     int FDblClickCount = 0;
     bool FLeftBtnPress = false;
+    TClockTimer* FLongPressTimer = nullptr;
+    TTriggerRecord FCurrentHoverTrigger;
+    TTriggerRecord FLastHoverTrigger;
+    QRectF FLastHoverArea;
+    // What lay under the pointer when hover events last fired in preview (leave and enter
+    // fire only when its entry changes).
+    TTriggerRecord FHoverEventTrigger;
+    int FHoveredLinkAreaIndex = -1;
+    bool FOldHitTest = true;
+    bool FIsForceHitTestInPreview = false;
+    bool FIsIgnorenalHitTestCheckInPreview = false;
+    QList<TPropNameValue> FInteractivePropDictionary;
+
+    // Scroll-bar pictures, loaded on first need (index: vertical track, vertical thumb,
+    // horizontal track, horizontal thumb), and their disabled copies.
+    mutable QImage FScrollBarPictures[4];
+    mutable QImage FDisabledScrollBarPictures[4];
+    QPointer<TVantControl> FRemarkFlag;
 
 private:
     friend class TVantGroupBase;
     void DrawHiddenLook(QPainter& ACanvas);
+    // The one-pixel frame and its colour by the size rules.
+    void DrawSelectionFrame(QPainter& ACanvas);
+    void UpdateSelStrokeColor();
+    // A scroll-bar picture, loaded on first need; with AForState the disabled copy while
+    // the component is disabled.
+    const QImage& ScrollBarPicture(int AIndex, bool AForState) const;
+    // A press in the editor without Shift or Ctrl: selection, the selection frame, the
+    // component under the point or a rubber band.
+    void EditMouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY);
+    void HandlePreviewMouseUp(Qt::MouseButton AButton);
+    bool IsDoubleLClick();
+    void ProccessMouseUp(bool IsDouble);
+    void LongPressTimerFired();
+    // Preview hover events on desktop and web pages with several entries.
+    void FireHoverEvents(const TTriggerRecord& ATrigger);
+    // The trigger without the link or entry the component no longer has (a kept trigger
+    // may outlive them when links or entries are replaced).
+    TTriggerRecord LiveTrigger(const TTriggerRecord& ATrigger) const;
     void DispatchPropertyChange(const QString& APropName);
     // Links repaint the component when they change.
     void BindLinks();

@@ -63,13 +63,21 @@ void TVantControl::MoveControl(TVantControl* AChild, int ANewIndex)
     const int from = FControls.indexOf(AChild);
     if (from < 0)
         return;
-    const int to = std::clamp(ANewIndex, 0, static_cast<int>(FControls.size()) - 1);
+    const int plain = PlainChildCount();
+    const int to = AChild->FIsOverlay ? std::clamp(ANewIndex, plain, static_cast<int>(FControls.size()) - 1)
+                                      : std::clamp(ANewIndex, 0, plain - 1);
     if (from == to)
         return;
     FControls.move(from, to);
     RenumberChildren();
     if (AChild->FAlign != TAlignLayout::None)
         Realign();
+}
+
+int TVantControl::PlainChildCount() const
+{
+    return static_cast<int>(std::count_if(FControls.begin(), FControls.end(),
+                                          [](const TVantControl* AChild) { return !AChild->FIsOverlay; }));
 }
 
 void TVantControl::RenumberChildren()
@@ -93,8 +101,12 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
         auto* parent = dynamic_cast<TVantControl*>(parentItem());
         if (parent) {
             FParentControl = parent;
-            const int count = parent->FControls.size();
-            const int index = (FPendingIndex < 0 || FPendingIndex > count) ? count : FPendingIndex;
+            // Plain children go below the overlays, overlays on top.
+            const int plain = parent->PlainChildCount();
+            const int count = FIsOverlay ? parent->FControls.size() : plain;
+            int index = (FPendingIndex < 0 || FPendingIndex > count) ? count : FPendingIndex;
+            if (FIsOverlay)
+                index = std::max(index, plain);
             parent->FControls.insert(index, this);
             parent->RenumberChildren();
             if (FAlign != TAlignLayout::None)

@@ -64,6 +64,11 @@ public:
     void RemoveControl(TVantControl* AChild);
     // Moves a child to another index of the child list (clamped).
     void MoveControl(TVantControl* AChild, int ANewIndex);
+    // An overlay child (a flag, a marker) stays above its parent's other children
+    // whatever index those are given or moved to, so that their indexes stay the same
+    // as without it. Set it before the control gets its parent.
+    bool IsOverlay() const { return FIsOverlay; }
+    void SetIsOverlay(bool AValue) { FIsOverlay = AValue; }
 
     // ---- geometry (in the parent's coordinates; size unscaled) ----
     float X() const { return static_cast<float>(pos().x()); }
@@ -205,6 +210,8 @@ private:
     void UpdateMatrix();
     void SizeChanged();
     void RenumberChildren();
+    // The number of children that are not overlays (they come first in the list).
+    int PlainChildCount() const;
     void ParentRealign();
     // Makes the topmost control under the point the only hovered one.
     static void RouteHover(QGraphicsScene* AScene, const QPointF& AScenePoint);
@@ -232,6 +239,7 @@ private:
     bool FIsMouseOver = false;
     bool FPressed = false;
     bool FAutoCapture = false;
+    bool FIsOverlay = false;
 
     static QPointer<TVantControl> FHovered;
 };

@@ -23,12 +23,6 @@ IVantFactory* CheckedFactory()
     return factory;
 }
 
-bool IsInvisualInteractiveKind(const TVantComponent* ACom)
-{
-    IVantFactory* factory = ComFactory();
-    return factory && factory->IsInvisualInteractiveCom(ACom->TypeID());
-}
-
 // A child's rectangle in its group, rotation and scale included.
 QRectF RotationRect(const TVantComponent* ACom)
 {
@@ -322,7 +316,7 @@ void TVantGroup::SelAll()
         AddComToSelItems(FItems.first());
     } else {
         for (TVantComponent* child : FItems) {
-            if (!child->Locked() && !IsInvisualInteractiveKind(child))
+            if (!child->Locked() && !IsInvisualInteractiveCom(child))
                 AddComToSelItems(child);
         }
     }
@@ -441,7 +435,7 @@ void TVantGroup::SetInvisualComsBringtoFront()
 {
     const QList<TVantComponent*> items = FItems;
     for (TVantComponent* child : items) {
-        if (IsInvisualInteractiveKind(child))
+        if (IsInvisualInteractiveCom(child))
             child->DoChangeZOrder(FItems.size() - 1, false);
     }
 }

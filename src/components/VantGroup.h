@@ -86,6 +86,8 @@ public:
     virtual ~ICurvedLineCom() = default;
     // Attaches the page editor's curve adjuster (nullptr detaches it).
     virtual void SetCurveAdjuster(QObject* AAdjuster) = 0;
+    // The attached curve adjuster; nullptr when none.
+    virtual QObject* CurveAdjuster() const = 0;
     // True puts the control point midway between the end points.
     virtual void SetIsCurved(bool AValue) = 0;
 };

@@ -52,6 +52,9 @@ struct TEventReco {
     bool IsMust = false; // kept even when the chosen target cannot use the event
 };
 
+// The events a component offers, in order; a record is told apart by its caption.
+using TEventRecoList = QList<TEventReco>;
+
 // ---------------------------------------------------------------------------------------
 
 class TInteractiveCommandParam {

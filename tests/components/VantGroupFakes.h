@@ -39,6 +39,7 @@ class TCurvedKind : public TVantComponent, public ICurvedLineCom {
 public:
     using TVantComponent::TVantComponent;
     void SetCurveAdjuster(QObject* AAdjuster) override { Adjuster = AAdjuster; }
+    QObject* CurveAdjuster() const override { return Adjuster; }
     void SetIsCurved(bool AValue) override { Curved = AValue; }
     QObject* Adjuster = nullptr;
     bool Curved = false;
@@ -73,8 +74,26 @@ public:
         return ids.join(',');
     }
     QObject* ArrowCurveAdjuster() const override { return Adjuster; }
+    void CurveAdjusterNotSelfAreaMouseDown(Qt::MouseButton, TShiftState, const QPointF& P, bool& AMissed) override
+    {
+        Log << QStringLiteral("curve offered %1,%2").arg(P.x()).arg(P.y());
+        AMissed = CurveMissed;
+    }
+    void ShowCurveAdjusterPopupMenu(QObject*, const QPointF& P) override
+    {
+        Log << QStringLiteral("curve menu %1,%2").arg(P.x()).arg(P.y());
+    }
+    bool SelFrameHitAvailable(TShiftState) const override { return FrameHit; }
+    void SelFrameMouseDown(Qt::MouseButton, TShiftState, const QPointF& P, bool AFromCom) override
+    {
+        Log << QStringLiteral("selframe down %1,%2%3").arg(P.x()).arg(P.y()).arg(AFromCom ? " from com" : "");
+    }
     TVantGroupBase* Active = nullptr;
     QObject* Adjuster = nullptr;
+    // Whether the selection frame takes presses, and whether the curve adjuster reports
+    // a press it was offered as missed.
+    bool FrameHit = false;
+    bool CurveMissed = false;
 };
 
 class GroupTestBase : public ::testing::Test {

@@ -201,6 +201,7 @@ using TAlphaColor = quint32;
 class TPageProperties;
 
 // Callbacks bound to an object.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TBoolChangeEvent = std::function<void(QObject* Sender, bool ABool)>;
 using TVantComPropertiesChangeEvent = std::function<void(QObject* Sender, const QStringList& PropNameArray)>;
 using TVantComPropertiesVisibleChangeEvent =

@@ -12,6 +12,12 @@ TMessageBoxProc& MessageBoxProc()
     return proc;
 }
 
+TCancelHintProc& CancelHintProc()
+{
+    static TCancelHintProc proc;
+    return proc;
+}
+
 IUserAccess*& UserAccess()
 {
     static IUserAccess* access = nullptr;
@@ -31,6 +37,17 @@ void ShowMessageBox(const QString& text, const QString& title)
         MessageBoxProc()(text, title);
     else
         qWarning().noquote() << title << ":" << text;
+}
+
+void SetCancelHintProc(TCancelHintProc proc)
+{
+    CancelHintProc() = std::move(proc);
+}
+
+void CancelHint(QObject* control)
+{
+    if (CancelHintProc())
+        CancelHintProc()(control);
 }
 
 IUserAccess* GetUserAccess()

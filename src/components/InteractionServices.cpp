@@ -1,0 +1,22 @@
+#include "components/InteractionServices.h"
+
+namespace {
+
+TInteractionStartProc& StartProc()
+{
+    static TInteractionStartProc proc;
+    return proc;
+}
+
+} // namespace
+
+void SetInteractionStartProc(TInteractionStartProc AProc)
+{
+    StartProc() = std::move(AProc);
+}
+
+void StartInteractionInPlayer(TVantComponent* ASource, TInteractiveBehaviour* ABehaviour, TVantComponent* ARootSource)
+{
+    if (StartProc())
+        StartProc()(ASource, ABehaviour, ARootSource);
+}
