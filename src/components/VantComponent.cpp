@@ -5,6 +5,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropertyAccess.h"
 #include "components/PageWorkerServices.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -762,7 +763,7 @@ void TVantComponent::SetLinkAniDuration(TRange* AValue)
 {
     if (!AValue)
         return;
-    FLinks.SetAnimateDuration(static_cast<int>(std::nearbyint(AValue->FValue)));
+    FLinks.SetAnimateDuration(RoundHalfEven(AValue->FValue));
     FLinkAniDuration.CopyFrom(AValue);
 }
 
@@ -830,34 +831,6 @@ void TVantComponent::EmptyLink(const QString& ALinkTargetPageID)
 
 namespace {
 
-bool TryXmlTextToFloat(const QString& AText, float& AValue)
-{
-    double d = 0;
-    if (!TryTextToFloat(AText, d))
-        return false;
-    AValue = static_cast<float>(d);
-    return true;
-}
-
-float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
-{
-    float v = ADefault;
-    return AAttr && TryXmlTextToFloat(XmlAttrText(AAttr), v) ? v : ADefault;
-}
-
-// Colours: the unsigned ARGB value in decimal; read as a 64-bit integer whose low 32
-// bits are taken.
-void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, TAlphaColor AValue)
-{
-    XmlAddAttr(ANode, AName, QString::number(AValue));
-}
-
-TAlphaColor XmlAttrColor(const pugi::xml_attribute& AAttr, TAlphaColor ADefault)
-{
-    TAlphaColor value = ADefault;
-    return AAttr && TryXmlTextToColor(XmlAttrText(AAttr), value) ? value : ADefault;
-}
-
 // The "varType" code of a state value. Unsigned 32-bit values (colours) count as long
 // words, like the 64-bit integers.
 int StateVarTypeCode(const QVariant& AValue)
@@ -873,7 +846,7 @@ bool IsEncodedStateProp(const QString& APropName)
 
 int ToPageUnits(double AValue, double AScale)
 {
-    return static_cast<int>(std::nearbyint(AValue / AScale));
+    return RoundHalfEven(AValue / AScale);
 }
 
 void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, float AProgress)
@@ -923,7 +896,7 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
     XmlAddAttr(basic, "borderVisible", FBorderVisible);
     XmlAddColorAttr(basic, "borderColor", FBorderColor);
     XmlAddAttr(basic, "isAutoSize", FIsAutoSize);
-    XmlAddAttr(basic, "status", XmlEnumText(FStatus));
+    XmlAddAttr(basic, "status", EnumValueName(FStatus));
     XmlAddAttr(basic, "opacity", XmlSingleText(FAlpha.FValue));
     XmlAddAttr(basic, "isCommentCom", FIsCommentCom);
     XmlAddAttr(basic, "canMove", FCanMove);

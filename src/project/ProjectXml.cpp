@@ -1,6 +1,7 @@
 #include "project/ProjectXml.h"
 
 #include "foundation/core/GlobalTypes.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
 #include <QRegularExpression>
@@ -8,11 +9,6 @@
 #include <sstream>
 
 namespace ProjectXml {
-
-QString Attr(const pugi::xml_node& node, const char* name)
-{
-    return XmlAttrText(node.attribute(name));
-}
 
 QString Text(const pugi::xml_node& node)
 {
@@ -22,11 +18,6 @@ QString Text(const pugi::xml_node& node)
 bool HasAttr(const pugi::xml_node& node, const char* name)
 {
     return static_cast<bool>(node.attribute(name));
-}
-
-void SetAttr(pugi::xml_node node, const char* name, const QString& value)
-{
-    XmlSetAttr(node, name, value);
 }
 
 void SetText(pugi::xml_node node, const QString& value)
@@ -94,7 +85,7 @@ std::optional<qint64> ParseInteger(const QString& text)
     const std::optional<double> d = ParseDecimal(t);
     if (!d || std::fabs(*d) > 9.0e18)
         return std::nullopt;
-    return static_cast<qint64>(std::nearbyint(*d));
+    return RoundHalfEven<qint64>(*d);
 }
 
 int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue)
@@ -114,20 +105,6 @@ double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultV
     if (!attr)
         return defaultValue;
     return ParseDecimal(QString::fromUtf8(attr.value())).value_or(defaultValue);
-}
-
-quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue)
-{
-    const pugi::xml_attribute attr = node.attribute(name);
-    if (!attr)
-        return defaultValue;
-    quint32 value = defaultValue;
-    return TryXmlTextToColor(XmlAttrText(attr), value) ? value : defaultValue;
-}
-
-QString SingleText(float value)
-{
-    return XmlSingleText(value);
 }
 
 int CompareVersion(const QString& a, const QString& b)
