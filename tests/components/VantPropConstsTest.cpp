@@ -8,8 +8,6 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 
-namespace {
-
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
     Q_OBJECT
@@ -20,8 +18,6 @@ class TUntiedKind : public TVantComponent {
 public:
     int Wobble() const { return 0; }
 };
-
-} // namespace
 
 TEST(PropConstsTest, TableShape)
 {
@@ -101,9 +97,8 @@ TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
 {
     const QStringList problems = UntiedComProperties(TUntiedKind::staticMetaObject);
     EXPECT_EQ(problems,
-              (QStringList{"{anonymous}::TUntiedKind::Wobble has no row",
-                           "{anonymous}::TUntiedKind::Color: its row names no type (int)",
-                           "{anonymous}::TUntiedKind::RotationCenter is int, its row says QPointF"}));
+              (QStringList{"TUntiedKind::Wobble has no row", "TUntiedKind::Color: its row names no type (int)",
+                           "TUntiedKind::RotationCenter is int, its row says QPointF"}));
 }
 
 TEST(PropConstsTest, NamesAndElementNamesComeFromTheRows)
