@@ -90,15 +90,15 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
     // A kind adds its class here when it publishes properties.
     for (const QMetaObject* c : {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject,
                                  &TVantGroup::staticMetaObject, &TVantRootGroup::staticMetaObject})
-        EXPECT_EQ(UntiedComProperties(*c), QStringList()) << c->className();
+        EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
 }
 
 TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
 {
-    const QStringList problems = UntiedComProperties(TUntiedKind::staticMetaObject);
-    EXPECT_EQ(problems,
-              (QStringList{"TUntiedKind::Wobble has no row", "TUntiedKind::Color: its row names no type (int)",
-                           "TUntiedKind::RotationCenter is int, its row says QPointF"}));
+    EXPECT_EQ(UntiedComProperties(TUntiedKind::staticMetaObject).join(QLatin1Char('\n')).toStdString(),
+              "TUntiedKind::Wobble has no row\n"
+              "TUntiedKind::Color: its row names no type (int)\n"
+              "TUntiedKind::RotationCenter is int, its row says QPointF");
 }
 
 TEST(PropConstsTest, NamesAndElementNamesComeFromTheRows)
