@@ -67,8 +67,9 @@ TEST_F(GroupTest, CreateNewComRefusals)
         TVantComponent* com = c.Group->CreateNewCom(c.Kind, {5, 5}, true);
         EXPECT_EQ(com != nullptr, c.Created) << c.Name;
         EXPECT_EQ(c.Group->Items().size(), before + (c.Created ? 1 : 0)) << c.Name;
-        if (!c.Created)
+        if (!c.Created) {
             EXPECT_TRUE(Worker.Log.isEmpty()) << c.Name << ": " << Worker.Log.join("; ").toStdString();
+        }
         c.Group->SetEditMode(emNormal);
         c.Group->SetIsForceCreateChild(false);
     }
