@@ -1,6 +1,7 @@
 #include "project/upgrades/ComDataUpdate.h"
 
 #include "components/VantPageCompatible.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/settings/AppOption.h"
@@ -63,7 +64,7 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char*
 
 QString Kind(const pugi::xml_node& AControl)
 {
-    return Attr(AControl, "controlTypeID");
+    return XmlAttrText(AControl.attribute("controlTypeID"));
 }
 
 QString ChildText(const pugi::xml_node& AProps, const char* AName)
@@ -212,7 +213,7 @@ void ConvertTextSet(pugi::xml_node AProps)
 void ReplaceLinksAction(pugi::xml_node AProps)
 {
     if (pugi::xml_node links = AProps.child("links"))
-        SetAttr(links, "eventType", QStringLiteral("AtClick"));
+        XmlSetAttr(links, "eventType", QStringLiteral("AtClick"));
 }
 
 void ConvertInterlaceColorValue(pugi::xml_node AProps)
@@ -273,16 +274,16 @@ void Step_2_1(const pugi::xml_node& AC, std::optional<TVantPlatform> APlatform)
     const bool desktop = APlatform && (*APlatform == MtDesktop || *APlatform == MtWeb || *APlatform == MtBlank);
     for (pugi::xml_node links : Descendants(AC, "links")) {
         if (desktop) {
-            SetAttr(links, "animate", QStringLiteral("AmNone"));
+            XmlSetAttr(links, "animate", QStringLiteral("AmNone"));
             continue;
         }
         // The old numbers of phone pages; other numbers stay.
         static const QHash<int, TVantLinkAnimateType> animations = {{0, AmNone},       {5, AmNone},    {1, AmSlideLeft},
                                                                     {2, AmSlideRight}, {3, AmSlideUp}, {4, AmSlideDown},
                                                                     {6, AmFade}};
-        const auto it = animations.constFind(TextToVclInt(Attr(links, "animate")).value_or(0));
+        const auto it = animations.constFind(TextToVclInt(XmlAttrText(links.attribute("animate"))).value_or(0));
         if (it != animations.constEnd())
-            SetAttr(links, "animate", EnumValueName(*it));
+            XmlSetAttr(links, "animate", EnumValueName(*it));
     }
 }
 
@@ -300,7 +301,7 @@ void Step_2_2(const pugi::xml_node& AC)
 
 void Step_2_3(const pugi::xml_node& ARoot, const pugi::xml_node& AC)
 {
-    const QString id = Attr(ARoot, "ID");
+    const QString id = XmlAttrText(ARoot.attribute("ID"));
     if (!id.isEmpty() && !id.contains(QLatin1Char('-')))
         ResetZOrder(AC);
 }
@@ -428,11 +429,11 @@ void Step_2_9(const pugi::xml_node& AC)
 void Step_3_0(const pugi::xml_node& AC)
 {
     for (pugi::xml_node control : Controls(AC)) {
-        SetAttr(control, "controlID", NewUpgradeGuid());
+        XmlSetAttr(control, "controlID", NewUpgradeGuid());
         pugi::xml_node props = control.child("controlProperties");
         const QString kind = Kind(control);
         if (kind == QLatin1String("Canvas")) {
-            SetAttr(control, "controlTypeID", QStringLiteral("Shape"));
+            XmlSetAttr(control, "controlTypeID", QStringLiteral("Shape"));
             if (props)
                 ConvertCanvasAndShapeShapeBorderType(props);
         } else if (kind == QLatin1String("LetterNavigation") && props) {
@@ -454,8 +455,8 @@ void Step_3_1(const pugi::xml_node& AC)
         for (pugi::xml_node link : props.child("links").children()) {
             if (link.type() != pugi::node_element)
                 continue;
-            SetAttr(link, "linkType", QStringLiteral("ltPageLink"));
-            SetAttr(link, "isApplyIncludePage", QStringLiteral("False"));
+            XmlSetAttr(link, "linkType", QStringLiteral("ltPageLink"));
+            XmlSetAttr(link, "isApplyIncludePage", QStringLiteral("False"));
         }
     }
 }
@@ -485,7 +486,7 @@ std::optional<TVantPlatform> GetPlatform(const QString& AName)
 quint32 OldColorToAlphaColor(qint64 AColor, double AOpacity)
 {
     // An opacity outside 0 to 1 would wrap around in the alpha byte.
-    const double alpha = std::clamp(std::nearbyint(AOpacity * 255.0), 0.0, 255.0);
+    const double alpha = std::clamp(RoundHalfEven<double>(AOpacity * 255.0), 0.0, 255.0);
     return qRgba(static_cast<int>(AColor & 0xFF), static_cast<int>((AColor >> 8) & 0xFF),
                  static_cast<int>((AColor >> 16) & 0xFF), static_cast<int>(alpha));
 }
@@ -494,7 +495,7 @@ void ResetZOrder(pugi::xml_node AElement)
 {
     int z = 0;
     for (pugi::xml_node control = AElement.child("control"); control; control = control.next_sibling("control")) {
-        SetAttr(control, "zOrder", QString::number(z++));
+        XmlSetAttr(control, "zOrder", QString::number(z++));
         if (Kind(control) != QLatin1String("__group__"))
             continue;
         if (pugi::xml_node members = control.child("controlProperties").child("groupChildrenDescriptors"))
@@ -539,8 +540,9 @@ QByteArray UpdatePageStream(const QByteArray& AStream)
     pugi::xml_document doc;
     ParseComXml(doc, AStream);
     if (pugi::xml_node root = doc.document_element()) {
-        UpdateComData(root, Attr(root, "version"), GetPlatform(Attr(root, "platform")));
-        SetAttr(root, "version", QLatin1String(CurrentPageFormatVersion));
+        UpdateComData(root, XmlAttrText(root.attribute("version")),
+                      GetPlatform(XmlAttrText(root.attribute("platform"))));
+        XmlSetAttr(root, "version", QLatin1String(CurrentPageFormatVersion));
     }
     return SaveDocument(doc, false);
 }
@@ -550,11 +552,11 @@ QString UpdateComXmlText(const QString& AXml, int AMode)
     pugi::xml_document doc;
     ParseComXml(doc, AXml.toUtf8());
     if (pugi::xml_node root = doc.document_element()) {
-        const QString version = Attr(root, "version");
+        const QString version = XmlAttrText(root.attribute("version"));
         const bool upgrade = AMode == cxmPageTemplate || AMode == cxmPageFragment ||
             (AMode == cxmCustomComponents && !version.isEmpty());
         if (upgrade)
-            UpdateComData(root, version, GetPlatform(Attr(root, "platform")));
+            UpdateComData(root, version, GetPlatform(XmlAttrText(root.attribute("platform"))));
     }
     return QString::fromUtf8(SaveDocument(doc, false));
 }

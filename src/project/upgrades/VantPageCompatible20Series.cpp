@@ -1,5 +1,6 @@
 #include "project/upgrades/VantPageCompatible20Series.h"
 
+#include "foundation/core/Rounding.h"
 #include "project/ProjectXml.h"
 #include "project/VantFactory.h"
 #include "project/upgrades/ComDataUpdate.h"
@@ -15,11 +16,6 @@ namespace {
 
 // The mark that keeps a control where it is (comments and popup containers).
 constexpr const char* CommentMark = "_isCommentCom_";
-
-qint64 Round(double AValue)
-{
-    return static_cast<qint64>(std::nearbyint(AValue));
-}
 
 QString Trunc(double AValue)
 {
@@ -52,15 +48,15 @@ pugi::xml_node CreateScrollViewControl(pugi::xml_node AControls, const QRectF& K
                                        const QSize& APage)
 {
     pugi::xml_node view = AControls.append_child("control");
-    const qint64 viewHeight = Round(AScreen.height() - (APage.height() - K.height())) - 6;
+    const qint64 viewHeight = RoundHalfEven<qint64>(AScreen.height() - (APage.height() - K.height())) - 6;
     AddAttrs(view,
              {{"controlID", NewUpgradeGuid()},
               {"controlTypeID", QStringLiteral("ScrollView")},
               {"isShow", QStringLiteral("True")},
               {"caption", QStringLiteral("ScrollView")},
-              {"x", QString::number(Round(K.left()) + 3)},
-              {"y", QString::number(Round(K.top()) + 3)},
-              {"w", QString::number(Round(K.width()) - 6)},
+              {"x", QString::number(RoundHalfEven<qint64>(K.left()) + 3)},
+              {"y", QString::number(RoundHalfEven<qint64>(K.top()) + 3)},
+              {"w", QString::number(RoundHalfEven<qint64>(K.width()) - 6)},
               {"h", QString::number(viewHeight)},
               {"measuredW", QStringLiteral("0")},
               {"measuredH", QStringLiteral("0")},
@@ -82,8 +78,8 @@ pugi::xml_node CreateScrollViewControl(pugi::xml_node AControls, const QRectF& K
               {"caption", QStringLiteral("UnKown...")},
               {"x", QStringLiteral("0")},
               {"y", QStringLiteral("0")},
-              {"w", QString::number(Round(K.width()))},
-              {"h", QString::number(Round(K.height()))},
+              {"w", QString::number(RoundHalfEven<qint64>(K.width()))},
+              {"h", QString::number(RoundHalfEven<qint64>(K.height()))},
               {"measuredW", QStringLiteral("0")},
               {"measuredH", QStringLiteral("0")},
               {"zOrder", QStringLiteral("0")},
@@ -111,7 +107,7 @@ void RenumberZOrders(pugi::xml_node AParent)
     int z = 0;
     for (pugi::xml_node child = AParent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element)
-            SetAttr(child, "zOrder", QString::number(z++));
+            XmlSetAttr(child, "zOrder", QString::number(z++));
     }
 }
 
@@ -119,20 +115,20 @@ void RenumberZOrders(pugi::xml_node AParent)
 
 void Convert_2_9_To_3_0_Version(TVantScreenOrientation AOrientation, pugi::xml_node ARoot)
 {
-    const QString platform = Attr(ARoot, "platform");
+    const QString platform = XmlAttrText(ARoot.attribute("platform"));
     pugi::xml_node controls = ARoot.child("controls");
     if ((platform != QLatin1String("MtMobile") && platform != QLatin1String("MtPad")) || !controls)
         return;
 
     const int defaultW = ReadInt(ARoot, "defaultW", 0);
     const int defaultH = ReadInt(ARoot, "defaultH", 0);
-    const bool landscape = Attr(ARoot, "screenOrientation") == QLatin1String("MoLandscape");
+    const bool landscape = XmlAttrText(ARoot.attribute("screenOrientation")) == QLatin1String("MoLandscape");
     const QSize S = landscape == (AOrientation == MoLandscape) ? QSize(defaultW, defaultH) : QSize(defaultH, defaultW);
     const QSize P(ReadInt(ARoot, "measureW", 0), ReadInt(ARoot, "measureH", 0));
     if (S.isNull() || S == P || P.height() - S.height() <= 20)
         return;
 
-    const QRectF K = CoordsTextToRect(Attr(ARoot, "clipArea")).adjusted(-3, -3, 3, 3);
+    const QRectF K = CoordsTextToRect(XmlAttrText(ARoot.attribute("clipArea"))).adjusted(-3, -3, 3, 3);
 
     std::vector<pugi::xml_node> members;
     const TVantFactory* factory = GetVantFactory();
@@ -142,14 +138,14 @@ void Convert_2_9_To_3_0_Version(TVantScreenOrientation AOrientation, pugi::xml_n
         if (!props)
             continue;
         const bool comment = ReadBool(props.child("basic"), "isCommentCom", false) ||
-            factory->IsInvisualInteractiveCom(Attr(D, "controlTypeID"));
-        SetAttr(props, CommentMark, XmlBoolText(comment));
+            factory->IsInvisualInteractiveCom(XmlAttrText(D.attribute("controlTypeID")));
+        XmlSetAttr(props, CommentMark, XmlBoolText(comment));
     }
 
     pugi::xml_node content = CreateScrollViewControl(controls, K, S, P);
     pugi::xml_node view = controls.last_child();
     // Where the part of the page below the clip area starts after the conversion.
-    const double T = static_cast<double>(Round(S.height() + K.top() - (P.height() - K.height())));
+    const double T = static_cast<double>(RoundHalfEven<qint64>(S.height() + K.top() - (P.height() - K.height())));
 
     for (pugi::xml_node D : members) {
         if (ReadBool(D.child("controlProperties"), CommentMark, false))
@@ -159,10 +155,10 @@ void Convert_2_9_To_3_0_Version(TVantScreenOrientation AOrientation, pugi::xml_n
         const double w = ReadDecimal(D, "w", 0);
         const double h = ReadDecimal(D, "h", 0);
         if (MovesIntoScrollView(x, y, x + w, y + h, K)) {
-            SetAttr(content.append_copy(D), "y", Trunc(y - K.top()));
+            XmlSetAttr(content.append_copy(D), "y", Trunc(y - K.top()));
             controls.remove_child(D);
         } else if (y + 3 > T) {
-            SetAttr(D, "y", Trunc(T + y - K.bottom()));
+            XmlSetAttr(D, "y", Trunc(T + y - K.bottom()));
         }
     }
     RenumberZOrders(content);
