@@ -29,11 +29,6 @@ std::function<QString()>& LanguageQuery()
     return query;
 }
 
-std::string Utf8(const QString& s)
-{
-    return s.toStdString();
-}
-
 // The array of the look ("sketch" or "wireframe"); nullptr for McNone or when absent.
 const TJson* LookArray(const TJson& Data, TVantComponentSkinType Look)
 {

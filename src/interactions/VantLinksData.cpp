@@ -112,14 +112,14 @@ bool TVantLinks::HasAvailableLink() const
 void TVantLinks::ExportToXML(pugi::xml_node AXmlNode) const
 {
     XmlClearNode(AXmlNode);
-    XmlAddAttr(AXmlNode, "eventType", XmlEnumText(FEventType));
-    XmlAddAttr(AXmlNode, "animate", XmlEnumText(FAnimate));
+    XmlAddAttr(AXmlNode, "eventType", EnumValueName(FEventType));
+    XmlAddAttr(AXmlNode, "animate", EnumValueName(FAnimate));
     XmlAddAttr(AXmlNode, "animateAutoDelay", FAnimateAutoDelay);
     XmlAddAttr(AXmlNode, "animateDuration", FAnimateDuration);
     for (const TVantLink* link : FItems) {
         pugi::xml_node linkNode = AXmlNode.append_child("link");
         XmlAddAttr(linkNode, "targetPageID", link->TargetPageID());
-        XmlAddAttr(linkNode, "linkType", XmlEnumText(link->LinkType));
+        XmlAddAttr(linkNode, "linkType", EnumValueName(link->LinkType));
         XmlAddAttr(linkNode, "isApplyIncludePage", link->IsApplyIncludePage);
         XmlAddAttr(linkNode, "title", TextToUrlEncode(link->Title));
         link->Area.ExportXml(linkNode.append_child("area"));
