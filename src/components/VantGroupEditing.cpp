@@ -8,15 +8,11 @@
 #include "components/ComponentServices.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantGroup.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/VantException.h"
 
 namespace {
-
-int RoundToInt(double AValue)
-{
-    return static_cast<int>(std::nearbyint(AValue));
-}
 
 TUndoRecord MakeRecord(TUndoRecordKind AKind)
 {
@@ -343,7 +339,7 @@ void TVantGroup::ImportCom(const QString& AXMLDataStr, QList<TVantComponent*>* A
     QList<TVantComponent*> created;
     QList<TVantComponent*>* list = AList ? AList : &created;
     try {
-        const QPoint pos(RoundToInt(APos.x()), RoundToInt(APos.y()));
+        const QPoint pos(RoundHalfEven(APos.x()), RoundHalfEven(APos.y()));
         const QString sheet = CopyHelper()->DoAdjustComsXMLDataToWorkSpace(AXMLDataStr, PageWorker(), pos);
         if (sheet.isEmpty())
             return;
@@ -443,7 +439,7 @@ void TVantGroup::SetComsEqualSpace(TComsAlignment AMode)
     TVantComponent* last = recs.last().Com;
     const float between = sum - extent(first) - extent(last);
     const int n = static_cast<int>(recs.size());
-    const int gap = RoundToInt((pos(last) - (pos(first) + extent(first)) - between) / (n - 1));
+    const int gap = RoundHalfEven((pos(last) - (pos(first) + extent(first)) - between) / (n - 1));
 
     TUndoRecord change = MakeRecord(UrProperty);
     change.Entries.append(ValueEntry(first, prop, pos(first), pos(first)));

@@ -381,8 +381,8 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
     if (!FTextFontFamily.isEmpty())
         XmlAddAttr(textSet, "textFontFamily", FTextFontFamily);
     XmlAddAttr(textSet, "lineSpacingMultiple", XmlSingleText(FLineSpacingMultiple.FValue));
-    XmlAddAttr(textSet, "textAlign", XmlEnumText(FTextHAlign));
-    XmlAddAttr(textSet, "textVAlign", XmlEnumText(FTextVAlign));
+    XmlAddAttr(textSet, "textAlign", EnumValueName(FTextHAlign));
+    XmlAddAttr(textSet, "textVAlign", EnumValueName(FTextVAlign));
     XmlAddAttr(textSet, "textStyles", SetValueToString(FTextFontStyles));
     XmlAddAttr(textSet, "useDefaultTextSize", FUseDefaultTextSize);
     AppendTextChild(props, "selectedIndex", QString::number(FSelectedIndex));

@@ -184,4 +184,9 @@ bool IsValidImageKey(const QString& key)
     return pattern.match(key).hasMatch();
 }
 
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char* AName)
+{
+    return Descendants(ANode, [AName](const pugi::xml_node& N) { return std::strcmp(N.name(), AName) == 0; });
+}
+
 } // namespace ProjectXml

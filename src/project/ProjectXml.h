@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace ProjectXml {
@@ -25,6 +26,30 @@ void SetText(pugi::xml_node node, const QString& value);
 pugi::xml_node ForceChild(pugi::xml_node node, const char* name);
 // Replaces the attributes and children of target by copies of those of source.
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source);
+
+// Every element below ANode (not ANode itself) for which AWanted holds, in document
+// order. Walks with its own stack, so deep files cannot exhaust the call stack.
+template <class TPred>
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, TPred AWanted)
+{
+    std::vector<pugi::xml_node> result;
+    std::vector<pugi::xml_node> stack;
+    for (pugi::xml_node child = ANode.last_child(); child; child = child.previous_sibling())
+        stack.push_back(child);
+    while (!stack.empty()) {
+        const pugi::xml_node node = stack.back();
+        stack.pop_back();
+        if (node.type() != pugi::node_element)
+            continue;
+        if (AWanted(node))
+            result.push_back(node);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            stack.push_back(child);
+    }
+    return result;
+}
+// Every element of that name below ANode, in document order.
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char* AName);
 
 // Booleans are written with XmlBoolText. Read: "True" or "False" in any letter case, or a
 // number (non-zero is true); anything else gives nothing. Unlike the component element

@@ -13,23 +13,6 @@ using namespace ProjectXml;
 
 namespace {
 
-// Every element of that name below node (node itself excluded), in document order.
-std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
-{
-    std::vector<pugi::xml_node> result;
-    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& parent) {
-        for (pugi::xml_node child : parent.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (std::strcmp(child.name(), name) == 0)
-                result.push_back(child);
-            walk(child);
-        }
-    };
-    walk(node);
-    return result;
-}
-
 bool IsMobile(TVantPlatform platform)
 {
     return platform == MtMobile || platform == MtPad;

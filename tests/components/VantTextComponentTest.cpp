@@ -2,6 +2,7 @@
 // item, items split from the text with their links and entries, the icon choices of the
 // inspector, committed text from an input method, glyphs for Chinese text in both looks,
 // the text-area markup stripper and the assist toolbar's list.
+#include <QCoreApplication>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>

@@ -36,32 +36,6 @@ bool Named(const pugi::xml_node& ANode, const char* AName)
     return std::strcmp(ANode.name(), AName) == 0;
 }
 
-// Every element below ANode (not ANode itself) for which AWanted holds, in document order.
-template <class TPred>
-std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, TPred AWanted)
-{
-    std::vector<pugi::xml_node> result;
-    std::vector<pugi::xml_node> stack;
-    for (pugi::xml_node child = ANode.last_child(); child; child = child.previous_sibling())
-        stack.push_back(child);
-    while (!stack.empty()) {
-        const pugi::xml_node node = stack.back();
-        stack.pop_back();
-        if (node.type() != pugi::node_element)
-            continue;
-        if (AWanted(node))
-            result.push_back(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
-            stack.push_back(child);
-    }
-    return result;
-}
-
-std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char* AName)
-{
-    return Descendants(ANode, [AName](const pugi::xml_node& N) { return Named(N, AName); });
-}
-
 QString Kind(const pugi::xml_node& AControl)
 {
     return XmlAttrText(AControl.attribute("controlTypeID"));
