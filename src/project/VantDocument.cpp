@@ -54,10 +54,8 @@ pugi::xml_node LoadedRoot(TVantPage* page)
 
 void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 {
-    XmlForEachElement(node, [&list](pugi::xml_node element) {
-        if (std::strcmp(element.name(), "URL") == 0)
-            list.append(element);
-    });
+    for (const pugi::xml_node& element : Descendants(node, "URL"))
+        list.append(element);
 }
 
 // Called while an opening error is handled. What the file's bytes cause (malformed or

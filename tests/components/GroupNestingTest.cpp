@@ -6,8 +6,8 @@
 #include "VantGroupFakes.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "project/ProjectXml.h"
 #include "support/PeakMemory.h"
-#include "support/XmlText.h"
 
 using namespace vantplex::test;
 
@@ -34,9 +34,7 @@ QByteArray NestedGroups(int ADepth)
 
 size_t NodeCount(const pugi::xml_node& ANode)
 {
-    size_t count = 0;
-    XmlForEachElement(ANode, [&count](pugi::xml_node) { ++count; });
-    return count;
+    return ProjectXml::Descendants(ANode, [](const pugi::xml_node&) { return true; }).size();
 }
 
 class GroupNestingTest : public GroupTestBase {};
@@ -54,15 +52,15 @@ TEST_F(GroupNestingTest, NestedGroupsLoadLinearlyAndWriteBackUnchanged)
             com->PropertyToXML(controls.append_child("control"));
         return XmlNodeText(controls);
     };
-    const auto load = [this](const std::string& AXml) {
+    const auto load = [this](const QByteArray& AXml) {
         pugi::xml_document source;
-        EXPECT_TRUE(source.load_string(AXml.c_str()));
+        EXPECT_TRUE(source.load_buffer(AXml.constData(), size_t(AXml.size())));
         QList<TVantComponent*> list;
         Root->CreateComItemsByXMLNode(source.child("controls"), &list, {0, 0}, zmForceEqual, false);
         return list;
     };
 
-    const QList<TVantComponent*> list = load(NestedGroups(KMaxGroupNesting).toStdString());
+    const QList<TVantComponent*> list = load(NestedGroups(KMaxGroupNesting));
     ASSERT_EQ(list.size(), 1);
     // Every component keeps its own element only: no group holds the elements inside it.
     size_t kept = 0;
@@ -78,10 +76,10 @@ TEST_F(GroupNestingTest, NestedGroupsLoadLinearlyAndWriteBackUnchanged)
     EXPECT_LT(kept, size_t(20 * depth)) << "linear in the number of components";
 
     // Written, read again and written again: the same text.
-    const std::string first = written();
+    const QString first = written();
     delete Root->Items().first();
     ASSERT_TRUE(Root->Items().isEmpty());
-    load(first);
+    load(first.toUtf8());
     EXPECT_EQ(written(), first);
     EXPECT_LT(memory.GrowthBytes(), KHostileMemoryCeiling);
 }

@@ -2,7 +2,6 @@
 // reads into a new component of the kind as the same element.
 #include "FuzzComponents.h"
 #include "FuzzTarget.h"
-#include "support/XmlText.h"
 #include "foundation/core/XmlValues.h"
 
 VANTPLEX_FUZZ_TARGET(Control)
@@ -16,16 +15,16 @@ VANTPLEX_FUZZ_TARGET(Control)
         TFuzzPage page;
         const QString kind = XmlAttrText(element.attribute("controlTypeID"));
         const auto read = [&](const pugi::xml_node& node) {
-            std::unique_ptr<TVantComponent> com(GetVantFactory()->CreateComponent(kind, page.Root.get(), -1));
+            std::unique_ptr<TVantComponent> com(FuzzFactory().CreateComponent(kind, page.Root.get(), -1));
             // As a page loads it: the stored ID is kept.
             com->_ResetID_(XmlAttrText(node.attribute("controlID")));
             com->SetXmlNode(node);
-            return vantplex::test::XmlNodeText(com->GetXmlNode());
+            return XmlNodeText(com->GetXmlNode());
         };
-        const std::string first = read(element);
+        const QString first = read(element);
         // Read into a new component (reading adds states to those a component has).
         pugi::xml_document written;
-        FuzzCheck(bool(written.load_string(first.c_str())), "a component writes well-formed XML");
+        FuzzCheck(bool(written.load_string(first.toUtf8().constData())), "a component writes well-formed XML");
         FuzzCheck(read(written.document_element()) == first, "a component's element reads back as written");
     });
 }

@@ -1,7 +1,6 @@
 // The interaction and link elements of a component's "controlProperties" read into the
 // interaction data, written back and read again; the links also as the text form.
 #include "FuzzTarget.h"
-#include "support/XmlText.h"
 #include "foundation/core/XmlValues.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
@@ -22,8 +21,7 @@ VANTPLEX_FUZZ_TARGET(Interaction)
         again.ReadFromXml(out.child("controlProperties"), comID);
         pugi::xml_document out2;
         again.WriteToXml(out2.append_child("controlProperties"), comID);
-        FuzzCheck(vantplex::test::XmlNodeText(out) == vantplex::test::XmlNodeText(out2),
-                  "interactions read back as written");
+        FuzzCheck(XmlNodeText(out) == XmlNodeText(out2), "interactions read back as written");
     });
     ExpectOwnErrors([&] {
         TVantLinks links;

@@ -23,11 +23,6 @@ const QString PageID = "A0000000-0000-4000-8000-000000000001";
 const QString OtherID = "A0000000-0000-4000-8000-000000000002";
 const QString MasterID = "B0000000-0000-4000-8000-0000000000B1";
 
-QString PageEntry(const QString& id)
-{
-    return "RUV/" + id + ".vbx";
-}
-
 QByteArray PageXml(const QString& id, const QByteArray& controls = QByteArray())
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<vantup version=\"3.2\" platform=\"MtDesktop\" ID=\"" +

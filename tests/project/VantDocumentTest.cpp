@@ -33,10 +33,6 @@ const QString Q1 = "E1000000-0000-4000-8000-000000000001";
 const QString Img = TVantProjectIndex::GetImagePath();
 const QString Thumb = TVantProjectIndex::GetThumbPath();
 
-QString PageEntry(const QString& id)
-{
-    return "RUV/" + id + ".vbx";
-}
 QString ThumbEntry(const QString& id)
 {
     return Thumb + "/" + id + ".png";
@@ -176,8 +172,9 @@ TEST_F(VantDocumentTest, SavingWithoutChangesRewritesOnlyIndexAndLinks)
     document->Write(bytes, false, true);
     EXPECT_EQ(RawEntries(bytes).keys(), RawEntries(once).keys()); // nothing removed
     for (const QString& name : RawEntries(once).keys())
-        if (name != "Main.vxk" && name != "ComLinkSource.xml")
+        if (name != "Main.vxk" && name != "ComLinkSource.xml") {
             EXPECT_EQ(RawEntries(bytes).value(name).Crc, RawEntries(once).value(name).Crc) << name.toStdString();
+        }
 }
 
 TEST_F(VantDocumentTest, IncrementalSaveRewritesTheChangedPage)

@@ -7,11 +7,14 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <zlib.h>
 
 namespace vantplex::test {
 
 struct TCraftedEntry {
+    TCraftedEntry(QString AName, QByteArray AContent) : Name(std::move(AName)), Content(std::move(AContent)) {}
+
     QString Name;
     // What the entry holds; its CRC is written in the headers.
     QByteArray Content;
