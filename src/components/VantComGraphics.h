@@ -4,8 +4,10 @@
 #include <QPainterPath>
 #include <QRectF>
 
-enum TShapeType { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
-enum TRotationAngle { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
+// Both come from files as integers: a fixed underlying type makes any integer a value
+// (the routines below draw nothing for one they do not know).
+enum TShapeType : int { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
+enum TRotationAngle : int { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
 
 // Clears Path and fills it with the closed outline of ShapeType inside Rect. Orientation
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,

@@ -175,7 +175,9 @@ TEST(Enumerations, ValueNamesRoundTripThroughMetaEnum)
     ASSERT_TRUE(EnumValueFromName(QStringLiteral("McComment"), c));
     EXPECT_EQ(c, McComment);
     EXPECT_FALSE(EnumValueFromName(QStringLiteral("mccomment"), c));
-    EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(17)), QString());
+    // No name: a value the enumeration can hold (its five names span three bits) that
+    // none of them has.
+    EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(7)), QString());
 }
 
 TEST(Enumerations, SetsUseOneBitPerOrdinal)
