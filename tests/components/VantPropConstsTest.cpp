@@ -7,6 +7,9 @@
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -88,8 +91,10 @@ TEST(PropConstsTest, LookUpByName)
 TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
     // A kind adds its class here when it publishes properties.
-    for (const QMetaObject* c : {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject,
-                                 &TVantGroup::staticMetaObject, &TVantRootGroup::staticMetaObject})
+    for (const QMetaObject* c :
+         {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject, &TVantGroup::staticMetaObject,
+          &TVantRootGroup::staticMetaObject, &TVantButton::staticMetaObject, &TVantTextInput::staticMetaObject,
+          &TVantLabel::staticMetaObject, &TVantALink::staticMetaObject})
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
 }
 
