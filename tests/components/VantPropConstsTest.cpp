@@ -16,7 +16,7 @@ class TUntiedKind : public TVantComponent {
     Q_OBJECT
     Q_PROPERTY(int Wobble READ Wobble)         // no row
     Q_PROPERTY(QString Caption READ Caption)   // tied
-    Q_PROPERTY(int Color READ Wobble)          // row without a type yet
+    Q_PROPERTY(int Tooltip READ Wobble)        // row without a type yet
     Q_PROPERTY(int RotationCenter READ Wobble) // row of another type
 public:
     int Wobble() const { return 0; }
@@ -102,7 +102,7 @@ TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
 {
     EXPECT_EQ(UntiedComProperties(TUntiedKind::staticMetaObject).join(QLatin1Char('\n')).toStdString(),
               "TUntiedKind::Wobble has no row\n"
-              "TUntiedKind::Color: its row names no type (int)\n"
+              "TUntiedKind::Tooltip: its row names no type (int)\n"
               "TUntiedKind::RotationCenter is int, its row says QPointF");
 }
 

@@ -50,7 +50,7 @@ public:
     // Width of icon, gap and caption together, as last measured.
     float ContentWidth() const { return FContentWidth; }
 
-    QString GetRangeStrings() const override { return IconSizeRangeStrings; }
+    QString GetRangeStrings() override { return IconSizeRangeStrings; }
 
     void LoadLookFromModel() override;
     void PrepareCache() override;

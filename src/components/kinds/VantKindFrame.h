@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "components/VantComponent.h"
+#include "foundation/core/CommonInterfaced.h" // IIconSizeRange
 #include "foundation/core/VantTypes.h"
 #include "foundation/core/XmlValues.h"
 
@@ -24,14 +25,7 @@ class TVantIconAsset;
 
 // ---- interfaces of kinds ----
 
-// The kind has an icon size; the inspector offers these sizes in the drop-down of its
-// IconSize editor.
-class IIconSizeRange {
-public:
-    virtual ~IIconSizeRange() = default;
-    virtual QString GetRangeStrings() const = 0;
-};
-// The sizes every kind with an icon offers.
+// The sizes every kind with an icon offers (IIconSizeRange, CommonInterfaced.h).
 inline const QString IconSizeRangeStrings = QStringLiteral("16,24,32,48,64");
 
 // The kind can be filled with demo text (the main window's text-area menu drives it).

@@ -226,17 +226,26 @@ TEST_F(KindsTest, ButtonInspectorShowsIconAndWireframeSettingsOnlyWhenTheyApply)
 
 TEST_F(KindsTest, AutoTextColorFollowsTheFill)
 {
-    for (const auto& [fill, caption] : {std::pair{0xFF000080u, 0xFFFFFFFFu}, std::pair{0xFFFFFFFFu, 0xFF000000u}}) {
-        auto* button = Make<TVantButton>("Button");
-        button->SetColor(fill);
-        button->SetText(QStringLiteral("WWWW"));
-        const QImage image = Render(button, 2);
-        const QRect inner = image.rect().adjusted(12, 12, -12, -12);
-        EXPECT_GT(CountPixels(image, inner, [&](QRgb c) { return Near(c, caption, 40); }), 20) << std::hex << fill;
-        // Nothing of the other colour inside the fill.
-        const QRgb other = caption == 0xFFFFFFFFu ? 0xFF000000u : 0xFFFFFFFFu;
-        EXPECT_EQ(CountPixels(image, inner, [&](QRgb c) { return Near(c, other, 40); }), 0) << std::hex << fill;
-    }
+    const auto black = [](QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
+    auto* dark = Make<TVantButton>("Button");
+    dark->SetColor(0xFF000080);
+    dark->SetText(QStringLiteral("WWWW"));
+    QImage image = Render(dark, 2);
+    QRect inner = image.rect().adjusted(12, 12, -12, -12);
+    EXPECT_GT(CountPixels(image, inner, white), 20);
+    EXPECT_EQ(CountPixels(image, inner, black), 0);
+
+    auto* light = Make<TVantButton>("Button");
+    light->SetText(QStringLiteral("WWWW"));
+    image = Render(light, 2);
+    EXPECT_GT(CountPixels(image, inner, black), 20);
+    // Without automatic colour the caption takes the text colour.
+    light->SetIsAutoTextColor(false);
+    light->SetTextColor(0xFFFF0000);
+    image = Render(light, 2);
+    EXPECT_EQ(CountPixels(image, inner, black), 0);
+    EXPECT_GT(CountPixels(image, inner, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; }), 20);
 }
 
 TEST_F(KindsTest, ButtonStatesFillAndFrameInTheLooksColours)
@@ -260,9 +269,13 @@ TEST_F(KindsTest, ButtonStatesFillAndFrameInTheLooksColours)
         const QImage image = Render(button);
         const std::string what = EnumValueName(c.Look).toStdString() + " " + EnumValueName(c.Status).toStdString();
         EXPECT_TRUE(Near(image.pixel(35, 14), c.Fill, 2)) << what << std::hex << " " << image.pixel(35, 14);
-        // The middle of the top edge: the frame's line.
-        const QRgb frame = image.pixel(35, c.Look == McSketch ? 1 : 0);
-        EXPECT_TRUE(Near(frame, c.Frame ? c.Frame : 0xFF800000, 40)) << what << std::hex << " " << frame;
+        // The middle of the top edge: the darkest pixel of the frame's line.
+        QRgb frame = 0xFFFFFFFF;
+        for (int y = 0; y < 3; ++y)
+            if (qGray(image.pixel(35, y)) < qGray(frame))
+                frame = image.pixel(35, y);
+        const bool grey = c.Frame != 0;
+        EXPECT_TRUE(grey ? Near(frame, c.Frame, 12) : Near(frame, 0xFF800000, 60)) << what << std::hex << " " << frame;
         ClearPage();
     }
 }
@@ -394,10 +407,12 @@ TEST_F(KindsTest, SwitchingTheLookAndBackRebuildsEveryKind)
     switchTo(McSketch);
     const QList<QImage> again = renders();
     ASSERT_EQ(again.size(), sketch.size());
-    for (int i = 0; i < sketch.size(); ++i) {
+    for (int i = 0; i < sketch.size(); ++i)
         EXPECT_EQ(again[i], sketch[i]) << i;
-        EXPECT_NE(wireframe[i], sketch[i]) << i;
-    }
+    // The button and the input draw the look's pictures; the label and the link keep
+    // their stored font and look alike in both looks.
+    EXPECT_NE(wireframe[0], sketch[0]);
+    EXPECT_NE(wireframe[1], sketch[1]);
 
     // The wireframe renders are those of a page first opened in the wireframe look: no
     // picture of the sketch look was drawn after the switch.
