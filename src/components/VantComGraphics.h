@@ -4,10 +4,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
-// Both come from files as integers: a fixed underlying type makes any integer a value
-// (the routines below draw nothing for one they do not know).
-enum TShapeType : int { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
-enum TRotationAngle : int { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
+#include "foundation/core/VantTypes.h" // TRotationAngle
+
+enum TShapeType { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
 
 // Clears Path and fills it with the closed outline of ShapeType inside Rect. Orientation
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,
