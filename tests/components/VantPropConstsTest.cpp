@@ -7,6 +7,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
+#include "components/VantTextComponent.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -87,9 +88,13 @@ TEST(PropConstsTest, LookUpByName)
 
 TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
-    // A kind adds its class here when it publishes properties.
-    for (const QMetaObject* c : {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject,
-                                 &TVantGroup::staticMetaObject, &TVantRootGroup::staticMetaObject})
+    // A kind adds its class here when it publishes properties, one line each.
+    const QMetaObject* classes[] = {
+        &TVantComponent::staticMetaObject,     &TVantGroupBase::staticMetaObject,
+        &TVantGroup::staticMetaObject,         &TVantRootGroup::staticMetaObject,
+        &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
+    };
+    for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
 }
 
@@ -108,6 +113,9 @@ TEST(PropConstsTest, NamesAndElementNamesComeFromTheRows)
     EXPECT_STREQ(VantComXml::Width, "w");
     EXPECT_STREQ(VantComXml::Alpha100, "opacity");
     EXPECT_STREQ(VantComXml::RotateAngle, "");
+    EXPECT_STREQ(VantComXml::TextColor, "textColor");
+    EXPECT_STREQ(VantComXml::TextHAlign, "textAlign");
+    EXPECT_EQ(VantProps::TextFontStyles, QStringLiteral("TextFontStyles"));
     int hidden = 0;
     for (const TComPropertyRow& row : ComPropertyRows())
         hidden += row.Section == TPropSection::Hidden;
