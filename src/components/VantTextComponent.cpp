@@ -10,7 +10,6 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
-#include "foundation/core/GlobalTypes.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -377,7 +376,7 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
         textSet = props.append_child("textSet");
     if (!FText.isEmpty())
         AppendTextChild(textSet, VantComXml::Text, TextToUrlEncode(FText));
-    XmlAddAttr(textSet, VantComXml::TextColor, QString::number(FTextColor));
+    XmlAddColorAttr(textSet, VantComXml::TextColor, FTextColor);
     XmlAddAttr(textSet, VantComXml::TextSize, FTextSize);
     if (!FTextFontFamily.isEmpty())
         XmlAddAttr(textSet, VantComXml::TextFontFamily, FTextFontFamily);
@@ -405,10 +404,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     SetTextSize(XmlAttrInt(textSet.attribute(VantComXml::TextSize), 12));
     const pugi::xml_attribute family = textSet.attribute(VantComXml::TextFontFamily);
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
-    TAlphaColor color = 0xFF000000;
-    if (!TryXmlTextToColor(XmlAttrText(textSet.attribute(VantComXml::TextColor)), color))
-        color = 0xFF000000;
-    SetTextColor(color);
+    SetTextColor(XmlAttrColor(textSet.attribute(VantComXml::TextColor), 0xFF000000));
     SetTextHAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextHAlign), HaLeft));
     SetTextVAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextVAlign), VaMiddle));
     TFontStyles styles;
@@ -420,10 +416,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
         }
     }
     SetTextFontStyles(styles);
-    double spacing = 1;
-    if (!TryTextToFloat(XmlAttrText(textSet.attribute(VantComXml::LineSpacingMultiple)), spacing))
-        spacing = 1;
-    FLineSpacingMultiple.FValue = static_cast<float>(spacing);
+    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute(VantComXml::LineSpacingMultiple), 1);
     SetUseDefaultTextSize(XmlAttrBool(textSet.attribute(VantComXml::UseDefaultTextSize), true));
 
     int index = 0;
