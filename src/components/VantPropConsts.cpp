@@ -2,10 +2,8 @@
 
 #include <QGraphicsObject>
 #include <QMetaProperty>
-#include <QMetaType>
 
 #include "foundation/core/SysUtils.h"
-#include "foundation/core/VantTypes.h" // TAlphaColor
 
 namespace {
 
@@ -25,22 +23,6 @@ const QString& SectionTitle(TPropSection ASection)
         break;
     }
     return PropCategoryNotes;
-}
-
-// Whether the row's type is the property's. Qt reports a property declared with a
-// typedef under the type it stands for (TAlphaColor as "uint"); the typedef names the
-// rows use are registered, so that they are found by name.
-bool IsRowTypeOf(const char* ARowType, const QMetaProperty& AProperty)
-{
-    static const bool typedefsRegistered = [] {
-        qRegisterMetaType<TAlphaColor>("TAlphaColor");
-        return true;
-    }();
-    Q_UNUSED(typedefsRegistered)
-    if (qstrcmp(ARowType, AProperty.typeName()) == 0)
-        return true;
-    const QMetaType rowType = QMetaType::fromName(ARowType);
-    return rowType.isValid() && rowType == AProperty.metaType();
 }
 
 const TComPropertyRow* FindRow(const char* AName)
@@ -104,7 +86,7 @@ QStringList UntiedComProperties(const QMetaObject& AClass)
             problems << QStringLiteral("%1::%2 has no row").arg(owner, name);
         else if (qstrlen(row->Type) == 0)
             problems << QStringLiteral("%1::%2: its row names no type (%3)").arg(owner, name, property.typeName());
-        else if (!IsRowTypeOf(row->Type, property))
+        else if (qstrcmp(row->Type, property.typeName()) != 0)
             problems << QStringLiteral("%1::%2 is %3, its row says %4")
                             .arg(owner, name, QString::fromLatin1(property.typeName()), QString::fromLatin1(row->Type));
     }

@@ -29,11 +29,6 @@ void AddIcons(QList<QImage*>& AIcons, std::initializer_list<const char*> ANames)
         AIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
 }
 
-QString ChildText(const pugi::xml_node& AParent, const char* AName)
-{
-    return QString::fromUtf8(AParent.child(AName).text().get());
-}
-
 void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
 {
     AParent.append_child(AName).text().set(AText.toUtf8().constData());
@@ -86,7 +81,7 @@ void TVantTextComponent::LoadLookFromModel()
         return;
     SetTextColor(Color2AlphaColor(FModel->GetTextColor(), FModel->GetTextAlpha()));
     FIsParseText = FModel->GetIsParseText();
-    FText = IsChineseUILanguage() ? FModel->GetDisplayName() : FModel->GetTypeID();
+    FText = FModel->GetCatalogueName();
 }
 
 void TVantTextComponent::DoInitialize()
@@ -400,7 +395,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    SetText(UrlDecodeToText(ChildText(textSet, VantComXml::Text)));
+    SetText(UrlDecodeToText(XmlChildText(textSet, VantComXml::Text)));
     SetTextSize(XmlAttrInt(textSet.attribute(VantComXml::TextSize), 12));
     const pugi::xml_attribute family = textSet.attribute(VantComXml::TextFontFamily);
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
@@ -420,7 +415,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     SetUseDefaultTextSize(XmlAttrBool(textSet.attribute(VantComXml::UseDefaultTextSize), true));
 
     int index = 0;
-    if (!TryXmlTextToInt(ChildText(props, VantComXml::SelectedIndex), index))
+    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::SelectedIndex), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -429,11 +424,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlTextToColor(ChildText(props, VantComXml::SelectedColor), selected))
+    if (!TryXmlTextToColor(XmlChildText(props, VantComXml::SelectedColor), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlTextToInt(ChildText(props, VantComXml::TextPadding), padding))
+    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::TextPadding), padding))
         padding = 0;
     FTextPadding = padding;
 }

@@ -8,13 +8,16 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
     Q_OBJECT
     Q_PROPERTY(int Wobble READ Wobble)         // no row
     Q_PROPERTY(QString Caption READ Caption)   // tied
-    Q_PROPERTY(int Color READ Wobble)          // row without a type yet
+    Q_PROPERTY(int Tooltip READ Wobble)        // row without a type yet
     Q_PROPERTY(int RotationCenter READ Wobble) // row of another type
 public:
     int Wobble() const { return 0; }
@@ -88,11 +91,13 @@ TEST(PropConstsTest, LookUpByName)
 
 TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
-    // A kind adds its class here when it publishes properties, one line each.
+    // A kind adds its class here when it publishes properties.
     const QMetaObject* classes[] = {
         &TVantComponent::staticMetaObject,     &TVantGroupBase::staticMetaObject,
         &TVantGroup::staticMetaObject,         &TVantRootGroup::staticMetaObject,
         &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
+        &TVantButton::staticMetaObject,        &TVantTextInput::staticMetaObject,
+        &TVantLabel::staticMetaObject,         &TVantALink::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
@@ -102,7 +107,7 @@ TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
 {
     EXPECT_EQ(UntiedComProperties(TUntiedKind::staticMetaObject).join(QLatin1Char('\n')).toStdString(),
               "TUntiedKind::Wobble has no row\n"
-              "TUntiedKind::Color: its row names no type (int)\n"
+              "TUntiedKind::Tooltip: its row names no type (int)\n"
               "TUntiedKind::RotationCenter is int, its row says QPointF");
 }
 
