@@ -9,7 +9,6 @@
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropertyAccess.h"
-#include "foundation/core/GlobalTypes.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -27,11 +26,6 @@ void AddIcons(QList<QImage*>& AIcons, std::initializer_list<const char*> ANames)
 {
     for (const char* name : ANames)
         AIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
-}
-
-QString ChildText(const pugi::xml_node& AParent, const char* AName)
-{
-    return QString::fromUtf8(AParent.child(AName).text().get());
 }
 
 void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
@@ -86,7 +80,7 @@ void TVantTextComponent::LoadLookFromModel()
         return;
     SetTextColor(Color2AlphaColor(FModel->GetTextColor(), FModel->GetTextAlpha()));
     FIsParseText = FModel->GetIsParseText();
-    FText = IsChineseUILanguage() ? FModel->GetDisplayName() : FModel->GetTypeID();
+    FText = FModel->GetCatalogueName();
 }
 
 void TVantTextComponent::DoInitialize()
@@ -376,7 +370,7 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
         textSet = props.append_child("textSet");
     if (!FText.isEmpty())
         AppendTextChild(textSet, "text", TextToUrlEncode(FText));
-    XmlAddAttr(textSet, "textColor", QString::number(FTextColor));
+    XmlAddColorAttr(textSet, "textColor", FTextColor);
     XmlAddAttr(textSet, "textSize", FTextSize);
     if (!FTextFontFamily.isEmpty())
         XmlAddAttr(textSet, "textFontFamily", FTextFontFamily);
@@ -400,14 +394,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    SetText(UrlDecodeToText(ChildText(textSet, "text")));
+    SetText(UrlDecodeToText(XmlChildText(textSet, "text")));
     SetTextSize(XmlAttrInt(textSet.attribute("textSize"), 12));
     const pugi::xml_attribute family = textSet.attribute("textFontFamily");
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
-    TAlphaColor color = 0xFF000000;
-    if (!TryXmlTextToColor(XmlAttrText(textSet.attribute("textColor")), color))
-        color = 0xFF000000;
-    SetTextColor(color);
+    SetTextColor(XmlAttrColor(textSet.attribute("textColor"), 0xFF000000));
     SetTextHAlign(XmlAttrEnum(textSet.attribute("textAlign"), HaLeft));
     SetTextVAlign(XmlAttrEnum(textSet.attribute("textVAlign"), VaMiddle));
     TFontStyles styles;
@@ -419,14 +410,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
         }
     }
     SetTextFontStyles(styles);
-    double spacing = 1;
-    if (!TryTextToFloat(XmlAttrText(textSet.attribute("lineSpacingMultiple")), spacing))
-        spacing = 1;
-    FLineSpacingMultiple.FValue = static_cast<float>(spacing);
+    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute("lineSpacingMultiple"), 1);
     SetUseDefaultTextSize(XmlAttrBool(textSet.attribute("useDefaultTextSize"), true));
 
     int index = 0;
-    if (!TryXmlTextToInt(ChildText(props, "selectedIndex"), index))
+    if (!TryXmlTextToInt(XmlChildText(props, "selectedIndex"), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -435,11 +423,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlTextToColor(ChildText(props, "selectedColor"), selected))
+    if (!TryXmlTextToColor(XmlChildText(props, "selectedColor"), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlTextToInt(ChildText(props, "textPadding"), padding))
+    if (!TryXmlTextToInt(XmlChildText(props, "textPadding"), padding))
         padding = 0;
     FTextPadding = padding;
 }

@@ -10,6 +10,7 @@
 
 #include "components/ComponentServices.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "project/ProjectTestSupport.h"
 #include "project/ProjectXml.h"
 #include "project/VantFactory.h"
@@ -219,6 +220,74 @@ TEST_F(PageUpgradeTest, ComponentSheetsTemplatesAndFragmentsByMode)
     // Nothing to upgrade without a root element.
     EXPECT_NO_THROW(UpdateComXmlText(QStringLiteral("<!-- empty -->"), cxmPageFragment));
     EXPECT_NO_THROW(UpdatePageStream(QByteArray()));
+}
+
+TEST_F(PageUpgradeTest, XmlTextsKeepTheirCharactersWhateverTheirDeclarationSays)
+{
+    // The text is decoded already; a declaration naming another encoding must not make
+    // the reader decode it again.
+    const QString fragment = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                            "<fragment><control controlTypeID=\"Label\"><controlProperties>"
+                                            "<caption>Menü 中</caption><text>Menü 中</text>"
+                                            "</controlProperties></control></fragment>");
+    const auto child = [](const QString& AXml, const char* APath) {
+        pugi::xml_document doc;
+        ProjectXml::LoadDocument(doc, AXml.toUtf8());
+        return QString::fromUtf8(doc.select_node(APath).node().text().get());
+    };
+    EXPECT_EQ(child(UpdateComXmlText(fragment, 2), "//caption"), QStringLiteral("Menü 中"));
+    const QString upgraded = UpdateComXmlText(fragment, cxmPageFragment);
+    EXPECT_EQ(child(upgraded, "//caption"), QStringLiteral("Menü 中"));
+    EXPECT_EQ(child(upgraded, "//textSet/text"), QStringLiteral("Men%C3%BC+%E4%B8%AD"));
+}
+
+TEST_F(PageUpgradeTest, UpgradesReadWithTheProjectFilesNestingBound)
+{
+    // Texts nesting deeper than any project file may are refused before a step walks them.
+    QByteArray page("<vantup version=\"2.0\" ID=\"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"><controls>");
+    page += QByteArray("<control controlTypeID=\"__group__\"><controlProperties><groupChildrenDescriptors>")
+                .repeated(KMaxXmlDepth / 3 + 1);
+    page += QByteArray("</groupChildrenDescriptors></controlProperties></control>").repeated(KMaxXmlDepth / 3 + 1);
+    page += "</controls></vantup>";
+    EXPECT_THROW(UpdatePageStream(page), EFormatError);
+    EXPECT_THROW(UpdateComXmlText(QString::fromUtf8(page), cxmPageFragment), EFormatError);
+}
+
+TEST_F(PageUpgradeTest, CanvasOutlinesBecomeShapeOutlines)
+{
+    struct Case {
+        const char* Props; // the former "Canvas"'s outline children
+        const char* Shape; // then: shapeBorderType, radius, dashMode ("" when missing)
+        const char* Radius;
+        const char* DashMode;
+    };
+    const Case cases[] = {
+        {"<shapeBorderType>SbRoundRectangle</shapeBorderType>", "SbRectangle", "18", ""},
+        {"<shapeBorderType>sbrounddotrectangle</shapeBorderType>", "SbRectangle", "18", "SdDash"},
+        {"<shapeBorderType>SbRoundRectangle</shapeBorderType><radius>5</radius>", "SbRectangle", "5", ""},
+        {"<shapeBorderType>SbEllipse</shapeBorderType><radius>5</radius>", "SbEllipse", "5", ""},
+        {"<shapeBorderType>SbStar</shapeBorderType>", "SbStar", "", ""},
+        {"<shapeBorderType>SbHexagon</shapeBorderType>", "SbRectangle", "", ""},
+        {"<shapeBorderType>sbellipse</shapeBorderType>", "SbRectangle", "", ""},
+        {"<borderType>BtRectangle</borderType><radius>9</radius>", "SbRectangle", "0", ""},
+        {"<borderType>BtRoundRectangle</borderType><radius>9</radius>", "SbRectangle", "9", ""},
+        {"<borderType>BtDottedLine</borderType><radius>9</radius>", "SbRectangle", "9", "SdDash"},
+        {"<borderType>BtWavy</borderType><radius>9</radius>", "SbRectangle", "0", ""},
+        {"<radius>9</radius>", "SbRectangle", "9", ""},
+    };
+    for (const Case& c : cases) {
+        const QByteArray page = QByteArray("<vantup version=\"3.0\"><controls><control controlTypeID=\"Canvas\">"
+                                           "<controlProperties>") +
+            c.Props + "</controlProperties></control></controls></vantup>";
+        pugi::xml_document doc;
+        ProjectXml::LoadDocument(doc, UpdatePageStream(page));
+        const pugi::xml_node control = doc.select_node("//control").node();
+        const pugi::xml_node props = control.child("controlProperties");
+        EXPECT_STREQ(control.attribute("controlTypeID").value(), "Shape") << c.Props;
+        EXPECT_STREQ(props.child("shapeBorderType").text().get(), c.Shape) << c.Props;
+        EXPECT_STREQ(props.child("radius").text().get(), c.Radius) << c.Props;
+        EXPECT_STREQ(props.child("dashMode").text().get(), c.DashMode) << c.Props;
+    }
 }
 
 TEST(PageUpgrade, PlatformNames)
