@@ -69,6 +69,8 @@ TEST(ShapeOutlines, RectangleRadiusAndUnknownShapes)
     EXPECT_TRUE(p.contains(QPointF(20, 15)));
     CreateShapePath(static_cast<TShapeType>(6), {0, 0, 40, 30}, TdZero, p, 0);
     EXPECT_TRUE(p.isEmpty());
+    CreateShapePath(SbTriangle, {0, 0, 40, 30}, static_cast<TRotationAngle>(4), p, 0);
+    EXPECT_TRUE(p.boundingRect().isEmpty());
 }
 
 TEST(PathData, ParsesTheShapeTexts)
@@ -96,7 +98,7 @@ TEST(BaseShape, PathDataByShapeAndRotation)
     s.SetShapeType(SbDiamond);
     s.SetRotation(TdZero);
     EXPECT_EQ(s.Data(), "M1,0 L2,1 L1,2 L0,1Z");
-    s.SetShapeType(static_cast<TShapeType>(7)); // a value the type holds (three bits), no shape
+    s.SetShapeType(static_cast<TShapeType>(7)); // within the type's range, named by none
     EXPECT_TRUE(s.DrawnPath().isEmpty());
 }
 

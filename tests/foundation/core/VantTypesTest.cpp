@@ -175,8 +175,6 @@ TEST(Enumerations, ValueNamesRoundTripThroughMetaEnum)
     ASSERT_TRUE(EnumValueFromName(QStringLiteral("McComment"), c));
     EXPECT_EQ(c, McComment);
     EXPECT_FALSE(EnumValueFromName(QStringLiteral("mccomment"), c));
-    // No name: a value the enumeration can hold (its five names span three bits) that
-    // none of them has.
     EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(7)), QString());
 }
 
