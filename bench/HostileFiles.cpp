@@ -1,7 +1,7 @@
 // Hostile files against ordinary ones: each case is timed beside its floor, an ordinary
 // input of the same size measured in the same run, and reports the ratio.
-// - NestedGroups: 1,000 groups each inside the one before, with an empty group in the
-//   last, loaded into a root group; floor: the same 1,001 groups side by side.
+// - NestedGroups: 1,000 groups each inside the one before (the deepest allowed), loaded
+//   into a root group; floor: the same 1,000 groups side by side.
 // - DeepPage: opening a project and loading its page of 50,000 nested elements (refused);
 //   floor: the same with 50,000 elements side by side (loaded).
 // - PageBomb: opening a 1 MB project and loading its page, which unpacks to 1 GiB
@@ -74,17 +74,16 @@ void LoadIntoRootGroup(const QByteArray& controls)
 void BM_NestedGroups(benchmark::State& state)
 {
     const int depth = int(state.range(0));
-    QByteArray nested = Control("__group__", depth, QByteArray(""));
-    for (int i = depth - 1; i >= 0; --i)
+    QByteArray nested = Control("__group__", depth - 1, QByteArray(""));
+    for (int i = depth - 2; i >= 0; --i)
         nested = Control("__group__", i, nested);
     QByteArray flat;
     for (int i = 0; i < depth; ++i)
         flat += Control("__group__", i, QByteArray(""));
-    flat += Control("__group__", depth, QByteArray(""));
     Compare(
         state, [&] { LoadIntoRootGroup("<controls>" + nested + "</controls>"); },
         [&] { LoadIntoRootGroup("<controls>" + flat + "</controls>"); });
-    state.counters["components"] = depth + 1;
+    state.counters["components"] = depth;
 }
 BENCHMARK(BM_NestedGroups)->Arg(1000)->Unit(benchmark::kMillisecond);
 
