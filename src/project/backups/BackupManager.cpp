@@ -303,7 +303,11 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
         }
         TSafeSaveOptions options;
         options.Checkpoint = QStringLiteral("backup-part");
-        SaveFileSafely(part, bytes, options);
+        try {
+            SaveFileSafely(part, bytes, options);
+        } catch (const EFileSaveError& e) {
+            throw EFileSaveError(e.Message() + QLatin1Char(' ') + path);
+        }
         if (!TProjectManager::ValidateFileFormat(part)) {
             QFile::remove(part);
             throw TVantException(QStringLiteral("Check the backup file is abnormal. Filename: ") + path);
