@@ -16,73 +16,26 @@
 #include "foundation/core/SafeSave.h"
 #include "foundation/core/SysUtils.h"
 #include "project/ProjectManagerFactory.h"
-#include "project/VantDocument.h"
 #include "project/backups/BackupManager.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "probe_common/ProbeLoop.h"
+#include "project/FakeProjectDisplay.h" // the tests' stand-in for the project panel
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QFileInfo>
-#include <QSocketNotifier>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-void Emit(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void Reply(const QString& text)
-{
-    Emit(QStringLiteral("= ") + text);
-}
-
-void Event(const QString& text)
-{
-    Emit(QStringLiteral("! ") + text);
-}
+using probeio::Event;
+using probeio::Reply;
 
 QString Md5(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
-
-// The display the program's project panel would be: idle, opening nothing.
-class TProbeDisplay : public IProjectDisplay {
-public:
-    bool CanExecuteAction(TProjectAction) override { return false; }
-    TVantPageItem* ExecuteAction(TProjectAction, void*) override { return nullptr; }
-    void DisplayThumbInZoomer(TVantPage*) override {}
-    void CloseZoomer() override {}
-    void OpenPage(TVantPage*) override {}
-    void OpenPage(const QString&) override {}
-    void EnsurePageVisualArea(TVantPage*) override {}
-    int GetSelectedPageCount() override { return 0; }
-    int GetSelectedModuleWithoutChildCount() override { return 0; }
-    void UpdatePageModified(TVantPageItem*) override {}
-    void LoadProject() override {}
-    TVantPage* GetCurrentOpenPage() override { return nullptr; }
-    void UpdatePageItemIndex() override {}
-    QWidget* GetParent() override { return nullptr; }
-    QWidget* GetControl() override { return nullptr; }
-    TProjectStatus GetProjectStatus() override { return TProjectStatus::psNormal; }
-    void SetProjectStatus(TProjectStatus) override {}
-    void BeforeSave() override {}
-    void AfterSave() override {}
-    void BeforeImportFragment() override {}
-    void AfterImportFragment(TVantModule*) override {}
-    void RefreshSelectedPages() override {}
-    QList<TVantPageItem*> GetSelectedPages() override { return {}; }
-    void UpdatePageItemTitle(TVantPageItem*) override {}
-    void UpdateLastOpenPage() override {}
-    void UpdatePageItem(TVantPageItem*, bool) override {}
-};
 
 class TProbe {
 public:
@@ -204,7 +157,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
     TProjectManager::SetDisplayFactory(
-        [](TProjectManager*, QWidget*) { return std::unique_ptr<IProjectDisplay>(new TProbeDisplay()); });
+        [](TProjectManager* manager, QWidget* parent) -> std::unique_ptr<IProjectDisplay> {
+            return std::make_unique<vantplex::test::TFakeProjectDisplay>(manager, parent);
+        });
     TProjectAlertWindows& windows = ProjectAlertWindows();
     windows.Message = [](const QString& text) { Event(QStringLiteral("alert ") + text); };
     windows.ShowInfo = [](const QString&) {};
@@ -224,24 +179,5 @@ int main(int argc, char** argv)
     TProbe probe;
     Reply(QStringLiteral("ready ") + QString::number(QCoreApplication::applicationPid()));
 
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buffer, n);
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                probe.Run(line);
-        }
-    });
-    return app.exec();
+    return probeio::RunCommandLoop(app, [&probe](const QString& line) { probe.Run(line); });
 }

@@ -34,6 +34,14 @@ TProjectManager::TDisplayFactory& DisplayFactory()
 const QString kProjectTitle = QStringLiteral("项目");
 const QString kSaveErrorText = QStringLiteral("项目保存出现异常，请检查文件是否被其他程序占用！");
 
+// Calls an event's hook when one is set.
+template <typename THook, typename... TArgs>
+void Fire(const THook& hook, TArgs&&... args)
+{
+    if (hook)
+        hook(std::forward<TArgs>(args)...);
+}
+
 QString BaseNameOf(const QString& fileName)
 {
     return QFileInfo(fileName).fileName().section(QLatin1Char('.'), 0, 0).trimmed();
@@ -46,68 +54,59 @@ QString BaseNameOf(const QString& fileName)
 
 void TProjectEvent::SendBeforeSaveMessage()
 {
-    if (OnBeforeSave)
-        OnBeforeSave(Manager);
+    Fire(OnBeforeSave, Manager);
 }
 
 void TProjectEvent::SendAfterSaveMessage()
 {
-    if (OnAfterSave)
-        OnAfterSave(Manager);
+    Fire(OnAfterSave, Manager);
 }
 
 void TProjectEvent::SendSavePageThumbMessage()
 {
-    if (OnSavePageThumb)
-        OnSavePageThumb(Manager);
+    Fire(OnSavePageThumb, Manager);
 }
 
 void TProjectEvent::SendCleanupPageMessage()
 {
-    if (OnCleanupPage)
-        OnCleanupPage(Manager);
+    Fire(OnCleanupPage, Manager);
 }
 
 void TProjectEvent::SendCloseProjectMessage()
 {
-    if (OnCloseProject)
-        OnCloseProject(Manager);
+    Fire(OnCloseProject, Manager);
 }
 
 void TProjectEvent::SendModifiedChangedMessage()
 {
-    if (OnModifiedChanged)
-        OnModifiedChanged(Manager);
+    Fire(OnModifiedChanged, Manager);
 }
 
 void TProjectEvent::SendPageConvertMessage(TVantPage* page)
 {
-    if (OnImportPageConvert)
-        OnImportPageConvert(page);
+    Fire(OnImportPageConvert, page);
 }
 
 void TProjectEvent::SendRestoreProjectMessage(const QString& fileName)
 {
-    if (OnRestoreProject)
-        OnRestoreProject(fileName);
+    Fire(OnRestoreProject, fileName);
 }
 
 void TProjectEvent::SendPageChangedMessage(TVantPage* page, TPageChangeMode mode)
 {
-    if (OnPageChanged)
-        OnPageChanged(page, mode);
+    Fire(OnPageChanged, page, mode);
 }
 
 void TProjectEvent::SendCreatePageMessage(TVantPageItem* pageItem)
 {
-    if (pageItem && OnCreatePageItemEvent)
-        OnCreatePageItemEvent(pageItem);
+    if (pageItem)
+        Fire(OnCreatePageItemEvent, pageItem);
 }
 
 void TProjectEvent::SendRemovePageMessage(TVantPageItem* pageItem)
 {
-    if (pageItem && OnRemovePageItemEvent)
-        OnRemovePageItemEvent(pageItem);
+    if (pageItem)
+        Fire(OnRemovePageItemEvent, pageItem);
 }
 
 // ---------------------------------------------------------------------------------
