@@ -9,7 +9,8 @@ Both looks come from one description per picture:
 
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
 editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
-combo marks) and one thumbnail per kind and look. The kinds' own look pictures named in
+combo marks), the inspector's text-style and alignment choices and one thumbnail per kind
+and look. The kinds' own look pictures named in
 resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
 together with the kinds that draw them; until a kind's pictures exist they load as none,
 and the insets of its look elements are settled with the pictures.
@@ -320,6 +321,55 @@ def flags():
     for name, w, h, fn in (('linkFlag', 16, 16, link), ('linkedSource', 16, 16, back),
                            ('entryFlag', 12, 12, entry), ('remarkFlag', 16, 16, remark)):
         picture(base + name, w, h, look, fn)
+
+
+# ---------------------------------------------------------------------------
+# Icon choices of the inspector's text section (one set, the same in both looks):
+# 16 x 16, dark strokes on transparent ground, the letters drawn as paths so that
+# they do not depend on an installed font.
+# ---------------------------------------------------------------------------
+def selectors():
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#454545'
+
+    def bold(c):
+        c.path('M5,3 L5,13 M5,3 L8.8,3 A2.45,2.45 0 0 1 8.8,7.9 L5,7.9 M8.8,7.9 L9.4,7.9 A2.55,2.55 0 0 1 9.4,13 L5,13',
+               color=ink, width=2.1)
+
+    def italic(c):
+        c.path('M7.5,3 L12,3 M4,13 L8.5,13 M9.75,3 L6.25,13', color=ink, width=1.5)
+
+    def underline(c):
+        c.path('M5,2.5 L5,8 A3,3 0 0 0 11,8 L11,2.5', color=ink, width=1.5)
+        c.path('M3.5,13.5 L12.5,13.5', color=ink, width=1.3)
+
+    def strike(c):
+        c.path('M10.9,4.4 C10.4,3.3 9.3,2.8 8,2.8 C6.3,2.8 5.1,3.7 5.1,5.2 C5.1,6.6 6.3,7.2 8,7.7 '
+               'C9.7,8.2 11,8.9 11,10.6 C11,12.2 9.7,13.2 8,13.2 C6.4,13.2 5.2,12.5 4.8,11.3',
+               color=ink, width=1.3)
+        c.path('M2.5,8 L13.5,8', color=ink, width=1.2)
+
+    def rows(c, spans):
+        for i, (x1, x2) in enumerate(spans):
+            c.path(f'M{x1},{3.5 + i * 3} L{x2},{3.5 + i * 3}', color=ink, width=1.2)
+
+    def valign(c, bar_y, tops, heights):
+        c.path(f'M1.5,{bar_y} L14.5,{bar_y}', color=ink, width=1.2)
+        for x, top, h in zip((4, 9), tops, heights):
+            c.rect(x, top, 3, h, color=None, fill=ink)
+
+    pictures = (
+        ('bold_d', bold), ('italics_d', italic), ('underLine_d', underline), ('deleteLine_d', strike),
+        ('textAlignLeft_d', lambda c: rows(c, ((2, 14), (2, 10), (2, 14), (2, 10)))),
+        ('textalignCenter_d', lambda c: rows(c, ((2, 14), (4, 12), (2, 14), (4, 12)))),
+        ('textAlignRight_d', lambda c: rows(c, ((2, 14), (6, 14), (2, 14), (6, 14)))),
+        ('textAlignTop_d', lambda c: valign(c, 2.5, (4, 4), (9, 5.5))),
+        ('textalignMiddle_d', lambda c: valign(c, 8, (3, 5.25), (10, 5.5))),
+        ('textAlignBottom_d', lambda c: valign(c, 13.5, (3, 6.5), (9, 5.5))),
+    )
+    for name, fn in pictures:
+        picture(base + name, 16, 16, look, fn)
 
 
 # ---------------------------------------------------------------------------
@@ -1305,7 +1355,8 @@ def main():
     flags()
     toolkit()
     project_pictures()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, flag and toolkit pictures written under {RES}')
+    selectors()
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, flag, toolkit, project and selector pictures written under {RES}')
 
 
 if __name__ == '__main__':

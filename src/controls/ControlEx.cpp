@@ -84,8 +84,10 @@ bool TUxCheckControl<TButton>::hitButton(const QPoint& pos) const
 template <typename TButton>
 void TUxCheckControl<TButton>::SetAction(QAction* action)
 {
-    if (FAction)
+    if (FAction) {
         QObject::disconnect(FAction, nullptr, this, nullptr);
+        QObject::disconnect(this, nullptr, FAction, nullptr);
+    }
     FAction = action;
     if (!action)
         return;

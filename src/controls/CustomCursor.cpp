@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPointer>
 
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 
 namespace {
@@ -17,11 +18,6 @@ TCursorState& State()
 {
     static TCursorState state;
     return state;
-}
-
-int Round(qreal v)
-{
-    return static_cast<int>(std::nearbyint(v));
 }
 
 } // namespace
@@ -44,7 +40,7 @@ TCustomCursor* TCustomCursor::GetCustomCursor()
     TCursorState& state = State();
     if (!state.Instance) {
         state.Instance = new TCustomCursor(GetApplicationMainForm());
-        state.Instance->resize(Round(state.Size.width()), Round(state.Size.height()));
+        state.Instance->resize(RoundHalfEven(state.Size.width()), RoundHalfEven(state.Size.height()));
     }
     return state.Instance;
 }
@@ -71,7 +67,7 @@ void TCustomCursor::SetCursor(const QString& fileName, qreal offsetX, qreal offs
 void TCustomCursor::SetSize(const QSizeF& size)
 {
     State().Size = size;
-    GetCustomCursor()->resize(Round(size.width()), Round(size.height()));
+    GetCustomCursor()->resize(RoundHalfEven(size.width()), RoundHalfEven(size.height()));
 }
 
 void TCustomCursor::Show(qreal screenX, qreal screenY)
@@ -79,7 +75,7 @@ void TCustomCursor::Show(qreal screenX, qreal screenY)
     TCustomCursor* cursor = GetCustomCursor();
     const QPointF corner(screenX - State().Offset.x(), screenY - State().Offset.y());
     const QPointF local = cursor->parentWidget() ? cursor->parentWidget()->mapFromGlobal(corner) : corner;
-    cursor->move(Round(local.x()), Round(local.y()));
+    cursor->move(RoundHalfEven(local.x()), RoundHalfEven(local.y()));
     if (cursor->isHidden())
         cursor->show();
     cursor->raise();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/forms/DialogForm.h"
@@ -43,7 +44,7 @@ void AddShadow(QWidget* w, int distance, qreal opacity, int blur)
     auto* shadow = new QGraphicsDropShadowEffect(w);
     shadow->setOffset(0, distance);
     shadow->setBlurRadius(blur);
-    shadow->setColor(QColor(0, 0, 0, static_cast<int>(std::nearbyint(255 * opacity))));
+    shadow->setColor(QColor(0, 0, 0, RoundHalfEven(255 * opacity)));
     w->setGraphicsEffect(shadow);
 }
 

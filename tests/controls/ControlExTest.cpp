@@ -114,6 +114,19 @@ TEST(UxCheckBox, GenericValueActionLinkAndAutoSize)
     EXPECT_TRUE(box.IsChecked());
     EXPECT_TRUE(action.isChecked());
 
+    // A plain action linked in place of it runs once per click.
+    QAction plain;
+    int runs = 0;
+    QObject::connect(&plain, &QAction::triggered, [&] { ++runs; });
+    box.SetAction(&plain);
+    box.SetAction(&plain);
+    box.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(box.IsChecked());
+    action.setChecked(true);
+    EXPECT_FALSE(box.IsChecked()); // no longer linked
+    box.SetAction(nullptr);
+
     box.resize(300, 20);
     box.SetIsAutoSize(true);
     const int fitted = box.width();

@@ -135,6 +135,8 @@ enum TAlign { AlLeft, AlCenter, AlRight, AlTop, AlMiddle, AlBottom };
 Q_ENUM_NS(TAlign)
 enum TPhoneType { PtAllWhite, PtTopOnly, PtTopAndBottom, PtAllBlack };
 Q_ENUM_NS(TPhoneType)
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+Q_ENUM_NS(TFontStyle)
 
 } // namespace VantEnums
 
@@ -171,6 +173,8 @@ private:
 using TVantPlatforms = TSet<TVantPlatform>;
 using TPopupPanelCloseByKeyModes = TSet<TPopupPanelCloseByKeyMode>;
 using TDirections = TSet<TDirection>;
+// The styles of a text font; "[fsBold,fsItalic]" in files.
+using TFontStyles = TSet<TFontStyle>;
 
 // The value name of an enumeration value ("MtMobile"), empty for an ordinal out of range.
 template <typename E>

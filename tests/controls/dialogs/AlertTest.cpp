@@ -356,6 +356,9 @@ TEST(Alert, ResponderTypesTextAndTicksTheCheckBox)
     answer = {mrCancel, QStringLiteral("半句"), {}};
     EXPECT_EQ(TAlert::InputText(true, QString()), QStringLiteral("半句"));
     EXPECT_EQ(TAlert::LastModalResult, mrCancel);
+    // The memo holds at most 5120 characters.
+    answer = {mrOk, QString(6000, QLatin1Char('x')), {}};
+    EXPECT_EQ(TAlert::InputText(true, QString()).size(), TFrm_Input::MemoMaxLength);
 
     bool flag = true;
     answer = {mrOk, {}, {true}};
