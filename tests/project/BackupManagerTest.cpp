@@ -400,7 +400,9 @@ TEST_F(BackupManagerTest, PagesOfABackup)
     ASSERT_EQ(entry->ThumbList.size(), 3);
     EXPECT_EQ(entry->ThumbList[0].size(), QSize(160, 160));
     EXPECT_EQ(entry->ThumbList[0].pixelColor(80, 80), QColor(Qt::white));
-    EXPECT_EQ(entry->ThumbList[0].pixelColor(0, 0), QColor(0xE0, 0xE0, 0xE0));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(1, 80), QPoint(159, 159), QPoint(80, 158)})
+        EXPECT_EQ(entry->ThumbList[0].pixelColor(p), QColor(0xE0, 0xE0, 0xE0)) << p.x() << "," << p.y();
+    EXPECT_EQ(entry->ThumbList[0].pixelColor(2, 2), QColor(Qt::white));
     const auto clone = entry->Clone();
     EXPECT_TRUE(clone->NameList.isEmpty());
     EXPECT_EQ(clone->BackupFilename, entry->BackupFilename);

@@ -186,8 +186,9 @@ TEST_F(CrashSafetyTest, KillAtEveryCheckpointLosesNothing)
         if (scenario.Target == "backup" && renamed) {
             ASSERT_EQ(added.size(), 1);
             const QString backup = BackupFolder + "/" + added.first();
-            if (scenario.Checkpoint == "backup.after-rename")
+            if (scenario.Checkpoint == "backup.after-rename") {
                 EXPECT_EQ(Md5Of(ReadBytes(backup)), written);
+            }
         } else if (scenario.Command == "restore") {
             EXPECT_EQ(added.size(), 1) << "the unsaved changes went into a backup first";
         } else {

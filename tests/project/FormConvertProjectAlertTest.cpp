@@ -95,7 +95,8 @@ TEST_F(FormConvertProjectAlertTest, NotesFirstThenYesRemembered)
     EXPECT_EQ(later.Btn_Yes->text(), "是，我已经知道注意事项");
     EXPECT_FALSE(later.Layout1->isVisibleTo(&later));
     EXPECT_FALSE(later.Layout2->isVisibleTo(&later));
-    EXPECT_LT(later.height(), TFormConvertProjectAlert().height());
+    GetAppOption().SetIsTransVXTo21Notify(true);
+    EXPECT_LT(later.height(), TFormConvertProjectAlert().height()) << "without the notes the dialog is shorter";
 }
 
 TEST_F(FormConvertProjectAlertTest, WithoutHelpAddressThePictureCarriesTheNotes)

@@ -4,9 +4,11 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/JsonUtils.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "support/ProbeProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,7 +42,8 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList paths;
-        for (const TJson& value : ParseJsonFile(file.readAll())["history"])
+        const TJson document = ParseJsonFile(file.readAll());
+        for (const TJson& value : document["history"])
             paths << QString::fromStdString(value.get<std::string>());
         return paths;
     }
@@ -92,8 +95,12 @@ TEST_F(HistoryProjectManagerTest, PathAnotherInstanceAddedSurvives)
     const QString a = Project("a.vx"), b = Project("b.vx"), c = Project("c.vx");
     THistoryProjectManager mine;
     mine.AddProject(a);
-    THistoryProjectManager other; // another instance, reading the file now
-    other.AddProject(b);
+    {
+        // Another instance, a real process reading the file after this one wrote it.
+        vantplex::test::TProbeProcess other(VANTPLEX_PROJECT_PROBE, QProcessEnvironment::systemEnvironment());
+        EXPECT_EQ(other.Cmd("recent " + b), b + "|" + a);
+        other.Quit();
+    }
     ASSERT_EQ(Stored(), (QStringList{b, a}));
 
     mine.AddProject(c);

@@ -179,7 +179,7 @@ TEST_F(ProjectManagerTest, PageThatFailsToConvertEndsTheOpeningWithTheFileUntouc
     EXPECT_EQ(manager.Display(), nullptr);
     // Nothing keeps the file locked.
     TProjectManager other;
-    EXPECT_TRUE(other.OpenProject(nullptr, path, false));
+    EXPECT_TRUE(other.OpenProject(nullptr, path, false)) << Messages.join('|').toStdString();
 }
 
 TEST_F(ProjectManagerTest, OldFormatWithoutBackupOrCopyAsksBeforeRewriting)
@@ -202,7 +202,7 @@ TEST_F(ProjectManagerTest, OldFormatWithoutBackupOrCopyAsksBeforeRewriting)
 
     YesNoAnswer = mrYes;
     TProjectManager agreed;
-    EXPECT_TRUE(agreed.OpenProject(nullptr, path, false));
+    EXPECT_TRUE(agreed.OpenProject(nullptr, path, false)) << Messages.join('|').toStdString();
     EXPECT_EQ(PageVersionOf(ReadBytes(path)), "3.2");
     QFile::remove(GetBackupPath());
 }
@@ -281,7 +281,7 @@ TEST_F(ProjectManagerTest, SaveAsRenamesOnlyAnUntitledProject)
     EXPECT_EQ(manager.FileName, PathOf("copy.vx"));
     // The earlier file is no longer held.
     TProjectManager other;
-    EXPECT_TRUE(other.OpenProject(nullptr, path, false));
+    EXPECT_TRUE(other.OpenProject(nullptr, path, false)) << Messages.join('|').toStdString();
 }
 
 TEST_F(ProjectManagerTest, SavingRebuildsADamagedArchiveInMemory)
@@ -368,6 +368,11 @@ TEST_F(ProjectManagerTest, ClassifyPagesNeedsTwoItemsOfOneParent)
 
     manager->Move(two, deep->GetParentModule());
     EXPECT_EQ(two->GetParentModule(), deep->GetParentModule());
-    EXPECT_EQ(manager->GetMaxValidSize({manager->GetMainModule()}, true), QPoint(1200, 800));
+    // The largest width and the largest height, of different pages, below the items.
+    deep->GetPageDocument()->SetPageSize(QSize(1200, 1600));
+    one->GetPageDocument()->SetPageSize(QSize(1400, 900));
+    EXPECT_EQ(manager->GetMaxValidSize({manager->GetMainModule()}, true), QPoint(1400, 1600));
+    EXPECT_EQ(manager->GetMaxValidSize({deep->GetParentModule()}, true), QPoint(1200, 1600));
+    EXPECT_EQ(manager->GetMaxValidSize({}, true), QPoint(0, 0));
     EXPECT_EQ(GetPageItemProjectManager(deep), manager.get());
 }

@@ -123,9 +123,13 @@ bool TBackupEntry::LoadProject()
                 QPainter painter(&picture);
                 if (!thumb.isNull())
                     painter.drawImage(0, 0, thumb);
-                painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 2));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(QRectF(picture.rect()).adjusted(1, 1, -1, -1));
+                // A frame two pixels wide along the bounds.
+                const QColor frame(0xE0, 0xE0, 0xE0);
+                const int w = picture.width(), h = picture.height();
+                painter.fillRect(0, 0, w, 2, frame);
+                painter.fillRect(0, h - 2, w, 2, frame);
+                painter.fillRect(0, 0, 2, h, frame);
+                painter.fillRect(w - 2, 0, 2, h, frame);
             }
             NameList.append(page->GetTreePath(QStringLiteral("/")));
             ThumbList.append(picture);

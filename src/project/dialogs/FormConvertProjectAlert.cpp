@@ -7,6 +7,7 @@
 #include "foundation/settings/AppOption.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -104,6 +105,12 @@ void TFormConvertProjectAlert::FormCreate()
     Layout2->setVisible(FNotesPending);
     Layout1->setVisible(FNotesPending && !FHelpUrl.isEmpty());
     Btn_Yes->setEnabled(!FNotesPending || FHelpUrl.isEmpty());
+    // Never shorter than the texts need (fonts differ between systems).
+    QWidget* area = Layout_Background->parentWidget();
+    LayoutForm(); // places the content area in the form as it is now
+    const int needed = area->layout()->totalHeightForWidth(area->width());
+    if (needed > area->height())
+        resize(width(), height() + needed - area->height());
 }
 
 void TFormConvertProjectAlert::InitStringResource()

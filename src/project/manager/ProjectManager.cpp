@@ -482,8 +482,11 @@ void TProjectManager::DoOpenProject(QWidget* parent, const QString& fileName, bo
             MemoryStream, [this](TVantDocument* document) { ConvertOldPages(document); }, omReadWrite);
     } catch (...) {
         Document = std::move(previousDocument);
+        // The file that failed to open is let go; the project that stays open keeps its own.
         if (previousLock.IsHeld())
-            FLock = std::move(previousLock); // the file that opened is let go
+            FLock = std::move(previousLock);
+        else if (!FLock.Holds(previousFileName))
+            FLock.Release();
         FileName = previousFileName;
         MemoryStream = previousStream;
         if (Document)
