@@ -9,6 +9,7 @@
 #include "foundation/core/VantException.h"
 #include "foundation/settings/AppOption.h"
 #include "support/ModalDriver.h"
+#include "support/PictureCompare.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,15 +48,6 @@ protected:
         ProjectAlertWindows() = {};
     }
 };
-
-QImage Shot(QWidget* dialog)
-{
-    dialog->show();
-    QCoreApplication::processEvents();
-    const QImage image = dialog->grab().toImage();
-    dialog->hide();
-    return image;
-}
 
 } // namespace
 
@@ -136,10 +128,10 @@ TEST_F(FormConvertProjectAlertTest, DesktopPromptShowsTheRealDialog)
 TEST_F(FormConvertProjectAlertTest, WritesGalleryPicture)
 {
     TFormConvertProjectAlert first;
-    const QImage pending = Shot(&first);
+    const QImage pending = GrabWindow(&first);
     GetAppOption().SetIsTransVXTo21Notify(false);
     TFormConvertProjectAlert later;
-    const QImage read = Shot(&later);
+    const QImage read = GrabWindow(&later);
 
     const int gap = 24, caption = 24;
     const QSize a = pending.deviceIndependentSize().toSize(), b = read.deviceIndependentSize().toSize();

@@ -112,24 +112,24 @@ void TProjectEvent::SendRemovePageMessage(TVantPageItem* pageItem)
 // ---------------------------------------------------------------------------------
 // TProjectFinder
 
-TVantPage* TProjectFinder::FindPageByID(const QString& id) const
+TVantPage* TProjectFinder::FirstPageWhere(const std::function<bool(TVantPage*)>& test) const
 {
     TVantPage* found = nullptr;
     TraverseAllPages([&](TVantPage* page) {
-        if (!found && page->GetID() == id)
+        if (!found && test(page))
             found = page;
     });
     return found;
 }
 
+TVantPage* TProjectFinder::FindPageByID(const QString& id) const
+{
+    return FirstPageWhere([&](TVantPage* page) { return page->GetID() == id; });
+}
+
 TVantPage* TProjectFinder::FindPageByTitle(const QString& title) const
 {
-    TVantPage* found = nullptr;
-    TraverseAllPages([&](TVantPage* page) {
-        if (!found && page->GetTitle() == title)
-            found = page;
-    });
-    return found;
+    return FirstPageWhere([&](TVantPage* page) { return page->GetTitle() == title; });
 }
 
 TVantPageItem* TProjectFinder::FindPageItemByID(const QString& id) const
@@ -156,12 +156,7 @@ TVantPage* TProjectFinder::GetFirstPage() const
 
 TVantPage* TProjectFinder::GetLastOpenPage() const
 {
-    TVantPage* found = nullptr;
-    TraverseAllPages([&](TVantPage* page) {
-        if (!found && page->GetIsLastOpen())
-            found = page;
-    });
-    return found;
+    return FirstPageWhere([](TVantPage* page) { return page->GetIsLastOpen(); });
 }
 
 void TProjectFinder::TraverseAllPages(const std::function<void(TVantPage*)>& proc) const

@@ -99,6 +99,10 @@ public:
     TVantPage* GetLastOpenPage() const;
     // Calls proc for every page in tree order.
     void TraverseAllPages(const std::function<void(TVantPage*)>& proc) const;
+
+private:
+    // The first page in tree order that passes the test.
+    TVantPage* FirstPageWhere(const std::function<bool(TVantPage*)>& test) const;
 };
 
 // Project-wide settings of the open project.
