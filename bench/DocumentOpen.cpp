@@ -31,10 +31,10 @@ QByteArray GenerateProject(bool withThumbs, QString* somePageID)
             pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
             for (int c = 0; c < ControlsPerPage; ++c) {
                 pugi::xml_node control = controls.append_child("control");
-                ProjectXml::SetAttr(control, "controlID", QStringLiteral("C%1-%2").arg(p).arg(c));
-                ProjectXml::SetAttr(control, "controlTypeID", QStringLiteral("Button"));
-                ProjectXml::SetAttr(control, "x", QString::number(c * 10));
-                ProjectXml::SetAttr(control, "y", QString::number(c * 20));
+                XmlSetAttr(control, "controlID", QStringLiteral("C%1-%2").arg(p).arg(c));
+                XmlSetAttr(control, "controlTypeID", QStringLiteral("Button"));
+                XmlSetAttr(control, "x", QString::number(c * 10));
+                XmlSetAttr(control, "y", QString::number(c * 20));
                 pugi::xml_node props = control.append_child("controlProperties");
                 ProjectXml::SetText(props.append_child("text"), QStringLiteral("Button text number %1").arg(c));
                 ProjectXml::SetText(props.append_child("fontSize"), QStringLiteral("14"));

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libssl-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 openssl
+  python3 openssl clang-format
   fonts-wqy-microhei fonts-comic-neue fontconfig
 )
 

@@ -1,5 +1,8 @@
 #pragma once
-// Precompiled header of the core library and the tests: the heavy, stable headers only.
+// Precompiled header of the core library: the standard and Qt headers that most units
+// use, nothing more. Every unit still includes what it uses itself; a header that only a
+// few units need (the JSON library, the network classes) stays out, as every unit pays
+// for loading what is in here.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -9,6 +12,26 @@
 #include <string>
 #include <vector>
 
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsObject>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QMetaEnum>
+#include <QObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <pugixml.hpp>

@@ -8,7 +8,9 @@ Both looks come from one description per picture:
                 the accent colour #41C7DB.
 
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
-editor's flags and one thumbnail per kind and look. The kinds' own look pictures named in
+editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
+combo marks), the inspector's text-style and alignment choices and one thumbnail per kind
+and look. The kinds' own look pictures named in
 resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
 together with the kinds that draw them; until a kind's pictures exist they load as none,
 and the insets of its look elements are settled with the pictures.
@@ -319,6 +321,123 @@ def flags():
     for name, w, h, fn in (('linkFlag', 16, 16, link), ('linkedSource', 16, 16, back),
                            ('entryFlag', 12, 12, entry), ('remarkFlag', 16, 16, remark)):
         picture(base + name, w, h, look, fn)
+
+
+# ---------------------------------------------------------------------------
+# Icon choices of the inspector's text section (one set, the same in both looks):
+# 16 x 16, dark strokes on transparent ground, the letters drawn as paths so that
+# they do not depend on an installed font.
+# ---------------------------------------------------------------------------
+def selectors():
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#454545'
+
+    def bold(c):
+        c.path('M5,3 L5,13 M5,3 L8.8,3 A2.45,2.45 0 0 1 8.8,7.9 L5,7.9 M8.8,7.9 L9.4,7.9 A2.55,2.55 0 0 1 9.4,13 L5,13',
+               color=ink, width=2.1)
+
+    def italic(c):
+        c.path('M7.5,3 L12,3 M4,13 L8.5,13 M9.75,3 L6.25,13', color=ink, width=1.5)
+
+    def underline(c):
+        c.path('M5,2.5 L5,8 A3,3 0 0 0 11,8 L11,2.5', color=ink, width=1.5)
+        c.path('M3.5,13.5 L12.5,13.5', color=ink, width=1.3)
+
+    def strike(c):
+        c.path('M10.9,4.4 C10.4,3.3 9.3,2.8 8,2.8 C6.3,2.8 5.1,3.7 5.1,5.2 C5.1,6.6 6.3,7.2 8,7.7 '
+               'C9.7,8.2 11,8.9 11,10.6 C11,12.2 9.7,13.2 8,13.2 C6.4,13.2 5.2,12.5 4.8,11.3',
+               color=ink, width=1.3)
+        c.path('M2.5,8 L13.5,8', color=ink, width=1.2)
+
+    def rows(c, spans):
+        for i, (x1, x2) in enumerate(spans):
+            c.path(f'M{x1},{3.5 + i * 3} L{x2},{3.5 + i * 3}', color=ink, width=1.2)
+
+    def valign(c, bar_y, tops, heights):
+        c.path(f'M1.5,{bar_y} L14.5,{bar_y}', color=ink, width=1.2)
+        for x, top, h in zip((4, 9), tops, heights):
+            c.rect(x, top, 3, h, color=None, fill=ink)
+
+    pictures = (
+        ('bold_d', bold), ('italics_d', italic), ('underLine_d', underline), ('deleteLine_d', strike),
+        ('textAlignLeft_d', lambda c: rows(c, ((2, 14), (2, 10), (2, 14), (2, 10)))),
+        ('textalignCenter_d', lambda c: rows(c, ((2, 14), (4, 12), (2, 14), (4, 12)))),
+        ('textAlignRight_d', lambda c: rows(c, ((2, 14), (6, 14), (2, 14), (6, 14)))),
+        ('textAlignTop_d', lambda c: valign(c, 2.5, (4, 4), (9, 5.5))),
+        ('textalignMiddle_d', lambda c: valign(c, 8, (3, 5.25), (10, 5.5))),
+        ('textAlignBottom_d', lambda c: valign(c, 13.5, (3, 6.5), (9, 5.5))),
+    )
+    for name, fn in pictures:
+        picture(base + name, 16, 16, look, fn)
+
+
+# ---------------------------------------------------------------------------
+# The toolkit's own pictures (one set, flat): the help icon of dialogs, the busy
+# spinner and the marks of check boxes, radio buttons and combo boxes used by the
+# toolkit style sheet (resources/Resource/styles/Toolkit.qss).
+# ---------------------------------------------------------------------------
+TOOLKIT_ACCENT = '#2fb5c9'
+TOOLKIT_ACCENT_HOVER = '#27a3b6'
+
+
+def toolkit():
+    look = WIRE
+    base = 'Resource/images/'
+
+    def help_icon(c):
+        c.circle(8, 8, 7, color=None, fill='#a6a6a6')
+        c.path('M5.9,6.2 A2.15,2.15 0 1 1 8.9,8.1 C8.3,8.4 8,8.8 8,9.5 L8,9.9', color='#ffffff', width=1.6)
+        c.circle(8, 12.1, 1.0, color=None, fill='#ffffff')
+
+    def spinner(c):
+        # Twelve spokes fading behind the leading one; the indicator turns the picture in
+        # steps of 30 degrees.
+        for k in range(12):
+            a = math.radians(k * 30 - 90)
+            x1, y1 = 16 + 7.5 * math.cos(a), 16 + 7.5 * math.sin(a)
+            x2, y2 = 16 + 13 * math.cos(a), 16 + 13 * math.sin(a)
+            op = 0.16 + 0.84 * (k / 11)
+            c.items.append(f'<path d="M{x1:.2f},{y1:.2f} L{x2:.2f},{y2:.2f}" fill="none" stroke="#5a5f66" '
+                           f'stroke-width="2.6" stroke-linecap="round" stroke-opacity="{op:.2f}"/>')
+
+    def box(border, fill, tick=None):
+        def draw(c):
+            c.rect(1, 1, 14, 14, color=border, fill=fill, r=2.5)
+            if tick:
+                c.path('M4.4,8.2 L7,10.7 L11.8,5.4', color=tick, width=1.8)
+        return draw
+
+    def radio(border, fill, dot=None):
+        def draw(c):
+            c.circle(8, 8, 6.5, color=border, fill=fill)
+            if dot:
+                c.circle(8, 8, 3, color=None, fill=dot)
+        return draw
+
+    def arrow(color):
+        return lambda c: c.path('M3.5,6 L8,10.5 L12.5,6', color=color, width=1.5)
+
+    pictures = [
+        ('help', 16, help_icon),
+        ('spinner', 32, spinner),
+        ('checkBox', 16, box('#bfbfbf', '#ffffff')),
+        ('checkBox_hover', 16, box(TOOLKIT_ACCENT, '#ffffff')),
+        ('checkBox_disabled', 16, box('#dcdcdc', '#f5f5f5')),
+        ('checkBox_checked', 16, box(TOOLKIT_ACCENT, TOOLKIT_ACCENT, '#ffffff')),
+        ('checkBox_checked_hover', 16, box(TOOLKIT_ACCENT_HOVER, TOOLKIT_ACCENT_HOVER, '#ffffff')),
+        ('checkBox_checked_disabled', 16, box('#c9e9ee', '#c9e9ee', '#ffffff')),
+        ('radioButton', 16, radio('#bfbfbf', '#ffffff')),
+        ('radioButton_hover', 16, radio(TOOLKIT_ACCENT, '#ffffff')),
+        ('radioButton_disabled', 16, radio('#dcdcdc', '#f5f5f5')),
+        ('radioButton_checked', 16, radio(TOOLKIT_ACCENT, '#ffffff', TOOLKIT_ACCENT)),
+        ('radioButton_checked_hover', 16, radio(TOOLKIT_ACCENT_HOVER, '#ffffff', TOOLKIT_ACCENT_HOVER)),
+        ('radioButton_checked_disabled', 16, radio('#c9e9ee', '#f5f5f5', '#c9e9ee')),
+        ('comboArrow', 16, arrow('#7a7a7a')),
+        ('comboArrow_disabled', 16, arrow('#c4c4c4')),
+    ]
+    for name, size, fn in pictures:
+        picture(base + name, size, size, look, fn)
 
 
 # ---------------------------------------------------------------------------
@@ -1162,7 +1281,9 @@ def main():
         scrollbars(look)
         thumbnails(look, ids)
     flags()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar and flag pictures written under {RES}')
+    toolkit()
+    selectors()
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, flag, toolkit and selector pictures written under {RES}')
 
 
 if __name__ == '__main__':

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "components/VantComponent.h"
+#include "foundation/core/XmlValues.h"
+
 namespace {
 IVantPageWorker* GCurrentPageWorker = nullptr;
+
+IVantCopyHelper* DefaultCopyHelper()
+{
+    static IVantCopyHelper helper;
+    return &helper;
 }
+
+IVantCopyHelper* GCopyHelper = nullptr;
+} // namespace
 
 IVantPageWorker* CurrentPageWorker()
 {
@@ -16,6 +27,16 @@ void SetCurrentPageWorker(IVantPageWorker* APageWorker)
     GCurrentPageWorker = APageWorker;
 }
 
+IVantCopyHelper* CopyHelper()
+{
+    return GCopyHelper ? GCopyHelper : DefaultCopyHelper();
+}
+
+void SetCopyHelper(IVantCopyHelper* AHelper)
+{
+    GCopyHelper = AHelper;
+}
+
 QPointF IVantPageWorker::VerifyComPos(float AX, float AY, float AWidth, float AHeight) const
 {
     const QRectF area = GetComsAvailablePositionArea();
@@ -24,4 +45,58 @@ QPointF IVantPageWorker::VerifyComPos(float AX, float AY, float AWidth, float AH
     qreal y = std::min<qreal>(AY, area.bottom() - AHeight);
     y = std::max<qreal>(y, area.top());
     return QPointF(x, y);
+}
+
+void IVantPageWorker::AddListComponentToAddCmd(const QList<TVantComponent*>& AComs)
+{
+    if (AComs.isEmpty())
+        return;
+    TUndoRecord record;
+    record.Kind = UrAdd;
+    for (TVantComponent* com : AComs)
+        record.Entries.append(UndoEntryOf(com, true));
+    AddUndoRecord(record);
+}
+
+// =======================================================================================
+// undo records
+
+bool TUndoRecord::IsEmpty() const
+{
+    return Entries.isEmpty() && Group.ComID.isEmpty() && SubRecords.isEmpty();
+}
+
+bool TUndoRecord::HoldsChange() const
+{
+    switch (Kind) {
+    case UrAdd:
+    case UrDelete:
+    case UrLock:
+    case UrLockSize:
+        return !Entries.isEmpty();
+    case UrGroup:
+        return !Group.ComID.isEmpty();
+    case UrProperty:
+        return std::any_of(Entries.cbegin(), Entries.cend(),
+                           [](const TUndoEntry& E) { return E.OldValue != E.NewValue; });
+    case UrOrder:
+        return std::any_of(Entries.cbegin(), Entries.cend(),
+                           [](const TUndoEntry& E) { return E.OldZOrder != E.NewZOrder; });
+    case UrCompound:
+        return std::any_of(SubRecords.cbegin(), SubRecords.cend(),
+                           [](const TUndoRecord& R) { return R.HoldsChange(); });
+    }
+    return false;
+}
+
+TUndoEntry UndoEntryOf(TVantComponent* ACom, bool AWithXml)
+{
+    TUndoEntry entry;
+    if (!ACom)
+        return entry;
+    entry.GroupPath = ACom->GetGroupPathToRootGroup();
+    entry.ComID = ACom->ID();
+    if (AWithXml)
+        entry.XmlText = XmlNodeText(ACom->GetXmlNode());
+    return entry;
 }

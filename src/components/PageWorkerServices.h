@@ -4,6 +4,8 @@
 // components, and the undo history it records changes in. The page editor implements
 // IVantPageWorker; components reach the current one through CurrentPageWorker().
 
+#include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -16,6 +18,7 @@
 class TVantComponent;
 class TVantGroupBase;
 class IVantPage;
+class IVantPageWorker;
 
 namespace PageWorkerEnums {
 Q_NAMESPACE
@@ -32,6 +35,94 @@ enum TPageContentChangedType {
 Q_ENUM_NS(TPageContentChangedType)
 } // namespace PageWorkerEnums
 using namespace PageWorkerEnums;
+
+namespace UndoRecordEnums {
+Q_NAMESPACE
+// What an undo record undoes: components added or deleted, property values, z-orders,
+// locks and size locks, a group change, or several records as one (compound).
+enum TUndoRecordKind { UrAdd, UrDelete, UrProperty, UrOrder, UrLock, UrLockSize, UrGroup, UrCompound };
+Q_ENUM_NS(TUndoRecordKind)
+} // namespace UndoRecordEnums
+using namespace UndoRecordEnums;
+
+// One component in an undo record. It is named by where it lives, never by pointer: the
+// IDs of its enclosing groups below the root group (outermost first, joined by ",") and
+// its own ID, so that a record stays valid when the component is deleted and made again.
+struct TUndoEntry {
+    QString GroupPath;
+    QString ComID;
+    // The component's "control" element as text, as it was when recorded (added, deleted
+    // and grouped components).
+    QString XmlText;
+    // Property records: the property and its value before and after. Lock records: the
+    // property "Locked" or "SizeLocked" with the lock state before and after.
+    QString PropName;
+    QVariant OldValue;
+    QVariant NewValue;
+    // Order records: the z-order before and after.
+    int OldZOrder = -1;
+    int NewZOrder = -1;
+};
+
+// One undoable editing step as values, for the page's undo history to turn into a command.
+struct TUndoRecord {
+    TUndoRecordKind Kind = UrCompound;
+    // Group records: what happened to the group, and the group itself (its element as it
+    // was before the change); the entries are its children concerned.
+    TGroupType GroupType = GtGroup;
+    TUndoEntry Group;
+    // Lock and size-lock records.
+    TLockType LockType = LtLock;
+    QList<TUndoEntry> Entries;
+    // Compound records: the records in the order they were done (undone last to first).
+    QList<TUndoRecord> SubRecords;
+
+    // No entries, no group and no sub-records.
+    bool IsEmpty() const;
+    // Whether undoing it would change anything: a component added, deleted, locked or
+    // grouped, a property or z-order whose values differ, or a sub-record that does.
+    bool HoldsChange() const;
+};
+
+// The entry of a component: where it lives and, with AWithXml, its element as text.
+TUndoEntry UndoEntryOf(TVantComponent* ACom, bool AWithXml);
+
+// The copy helper of the page editor: the clipboard's component sheets. The page editor
+// installs its own; the default one does nothing (an adjusted sheet is the sheet itself).
+class IVantCopyHelper {
+public:
+    virtual ~IVantCopyHelper() = default;
+    // Puts the component sheet on the clipboard and remembers the rectangle of the copied
+    // components.
+    virtual void Copy(const QString& ASheet, const QRectF& ARect)
+    {
+        Q_UNUSED(ASheet);
+        Q_UNUSED(ARect);
+    }
+    // Creates the clipboard's components in the page's active group and returns them in
+    // AList.
+    virtual void Paste(IVantPageWorker* AWorker, QList<TVantComponent*>* AList, const QPointF& AOffset,
+                       bool AIsAutoLocalPoint)
+    {
+        Q_UNUSED(AWorker);
+        Q_UNUSED(AList);
+        Q_UNUSED(AOffset);
+        Q_UNUSED(AIsAutoLocalPoint);
+    }
+    // A copy of the sheet with its components moved to the whole-number position and
+    // fitted into the page's work space.
+    virtual QString DoAdjustComsXMLDataToWorkSpace(const QString& ASheet, IVantPageWorker* AWorker, const QPoint& APos)
+    {
+        Q_UNUSED(AWorker);
+        Q_UNUSED(APos);
+        return ASheet;
+    }
+};
+
+// The installed copy helper; the do-nothing one until the page editor sets its own
+// (nullptr restores that one).
+IVantCopyHelper* CopyHelper();
+void SetCopyHelper(IVantCopyHelper* AHelper);
 
 class IVantPageWorker {
 public:
@@ -80,6 +171,13 @@ public:
     virtual void AddComponentToAddCmd(TVantComponent* ACom) = 0;
     virtual void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) = 0;
     virtual void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) = 0;
+    // Records one editing step of many components (or several steps as one); the undo
+    // manager drops a record that holds no change. Does nothing until the undo manager
+    // fills it.
+    virtual void AddUndoRecord(const TUndoRecord& ARecord) { Q_UNUSED(ARecord); }
+    // One add record holding every component of the list with its element; nothing for
+    // an empty list.
+    void AddListComponentToAddCmd(const QList<TVantComponent*>& AComs);
 
     // ---- groups, selection and overlays (no-ops until the page editor fills them) ----
     // Refreshes the selection frame and the overlays after the active group's selection
@@ -100,6 +198,17 @@ public:
         Q_UNUSED(AGroup);
         Q_UNUSED(AIsAddUndo);
     }
+    // When exactly one group is selected in the active group, moves its children into the
+    // active group and frees it; with AIsSelComsAfterUnGroup selects the former children,
+    // which AResult (when given) receives.
+    virtual void UnGroup(bool AIsAddUndo, bool AIsSelComsAfterUnGroup, QList<TVantComponent*>* AResult = nullptr)
+    {
+        Q_UNUSED(AIsAddUndo);
+        Q_UNUSED(AIsSelComsAfterUnGroup);
+        Q_UNUSED(AResult);
+    }
+    // Closes the in-place text editor with that result code; it forgets its component.
+    virtual void HideTextInputer(int ACloseResult) { Q_UNUSED(ACloseResult); }
     // Shows the top layer over the page and hands it a press at a scene point.
     virtual void ShowTopLayer() {}
     virtual void TopLayerMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint)
@@ -117,6 +226,8 @@ public:
     }
     // The control that edits the curve of arrows and lines; nullptr when none.
     virtual QObject* ArrowCurveAdjuster() const { return nullptr; }
+    // Hides the curve adjuster of arrows and lines.
+    virtual void CloseArrowCurveAdjuster() {}
     // Offers a press that no component took to the curve adjuster (AAbsolutePoint in
     // scene coordinates); AMissed is set when the press is not to go on to the top layer.
     virtual void CurveAdjusterNotSelfAreaMouseDown(Qt::MouseButton AButton, TShiftState AShift,

@@ -29,11 +29,6 @@ std::function<QString()>& LanguageQuery()
     return query;
 }
 
-std::string Utf8(const QString& s)
-{
-    return s.toStdString();
-}
-
 // The array of the look ("sketch" or "wireframe"); nullptr for McNone or when absent.
 const TJson* LookArray(const TJson& Data, TVantComponentSkinType Look)
 {
@@ -116,6 +111,11 @@ QString CurrentUILanguageName()
 {
     const auto& query = LanguageQuery();
     return query ? query() : GetLanguageManager()->Current().Name;
+}
+
+bool IsChineseUILanguage()
+{
+    return CurrentUILanguageName() == KChineseLanguageName;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -360,7 +360,7 @@ void TVantComModelManager::SetPlatforms(TVantPlatform Value)
 
 QString TVantComModelManager::FontFamily() const
 {
-    if (FComponentSkinType != McWireframe && CurrentUILanguageName() != KChineseLanguageName)
+    if (FComponentSkinType != McWireframe && !IsChineseUILanguage())
         return QStringLiteral("Segoe Print");
     return GetSysDefaultFontFamily();
 }
@@ -462,7 +462,7 @@ void TVantComModelManager::AddHistory(const QString& ID)
 void TVantComModelManager::BuildQuickSearchTable()
 {
     FQuickSearchTable.clear();
-    const bool chinese = CurrentUILanguageName() == KChineseLanguageName;
+    const bool chinese = IsChineseUILanguage();
     for (const auto& model : AllModels) {
         auto entry = std::make_unique<TQuickSearchEntry>();
         entry->Key = model->TypeID;

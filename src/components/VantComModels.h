@@ -165,3 +165,5 @@ QImage* GetResourceBmp(const QString& Key, const QString& Path);
 // manager's, unless a query has been installed in its place (tests do so).
 void SetUILanguageNameQuery(std::function<QString()> Query);
 QString CurrentUILanguageName();
+// Whether the UI language is Simplified Chinese ("中文简体").
+bool IsChineseUILanguage();

@@ -3,8 +3,10 @@
 #include <QPainter>
 
 #include "components/VantComModels.h"
+#include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
 #include "components/PageWorkerServices.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -101,7 +103,7 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
 
     // In phone and pad projects only the click is offered as link event.
     if (AParentGroup && IsMobilePlatform())
-        FHiddenEnumList.append(THiddenEnumEntry{QStringLiteral("LinkEvent"), QStringLiteral("2,1")});
+        FHiddenEnumList.append(THiddenEnumEntry{VantProps::LinkEvent, QStringLiteral("2,1")});
 }
 
 TVantComponent::~TVantComponent()
@@ -275,16 +277,16 @@ void TVantComponent::DoSetSizeLocked(bool AValue)
     } else if (!FIsAutoSize) {
         SetSizeModes(FNormalSizeMode);
     }
-    DispatchPropertyChange(QStringLiteral("SizeLocked"));
-    SetInspectorPropEnabled(QStringLiteral("IsAutoSize"), !AValue);
+    DispatchPropertyChange(VantProps::SizeLocked);
+    SetInspectorPropEnabled(VantProps::IsAutoSize, !AValue);
 }
 
 void TVantComponent::SetIsAutoSize(bool AValue)
 {
     FIsAutoSize = AValue;
     DoIsAutoSizeChanged(AValue);
-    DispatchPropertyChange(QStringLiteral("IsAutoSize"));
-    SetInspectorPropEnabled(QStringLiteral("SizeLocked"), !AValue);
+    DispatchPropertyChange(VantProps::IsAutoSize);
+    SetInspectorPropEnabled(VantProps::SizeLocked, !AValue);
 }
 
 void TVantComponent::SetCanMove(bool AValue)
@@ -392,14 +394,14 @@ void TVantComponent::SetStatus(TVantComStatus2 AValue)
 void TVantComponent::SetShowHorizontalScrollBar(bool AValue)
 {
     FShowHorizontalScrollBar = AValue;
-    SetInspectorPropVisible(QStringLiteral("HScrollProgress"), AValue);
+    SetInspectorPropVisible(VantProps::HScrollProgress, AValue);
     Repaint();
 }
 
 void TVantComponent::SetShowVerticalScrollBar(bool AValue)
 {
     FShowVerticalScrollBar = AValue;
-    SetInspectorPropVisible(QStringLiteral("VScrollProgress"), AValue);
+    SetInspectorPropVisible(VantProps::VScrollProgress, AValue);
     Repaint();
 }
 
@@ -576,8 +578,8 @@ void TVantComponent::DispatchPropertyChange(const QString& APropName)
 
 void TVantComponent::UpdateInspectorProps()
 {
-    SetInspectorPropVisible(QStringLiteral("SizeLocked"), !FIsAutoSize);
-    SetInspectorPropVisible(QStringLiteral("IsAutoSize"), !FSizeLocked);
+    SetInspectorPropVisible(VantProps::SizeLocked, !FIsAutoSize);
+    SetInspectorPropVisible(VantProps::IsAutoSize, !FSizeLocked);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -673,18 +675,18 @@ void TVantComponent::InspectorValueToProperty(const QString& APropName, const QV
     const bool isWidth = APropName.compare(QLatin1String("Width"), Qt::CaseInsensitive) == 0;
     const bool isHeight = APropName.compare(QLatin1String("Height"), Qt::CaseInsensitive) == 0;
     if (FIsProportionAlways && isWidth) {
-        SetComponentPropValue(QStringLiteral("Height"), AValue);
-        dispatch({QStringLiteral("Height")});
+        SetComponentPropValue(VantProps::Height, AValue);
+        dispatch({VantProps::Height});
     } else if (FIsProportionAlways && isHeight) {
-        SetComponentPropValue(QStringLiteral("Width"), AValue);
-        dispatch({QStringLiteral("Width")});
+        SetComponentPropValue(VantProps::Width, AValue);
+        dispatch({VantProps::Width});
     }
     if (FSizeModes == TComSizeModes{SmHori})
-        dispatch({QStringLiteral("Height")});
+        dispatch({VantProps::Height});
     else if (FSizeModes == TComSizeModes{SmVert})
-        dispatch({QStringLiteral("Width")});
+        dispatch({VantProps::Width});
     else if (FSizeModes.IsEmpty())
-        dispatch({QStringLiteral("Width"), QStringLiteral("Height")});
+        dispatch({VantProps::Width, VantProps::Height});
     DoInspectorValueChanged();
     if (APropName == QLatin1String("TextSize"))
         DoTextSizeFromInspector();
@@ -762,7 +764,7 @@ void TVantComponent::SetLinkAniDuration(TRange* AValue)
 {
     if (!AValue)
         return;
-    FLinks.SetAnimateDuration(static_cast<int>(std::nearbyint(AValue->FValue)));
+    FLinks.SetAnimateDuration(RoundHalfEven(AValue->FValue));
     FLinkAniDuration.CopyFrom(AValue);
 }
 
@@ -770,7 +772,7 @@ void TVantComponent::SetLinkContent(const QString& AValue)
 {
     FLinks.ImportFromXMLStr(AValue);
     BindLinks();
-    DispatchPropertyChange(QStringLiteral("LinkContent"));
+    DispatchPropertyChange(VantProps::LinkContent);
 }
 
 void TVantComponent::BindLinks()
@@ -830,34 +832,6 @@ void TVantComponent::EmptyLink(const QString& ALinkTargetPageID)
 
 namespace {
 
-bool TryXmlTextToFloat(const QString& AText, float& AValue)
-{
-    double d = 0;
-    if (!TryTextToFloat(AText, d))
-        return false;
-    AValue = static_cast<float>(d);
-    return true;
-}
-
-float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
-{
-    float v = ADefault;
-    return AAttr && TryXmlTextToFloat(XmlAttrText(AAttr), v) ? v : ADefault;
-}
-
-// Colours: the unsigned ARGB value in decimal; read as a 64-bit integer whose low 32
-// bits are taken.
-void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, TAlphaColor AValue)
-{
-    XmlAddAttr(ANode, AName, QString::number(AValue));
-}
-
-TAlphaColor XmlAttrColor(const pugi::xml_attribute& AAttr, TAlphaColor ADefault)
-{
-    TAlphaColor value = ADefault;
-    return AAttr && TryXmlTextToColor(XmlAttrText(AAttr), value) ? value : ADefault;
-}
-
 // The "varType" code of a state value. Unsigned 32-bit values (colours) count as long
 // words, like the 64-bit integers.
 int StateVarTypeCode(const QVariant& AValue)
@@ -873,7 +847,7 @@ bool IsEncodedStateProp(const QString& APropName)
 
 int ToPageUnits(double AValue, double AScale)
 {
-    return static_cast<int>(std::nearbyint(AValue / AScale));
+    return RoundHalfEven(AValue / AScale);
 }
 
 void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, float AProgress)
@@ -904,31 +878,31 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
 
     XmlAddAttr(ANode, "controlID", FID);
     XmlAddAttr(ANode, "controlTypeID", FTypeID);
-    XmlAddAttr(ANode, "isShow", FIsShow);
-    XmlAddAttr(ANode, "caption", FCaption);
-    XmlAddAttr(ANode, "x", ToPageUnits(X(), scale.width()));
-    XmlAddAttr(ANode, "y", ToPageUnits(Y(), scale.height()));
-    XmlAddAttr(ANode, "w", ToPageUnits(Width(), scale.width()));
-    XmlAddAttr(ANode, "h", ToPageUnits(Height(), scale.height()));
+    XmlAddAttr(ANode, VantComXml::IsShow, FIsShow);
+    XmlAddAttr(ANode, VantComXml::Caption, FCaption);
+    XmlAddAttr(ANode, VantComXml::X, ToPageUnits(X(), scale.width()));
+    XmlAddAttr(ANode, VantComXml::Y, ToPageUnits(Y(), scale.height()));
+    XmlAddAttr(ANode, VantComXml::Width, ToPageUnits(Width(), scale.width()));
+    XmlAddAttr(ANode, VantComXml::Height, ToPageUnits(Height(), scale.height()));
     XmlAddAttr(ANode, "measuredW", FMeasuredW);
     XmlAddAttr(ANode, "measuredH", FMeasuredH);
     XmlAddAttr(ANode, "zOrder", FZOrder);
     XmlAddAttr(ANode, "locked", FLocked);
-    XmlAddAttr(ANode, "sizeLocked", FSizeLocked);
+    XmlAddAttr(ANode, VantComXml::SizeLocked, FSizeLocked);
     XmlAddAttr(ANode, "isInGroup", FIsInGroup);
 
     pugi::xml_node props = ANode.append_child("controlProperties");
     pugi::xml_node basic = props.append_child("basic");
-    XmlAddColorAttr(basic, "color", FColor);
-    XmlAddAttr(basic, "borderVisible", FBorderVisible);
-    XmlAddColorAttr(basic, "borderColor", FBorderColor);
-    XmlAddAttr(basic, "isAutoSize", FIsAutoSize);
-    XmlAddAttr(basic, "status", XmlEnumText(FStatus));
-    XmlAddAttr(basic, "opacity", XmlSingleText(FAlpha.FValue));
-    XmlAddAttr(basic, "isCommentCom", FIsCommentCom);
+    XmlAddColorAttr(basic, VantComXml::Color, FColor);
+    XmlAddAttr(basic, VantComXml::BorderVisible, FBorderVisible);
+    XmlAddColorAttr(basic, VantComXml::BorderColor, FBorderColor);
+    XmlAddAttr(basic, VantComXml::IsAutoSize, FIsAutoSize);
+    XmlAddAttr(basic, VantComXml::Status, EnumValueName(FStatus));
+    XmlAddAttr(basic, VantComXml::Alpha100, XmlSingleText(FAlpha.FValue));
+    XmlAddAttr(basic, VantComXml::IsCommentCom, FIsCommentCom);
     XmlAddAttr(basic, "canMove", FCanMove);
     XmlAddAttr(basic, "alias", FAlias);
-    XmlAddAttr(basic, "rotation", XmlSingleText(FRotation.FValue));
+    XmlAddAttr(basic, VantComXml::RotationAngle, XmlSingleText(FRotation.FValue));
 
     pugi::xml_node states = props.append_child("states");
     for (const TVantComState* state : FStates.Items()) {
@@ -942,9 +916,9 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
     }
 
     if (!FExternalURL.isEmpty())
-        props.append_child("externalURL").text().set(FExternalURL.toUtf8().constData());
+        props.append_child(VantComXml::ExternalURL).text().set(FExternalURL.toUtf8().constData());
     if (!FRemarkText.isEmpty())
-        props.append_child("remarkText").text().set(TextToUrlEncode(FRemarkText).toUtf8().constData());
+        props.append_child(VantComXml::RemarkText).text().set(TextToUrlEncode(FRemarkText).toUtf8().constData());
     if (FShowVerticalScrollBar || FShowHorizontalScrollBar || FVScrollProgress.FValue != 0 ||
         FHScrollProgress.FValue != 0) {
         pugi::xml_node bars = props.append_child("scrollbar");
@@ -958,20 +932,21 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
 
 void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 {
-    FCaption = ANode.attribute("caption") ? XmlAttrText(ANode.attribute("caption")) : GetDisplayName();
-    FIsShow = XmlAttrBool(ANode.attribute("isShow"), true);
+    FCaption =
+        ANode.attribute(VantComXml::Caption) ? XmlAttrText(ANode.attribute(VantComXml::Caption)) : GetDisplayName();
+    FIsShow = XmlAttrBool(ANode.attribute(VantComXml::IsShow), true);
 
     const QSizeF scale = CurrentPageScale();
-    const double x = XmlAttrInt(ANode.attribute("x"), 0) * scale.width();
-    const double y = XmlAttrInt(ANode.attribute("y"), 0) * scale.height();
-    const double w = XmlAttrInt(ANode.attribute("w"), 0) * scale.width();
-    const double h = XmlAttrInt(ANode.attribute("h"), 0) * scale.height();
+    const double x = XmlAttrInt(ANode.attribute(VantComXml::X), 0) * scale.width();
+    const double y = XmlAttrInt(ANode.attribute(VantComXml::Y), 0) * scale.height();
+    const double w = XmlAttrInt(ANode.attribute(VantComXml::Width), 0) * scale.width();
+    const double h = XmlAttrInt(ANode.attribute(VantComXml::Height), 0) * scale.height();
 
     FMeasuredW = XmlAttrInt(ANode.attribute("measuredW"), 0);
     FMeasuredH = XmlAttrInt(ANode.attribute("measuredH"), 0);
     FZOrder = XmlAttrInt(ANode.attribute("zOrder"), 0);
     FLocked = XmlAttrBool(ANode.attribute("locked"), false);
-    SetSizeLocked(XmlAttrBool(ANode.attribute("sizeLocked"), false));
+    SetSizeLocked(XmlAttrBool(ANode.attribute(VantComXml::SizeLocked), false));
     SetHitTest(!FLocked);
     FIsInGroup = XmlAttrInt(ANode.attribute("isInGroup"), 0);
 
@@ -979,14 +954,14 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         pugi::xml_node basic = props.child("basic");
         if (!basic)
             basic = props.append_child("basic");
-        SetColor(XmlAttrColor(basic.attribute("color"), 0xFFFFFFFF));
-        SetBorderVisible(XmlAttrBool(basic.attribute("borderVisible"), false));
-        SetBorderColor(XmlAttrColor(basic.attribute("borderColor"), 0xFF444444));
-        SetIsAutoSize(XmlAttrBool(basic.attribute("isAutoSize"), false));
-        SetStatus(XmlAttrEnum(basic.attribute("status"), MsEnabled));
-        TRange alpha(XmlAttrFloat(basic.attribute("opacity"), 1), 0, 1, 0.1f);
+        SetColor(XmlAttrColor(basic.attribute(VantComXml::Color), 0xFFFFFFFF));
+        SetBorderVisible(XmlAttrBool(basic.attribute(VantComXml::BorderVisible), false));
+        SetBorderColor(XmlAttrColor(basic.attribute(VantComXml::BorderColor), 0xFF444444));
+        SetIsAutoSize(XmlAttrBool(basic.attribute(VantComXml::IsAutoSize), false));
+        SetStatus(XmlAttrEnum(basic.attribute(VantComXml::Status), MsEnabled));
+        TRange alpha(XmlAttrFloat(basic.attribute(VantComXml::Alpha100), 1), 0, 1, 0.1f);
         SetAlpha(&alpha);
-        FRotation.CopyFromNewDatas(XmlAttrFloat(basic.attribute("rotation"), 0), -360, 360, 1);
+        FRotation.CopyFromNewDatas(XmlAttrFloat(basic.attribute(VantComXml::RotationAngle), 0), -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
         if (pugi::xml_node states = props.child("states")) {
@@ -1005,12 +980,12 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
             }
         }
 
-        FIsCommentCom = XmlAttrBool(basic.attribute("isCommentCom"), false);
+        FIsCommentCom = XmlAttrBool(basic.attribute(VantComXml::IsCommentCom), false);
         SetCanMove(XmlAttrBool(basic.attribute("canMove"), true));
         SetAlias(XmlAttrText(basic.attribute("alias")));
 
-        FExternalURL = QString::fromUtf8(props.child("externalURL").text().get());
-        FRemarkText = UrlDecodeToText(QString::fromUtf8(props.child("remarkText").text().get()));
+        FExternalURL = QString::fromUtf8(props.child(VantComXml::ExternalURL).text().get());
+        FRemarkText = UrlDecodeToText(QString::fromUtf8(props.child(VantComXml::RemarkText).text().get()));
 
         if (pugi::xml_node bars = props.child("scrollbar")) {
             bool isShow = false;

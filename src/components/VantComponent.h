@@ -65,10 +65,13 @@ public:
     virtual bool IsComment() = 0;
 };
 
-// The marker of composite containers: per-state values do not apply to them.
+// Composite containers (made of fixed parts): per-state values do not apply to them, and
+// each answers whether it may be turned into a popup panel or a master.
 class ICompositeCom {
 public:
     virtual ~ICompositeCom() = default;
+    virtual bool CanBecomePopup() const = 0;
+    virtual bool CanBecomeMaster() const = 0;
 };
 
 using TComNotifyEvent = std::function<void(TVantComponent* Sender)>;

@@ -7,6 +7,7 @@
 
 #include "components/VantRootGroup.h"
 #include "components/PageWorkerServices.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -27,17 +28,6 @@ IVantFactory* CheckedFactory()
 QRectF RotationRect(const TVantComponent* ACom)
 {
     return ACom->LocalMatrix().mapRect(ACom->LocalRect());
-}
-
-// An integer attribute; 0 when missing or not a number.
-int IntAttr(const pugi::xml_node& ANode, const char* AName)
-{
-    return XmlAttrInt(ANode.attribute(AName), 0);
-}
-
-int RoundHalfEven(double AValue)
-{
-    return static_cast<int>(std::nearbyint(AValue));
 }
 
 // Paints a control (with its children) for the screenshot routines.
@@ -770,8 +760,8 @@ void UpdateComSizeAndPos(TVantComponent* ACom, const TVantControl* AContainer, f
     newH = std::max<double>(newH, ms.height());
     if (ACom->IsProportionAlways() && oldW > 0 && oldH > 0)
         newH = newW / (oldW / oldH);
-    newW = std::nearbyint(newW);
-    newH = std::nearbyint(newH);
+    newW = RoundHalfEven<double>(newW);
+    newH = RoundHalfEven<double>(newH);
     if (!ACom->SizeLocked()) {
         if (modes.Contains(SmHori))
             ACom->SetWidth(newW);
@@ -784,7 +774,7 @@ void UpdateComSizeAndPos(TVantComponent* ACom, const TVantControl* AContainer, f
     double y = AOriginY + H * r.YRatio;
     if (r.isMostBottom || !(AOriginY + H - newH > y))
         y = AOriginY + H - newH;
-    ACom->SetPosition(QPointF(std::nearbyint(x), std::nearbyint(y)));
+    ACom->SetPosition(QPointF(RoundHalfEven<double>(x), RoundHalfEven<double>(y)));
 }
 
 QImage MakeScreenshotWithNotScenceScale(TVantControl* ACom)
@@ -864,7 +854,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
             continue;
-        const int Z = IntAttr(N, "zOrder");
+        const int Z = XmlAttrInt(N.attribute("zOrder"), 0);
         // Stored z-orders beyond the children present are clamped to appending.
         int index = -1;
         if (AMode == zmForceEqual)
@@ -884,9 +874,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             XmlSetAttr(N, "zOrder", QString::number(com->ZOrder()));
         }
         if (!preview && isTop && AMode != zmForceEqual) {
-            const float x = IntAttr(N, "x") + AContext.Offset.x();
-            const float y = IntAttr(N, "y") + AContext.Offset.y();
-            const QPointF pos = worker ? worker->VerifyComPos(x, y, IntAttr(N, "w"), IntAttr(N, "h")) : QPointF(x, y);
+            const float x = XmlAttrInt(N.attribute("x"), 0) + AContext.Offset.x();
+            const float y = XmlAttrInt(N.attribute("y"), 0) + AContext.Offset.y();
+            const QPointF pos = worker
+                ? worker->VerifyComPos(x, y, XmlAttrInt(N.attribute("w"), 0), XmlAttrInt(N.attribute("h"), 0))
+                : QPointF(x, y);
             com->SetPosition(pos);
             XmlSetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
             XmlSetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));

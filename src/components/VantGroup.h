@@ -33,6 +33,22 @@ Q_ENUM_NS(TComSelectionMode)
 // above the component it copies; zmAuto appends on top. The last two make new ids.
 enum TCreateComFromXMLZOrderMode { zmForceEqual, zmReference, zmAuto };
 Q_ENUM_NS(TCreateComFromXMLZOrderMode)
+// Lining up the selected children, and spacing them evenly.
+enum TComsAlignment { CaLeft, CaCenter, CaRight, CaTop, CaMiddle, CaBottom, CaEqualSpaceHori, CaEqualSpaceVert };
+Q_ENUM_NS(TComsAlignment)
+// Matching the sizes of the selected children, or giving them one size.
+enum TComsSizeMode {
+    CsShrikToSmallestHori,
+    CsGrowToLargestHori,
+    CsByValueHori,
+    CsShrikToSmallestVert,
+    CsGrowToLargestVert,
+    CsByValueVert
+};
+Q_ENUM_NS(TComsSizeMode)
+// Moving the selected children in the stacking order.
+enum TComsZOrderMode { CzBringToFront, CzSendToBack, CzBringForward, CzBringBackward };
+Q_ENUM_NS(TComsZOrderMode)
 } // namespace VantGroupEnums
 using namespace VantGroupEnums;
 
@@ -46,6 +62,12 @@ struct TInteractiveRelationRecord {
     int BehaviourIndex = 0;
     QString OldTargetID; // the target id found in the XML
     QString NewTargetID; // empty until remapping
+};
+
+// A selected child and its position on the axis of equal spacing.
+struct TCenterRec {
+    TVantComponent* Com = nullptr;
+    float PosValue = 0;
 };
 
 // A component created from XML with the id it had there.
@@ -156,6 +178,58 @@ public:
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
+
+    // ---- editing the children ----
+    // Each operation that changes the page records one undo record (a compound one where
+    // it takes several steps) and tells the page editor that the content changed. An
+    // operation that does not apply does nothing and records nothing.
+
+    // Whether the selection may be deleted: always while the page editor clears the page
+    // or goes; otherwise by the edit mode (emNormal: something selected;
+    // emDeleteLastChildDeny: something selected and more than one child).
+    bool CanDeleteChildCom() const;
+    // Fires OnBeforeDeleteSelComs with the components (the selection without a list).
+    void BeforeDelComs(const QList<TVantComponent*>* AComs = nullptr);
+    // Deletes the selected children. A group that would be left with one child (or none)
+    // while it may not stay empty dissolves: the last child takes its place (or the group
+    // is deleted). The group itself may be gone when this returns.
+    void DeleteSelComs(bool AIsAddUndo);
+    // Deletes every child; with ADelayFreeCom they are kept in FDelayFreeItems until
+    // DestroyDelayedFreeComs or the group's end.
+    void DeleteAllComs(bool ADelayFreeCom, bool AIsAddUndo);
+    // Deletes one child (OnBeforeDeleteCom first with AIsDispatchEvent); with AAutoUnGroup a
+    // group left with one child dissolves as in RemoveChildCom.
+    void DeleteCom2(TVantComponent* ACom, bool AIsAddUndo, bool AAutoUnGroup, bool AIsDispatchEvent);
+    // Removes and frees one child. With AAutoUnGroup, a group (not the root group) left with
+    // one child while the active group may not stay empty is dissolved by the page editor.
+    void RemoveChildCom(TVantComponent* ACom, bool AIsAddUndo, bool AAutoUnGroup);
+    void DestroyDelayedFreeComs();
+
+    // Copies of the selection right above the components they copy, moved by AOffset and
+    // selected; AList (when given) receives them.
+    void CloneCom(QList<TVantComponent*>* AList, const QPointF& AOffset);
+    // Puts the selection's component sheet on the clipboard; false without a selection.
+    bool CopyComToClipboard();
+    void PasteComFromClipboard(QList<TVantComponent*>* AList, bool AIsAutoLocalPoint, const QPointF& AOffSetPos);
+    // Creates and selects the components of a sheet at APos; records nothing (callers
+    // record the add for AList) and raises nothing: a failure is logged and leaves what
+    // was created.
+    void ImportCom(const QString& AXMLDataStr, QList<TVantComponent*>* AList, const QPointF& APos);
+
+    // Lines the selected children (at least two) up, or spaces them evenly.
+    void ChangeComsAlignment(TComsAlignment AMode);
+    // Equal gaps between at least three selected children (the outer two stay); any mode
+    // but the two spacing modes raises "Invalid params.".
+    void SetComsEqualSpace(TComsAlignment AMode);
+    // Gives the selected children the smallest, the largest or the given width or height
+    // (the given one kept inside the page editor's available area).
+    void ChangeComsSize(TComsSizeMode AMode, float AValue);
+    void ChangeComsZOrder(TComsZOrderMode AMode);
+    // Toggles the lock (or the size lock) of every selected child.
+    void LockComs();
+    void LockComsSizeSwitch();
+    void UnLockCom(TVantComponent* ACom, bool AIsAddUndo);
+    void UnLockComSize(TVantComponent* ACom, bool AIsAddUndo);
 
     // ---- preview ----
     // Asks every component below the group to prepare for the end of preview; each one
@@ -278,6 +352,9 @@ protected:
 
 private:
     struct TLoadContext;
+    void InternalDeleteSelCom(bool AIsAddUndo);
+    bool IsSelectionContinuous() const;
+    bool CanChangeZOrder(TComsZOrderMode AMode) const;
     void LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode AMode, TLoadContext& AContext);
     void LoadMasterChildComs(TVantGroup* AMaster, const QString& AMasterID, TLoadContext& AContext);
     void OnSelfMouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY);

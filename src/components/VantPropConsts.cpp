@@ -1,128 +1,63 @@
 #include "components/VantPropConsts.h"
 
+#include <QGraphicsObject>
+#include <QMetaProperty>
+
 #include "foundation/core/SysUtils.h"
+
+namespace {
+
+const QString& SectionTitle(TPropSection ASection)
+{
+    switch (ASection) {
+    case TPropSection::Basic:
+        return PropCategoryBasic;
+    case TPropSection::Extended:
+        return PropCategoryExtended;
+    case TPropSection::Text:
+        return PropCategoryText;
+    case TPropSection::Interaction:
+        return PropCategoryInteraction;
+    case TPropSection::Notes:
+    case TPropSection::Hidden:
+        break;
+    }
+    return PropCategoryNotes;
+}
+
+const TComPropertyRow* FindRow(const char* AName)
+{
+    for (const TComPropertyRow& row : ComPropertyRows())
+        if (qstrcmp(row.Name, AName) == 0)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<TComPropertyRow>& ComPropertyRows()
+{
+    static const std::vector<TComPropertyRow> rows = {
+#define VANT_COM_PROPERTY(Name, Type, Element, Title, Section, PerState)                                               \
+    {#Name, Type, Element, Title, TPropSection::Section, PerState},
+#include "components/VantComProperties.inc"
+#undef VANT_COM_PROPERTY
+    };
+    return rows;
+}
 
 const QList<TPropMapEntry>& PropMapEntries()
 {
-    static const QList<TPropMapEntry> entries = {
-        {0, QStringLiteral("Caption"), QStringLiteral("名称"), QStringLiteral("基本"), false},
-        {1, QStringLiteral("IsShow"), QStringLiteral("可见"), QStringLiteral("基本"), true},
-        {2, QStringLiteral("Tooltip"), QStringLiteral("提示框文本"), QStringLiteral("基本"), false},
-        {3, QStringLiteral("LinkEvent"), QStringLiteral("触发"), QStringLiteral("基本"), false},
-        {4, QStringLiteral("Animate"), QStringLiteral("动画"), QStringLiteral("基本"), false},
-        {5, QStringLiteral("LinkAniDuration"), QStringLiteral("动画时长"), QStringLiteral("基本"), false},
-        {6, QStringLiteral("LinkAniAutoDelay"), QStringLiteral("自动播放延时"), QStringLiteral("基本"), false},
-        {7, QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("基本"), true},
-        {8, QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("基本"), true},
-        {9, QStringLiteral("Width"), QStringLiteral("宽"), QStringLiteral("基本"), true},
-        {10, QStringLiteral("Height"), QStringLiteral("高"), QStringLiteral("基本"), true},
-        {11, QStringLiteral("IsAutoSize"), QStringLiteral("自动大小"), QStringLiteral("基本"), false},
-        {12, QStringLiteral("SizeLocked"), QStringLiteral("锁定尺寸"), QStringLiteral("基本"), false},
-        {13, QStringLiteral("IsHitTestInPreview"), QStringLiteral("演示时响应点击"), QStringLiteral("基本"), false},
-        {14, QStringLiteral("Size"), QStringLiteral("大小"), QStringLiteral("扩展"), true},
-        {15, QStringLiteral("Color"), QStringLiteral("颜色"), QStringLiteral("基本"), true},
-        {16, QStringLiteral("Alpha100"), QStringLiteral("透明度"), QStringLiteral("基本"), true},
-        {17, QStringLiteral("ShapeTypeEnum"), QStringLiteral("形状"), QStringLiteral("扩展"), false},
-        {18, QStringLiteral("TriangleDirection"), QStringLiteral("方向"), QStringLiteral("扩展"), true},
-        {19, QStringLiteral("ClipTypeEnum"), QStringLiteral("裁剪"), QStringLiteral("扩展"), true},
-        {20, QStringLiteral("BackgroundColor"), QStringLiteral("颜色"), QStringLiteral("扩展"), true},
-        {21, QStringLiteral("ForegroundColor"), QStringLiteral("前景色"), QStringLiteral("扩展"), true},
-        {22, QStringLiteral("SelectedColor"), QStringLiteral("选中颜色"), QStringLiteral("扩展"), false},
-        {23, QStringLiteral("BorderVisible"), QStringLiteral("显示边框"), QStringLiteral("扩展"), true},
-        {24, QStringLiteral("RectangleBorderMode"), QStringLiteral("边框模式"), QStringLiteral("扩展"), false},
-        {25, QStringLiteral("BorderColor"), QStringLiteral("边框颜色"), QStringLiteral("扩展"), true},
-        {26, QStringLiteral("DashMode"), QStringLiteral("线型"), QStringLiteral("扩展"), true},
-        {27, QStringLiteral("Thickness"), QStringLiteral("线宽"), QStringLiteral("扩展"), true},
-        {28, QStringLiteral("Radius"), QStringLiteral("圆角"), QStringLiteral("扩展"), true},
-        {29, QStringLiteral("IsCurved"), QStringLiteral("直线"), QStringLiteral("扩展"), false},
-        {30, QStringLiteral("ArrowPointShowModes"), QStringLiteral("显示箭头"), QStringLiteral("扩展"), false},
-        {31, QStringLiteral("Text"), QStringLiteral("文字"), QStringLiteral("文字"), true},
-        {32, QStringLiteral("IsTextPosCenter"), QStringLiteral("文字位置居中"), QStringLiteral("文字"), false},
-        {33, QStringLiteral("TextFontFamily"), QStringLiteral("字体"), QStringLiteral("文字"), false},
-        {34, QStringLiteral("TextSize"), QStringLiteral("字体大小"), QStringLiteral("文字"), true},
-        {35, QStringLiteral("TextColor"), QStringLiteral("文字颜色"), QStringLiteral("文字"), true},
-        {36, QStringLiteral("IsAutoTextColor"), QStringLiteral("自动配色"), QStringLiteral("文字"), false},
-        {37, QStringLiteral("TextBackgroundColor"), QStringLiteral("文字背景色"), QStringLiteral("文字"), false},
-        {38, QStringLiteral("TextBorderColor"), QStringLiteral("文字边框颜色"), QStringLiteral("文字"), false},
-        {39, QStringLiteral("StylesEnum"), QStringLiteral("文字风格"), QStringLiteral("文字"), false},
-        {40, QStringLiteral("TextHAlignEnum"), QStringLiteral("文字水平对齐"), QStringLiteral("文字"), false},
-        {41, QStringLiteral("TextVAlignEnum"), QStringLiteral("文字垂直对齐"), QStringLiteral("文字"), false},
-        {42, QStringLiteral("LineSpacingMultiple"), QStringLiteral("行距倍数"), QStringLiteral("文字"), false},
-        {43, QStringLiteral("TextPadding"), QStringLiteral("文本边界"), QStringLiteral("文字"), false},
-        {44, QStringLiteral("SelectedIndex"), QStringLiteral("选择"), QStringLiteral("扩展"), false},
-        {45, QStringLiteral("IsInterlace"), QStringLiteral("交错"), QStringLiteral("扩展"), false},
-        {46, QStringLiteral("InterlaceColor"), QStringLiteral("交错颜色"), QStringLiteral("扩展"), true},
-        {47, QStringLiteral("IsAutoFill"), QStringLiteral("自动填充"), QStringLiteral("扩展"), false},
-        {48, QStringLiteral("IsOpen"), QStringLiteral("开"), QStringLiteral("扩展"), true},
-        {49, QStringLiteral("Enabled"), QStringLiteral("可用"), QStringLiteral("扩展"), true},
-        {50, QStringLiteral("ShowVerticalScrollBar"), QStringLiteral("垂直滚动条"), QStringLiteral("扩展"), false},
-        {51, QStringLiteral("VScrollProgress"), QStringLiteral("垂直滚动值"), QStringLiteral("扩展"), false},
-        {52, QStringLiteral("ShowHorizontalScrollBar"), QStringLiteral("水平滚动条"), QStringLiteral("扩展"), false},
-        {53, QStringLiteral("HScrollProgress"), QStringLiteral("水平滚动值"), QStringLiteral("扩展"), true},
-        {54, QStringLiteral("Status"), QStringLiteral("状态"), QStringLiteral("扩展"), true},
-        {55, QStringLiteral("ButtonStatus"), QStringLiteral("状态"), QStringLiteral("扩展"), false},
-        {56, QStringLiteral("ItemHeight"), QStringLiteral("项目高度"), QStringLiteral("扩展"), false},
-        {57, QStringLiteral("TabHeight"), QStringLiteral("标签高度"), QStringLiteral("扩展"), false},
-        {58, QStringLiteral("IsShowHead"), QStringLiteral("显示头部"), QStringLiteral("扩展"), false},
-        {59, QStringLiteral("TipDirection"), QStringLiteral("方向"), QStringLiteral("扩展"), false},
-        {60, QStringLiteral("CheckBoxStatus"), QStringLiteral("状态"), QStringLiteral("扩展"), true},
-        {61, QStringLiteral("FilterType"), QStringLiteral("滤镜"), QStringLiteral("扩展"), true},
-        {62, QStringLiteral("FilterSketchValue"), QStringLiteral("滤镜值"), QStringLiteral("扩展"), true},
-        {63, QStringLiteral("FilterPencilValue"), QStringLiteral("滤镜值"), QStringLiteral("扩展"), true},
-        {64, QStringLiteral("Progress"), QStringLiteral("进度"), QStringLiteral("扩展"), true},
-        {65, QStringLiteral("TrackColor"), QStringLiteral("轨道颜色"), QStringLiteral("扩展"), false},
-        {66, QStringLiteral("IsShowIndicator"), QStringLiteral("显示指示器"), QStringLiteral("扩展"), false},
-        {67, QStringLiteral("IndicatorType"), QStringLiteral("指示器类型"), QStringLiteral("扩展"), false},
-        {68, QStringLiteral("IndicatorDirection"), QStringLiteral("指示器方向"), QStringLiteral("扩展"), false},
-        {69, QStringLiteral("IndicatorColor"), QStringLiteral("指示器颜色"), QStringLiteral("扩展"), false},
-        {70, QStringLiteral("BarStyle"), QStringLiteral("风格"), QStringLiteral("扩展"), true},
-        {71, QStringLiteral("Direction"), QStringLiteral("方向"), QStringLiteral("扩展"), false},
-        {72, QStringLiteral("TabPosition"), QStringLiteral("位置"), QStringLiteral("扩展"), false},
-        {73, QStringLiteral("BtnSelection"), QStringLiteral("选择"), QStringLiteral("扩展"), false},
-        {74, QStringLiteral("IsFullScreen"), QStringLiteral("全屏"), QStringLiteral("扩展"), true},
-        {75, QStringLiteral("Transparent"), QStringLiteral("透明"), QStringLiteral("扩展"), true},
-        {76, QStringLiteral("PhoneStatus"), QStringLiteral("状态"), QStringLiteral("扩展"), true},
-        {77, QStringLiteral("ShowBack"), QStringLiteral("显示返回按钮"), QStringLiteral("扩展"), true},
-        {78, QStringLiteral("ShowMenu"), QStringLiteral("显示菜单按钮"), QStringLiteral("扩展"), false},
-        {79, QStringLiteral("StrokeThickness"), QStringLiteral("线宽"), QStringLiteral("扩展"), false},
-        {80, QStringLiteral("TextDirection"), QStringLiteral("方向"), QStringLiteral("扩展"), false},
-        {81, QStringLiteral("ShowMin"), QStringLiteral("最小化按钮"), QStringLiteral("扩展"), false},
-        {82, QStringLiteral("ShowMax"), QStringLiteral("最大化按钮"), QStringLiteral("扩展"), false},
-        {83, QStringLiteral("ShowClose"), QStringLiteral("关闭按钮"), QStringLiteral("扩展"), false},
-        {84, QStringLiteral("ShowDrag"), QStringLiteral("拖动点"), QStringLiteral("扩展"), false},
-        {85, QStringLiteral("TopHeight"), QStringLiteral("标题栏高度"), QStringLiteral("扩展"), false},
-        {86, QStringLiteral("BottomHeight"), QStringLiteral("状态栏高度"), QStringLiteral("扩展"), false},
-        {87, QStringLiteral("IconColor"), QStringLiteral("图标颜色"), QStringLiteral("扩展"), true},
-        {88, QStringLiteral("ShowIcon"), QStringLiteral("显示图标"), QStringLiteral("扩展"), true},
-        {89, QStringLiteral("IconSize"), QStringLiteral("图标大小"), QStringLiteral("扩展"), true},
-        {90, QStringLiteral("IsUnfolded"), QStringLiteral("展开"), QStringLiteral("扩展"), true},
-        {91, QStringLiteral("RotationAngle"), QStringLiteral("旋转角度"), QStringLiteral("扩展"), true},
-        {92, QStringLiteral("CanInput"), QStringLiteral("允许输入"), QStringLiteral("扩展"), false},
-        {93, QStringLiteral("RowCount"), QStringLiteral("显示行数"), QStringLiteral("扩展"), false},
-        {94, QStringLiteral("FlipHorizontal"), QStringLiteral("水平翻转"), QStringLiteral("扩展"), true},
-        {95, QStringLiteral("FlipVertical"), QStringLiteral("垂直翻转"), QStringLiteral("扩展"), true},
-        {96, QStringLiteral("ShowHLine"), QStringLiteral("显示行分隔线"), QStringLiteral("扩展"), false},
-        {97, QStringLiteral("ShowVLine"), QStringLiteral("显示列分隔线"), QStringLiteral("扩展"), false},
-        {98, QStringLiteral("FitMode"), QStringLiteral("填充模式"), QStringLiteral("扩展"), false},
-        {99, QStringLiteral("Gap"), QStringLiteral("间距"), QStringLiteral("扩展"), true},
-        {100, QStringLiteral("Layout"), QStringLiteral("布局方式"), QStringLiteral("扩展"), true},
-        {101, QStringLiteral("IsShowBackground"), QStringLiteral("显示背景"), QStringLiteral("交互"), false},
-        {102, QStringLiteral("IsBackgroundFade"), QStringLiteral("背景淡入"), QStringLiteral("交互"), false},
-        {103, QStringLiteral("AniType"), QStringLiteral("动画效果"), QStringLiteral("交互"), false},
-        {104, QStringLiteral("AniType_Mobile"), QStringLiteral("动画效果"), QStringLiteral("交互"), false},
-        {105, QStringLiteral("AniDuration"), QStringLiteral("动画时长"), QStringLiteral("交互"), false},
-        {106, QStringLiteral("DelayBeforePopup"), QStringLiteral("延迟时间"), QStringLiteral("交互"), false},
-        {107, QStringLiteral("IsAutoPlay"), QStringLiteral("自动播放"), QStringLiteral("交互"), false},
-        {108, QStringLiteral("PlayInterval"), QStringLiteral("播放间隔"), QStringLiteral("交互"), false},
-        {109, QStringLiteral("DrawerSlideDirection"), QStringLiteral("滑动方向"), QStringLiteral("交互"), false},
-        {110, QStringLiteral("CloseByClickMode"), QStringLiteral("点击关闭策略"), QStringLiteral("交互"), false},
-        {111, QStringLiteral("IsModalStatus"), QStringLiteral("模态"), QStringLiteral("交互"), false},
-        {112, QStringLiteral("IsCommentCom"), QStringLiteral("作为批注"), QStringLiteral("说明"), false},
-        {113, QStringLiteral("RemarkText"), QStringLiteral("备注"), QStringLiteral("说明"), false},
-        {114, QStringLiteral("ExternalURL"), QStringLiteral("外部链接"), QStringLiteral("说明"), false},
-        {115, QStringLiteral("CanHoriScroll"), QStringLiteral("横向滚动"), QStringLiteral("交互"), false},
-        {116, QStringLiteral("RadioDirection"), QStringLiteral("按钮方向"), QStringLiteral("扩展"), false},
-    };
+    static const QList<TPropMapEntry> entries = [] {
+        QList<TPropMapEntry> shown;
+        for (const TComPropertyRow& row : ComPropertyRows()) {
+            if (row.Section == TPropSection::Hidden)
+                continue;
+            shown.append({static_cast<int>(shown.size()), QString::fromLatin1(row.Name), QString::fromUtf8(row.Title),
+                          SectionTitle(row.Section), row.PerState});
+        }
+        return shown;
+    }();
     return entries;
 }
 
@@ -137,4 +72,23 @@ bool GetPropNameEntry(const QString& AName, TPropMapEntry& AEntry)
         }
     }
     return false;
+}
+
+QStringList UntiedComProperties(const QMetaObject& AClass)
+{
+    QStringList problems;
+    const QString owner = QString::fromLatin1(AClass.className());
+    for (int i = QGraphicsObject::staticMetaObject.propertyCount(); i < AClass.propertyCount(); ++i) {
+        const QMetaProperty property = AClass.property(i);
+        const QString name = QString::fromLatin1(property.name());
+        const TComPropertyRow* row = FindRow(property.name());
+        if (!row)
+            problems << QStringLiteral("%1::%2 has no row").arg(owner, name);
+        else if (qstrlen(row->Type) == 0)
+            problems << QStringLiteral("%1::%2: its row names no type (%3)").arg(owner, name, property.typeName());
+        else if (qstrcmp(row->Type, property.typeName()) != 0)
+            problems << QStringLiteral("%1::%2 is %3, its row says %4")
+                            .arg(owner, name, QString::fromLatin1(property.typeName()), QString::fromLatin1(row->Type));
+    }
+    return problems;
 }

@@ -9,10 +9,10 @@
 
 #include "foundation/core/ColorValue.h"
 #include "foundation/core/GlobalTypes.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
-#include "foundation/settings/SettingTable.h" // EnumValueFromNameNoCase
 #include "foundation/core/SysUtils.h"
-#include "foundation/core/XmlValues.h" // TryXmlTextToBool, XmlBoolText
+#include "foundation/core/XmlValues.h" // TryXmlTextToBool, XmlBoolText, EnumValueFromNameNoCase
 
 namespace {
 
@@ -59,7 +59,7 @@ qint64 VariantToInt64(const QVariant& AValue)
         return static_cast<qint64>(AValue.toULongLong());
     case QMetaType::Float:
     case QMetaType::Double: {
-        const double d = std::nearbyint(AValue.toDouble());
+        const double d = RoundHalfEven<double>(AValue.toDouble());
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
             RaiseValueError(AValue, "Int64");
         return static_cast<qint64>(d);
@@ -263,8 +263,7 @@ QVariant ConvertForProperty(const QMetaProperty& AProp, const QVariant& AValue)
         const QMetaEnum e = TVantPropertyResolver::EnumOf(AProp);
         int ordinal = 0;
         if (IsTextVariant(AValue)) {
-            ordinal = EnumValueFromNameNoCase(e, AValue.toString().trimmed());
-            if (ordinal < 0)
+            if (!EnumValueFromNameNoCase(e, AValue.toString().trimmed(), ordinal))
                 RaiseValueError(AValue, e.name());
         } else {
             ordinal = static_cast<int>(VariantToInt64(AValue));

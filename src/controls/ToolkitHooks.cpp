@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "controls/Alert.h"
 #include "controls/HintManager.h"
+#include "controls/dialogs/Alert.h"
 #include "foundation/forms/UiHooks.h"
 
 void InstallToolkitHooks()

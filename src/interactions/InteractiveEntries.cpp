@@ -433,7 +433,7 @@ namespace {
 
 void ExecModeToXml(pugi::xml_node ANode, TInteractiveExecuteMode AMode)
 {
-    XmlAddAttr(ANode, "execMode", XmlEnumText(AMode));
+    XmlAddAttr(ANode, "execMode", EnumValueName(AMode));
 }
 
 TInteractiveExecuteMode XmlToExecMode(const pugi::xml_node& ANode)

@@ -1,7 +1,5 @@
 #include "interactions/VantLinksData.h"
 
-#include <sstream>
-
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -114,14 +112,14 @@ bool TVantLinks::HasAvailableLink() const
 void TVantLinks::ExportToXML(pugi::xml_node AXmlNode) const
 {
     XmlClearNode(AXmlNode);
-    XmlAddAttr(AXmlNode, "eventType", XmlEnumText(FEventType));
-    XmlAddAttr(AXmlNode, "animate", XmlEnumText(FAnimate));
+    XmlAddAttr(AXmlNode, "eventType", EnumValueName(FEventType));
+    XmlAddAttr(AXmlNode, "animate", EnumValueName(FAnimate));
     XmlAddAttr(AXmlNode, "animateAutoDelay", FAnimateAutoDelay);
     XmlAddAttr(AXmlNode, "animateDuration", FAnimateDuration);
     for (const TVantLink* link : FItems) {
         pugi::xml_node linkNode = AXmlNode.append_child("link");
         XmlAddAttr(linkNode, "targetPageID", link->TargetPageID());
-        XmlAddAttr(linkNode, "linkType", XmlEnumText(link->LinkType));
+        XmlAddAttr(linkNode, "linkType", EnumValueName(link->LinkType));
         XmlAddAttr(linkNode, "isApplyIncludePage", link->IsApplyIncludePage);
         XmlAddAttr(linkNode, "title", TextToUrlEncode(link->Title));
         link->Area.ExportXml(linkNode.append_child("area"));
@@ -160,9 +158,7 @@ QString TVantLinks::ToXmlStr() const
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("links");
     ExportToXML(root);
-    std::ostringstream out;
-    root.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return QString::fromStdString(out.str());
+    return XmlNodeText(root);
 }
 
 void TVantLinks::ImportFromXMLStr(const QString& ASource)

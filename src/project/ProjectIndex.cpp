@@ -1,5 +1,6 @@
 #include "project/ProjectIndex.h"
 
+#include "foundation/core/Rounding.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/core/SysUtils.h"
@@ -42,7 +43,7 @@ std::optional<QSize> ParseSizeText(const QString& text)
     const double h = parts.at(1).trimmed().toDouble(&okH);
     if (!okW || !okH || !std::isfinite(w) || !std::isfinite(h))
         return std::nullopt;
-    return QSize(static_cast<int>(std::nearbyint(w)), static_cast<int>(std::nearbyint(h)));
+    return QSize(RoundHalfEven(w), RoundHalfEven(h));
 }
 
 // A colour of a favourite colour: a missing attribute gives 0, text that is no number
@@ -52,7 +53,7 @@ TAlphaColor ReadStrictColor(const pugi::xml_node& node, const char* name)
     if (!HasAttr(node, name))
         return 0;
     bool ok = false;
-    const QString text = Attr(node, name).trimmed();
+    const QString text = XmlAttrText(node.attribute(name)).trimmed();
     const qint64 value = text.toLongLong(&ok);
     if (!ok)
         throw TVantException(ReadErrorMessage);
@@ -124,7 +125,8 @@ void TVantProjectIndex::ReadMainIndex()
 
     UpgradeByIndexVersion(project);
 
-    PageParam.Version = HasAttr(pageParam, "version") ? Attr(pageParam, "version") : QStringLiteral("1.0");
+    PageParam.Version =
+        HasAttr(pageParam, "version") ? XmlAttrText(pageParam.attribute("version")) : QStringLiteral("1.0");
     if (CompareVersion(PageParam.Version, CurrentPageVersion) > 0)
         throw EFileVersionError(NewerVersionMessage);
 
@@ -141,7 +143,7 @@ void TVantProjectIndex::ReadMainIndex()
 
 void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
 {
-    QString version = Attr(project.child("params").child("projectParam"), "version");
+    QString version = XmlAttrText(project.child("params").child("projectParam").attribute("version"));
     if (version.isEmpty())
         version = QStringLiteral("1.0");
 
@@ -150,13 +152,13 @@ void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
             oldImages.set_name("images");
             const QString prefix = GetImagePath();
             for (pugi::xml_node image : oldImages.children()) {
-                const QString key = Attr(image, "key");
+                const QString key = XmlAttrText(image.attribute("key"));
                 if (key.startsWith(prefix))
-                    SetAttr(image, "key", key.mid(prefix.size() + 1));
+                    XmlSetAttr(image, "key", key.mid(prefix.size() + 1));
             }
         }
-        const QString platform = Attr(project, "platform");
-        const QString scale = Attr(project, "mobileScreenScale");
+        const QString platform = XmlAttrText(project.attribute("platform"));
+        const QString scale = XmlAttrText(project.attribute("mobileScreenScale"));
         project.remove_attribute("platform");
         project.remove_attribute("mobileScreenScale");
         project.remove_attribute("addTime");
@@ -164,9 +166,9 @@ void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
             pugi::xml_node params = ForceChild(project, "params");
             ForceChild(params, "pageParam");
             pugi::xml_node projectParam = ForceChild(params, "projectParam");
-            SetAttr(projectParam, "platform", platform);
+            XmlSetAttr(projectParam, "platform", platform);
             if (!scale.isEmpty())
-                SetAttr(projectParam, "mobileScreenScale", scale);
+                XmlSetAttr(projectParam, "mobileScreenScale", scale);
         }
     }
 
@@ -197,17 +199,17 @@ void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
 
 void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam)
 {
-    ProjectParam.Version = Attr(projectParam, "version");
+    ProjectParam.Version = XmlAttrText(projectParam.attribute("version"));
     if (ProjectParam.Version.isEmpty())
         ProjectParam.Version = QStringLiteral("1.0");
     if (CompareVersion(ProjectParam.Version, IndexVersion()) > 0)
         throw EFileVersionError(NewerVersionMessage);
 
     // The project id names folders and files elsewhere; a malformed one is replaced.
-    const QString id = Attr(project, "ID").trimmed();
+    const QString id = XmlAttrText(project.attribute("ID")).trimmed();
     if (IsValidItemID(id))
         ProjectParam.ID = id;
-    ProjectParam.Title = Attr(project, "name").trimmed();
+    ProjectParam.Title = XmlAttrText(project.attribute("name")).trimmed();
     FMainModule->FTitle = ProjectParam.Title;
 
     TVantProjectParams& params = ProjectParam.Params;
@@ -215,10 +217,10 @@ void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node 
     const bool mobile = params.VantPlatform == MtMobile || params.VantPlatform == MtPad;
     params.ScreenOrientation = mobile ? ReadEnum(projectParam, "orientation", MoPortrait) : MoPortrait;
     params.PageScale = mobile ? static_cast<float>(ReadDecimal(projectParam, "mobileScreenScale", 0)) : 0.0f;
-    params.FDefaultPageSize = ParseSizeText(Attr(projectParam, "pageSize")).value_or(QSize(0, 0));
-    params.BackgroundColor = ReadColor(projectParam, "backgroundColor", OldPageWorkerBackground());
+    params.FDefaultPageSize = ParseSizeText(XmlAttrText(projectParam.attribute("pageSize"))).value_or(QSize(0, 0));
+    params.BackgroundColor = XmlAttrColor(projectParam.attribute("backgroundColor"), OldPageWorkerBackground());
     params.DefaultFontSize = ReadInt(projectParam, "fontSize", 0);
-    params.DefaultFontFamily = Attr(projectParam, "fontFamily");
+    params.DefaultFontFamily = XmlAttrText(projectParam.attribute("fontFamily"));
     ProjectParam.ProjectFrom = ReadEnum(projectParam, "from", FmLocal);
     ProjectParam.WebDemoPreviewCenter =
         params.VantPlatform == MtWeb ? ReadBool(projectParam, "webDemoPreviewCenter", true) : true;
@@ -287,7 +289,7 @@ void TVantProjectIndex::ReadImages(pugi::xml_node project)
     if (!images)
         throw TVantException(ReadErrorMessage);
     for (const pugi::xml_node& image : images.children("image")) {
-        const QString key = Attr(image, "key");
+        const QString key = XmlAttrText(image.attribute("key"));
         // Keys become file names in the temporary folder.
         if (!IsValidImageKey(key) || !DocumentStrategy->IsExist(GetImagePath() + QLatin1Char('/') + key))
             continue;
@@ -298,7 +300,7 @@ void TVantProjectIndex::ReadImages(pugi::xml_node project)
 void TVantProjectIndex::ReadItemImages(pugi::xml_node element, TVantPage* page)
 {
     for (const pugi::xml_node& image : element.child("images").children("image")) {
-        const QString key = Attr(image, "key");
+        const QString key = XmlAttrText(image.attribute("key"));
         if (TImageCacheEntity* entity = FImages.value(key))
             page->AddImage(key, entity);
     }
@@ -331,10 +333,10 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
         if (child.type() != pugi::node_element)
             continue;
         if (std::strcmp(child.name(), "module") == 0) {
-            QString id = Attr(child, "ID").trimmed();
+            QString id = XmlAttrText(child.attribute("ID")).trimmed();
             if (!IsValidItemID(id))
                 id = GetGUID();
-            auto* module = new TVantModule(Attr(child, "name").trimmed(), parent, id);
+            auto* module = new TVantModule(XmlAttrText(child.attribute("name")).trimmed(), parent, id);
             module->SetIsExpanded(ReadBool(child, "expanded", false));
             parent->AppendChild(module);
             ReadModules(child, module);
@@ -347,20 +349,20 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
 
 TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* parent)
 {
-    const QString id = Attr(element, "ID").trimmed();
+    const QString id = XmlAttrText(element.attribute("ID")).trimmed();
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
     if (!IsValidItemID(id))
         return nullptr;
-    auto* page = new TVantPage(Attr(element, "name").trimmed(), parent, id);
+    auto* page = new TVantPage(XmlAttrText(element.attribute("name")).trimmed(), parent, id);
     if (!DocumentStrategy->IsExist(page->GetPath())) {
         delete page;
         return nullptr;
     }
-    const QString code = Attr(element, "code");
+    const QString code = XmlAttrText(element.attribute("code"));
     if (IsValidItemID(code))
         page->SetRandomCode(code);
-    const QString thumbCode = Attr(element, "thumbCode");
+    const QString thumbCode = XmlAttrText(element.attribute("thumbCode"));
     page->SetThumbCode(IsValidItemID(thumbCode) ? thumbCode : GetRandomString(10));
     page->FPageStatus = ReadEnum(element, "status", psWhite);
     page->SetIsExpanded(ReadBool(element, "expanded", false));
@@ -379,16 +381,16 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
     for (pugi::xml_node element : masters.children()) {
         if (element.type() != pugi::node_element)
             continue;
-        const QString id = Attr(element, "ID").trimmed();
+        const QString id = XmlAttrText(element.attribute("ID")).trimmed();
         if (!IsValidItemID(id))
             continue;
-        auto* master = new TVantMasterPage(Attr(element, "name").trimmed(), FMasterModule.get(), id);
+        auto* master = new TVantMasterPage(XmlAttrText(element.attribute("name")).trimmed(), FMasterModule.get(), id);
         if (!DocumentStrategy->IsExist(master->GetPath())) {
             delete master;
             continue;
         }
-        const QDateTime created =
-            QDateTime::fromString(Attr(element, "createDate").trimmed(), QLatin1String(CreateDateFormat));
+        const QDateTime created = QDateTime::fromString(XmlAttrText(element.attribute("createDate")).trimmed(),
+                                                        QLatin1String(CreateDateFormat));
         master->SetCreateDate(created.isValid() ? created : QDateTime::currentDateTime());
         FMasterModule->AppendChild(master);
         ReadItemImages(element, master);
@@ -433,17 +435,19 @@ void TVantProjectIndex::ReadComLinkSource()
             readable = false; // the list is a cache of the pages: rebuild it
         }
         const pugi::xml_node root = doc.document_element();
-        const QString version = HasAttr(root, "version") ? Attr(root, "version") : QStringLiteral("1.0");
+        const QString version =
+            HasAttr(root, "version") ? XmlAttrText(root.attribute("version")) : QStringLiteral("1.0");
         if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
             for (const pugi::xml_node& element : root.children("page")) {
-                const QString id = Attr(element, "ID");
+                const QString id = XmlAttrText(element.attribute("ID"));
                 TVantPage* page = FindPageByID(id);
                 if (!page)
                     page = FMasterModule->GetMasterByID(id);
                 if (!page)
                     continue;
                 for (const pugi::xml_node& link : element.children("linkSource"))
-                    page->AppendComLinkSource(Attr(link, "sourcePageID"), Attr(link, "comID"),
+                    page->AppendComLinkSource(XmlAttrText(link.attribute("sourcePageID")),
+                                              XmlAttrText(link.attribute("comID")),
                                               ReadEnum(link, "comLinkType", cltPageLink));
                 page->CheckAndCleanEqualLinkSource();
             }
@@ -460,7 +464,7 @@ void TVantProjectIndex::GetComLinkSourceFromParseAllPage()
         pages.append(master);
     for (TVantPage* page : std::as_const(pages)) {
         TraverseItemLinks(page, [&](const QString& comID, pugi::xml_node link) {
-            TVantPage* target = FindPageByID(Attr(link, "targetPageID"));
+            TVantPage* target = FindPageByID(XmlAttrText(link.attribute("targetPageID")));
             if (!target)
                 return;
             target->AppendComLinkSource(page->GetID(), comID);
@@ -517,12 +521,12 @@ void TVantProjectIndex::MakeNewIndex()
 {
     XmlDocument = std::make_unique<pugi::xml_document>();
     pugi::xml_node project = XmlDocument->append_child("project");
-    SetAttr(project, "version", IndexVersion());
-    SetAttr(project, "name", ProjectParam.Title);
-    SetAttr(project, "ID", ProjectParam.ID);
-    SetAttr(project, "addTime", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    XmlSetAttr(project, "version", IndexVersion());
+    XmlSetAttr(project, "name", ProjectParam.Title);
+    XmlSetAttr(project, "ID", ProjectParam.ID);
+    XmlSetAttr(project, "addTime", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     pugi::xml_node params = project.append_child("params");
-    SetAttr(params.append_child("pageParam"), "version", CurrentPageVersion);
+    XmlSetAttr(params.append_child("pageParam"), "version", CurrentPageVersion);
     params.append_child("projectParam");
     project.append_child("modules");
     project.append_child("masters");
@@ -552,32 +556,32 @@ void TVantProjectIndex::WritePageParam()
 {
     pugi::xml_node pageParam = ForceChild(ForceChild(IndexRoot(), "params"), "pageParam");
     XmlClearNode(pageParam);
-    SetAttr(pageParam, "version", CurrentPageVersion);
+    XmlSetAttr(pageParam, "version", CurrentPageVersion);
 }
 
 void TVantProjectIndex::WriteProjectParam()
 {
     pugi::xml_node project = IndexRoot();
-    SetAttr(project, "ID", ProjectParam.ID);
-    SetAttr(project, "name", ProjectParam.Title);
+    XmlSetAttr(project, "ID", ProjectParam.ID);
+    XmlSetAttr(project, "name", ProjectParam.Title);
     pugi::xml_node projectParam = ForceChild(ForceChild(project, "params"), "projectParam");
     XmlClearNode(projectParam);
     const TVantProjectParams& params = ProjectParam.Params;
     const bool mobile = params.VantPlatform == MtMobile || params.VantPlatform == MtPad;
-    SetAttr(projectParam, "version", IndexVersion());
+    XmlSetAttr(projectParam, "version", IndexVersion());
     SetEnumAttr(projectParam, "platform", params.VantPlatform);
     if (mobile) {
         SetEnumAttr(projectParam, "orientation", params.ScreenOrientation);
-        SetAttr(projectParam, "mobileScreenScale", SingleText(params.PageScale));
+        XmlSetAttr(projectParam, "mobileScreenScale", XmlSingleText(params.PageScale));
     }
-    SetAttr(projectParam, "pageSize",
-            QStringLiteral("(%1,%2)").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height()));
-    SetAttr(projectParam, "backgroundColor", QString::number(params.BackgroundColor));
-    SetAttr(projectParam, "fontSize", QString::number(params.DefaultFontSize));
-    SetAttr(projectParam, "fontFamily", params.DefaultFontFamily);
+    XmlSetAttr(projectParam, "pageSize",
+               QStringLiteral("(%1,%2)").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height()));
+    XmlSetAttr(projectParam, "backgroundColor", QString::number(params.BackgroundColor));
+    XmlSetAttr(projectParam, "fontSize", QString::number(params.DefaultFontSize));
+    XmlSetAttr(projectParam, "fontFamily", params.DefaultFontFamily);
     SetEnumAttr(projectParam, "from", ProjectParam.ProjectFrom);
     if (params.VantPlatform == MtWeb)
-        SetAttr(projectParam, "webDemoPreviewCenter", XmlBoolText(ProjectParam.WebDemoPreviewCenter));
+        XmlSetAttr(projectParam, "webDemoPreviewCenter", XmlBoolText(ProjectParam.WebDemoPreviewCenter));
 }
 
 void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage* page)
@@ -586,7 +590,7 @@ void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage*
         return;
     pugi::xml_node images = element.append_child("images");
     for (const QString& key : page->ImageKeys())
-        SetAttr(images.append_child("image"), "key", key);
+        XmlSetAttr(images.append_child("image"), "key", key);
 }
 
 void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item)
@@ -595,22 +599,22 @@ void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVant
         if (child->IsPage()) {
             const auto* page = static_cast<const TVantPage*>(child);
             pugi::xml_node element = parentElement.append_child("page");
-            SetAttr(element, "name", page->GetTitle().trimmed());
-            SetAttr(element, "ID", page->GetID());
-            SetAttr(element, "code", page->GetRandomCode());
-            SetAttr(element, "thumbCode", page->GetThumbCode());
+            XmlSetAttr(element, "name", page->GetTitle().trimmed());
+            XmlSetAttr(element, "ID", page->GetID());
+            XmlSetAttr(element, "code", page->GetRandomCode());
+            XmlSetAttr(element, "thumbCode", page->GetThumbCode());
             SetEnumAttr(element, "status", page->GetPageStatus());
             if (page->GetIsLastOpen())
-                SetAttr(element, "isLastOpen", XmlBoolText(true));
+                XmlSetAttr(element, "isLastOpen", XmlBoolText(true));
             if (page->GetIsExpanded())
-                SetAttr(element, "expanded", XmlBoolText(true));
+                XmlSetAttr(element, "expanded", XmlBoolText(true));
             WriteItemImages(element, page);
             WritePageItems(element, page);
         } else {
             pugi::xml_node element = parentElement.append_child("module");
-            SetAttr(element, "name", child->GetTitle().trimmed());
-            SetAttr(element, "ID", child->GetID());
-            SetAttr(element, "expanded", XmlBoolText(child->GetIsExpanded()));
+            XmlSetAttr(element, "name", child->GetTitle().trimmed());
+            XmlSetAttr(element, "ID", child->GetID());
+            XmlSetAttr(element, "expanded", XmlBoolText(child->GetIsExpanded()));
             WritePageItems(element, child);
         }
     }
@@ -629,9 +633,9 @@ void TVantProjectIndex::WriteMasters()
     XmlClearNode(masters);
     for (const TVantMasterPage* master : FMasterModule->ToMasterArray()) {
         pugi::xml_node element = masters.append_child("master");
-        SetAttr(element, "name", master->GetTitle());
-        SetAttr(element, "ID", master->GetID());
-        SetAttr(element, "createDate", master->GetCreateDate().toString(QLatin1String(CreateDateFormat)));
+        XmlSetAttr(element, "name", master->GetTitle());
+        XmlSetAttr(element, "ID", master->GetID());
+        XmlSetAttr(element, "createDate", master->GetCreateDate().toString(QLatin1String(CreateDateFormat)));
         WriteItemImages(element, master);
     }
 }
@@ -641,7 +645,7 @@ void TVantProjectIndex::WriteImages()
     pugi::xml_node images = ForceChild(IndexRoot(), "images");
     XmlClearNode(images);
     for (const QString& key : std::as_const(FImageKeys))
-        SetAttr(images.append_child("image"), "key", key);
+        XmlSetAttr(images.append_child("image"), "key", key);
 }
 
 void TVantProjectIndex::WriteFavoriteColors()
@@ -650,14 +654,14 @@ void TVantProjectIndex::WriteFavoriteColors()
     XmlClearNode(favoriteColors);
     for (const std::unique_ptr<TColorValue>& color : ProjectParam.FavoriteColors) {
         pugi::xml_node element = favoriteColors.append_child("favoriteColor");
-        SetAttr(element, "color", QString::number(color->Color));
+        XmlSetAttr(element, "color", QString::number(color->Color));
         SetEnumAttr(element, "fillKind", color->FillKind);
         pugi::xml_node gradient = element.append_child("gradient");
-        SetAttr(gradient, "startColor", QString::number(color->Gradient.Color));
-        SetAttr(gradient, "endColor", QString::number(color->Gradient.Color1));
-        SetAttr(gradient, "startRatio", SingleText(color->Gradient.ColorRatio));
-        SetAttr(gradient, "endRatio", SingleText(color->Gradient.ColorRatio1));
-        SetAttr(gradient, "angle", QString::number(color->Gradient.Angle));
+        XmlSetAttr(gradient, "startColor", QString::number(color->Gradient.Color));
+        XmlSetAttr(gradient, "endColor", QString::number(color->Gradient.Color1));
+        XmlSetAttr(gradient, "startRatio", XmlSingleText(color->Gradient.ColorRatio));
+        XmlSetAttr(gradient, "endRatio", XmlSingleText(color->Gradient.ColorRatio1));
+        XmlSetAttr(gradient, "angle", QString::number(color->Gradient.Angle));
     }
 }
 
@@ -665,7 +669,7 @@ void TVantProjectIndex::WriteComLinkSource()
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("LinkSources");
-    SetAttr(root, "version", LinkSourceVersion());
+    XmlSetAttr(root, "version", LinkSourceVersion());
     QList<TVantPage*> pages = FMainModule->GetAllChildPages(false);
     for (TVantMasterPage* master : FMasterModule->ToMasterArray())
         pages.append(master);
@@ -674,11 +678,11 @@ void TVantProjectIndex::WriteComLinkSource()
         if (page->ComLinkSources().isEmpty())
             continue;
         pugi::xml_node element = root.append_child("page");
-        SetAttr(element, "ID", page->GetID());
+        XmlSetAttr(element, "ID", page->GetID());
         for (const TVantComLinkSource* record : page->ComLinkSources()) {
             pugi::xml_node link = element.append_child("linkSource");
-            SetAttr(link, "sourcePageID", record->SourcePageID());
-            SetAttr(link, "comID", record->ComID());
+            XmlSetAttr(link, "sourcePageID", record->SourcePageID());
+            XmlSetAttr(link, "comID", record->ComID());
             SetEnumAttr(link, "comLinkType", record->ComLinkType());
         }
     }

@@ -1,18 +1,15 @@
 #include "project/ProjectXml.h"
 
 #include "foundation/core/GlobalTypes.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace ProjectXml {
-
-QString Attr(const pugi::xml_node& node, const char* name)
-{
-    return XmlAttrText(node.attribute(name));
-}
 
 QString Text(const pugi::xml_node& node)
 {
@@ -22,11 +19,6 @@ QString Text(const pugi::xml_node& node)
 bool HasAttr(const pugi::xml_node& node, const char* name)
 {
     return static_cast<bool>(node.attribute(name));
-}
-
-void SetAttr(pugi::xml_node node, const char* name, const QString& value)
-{
-    XmlSetAttr(node, name, value);
 }
 
 void SetText(pugi::xml_node node, const QString& value)
@@ -94,7 +86,7 @@ std::optional<qint64> ParseInteger(const QString& text)
     const std::optional<double> d = ParseDecimal(t);
     if (!d || std::fabs(*d) > 9.0e18)
         return std::nullopt;
-    return static_cast<qint64>(std::nearbyint(*d));
+    return RoundHalfEven<qint64>(*d);
 }
 
 int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue)
@@ -114,20 +106,6 @@ double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultV
     if (!attr)
         return defaultValue;
     return ParseDecimal(QString::fromUtf8(attr.value())).value_or(defaultValue);
-}
-
-quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue)
-{
-    const pugi::xml_attribute attr = node.attribute(name);
-    if (!attr)
-        return defaultValue;
-    quint32 value = defaultValue;
-    return TryXmlTextToColor(XmlAttrText(attr), value) ? value : defaultValue;
-}
-
-QString SingleText(float value)
-{
-    return XmlSingleText(value);
 }
 
 int CompareVersion(const QString& a, const QString& b)
@@ -151,11 +129,18 @@ namespace {
         explicit TCrLfWriter(QByteArray& out) : FOut(out) {}
         void write(const void* data, size_t size) override
         {
+            // Whole runs between line ends: byte by byte, appending cost more than the
+            // rest of writing a page.
             const char* p = static_cast<const char*>(data);
-            for (size_t i = 0; i < size; ++i) {
-                if (p[i] == '\n')
-                    FOut.append('\r');
-                FOut.append(p[i]);
+            const char* end = p + size;
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                if (!lf) {
+                    FOut.append(p, qsizetype(end - p));
+                    break;
+                }
+                FOut.append(p, qsizetype(lf - p)).append("\r\n", 2);
+                p = lf + 1;
             }
         }
 
@@ -197,6 +182,11 @@ bool IsValidImageKey(const QString& key)
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9{}_\\-]+(\\.[A-Za-z0-9]{1,10})?")));
     return pattern.match(key).hasMatch();
+}
+
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char* AName)
+{
+    return Descendants(ANode, [AName](const pugi::xml_node& N) { return std::strcmp(N.name(), AName) == 0; });
 }
 
 } // namespace ProjectXml

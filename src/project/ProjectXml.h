@@ -11,22 +11,45 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace ProjectXml {
 
-// The attribute or element text as a QString (empty when absent).
-QString Attr(const pugi::xml_node& node, const char* name);
+// The element text as a QString (empty when absent). Attributes are read and written
+// with XmlAttrText and XmlSetAttr.
 QString Text(const pugi::xml_node& node);
 bool HasAttr(const pugi::xml_node& node, const char* name);
-// Writes an attribute, adding it when missing (XmlSetAttr).
-void SetAttr(pugi::xml_node node, const char* name, const QString& value);
 // Writes the text of an element, replacing its children.
 void SetText(pugi::xml_node node, const QString& value);
 // The first child element of that name, added at the end when missing.
 pugi::xml_node ForceChild(pugi::xml_node node, const char* name);
 // Replaces the attributes and children of target by copies of those of source.
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source);
+
+// Every element below ANode (not ANode itself) for which AWanted holds, in document
+// order. Walks with its own stack, so deep files cannot exhaust the call stack.
+template <class TPred>
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, TPred AWanted)
+{
+    std::vector<pugi::xml_node> result;
+    std::vector<pugi::xml_node> stack;
+    for (pugi::xml_node child = ANode.last_child(); child; child = child.previous_sibling())
+        stack.push_back(child);
+    while (!stack.empty()) {
+        const pugi::xml_node node = stack.back();
+        stack.pop_back();
+        if (node.type() != pugi::node_element)
+            continue;
+        if (AWanted(node))
+            result.push_back(node);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            stack.push_back(child);
+    }
+    return result;
+}
+// Every element of that name below ANode, in document order.
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char* AName);
 
 // Booleans are written with XmlBoolText. Read: "True" or "False" in any letter case, or a
 // number (non-zero is true); anything else gives nothing. Unlike the component element
@@ -41,12 +64,7 @@ std::optional<double> ParseDecimal(const QString& text);
 std::optional<qint64> ParseInteger(const QString& text);
 int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue);
 double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultValue);
-// An unsigned 32-bit colour written as a decimal (low 32 bits of a larger number).
-quint32 ReadColor(const pugi::xml_node& node, const char* name, quint32 defaultValue);
-
-// The general form of a single-precision value with at most 15 significant digits
-// and "." as separator (16/9 gives "1.77777779102325"): XmlSingleText.
-QString SingleText(float value);
+// Colours are read with XmlAttrColor, single-precision values written with XmlSingleText.
 
 // Enumerations by value name, with letter case (the component element's XmlAttrEnum
 // ignores it); a name outside the type gives the default.
@@ -54,14 +72,14 @@ template <typename E>
 E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
 {
     E value = defaultValue;
-    if (!EnumValueFromName<E>(Attr(node, name), value))
+    if (!EnumValueFromName<E>(XmlAttrText(node.attribute(name)), value))
         return defaultValue;
     return value;
 }
 template <typename E>
 void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 {
-    SetAttr(node, name, EnumValueName<E>(value));
+    XmlSetAttr(node, name, EnumValueName<E>(value));
 }
 
 // Compares two version texts character by character ("1.10" < "1.3"): negative,

@@ -1,30 +1,45 @@
 #include "project/VantFactory.h"
 
 #include "components/VantGroup.h"
+#include "components/VantRootGroup.h"
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/VantException.h"
+#include "project/VantKinds.h"
+#include "project/VantPageItem.h"
+#include "project/upgrades/ComDataUpdate.h"
+
+#include <array>
 
 namespace {
 
-const QStringList& InvisualInteractiveKinds()
-{
-    static const QStringList kinds = {QStringLiteral("PopupPanel"), QStringLiteral("HoverPanel"),
-                                      QStringLiteral("AlertWindow"), QStringLiteral("PopupMenu"),
-                                      QStringLiteral("SlidingDrawer")};
-    return kinds;
-}
+const TVantFactory::TKindRow KindRows[] = {
+#include "project/VantKindTable.inc"
+};
+
+// The popup containers, which stay hidden while editing.
+constexpr std::array<const char*, 5> InvisualInteractiveKinds = {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu",
+                                                                 "SlidingDrawer"};
 
 } // namespace
 
-TVantFactory::TVantFactory()
+std::span<const TVantFactory::TKindRow> TVantFactory::KindTable()
 {
-    RegisterClass<TVantGroup>(QStringLiteral("__group__"));
+    return KindRows;
+}
+
+const TVantFactory::TKindRow* TVantFactory::FindKindRow(const QString& ATypeID)
+{
+    for (const TKindRow& row : KindRows) {
+        if (ATypeID == QLatin1String(row.TypeID))
+            return &row;
+    }
+    return nullptr;
 }
 
 TVantComponent* TVantFactory::CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder)
 {
-    const auto it = FKinds.constFind(ATypeID);
-    if (it == FKinds.constEnd()) {
+    const auto it = FCreators.constFind(ATypeID);
+    if (it == FCreators.constEnd()) {
         AppendSysLog(ATypeID + QStringLiteral(" not found"));
         throw TVantException(ATypeID + QStringLiteral(" not found."));
     }
@@ -40,16 +55,40 @@ QString TVantFactory::GetGroupDisplayName(const QString& ATypeID) const
     return QStringLiteral("UnKown...");
 }
 
+bool TVantFactory::IsOfClassOrKind(const TVantComponent* ACom, const char* AClassName, const QString& ATypeID) const
+{
+    if (ACom->inherits(AClassName))
+        return true;
+    return !IsRegistered(ATypeID) && ACom->TypeID() == ATypeID;
+}
+
+bool TVantFactory::IsMasterInstance(const TVantComponent* ACom) const
+{
+    return IsOfClassOrKind(ACom, "TVantMaster", QStringLiteral("Master"));
+}
+
+bool TVantFactory::IsPopupContainer(const TVantComponent* ACom) const
+{
+    if (ACom->inherits("TVantPopupPanelBase"))
+        return true;
+    const QString& kind = ACom->TypeID();
+    return IsInvisualInteractiveCom(kind) && !IsRegistered(kind);
+}
+
+bool TVantFactory::IsCompositeComboBox(const TVantComponent* ACom) const
+{
+    return IsOfClassOrKind(ACom, "TCompositeComboBox", QStringLiteral("CompositeComboBox"));
+}
+
 bool TVantFactory::HasPopupParentGroup(const TVantComponent* ACom) const
 {
     const TVantGroupBase* parent = ACom ? ACom->ParentGroup() : nullptr;
     if (!parent)
         return false;
-    if (parent->TypeID() == QLatin1String("CompositeComboBox"))
+    if (IsCompositeComboBox(parent))
         return true;
-    // The popup containers are the invisible interactive kinds.
     for (const TVantGroupBase* g = parent; g; g = g->ParentGroup()) {
-        if (InvisualInteractiveKinds().contains(g->TypeID()))
+        if (IsPopupContainer(g))
             return true;
     }
     return false;
@@ -57,7 +96,11 @@ bool TVantFactory::HasPopupParentGroup(const TVantComponent* ACom) const
 
 bool TVantFactory::IsInvisualInteractiveCom(const QString& ATypeID) const
 {
-    return InvisualInteractiveKinds().contains(ATypeID);
+    for (const char* kind : InvisualInteractiveKinds) {
+        if (ATypeID == QLatin1String(kind))
+            return true;
+    }
+    return false;
 }
 
 QString TVantFactory::GetComDescription(const QString& ATypeID) const
@@ -73,23 +116,47 @@ bool TVantFactory::IsAtomCom(const TVantComponent* ACom) const
     return dynamic_cast<const ICompositeCom*>(ACom) != nullptr;
 }
 
-void TVantFactory::RegisterKind(const QString& ATypeID, TComCreator ACreator)
+bool TVantFactory::CanTranstlateToPopup(const TVantComponent* ACom) const
 {
-    FKinds.insert(ATypeID, std::move(ACreator));
+    if (!ACom || IsMasterInstance(ACom) || HasPopupParentGroup(ACom))
+        return false;
+    if (const auto* composite = dynamic_cast<const ICompositeCom*>(ACom))
+        return composite->CanBecomePopup();
+    return true;
 }
 
-void TVantFactory::UnregisterKind(const QString& ATypeID)
+bool TVantFactory::CanTranstlateToMaster(const TVantComponent* ACom) const
 {
-    FKinds.remove(ATypeID);
+    if (!ACom || IsMasterInstance(ACom) || !qobject_cast<const TVantRootGroup*>(ACom->ParentGroup()))
+        return false;
+    if (const auto* composite = dynamic_cast<const ICompositeCom*>(ACom))
+        return composite->CanBecomeMaster();
+    return true;
+}
+
+void TVantFactory::RegisterKind(const QString& ATypeID, const char* AClassName, TComCreator ACreator)
+{
+    const TKindRow* row = FindKindRow(ATypeID);
+    if (!row)
+        throw TVantException(QStringLiteral("The kind \"%1\" is not in the kind table.").arg(ATypeID));
+    if (qstrcmp(row->ClassName, AClassName) != 0)
+        throw TVantException(QStringLiteral("The kind \"%1\" is made by %2, not by %3.")
+                                 .arg(ATypeID, QLatin1String(row->ClassName), QLatin1String(AClassName)));
+    FCreators.insert(ATypeID, std::move(ACreator));
 }
 
 TVantFactory* GetVantFactory()
 {
-    static TVantFactory factory;
-    return &factory;
+    static TVantFactory* factory = [] {
+        static TVantFactory instance;
+        RegisterVantKinds(instance);
+        return &instance;
+    }();
+    return factory;
 }
 
 void InstallProjectServices()
 {
     SetComFactory(GetVantFactory());
+    TVantPage::SetPageFormatConverter(UpdatePageStream);
 }

@@ -1,15 +1,22 @@
 #pragma once
 // The component factory: turns a kind id (the "controlTypeID" of a "control" element or
-// the id of a catalogue entry) into a live component of the right class inside a group.
-// Kinds are registered by id; the group kinds of the component model are registered when
-// the factory is first used, and each kind library registers its own kinds.
+// the id of a catalogue entry) into a live component of the right class inside a group,
+// and answers the kind questions of the page editor, the image export and the main
+// window.
+//
+// The kind table (VantKindTable.inc) is the whole vocabulary: the 113 catalogue kinds and
+// the 14 kinds used for groups, masters and the inner parts of containers, each with the
+// one class constructed for it. A class takes its row with RegisterClass<T>(id), done for
+// every kind in RegisterVantKinds (VantKinds.h); a row whose class has not been
+// registered answers like an unknown id.
 
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <span>
 
-#include "components/VantComponent.h"
 #include "components/ComponentServices.h"
+#include "components/VantComponent.h"
 
 class TVantFactory : public IVantFactory {
 public:
@@ -17,39 +24,78 @@ public:
     using TComCreator =
         std::function<TVantComponent*(TVantGroupBase* AParentGroup, const QString& ATypeID, int AZOrder)>;
 
-    TVantFactory();
+    // One row of the kind table: the kind id and the name of its class.
+    struct TKindRow {
+        const char* TypeID;
+        const char* ClassName;
+    };
+    // The kind table in its lookup order.
+    static std::span<const TKindRow> KindTable();
+    // The row of a kind id (compared exactly, letter case included); nullptr for none.
+    static const TKindRow* FindKindRow(const QString& ATypeID);
 
-    // The component of the kind (ids compared exactly, letter case included). An unknown
-    // id is logged as "<id> not found" and raises "<id> not found.".
+    // An empty factory: no class registered (GetVantFactory's has every kind).
+    TVantFactory() = default;
+    ~TVantFactory() override = default;
+
+    // The component of the kind, constructed with the parent group, the kind id and the
+    // z-order; it belongs to its group. An id outside the table, or whose class has not
+    // been registered, is logged as "<id> not found" and raises "<id> not found.".
     TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override;
+    // "Group" for "__group__", "Master" for "Master", "UnKown..." otherwise.
     QString GetGroupDisplayName(const QString& ATypeID) const override;
+    // True when the component's parent group is a composite combo box, or when its parent
+    // group or any group above it is a popup container.
     bool HasPopupParentGroup(const TVantComponent* ACom) const override;
+    // The containers that stay hidden while editing and open in preview: "PopupPanel",
+    // "HoverPanel", "AlertWindow", "PopupMenu" and "SlidingDrawer".
     bool IsInvisualInteractiveCom(const QString& ATypeID) const override;
     // Always empty.
     QString GetComDescription(const QString& ATypeID) const;
     // True for a component that is not a group, and for a composite group.
     bool IsAtomCom(const TVantComponent* ACom) const;
+    // Whether the component may be turned into a popup panel: never a master instance nor
+    // anything inside a popup container; a composite component answers for itself.
+    bool CanTranstlateToPopup(const TVantComponent* ACom) const;
+    // Whether the component may be turned into a master: never a master instance nor
+    // anything that is not directly on the page's root group; a composite component
+    // answers for itself.
+    bool CanTranstlateToMaster(const TVantComponent* ACom) const;
 
-    // ---- the kind table ----
-    // Registers (or replaces) the class of a kind id.
-    void RegisterKind(const QString& ATypeID, TComCreator ACreator);
+    // Gives the row of ATypeID its class. Raises TVantException when the id is not in the
+    // table or T is not the row's class (by meta-object name: "Webcam" takes only
+    // TVantAvatar).
     template <class T>
     void RegisterClass(const QString& ATypeID)
     {
-        RegisterKind(ATypeID, [](TVantGroupBase* AParentGroup, const QString& AID, int AZOrder) -> TVantComponent* {
-            return NewComponent<T>(AParentGroup, AID, AZOrder);
-        });
+        RegisterKind(ATypeID, T::staticMetaObject.className(),
+                     [](TVantGroupBase* AParentGroup, const QString& AID, int AZOrder) -> TVantComponent* {
+                         return NewComponent<T>(AParentGroup, AID, AZOrder);
+                     });
     }
-    void UnregisterKind(const QString& ATypeID);
-    bool IsKnownKind(const QString& ATypeID) const { return FKinds.contains(ATypeID); }
+    // Whether the class of the kind has been registered.
+    bool IsRegistered(const QString& ATypeID) const { return FCreators.contains(ATypeID); }
 
 private:
-    QHash<QString, TComCreator> FKinds;
+    void RegisterKind(const QString& ATypeID, const char* AClassName, TComCreator ACreator);
+    // A master instance: a TVantMaster, or a "Master" while that class is not registered.
+    bool IsMasterInstance(const TVantComponent* ACom) const;
+    // A popup container: a TVantPopupPanelBase, or one of the invisible interactive kinds
+    // while its class is not registered.
+    bool IsPopupContainer(const TVantComponent* ACom) const;
+    // A composite combo box: a TCompositeComboBox, or a "CompositeComboBox" while that
+    // class is not registered.
+    bool IsCompositeComboBox(const TVantComponent* ACom) const;
+    // Whether ACom is of class AClassName, or, while the row of ATypeID has no class yet,
+    // of that kind.
+    bool IsOfClassOrKind(const TVantComponent* ACom, const char* AClassName, const QString& ATypeID) const;
+
+    QHash<QString, TComCreator> FCreators;
 };
 
-// The process's factory, created with the group kinds on first use.
+// The process's factory, created on first use with every kind of RegisterVantKinds.
 TVantFactory* GetVantFactory();
 
-// Hands the components the services of the project model (the factory); called once at
-// start-up.
+// Hands the components the services of the project model (the factory) and installs
+// the page upgrades for pages and masters read from older files; called once at start-up.
 void InstallProjectServices();

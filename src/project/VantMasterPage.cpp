@@ -102,7 +102,7 @@ QList<TMasterPageRef> TVantMasterPage::GetRefPageList()
     if (!document)
         return list;
     for (const pugi::xml_node& page : document->PageRefData().children("page"))
-        list.append(TMasterPageRef{Attr(page, "ID"), ReadInt(page, "refCount", 0)});
+        list.append(TMasterPageRef{XmlAttrText(page.attribute("ID")), ReadInt(page, "refCount", 0)});
     return list;
 }
 
@@ -112,8 +112,8 @@ void TVantMasterPage::AddRefPage(const TMasterPageRef& pageRef)
     if (!document)
         return;
     pugi::xml_node page = document->PageRefData().append_child("page");
-    SetAttr(page, "ID", pageRef.PageID);
-    SetAttr(page, "refCount", QString::number(pageRef.RefCount));
+    XmlSetAttr(page, "ID", pageRef.PageID);
+    XmlSetAttr(page, "refCount", QString::number(pageRef.RefCount));
     SetIsModified(true);
 }
 
@@ -127,8 +127,8 @@ void TVantMasterPage::IncreaseRefPage(const QString& pageID)
     if (!page)
         page = refPages.append_child("page");
     const int count = ReadInt(page, "refCount", 0);
-    SetAttr(page, "ID", pageID);
-    SetAttr(page, "refCount", QString::number(count + 1));
+    XmlSetAttr(page, "ID", pageID);
+    XmlSetAttr(page, "refCount", QString::number(count + 1));
     SetIsModified(true);
 }
 
@@ -140,7 +140,7 @@ void TVantMasterPage::RemoveRefPage(const QString& pageID)
     pugi::xml_node refPages = document->PageRefData();
     for (pugi::xml_node page = refPages.child("page"); page;) {
         pugi::xml_node next = page.next_sibling("page");
-        if (Attr(page, "ID") == pageID) {
+        if (XmlAttrText(page.attribute("ID")) == pageID) {
             refPages.remove_child(page);
             SetIsModified(true);
         }
@@ -189,7 +189,7 @@ TVantMasterPage* TVantMasterModule::AddMaster(const QString& xml, const QImage& 
     pugi::xml_document source;
     LoadDocument(source, xml.toUtf8());
     const pugi::xml_node root = source.document_element();
-    const QString id = Attr(root, "masterID");
+    const QString id = XmlAttrText(root.attribute("masterID"));
     if (id.isEmpty() || IsExistMaster(id))
         throw TVantException(QStringLiteral("master is exists."));
     // The id names the master's entry in the project file.

@@ -1,5 +1,6 @@
 #include "project/VantPageDocument.h"
 
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
@@ -11,41 +12,6 @@
 using namespace ProjectXml;
 
 namespace {
-
-// Every element of that name below node (node itself excluded), in document order.
-std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* name)
-{
-    std::vector<pugi::xml_node> result;
-    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& parent) {
-        for (pugi::xml_node child : parent.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (std::strcmp(child.name(), name) == 0)
-                result.push_back(child);
-            walk(child);
-        }
-    };
-    walk(node);
-    return result;
-}
-
-// An integer element text; absent gives nothing; text that is no integer raises.
-std::optional<qint64> ElementInteger(const pugi::xml_node& element)
-{
-    if (!element)
-        return std::nullopt;
-    bool ok = false;
-    const QString text = Text(element).trimmed();
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok)
-        throw EFormatError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
-int RoundToInt(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool IsMobile(TVantPlatform platform)
 {
@@ -65,7 +31,7 @@ void TraversalControlLinks(const pugi::xml_node& controls, const TLinkTraversalP
     if (!controls)
         return;
     for (const pugi::xml_node& control : Descendants(controls, "control")) {
-        const QString comID = Attr(control, "controlID");
+        const QString comID = XmlAttrText(control.attribute("controlID"));
         const pugi::xml_node links = control.child("controlProperties").child("links");
         if (!links)
             continue;
@@ -90,14 +56,14 @@ void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
     FXmlDocument = std::make_unique<pugi::xml_document>();
     FXmlDocument->load_string("<vantup><controls/></vantup>");
     pugi::xml_node root = GetRootNode();
-    SetAttr(root, "version", CurrentPageVersion);
+    XmlSetAttr(root, "version", CurrentPageVersion);
     SetEnumAttr(root, "platform", params.VantPlatform);
-    SetAttr(root, "defaultW", QString::number(params.FDefaultPageSize.width()));
-    SetAttr(root, "defaultH", QString::number(params.FDefaultPageSize.height()));
+    XmlSetAttr(root, "defaultW", QString::number(params.FDefaultPageSize.width()));
+    XmlSetAttr(root, "defaultH", QString::number(params.FDefaultPageSize.height()));
     SetEnumAttr(root, "from", FmLocal);
     if (IsMobile(params.VantPlatform)) {
         SetEnumAttr(root, "screenOrientation", params.ScreenOrientation);
-        SetAttr(root, "mobileScreenScale", SingleText(params.PageScale));
+        XmlSetAttr(root, "mobileScreenScale", XmlSingleText(params.PageScale));
     }
     SetBackgroundColor(params.BackgroundColor);
     SetFontSize(params.DefaultFontSize);
@@ -150,18 +116,18 @@ QSize TVantBasePageDocument::GetPageSize() const
 void TVantBasePageDocument::SetPageSize(const QSize& value)
 {
     pugi::xml_node root = GetRootNode();
-    SetAttr(root, "measureW", QString::number(value.width()));
-    SetAttr(root, "measureH", QString::number(value.height()));
+    XmlSetAttr(root, "measureW", QString::number(value.width()));
+    XmlSetAttr(root, "measureH", QString::number(value.height()));
 }
 
 void TVantBasePageDocument::SetPageVersion(const QString& value)
 {
-    SetAttr(GetRootNode(), "version", value);
+    XmlSetAttr(GetRootNode(), "version", value);
 }
 
 QString TVantBasePageDocument::GetPageVersion() const
 {
-    return Attr(GetRootNode(), "version");
+    return XmlAttrText(GetRootNode().attribute("version"));
 }
 
 QSize TVantBasePageDocument::GetPageRatio() const
@@ -173,8 +139,8 @@ QSize TVantBasePageDocument::GetPageRatio() const
 void TVantBasePageDocument::SetPageRatio(const QSize& value)
 {
     pugi::xml_node root = GetRootNode();
-    SetAttr(root, "wRatio", QString::number(value.width()));
-    SetAttr(root, "hRatio", QString::number(value.height()));
+    XmlSetAttr(root, "wRatio", QString::number(value.width()));
+    XmlSetAttr(root, "hRatio", QString::number(value.height()));
 }
 
 TVantScreenOrientation TVantBasePageDocument::GetScreenOrientation() const
@@ -214,12 +180,12 @@ float TVantBasePageDocument::GetMobilePageScale() const
 
 void TVantBasePageDocument::SetMobilePageScale(float value)
 {
-    SetAttr(GetRootNode(), "mobileScreenScale", SingleText(value));
+    XmlSetAttr(GetRootNode(), "mobileScreenScale", XmlSingleText(value));
 }
 
 QRectF TVantBasePageDocument::GetClipArea() const
 {
-    QString text = Attr(GetRootNode(), "clipArea").trimmed();
+    QString text = XmlAttrText(GetRootNode().attribute("clipArea")).trimmed();
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
         text = text.mid(1, text.size() - 2);
     const QStringList parts = text.split(QLatin1Char(','));
@@ -237,10 +203,11 @@ QRectF TVantBasePageDocument::GetClipArea() const
 
 void TVantBasePageDocument::SetClipArea(const QRectF& value)
 {
-    SetAttr(GetRootNode(), "clipArea",
-            QStringLiteral("(%1,%2,%3,%4)")
-                .arg(SingleText(static_cast<float>(value.left())), SingleText(static_cast<float>(value.top())),
-                     SingleText(static_cast<float>(value.right())), SingleText(static_cast<float>(value.bottom()))));
+    XmlSetAttr(GetRootNode(), "clipArea",
+               QStringLiteral("(%1,%2,%3,%4)")
+                   .arg(XmlSingleText(static_cast<float>(value.left())), XmlSingleText(static_cast<float>(value.top())),
+                        XmlSingleText(static_cast<float>(value.right())),
+                        XmlSingleText(static_cast<float>(value.bottom()))));
 }
 
 QSize TVantBasePageDocument::GetDefaultPageSize() const
@@ -252,8 +219,8 @@ QSize TVantBasePageDocument::GetDefaultPageSize() const
 void TVantBasePageDocument::SetDefaultPageSize(const QSize& value)
 {
     pugi::xml_node root = GetRootNode();
-    SetAttr(root, "defaultW", QString::number(value.width()));
-    SetAttr(root, "defaultH", QString::number(value.height()));
+    XmlSetAttr(root, "defaultW", QString::number(value.width()));
+    XmlSetAttr(root, "defaultH", QString::number(value.height()));
 }
 
 void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
@@ -270,7 +237,7 @@ void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
 TAlphaColor TVantBasePageDocument::GetBackgroundColor()
 {
     TAlphaColor color = 0;
-    if (const std::optional<qint64> value = ElementInteger(GetParamData().child("backgroundColor")))
+    if (const std::optional<qint64> value = XmlElementInteger(GetParamData().child("backgroundColor")))
         color = static_cast<TAlphaColor>(static_cast<quint64>(*value) & 0xFFFFFFFFu);
     if ((color >> 24) != 0xFF)
         color = 0;
@@ -296,13 +263,13 @@ void TVantBasePageDocument::SetFontSize(int value)
     }
     for (pugi::xml_node textSet : Descendants(root, "textSet")) {
         if (ReadBool(textSet, "useDefaultTextSize", true))
-            SetAttr(textSet, "textSize", sizeText);
+            XmlSetAttr(textSet, "textSize", sizeText);
     }
 }
 
 int TVantBasePageDocument::GetFontSize()
 {
-    const std::optional<qint64> value = ElementInteger(GetParamData().child("fontSize"));
+    const std::optional<qint64> value = XmlElementInteger(GetParamData().child("fontSize"));
     return value ? static_cast<int>(*value) : 0;
 }
 
@@ -318,12 +285,12 @@ QString TVantBasePageDocument::GetRemark()
 
 QString TVantBasePageDocument::GetID() const
 {
-    return Attr(GetRootNode(), "ID");
+    return XmlAttrText(GetRootNode().attribute("ID"));
 }
 
 void TVantBasePageDocument::SetID(const QString& value)
 {
-    SetAttr(GetRootNode(), "ID", value);
+    XmlSetAttr(GetRootNode(), "ID", value);
 }
 
 QString TVantBasePageDocument::GetFontFamily()
@@ -335,7 +302,7 @@ void TVantBasePageDocument::SetFontFamily(const QString& value)
 {
     SetText(ForceChild(GetParamData(), "fontFamily"), value);
     for (pugi::xml_node textSet : Descendants(GetRootNode(), "textSet"))
-        SetAttr(textSet, "textFontFamily", value);
+        XmlSetAttr(textSet, "textFontFamily", value);
 }
 
 int TVantBasePageDocument::GetComponentCount() const
@@ -345,7 +312,7 @@ int TVantBasePageDocument::GetComponentCount() const
 
 void TVantBasePageDocument::SetComponentCount(int value)
 {
-    SetAttr(ForceChild(GetRootNode(), "controls"), "controlCount", QString::number(value));
+    XmlSetAttr(ForceChild(GetRootNode(), "controls"), "controlCount", QString::number(value));
 }
 
 std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueList()
@@ -372,9 +339,9 @@ void TVantBasePageDocument::SetGuideLineValueList(const QList<TGuideLineValue>* 
         return;
     for (const TGuideLineValue& line : *value) {
         pugi::xml_node element = guideLines.append_child("guideLine");
-        SetAttr(element, "isLocked", XmlBoolText(line.IsLocked));
-        SetAttr(element, "isHori", XmlBoolText(line.IsHori));
-        SetAttr(element, "value", SingleText(line.Value));
+        XmlSetAttr(element, "isLocked", XmlBoolText(line.IsLocked));
+        XmlSetAttr(element, "isHori", XmlBoolText(line.IsHori));
+        XmlSetAttr(element, "value", XmlSingleText(line.Value));
     }
 }
 
@@ -393,7 +360,7 @@ void TVantBasePageDocument::ProportionScaling(float scale)
         if (!readable)
             continue;
         for (int i = 0; i < 4; ++i)
-            SetAttr(control, names[i], QString::number(RoundToInt(values[i] * scale)));
+            XmlSetAttr(control, names[i], QString::number(RoundHalfEven(values[i] * scale)));
     }
 }
 
@@ -422,7 +389,7 @@ QRectF TVantBasePageDocument::GetValidRectWithXML() const
 
 void TVantBasePageDocument::AdjustPageSize(const QSizeF& size, bool isForceComsInView)
 {
-    const QSize rounded(RoundToInt(size.width()), RoundToInt(size.height()));
+    const QSize rounded(RoundHalfEven(size.width()), RoundHalfEven(size.height()));
     SetPageSize(rounded);
     SetDefaultPageSize(rounded);
     if (isForceComsInView)
@@ -441,18 +408,18 @@ void TVantBasePageDocument::AdjustComsInView(const QSize& pageSize)
             if (x < 0) {
                 x = 0;
                 w = W;
-                SetAttr(control, "w", QString::number(RoundToInt(w)));
+                XmlSetAttr(control, "w", QString::number(RoundHalfEven(w)));
             }
-            SetAttr(control, "x", QString::number(RoundToInt(x)));
+            XmlSetAttr(control, "x", QString::number(RoundHalfEven(x)));
         }
         if (y + h > H) {
             y = H - h;
             if (y < 0) {
                 y = 0;
                 h = H;
-                SetAttr(control, "h", QString::number(RoundToInt(h)));
+                XmlSetAttr(control, "h", QString::number(RoundHalfEven(h)));
             }
-            SetAttr(control, "y", QString::number(RoundToInt(y)));
+            XmlSetAttr(control, "y", QString::number(RoundHalfEven(y)));
         }
     }
 }
@@ -461,9 +428,9 @@ QStringList TVantBasePageDocument::GetAllRefMasterID() const
 {
     QStringList ids;
     for (const pugi::xml_node& control : Descendants(GetControlsData(), "control")) {
-        if (Attr(control, "controlTypeID") != QLatin1String("Master"))
+        if (XmlAttrText(control.attribute("controlTypeID")) != QLatin1String("Master"))
             continue;
-        const QString id = Attr(control, "masterID");
+        const QString id = XmlAttrText(control.attribute("masterID"));
         if (!id.trimmed().isEmpty() && !ids.contains(id))
             ids.append(id);
     }
@@ -487,9 +454,9 @@ void TVantPageDocument::ReadAllLinksToPageComLinkSource(TVantPage* page)
     if (!page || !page->GetDocument())
         return;
     for (const pugi::xml_node& control : Descendants(GetRootNode(), "control")) {
-        const QString comID = Attr(control, "controlID");
+        const QString comID = XmlAttrText(control.attribute("controlID"));
         for (const pugi::xml_node& link : Descendants(control, "link")) {
-            TVantPage* target = page->GetDocument()->FindPageByID(Attr(link, "targetPageID"));
+            TVantPage* target = page->GetDocument()->FindPageByID(XmlAttrText(link.attribute("targetPageID")));
             if (!target || target == page)
                 continue;
             target->AppendComLinkSource(page->GetID(), comID);
@@ -540,22 +507,22 @@ QString TVantMasterPageDocument::WriteToString() const
 
 QString TVantMasterPageDocument::GetID() const
 {
-    return Attr(FXmlDocument->document_element(), "ID");
+    return XmlAttrText(FXmlDocument->document_element().attribute("ID"));
 }
 
 void TVantMasterPageDocument::SetID(const QString& value)
 {
-    SetAttr(FXmlDocument->document_element(), "ID", value);
+    XmlSetAttr(FXmlDocument->document_element(), "ID", value);
 }
 
 QString TVantMasterPageDocument::GetPageVersion() const
 {
-    return Attr(FXmlDocument->document_element(), "version");
+    return XmlAttrText(FXmlDocument->document_element().attribute("version"));
 }
 
 void TVantMasterPageDocument::SetPageVersion(const QString& value)
 {
-    SetAttr(FXmlDocument->document_element(), "version", value);
+    XmlSetAttr(FXmlDocument->document_element(), "version", value);
 }
 
 pugi::xml_node TVantMasterPageDocument::ControlsData() const

@@ -298,10 +298,10 @@ void TVantPageItem::RelinkClonedBranch(TVantMainModule* mainModule, TVantPageIte
         if (!document)
             continue;
         document->TraversalAllLink([&](const QString& comID, pugi::xml_node link) {
-            const QString newID = mainModule->GetIDByOriginalID(ProjectXml::Attr(link, "targetPageID"));
+            const QString newID = mainModule->GetIDByOriginalID(XmlAttrText(link.attribute("targetPageID")));
             if (newID.isEmpty())
                 return;
-            ProjectXml::SetAttr(link, "targetPageID", newID);
+            XmlSetAttr(link, "targetPageID", newID);
             if (TVantPage* target = findClone(newID)) {
                 target->AppendComLinkSource(page->GetID(), comID);
                 target->SetIsModified(true);

@@ -311,8 +311,9 @@ TEST_F(ComModelsTest, CommonPicturesHoldTheCutsKindsDrawThemWith)
 
         for (const auto& model : ComModelManager()->AllModels) {
             for (const auto& asset : model->ImageAssetData)
-                if (asset->ID == QLatin1String("Canvas.png"))
+                if (asset->ID == QLatin1String("Canvas.png")) {
                     EXPECT_FALSE(asset->Scale9.isEmpty()) << model->TypeID.toStdString();
+                }
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "VantGroupFakes.h"
 #include "components/VantComModels.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/forms/UiHooks.h"
 
@@ -79,7 +80,7 @@ bool IsWhite(const QImage& AImage, const QRect& ARect)
 
 QRgb Blend(QRgb AColor, qreal AOpacity)
 {
-    auto mix = [AOpacity](int c) { return static_cast<int>(std::nearbyint(255 * (1 - AOpacity) + c * AOpacity)); };
+    auto mix = [AOpacity](int c) { return RoundHalfEven(255 * (1 - AOpacity) + c * AOpacity); };
     return qRgb(mix(qRed(AColor)), mix(qGreen(AColor)), mix(qBlue(AColor)));
 }
 

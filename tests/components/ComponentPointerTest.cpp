@@ -1,6 +1,7 @@
 // Pointer handling of components on a fake clock: presses in the editor (selection frame,
 // rubber band, curve adjuster), and in preview clicks, double clicks, right clicks, long
 // presses, hover events, page jumps, external addresses, hit testing and restoring.
+#include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>

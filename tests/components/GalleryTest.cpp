@@ -1,9 +1,15 @@
 // Renders every thumbnail and common picture of both looks into one sheet,
-// build/gallery/pictures.png, for a reviewer to look at.
+// build/gallery/pictures.png, for a reviewer to look at, and compares each picture with
+// its committed reference rendering (tests/fixtures/gallery/<look>/), so that a change of
+// a picture is seen. A deliberate change updates the references in the same commit:
+// VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='PictureGallery.*'
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include "components/VantComModels.h"
 #include "foundation/core/SysUtils.h"
+#include "support/PictureCompare.h"
 
 namespace {
 
@@ -14,6 +20,33 @@ bool HasInk(const QImage& img)
             if (qAlpha(img.pixel(x, y)) > 0 && img.pixel(x, y) != 0xFFFFFFFFu)
                 return true;
     return false;
+}
+
+// tests/fixtures/gallery/<look>/<picture path without the look, letters, digits, "_">.
+QString ReferenceName(const QString& APath, const char* ALook)
+{
+    QString name = APath;
+    name.remove(QStringLiteral("/") + QLatin1String(ALook));
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_]"));
+    name.replace(other, QStringLiteral("_"));
+    return QStringLiteral("gallery/%1/%2").arg(QLatin1String(ALook), name);
+}
+
+TEST(PictureGallery, ADifferenceOfOnePixelBlockIsFoundAndPlaced)
+{
+    QImage reference(40, 30, QImage::Format_ARGB32);
+    reference.fill(0xFFFFFFFF);
+    QImage same = reference;
+    same.setPixel(3, 3, 0xFFFBFBFB); // rendering noise within the tolerance
+    EXPECT_EQ(vantplex::test::ComparePictures(reference, same, 8).Pixels, 0);
+    QImage changed = reference;
+    for (int y = 10; y < 14; ++y)
+        for (int x = 20; x < 24; ++x)
+            changed.setPixel(x, y, 0xFF202020);
+    const vantplex::test::TPictureDifference d = vantplex::test::ComparePictures(reference, changed, 8);
+    EXPECT_EQ(d.Pixels, 16);
+    EXPECT_EQ(d.Area, QRect(20, 10, 4, 4));
+    EXPECT_FALSE(vantplex::test::ComparePictures(reference, reference.copy(0, 0, 40, 29), 8).SameSize);
 }
 
 TEST(PictureGallery, RendersEveryPictureOfBothLooks)
@@ -56,6 +89,8 @@ TEST(PictureGallery, RendersEveryPictureOfBothLooks)
             const std::unique_ptr<QImage> img = LoadBitmapFromResourcePath(paths[i]);
             ASSERT_NE(img, nullptr) << paths[i].toStdString();
             EXPECT_TRUE(HasInk(*img)) << paths[i].toStdString();
+            const QString difference = vantplex::test::CheckAgainstReference(*img, ReferenceName(paths[i], looks[l]));
+            EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
             const QRect cell(ox + (i % cols) * cellW, 30 + (i / cols) * cellH, cellW, cellH);
             p.fillRect(cell.adjusted(4, 4, -4, -4), Qt::white);
             QSize s = img->size() * zoom;

@@ -10,6 +10,8 @@ namespace {
 class TCompositeKind : public TVantComponent, public ICompositeCom {
 public:
     using TVantComponent::TVantComponent;
+    bool CanBecomePopup() const override { return true; }
+    bool CanBecomeMaster() const override { return true; }
 };
 
 class ComStatesTest : public ComSceneTest {

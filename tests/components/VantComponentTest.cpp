@@ -125,8 +125,9 @@ TEST_F(ComponentTest, InsertionByZOrder)
     for (const Case& c : {Case{5, 2}, Case{-1, 2}, Case{0, 0}, Case{1, 1}, Case{-2, -1}}) {
         std::unique_ptr<TFakeKind> com(NewComponent<TFakeKind>(Root, "Shape", c.ZOrder));
         EXPECT_EQ(Root->IndexOfControl(com.get()), c.ExpectedIndex) << "z-order " << c.ZOrder;
-        if (c.ExpectedIndex >= 0)
+        if (c.ExpectedIndex >= 0) {
             EXPECT_EQ(com->zValue(), c.ExpectedIndex);
+        }
         EXPECT_EQ(Root->Items(), (QList<TVantComponent*>{a, b}));
     }
     // Deleting a component takes it out of the parent's controls.

@@ -1,5 +1,6 @@
 // The control layer on a real scene: drawing order, explicit opacity, transforms,
 // hit testing, the align pass, PaintTo and mouse delivery.
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>

@@ -45,9 +45,37 @@ public:
     bool Curved = false;
 };
 
+// A composite container whose answers the test sets.
 class TCompositeGroup : public TVantGroup, public ICompositeCom {
 public:
     using TVantGroup::TVantGroup;
+    bool CanBecomePopup() const override { return Popup; }
+    bool CanBecomeMaster() const override { return Master; }
+    bool Popup = true;
+    bool Master = true;
+};
+
+// The real factory with test classes in place of kinds: RegisterClass takes any class
+// under any id (the real factory takes only the kind table's classes); ids without a
+// test class go to the real factory.
+class TTestKindFactory : public TVantFactory {
+public:
+    template <class T>
+    void RegisterClass(const QString& ATypeID)
+    {
+        FTestKinds.insert(ATypeID, [](TVantGroupBase* AParentGroup, const QString& AID, int AZOrder) {
+            return static_cast<TVantComponent*>(NewComponent<T>(AParentGroup, AID, AZOrder));
+        });
+    }
+    TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
+    {
+        if (const auto it = FTestKinds.constFind(ATypeID); it != FTestKinds.constEnd())
+            return (*it)(AParentGroup, ATypeID, AZOrder);
+        return TVantFactory::CreateComponent(ATypeID, AParentGroup, AZOrder);
+    }
+
+private:
+    QHash<QString, TComCreator> FTestKinds;
 };
 
 // Records the group-related calls as text.
@@ -113,13 +141,16 @@ protected:
         for (const char* kind : {"PopupPanel", "HoverPanel", "Master"})
             Factory.RegisterClass<TVantGroup>(kind);
         SetComFactory(&Factory);
-        Worker.Page = &Page;
-        Worker.Params.VantPlatform = MtDesktop;
-        Root = new TVantRootGroup(nullptr, &Worker);
+        TGroupPageWorker& worker = PageWorker();
+        worker.Page = &Page;
+        worker.Params.VantPlatform = MtDesktop;
+        Root = new TVantRootGroup(nullptr, &worker);
         Root->SetSize({400, 300});
-        Worker.Root = Root;
+        worker.Root = Root;
         Scene.addItem(Root);
     }
+    // The page worker the page is made with; a fixture may hand in one of its own.
+    virtual TGroupPageWorker& PageWorker() { return Worker; }
     void TearDown() override
     {
         Scene.removeItem(Root);
@@ -144,7 +175,7 @@ protected:
         return result;
     }
 
-    TVantFactory Factory;
+    TTestKindFactory Factory;
     QGraphicsScene Scene;
     TFakePage Page;
     TGroupPageWorker Worker;

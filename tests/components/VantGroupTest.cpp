@@ -67,8 +67,9 @@ TEST_F(GroupTest, CreateNewComRefusals)
         TVantComponent* com = c.Group->CreateNewCom(c.Kind, {5, 5}, true);
         EXPECT_EQ(com != nullptr, c.Created) << c.Name;
         EXPECT_EQ(c.Group->Items().size(), before + (c.Created ? 1 : 0)) << c.Name;
-        if (!c.Created)
+        if (!c.Created) {
             EXPECT_TRUE(Worker.Log.isEmpty()) << c.Name << ": " << Worker.Log.join("; ").toStdString();
+        }
         c.Group->SetEditMode(emNormal);
         c.Group->SetIsForceCreateChild(false);
     }
@@ -483,31 +484,4 @@ TEST_F(GroupTest, PreviewEndReportsEveryComponent)
     };
     Root->BeforeStopPreviewAction();
     EXPECT_EQ(reports, 3);
-}
-
-TEST(VantFactory, KindTable)
-{
-    TVantFactory factory;
-    EXPECT_TRUE(factory.IsKnownKind("__group__"));
-    EXPECT_EQ(factory.GetGroupDisplayName("__group__"), "Group");
-    EXPECT_EQ(factory.GetGroupDisplayName("Master"), "Master");
-    EXPECT_EQ(factory.GetGroupDisplayName("Button"), "UnKown...");
-    for (const char* kind : {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu", "SlidingDrawer"})
-        EXPECT_TRUE(factory.IsInvisualInteractiveCom(kind)) << kind;
-    for (const char* kind : {"Panel", "popuppanel", "SlidingPanel", ""})
-        EXPECT_FALSE(factory.IsInvisualInteractiveCom(kind)) << kind;
-    for (const char* kind : {"button", ""}) {
-        try {
-            factory.CreateComponent(kind, nullptr, -1);
-            FAIL() << kind;
-        } catch (const TVantException& e) {
-            EXPECT_EQ(e.Message(), QString(kind) + " not found.");
-        }
-    }
-    // The program hands the components the process's factory at start-up.
-    SetComFactory(nullptr);
-    EXPECT_EQ(ComFactory(), nullptr);
-    InstallProjectServices();
-    EXPECT_EQ(ComFactory(), GetVantFactory());
-    SetComFactory(nullptr);
 }

@@ -1,9 +1,23 @@
-// The property table of the inspector: rows, titles, sections and per-state flags.
+// The property table: the inspector's rows, titles, sections and per-state flags, and the
+// tie between every published property of the component classes and its row.
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
+#include "components/VantRootGroup.h"
+
+// Never made: only its published properties are looked at.
+class TUntiedKind : public TVantComponent {
+    Q_OBJECT
+    Q_PROPERTY(int Wobble READ Wobble)         // no row
+    Q_PROPERTY(QString Caption READ Caption)   // tied
+    Q_PROPERTY(int Color READ Wobble)          // row without a type yet
+    Q_PROPERTY(int RotationCenter READ Wobble) // row of another type
+public:
+    int Wobble() const { return 0; }
+};
 
 TEST(PropConstsTest, TableShape)
 {
@@ -70,3 +84,34 @@ TEST(PropConstsTest, LookUpByName)
     EXPECT_FALSE(GetPropNameEntry(QString::fromUtf8("Trac\u212AColor"), entry));
     EXPECT_EQ(entry.Name, "kept");
 }
+
+TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
+{
+    // A kind adds its class here when it publishes properties.
+    for (const QMetaObject* c : {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject,
+                                 &TVantGroup::staticMetaObject, &TVantRootGroup::staticMetaObject})
+        EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
+}
+
+TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
+{
+    EXPECT_EQ(UntiedComProperties(TUntiedKind::staticMetaObject).join(QLatin1Char('\n')).toStdString(),
+              "TUntiedKind::Wobble has no row\n"
+              "TUntiedKind::Color: its row names no type (int)\n"
+              "TUntiedKind::RotationCenter is int, its row says QPointF");
+}
+
+TEST(PropConstsTest, NamesAndElementNamesComeFromTheRows)
+{
+    EXPECT_EQ(VantProps::SizeLocked, QStringLiteral("SizeLocked"));
+    EXPECT_EQ(VantProps::AniType_Mobile, QStringLiteral("AniType_Mobile"));
+    EXPECT_STREQ(VantComXml::Width, "w");
+    EXPECT_STREQ(VantComXml::Alpha100, "opacity");
+    EXPECT_STREQ(VantComXml::RotateAngle, "");
+    int hidden = 0;
+    for (const TComPropertyRow& row : ComPropertyRows())
+        hidden += row.Section == TPropSection::Hidden;
+    EXPECT_EQ(static_cast<int>(ComPropertyRows().size()), 117 + hidden);
+}
+
+#include "VantPropConstsTest.moc"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "network/NetworkFixture.h"
+#include "support/TestEnv.h"
 
 using namespace vantplex::test;
 
@@ -46,19 +47,6 @@ bool NeverBackwards(const QList<QPair<int, qint64>>& progress)
         if (progress[i].first < progress[i - 1].first)
             return false;
     return true;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // Starts a memory download of URL that keeps its body in Body when it completes.
@@ -114,8 +102,9 @@ TEST_F(DownloadTest, MemoryDownloadDeliversBodyWithWholePercentSteps)
     EXPECT_EQ(t.Progress.last().first, 100);
     for (qsizetype i = 0; i < t.Progress.size(); ++i) {
         EXPECT_EQ(t.Progress[i].second, 0);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(t.Progress[i].first, t.Progress[i - 1].first);
+        }
     }
 }
 
@@ -155,7 +144,7 @@ TEST_F(DownloadTest, FileDownloadReplacesAnExistingFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("deep/er/setup.exe");
     QDir().mkpath(dir.filePath("deep/er"));
-    WriteFile(path, QByteArray(100000, 'x'));
+    WriteFileBytes(path, QByteArray(100000, 'x'));
     QFile::setPermissions(path, QFile::ReadOwner);
 
     TTransfer t;
@@ -165,7 +154,7 @@ TEST_F(DownloadTest, FileDownloadReplacesAnExistingFile)
     d->Start();
     ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
     ASSERT_TRUE(t.Completed);
-    EXPECT_EQ(ReadFile(path), Pattern(3000));
+    EXPECT_EQ(ReadFileBytes(path), Pattern(3000));
     t.Order.removeAll("progress-event");
     EXPECT_EQ(t.Order, (QStringList{"complete-event", "complete-proc"}));
 }
@@ -188,7 +177,7 @@ TEST_F(DownloadTest, FileThatCannotBeReplacedIsSavedUnderAFreeName)
         QFile::remove(dir.filePath("setup(1).exe"));
         QFile::remove(dir.filePath("setup(2).exe"));
         if (c.secondTaken)
-            WriteFile(dir.filePath("setup(1).exe"), "taken");
+            WriteFileBytes(dir.filePath("setup(1).exe"), "taken");
         TTransfer t;
         QString savedAt;
         auto* d = new TFileDownloader(nullptr, Server->HttpUrl("/bytes?n=777"));
@@ -207,9 +196,10 @@ TEST_F(DownloadTest, FileThatCannotBeReplacedIsSavedUnderAFreeName)
         }
         ASSERT_TRUE(t.Completed);
         EXPECT_EQ(savedAt, c.expected);
-        EXPECT_EQ(ReadFile(c.expected), Pattern(777));
-        if (c.secondTaken)
-            EXPECT_EQ(ReadFile(dir.filePath("setup(1).exe")), "taken");
+        EXPECT_EQ(ReadFileBytes(c.expected), Pattern(777));
+        if (c.secondTaken) {
+            EXPECT_EQ(ReadFileBytes(dir.filePath("setup(1).exe")), "taken");
+        }
     }
 }
 
@@ -239,7 +229,7 @@ TEST_F(DownloadTest, ImmediateSaveToResumableServerPreSizesFromHead)
         ASSERT_TRUE(SaveImmediately(Server->HttpUrl(QString::fromLatin1(c.url)), path, t)) << c.url;
         ASSERT_TRUE(t.Completed) << c.url;
         EXPECT_EQ(Server->Stat("head_requests"), heads + 1) << c.url;
-        EXPECT_EQ(ReadFile(path), Pattern(c.size)) << c.url;
+        EXPECT_EQ(ReadFileBytes(path), Pattern(c.size)) << c.url;
         EXPECT_TRUE(NeverBackwards(t.Progress)) << c.url;
     }
 }
@@ -272,8 +262,9 @@ TEST_F(DownloadTest, ImmediateSaveCutsBackToWhatArrivedAndFails)
             EXPECT_TRUE(t.Failed) << c.url;
             EXPECT_FALSE(t.Completed) << c.url;
             EXPECT_EQ(QFileInfo(path).size(), c.arrived) << c.url;
-            if (c.arrived > 0)
-                EXPECT_EQ(ReadFile(path), Pattern(c.arrived)) << c.url;
+            if (c.arrived > 0) {
+                EXPECT_EQ(ReadFileBytes(path), Pattern(c.arrived)) << c.url;
+            }
         }
     }
 }
@@ -302,7 +293,7 @@ TEST_F(DownloadTest, UploadStoresReplyBeforeCompletionAndReportsSendProgress)
     QTemporaryDir dir;
     const QString path = dir.filePath("big.bin");
     const QByteArray bytes = Pattern(300000);
-    WriteFile(path, bytes);
+    WriteFileBytes(path, bytes);
 
     TTransfer t;
     QString response;

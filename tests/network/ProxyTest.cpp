@@ -1,5 +1,6 @@
 // Proxies, the client choice that follows from them, TLS verification, the proxy and
 // socket tests with their time limits, and the blocking calls.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 

@@ -26,7 +26,7 @@ QStringList ControlAttributes(TVantBasePageDocument* document, const char* name)
 {
     QStringList values;
     for (const pugi::xml_node& control : document->GetControlsData().children("control"))
-        values << ProjectXml::Attr(control, name);
+        values << XmlAttrText(control.attribute(name));
     return values;
 }
 
@@ -97,7 +97,7 @@ TEST(PageDocument, DefaultFontSizeAndFamilyReachEveryText)
     QStringList sizes;
     for (const pugi::xml_node& control : document->GetControlsData().children("control")) {
         const pugi::xml_node properties = control.child("controlProperties");
-        sizes << ProjectXml::Attr(properties.child("textSet"), "textSize") + QLatin1Char('/') +
+        sizes << XmlAttrText(properties.child("textSet").attribute("textSize")) + QLatin1Char('/') +
                 ProjectXml::Text(properties.child("textSize"));
     }
     EXPECT_EQ(sizes, (QStringList{"12/12", "20/20", "12/"}));
@@ -105,7 +105,7 @@ TEST(PageDocument, DefaultFontSizeAndFamilyReachEveryText)
     document->SetFontFamily(QStringLiteral("Noto Sans"));
     EXPECT_EQ(document->GetFontFamily(), QStringLiteral("Noto Sans"));
     for (const pugi::xml_node& control : document->GetControlsData().children("control"))
-        EXPECT_EQ(ProjectXml::Attr(control.child("controlProperties").child("textSet"), "textFontFamily"),
+        EXPECT_EQ(XmlAttrText(control.child("controlProperties").child("textSet").attribute("textFontFamily")),
                   QStringLiteral("Noto Sans"));
 
     document->SetRemark(QStringLiteral("line 1\r\nline 2"));
@@ -135,7 +135,7 @@ TEST(PageDocument, GeometryEditsOnTheXml)
                                       .child("controlProperties")
                                       .child("groupChildrenDescriptors")
                                       .child("control");
-    EXPECT_EQ(ProjectXml::Attr(member, "x"), QStringLiteral("2")); // 1.5 -> 2
+    EXPECT_EQ(XmlAttrText(member.attribute("x")), QStringLiteral("2")); // 1.5 -> 2
 
     TVantPage* moved = PageWithXml(h, R"(<vantup><controls>
         <control x="300" y="0" w="100" h="10"/>
@@ -170,8 +170,8 @@ TEST(PageDocument, RootAttributesReadWithDefaults)
     EXPECT_EQ(document->GetClipArea(), QRectF(QPointF(1.5, 2), QPointF(30, 40.25)));
     EXPECT_EQ(document->GetComponentCount(), 7);
     document->SetClipArea(QRectF(QPointF(0.5, 1), QPointF(2, 3)));
-    EXPECT_EQ(ProjectXml::Attr(document->GetRootNode(), "clipArea"), QStringLiteral("(0.5,1,2,3)"));
-    ProjectXml::SetAttr(document->GetRootNode(), "clipArea", QStringLiteral("(1,2,3)"));
+    EXPECT_EQ(XmlAttrText(document->GetRootNode().attribute("clipArea")), QStringLiteral("(0.5,1,2,3)"));
+    XmlSetAttr(document->GetRootNode(), "clipArea", QStringLiteral("(1,2,3)"));
     EXPECT_EQ(document->GetClipArea(), QRectF());
 }
 
@@ -196,7 +196,7 @@ TEST(PageDocument, GuideLines)
     EXPECT_TRUE(read[1].IsLocked);
     const pugi::xml_node first = document->GetParamData().child("guideLines").child("guideLine");
     EXPECT_STREQ(first.first_attribute().name(), "isLocked");
-    EXPECT_EQ(ProjectXml::Attr(first, "isHori"), QStringLiteral("True"));
+    EXPECT_EQ(XmlAttrText(first.attribute("isHori")), QStringLiteral("True"));
 }
 
 TEST(PageDocument, MastersUsedAndIncomingLinks)
@@ -222,7 +222,7 @@ TEST(PageDocument, MastersUsedAndIncomingLinks)
 
     QStringList links;
     document->TraversalAllLink([&](const QString& comID, pugi::xml_node link) {
-        links << comID + QLatin1Char('>') + ProjectXml::Attr(link, "targetPageID");
+        links << comID + QLatin1Char('>') + XmlAttrText(link.attribute("targetPageID"));
     });
     EXPECT_EQ(links, (QStringList{"g>TARGET-1", "btn>TARGET-1", "btn>NOWHERE"}));
 
@@ -252,7 +252,7 @@ TEST(Masters, AddUpdateRemoveAndReferences)
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(a->GetPath(), QStringLiteral("Master/MASTER-A.vbx"));
     const pugi::xml_node control = a->GetMasterDocument()->MasterCtrlData();
-    EXPECT_EQ(ProjectXml::Attr(control, "controlID"), QStringLiteral("c1"));
+    EXPECT_EQ(XmlAttrText(control.attribute("controlID")), QStringLiteral("c1"));
     EXPECT_TRUE(control.child("child"));
     const pugi::xml_node root = a->GetMasterDocument()->XmlDocument()->document_element();
     EXPECT_STREQ(root.first_attribute().name(), "version");
@@ -288,7 +288,7 @@ TEST(Masters, AddUpdateRemoveAndReferences)
 
     masters->UpdateMaster(QStringLiteral("MASTER-B"),
                           QStringLiteral(R"(<control controlID="new" masterID="MASTER-B"/>)"), QImage());
-    EXPECT_EQ(ProjectXml::Attr(b->GetMasterDocument()->MasterCtrlData(), "controlID"), QStringLiteral("new"));
+    EXPECT_EQ(XmlAttrText(b->GetMasterDocument()->MasterCtrlData().attribute("controlID")), QStringLiteral("new"));
 
     // removing a master queues its entry for deletion
     masters->RemoveMaster(QStringLiteral("MASTER-A"));

@@ -31,16 +31,16 @@ TVantModule* AddNewModule(TVantPageItem* parent, const QString& title)
 void AddLink(TVantPage* page, const QString& comID, const QString& targetID)
 {
     pugi::xml_node control = page->GetPageDocument()->GetControlsData().append_child("control");
-    ProjectXml::SetAttr(control, "controlID", comID);
-    ProjectXml::SetAttr(control.append_child("controlProperties").append_child("links").append_child("link"),
-                        "targetPageID", targetID);
+    XmlSetAttr(control, "controlID", comID);
+    XmlSetAttr(control.append_child("controlProperties").append_child("links").append_child("link"), "targetPageID",
+               targetID);
 }
 
 QStringList LinkTargets(TVantPage* page)
 {
     QStringList targets;
     page->GetPageDocument()->TraversalAllLink(
-        [&](const QString&, pugi::xml_node link) { targets << ProjectXml::Attr(link, "targetPageID"); });
+        [&](const QString&, pugi::xml_node link) { targets << XmlAttrText(link.attribute("targetPageID")); });
     return targets;
 }
 

@@ -48,7 +48,7 @@ QStringList DescribeProject(const TVantProjectIndex& index)
     lines << QStringLiteral("project|%1|%2|%3").arg(p.ID, p.Title, EnumValueName(p.ProjectFrom));
     lines << QStringLiteral("params|%1|%2|%3|%4x%5|%6|%7|%8|%9")
                  .arg(EnumValueName(p.Params.VantPlatform), EnumValueName(p.Params.ScreenOrientation),
-                      ProjectXml::SingleText(p.Params.PageScale))
+                      XmlSingleText(p.Params.PageScale))
                  .arg(p.Params.FDefaultPageSize.width())
                  .arg(p.Params.FDefaultPageSize.height())
                  .arg(p.Params.BackgroundColor)
@@ -151,9 +151,9 @@ TEST(ProjectIndex, WrittenIndexReadsBackTheSame)
     pugi::xml_document doc;
     const pugi::xml_node project = IndexElement(doc, first.Strategy->Entries.value(QStringLiteral("Main.vxk")));
     // an index that was read keeps its version, its own extra content and its order
-    EXPECT_EQ(ProjectXml::Attr(project, "version"), QStringLiteral("1.6"));
-    EXPECT_EQ(ProjectXml::Attr(project, "name"), QStringLiteral("Demo"));
-    EXPECT_EQ(ProjectXml::Attr(project.child("custom"), "keep"), QStringLiteral("yes"));
+    EXPECT_EQ(XmlAttrText(project.attribute("version")), QStringLiteral("1.6"));
+    EXPECT_EQ(XmlAttrText(project.attribute("name")), QStringLiteral("Demo"));
+    EXPECT_EQ(XmlAttrText(project.child("custom").attribute("keep")), QStringLiteral("yes"));
     QStringList order;
     for (const pugi::xml_node& child : project.children())
         order << QString::fromUtf8(child.name());
@@ -176,8 +176,11 @@ TEST(ProjectIndex, WrittenIndexReadsBackTheSame)
     EXPECT_EQ(pageAttributes, (QStringList{"name", "ID", "code", "thumbCode", "status", "isLastOpen"}));
     EXPECT_EQ(QString::fromUtf8(project.child("modules").child("page").first_child().name()), QStringLiteral("images"));
     // decimals are written with "."
-    EXPECT_EQ(ProjectXml::Attr(project.child("others").child("favoriteColors").child("favoriteColor").child("gradient"),
-                               "startRatio"),
+    EXPECT_EQ(XmlAttrText(project.child("others")
+                              .child("favoriteColors")
+                              .child("favoriteColor")
+                              .child("gradient")
+                              .attribute("startRatio")),
               QStringLiteral("0.5"));
 }
 
@@ -199,10 +202,10 @@ TEST(ProjectIndex, NewIndexLayoutAndEncoding)
 
     pugi::xml_document doc;
     const pugi::xml_node project = IndexElement(doc, bytes);
-    EXPECT_EQ(ProjectXml::Attr(project, "version"), QStringLiteral("1.6"));
-    EXPECT_EQ(ProjectXml::Attr(project, "name"), QStringLiteral("新项目"));
-    EXPECT_EQ(ProjectXml::Attr(project, "ID"), h.Index->ProjectParam.ID);
-    EXPECT_EQ(ProjectXml::Attr(project, "addTime"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(XmlAttrText(project.attribute("version")), QStringLiteral("1.6"));
+    EXPECT_EQ(XmlAttrText(project.attribute("name")), QStringLiteral("新项目"));
+    EXPECT_EQ(XmlAttrText(project.attribute("ID")), h.Index->ProjectParam.ID);
+    EXPECT_EQ(XmlAttrText(project.attribute("addTime")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QStringList order;
     for (const pugi::xml_node& child : project.children())
         order << QString::fromUtf8(child.name());
@@ -210,12 +213,12 @@ TEST(ProjectIndex, NewIndexLayoutAndEncoding)
     const pugi::xml_node projectParam = project.child("params").child("projectParam");
     EXPECT_FALSE(projectParam.attribute("mobileScreenScale"));
     EXPECT_FALSE(projectParam.attribute("orientation"));
-    EXPECT_EQ(ProjectXml::Attr(projectParam, "webDemoPreviewCenter"), QStringLiteral("False"));
+    EXPECT_EQ(XmlAttrText(projectParam.attribute("webDemoPreviewCenter")), QStringLiteral("False"));
 
     pugi::xml_document links;
     const pugi::xml_node root = IndexElement(links, h.Strategy->Entries.value(QStringLiteral("ComLinkSource.xml")));
     EXPECT_STREQ(root.name(), "LinkSources");
-    EXPECT_EQ(ProjectXml::Attr(root, "version"), QStringLiteral("1.02"));
+    EXPECT_EQ(XmlAttrText(root.attribute("version")), QStringLiteral("1.02"));
     EXPECT_TRUE(root.first_child().empty());
 }
 
@@ -321,8 +324,9 @@ TEST(ProjectIndex, UpgradesAnOldIndexAndRebuildsTheLinks)
     const pugi::xml_node project = IndexElement(doc, h.Strategy->Entries.value(QStringLiteral("Main.vxk")));
     EXPECT_FALSE(project.attribute("addTime"));
     EXPECT_FALSE(project.attribute("platform"));
-    EXPECT_EQ(ProjectXml::Attr(project, "version"), QStringLiteral("1.3")); // never rewritten
-    EXPECT_EQ(ProjectXml::Attr(project.child("params").child("projectParam"), "platform"), QStringLiteral("MtPad"));
+    EXPECT_EQ(XmlAttrText(project.attribute("version")), QStringLiteral("1.3")); // never rewritten
+    EXPECT_EQ(XmlAttrText(project.child("params").child("projectParam").attribute("platform")),
+              QStringLiteral("MtPad"));
     EXPECT_FALSE(project.child("_images_"));
 }
 
@@ -356,8 +360,9 @@ TEST(ProjectIndex, WritesLinkListPagesFirstThenMasters)
     QStringList seen;
     for (const pugi::xml_node& page : root.children("page"))
         for (const pugi::xml_node& link : page.children("linkSource"))
-            seen << ProjectXml::Attr(page, "ID").left(1) + QLatin1Char(':') + ProjectXml::Attr(link, "comID") +
-                    QLatin1Char(':') + ProjectXml::Attr(link, "comLinkType");
+            seen << XmlAttrText(page.attribute("ID")).left(1) + QLatin1Char(':') +
+                    XmlAttrText(link.attribute("comID")) + QLatin1Char(':') +
+                    XmlAttrText(link.attribute("comLinkType"));
     EXPECT_EQ(seen,
               (QStringList{"A:COM-1:cltComLink", "A:COM-2:cltPageLink", "C:NEW:cltComLink", "9:COM-3:cltPageLink"}));
 }

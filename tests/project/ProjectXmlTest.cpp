@@ -11,9 +11,9 @@ TEST(ProjectXml, DecimalsAreWrittenWithPointOnAnyLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(SingleText(16.0f / 9.0f), QStringLiteral("1.77777779102325"));
-    EXPECT_EQ(SingleText(0.5f), QStringLiteral("0.5"));
-    EXPECT_EQ(SingleText(3.0f), QStringLiteral("3"));
+    EXPECT_EQ(XmlSingleText(16.0f / 9.0f), QStringLiteral("1.77777779102325"));
+    EXPECT_EQ(XmlSingleText(0.5f), QStringLiteral("0.5"));
+    EXPECT_EQ(XmlSingleText(3.0f), QStringLiteral("3"));
     EXPECT_EQ(ParseDecimal(QStringLiteral("0,5")), 0.5);
     EXPECT_EQ(ParseDecimal(QStringLiteral(" 2.25 ")), 2.25);
     EXPECT_FALSE(ParseDecimal(QStringLiteral("abc")).has_value());

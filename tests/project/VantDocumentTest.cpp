@@ -176,8 +176,9 @@ TEST_F(VantDocumentTest, SavingWithoutChangesRewritesOnlyIndexAndLinks)
     document->Write(bytes, false, true);
     EXPECT_EQ(RawEntries(bytes).keys(), RawEntries(once).keys()); // nothing removed
     for (const QString& name : RawEntries(once).keys())
-        if (name != "Main.vxk" && name != "ComLinkSource.xml")
+        if (name != "Main.vxk" && name != "ComLinkSource.xml") {
             EXPECT_EQ(RawEntries(bytes).value(name).Crc, RawEntries(once).value(name).Crc) << name.toStdString();
+        }
 }
 
 TEST_F(VantDocumentTest, IncrementalSaveRewritesTheChangedPage)

@@ -1,5 +1,7 @@
 // Value forms shared by the component element, the interaction lists and the project files.
 
+#include "foundation/core/Rounding.h"
+#include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "project/ProjectXml.h"
 
@@ -69,9 +71,9 @@ TEST(XmlValues, ColoursTakeTheLowWordOfAnyDecimalInteger)
         const bool ok = TryXmlTextToColor(QString::fromLatin1(c.text), value);
         EXPECT_EQ(ok ? std::optional<quint32>(value) : std::nullopt, c.expected) << c.text;
         XmlSetAttr(node, "color", QString::fromLatin1(c.text));
-        EXPECT_EQ(ProjectXml::ReadColor(node, "color", 7), c.expected.value_or(7)) << c.text;
+        EXPECT_EQ(XmlAttrColor(node.attribute("color"), 7), c.expected.value_or(7)) << c.text;
     }
-    EXPECT_EQ(ProjectXml::ReadColor(node, "missing", 9), 9u);
+    EXPECT_EQ(XmlAttrColor(node.attribute("missing"), 9), 9u);
 }
 
 TEST(XmlValues, SingleValuesInGeneralFormWhateverTheLocale)
@@ -83,8 +85,7 @@ TEST(XmlValues, SingleValuesInGeneralFormWhateverTheLocale)
     EXPECT_EQ(XmlSingleText(0.1f), QStringLiteral("0.100000001490116"));
     EXPECT_EQ(XmlSingleText(16.0f / 9.0f), QStringLiteral("1.77777779102325"));
     EXPECT_EQ(XmlSingleText(1e20f), QStringLiteral("1.00000002004088E20"));
-    // Project files write the same form and read it back, with "." or ",".
-    EXPECT_EQ(ProjectXml::SingleText(0.1f), XmlSingleText(0.1f));
+    // Project files read the same form back, with "." or ",".
     EXPECT_EQ(static_cast<float>(ProjectXml::ParseDecimal(XmlSingleText(1e20f)).value_or(0)), 1e20f);
     EXPECT_EQ(ProjectXml::ParseDecimal(QStringLiteral("1,5")), 1.5);
     EXPECT_FALSE(ProjectXml::ParseDecimal(QStringLiteral("INF")).has_value());
@@ -128,4 +129,43 @@ TEST(XmlValues, EnumNamesMatchIgnoringCase)
     XmlAddAttr(node, "platform", QStringLiteral("mtpad"));
     EXPECT_EQ(ProjectXml::ReadEnum(node, "platform", MtMobile), MtMobile);
     EXPECT_EQ(XmlAttrEnum(node.attribute("platform"), MtMobile), MtPad);
+}
+
+TEST(XmlValues, FloatAttributesAndIntegerElements)
+{
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("basic");
+    const struct {
+        const char* Text;
+        float Expected;
+    } floats[] = {{"0.5", 0.5f}, {"0,25", 0.25f}, {" -3 ", -3.0f}, {"1e3", 1000.0f}, {"abc", 7.0f}, {"", 7.0f}};
+    for (const auto& c : floats) {
+        XmlSetAttr(node, "opacity", QString::fromLatin1(c.Text));
+        EXPECT_EQ(XmlAttrFloat(node.attribute("opacity"), 7), c.Expected) << c.Text;
+    }
+    EXPECT_EQ(XmlAttrFloat(node.attribute("missing"), 7), 7.0f);
+    XmlAddColorAttr(node, "color", 0xFF102030u);
+    EXPECT_EQ(XmlAttrText(node.attribute("color")), QStringLiteral("4279246896"));
+    EXPECT_EQ(XmlAttrColor(node.attribute("color"), 0), 0xFF102030u);
+
+    pugi::xml_node param = doc.append_child("param");
+    EXPECT_FALSE(XmlElementInteger(param.child("fontSize")).has_value());
+    param.append_child("fontSize").text().set(" 14 ");
+    EXPECT_EQ(XmlElementInteger(param.child("fontSize")), 14);
+    param.append_child("backgroundColor").text().set("-1");
+    EXPECT_EQ(XmlElementInteger(param.child("backgroundColor")), -1);
+    param.append_child("remark").text().set("12px");
+    EXPECT_THROW(XmlElementInteger(param.child("remark")), EFormatError);
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    const struct {
+        double Value;
+        int Expected;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.Value), c.Expected) << c.Value;
+    EXPECT_EQ(RoundHalfEven<qint64>(4.5e12 + 0.5), qint64(4500000000000));
+    EXPECT_EQ(RoundHalfEven<double>(-7.5), -8.0);
 }

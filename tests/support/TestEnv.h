@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace vantplex::test {
@@ -15,5 +16,10 @@ QString FixturePath(const QString& name);
 
 // tools/<name>
 QString ToolPath(const QString& name);
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
+// Writes a file whole, making its folder when missing; a failure fails the test.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace vantplex::test

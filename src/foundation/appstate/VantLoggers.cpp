@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "foundation/core/Rounding.h"
 #include "foundation/settings/JsonUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -112,8 +113,8 @@ QString TVantLogger::BuildReport(const QString& Module, const QString& DataSourc
     int width = 0, height = 0;
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
         const qreal ratio = primary->devicePixelRatio();
-        width = int(std::nearbyint(primary->size().width() * ratio));
-        height = int(std::nearbyint(primary->size().height() * ratio));
+        width = RoundHalfEven(primary->size().width() * ratio);
+        height = RoundHalfEven(primary->size().height() * ratio);
     }
     report["screen"] = TJson::object({{"width", width}, {"height", height}});
     report["auto"] = true;

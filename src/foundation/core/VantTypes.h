@@ -135,6 +135,8 @@ enum TAlign { AlLeft, AlCenter, AlRight, AlTop, AlMiddle, AlBottom };
 Q_ENUM_NS(TAlign)
 enum TPhoneType { PtAllWhite, PtTopOnly, PtTopAndBottom, PtAllBlack };
 Q_ENUM_NS(TPhoneType)
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+Q_ENUM_NS(TFontStyle)
 
 } // namespace VantEnums
 
@@ -171,6 +173,8 @@ private:
 using TVantPlatforms = TSet<TVantPlatform>;
 using TPopupPanelCloseByKeyModes = TSet<TPopupPanelCloseByKeyMode>;
 using TDirections = TSet<TDirection>;
+// The styles of a text font; "[fsBold,fsItalic]" in files.
+using TFontStyles = TSet<TFontStyle>;
 
 // The value name of an enumeration value ("MtMobile"), empty for an ordinal out of range.
 template <typename E>
@@ -201,6 +205,7 @@ using TAlphaColor = quint32;
 class TPageProperties;
 
 // Callbacks bound to an object.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TBoolChangeEvent = std::function<void(QObject* Sender, bool ABool)>;
 using TVantComPropertiesChangeEvent = std::function<void(QObject* Sender, const QStringList& PropNameArray)>;
 using TVantComPropertiesVisibleChangeEvent =

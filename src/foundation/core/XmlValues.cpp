@@ -1,6 +1,9 @@
 #include "foundation/core/XmlValues.h"
 
+#include <sstream>
+
 #include "foundation/core/GlobalTypes.h"
+#include "foundation/core/VantException.h"
 
 QString XmlBoolText(bool AValue)
 {
@@ -34,6 +37,15 @@ bool TryXmlTextToInt(const QString& AText, int& AValue)
     return ok;
 }
 
+bool TryXmlTextToFloat(const QString& AText, float& AValue)
+{
+    double d = 0;
+    if (!TryTextToFloat(AText, d))
+        return false;
+    AValue = static_cast<float>(d);
+    return true;
+}
+
 QString XmlAttrText(const pugi::xml_attribute& AAttr)
 {
     return QString::fromUtf8(AAttr.value());
@@ -51,6 +63,30 @@ int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault)
     return AAttr && TryXmlTextToInt(XmlAttrText(AAttr), v) ? v : ADefault;
 }
 
+float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
+{
+    float v = ADefault;
+    return AAttr && TryXmlTextToFloat(XmlAttrText(AAttr), v) ? v : ADefault;
+}
+
+quint32 XmlAttrColor(const pugi::xml_attribute& AAttr, quint32 ADefault)
+{
+    quint32 value = ADefault;
+    return AAttr && TryXmlTextToColor(XmlAttrText(AAttr), value) ? value : ADefault;
+}
+
+std::optional<qint64> XmlElementInteger(const pugi::xml_node& AElement)
+{
+    if (!AElement)
+        return std::nullopt;
+    bool ok = false;
+    const QString text = QString::fromUtf8(AElement.text().get()).trimmed();
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        throw EFormatError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
 {
     ANode.append_attribute(AName).set_value(AValue.toUtf8().constData());
@@ -62,6 +98,11 @@ void XmlAddAttr(pugi::xml_node ANode, const char* AName, bool AValue)
 }
 
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue)
+{
+    XmlAddAttr(ANode, AName, QString::number(AValue));
+}
+
+void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, quint32 AValue)
 {
     XmlAddAttr(ANode, AName, QString::number(AValue));
 }
@@ -80,6 +121,13 @@ void XmlClearNode(pugi::xml_node ANode)
         ANode.remove_attribute(ANode.first_attribute());
     while (ANode.first_child())
         ANode.remove_child(ANode.first_child());
+}
+
+QString XmlNodeText(const pugi::xml_node& ANode)
+{
+    std::ostringstream out;
+    ANode.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
 }
 
 QString XmlSingleText(float AValue)

@@ -1,13 +1,16 @@
 #pragma once
-// Text forms of values in the XML of page files: Booleans "True"/"False" read leniently,
-// decimal integers with a default, enumerations by value name, rectangles as
+// Text forms of values in the XML of page and project files, one routine per form:
+// Booleans "True"/"False" read leniently, decimal integers with a default, single-precision
+// numbers, colours as unsigned decimals, enumerations by value name, rectangles as
 // "(Left,Top,Right,Bottom)", and variants with their "varType" code. Numbers are written
-// with "." and read with "." or ",", whatever the locale.
+// with "." and read with "." or ",", whatever the locale. Enumeration names are written
+// with EnumValueName (VantTypes.h).
 
 #include <QMetaEnum>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <pugixml.hpp>
 
 // The codes of the "varType" attribute.
@@ -25,19 +28,32 @@ QString XmlBoolText(bool AValue);
 bool TryXmlTextToBool(const QString& AText, bool& AValue);
 // Decimal integer, blanks around allowed.
 bool TryXmlTextToInt(const QString& AText, int& AValue);
+// A decimal number read with "." or "," as separator, kept in single precision.
+bool TryXmlTextToFloat(const QString& AText, float& AValue);
 
 // The attribute's text (empty when it is missing).
 QString XmlAttrText(const pugi::xml_attribute& AAttr);
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault);
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault);
+float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault);
+// A colour attribute (see TryXmlTextToColor); the default when missing or no integer.
+quint32 XmlAttrColor(const pugi::xml_attribute& AAttr, quint32 ADefault);
+// The decimal integer text of an element (blanks around allowed); nothing when the element
+// is missing; EFormatError when its text is no integer.
+std::optional<qint64> XmlElementInteger(const pugi::xml_node& AElement);
 // Appends the attribute (attributes keep the order in which they are appended).
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, bool AValue);
 void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
+// A colour as the unsigned ARGB value in decimal.
+void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, quint32 AValue);
 // Writes the attribute, adding it at the end when missing (an existing one keeps its place).
 void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
+// The node with its attributes and children as UTF-8 XML text without indentation or
+// line breaks.
+QString XmlNodeText(const pugi::xml_node& ANode);
 
 // A single-precision value in general form with at most 15 significant digits and "." as
 // separator: 3 is "3", 16/9 is "1.77777779102325", 0.1 is "0.100000001490116".
@@ -53,11 +69,6 @@ E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
 {
     int v = 0;
     return EnumValueFromNameNoCase(QMetaEnum::fromType<E>(), XmlAttrText(AAttr), v) ? static_cast<E>(v) : ADefault;
-}
-template <typename E>
-QString XmlEnumText(E AValue)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(static_cast<int>(AValue)));
 }
 
 // "(Left,Top,Right,Bottom)", each a single-precision value in general form with at most

@@ -57,3 +57,25 @@ TAppFonts* GetAppFonts()
     static const std::unique_ptr<TAppFonts> fonts = std::make_unique<TAppFonts>();
     return fonts.get();
 }
+
+void InstallFontSubstitutes()
+{
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("Segoe Print"),
+                                   {QStringLiteral("Comic Neue"), QStringLiteral("WenQuanYi Micro Hei")});
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QFont MakeTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
+{
+    InstallFontSubstitutes();
+    QFont font(AFamily);
+    font.setPixelSize(std::max(1, APixelSize));
+    font.setBold(AStyles.Contains(fsBold));
+    font.setItalic(AStyles.Contains(fsItalic));
+    font.setUnderline(AStyles.Contains(fsUnderline));
+    font.setStrikeOut(AStyles.Contains(fsStrikeOut));
+    return font;
+}

@@ -8,22 +8,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "foundation/core/Rounding.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 
 namespace {
-
-// Half to even, as everywhere in the program.
-qreal RoundEven(qreal v)
-{
-    return std::nearbyint(v);
-}
-
-int RoundEvenInt(qreal v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
 
 int TruncInt(qreal v)
 {
@@ -201,7 +191,7 @@ struct TScale9 {
     void DrawCenter()
     {
         const QRectF c = GetFillRectWithScale9(S, D, QSizeF(W, H));
-        Piece(S, Ltrb(std::trunc(c.left() - O), c.top() - O, RoundEven(c.right() + O), c.bottom() + O));
+        Piece(S, Ltrb(std::trunc(c.left() - O), c.top() - O, RoundHalfEven<qreal>(c.right() + O), c.bottom() + O));
     }
 };
 
@@ -299,7 +289,7 @@ QImage MakeControlScreenShotScaled(IPaintableControl* control, const QSizeF& fac
     try {
         const QSizeF size = control->PaintSize();
         QImage image =
-            NewBitmap(RoundEvenInt(size.width() * factor.width()), RoundEvenInt(size.height() * factor.height()));
+            NewBitmap(RoundHalfEven(size.width() * factor.width()), RoundHalfEven(size.height() * factor.height()));
         if (image.isNull())
             return image;
         // The canvas carries the size factors, so the control fills the whole bitmap.
@@ -319,7 +309,7 @@ QImage CreateControlScreenShotByScale(IPaintableControl* control, QRectF clip, q
     try {
         clip = QRectF(clip.left() * scale, clip.top() * scale, clip.width() * scale, clip.height() * scale);
         const QSizeF size = control->PaintSize();
-        QImage full = NewBitmap(RoundEvenInt(scale * size.width()), RoundEvenInt(scale * size.height()), scale);
+        QImage full = NewBitmap(RoundHalfEven(scale * size.width()), RoundHalfEven(scale * size.height()), scale);
         if (full.isNull())
             return full;
         full.fill(ToQColor(background));
@@ -347,13 +337,13 @@ QImage CreateThumbForBitmap(const QImage& bitmap, const QRectF& source, const QS
     const qreal r = source.width() / source.height();
     QRectF area;
     if (r <= 1) {
-        const qreal w = RoundEven(r * th);
+        const qreal w = RoundHalfEven<qreal>(r * th);
         area = QRectF((tw - w) / 2, 0, w, th);
     } else {
-        const qreal h = RoundEven(tw / r);
+        const qreal h = RoundHalfEven<qreal>(tw / r);
         area = QRectF(0, (th - h) / 2, tw, h);
     }
-    QImage thumb = NewBitmap(RoundEvenInt(tw), RoundEvenInt(th));
+    QImage thumb = NewBitmap(RoundHalfEven(tw), RoundHalfEven(th));
     if (thumb.isNull())
         return thumb;
     QPainter p(&thumb);
@@ -404,7 +394,7 @@ QImage CreateScreenShotForControls(const QList<IPaintableControl*>& controls)
             right = std::max(right, pos.x() + size.width());
             bottom = std::max(bottom, pos.y() + size.height());
         }
-        QImage image = NewBitmap(RoundEvenInt((right - left) * s), RoundEvenInt((bottom - top) * s), s);
+        QImage image = NewBitmap(RoundHalfEven((right - left) * s), RoundHalfEven((bottom - top) * s), s);
         if (image.isNull())
             return image;
         QPainter p(&image);
@@ -435,7 +425,7 @@ QImage CopyBitmapFrom(const QImage& bitmap, const QRectF& rect)
 {
     if (bitmap.isNull())
         return QImage();
-    QImage image = NewBitmap(RoundEvenInt(rect.width()), RoundEvenInt(rect.height()));
+    QImage image = NewBitmap(RoundHalfEven(rect.width()), RoundHalfEven(rect.height()));
     if (image.isNull())
         return image;
     QPainter p(&image);
@@ -620,7 +610,7 @@ QString ColorToHTMLColor(TAlphaColor color)
 
 TAlphaColor Color2AlphaColor(TColor color, qreal opacity)
 {
-    const TAlphaColor a = static_cast<TAlphaColor>(std::clamp(RoundEvenInt(opacity * 255), 0, 255));
+    const TAlphaColor a = static_cast<TAlphaColor>(std::clamp(RoundHalfEven(opacity * 255), 0, 255));
     return (a << 24) | (static_cast<TAlphaColor>(GetR(color)) << 16) | (static_cast<TAlphaColor>(GetG(color)) << 8) |
         static_cast<TAlphaColor>(GetB(color));
 }
@@ -676,8 +666,8 @@ QRectF GetCtrlRect(const QGraphicsItem* control)
 void SetCtrlRect(QWidget* control, const QRectF& rect)
 {
     if (control)
-        control->setGeometry(RoundEvenInt(rect.left()), RoundEvenInt(rect.top()), RoundEvenInt(rect.width()),
-                             RoundEvenInt(rect.height()));
+        control->setGeometry(RoundHalfEven(rect.left()), RoundHalfEven(rect.top()), RoundHalfEven(rect.width()),
+                             RoundHalfEven(rect.height()));
 }
 
 qreal GetW(const QWidget* control)
@@ -747,7 +737,7 @@ QPointF TransScreenToLocal(const QWidget* form, const QWidget* control, const QP
 QRectF GetSingleThinknessRect(const QRectF& rect)
 {
     auto snap = [](qreal v) {
-        const qreal whole = (v - std::trunc(v)) > 0.5 ? RoundEven(v) : std::trunc(v);
+        const qreal whole = (v - std::trunc(v)) > 0.5 ? RoundHalfEven<qreal>(v) : std::trunc(v);
         return whole + 0.5;
     };
     return Ltrb(snap(rect.left()), snap(rect.top()), rect.right(), rect.bottom());
@@ -760,7 +750,7 @@ QRectF DecRectSize(const QRectF& rect)
 
 QRectF GetClearDrawRect(const QRectF& rect)
 {
-    return Ltrb(rect.left(), RoundEven(rect.top()), rect.right(), RoundEven(rect.bottom()))
+    return Ltrb(rect.left(), RoundHalfEven<qreal>(rect.top()), rect.right(), RoundHalfEven<qreal>(rect.bottom()))
         .adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
@@ -774,7 +764,7 @@ void ApplySysFont(QPainter& canvas, TAlphaColor color, qreal size)
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setPixelSize(size > 0 ? std::max(1, RoundEvenInt(size)) : 12);
+    font.setPixelSize(size > 0 ? std::max(1, RoundHalfEven(size)) : 12);
     canvas.setFont(font);
     canvas.setPen(ToQColor(color));
 }
@@ -831,13 +821,13 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
         const qreal f = std::min(maxSize.width() / w, maxSize.height() / h);
         if (!(f < 1))
             return;
-        nw = RoundEvenInt(w * f);
-        nh = RoundEvenInt(h * f);
+        nw = RoundHalfEven(w * f);
+        nh = RoundHalfEven(h * f);
     } else {
         if (w > maxSize.width())
-            nw = RoundEvenInt(maxSize.width());
+            nw = RoundHalfEven(maxSize.width());
         if (h > maxSize.height())
-            nh = RoundEvenInt(maxSize.height());
+            nh = RoundHalfEven(maxSize.height());
         if (nw == bitmap.width() && nh == bitmap.height())
             return;
     }

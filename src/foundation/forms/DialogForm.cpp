@@ -31,14 +31,10 @@ constexpr int ButtonRowExtraHeight = 50;
 const char* const RightMarginProperty = "vantRightMargin";
 const char* const SkinProperty = "VantSkin";
 
-// The dialogs' style sheet: the two button styles and the panel of each skin.
-QString DialogStyleSheet()
+QString StyleSheetResource(const QString& name)
 {
-    static const QString sheet = [] {
-        QFile file(QStringLiteral(":/resources/Resource/styles/Dialog.qss"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    return sheet;
+    QFile file(QStringLiteral(":/resources/Resource/styles/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // An interface picture by name (empty when there is none).
@@ -77,6 +73,13 @@ bool IsDocked(const QWidget* w)
 }
 
 } // namespace
+
+QString DialogStyleSheet()
+{
+    static const QString sheet = StyleSheetResource(QStringLiteral("Toolkit.qss")) + QLatin1Char('\n') +
+        StyleSheetResource(QStringLiteral("Dialog.qss"));
+    return sheet;
+}
 
 // ---- TFrmBaseForm ----
 
@@ -227,6 +230,11 @@ void TFrmBaseForm::SetFormWidth(int width)
 void TFrmBaseForm::SetFormHeight(int height)
 {
     AdjustFormSize(0, height);
+}
+
+void TFrmBaseForm::reject()
+{
+    done(isModal() ? mrCancel : mrNone);
 }
 
 void TFrmBaseForm::SetTitleBarMode(TTitleBarMode value)
@@ -388,6 +396,12 @@ void TFrm_Dialog::AdjustFormSize(int width, int height)
     if (height != 0)
         h = height + PanelTop + PanelBottom + (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight);
     resize(w, h);
+}
+
+QSize TFrm_Dialog::ContentSize() const
+{
+    return QSize(width() - PanelLeft - PanelRight,
+                 height() - PanelTop - PanelBottom - (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight));
 }
 
 void TFrm_Dialog::LayoutForm()

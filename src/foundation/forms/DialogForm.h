@@ -42,6 +42,10 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4
 // Name of the dynamic property that docks a control into the free client area.
 inline constexpr const char* VantAlignProperty = "vantAlign";
 
+// The style sheet every dialog takes: the toolkit controls' looks (check boxes, radio
+// buttons, combo boxes, edits) followed by the dialogs' own (skins, button styles, texts).
+QString DialogStyleSheet();
+
 class TFrmBaseForm : public QDialog {
     Q_OBJECT
 public:
@@ -70,7 +74,16 @@ public:
     virtual void SetTitle(const QString& value);
     virtual void SetFormWidth(int width);
     virtual void SetFormHeight(int height);
+    // The designed content size that SetFormWidth and SetFormHeight set (the window's
+    // size here; without the frame and the button row's extra height in TFrm_Dialog).
+    virtual QSize ContentSize() const { return size(); }
 
+public slots:
+    // Closing without an answer (the window's close button, the window system): a modal
+    // dialog ends with mrCancel, a modeless one with mrNone.
+    void reject() override;
+
+public:
     // Right margin of a button of the row (the gap to its right neighbour).
     static int ButtonRightMargin(const QPushButton* button);
 
@@ -142,6 +155,7 @@ public:
     void SetTitleBarMode(TTitleBarMode value) override;
     void SetSkin(TDialogSkin value) override;
     void SetTitle(const QString& value) override;
+    QSize ContentSize() const override;
 
     // The corner square (in window coordinates) that starts a resize.
     static constexpr int ResizeCornerSize = 12;

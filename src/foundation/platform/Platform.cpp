@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QSysInfo>

@@ -1,5 +1,6 @@
 #include "foundation/settings/JsonUtils.h"
 
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
 #include <QStringDecoder>
@@ -272,7 +273,7 @@ std::optional<qint64> JsonAsInt(const TJson& Value)
     std::optional<double> v = JsonAsFloat(Value);
     if (!v || !std::isfinite(*v) || std::fabs(*v) >= 9.2e18)
         return std::nullopt;
-    return static_cast<qint64>(std::nearbyint(*v));
+    return RoundHalfEven<qint64>(*v);
 }
 
 std::optional<double> JsonAsFloat(const TJson& Value)

@@ -1,9 +1,11 @@
 #include "foundation/settings/SettingTable.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/core/Rounding.h"
 #include "foundation/core/XmlValues.h"
 
 namespace {
@@ -166,8 +168,8 @@ std::optional<QVariant> Decode(const TSettingDef& d, const TJson& v)
         break;
     case TSettingForm::EnumName:
         if (auto t = JsonAsText(v)) {
-            const int value = EnumValueFromNameNoCase(d.Enum, *t);
-            if (value >= 0)
+            int value = 0;
+            if (EnumValueFromNameNoCase(d.Enum, *t, value))
                 return QVariant(value);
         }
         break;
@@ -201,8 +203,8 @@ TJson Encode(const TSettingDef& d, const QVariant& value)
     case TSettingForm::Size: {
         const QSizeF s = value.toSizeF();
         TJson size = TJson::object();
-        size["width"] = static_cast<TJson::number_integer_t>(std::nearbyint(s.width()));
-        size["height"] = static_cast<TJson::number_integer_t>(std::nearbyint(s.height()));
+        size["width"] = RoundHalfEven<TJson::number_integer_t>(s.width());
+        size["height"] = RoundHalfEven<TJson::number_integer_t>(s.height());
         return size;
     }
     case TSettingForm::EnumName:
@@ -228,12 +230,6 @@ const std::vector<TSettingDef>& AllSettings()
 const TSettingDef& SettingDef(TSettingId Id)
 {
     return AllSettings()[static_cast<size_t>(Id)];
-}
-
-int EnumValueFromNameNoCase(const QMetaEnum& Meta, const QString& Name)
-{
-    int value = -1;
-    return EnumValueFromNameNoCase(Meta, Name, value) ? value : -1;
 }
 
 QVariant ReadSetting(TJson& Root, TSettingId Id)

@@ -65,9 +65,6 @@ TJson& SettingJson(TJson& Root, TSettingId Id);
 // Writes the default set of the owner (all owners when Owner is null) in its order.
 void WriteDefaultSet(TJson& Root, const TSettingOwner* Owner);
 
-// The JSON form of a value name of Meta, matched ignoring case; -1 when no value has it.
-int EnumValueFromNameNoCase(const QMetaEnum& Meta, const QString& Name);
-
 // Typed access used by the generated accessors.
 template <typename T>
 T SettingValue(TJson& Root, TSettingId Id)

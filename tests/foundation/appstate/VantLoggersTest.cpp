@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QRegularExpression>
 
 #include "foundation/settings/JsonUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/http/HttpServices.h"
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "services/UserManager.h"
@@ -118,15 +122,30 @@ TEST_F(VantLoggersTest, StackTextIsTheHandledExceptionsStack)
     EXPECT_FALSE(TVantLogger::GetStackText().isEmpty());
 }
 
-TEST_F(VantLoggersTest, SubmitNeverRaises)
+TEST_F(VantLoggersTest, SubmitToAnUnreachableAddressRaisesNothingAndLeavesNoRequest)
 {
-    TVantLogger::SetURL(QString());
+    // A loopback port that nobody listens on: the report's connection is refused.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    TVantLogger::SetURL(QStringLiteral("http://127.0.0.1:%1/report").arg(port));
+
+    ASSERT_TRUE(NetworkServiceGroup()->Requests().isEmpty());
     try {
         throw std::runtime_error("boom");
     } catch (...) {
         EXPECT_NO_THROW(TVantLogger::Submit(QStringLiteral("TExportBase.DoStart")));
         EXPECT_NO_THROW(TVantLogger::Submit(QStringLiteral("TExportBase.DoStart"), QStringLiteral("source")));
     }
+    EXPECT_EQ(NetworkServiceGroup()->Requests().size(), 2); // both reports went out
+
+    // Both fail; each request then frees itself and leaves the list of running ones.
+    QElapsedTimer waited;
+    waited.start();
+    while (!NetworkServiceGroup()->Requests().isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(NetworkServiceGroup()->Requests().isEmpty());
 }
 
 TEST(OSVersion, LinesInTheirOrderEndWithCRLF)

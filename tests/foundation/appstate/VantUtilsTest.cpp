@@ -14,21 +14,12 @@
 #include "foundation/forms/DialogForm.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/appstate/VantUtils.h"
+#include "support/TestEnv.h"
+
+using vantplex::test::ReadFileBytes;
+using vantplex::test::WriteFileBytes;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Accepts the next modal box and keeps its texts.
 struct TBoxCatcher {
@@ -64,7 +55,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         Source = Dir.filePath(QStringLiteral("picture.final.png"));
-        WriteFile(Source, "picture bytes");
+        WriteFileBytes(Source, "picture bytes");
     }
     QTemporaryDir Dir;
     QString Source;
@@ -75,19 +66,19 @@ TEST_F(CopyFileToTempTest, CopyIsNamedByContentAndReplacedOnTheNextCopy)
     const QString expected = GetTempPath() + QLatin1Char('/') + GetFileMD5(Source) + QStringLiteral(".png");
     const QString first = CopyFileToTemp(Source);
     EXPECT_EQ(first, expected);
-    EXPECT_EQ(ReadFile(first), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFileBytes(first), QByteArray("picture bytes"));
 
-    WriteFile(first, "spoilt"); // the earlier copy no longer matches its source
+    WriteFileBytes(first, "spoilt"); // the earlier copy no longer matches its source
     const QString second = CopyFileToTemp(Source);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(ReadFile(second), QByteArray("picture bytes"));
-    EXPECT_EQ(ReadFile(Source), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFileBytes(second), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFileBytes(Source), QByteArray("picture bytes"));
 }
 
 TEST_F(CopyFileToTempTest, FileWithoutExtensionKeepsNone)
 {
     const QString source = Dir.filePath(QStringLiteral("README"));
-    WriteFile(source, "text");
+    WriteFileBytes(source, "text");
     EXPECT_EQ(CopyFileToTemp(source), GetTempPath() + QLatin1Char('/') + GetFileMD5(source));
 }
 
@@ -96,7 +87,7 @@ TEST_F(CopyFileToTempTest, TheCopyItselfIsReturnedUnchanged)
     const QString copy = CopyFileToTemp(Source);
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(CopyFileToTemp(copy), copy);
-    EXPECT_EQ(ReadFile(copy), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFileBytes(copy), QByteArray("picture bytes"));
 }
 
 TEST_F(CopyFileToTempTest, MissingSourceGivesEmptyPathWithoutMessage)
@@ -197,7 +188,7 @@ TEST_F(ShowImportImageTest, WebPictureIsSavedAsPngUnderItsAddress)
 TEST_F(ShowImportImageTest, LocalFileIsCopiedIntoTheTempFolder)
 {
     Script.URL = Dir.filePath(QStringLiteral("local.png"));
-    WriteFile(Script.URL, "local picture");
+    WriteFileBytes(Script.URL, "local picture");
     const TImportImageResult result = ShowImportImage(false, QSize(), false);
     ASSERT_NE(result.Bitmap, nullptr);
     EXPECT_EQ(result.FilePath, GetTempPath() + QLatin1Char('/') + GetFileMD5(Script.URL) + QStringLiteral(".png"));

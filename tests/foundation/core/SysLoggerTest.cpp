@@ -5,19 +5,16 @@
 
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/SysUtils.h"
+#include "support/TestEnv.h"
 
-static QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vantplex::test::ReadFileBytes;
 
 TEST(SysLogger, AppendsToTheDebugLogFile)
 {
     EXPECT_EQ(GetSysLogFileName(), GetDebugLogFileName());
     AppendSysLog("TVantFoo not found");
     AppendSysLog("second");
-    const QByteArray data = ReadAll(GetSysLogFileName());
+    const QByteArray data = ReadFileBytes(GetSysLogFileName());
     EXPECT_TRUE(data.startsWith("\xEF\xBB\xBFlog initialization.\r\n"));
     EXPECT_TRUE(data.contains(" : TVantFoo not found\r\n"));
     EXPECT_TRUE(data.endsWith(" : second\r\n"));
@@ -46,7 +43,7 @@ TEST(SysLogger, SwitchesAreOffByDefault)
 
     SetSysLogWriteOn(true);
     WriteSysLog("shown");
-    EXPECT_TRUE(ReadAll(GetSysLogFileName()).endsWith(" : shown\r\n"));
+    EXPECT_TRUE(ReadFileBytes(GetSysLogFileName()).endsWith(" : shown\r\n"));
     SetSysLogDebugOn(true);
     RunInDebugMode([&] { ran = true; });
     EXPECT_TRUE(ran);

@@ -17,6 +17,10 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "support/TestEnv.h"
+
+using vantplex::test::ReadFileBytes;
+using vantplex::test::WriteFileBytes;
 
 namespace {
 
@@ -30,20 +34,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -65,7 +55,7 @@ TEST(ForceCreateDirectory, CreatesMissingLevelsAndAcceptsExisting)
 TEST(ForceCreateDirectory, FailureUnderAFileThrows)
 {
     QTemporaryDir tmp;
-    WriteFile(tmp.path() + "/plain", "x");
+    WriteFileBytes(tmp.path() + "/plain", "x");
     EXPECT_THROW(ForceCreateDirectory(tmp.path() + "/plain/sub"), TVantException);
 }
 
@@ -74,30 +64,30 @@ TEST(ForceCopyFile, ReplacesReadOnlyTargetAndLeavesCopyWritable)
     QTemporaryDir tmp;
     const QString src = tmp.path() + "/src.txt";
     const QString dst = tmp.path() + "/out/dst.txt";
-    WriteFile(src, "new");
-    WriteFile(dst, "old");
+    WriteFileBytes(src, "new");
+    WriteFileBytes(dst, "old");
     QFile::setPermissions(dst, QFile::ReadOwner);
     QFile::setPermissions(src, QFile::ReadOwner);
     ForceCopyFile(src, dst);
-    EXPECT_EQ(ReadFile(dst), "new");
+    EXPECT_EQ(ReadFileBytes(dst), "new");
     EXPECT_TRUE(QFileInfo(dst).permissions() & QFile::WriteOwner);
 
     // Missing folders of the target are created.
     ForceCopyFile(src, tmp.path() + "/p/q/r.txt");
-    EXPECT_EQ(ReadFile(tmp.path() + "/p/q/r.txt"), "new");
+    EXPECT_EQ(ReadFileBytes(tmp.path() + "/p/q/r.txt"), "new");
 }
 
 TEST(ForceCopyFile, SameFileUnderAnySpellingIsLeftAlone)
 {
     QTemporaryDir tmp;
     const QString src = tmp.path() + "/dir/a.txt";
-    WriteFile(src, "keep me");
+    WriteFileBytes(src, "keep me");
     QFile::link(tmp.path() + "/dir", tmp.path() + "/alias");
     const QStringList spellings = {src, tmp.path() + "/dir/./a.txt", tmp.path() + "/dir/../dir/a.txt",
                                    tmp.path() + "/alias/a.txt"};
     for (const QString& target : spellings) {
         EXPECT_NO_THROW(ForceCopyFile(src, target)) << target.toStdString();
-        EXPECT_EQ(ReadFile(src), "keep me") << target.toStdString();
+        EXPECT_EQ(ReadFileBytes(src), "keep me") << target.toStdString();
     }
 }
 
@@ -105,16 +95,16 @@ TEST(ForceCopyFile, MissingSourceThrowsAndKeepsTarget)
 {
     QTemporaryDir tmp;
     const QString dst = tmp.path() + "/dst.txt";
-    WriteFile(dst, "precious");
+    WriteFileBytes(dst, "precious");
     EXPECT_THROW(ForceCopyFile(tmp.path() + "/nothing.txt", dst), EFileNotFound);
-    EXPECT_EQ(ReadFile(dst), "precious");
+    EXPECT_EQ(ReadFileBytes(dst), "precious");
 }
 
 TEST(ForceDeleteFile, DeletesReadOnlyAndIgnoresMissing)
 {
     QTemporaryDir tmp;
     const QString f = tmp.path() + "/ro.txt";
-    WriteFile(f, "x");
+    WriteFileBytes(f, "x");
     QFile::setPermissions(f, QFile::ReadOwner);
     ForceDeleteFile(f, true);
     EXPECT_FALSE(QFileInfo::exists(f));
@@ -128,10 +118,10 @@ TEST(ClearDirectory, FlatRecursiveAndRemoveSelf)
 {
     QTemporaryDir tmp;
     const QString root = tmp.path() + "/root";
-    WriteFile(root + "/a.txt", "1");
-    WriteFile(root + "/.hidden", "1");
-    WriteFile(root + "/sub/b.txt", "1");
-    WriteFile(root + "/sub/deeper/c.txt", "1");
+    WriteFileBytes(root + "/a.txt", "1");
+    WriteFileBytes(root + "/.hidden", "1");
+    WriteFileBytes(root + "/sub/b.txt", "1");
+    WriteFileBytes(root + "/sub/deeper/c.txt", "1");
 
     ClearDirectory(root, false, false);
     EXPECT_FALSE(QFileInfo::exists(root + "/a.txt"));
@@ -142,7 +132,7 @@ TEST(ClearDirectory, FlatRecursiveAndRemoveSelf)
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_TRUE(QDir(root).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
-    WriteFile(root + "/sub/b.txt", "1");
+    WriteFileBytes(root + "/sub/b.txt", "1");
     ClearDirectory(root, true, true);
     EXPECT_FALSE(QFileInfo::exists(root));
     EXPECT_NO_THROW(ClearDirectory(root, true, true));
@@ -151,8 +141,8 @@ TEST(ClearDirectory, FlatRecursiveAndRemoveSelf)
 TEST(ClearDirectory, LinkedFolderIsRemovedNotEmptied)
 {
     QTemporaryDir tmp;
-    WriteFile(tmp.path() + "/outside/keep.txt", "1");
-    WriteFile(tmp.path() + "/root/a.txt", "1");
+    WriteFileBytes(tmp.path() + "/outside/keep.txt", "1");
+    WriteFileBytes(tmp.path() + "/root/a.txt", "1");
     ASSERT_TRUE(QFile::link(tmp.path() + "/outside", tmp.path() + "/root/link"));
     ClearDirectory(tmp.path() + "/root", true, true);
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/root"));
@@ -162,9 +152,9 @@ TEST(ClearDirectory, LinkedFolderIsRemovedNotEmptied)
 TEST(FileSizes, DirectoryAndFile)
 {
     QTemporaryDir tmp;
-    WriteFile(tmp.path() + "/a", QByteArray(10, 'x'));
-    WriteFile(tmp.path() + "/s/b", QByteArray(5, 'x'));
-    WriteFile(tmp.path() + "/s/t/c", QByteArray(7, 'x'));
+    WriteFileBytes(tmp.path() + "/a", QByteArray(10, 'x'));
+    WriteFileBytes(tmp.path() + "/s/b", QByteArray(5, 'x'));
+    WriteFileBytes(tmp.path() + "/s/t/c", QByteArray(7, 'x'));
     EXPECT_EQ(GetDirectorySize(tmp.path(), false), 10);
     EXPECT_EQ(GetDirectorySize(tmp.path(), true), 22);
     EXPECT_EQ(GetDirectorySize(tmp.path() + "/missing", true), 0);
@@ -385,9 +375,9 @@ TEST(UrlEncoding, EncodeAndDecode)
 TEST(Md5, FileAndString)
 {
     QTemporaryDir tmp;
-    WriteFile(tmp.path() + "/abc.txt", "abc");
+    WriteFileBytes(tmp.path() + "/abc.txt", "abc");
     EXPECT_EQ(GetFileMD5(tmp.path() + "/abc.txt"), "900150983CD24FB0D6963F7D28E17F72");
-    WriteFile(tmp.path() + "/empty", "");
+    WriteFileBytes(tmp.path() + "/empty", "");
     EXPECT_EQ(GetFileMD5(tmp.path() + "/empty"), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_THROW(GetFileMD5(tmp.path() + "/missing"), EFileNotFound);
     EXPECT_EQ(GetStringMD5("abc"), "900150983CD24FB0D6963F7D28E17F72");
@@ -445,8 +435,9 @@ TEST(Windows, FormsOfControlsAndModalForm)
         QWidget main;
         SetApplicationMainForm(&main);
         EXPECT_EQ(GetApplicationMainForm(), &main);
-        if (!QApplication::activeWindow())
+        if (!QApplication::activeWindow()) {
             EXPECT_EQ(GetCurrentModalForm(), nullptr);
+        }
     }
     EXPECT_EQ(GetApplicationMainForm(), nullptr); // forgotten when destroyed
 }
@@ -547,7 +538,7 @@ TEST(DebugLog, WriteLogCreatesAndAppends)
     WriteLog("first 中");
     WriteLog("second");
     LogElapsedTime("nothing pending"); // no start tick: writes nothing
-    const QByteArray data = ReadFile(file);
+    const QByteArray data = ReadFileBytes(file);
     ASSERT_TRUE(data.startsWith("\xEF\xBB\xBFlog initialization.\r\n"));
     const QStringList lines = QString::fromUtf8(data.mid(3)).split("\r\n");
     ASSERT_EQ(lines.size(), 4) << data.toStdString();
@@ -568,7 +559,7 @@ TEST(DebugLog, WriteLogFailureReachesTheCallerAndReleasesTheLock)
 {
     const QString dir = QFileInfo(GetDebugLogFileName()).path();
     QDir().mkpath(QFileInfo(dir).path());
-    WriteFile(dir, "a file where the folder should be");
+    WriteFileBytes(dir, "a file where the folder should be");
     EXPECT_THROW(WriteLog("x"), TVantException);
     QFile::remove(dir);
     EXPECT_NO_THROW(WriteLog("y")); // the lock was released

@@ -166,3 +166,24 @@ TEST(VantTypes, RangesCopyTheirFourNumbers)
     EXPECT_EQ(r.FMax, 8);
     EXPECT_EQ(r.FFrequency, 2);
 }
+
+TEST(Enumerations, ValueNamesRoundTripThroughMetaEnum)
+{
+    EXPECT_EQ(EnumValueName(MtPad), "MtPad");
+    EXPECT_EQ(EnumValueName(AmIris), "AmIris");
+    TVantComsClassify c{};
+    ASSERT_TRUE(EnumValueFromName(QStringLiteral("McComment"), c));
+    EXPECT_EQ(c, McComment);
+    EXPECT_FALSE(EnumValueFromName(QStringLiteral("mccomment"), c));
+    EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(17)), QString());
+}
+
+TEST(Enumerations, SetsUseOneBitPerOrdinal)
+{
+    TVantPlatforms p{MtMobile, MtWeb};
+    EXPECT_TRUE(p.Contains(MtWeb));
+    EXPECT_FALSE(p.Contains(MtPad));
+    EXPECT_EQ(p.Bits(), (1u << 0) | (1u << 3));
+    p.Exclude(MtMobile);
+    EXPECT_EQ(p, TVantPlatforms{MtWeb});
+}

@@ -143,8 +143,9 @@ TEST(DialogForm, ButtonRowArrangement)
             EXPECT_EQ(g.width(), c.Shown[i].second) << c.Shown[i].first;
             EXPECT_EQ(g.top(), 18);
             EXPECT_EQ(g.height(), 30);
-            if (previousRight >= 0)
+            if (previousRight >= 0) {
                 EXPECT_EQ(g.left() - previousRight, 10) << "gap before " << c.Shown[i].first;
+            }
             previousRight = g.left() + g.width();
         }
         const QRect first = In(shown.first(), band);
@@ -155,8 +156,9 @@ TEST(DialogForm, ButtonRowArrangement)
         } else if (shown.last() == d.ButtonCancel() || shown.size() == 1) {
             EXPECT_EQ(last.left() + last.width(), band->width()); // flush right
         }
-        if (shown.size() == 1)
+        if (shown.size() == 1) {
             EXPECT_EQ(TFrmBaseForm::ButtonRightMargin(shown.first()), 0);
+        }
         EXPECT_GE(first.left(), 0);
     }
 }

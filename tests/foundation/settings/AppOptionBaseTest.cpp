@@ -12,6 +12,9 @@
 #include "foundation/settings/SecurityOptionBase.h"
 #include "support/TestEnv.h"
 
+using vantplex::test::ReadFileBytes;
+using vantplex::test::WriteFileBytes;
+
 namespace {
 
 QString StoreFolder()
@@ -35,20 +38,6 @@ protected:
     QString GetDefaultOptionText() const override { return R"({"fresh": true})"; }
 };
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // The permission bits as the system keeps them.
 unsigned PosixMode(const QString& path)
 {
@@ -63,7 +52,8 @@ TEST(OptionFile, MissingFileBecomesThePrivateDefaultDocument)
     auto store = TAppOptionBase::Create<TPlainStore>();
     const QString file = store->GetOptionFileName();
     EXPECT_EQ(store->Data(), TJson::parse(R"({"fresh": true, "list": [1, 2]})"));
-    EXPECT_EQ(ReadAll(file), QByteArray("{\r\n  \"fresh\": true,\r\n  \"list\": [\r\n    1,\r\n    2\r\n  ]\r\n}"));
+    EXPECT_EQ(ReadFileBytes(file),
+              QByteArray("{\r\n  \"fresh\": true,\r\n  \"list\": [\r\n    1,\r\n    2\r\n  ]\r\n}"));
     EXPECT_EQ(PosixMode(file), 0600u);
     EXPECT_EQ(PosixMode(StoreFolder()), 0700u);
     EXPECT_FALSE(QFile::exists(file + ".bad"));
@@ -73,14 +63,14 @@ TEST(OptionFile, ExistingFileOpensAndChangesReachItOnlyOnSave)
 {
     TPlainStore probe;
     const QString file = probe.GetOptionFileName();
-    WriteAll(file, "\xEF\xBB\xBF{}");
+    WriteFileBytes(file, "\xEF\xBB\xBF{}");
     auto store = TAppOptionBase::Create<TPlainStore>();
     EXPECT_EQ(store->Data(), TJson::object());
 
     store->Data()["k"] = "页面";
-    EXPECT_EQ(ReadAll(file), QByteArray("\xEF\xBB\xBF{}"));
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("\xEF\xBB\xBF{}"));
     ASSERT_TRUE(store->Save());
-    EXPECT_EQ(ReadAll(file), QByteArray("{\r\n  \"k\": \"") + QStringLiteral("页面").toUtf8() + "\"\r\n}")
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("{\r\n  \"k\": \"") + QStringLiteral("页面").toUtf8() + "\"\r\n}")
         << "written back as UTF-8 without a byte-order mark";
 
     store->Data()["k"] = "changed in memory";
@@ -93,11 +83,11 @@ TEST(OptionFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt)
     TPlainStore probe;
     const QString file = probe.GetOptionFileName();
     for (const QByteArray& damaged : {QByteArray("{\"a\": "), QByteArray("[1]"), QByteArray("\x00\x01", 2)}) {
-        WriteAll(file, damaged);
+        WriteFileBytes(file, damaged);
         auto store = TAppOptionBase::Create<TPlainStore>();
         EXPECT_TRUE(store->Data()["fresh"].get<bool>());
-        EXPECT_EQ(ReadAll(file + ".bad"), damaged);
-        EXPECT_EQ(ParseJsonFile(ReadAll(file)), store->Data());
+        EXPECT_EQ(ReadFileBytes(file + ".bad"), damaged);
+        EXPECT_EQ(ParseJsonFile(ReadFileBytes(file)), store->Data());
     }
 }
 
@@ -121,7 +111,7 @@ TEST(OptionFile, EncipheredFileRoundTrips)
     store->Data()["user"] = "名字";
     ASSERT_TRUE(store->Save());
 
-    const QByteArray bytes = ReadAll(file);
+    const QByteArray bytes = ReadFileBytes(file);
     EXPECT_FALSE(bytes.contains("user"));
     const std::optional<QByteArray> plain =
         TDesUtil::DecryptBytes(bytes, TKeyProvider::BuiltInKey(TBuiltInKey::OptionsFile));
@@ -140,7 +130,7 @@ TEST(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
     const QString file = store->GetOptionFileName();
     store->Data()["user"] = "someone";
     ASSERT_TRUE(store->Save());
-    const QByteArray written = ReadAll(file);
+    const QByteArray written = ReadFileBytes(file);
 
     const QByteArray env = TKeyProvider::EnvironmentName(TBuiltInKey::OptionsFile).toLatin1();
     qputenv(env.constData(), "another key text");
@@ -148,6 +138,7 @@ TEST(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
     qunsetenv(env.constData());
 
     EXPECT_EQ(other->Data(), TJson::parse(R"({"fresh": true})"));
-    EXPECT_EQ(ReadAll(file + ".bad"), written);
-    EXPECT_TRUE(TDesUtil::DecryptBytes(ReadAll(file), "another key text")) << "the defaults, under the key in effect";
+    EXPECT_EQ(ReadFileBytes(file + ".bad"), written);
+    EXPECT_TRUE(TDesUtil::DecryptBytes(ReadFileBytes(file), "another key text"))
+        << "the defaults, under the key in effect";
 }

@@ -11,18 +11,14 @@
 #include "foundation/core/VantException.h"
 #include "support/TestEnv.h"
 
+using vantplex::test::ReadFileBytes;
+
 void PrintTo(const QVariant& v, std::ostream* os)
 {
     *os << v.typeName() << "(" << v.toString().toStdString() << ")";
 }
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The object that holds a setting's member, or null when it is missing.
 const TJson* Holder(const TJson& root, const TSettingDef& d)
@@ -97,9 +93,9 @@ TEST(AppOption, NewFileHoldsTheDefaultSetInOrder)
     ASSERT_FALSE(QFile::exists(file));
     TAppOption& options = GetAppOption();
     EXPECT_EQ(options.GetOptionFileName(), file);
-    const QByteArray expected = ReadAll(vantplex::test::FixturePath("settings/options-new.vko"));
+    const QByteArray expected = ReadFileBytes(vantplex::test::FixturePath("settings/options-new.vko"));
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(ReadAll(file), expected);
+    EXPECT_EQ(ReadFileBytes(file), expected);
     EXPECT_TRUE(options.GetIsShowStartupForm());
     EXPECT_EQ(options.GetGridSize(), 10);
     EXPECT_EQ(&GetAppOption(), &options);
@@ -296,12 +292,12 @@ TEST(AppOption, OnlyTheOpenProjectNameSavesAtOnce)
 {
     TAppOption& options = GetAppOption();
     const QString file = options.GetOptionFileName();
-    const QByteArray initial = ReadAll(file);
+    const QByteArray initial = ReadFileBytes(file);
     options.SetGridSize(20);
     options.P().SetIsExportWinApp(false);
-    EXPECT_EQ(ReadAll(file), initial);
+    EXPECT_EQ(ReadFileBytes(file), initial);
     options.SetOpenProjectFilename(QStringLiteral("/home/u/设计.vx"));
-    const TJson saved = ParseJsonFile(ReadAll(file));
+    const TJson saved = ParseJsonFile(ReadFileBytes(file));
     EXPECT_EQ(saved["app"]["openFilename"], "/home/u/设计.vx");
     EXPECT_EQ(saved["pageworker"]["gridSize"], 20);
 
@@ -322,8 +318,8 @@ TEST(AppOption, DamagedSettingsFileIsKeptAsideAndReplacedByTheDefaults)
 
     TAppOption& options = GetAppOption();
     EXPECT_TRUE(options.GetIsAppFirstRun());
-    EXPECT_EQ(ReadAll(file + ".bad"), QByteArray("{\"app\": {\"isFirstRun\": false,"));
-    EXPECT_EQ(ReadAll(file), ReadAll(vantplex::test::FixturePath("settings/options-new.vko")));
+    EXPECT_EQ(ReadFileBytes(file + ".bad"), QByteArray("{\"app\": {\"isFirstRun\": false,"));
+    EXPECT_EQ(ReadFileBytes(file), ReadFileBytes(vantplex::test::FixturePath("settings/options-new.vko")));
     FreeAppOption();
 }
 
@@ -440,6 +436,6 @@ TEST(AppOption, MissingValuesOfAnEmptyDocument)
             text += QStringLiteral("%1 = %2\n").arg(QLatin1String(d.Property), ValueText(d, v));
     }
     const QByteArray actual = text.toUtf8() + JsonToFileText(root);
-    const QByteArray expected = ReadAll(vantplex::test::FixturePath("settings/missing-values.txt"));
+    const QByteArray expected = ReadFileBytes(vantplex::test::FixturePath("settings/missing-values.txt"));
     EXPECT_EQ(actual, expected);
 }

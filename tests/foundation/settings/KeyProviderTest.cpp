@@ -5,18 +5,9 @@
 #include <QFileInfo>
 
 #include "foundation/settings/KeyProvider.h"
+#include "support/TestEnv.h"
 
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using vantplex::test::WriteFileBytes;
 
 TEST(KeyProvider, BuiltInKeysHaveTheirLengthsAndDiffer)
 {
@@ -43,7 +34,7 @@ TEST(KeyProvider, EnvironmentBeatsFileBeatsBuiltIn)
     const QString file = TKeyProvider::OverrideFileName(which);
     EXPECT_TRUE(file.endsWith("/Vantplex2/config/pagecache.key")) << file.toStdString();
 
-    WriteFile(file, "from-file\r\n");
+    WriteFileBytes(file, "from-file\r\n");
     EXPECT_EQ(TKeyProvider::Key(which), QStringLiteral("from-file"));
 
     const QByteArray env = TKeyProvider::EnvironmentName(which).toLatin1();
@@ -51,7 +42,7 @@ TEST(KeyProvider, EnvironmentBeatsFileBeatsBuiltIn)
     EXPECT_EQ(TKeyProvider::Key(which), QStringLiteral("from-env"));
     qunsetenv(env.constData());
 
-    WriteFile(file, "\n");
+    WriteFileBytes(file, "\n");
     EXPECT_EQ(TKeyProvider::Key(which), TKeyProvider::BuiltInKey(which)) << "an empty override is none";
     EXPECT_EQ(TKeyProvider::Key(TBuiltInKey::OptionsFile), TKeyProvider::BuiltInKey(TBuiltInKey::OptionsFile));
 }

@@ -1,0 +1,503 @@
+#include "components/VantTextComponent.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <initializer_list>
+#include <utility>
+
+#include "components/ComponentServices.h"
+#include "components/PageWorkerServices.h"
+#include "components/VantComModels.h"
+#include "components/VantPropertyAccess.h"
+#include "foundation/core/GlobalTypes.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
+#include "foundation/drawing/AppFonts.h"
+#include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/platform/Platform.h"
+
+namespace {
+
+// Style sets travel by name as "[fsBold,fsItalic]".
+const bool FontStylesRegistered = RegisterSetPropertyType<TFontStyle>();
+
+void AddIcons(QList<QImage*>& AIcons, std::initializer_list<const char*> ANames)
+{
+    for (const char* name : ANames)
+        AIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
+}
+
+QString ChildText(const pugi::xml_node& AParent, const char* AName)
+{
+    return QString::fromUtf8(AParent.child(AName).text().get());
+}
+
+void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
+{
+    AParent.append_child(AName).text().set(AText.toUtf8().constData());
+}
+
+} // namespace
+
+// =======================================================================================
+// icon choices
+
+TFontStylesEnum::TFontStylesEnum(QObject* AParent) : TIconEnum(AParent)
+{
+    Q_UNUSED(FontStylesRegistered);
+    AddIcons(FIcons, {"bold_d", "italics_d", "underLine_d", "deleteLine_d"});
+}
+
+TTextHAlignEnum::TTextHAlignEnum(QObject* AParent) : TIconEnum(AParent)
+{
+    AddIcons(FIcons, {"textAlignLeft_d", "textalignCenter_d", "textAlignRight_d"});
+}
+
+TTextVAlignEnum::TTextVAlignEnum(QObject* AParent) : TIconEnum(AParent)
+{
+    AddIcons(FIcons, {"textAlignTop_d", "textalignMiddle_d", "textAlignBottom_d"});
+}
+
+// =======================================================================================
+// construction
+
+TVantTextComponent::TVantTextComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantComponent(AParentGroup, AComTypeID, AZOrder)
+{
+    FTextFontStylesEnum = new TFontStylesEnum;
+    FTextHAlignEnum = new TTextHAlignEnum;
+    FTextVAlignEnum = new TTextVAlignEnum;
+}
+
+TVantTextComponent::~TVantTextComponent()
+{
+    delete std::exchange(FTextFontStylesEnum, nullptr);
+    FTextItemsList.clear();
+    delete std::exchange(FTextHAlignEnum, nullptr);
+    delete std::exchange(FTextVAlignEnum, nullptr);
+}
+
+void TVantTextComponent::LoadLookFromModel()
+{
+    TVantComponent::LoadLookFromModel();
+    if (!FModel)
+        return;
+    SetTextColor(Color2AlphaColor(FModel->GetTextColor(), FModel->GetTextAlpha()));
+    FIsParseText = FModel->GetIsParseText();
+    FText = IsChineseUILanguage() ? FModel->GetDisplayName() : FModel->GetTypeID();
+}
+
+void TVantTextComponent::DoInitialize()
+{
+    TVantComponent::DoInitialize();
+    CountOfSetText = 0;
+    FUseDefaultTextSize = true;
+    FTextFontFamily = ComModelManager()->FontFamily();
+    FTextSize = GetDefaultTextSize();
+    FTextFontStyles = TFontStyles();
+    // The page's own defaults come first.
+    IVantPageWorker* worker = PageWorker();
+    IVantPage* page = worker ? worker->CurrentPage() : nullptr;
+    if (IVantPageDocument* document = page ? page->GetPageDocument() : nullptr) {
+        if (const int size = document->GetFontSize(); size != 0)
+            FTextSize = size;
+        if (const QString family = document->GetFontFamily(); !family.isEmpty())
+            FTextFontFamily = family;
+    }
+    SetText(FText);
+    SetSelectedColor(ComModelManager()->DefaultSelectedColor());
+    FTextFontStylesEnum->SetFontStyles(FTextFontStyles);
+    FTextHAlignEnum->SetTextAlign(FTextHAlign);
+    FTextVAlignEnum->SetTextVAlign(FTextVAlign);
+    FIsNeedMeasureSize = true;
+}
+
+void TVantTextComponent::DispatchChange(const QString& APropName, bool AForceUpdate)
+{
+    if (IVantPageWorker* worker = PageWorker())
+        worker->DispatchPropertiesChange({APropName}, AForceUpdate);
+}
+
+// =======================================================================================
+// the text and its items
+
+void TVantTextComponent::SetText(const QString& AValue)
+{
+    if (!AValue.isEmpty())
+        FText = AValue;
+    else if (CountOfSetText == 0)
+        SetDefaultText();
+    else
+        ResetText();
+    DoTextChanged(AValue);
+    SetNeedMeasureSize(true);
+    DispatchChange(QStringLiteral("Text"));
+    if (TVantPropertyResolver::Find(this, QStringLiteral("SelectedIndex")).IsValid())
+        DispatchChange(QStringLiteral("SelectedIndex"), true);
+    CountOfSetText = 1;
+}
+
+void TVantTextComponent::SetDefaultText()
+{
+    FText = FTypeID;
+}
+
+void TVantTextComponent::ParseTextItems(int AMode, bool AIsRemoveSurplus)
+{
+    const int oldCount = static_cast<int>(FTextItemsList.size());
+    DelimiteText(FTextItemsList, AMode, FText);
+    const int count = static_cast<int>(FTextItemsList.size());
+    TVantOwnedList<TVantLink>& links = FLinks.Items();
+    TVantOwnedList<TInteractiveEntry>& entries = FInteractiveEntries.Items;
+    for (int i = 0; i < count; ++i) {
+        TVantLink* link = i < links.Count() ? links[i] : ____AddLink(QString());
+        link->Title = FTextItemsList[i];
+        TInteractiveEntry* entry = i < entries.Count() ? entries[i] : ____AddEntry();
+        entry->Title = FTextItemsList[i];
+    }
+    if (oldCount > 0 && AIsRemoveSurplus) {
+        while (links.Count() > count)
+            links.Delete(links.Count() - 1);
+        while (entries.Count() > count)
+            entries.Delete(entries.Count() - 1);
+    }
+    if (FSelectedIndex >= count)
+        FSelectedIndex = count - 1;
+}
+
+void TVantTextComponent::SetSelectedIndex(int AValue)
+{
+    const int count = static_cast<int>(FTextItemsList.size());
+    FSelectedIndex = AValue >= count ? count - 1 : AValue;
+    if (FSelectedIndex >= 0 && FSelectedIndex < count)
+        DoSelectedIndexChanged(FSelectedIndex);
+    Repaint();
+}
+
+void TVantTextComponent::SetSelectedColor(TAlphaColor AValue)
+{
+    FSelectedColor = AValue;
+    Repaint();
+}
+
+// =======================================================================================
+// font, colour, alignment
+
+void TVantTextComponent::SetTextFontFamily(const QString& AValue)
+{
+    FTextFontFamily = AValue;
+    DoTextFontFamilyChanged(AValue);
+    SetNeedMeasureSize(true);
+    Repaint();
+}
+
+void TVantTextComponent::SetTextSize(int AValue)
+{
+    FTextSize = AValue;
+    DoTextSizeChanged(AValue);
+    SetNeedMeasureSize(true);
+}
+
+void TVantTextComponent::SetTextColor(TAlphaColor AValue)
+{
+    FTextColor = AValue;
+    DoTextColorChanged(AValue);
+    Repaint();
+}
+
+void TVantTextComponent::SetTextFontStyles(TFontStyles AValue)
+{
+    FTextFontStyles = AValue;
+    FTextFontStylesEnum->SetFontStyles(AValue);
+    DoTextFontStylesChanged(AValue);
+    SetNeedMeasureSize(true);
+    DispatchChange(QStringLiteral("TextFontStyles"));
+}
+
+QFont TVantTextComponent::TextFont() const
+{
+    return MakeTextFont(FTextFontFamily, FTextSize, FTextFontStyles);
+}
+
+void TVantTextComponent::SetTextHAlign(THoriAlign AValue)
+{
+    FTextHAlign = AValue;
+    FTextHAlignEnum->SetTextAlign(AValue);
+    DoTextHAlignChanged(AValue);
+    SetNeedMeasureSize(true);
+}
+
+void TVantTextComponent::SetTextVAlign(TVertAlign AValue)
+{
+    FTextVAlign = AValue;
+    FTextVAlignEnum->SetTextVAlign(AValue);
+    DoTextVAlignChanged(AValue);
+    SetNeedMeasureSize(true);
+}
+
+void TVantTextComponent::SetLineSpacingMultiple(TRange* AValue)
+{
+    FLineSpacingMultiple.CopyFrom(AValue);
+    DoLineSpacingChanged();
+    Repaint();
+}
+
+void TVantTextComponent::SetTextPadding(int AValue)
+{
+    FTextPadding = AValue;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------
+// icon choices
+
+void TVantTextComponent::SetStylesEnum(TFontStylesEnum* AValue)
+{
+    if (AValue && AValue != FTextFontStylesEnum)
+        FTextFontStylesEnum->SetFontStyles(AValue->FontStyles());
+    FTextFontStyles = FTextFontStylesEnum->FontStyles();
+    DoStylesEnumChanged(FTextFontStylesEnum);
+    SetNeedMeasureSize(true);
+    DispatchChange(QStringLiteral("TextFontStyles"));
+}
+
+void TVantTextComponent::DoStylesEnumChanged(TFontStylesEnum* AEnum)
+{
+    DoTextFontStylesChanged(AEnum->FontStyles());
+}
+
+void TVantTextComponent::SetTextHAlignEnum(TTextHAlignEnum* AValue)
+{
+    if (AValue && AValue != FTextHAlignEnum)
+        FTextHAlignEnum->SetTextAlign(AValue->TextAlign());
+    FTextHAlign = FTextHAlignEnum->TextAlign();
+    DoTextHAlignEnumChanged(FTextHAlignEnum);
+    SetNeedMeasureSize(true);
+}
+
+void TVantTextComponent::SetTextVAlignEnum(TTextVAlignEnum* AValue)
+{
+    if (AValue && AValue != FTextVAlignEnum)
+        FTextVAlignEnum->SetTextVAlign(AValue->TextVAlign());
+    FTextVAlign = FTextVAlignEnum->TextVAlign();
+    DoTextVAlignEnumChanged(FTextVAlignEnum);
+    SetNeedMeasureSize(true);
+}
+
+// =======================================================================================
+// measuring
+
+bool TVantTextComponent::HasCanvas() const
+{
+    return scene() != nullptr || IsMakingSnapShot();
+}
+
+bool TVantTextComponent::PrepareCanvasFont(QPainter* APainter)
+{
+    if (!APainter && !HasCanvas())
+        return false;
+    const QFont font = TextFont();
+    if (APainter) {
+        APainter->setFont(font);
+        APainter->setPen(QColor::fromRgba(FTextColor));
+    }
+    const qreal height = QFontMetricsF(font).size(Qt::TextSingleLine, QStringLiteral("YLj")).height();
+    FLineSpacingValue = static_cast<float>(height * FLineSpacingMultiple.FValue);
+    return true;
+}
+
+void TVantTextComponent::SetNeedMeasureSize(bool AValue)
+{
+    FIsNeedMeasureSize = AValue;
+    if (AValue) {
+        MeasureSize();
+        FIsNeedMeasureSize = false;
+    }
+}
+
+void TVantTextComponent::MeasureSize()
+{
+    if (!HasCanvas())
+        return;
+    DoMeasureSize();
+    Repaint();
+}
+
+// =======================================================================================
+// overrides
+
+void TVantTextComponent::PrepareCache()
+{
+    if (FIsNeedMeasureSize) {
+        MeasureSize();
+        FIsNeedMeasureSize = false;
+    }
+    TVantComponent::PrepareCache();
+}
+
+void TVantTextComponent::DoIsAutoSizeChanged(bool AValue)
+{
+    TVantComponent::DoIsAutoSizeChanged(AValue);
+    SetNeedMeasureSize(true);
+}
+
+void TVantTextComponent::UpdateInspectorProps()
+{
+    TVantComponent::UpdateInspectorProps();
+    SetInspectorPropVisible(QStringLiteral("LineSpacingMultiple"), FModel && FModel->GetIsMultilineText());
+}
+
+void TVantTextComponent::UpdateLinkAreas(QPainter& ACanvas)
+{
+    // Kinds that split their text into items place their item links while they draw.
+    if (!FIsParseText)
+        TVantComponent::UpdateLinkAreas(ACanvas);
+}
+
+void TVantTextComponent::DoPreviewLinkItemDown(int AIndex)
+{
+    TVantComponent::DoPreviewLinkItemDown(AIndex);
+    SetSelectedIndex(AIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+// the element
+
+void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
+{
+    TVantComponent::PropertyToXML(ANode);
+    pugi::xml_node props = ANode.child("controlProperties");
+    if (!props)
+        props = ANode.append_child("controlProperties");
+    pugi::xml_node textSet = props.child("textSet");
+    if (!textSet)
+        textSet = props.append_child("textSet");
+    if (!FText.isEmpty())
+        AppendTextChild(textSet, "text", TextToUrlEncode(FText));
+    XmlAddAttr(textSet, "textColor", QString::number(FTextColor));
+    XmlAddAttr(textSet, "textSize", FTextSize);
+    if (!FTextFontFamily.isEmpty())
+        XmlAddAttr(textSet, "textFontFamily", FTextFontFamily);
+    XmlAddAttr(textSet, "lineSpacingMultiple", XmlSingleText(FLineSpacingMultiple.FValue));
+    XmlAddAttr(textSet, "textAlign", EnumValueName(FTextHAlign));
+    XmlAddAttr(textSet, "textVAlign", EnumValueName(FTextVAlign));
+    XmlAddAttr(textSet, "textStyles", SetValueToString(FTextFontStyles));
+    XmlAddAttr(textSet, "useDefaultTextSize", FUseDefaultTextSize);
+    AppendTextChild(props, "selectedIndex", QString::number(FSelectedIndex));
+    AppendTextChild(props, "selectedColor", QString::number(FSelectedColor));
+    AppendTextChild(props, "textPadding", QString::number(FTextPadding));
+}
+
+void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
+{
+    TVantComponent::XMLToProperty(ANode);
+    pugi::xml_node props = ANode.child("controlProperties");
+    if (!props)
+        return;
+    pugi::xml_node textSet = props.child("textSet");
+    if (!textSet)
+        textSet = props.append_child("textSet");
+
+    SetText(UrlDecodeToText(ChildText(textSet, "text")));
+    SetTextSize(XmlAttrInt(textSet.attribute("textSize"), 12));
+    const pugi::xml_attribute family = textSet.attribute("textFontFamily");
+    SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
+    TAlphaColor color = 0xFF000000;
+    if (!TryXmlTextToColor(XmlAttrText(textSet.attribute("textColor")), color))
+        color = 0xFF000000;
+    SetTextColor(color);
+    SetTextHAlign(XmlAttrEnum(textSet.attribute("textAlign"), HaLeft));
+    SetTextVAlign(XmlAttrEnum(textSet.attribute("textVAlign"), VaMiddle));
+    TFontStyles styles;
+    if (const pugi::xml_attribute attr = textSet.attribute("textStyles")) {
+        try {
+            StringToSetValue(styles, XmlAttrText(attr));
+        } catch (const EFormatError&) {
+            styles = TFontStyles(); // a style name that is none reads as no style
+        }
+    }
+    SetTextFontStyles(styles);
+    double spacing = 1;
+    if (!TryTextToFloat(XmlAttrText(textSet.attribute("lineSpacingMultiple")), spacing))
+        spacing = 1;
+    FLineSpacingMultiple.FValue = static_cast<float>(spacing);
+    SetUseDefaultTextSize(XmlAttrBool(textSet.attribute("useDefaultTextSize"), true));
+
+    int index = 0;
+    if (!TryXmlTextToInt(ChildText(props, "selectedIndex"), index))
+        index = 0;
+    // A kind without items has nothing to hold the index against: it is kept as stored,
+    // so that its element reads back unchanged.
+    if (FIsParseText)
+        SetSelectedIndex(index);
+    else
+        FSelectedIndex = index;
+    TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
+    if (!TryXmlTextToColor(ChildText(props, "selectedColor"), selected))
+        selected = ComModelManager()->DefaultSelectedColor();
+    SetSelectedColor(selected);
+    int padding = 0;
+    if (!TryXmlTextToInt(ChildText(props, "textPadding"), padding))
+        padding = 0;
+    FTextPadding = padding;
+}
+
+// =======================================================================================
+// the text area's markup
+
+namespace {
+
+struct TMarkupStep {
+    QRegularExpression Pattern;
+    QString Replacement;
+};
+
+// Each step replaces every match; "\N" in a replacement is group N.
+QList<TMarkupStep> MarkupSteps()
+{
+    const auto step = [](const char* APattern, const char* AReplacement) {
+        return TMarkupStep{QRegularExpression(QString::fromLatin1(APattern)), QString::fromLatin1(AReplacement)};
+    };
+    return {
+        // From here on a literal ampersand is written "&amp;".
+        step(R"(&)", "&amp;"),
+        // Escaped characters are kept aside as placeholders.
+        step(R"(\\\\\*|\\\*)", "|~escb~|"),
+        step(R"(\\\\\[|\\\[)", "|~escll~|"),
+        step(R"(\\\\\]|\\\])", "|~esclr~|"),
+        step(R"(\\\\\-|\\\-)", "|~escd~|"),
+        step(R"(\\\&amp;|\\&amp;)", "|~escamp~|"),
+        step(R"(\*\*)", "|~escst~|"),
+        // The marks go; the character before an opening mark goes with the match. Both
+        // alternatives of a pattern take the same characters before the mark: a letter
+        // "r" there would turn "for-each-loop" into a strike-through.
+        step(R"((^|[\( \\\r\t\n;\-\*\[\]])_(([^ ].*?)[^ ]?)_|(^|[\( \\\r\t\n;\-\*\[\]])_(([^ ].*?)[^ ]?)_)", R"(\2)"),
+        step(R"((^|[\( \\\r\t\n>;\-\[\]])\*(([^ ].*?)[^ ]?)\*|(^|[\( \\\r\t\n>;\-\[\]])\*(([^ ].*?)[^ ]?)\*)", R"(\2)"),
+        step(R"((^|[\( \\\r\t\n>;\-])\[(([^ ].*?)[^ ]?)\]|(^|[\( \\\r\t\n>;\-])\[(([^ ].*?)[^ ]?)\])", R"(\2)"),
+        step(R"((^|[\( \\\r\t\n>;\-])\-(([^ ].*?)[^ ]?)\-|(^|[\( \\\r\t\n>;\-])\-(([^ ].*?)[^ ]?)\-)", R"(\2)"),
+        step(R"(&amp;(([^ ].*?)[^ ]?)&amp;|&amp;(([^ ].*?)[^ ]?)&amp;)", R"(\1)"),
+        step(R"(\{color:#?(.*?)\}(.*?)\{color\}|\{color:#?(.*?)\}(.*?)\{color\})", R"(\2)"),
+        step(R"(&amp;)", "&"),
+        // The placeholders become their characters again.
+        step(R"(\|\~escst\~\||\|\~escst\~\|)", "**"),
+        step(R"(\|\~esci\~\||\|\~esci\~\|)", "_"),
+        step(R"(\|\~escb\~\||\|\~escb\~\|)", "*"),
+        step(R"(\|\~escll\~\||\|\~escll\~\|)", "["),
+        step(R"(\|\~esclr\~\||\|\~esclr\~\|)", "]"),
+        step(R"(\|\~escd\~\||\|\~escd\~\|)", "-"),
+        step(R"(\|\~escamp\~\||\|\~escamp\~\|)", "&"),
+    };
+}
+
+} // namespace
+
+QString StripTextMarkup(const QString& ATextArea)
+{
+    static const QList<TMarkupStep> steps = MarkupSteps();
+    QString W = ATextArea;
+    for (const TMarkupStep& s : steps)
+        W.replace(s.Pattern, s.Replacement);
+    return W;
+}

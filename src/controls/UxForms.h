@@ -1,0 +1,24 @@
+#pragma once
+// TCustomPopupFormEx: the window a drop-down shows its content in (TUxPopup). A frameless
+// tool window of the normal stacking order that closes itself as soon as it loses
+// activation (a click into another window, the window system switching windows).
+
+#include <QWidget>
+
+class TCustomPopupFormEx : public QWidget {
+    Q_OBJECT
+public:
+    // The window stays above owner's window (nullptr: a free window).
+    explicit TCustomPopupFormEx(QWidget* owner = nullptr);
+
+signals:
+    // The window was closed (by losing activation or by its owner).
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool FHadFocus = false;
+};
