@@ -1,8 +1,7 @@
 #include "player/VantInteractiveCmdParser.h"
 
-#include <cmath>
-
 #include "foundation/core/GlobalTypes.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
 
@@ -43,7 +42,7 @@ double CmdParamFloat(const TInteractiveCommand* ACommand, const QString& AName)
 
 int CmdParamInt(const TInteractiveCommand* ACommand, const QString& AName)
 {
-    return static_cast<int>(std::nearbyint(CmdParamFloat(ACommand, AName)));
+    return RoundHalfEven(CmdParamFloat(ACommand, AName));
 }
 
 bool CmdParamBool(const TInteractiveCommand* ACommand, const QString& AName)

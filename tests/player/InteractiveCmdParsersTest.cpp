@@ -346,8 +346,9 @@ TEST_F(InteractiveCmdParsersTest, VisibilityRules)
         EXPECT_TRUE(parse->Animations[0]->StartFromCurrent);
         EXPECT_FLOAT_EQ(parse->Animations[0]->StopValue, c.Stop) << label;
         parse->Parser->AniBeginProc();
-        if (c.Value != 1)
+        if (c.Value != 1) {
             EXPECT_TRUE(com->IsShow() && com->Visible()) << label;
+        }
         com->SetOpacity(c.Stop);
         parse->Parser->AniEndProc();
         EXPECT_EQ(com->IsShow(), c.EndShown) << label;
@@ -449,8 +450,9 @@ TEST_F(InteractiveCmdParsersTest, ParametersReadAsNumbers)
         if (value.isValid())
             SetParam(&command, "P", value);
         if (value.toString().compare("true", Qt::CaseInsensitive) &&
-            value.toString().compare("false", Qt::CaseInsensitive))
+            value.toString().compare("false", Qt::CaseInsensitive)) {
             EXPECT_DOUBLE_EQ(CmdParamFloat(&command, "P"), number) << value.toString().toStdString();
+        }
         EXPECT_EQ(CmdParamBool(&command, "P"), flag) << value.toString().toStdString();
     }
     command.Params.Clear();

@@ -3,6 +3,7 @@
 // components and stand-ins for the panels that commands drive, helpers that add
 // interactions the way the interaction editor does, and a clock read from the moment a
 // behaviour's deferred start ran.
+#include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <memory>

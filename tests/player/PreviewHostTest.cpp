@@ -4,11 +4,13 @@
 // preview while the player is busy.
 #include <QFile>
 #include <QGraphicsScene>
+#include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <gtest/gtest.h>
 
 #include "components/InteractionServices.h"
 #include "components/VantComponentFakes.h"
+#include "components/VantGroupFakes.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
 #include "foundation/core/VantClock.h"
@@ -117,7 +119,7 @@ public:
         }
     }
 
-    TVantFactory Factory;
+    TTestKindFactory Factory;
     QGraphicsScene Scene;
     TFakePage Page;
     TFakePageWorker Worker;

@@ -82,8 +82,9 @@ TEST_F(FakeClock, StoppedRestartedAndDestroyedTimersDoNotFire)
 
 TEST_F(FakeClock, FramesFollowEveryMillisecondWhileWanted)
 {
-    // Frames are wanted between 1000 and 1003; a timer at 1002 falls between two frames
-    // and sees the frame of its own time first.
+    // Frames are wanted between 1000 and 1003; a timer at 1002 falls between two frames,
+    // sees the frame of its own time first, and what it did is caught up by a frame at the
+    // same time.
     QStringList events;
     TVantClock::SetFakeFrameProc([&events] {
         const qint64 now = TVantClock::NowMs();
@@ -96,8 +97,8 @@ TEST_F(FakeClock, FramesFollowEveryMillisecondWhileWanted)
     TVantClock::Advance(100);
     TVantClock::SetFakeFrameProc({});
     EXPECT_EQ(events,
-              (QStringList{"frame@1000", "frame@1001", "frame@1002", "timer@1002", "frame@1003", "frame@1050",
-                           "timer@1050", "frame@1100"}));
+              (QStringList{"frame@1000", "frame@1001", "frame@1002", "timer@1002", "frame@1002", "frame@1003",
+                           "frame@1050", "timer@1050", "frame@1050", "frame@1100"}));
     EXPECT_EQ(TVantClock::NowMs(), 1100);
 }
 
