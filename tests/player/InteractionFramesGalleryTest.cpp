@@ -47,15 +47,19 @@ TEST_F(InteractionFramesGallery, RendersFramesOfEachCommand)
     struct TRow {
         QString Label;
         QString Command;
+        QString Caption;
         TParams Params;
     };
     const QList<TRow> rows = {
-        {"Move by 60", "Move", {{"ByX", 60}}},
-        {"Fade out", "Change Visibility", {{"Value", 1}}},
-        {"Rotate 90° clockwise", "Rotate", {{"ToAngle", 90}}},
-        {"Scale 1.5 about the centre", "Scale", {{"ToScaleX", 1.5}, {"ToScaleY", 1.5}}},
-        {"Resize +40 × 20, centre", "Resize", {{"ToWidth", 40}, {"ToHeight", 20}}},
-        {"Move, bounce out", "Move", {{"ByX", 60}, {"AniInterpolation", aiBounce}, {"AniInterpolationTypeOut", true}}},
+        {"Move by 60", "Move", "Move", {{"ByX", 60}}},
+        {"Fade out", "Change Visibility", "Fade", {{"Value", 1}}},
+        {"Rotate 90° clockwise", "Rotate", "Rotate", {{"ToAngle", 90}}},
+        {"Scale 1.5 about the centre", "Scale", "Scale", {{"ToScaleX", 1.5}, {"ToScaleY", 1.5}}},
+        {"Resize +40 × 20, centre", "Resize", "Resize", {{"ToWidth", 40}, {"ToHeight", 20}}},
+        {"Move, bounce out",
+         "Move",
+         "Move",
+         {{"ByX", 60}, {"AniInterpolation", aiBounce}, {"AniInterpolationTypeOut", true}}},
     };
     const QList<int> moments = {0, 50, 100, 150, 200};
     const int labelW = 190, cellW = 200, cellH = 120, headerH = 28;
@@ -71,13 +75,13 @@ TEST_F(InteractionFramesGallery, RendersFramesOfEachCommand)
         p.drawText(QRect(labelW + c * cellW, 0, cellW, headerH), Qt::AlignCenter,
                    QStringLiteral("%1 ms").arg(moments[c]));
 
-    const QRectF start(60, 40, 80, 40);
+    const QRectF start(40, 40, 80, 40);
     for (int r = 0; r < rows.size(); ++r) {
         const TRow& row = rows[r];
         auto* com = static_cast<TFrameKind*>(Root->CreateNewCom("FrameKind", start.topLeft(), false));
         com->SetPosition(start.topLeft());
         com->SetSize(start.size());
-        com->SetCaption(row.Command);
+        com->SetCaption(row.Caption);
         com->GetXmlNode();
         TParams params = row.Params;
         params.prepend({"AniDuration", 200});
