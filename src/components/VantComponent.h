@@ -710,6 +710,9 @@ protected:
     qint64 FMouseDownTickcount = 0;
     qint64 FMouseUpTickcount = 0;
     int FDblClickCount = 0;
+    // Set when the framework's double click of the current press has asked for the
+    // double-click interaction; the release that ends that press then asks no more.
+    bool FDblClickByFramework = false;
     bool FLeftBtnPress = false;
     TClockTimer* FLongPressTimer = nullptr;
     TTriggerRecord FCurrentHoverTrigger;

@@ -161,6 +161,7 @@ void TVantComponent::MouseDown(Qt::MouseButton AButton, TShiftState AShift, floa
         return;
     QPointer<TVantComponent> self(this);
     FLeftBtnPress = true;
+    FDblClickByFramework = false;
     FMouseDownPoint = QPointF(AX, AY);
     const bool preview = IsPreview();
     const bool isRoot = IsRootGroupCom(this);
@@ -408,6 +409,14 @@ void TVantComponent::HandlePreviewMouseUp(Qt::MouseButton AButton)
 bool TVantComponent::IsDoubleLClick()
 {
     const qint64 now = TVantClock::NowMs();
+    if (FDblClickByFramework) {
+        // The framework's double click has already asked for the double click at this
+        // press: the release ends that double click instead of counting as a second one.
+        FDblClickByFramework = false;
+        FDblClickCount = 0;
+        FMouseUpTickcount = now;
+        return false;
+    }
     if (FDblClickCount == 1) {
         FDblClickCount = 0;
         const qint64 dt = now - FMouseUpTickcount;
@@ -443,6 +452,7 @@ void TVantComponent::DblClick()
     TVantControl::DblClick();
     if (!self || !IsPreview())
         return;
+    FDblClickByFramework = true;
     const TTriggerRecord trigger = LiveTrigger(FCurrentHoverTrigger);
     if (trigger.Entry)
         TriggerInteraction(EventDoubleClick, trigger, true);
@@ -459,6 +469,7 @@ void TVantComponent::SetIsPreview(bool AValue)
     InitTrigger(FCurrentHoverTrigger);
     InitTrigger(FHoverEventTrigger);
     FHoveredLinkAreaIndex = -1;
+    FDblClickByFramework = false;
     // A press of the preview must not end in a long press in the editor.
     if (!AValue && FLongPressTimer)
         FLongPressTimer->stop();
@@ -482,6 +493,9 @@ void TVantComponent::DoPreviewModeChanged(bool AValue)
     } else {
         SetHitTest(FOldHitTest);
         RestorePropsForInteraction();
+        // The saved values are spent: kept, a later preview without interactions would
+        // write them back over what was edited meanwhile.
+        FInteractivePropDictionary.clear();
         RestoreAllStates();
     }
 }

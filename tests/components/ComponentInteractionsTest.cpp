@@ -253,6 +253,31 @@ TEST_F(ComponentInteractionsTest, FloatAnimationWritesThePropertyByName)
     EXPECT_TRUE(ani->IsFinishByTernimate);
 }
 
+TEST_F(ComponentInteractionsTest, FloatAnimationLoopEndsOnceWhenStoppedOrTerminated)
+{
+    TVantComponent* com = Make(Root, "Button", "b", {0, 0});
+    auto* ani = new TVantFloatAni(com);
+    ani->PropertyName = "Position.X";
+    ani->StopValue = 100;
+    ani->Loop = true;
+    QList<bool> finishes;
+    ani->OnFinish = [&finishes](TVantFloatAni* A) { finishes << A->IsFinishByTernimate; };
+
+    ani->Start();
+    EXPECT_EQ(ani->loopCount(), -1);
+    ani->pause();
+    ani->setCurrentTime(450); // the third round, half way
+    EXPECT_FLOAT_EQ(com->X(), 25);
+    ani->Stop();
+    EXPECT_FLOAT_EQ(com->X(), 100);
+    EXPECT_EQ(finishes, QList<bool>({false}));
+
+    ani->Start();
+    ani->Ternimate();
+    EXPECT_FALSE(ani->Running());
+    EXPECT_EQ(finishes, QList<bool>({false, true}));
+}
+
 TEST(VantFloatAni, EasingsOfTheInterpolationTypes)
 {
     const std::tuple<TAniInterpolationType, QEasingCurve::Type, QEasingCurve::Type> cases[] = {

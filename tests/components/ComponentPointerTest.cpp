@@ -87,6 +87,16 @@ protected:
         for (TVantComponent* com : all)
             com->SetIsPreview(false);
     }
+    // A left-button event of the scene at a scene point, as the view delivers it.
+    void Send(QEvent::Type AType, QPointF APos)
+    {
+        QGraphicsSceneMouseEvent e(AType);
+        e.setScenePos(APos);
+        e.setButton(Qt::LeftButton);
+        e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
+        e.setButtonDownScenePos(Qt::LeftButton, APos);
+        QCoreApplication::sendEvent(&Scene, &e);
+    }
     static void Click(TVantComponent* ACom, Qt::MouseButton AButton = Qt::LeftButton, QPointF AAt = {10, 10})
     {
         const TShiftState shift = AButton == Qt::RightButton ? TShiftState{ssRight} : TShiftState{ssLeft};
@@ -284,21 +294,40 @@ TEST_F(ComponentPointerTest, PressesAndReleasesThroughTheScene)
     TVantComponent* com = MakeReacting({EventClick});
     com->SetPosition({20, 20});
     EnterPreview();
-    auto send = [this](QEvent::Type AType, QPointF APos) {
-        QGraphicsSceneMouseEvent e(AType);
-        e.setScenePos(APos);
-        e.setButton(Qt::LeftButton);
-        e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
-        e.setButtonDownScenePos(Qt::LeftButton, APos);
-        QCoreApplication::sendEvent(&Scene, &e);
-    };
-    send(QEvent::GraphicsSceneMouseMove, {30, 30});
-    send(QEvent::GraphicsSceneMousePress, {30, 30});
+    Send(QEvent::GraphicsSceneMouseMove, {30, 30});
+    Send(QEvent::GraphicsSceneMousePress, {30, 30});
     EXPECT_TRUE(com->IsSelected());
-    send(QEvent::GraphicsSceneMouseRelease, {30, 30});
+    Send(QEvent::GraphicsSceneMouseRelease, {30, 30});
     EXPECT_EQ(Started, QStringList({EventClick}));
     EXPECT_FALSE(com->IsSelected());
     EXPECT_EQ(com->MouseDownPoint(), QPointF(10, 10));
+}
+
+TEST_F(ComponentPointerTest, RealDoubleClickAsksForTheDoubleClickOnce)
+{
+    // The second press of a double click arrives as the framework's double click; its
+    // release must not ask for the double click again, however far apart the releases.
+    for (int gap : {100, 200}) {
+        Started.clear();
+        TVantComponent* com = MakeReacting({EventClick, EventDoubleClick});
+        com->SetPosition({20, 20});
+        EnterPreview();
+        Send(QEvent::GraphicsSceneMouseMove, {30, 30});
+        Send(QEvent::GraphicsSceneMousePress, {30, 30});
+        Send(QEvent::GraphicsSceneMouseRelease, {30, 30});
+        TVantClock::Advance(gap);
+        Send(QEvent::GraphicsSceneMouseDoubleClick, {30, 30});
+        Send(QEvent::GraphicsSceneMouseRelease, {30, 30});
+        EXPECT_EQ(Started, QStringList({EventClick, EventDoubleClick, EventClick})) << gap;
+        // The double click is over: a click 200 ms later starts a new wait.
+        TVantClock::Advance(200);
+        Send(QEvent::GraphicsSceneMousePress, {30, 30});
+        Send(QEvent::GraphicsSceneMouseRelease, {30, 30});
+        EXPECT_EQ(Started, QStringList({EventClick, EventDoubleClick, EventClick, EventClick})) << gap;
+        LeavePreview();
+        delete com;
+        TVantClock::Advance(1000);
+    }
 }
 
 TEST_F(ComponentPointerTest, PreviewHitTestInPlainGroups)
@@ -340,6 +369,13 @@ TEST_F(ComponentPointerTest, LeavingPreviewRestoresWhatInteractionsChanged)
     com->SetWidth(90);
     LeavePreview();
     EXPECT_EQ(com->Position(), QPointF(10, 60));
+    EXPECT_EQ(com->Width(), 60);
+
+    // What is edited afterwards survives a preview in which no interaction ran.
+    com->SetPosition({30, 40});
+    EnterPreview();
+    LeavePreview();
+    EXPECT_EQ(com->Position(), QPointF(30, 40));
     EXPECT_EQ(com->Width(), 60);
 }
 
