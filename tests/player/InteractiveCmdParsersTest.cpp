@@ -387,14 +387,21 @@ TEST_F(InteractiveCmdParsersTest, RecordingKeepsTheFirstValueSincePreviewStarted
     ASSERT_EQ(saved.size(), 2);
     EXPECT_EQ(saved[0].PropName, "X");
     EXPECT_FLOAT_EQ(saved[0].Value.toFloat(), 10);
-    // A command recording nothing still empties the list at the first recording.
+    TVantComponent* panel = Box("panel", {0, 100}, {100, 40}, nullptr, "PopupPanel");
     LeavePreview();
     EXPECT_FLOAT_EQ(com->X(), 10);
     EnterPreview();
-    Parse(com, "Terminate", {});
-    EXPECT_EQ(com->InteractivePropDictionary().size(), 2) << "Terminate records nothing";
+    EXPECT_TRUE(com->InteractivePropDictionary().isEmpty()) << "leaving preview spent the values";
     Parse(com, "Rotate", Direct);
-    EXPECT_EQ(com->InteractivePropDictionary().size(), 3);
+    ASSERT_EQ(com->InteractivePropDictionary().size(), 3);
+    EXPECT_EQ(com->InteractivePropDictionary()[0].PropName, "RotateAngle");
+    // "Terminate" leaves the values alone; a panel command records nothing, yet its first
+    // recording in a preview empties values left from before.
+    panel->InteractivePropDictionary().append(TPropNameValue("X", 99.0f));
+    Parse(panel, "Terminate", {});
+    EXPECT_EQ(panel->InteractivePropDictionary().size(), 1);
+    Parse(panel, "Popup State Change", {});
+    EXPECT_TRUE(panel->InteractivePropDictionary().isEmpty());
 }
 
 TEST_F(InteractiveCmdParsersTest, PanelCommandsNeedTheirPanels)
