@@ -9,6 +9,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libssl-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl clang-format
+  clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-comic-neue fontconfig
 )
 

@@ -13,15 +13,9 @@
 namespace {
 
 const QString KChineseLanguageName = QStringLiteral("中文简体");
-const char* const KCommonNames[] = {"separator", "HRule",          "CheckMark", "RectangleUp",
-                                    "Dot",       "roundRectangle", "HLine_1",   "VLine_1"};
+const char* const KCommonNames[KCommonAssetCount] = {"separator", "HRule",          "CheckMark", "RectangleUp",
+                                                     "Dot",       "roundRectangle", "HLine_1",   "VLine_1"};
 constexpr int KHistoryLimit = 12;
-
-std::array<std::unique_ptr<QImage>, 8>& CommonAssets()
-{
-    static std::array<std::unique_ptr<QImage>, 8> assets;
-    return assets;
-}
 
 std::function<QString()>& LanguageQuery()
 {
@@ -72,7 +66,7 @@ QString GetModelComponentAssetPath2()
 bool LoadCommonAssets()
 {
     const QString folder = GetModelCommonAssetPath2();
-    auto& assets = CommonAssets();
+    auto& assets = ComModelManager()->CommonAssets();
     for (size_t i = 0; i < assets.size(); ++i)
         assets[i] = LoadBitmapFromResourcePath(folder + QLatin1Char('/') + QLatin1String(KCommonNames[i]));
     return true;
@@ -80,7 +74,7 @@ bool LoadCommonAssets()
 
 QImage* GetModelCommonAsset(const QString& Name)
 {
-    auto& assets = CommonAssets();
+    auto& assets = ComModelManager()->CommonAssets();
     for (size_t i = 0; i < assets.size(); ++i)
         if (Name == QLatin1String(KCommonNames[i]))
             return assets[i].get();
@@ -379,7 +373,7 @@ void TVantComModelManager::Init(TVantComponentSkinType AComponentSkinType)
 
 void TVantComModelManager::Clear()
 {
-    for (auto& asset : CommonAssets())
+    for (auto& asset : FCommonAssets)
         asset.reset();
     HistoryModels.clear();
     Models.clear();

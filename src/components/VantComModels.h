@@ -5,6 +5,7 @@
 // pictures; the quick-search entries of the kinds; the recently used kinds.
 
 #include <QImage>
+#include <array>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
@@ -105,6 +106,8 @@ public:
     QString DisplayName;
 };
 
+inline constexpr size_t KCommonAssetCount = 8;
+
 class TVantComModelManager : public TCommonInterfaced, public IQuickSearch {
 public:
     TVantComModelManager();
@@ -134,6 +137,10 @@ public:
     int GetQuickSearchCount() override;
     TQuickSearchEntry* GetQuickSearchItem(int Index) override;
 
+    // The common pictures of the current look (LoadCommonAssets), owned here only, so
+    // that they go with the catalogue whatever order the program's statics end in.
+    std::array<std::unique_ptr<QImage>, KCommonAssetCount>& CommonAssets() { return FCommonAssets; }
+
 private:
     void BuildQuickSearchTable();
     void FilterModels();
@@ -141,6 +148,7 @@ private:
     TVantComponentSkinType FComponentSkinType = McNone;
     TVantPlatform FPlatforms = MtMobile;
     std::map<const TVantComModel*, std::unique_ptr<TQuickSearchEntry>> FQuickSearchTable;
+    std::array<std::unique_ptr<QImage>, KCommonAssetCount> FCommonAssets;
 };
 
 // The single catalogue, created on first call.

@@ -1,6 +1,7 @@
 #include "components/VantComponent.h"
 
 #include <QPainter>
+#include <cstring>
 
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
@@ -1022,14 +1023,33 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
     if (XmlAttrText(ANode.attribute("controlTypeID")) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
-    // Copied through a document of its own: ANode may be the component's own element.
-    pugi::xml_document copy;
-    const pugi::xml_node source = copy.append_copy(ANode);
-    XmlClearNode(FXmlElement);
-    for (const pugi::xml_attribute& attr : source.attributes())
-        FXmlElement.append_copy(attr);
-    for (const pugi::xml_node& child : source.children())
-        FXmlElement.append_copy(child);
+    const char* childrenName = ChildrenElementName();
+    if (ANode != FXmlElement) {
+        // A node of the component's own document is copied out first: clearing the
+        // element could free it.
+        pugi::xml_document detached;
+        const pugi::xml_node source = ANode.root() == FXmlDoc.root() ? detached.append_copy(ANode) : ANode;
+        XmlClearNode(FXmlElement);
+        for (const pugi::xml_attribute& attr : source.attributes())
+            FXmlElement.append_copy(attr);
+        for (const pugi::xml_node& child : source.children()) {
+            if (!childrenName || std::strcmp(child.name(), "controlProperties") != 0) {
+                FXmlElement.append_copy(child);
+                continue;
+            }
+            pugi::xml_node props = FXmlElement.append_child("controlProperties");
+            for (const pugi::xml_attribute& attr : child.attributes())
+                props.append_copy(attr);
+            for (const pugi::xml_node& grandChild : child.children())
+                if (std::strcmp(grandChild.name(), childrenName) != 0)
+                    props.append_copy(grandChild);
+        }
+    } else if (childrenName) {
+        // What GetXmlNode wrote of the inside components is theirs to keep.
+        pugi::xml_node props = FXmlElement.child("controlProperties");
+        while (pugi::xml_node children = props.child(childrenName))
+            props.remove_child(children);
+    }
     XmlSetAttr(FXmlElement, "controlID", FID);
     XmlSetAttr(FXmlElement, "controlTypeID", FTypeID);
     XMLToProperty(FXmlElement);

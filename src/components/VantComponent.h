@@ -160,8 +160,10 @@ public:
     pugi::xml_node GetXmlNode();
     // Makes the component match another "control" element of the same kind: its
     // attributes and children are copied into the component's own element (keeping the
-    // component's ID and kind) and read. Raises "Type different,cannot set this value to
-    // component xml data." for an element of another kind; nothing changes then.
+    // component's ID and kind) and read. The elements of the components inside it
+    // (ChildrenElementName) are not copied: each of those keeps its own. Raises "Type
+    // different,cannot set this value to component xml data." for an element of another
+    // kind; nothing changes then.
     void SetXmlNode(const pugi::xml_node& ANode);
 
     // The page editor the component belongs to: the current one when there is one,
@@ -561,6 +563,9 @@ public:
     // Reads the component from a "control" element that may lack any attribute or child
     // (the missing ones take their defaults). A value that cannot be read is skipped.
     virtual void XMLToProperty(pugi::xml_node ANode);
+    // The child of "controlProperties" that holds the elements of the components inside
+    // this one (groups: "groupChildrenDescriptors"); nullptr when there is none.
+    virtual const char* ChildrenElementName() const { return nullptr; }
     virtual void DoDoubleClickBySel() {}
     // The rectangle the component really covers, for snapshots and export.
     virtual QRectF GetValidBound() const;

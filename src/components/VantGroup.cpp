@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "components/VantRootGroup.h"
 #include "components/PageWorkerServices.h"
@@ -811,11 +812,53 @@ void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantCompo
         AList->clear();
     pugi::xml_document doc;
     const QByteArray utf8 = AXMLStr.toUtf8();
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+    const bool parsed = XmlLoadBounded(doc, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8);
     // A text that does not parse creates nothing, not the part read before the error.
     CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
                             AIsAddUndo);
+}
+
+namespace {
+
+// Counts the "control" elements and the nesting of "groupChildrenDescriptors" in one
+// walk; the walk stops at the first limit passed.
+class TComItemsLimitWalker : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& ANode) override
+    {
+        if (ANode.type() != pugi::node_element)
+            return true;
+        // The walk goes in document order: the groups entered at this depth or deeper
+        // have been left.
+        while (!FGroupDepths.empty() && FGroupDepths.back() >= depth())
+            FGroupDepths.pop_back();
+        if (std::strcmp(ANode.name(), "groupChildrenDescriptors") == 0) {
+            FGroupDepths.push_back(depth());
+            if (int(FGroupDepths.size()) > KMaxGroupNesting) {
+                Error = QStringLiteral("Groups nest deeper than %1 levels.").arg(KMaxGroupNesting);
+                return false;
+            }
+        } else if (std::strcmp(ANode.name(), "control") == 0 && ++FCount > KMaxComponentCount) {
+            Error = QStringLiteral("More than %1 components.").arg(KMaxComponentCount);
+            return false;
+        }
+        return true;
+    }
+    QString Error;
+
+private:
+    std::vector<int> FGroupDepths;
+    int FCount = 0;
+};
+
+} // namespace
+
+void CheckComItemsLimits(const pugi::xml_node& ANode)
+{
+    TComItemsLimitWalker walker;
+    pugi::xml_node node = ANode; // a handle: traverse is not const
+    if (!node.traverse(walker))
+        throw EFormatError(walker.Error);
 }
 
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
@@ -825,6 +868,7 @@ void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVa
     Q_UNUSED(AIsAddUndo);
     if (AList)
         AList->clear();
+    CheckComItemsLimits(AComItemsNode);
     TLoadContext context;
     context.TopGroup = this;
     context.TopMode = AZOrderMode;

@@ -20,6 +20,14 @@
 
 class TVantGroup;
 
+// Limits on the components one page or sheet may hold: groups inside groups at most
+// KMaxGroupNesting levels deep, at most KMaxComponentCount components in all.
+inline constexpr int KMaxGroupNesting = 1000;
+inline constexpr int KMaxComponentCount = 100000;
+// Raises EFormatError when the "control" elements below ANode go beyond those limits.
+// Walks without recursion.
+void CheckComItemsLimits(const pugi::xml_node& ANode);
+
 namespace VantGroupEnums {
 Q_NAMESPACE
 // How a group's children are placed: in page coordinates or in the group's own.
@@ -168,16 +176,20 @@ public:
     // The group's size modes and minimum size collected from its children.
     void ConfirmSizeModeAndMinSize();
 
-    // Empties AList and creates the components of the XML text's document element.
+    // Empties AList and creates the components of the XML text's document element; text
+    // that does not parse, or nests deeper than KMaxXmlDepth, creates nothing.
     void CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
     // Creates the components of the direct "control" children of the node; AList
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
+    // Components beyond the limits (CheckComItemsLimits) raise EFormatError before any
+    // is created.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
                                  TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
+    const char* ChildrenElementName() const override { return "groupChildrenDescriptors"; }
 
     // ---- editing the children ----
     // Each operation that changes the page records one undo record (a compound one where

@@ -1,5 +1,6 @@
 // The editing operations of groups: deleting, duplicating, copying, pasting and importing
 // children, aligning, spacing and sizing them, their stacking order and their locks.
+#include <QGraphicsScene>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -275,10 +276,15 @@ void TVantGroup::DeleteAllComs(bool ADelayFreeCom, bool AIsAddUndo)
         if (AIsAddUndo)
             removal.Entries.append(UndoEntryOf(child, true));
         child->SetParentControl(nullptr);
-        if (ADelayFreeCom)
+        if (ADelayFreeCom) {
+            // Kept until later, but no longer on the page: a child without a parent
+            // would otherwise stay in the scene as a top-level item, drawn and hit.
+            if (QGraphicsScene* scene = child->scene())
+                scene->removeItem(child);
             FDelayFreeItems.append(child);
-        else
+        } else {
             delete child;
+        }
     }
     if (AIsAddUndo)
         RecordIfAny(worker, removal);

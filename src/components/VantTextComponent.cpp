@@ -9,7 +9,6 @@
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropertyAccess.h"
-#include "foundation/core/GlobalTypes.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -376,7 +375,7 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
         textSet = props.append_child("textSet");
     if (!FText.isEmpty())
         AppendTextChild(textSet, "text", TextToUrlEncode(FText));
-    XmlAddAttr(textSet, "textColor", QString::number(FTextColor));
+    XmlAddColorAttr(textSet, "textColor", FTextColor);
     XmlAddAttr(textSet, "textSize", FTextSize);
     if (!FTextFontFamily.isEmpty())
         XmlAddAttr(textSet, "textFontFamily", FTextFontFamily);
@@ -404,10 +403,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     SetTextSize(XmlAttrInt(textSet.attribute("textSize"), 12));
     const pugi::xml_attribute family = textSet.attribute("textFontFamily");
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
-    TAlphaColor color = 0xFF000000;
-    if (!TryXmlTextToColor(XmlAttrText(textSet.attribute("textColor")), color))
-        color = 0xFF000000;
-    SetTextColor(color);
+    SetTextColor(XmlAttrColor(textSet.attribute("textColor"), 0xFF000000));
     SetTextHAlign(XmlAttrEnum(textSet.attribute("textAlign"), HaLeft));
     SetTextVAlign(XmlAttrEnum(textSet.attribute("textVAlign"), VaMiddle));
     TFontStyles styles;
@@ -419,10 +415,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
         }
     }
     SetTextFontStyles(styles);
-    double spacing = 1;
-    if (!TryTextToFloat(XmlAttrText(textSet.attribute("lineSpacingMultiple")), spacing))
-        spacing = 1;
-    FLineSpacingMultiple.FValue = static_cast<float>(spacing);
+    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute("lineSpacingMultiple"), 1);
     SetUseDefaultTextSize(XmlAttrBool(textSet.attribute("useDefaultTextSize"), true));
 
     int index = 0;

@@ -165,12 +165,9 @@ void TVantLinks::ImportFromXMLStr(const QString& ASource)
 {
     pugi::xml_document doc;
     const QByteArray text = ASource.toUtf8();
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.constData(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result)
-        throw EFormatError(QStringLiteral("Links XML cannot be read: %1 at offset %2")
-                               .arg(QString::fromUtf8(result.description()))
-                               .arg(result.offset));
+    QString error;
+    if (!XmlLoadBounded(doc, text.constData(), size_t(text.size()), pugi::encoding_utf8, &error))
+        throw EFormatError(QStringLiteral("Links XML cannot be read: ") + error);
     ImportFromXML(doc.document_element());
 }
 

@@ -88,15 +88,39 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
         throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
     }
     zip_error_fini(&error);
+    // Our own reference: the written buffer outlives the archive, and Discard frees both
+    // on every path.
+    zip_source_keep(FSource);
+    try {
+        CheckDeclaredSizes();
+    } catch (...) {
+        Discard();
+        throw;
+    }
     FStream = &stream;
     FChanged = false;
+}
+
+void TVantDocumentDesktopStrategy::CheckDeclaredSizes() const
+{
+    const zip_int64_t count = zip_get_num_entries(ZipFile, 0);
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(ZipFile, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue; // reading such an entry stops at the entry limit
+        // An entry beyond the entry limit fails alone, when it is read.
+        total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(MaxArchiveSize) + 1));
+        if (total > MaxArchiveSize)
+            throw EFormatError(QStringLiteral("The archive unpacks to more than %1 bytes.").arg(MaxArchiveSize));
+    }
 }
 
 void TVantDocumentDesktopStrategy::AfterSave()
 {
     if (!ZipFile)
         return;
-    zip_source_keep(FSource); // keep the written buffer after the archive is closed
     const bool changed = FChanged && FWritable;
     if (zip_close(ZipFile) < 0) {
         const QString text = ZipErrorText(ZipFile);
@@ -143,33 +167,64 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     const qint64 index = Locate(path);
     if (index < 0)
         throw TVantException(QStringLiteral("Entry not found: ") + path);
+    const auto unreadable = [&](const QString& reason) {
+        return EFormatError(QStringLiteral("Entry could not be read: ") + path + QStringLiteral(": ") + reason);
+    };
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(ZipFile, zip_uint64_t(index), 0, &st) < 0)
-        RaiseZip(QStringLiteral("Entry could not be read: ") + path, ZipFile);
+        throw unreadable(ZipErrorText(ZipFile));
+    // The declared size is what the bytes must unpack to; nothing is allocated from it
+    // before the bytes exist, and unpacking stops as soon as they pass it.
+    const qint64 limit =
+        (st.valid & ZIP_STAT_SIZE) ? qint64(qMin<zip_uint64_t>(st.size, MaxEntrySize + 1)) : MaxEntrySize;
+    if (limit > MaxEntrySize)
+        throw unreadable(QStringLiteral("it unpacks to more than %1 bytes").arg(MaxEntrySize));
     zip_file_t* file = zip_fopen_index(ZipFile, zip_uint64_t(index), 0);
     if (!file)
-        RaiseZip(QStringLiteral("Entry could not be read: ") + path, ZipFile);
+        throw unreadable(ZipErrorText(ZipFile));
+    constexpr qint64 chunk = 64 * 1024;
     QByteArray result;
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > 0)
-        result.resize(qsizetype(st.size));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == result.size())
-            result.resize(qMax<qsizetype>(result.size() * 2, 64 * 1024));
-        const zip_int64_t n = zip_fread(file, result.data() + filled, zip_uint64_t(result.size() - filled));
-        if (n < 0) {
-            const QString text = QString::fromUtf8(zip_file_strerror(file));
-            zip_fclose(file);
-            throw TVantException(QStringLiteral("Entry could not be read: ") + path + QStringLiteral(": ") + text);
+    qint64 filled = 0;
+    try {
+        for (;;) {
+            // One byte more than the limit tells an entry that unpacks to more.
+            const qint64 wanted = qMin(chunk, limit + 1 - filled);
+            if (result.size() < filled + wanted)
+                result.resize(qMax<qint64>(filled + wanted, qMin<qint64>(result.size() * 2, limit + 1)));
+            const zip_int64_t n = zip_fread(file, result.data() + filled, zip_uint64_t(wanted));
+            if (n < 0)
+                throw unreadable(QString::fromUtf8(zip_file_strerror(file)));
+            if (n == 0)
+                break;
+            filled += n;
+            if (filled > limit)
+                throw unreadable(QStringLiteral("it unpacks to more than its declared size"));
         }
-        if (n == 0)
-            break;
-        filled += qsizetype(n);
+        if ((st.valid & ZIP_STAT_SIZE) && filled != limit)
+            throw unreadable(QStringLiteral("it unpacks to less than its declared size"));
+    } catch (...) {
+        zip_fclose(file);
+        throw;
     }
     zip_fclose(file);
     result.resize(filled);
     return result;
+}
+
+qint64 TVantDocumentDesktopStrategy::AddSource(const QString& path, zip_source_t* source, const QByteArray& kept)
+{
+    if (!source)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+    const zip_int64_t index =
+        zip_file_add(ZipFile, path.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+    }
+    FAdded.insert(path, kept);
+    FChanged = true;
+    return index;
 }
 
 void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteArray& bytes)
@@ -181,18 +236,24 @@ void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteA
     const QByteArray kept = bytes;
     zip_source_t* source =
         zip_source_buffer(ZipFile, kept.isEmpty() ? nullptr : kept.constData(), zip_uint64_t(kept.size()), 0);
-    if (!source)
-        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
-    const zip_int64_t index =
-        zip_file_add(ZipFile, path.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
-    }
-    FAdded.insert(path, kept);
-    FChanged = true;
+    const qint64 index = AddSource(path, source, kept);
     if (zip_set_file_compression(ZipFile, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+}
+
+void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, TVantDocumentDesktopStrategy& source,
+                                                  const QString& sourcePath)
+{
+    CheckWritable();
+    const qint64 sourceIndex = source.Locate(sourcePath);
+    if (sourceIndex < 0)
+        throw TVantException(QStringLiteral("Entry not found: ") + sourcePath);
+    [[maybe_unused]] const QByteArray previous = FAdded.value(path);
+    // A whole entry taken from another archive keeps its compressed bytes, method and CRC.
+    zip_source_t* raw = zip_source_zip(ZipFile, source.ZipFile, zip_uint64_t(sourceIndex), 0, 0, -1);
+    AddSource(path, raw, QByteArray());
+    // Read back it would be the stored bytes, not what they unpack to.
+    FAdded.remove(path);
 }
 
 void TVantDocumentDesktopStrategy::RemoveResource(const QString& path)
@@ -251,6 +312,16 @@ QByteArray TVantDocumentDesktopProxy::ReadArchiveEntry(const QString& path) cons
     if (!FArchiveReader)
         throw TVantException(QStringLiteral("ID not exist."));
     return FArchiveReader->GetResource(path);
+}
+
+bool TVantDocumentDesktopProxy::CopyStoredStream(const QString& id, IDocumentStrategy& target, const QString& path)
+{
+    auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(&target);
+    const auto entry = FArchiveEntries.constFind(id);
+    if (!archive || !FArchiveReader || entry == FArchiveEntries.constEnd())
+        return false;
+    archive->AddRawResource(path, *FArchiveReader, *entry);
+    return true;
 }
 
 QByteArray TVantDocumentDesktopProxy::ExtractStream(const QString& id) const

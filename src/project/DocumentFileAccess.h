@@ -19,6 +19,14 @@ typedef struct zip_source zip_source_t;
 
 class TVantDocumentDesktopStrategy : public IDocumentStrategy {
 public:
+    // Limits on what an archive unpacks to, as its directory declares it: all entries
+    // together at most MaxArchiveSize bytes (checked when it opens), one entry at most
+    // MaxEntrySize (checked when it is read). An entry is never unpacked beyond its
+    // declared size, so the declared sizes bound what reading takes. Archives and entries
+    // beyond them raise EFormatError.
+    static constexpr qint64 MaxEntrySize = qint64(256) << 20;
+    static constexpr qint64 MaxArchiveSize = qint64(2) << 30;
+
     TVantDocumentDesktopStrategy() = default;
     ~TVantDocumentDesktopStrategy() override;
     TVantDocumentDesktopStrategy(const TVantDocumentDesktopStrategy&) = delete;
@@ -26,15 +34,21 @@ public:
 
     // Opens the archive held by stream: read-write for omReadWrite (an empty stream
     // becomes a new, empty archive), read-only otherwise. The stream must outlive the
-    // open archive; AfterSave writes the result back into it.
+    // open archive; AfterSave writes the result back into it. Bytes that are no archive
+    // raise TVantException, an archive beyond the size limits EFormatError.
     void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) override;
     // Closes the archive; in read-write mode the updated archive replaces the stream's
     // bytes. The archive object is released also when closing fails.
     void AfterSave() override;
-    // The entry's decompressed bytes; raises when there is no such entry.
+    // The entry's decompressed bytes; raises when there is no such entry, and
+    // EFormatError when its bytes do not unpack to what the directory declares.
     QByteArray GetResource(const QString& path) override;
     // Replaces the entry of that name or adds a new deflated one.
     void AddResource(const QString& path, const QByteArray& bytes) override;
+    // Replaces the entry of that name or adds one with the stored (compressed) bytes and
+    // checksum of sourcePath in source, copied as they are without unpacking them.
+    // source must stay open until this archive is closed.
+    void AddRawResource(const QString& path, TVantDocumentDesktopStrategy& source, const QString& sourcePath);
     // Deletes the entry when it exists.
     void RemoveResource(const QString& path) override;
     // An entry of exactly this name exists.
@@ -49,6 +63,9 @@ public:
 private:
     void CheckOpen() const;
     void CheckWritable() const;
+    void CheckDeclaredSizes() const;
+    // Common end of AddResource and AddRawResource: the source becomes the entry.
+    qint64 AddSource(const QString& path, zip_source_t* source, const QByteArray& kept);
     qint64 Locate(const QString& path) const;
     void Discard();
 
@@ -72,6 +89,8 @@ public:
     bool IsExist(const QString& id) const override;
     // A copy of the cached stream; raises "ID not exist." when none is cached.
     QByteArray ExtractStream(const QString& id) const override;
+    // A stream still waiting in the attached archive is copied as stored into target.
+    bool CopyStoredStream(const QString& id, IDocumentStrategy& target, const QString& path) override;
     // Takes the cached stream out; nothing when none is cached.
     std::optional<QByteArray> GetStream(const QString& id) override;
     // Stores the stream under id, replacing what was cached there.

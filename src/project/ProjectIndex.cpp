@@ -10,6 +10,7 @@
 #include "project/VantPageDocument.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,21 +235,13 @@ void TVantProjectIndex::CleanupIcons()
         pugi::xml_document page;
         try {
             LoadDocument(page, DocumentStrategy->GetResource(name));
-        } catch (const EFormatError&) {
+        } catch (const TVantException&) {
             continue; // an unreadable page stays as it is; loading it reports the error
         }
-        std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
-            for (pugi::xml_node child : node.children()) {
-                if (child.type() != pugi::node_element)
-                    continue;
-                if (std::strcmp(child.name(), "icon") == 0) {
-                    SetText(ForceChild(child, "libName"), QString());
-                    SetText(ForceChild(child, "skin"), QString());
-                }
-                walk(child);
-            }
-        };
-        walk(page);
+        for (const pugi::xml_node& icon : Descendants(page, "icon")) {
+            SetText(ForceChild(icon, "libName"), QString());
+            SetText(ForceChild(icon, "skin"), QString());
+        }
         DocumentStrategy->AddResource(name, SaveDocument(page));
     }
 }
@@ -318,8 +311,13 @@ void TVantProjectIndex::ReadItemResources(TVantPage* page)
 void TVantProjectIndex::ReadThumb(TVantPage* page)
 {
     const QString thumbPath = GetThumbPath() + QLatin1Char('/') + page->GetID() + QStringLiteral(".png");
-    if (DocumentStrategy->IsExist(thumbPath))
+    if (!DocumentStrategy->IsExist(thumbPath))
+        return;
+    try {
         page->SetThumbData(DocumentStrategy->GetResource(thumbPath));
+    } catch (const EFormatError&) {
+        // Bytes that do not unpack give no thumbnail, like bytes that are no picture.
+    }
 }
 
 void TVantProjectIndex::CachePageStream(TVantPage* page)
@@ -327,8 +325,10 @@ void TVantProjectIndex::CachePageStream(TVantPage* page)
     DocumentProxy->AddStream(page->GetID(), DocumentStrategy->GetResource(page->GetPath()));
 }
 
-void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* parent)
+void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* parent, int level)
 {
+    if (level > MaxTreeLevel && (element.child("module") || element.child("page")))
+        throw TVantException(ReadErrorMessage);
     for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -339,15 +339,15 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
             auto* module = new TVantModule(XmlAttrText(child.attribute("name")).trimmed(), parent, id);
             module->SetIsExpanded(ReadBool(child, "expanded", false));
             parent->AppendChild(module);
-            ReadModules(child, module);
+            ReadModules(child, module, level + 1);
             module->SetModifiedFlag(false);
         } else if (std::strcmp(child.name(), "page") == 0) {
-            ReadPage(child, parent);
+            ReadPage(child, parent, level);
         }
     }
 }
 
-TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* parent)
+TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* parent, int level)
 {
     const QString id = XmlAttrText(element.attribute("ID")).trimmed();
     // A page whose id is no valid id or whose entry is missing is dropped with
@@ -371,7 +371,7 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
         page->SetIsLastOpen(true);
     ReadItemImages(element, page);
     ReadItemResources(page);
-    ReadModules(element, page);
+    ReadModules(element, page, level + 1);
     page->SetModifiedFlag(false);
     return page;
 }
@@ -493,25 +493,24 @@ TVantPage* TVantProjectIndex::FindPageByID(const QString& id) const
 
 void TVantProjectIndex::RestoreImagePaths(const pugi::xml_node& root) const
 {
-    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (std::strcmp(child.name(), "URL") == 0) {
-                const QString key = Text(child);
-                // Only a plain key names a cached image; other texts (web addresses,
-                // paths) are left alone.
-                if (IsValidImageKey(key) && !QFileInfo::exists(key)) {
-                    const TImageCacheEntity* entity = FindImage(key);
-                    const QString path = entity ? entity->CachePath : ImageCachePath(key);
-                    if (QFileInfo::exists(path))
-                        SetText(child, path);
-                }
-            }
-            walk(child);
+    for (const pugi::xml_node& element : Descendants(root, "URL")) {
+        const QString key = Text(element);
+        // Only a plain key names a cached image; other texts (web addresses, paths) are
+        // left alone.
+        if (IsValidImageKey(key) && !QFileInfo::exists(key)) {
+            const TImageCacheEntity* entity = FindImage(key);
+            const QString path = entity ? entity->CachePath : ImageCachePath(key);
+            if (QFileInfo::exists(path))
+                SetText(element, path);
         }
-    };
-    walk(root);
+    }
+}
+
+void TVantProjectIndex::ReportPageLoadError(TVantPage* page, const QString& error)
+{
+    qWarning().noquote() << "The page" << page->GetID() << "could not be loaded:" << error;
+    if (OnPageLoadError)
+        OnPageLoadError(page, error);
 }
 
 // ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     {
         return QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
     }
+    // Modules and pages nest at most this many levels deep.
+    static constexpr int MaxTreeLevel = 1000;
     // Versions this program writes.
     static QString IndexVersion() { return QStringLiteral("1.6"); }
     static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
@@ -111,6 +114,10 @@ public:
     static QString ImageCachePath(const QString& key);
     // Turns the image keys in "URL" elements below root back into cached image files.
     void RestoreImagePaths(const pugi::xml_node& root) const;
+    // A page or master failed to load (once per item): logged and handed to
+    // OnPageLoadError, through which the project manager tells the user.
+    void ReportPageLoadError(TVantPage* page, const QString& error);
+    std::function<void(TVantPage* page, const QString& error)> OnPageLoadError;
 
     // ---- state ----
     IPageItemManager* Manager = nullptr;
@@ -131,8 +138,11 @@ protected:
     void ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam);
     void CleanupIcons();
     void ReadImages(pugi::xml_node project);
-    void ReadModules(pugi::xml_node modules, TVantPageItem* parent);
-    TVantPage* ReadPage(pugi::xml_node element, TVantPageItem* parent);
+    // Reads the modules and pages below element into parent; level is the nesting level
+    // of the items read (1 below the main module). Deeper than MaxTreeLevel raises the
+    // read error.
+    void ReadModules(pugi::xml_node element, TVantPageItem* parent, int level = 1);
+    TVantPage* ReadPage(pugi::xml_node element, TVantPageItem* parent, int level);
     void ReadMasters(pugi::xml_node masters);
     void ReadFavoriteColors(pugi::xml_node project);
     void ReadItemImages(pugi::xml_node element, TVantPage* page);

@@ -115,12 +115,9 @@ int CompareVersion(const QString& a, const QString& b)
 
 void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes)
 {
-    const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, pugi::encoding_auto);
-    if (!result)
-        throw EFormatError(QStringLiteral("XML error at offset %1: %2")
-                               .arg(result.offset)
-                               .arg(QString::fromUtf8(result.description())));
+    QString error;
+    if (!XmlLoadBounded(doc, bytes.constData(), static_cast<size_t>(bytes.size()), pugi::encoding_auto, &error))
+        throw EFormatError(error);
 }
 
 namespace {

@@ -86,7 +86,8 @@ void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 // zero or positive.
 int CompareVersion(const QString& a, const QString& b);
 
-// Parses a whole document; a malformed text raises EFormatError.
+// Parses a whole document; a malformed text, or one nesting deeper than KMaxXmlDepth,
+// raises EFormatError.
 void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes);
 // The document's text with the XML declaration, CRLF line ends and two-space
 // indentation, with a leading UTF-8 byte-order mark when asked.

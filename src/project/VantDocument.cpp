@@ -54,12 +54,24 @@ pugi::xml_node LoadedRoot(TVantPage* page)
 
 void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (std::strcmp(child.name(), "URL") == 0)
-            list.append(child);
-        CollectUrlElements(child, list);
+    for (const pugi::xml_node& element : Descendants(node, "URL"))
+        list.append(element);
+}
+
+// Called while an opening error is handled. What the file's bytes cause (malformed or
+// too deep XML, entries that do not unpack, memory running out) leaves as the read error;
+// the program's other errors (newer versions, a conversion the user refused) pass as
+// they are.
+[[noreturn]] void RethrowAsOpenError()
+{
+    try {
+        throw;
+    } catch (const EFormatError&) {
+        throw TVantException(TVantProjectIndex::GetReadErrorMessage());
+    } catch (const TVantException&) {
+        throw;
+    } catch (...) {
+        throw TVantException(TVantProjectIndex::GetReadErrorMessage());
     }
 }
 
@@ -119,9 +131,13 @@ void TVantDocument::EndAccess()
 void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback, TDocumentOpenMode openMode)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file: a device or a pipe could hand out bytes without end or block.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
                              QStringLiteral("文件正在被其他程序使用。"));
+    // No archive this large stays within what a project may unpack to.
+    if (file.size() > TVantDocumentDesktopStrategy::MaxArchiveSize)
+        throw TVantException(GetReadErrorMessage());
     FFileStream = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw TVantException(QLatin1Char('"') + QFileInfo(fileName).fileName() + QStringLiteral("\" ") +
@@ -138,7 +154,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     try {
         BeginAccess(stream);
     } catch (const TVantException&) {
-        // Not a ZIP archive.
+        // Not a ZIP archive, or one beyond the size limits.
         throw TVantException(GetReadErrorMessage());
     }
     FOpeningStream = &stream;
@@ -160,7 +176,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
                 // the reading error is the one to report
             }
         }
-        throw;
+        RethrowAsOpenError();
     }
     if (OpenPlatform == opDesktop)
         EndAccess();
@@ -316,7 +332,7 @@ void TVantDocument::WritePage(TVantPage* page)
 {
     WriteThumb(page);
     SavePageImages(page);
-    DocumentStrategy->AddResource(page->GetPath(), page->SaveToStream());
+    WritePageEntry(page);
     if (const pugi::xml_node root = LoadedRoot(page))
         RestoreImagePaths(root);
     if (FIsUpdateModified) {
@@ -327,6 +343,20 @@ void TVantDocument::WritePage(TVantPage* page)
         }
         page->SetIsSpecialModified(false);
     }
+}
+
+void TVantDocument::WritePageEntry(TVantPage* page)
+{
+    QByteArray xml;
+    try {
+        xml = page->SaveToStream();
+    } catch (const EFormatError&) {
+        // Stored bytes that do not unpack are written through exactly as stored.
+        if (page->GetIsLoaded() || !DocumentProxy->CopyStoredStream(page->GetID(), *DocumentStrategy, page->GetPath()))
+            throw;
+        return;
+    }
+    DocumentStrategy->AddResource(page->GetPath(), xml);
 }
 
 void TVantDocument::WriteThumb(TVantPage* page)

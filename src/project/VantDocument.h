@@ -70,6 +70,8 @@ protected:
     void EndAccess();
     void WriteItems(TVantPageItem* item);
     void WritePage(TVantPage* page);
+    // The page's XML into its entry; stored bytes that do not unpack are copied through.
+    void WritePageEntry(TVantPage* page);
     void WriteThumb(TVantPage* page);
     void SavePageImages(TVantPage* page);
     void SaveImageToZipForLoadXml(TVantPage* page);

@@ -40,8 +40,8 @@ void TVantMasterPage::Load()
         auto document = std::make_unique<TVantMasterPageDocument>(this);
         document->Load(stream);
         document->SetID(FID);
+        FDocument->RestoreImagePaths(document->XmlDocument()->document_element());
         FMasterPageDocument = std::move(document);
-        return FMasterPageDocument->XmlDocument()->document_element();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "project/VantPageDocument.h"
 
+#include "components/VantGroup.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 #include "project/ProjectIndex.h"
@@ -74,6 +75,7 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 {
     FXmlDocument = std::make_unique<pugi::xml_document>();
     LoadDocument(*FXmlDocument, stream);
+    CheckComItemsLimits(*FXmlDocument);
 }
 
 QByteArray TVantBasePageDocument::ExtractStream() const
@@ -492,6 +494,7 @@ void TVantMasterPageDocument::Load(const QByteArray& stream)
 {
     auto document = std::make_unique<pugi::xml_document>();
     LoadDocument(*document, stream);
+    CheckComItemsLimits(*document);
     FXmlDocument = std::move(document);
 }
 

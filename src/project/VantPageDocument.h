@@ -36,7 +36,8 @@ public:
 
     // Replaces the XML with a new, empty page made from the project parameters.
     void CreateNew(const TVantProjectParams& params);
-    // Parses a whole page file; a malformed text raises EFormatError.
+    // Parses a whole page file; a malformed text, or components beyond the limits
+    // (CheckComItemsLimits), raise EFormatError.
     void Load(const QByteArray& stream);
     // The page file's bytes, byte-order mark first.
     QByteArray ExtractStream() const;

@@ -46,4 +46,11 @@ public:
         AddStream(id, QByteArray(stream.constData(), stream.size()));
     }
     virtual void RemoveStream(const QString& id) = 0;
+    // Writes the stream of id into target's entry path exactly as the project file
+    // stores it, without unpacking it (for stored bytes that do not unpack); false when
+    // this cache holds no such stored form.
+    virtual bool CopyStoredStream(const QString& /*id*/, IDocumentStrategy& /*target*/, const QString& /*path*/)
+    {
+        return false;
+    }
 };

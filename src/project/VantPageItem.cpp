@@ -512,20 +512,47 @@ void TVantPage::CreateNew()
     FIsLoaded = true;
 }
 
-void TVantPage::LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build)
+void TVantPage::LoadCachedStream(const std::function<void(const QByteArray&)>& build)
 {
+    if (FLoadFailed)
+        return;
     bool found = false;
-    const QByteArray stream = TakeCachedStream(&found);
+    QByteArray stream;
+    try {
+        stream = TakeCachedStream(&found);
+    } catch (...) {
+        // Stored bytes that do not unpack stay in the cache as they are.
+        LoadFailed();
+        return;
+    }
     if (!found)
         return;
     try {
-        FDocument->RestoreImagePaths(build(stream));
+        build(stream);
         FIsLoaded = true;
     } catch (...) {
         // The item stays without document; its stored bytes go back into the cache so
         // that saving writes them back unchanged instead of losing the page.
         FDocument->DocumentProxy->AddStream(FID, stream);
+        LoadFailed();
     }
+}
+
+void TVantPage::LoadFailed()
+{
+    FLoadFailed = true;
+    QString error;
+    try {
+        throw;
+    } catch (const TVantException& e) {
+        error = e.Message();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        error = QStringLiteral("unknown error");
+    }
+    if (FDocument)
+        FDocument->ReportPageLoadError(this, error);
 }
 
 void TVantPage::Load()
@@ -534,8 +561,8 @@ void TVantPage::Load()
         std::unique_ptr<TVantBasePageDocument> document = CreatePageDocument(this);
         document->Load(stream);
         document->SetID(FID);
+        FDocument->RestoreImagePaths(document->GetRootNode());
         FBasePageDocument = std::move(document);
-        return FBasePageDocument->GetRootNode();
     });
 }
 
@@ -563,10 +590,18 @@ void TVantPage::SetPageFormatConverter(TPageFormatConverter converter)
 void TVantPage::ConvertPageCompatible()
 {
     IDocumentProxy* proxy = FDocument ? FDocument->DocumentProxy.get() : nullptr;
+    if (FLoadFailed)
+        return; // nothing readable to convert; the stored bytes stay as they are
     if (FIsLoaded || !proxy || !proxy->IsExist(FID))
         throw TVantException(QStringLiteral("页面数据转换前不能加载页面数据资源"));
     // The stored bytes stay in the cache until the converted ones replace them.
-    QByteArray stream = proxy->ExtractStream(FID);
+    QByteArray stream;
+    try {
+        stream = proxy->ExtractStream(FID);
+    } catch (const TVantException&) {
+        LoadFailed();
+        return;
+    }
     if (PageFormatConverter())
         stream = PageFormatConverter()(stream);
     proxy->AddStream(FID, stream);

@@ -242,6 +242,9 @@ public:
     void SetPageStatus(TVantPageStatus value);
     TVantPageStatus GetPageStatus() const { return FPageStatus; }
     bool GetIsLoaded() const { return FIsLoaded; }
+    // Loading the page failed (its stored XML does not unpack, parse or fit the limits):
+    // it stays unloaded and is not tried again; saves write its stored bytes through.
+    bool GetIsLoadFailed() const { return FLoadFailed; }
     bool HaveSourceLink() const { return !FComLinkSources.isEmpty(); }
 
     // ---- images: ordered, looked up by key; the entities belong to the document ----
@@ -273,11 +276,16 @@ protected:
     TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const override;
     // Takes the page's cached stream out of the document's page cache.
     QByteArray TakeCachedStream(bool* found);
-    // Builds the document from the cached stream (build returns its root element); when
-    // that fails the item stays unloaded and the bytes return to the cache.
-    void LoadCachedStream(const std::function<pugi::xml_node(const QByteArray&)>& build);
+    // Builds the document from the cached stream (build keeps the document only when it
+    // succeeds); when that fails the item stays unloaded, the bytes return to the cache
+    // and the failure is reported once to the document.
+    void LoadCachedStream(const std::function<void(const QByteArray&)>& build);
+    // Marks the page failed and reports it; called while the exception that made it
+    // fail is being handled.
+    void LoadFailed();
 
     bool FIsLoaded = false;
+    bool FLoadFailed = false;
     TVantPageStatus FPageStatus = psWhite;
     QList<TVantComLinkSource*> FComLinkSources;
     QHash<QString, TImageCacheEntity*> FImageList;

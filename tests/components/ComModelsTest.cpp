@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
@@ -330,3 +332,26 @@ TEST_F(ComModelsTest, MasterModelHoldsItsOwnData)
 }
 
 } // namespace
+
+// A process that loaded the catalogue with its common pictures ends normally: the test
+// runs itself again as a child that loads it and leaves it loaded.
+TEST(ComModelsExit, ProcessThatLoadedTheCatalogueExitsCleanly)
+{
+    if (qEnvironmentVariableIsSet("VANTPLEX_CATALOGUE_CHILD")) {
+        ComModelManager()->Init(McSketch);
+        ASSERT_TRUE(ComModelManager()->Load());
+        ASSERT_NE(GetModelCommonAsset("separator"), nullptr);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTPLEX_CATALOGUE_CHILD", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ComModelsExit.ProcessThatLoadedTheCatalogueExitsCleanly"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+}

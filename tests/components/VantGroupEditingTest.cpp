@@ -401,6 +401,58 @@ TEST_F(GroupEditingTest, DeletingOneOfTwoDissolvesTheEditedGroup)
     EXPECT_EQ(Editor.Log.count("content CcComDeleted"), 2);
 }
 
+TEST_F(GroupEditingTest, DeletingOneChildByItselfDissolvesTheEditedGroup)
+{
+    QList<TVantComponent*> children;
+    TVantGroup* group = EditedGroup(2, children);
+    const QString keptID = children[0]->ID();
+    const QString goneID = children[1]->ID();
+    TVantComponent* gone = children[1];
+    QPointer<TVantGroup> alive(group);
+    QList<TVantComponent*> announced;
+    group->OnBeforeDeleteCom = [&](TVantComponent* ACom) { announced << ACom; };
+    Clear();
+    group->DeleteCom2(gone, true, true, true);
+    EXPECT_EQ(announced, QList<TVantComponent*>{gone});
+    EXPECT_FALSE(alive);
+    ASSERT_EQ(Root->Items().size(), 1);
+    EXPECT_EQ(Root->Items().first()->ID(), keptID);
+    // The removal, the end of editing and the ungrouping are undone as one.
+    ASSERT_EQ(Editor.Records.size(), 1);
+    const TUndoRecord& record = Editor.Records.first();
+    EXPECT_EQ(record.Kind, UrCompound);
+    ASSERT_EQ(record.SubRecords.size(), 3);
+    EXPECT_EQ(record.SubRecords[0].Kind, UrDelete);
+    ASSERT_EQ(record.SubRecords[0].Entries.size(), 1);
+    EXPECT_EQ(record.SubRecords[0].Entries[0].ComID, goneID);
+    EXPECT_EQ(record.SubRecords[1].GroupType, GtUnEditGroup);
+    EXPECT_EQ(record.SubRecords[2].GroupType, GtUnGroup);
+    EXPECT_TRUE(Editor.Log.contains("endedit 0"));
+    EXPECT_TRUE(Editor.Log.contains("ungroup 0"));
+    EXPECT_EQ(Editor.Log.last(), "content CcComDeleted");
+
+    // A group that is not being edited keeps its last child; one delete record.
+    QList<TVantComponent*> more;
+    TVantGroup* other = EditedGroup(2, more);
+    Editor.Active = Root;
+    Clear();
+    other->DeleteCom2(more[0], true, true, false);
+    EXPECT_EQ(other->Items(), QList<TVantComponent*>{more[1]});
+    ASSERT_EQ(Editor.Records.size(), 1);
+    EXPECT_EQ(Editor.Records[0].Kind, UrDelete);
+    EXPECT_FALSE(Editor.Log.contains("ungroup 0"));
+
+    // Without undo the edited group still dissolves and nothing is recorded.
+    Make(other, "Button", "again");
+    Editor.Active = other;
+    QPointer<TVantGroup> otherAlive(other);
+    Clear();
+    other->DeleteCom2(more[1], false, true, false);
+    EXPECT_FALSE(otherAlive);
+    EXPECT_TRUE(Editor.Records.isEmpty());
+    EXPECT_TRUE(Editor.Log.contains("ungroup 0"));
+}
+
 TEST_F(GroupEditingTest, DeletingAllChildrenDeletesTheEditedGroup)
 {
     QList<TVantComponent*> children;
@@ -499,6 +551,9 @@ TEST_F(GroupEditingTest, DelayedFreeingAndHandlersBeforeDestruction)
     EXPECT_TRUE(Root->Items().isEmpty());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->ParentControl(), nullptr);
+    // Kept for later freeing, but off the page: neither drawn nor hit.
+    EXPECT_EQ(kept->scene(), nullptr);
+    EXPECT_FALSE(Scene.items().contains(kept.data()));
     ASSERT_EQ(Editor.Records.size(), 1);
     EXPECT_EQ(Editor.Records[0].Entries.size(), 2); // the released one is skipped
     Root->DestroyDelayedFreeComs();

@@ -103,8 +103,9 @@ TEST_F(TextComponentTest, LabelElementInPhoneWireframeProjectReadsBackIdentical)
     for (const auto& [name, value] : expected) {
         ASSERT_TRUE(attr) << name;
         EXPECT_STREQ(attr.name(), name);
-        if (value)
+        if (value) {
             EXPECT_STREQ(attr.value(), value) << name;
+        }
         attr = attr.next_attribute();
     }
     EXPECT_FALSE(attr);

@@ -14,6 +14,12 @@
 
 namespace vantplex::test {
 
+// The archive entry of the page with that ID.
+inline QString PageEntry(const QString& id)
+{
+    return "RUV/" + id + ".vbx";
+}
+
 inline QByteArray MakeArchive(const QList<QPair<QString, QByteArray>>& entries)
 {
     QByteArray bytes;

@@ -33,10 +33,6 @@ const QString Q1 = "E1000000-0000-4000-8000-000000000001";
 const QString Img = TVantProjectIndex::GetImagePath();
 const QString Thumb = TVantProjectIndex::GetThumbPath();
 
-QString PageEntry(const QString& id)
-{
-    return "RUV/" + id + ".vbx";
-}
 QString ThumbEntry(const QString& id)
 {
     return Thumb + "/" + id + ".png";

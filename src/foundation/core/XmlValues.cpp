@@ -130,6 +130,48 @@ QString XmlNodeText(const pugi::xml_node& ANode)
     return QString::fromStdString(out.str());
 }
 
+namespace {
+
+class TXmlDepthWalker : public pugi::xml_tree_walker {
+public:
+    explicit TXmlDepthWalker(int AMaxDepth) : FMaxDepth(AMaxDepth) {}
+    bool for_each(pugi::xml_node&) override { return depth() < FMaxDepth; }
+
+private:
+    int FMaxDepth;
+};
+
+} // namespace
+
+bool XmlDepthWithin(const pugi::xml_node& ANode, int AMaxDepth)
+{
+    // The walker counts the children of ANode as depth 0.
+    TXmlDepthWalker walker(AMaxDepth);
+    pugi::xml_node node = ANode; // a handle: traverse is not const
+    return node.traverse(walker);
+}
+
+bool XmlLoadBounded(pugi::xml_document& ADoc, const void* AData, size_t ASize, pugi::xml_encoding AEncoding,
+                    QString* AError)
+{
+    const pugi::xml_parse_result result = ADoc.load_buffer(AData, ASize, pugi::parse_default, AEncoding);
+    if (!result) {
+        if (AError)
+            *AError = QStringLiteral("XML error at offset %1: %2")
+                          .arg(result.offset)
+                          .arg(QString::fromUtf8(result.description()));
+        ADoc.reset();
+        return false;
+    }
+    if (!XmlDepthWithin(ADoc, KMaxXmlDepth)) {
+        if (AError)
+            *AError = QStringLiteral("XML nests deeper than %1 levels").arg(KMaxXmlDepth);
+        ADoc.reset();
+        return false;
+    }
+    return true;
+}
+
 QString XmlSingleText(float AValue)
 {
     return FormatFloat15(static_cast<double>(AValue));

@@ -55,6 +55,17 @@ void XmlClearNode(pugi::xml_node ANode);
 // line breaks.
 QString XmlNodeText(const pugi::xml_node& ANode);
 
+// XML read from files and sheets nests at most this many elements deep; deeper text is
+// refused before anything walks it (walks that recurse would run out of stack).
+inline constexpr int KMaxXmlDepth = 4096;
+// Whether no node below ANode lies more than AMaxDepth levels below it (its children are
+// level 1). Walks without recursion.
+bool XmlDepthWithin(const pugi::xml_node& ANode, int AMaxDepth);
+// Parses a whole text; false for malformed text and for text nesting deeper than
+// KMaxXmlDepth, with the reason in AError when given. The document is then empty.
+bool XmlLoadBounded(pugi::xml_document& ADoc, const void* AData, size_t ASize, pugi::xml_encoding AEncoding,
+                    QString* AError = nullptr);
+
 // A single-precision value in general form with at most 15 significant digits and "." as
 // separator: 3 is "3", 16/9 is "1.77777779102325", 0.1 is "0.100000001490116".
 QString XmlSingleText(float AValue);

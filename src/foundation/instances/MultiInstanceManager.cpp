@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/core/XmlValues.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/instances/InstanceServiceImp.h"
 #include "foundation/instances/ProcessTools.h"
@@ -345,8 +346,7 @@ void TMultiInstanceManager::LoadLocked()
         if (text.isEmpty())
             return; // an empty document: every service keeps its state
         pugi::xml_document doc;
-        if (!doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
-                             pugi::encoding_auto))
+        if (!XmlLoadBounded(doc, text.constData(), static_cast<size_t>(text.size()), pugi::encoding_auto))
             return;
         const pugi::xml_node root = doc.child("Vantplex");
         if (!root)

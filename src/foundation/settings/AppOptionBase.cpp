@@ -3,9 +3,12 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -35,6 +38,22 @@ void KeepAside(const QString& fileName)
     if (!QFile::rename(fileName, bad))
         QFile::copy(fileName, bad);
     qWarning().noquote() << "Unreadable option file kept as" << bad;
+}
+
+// A save cut short between writing and renaming (the process killed) leaves its
+// temporary file "<name>.XXXXXX" beside the file for ever. One untouched for a minute
+// belongs to no save still running, in this process or another.
+void RemoveStaleSaveFiles(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList candidates = info.absoluteDir().entryInfoList(
+        {info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& candidate : candidates)
+        if (pattern.match(candidate.fileName()).hasMatch() && candidate.lastModified().toUTC() < stale)
+            QFile::remove(candidate.absoluteFilePath());
 }
 
 } // namespace
@@ -76,6 +95,7 @@ std::optional<QByteArray> TAppOptionBase::EncodeFileBytes(const QByteArray& Text
 void TAppOptionBase::Open()
 {
     const QString fileName = GetOptionFileName();
+    RemoveStaleSaveFiles(fileName);
     if (!QFileInfo::exists(fileName)) {
         CreateDefaultData();
         return;

@@ -6,7 +6,8 @@
 // Opening never fails: a missing file becomes the default document, written at once; a
 // file that cannot be read, deciphered or parsed is kept aside as "<name>.bad" before the
 // defaults replace it. Saving goes through a temporary file renamed over the old one, so
-// a crash or a second instance never leaves a half-written file. The file's folder is
+// a crash or a second instance never leaves a half-written file; temporary files that a
+// killed save left behind are removed when the store opens. The file's folder is
 // created private to the user (0700), the file itself 0600.
 
 #include "foundation/settings/JsonUtils.h"

@@ -341,12 +341,19 @@ void Step_2_8(const pugi::xml_node& AC)
     }
 }
 
+// The old background colour as the copies of step "2.9" read it: 0 when missing, nothing
+// when its text is no integer (the copy is then skipped).
+std::optional<qint64> OldBackgroundColor(const pugi::xml_node& AProps)
+{
+    const pugi::xml_node background = AProps.child("backgroundColor");
+    return background ? TextToVclInt64(Text(background)) : std::optional<qint64>(0);
+}
+
 // The border of a kind that drew it in its background colour: the old background colour
 // and opacity become the border's; skipped when the colour is no integer.
 void CopyBackgroundToBorder(pugi::xml_node AProps)
 {
-    const pugi::xml_node background = AProps.child("backgroundColor");
-    const std::optional<qint64> color = background ? TextToVclInt64(Text(background)) : std::optional<qint64>(0);
+    const std::optional<qint64> color = OldBackgroundColor(AProps);
     if (!color)
         return;
     SetChildText(AProps, "borderColor", QString::number(*color));
@@ -383,10 +390,7 @@ void Step_2_9(const pugi::xml_node& AC)
             SetOpaque(props, "textColor", "textAlpha", QStringLiteral("-16777216"));
         } else if (kind == QLatin1String("ProgressBar")) {
             SetOpaque(props, "borderColor", "borderAlpha", darkGray);
-            const pugi::xml_node background = props.child("backgroundColor");
-            const std::optional<qint64> color =
-                background ? TextToVclInt64(Text(background)) : std::optional<qint64>(0);
-            if (color) {
+            if (const std::optional<qint64> color = OldBackgroundColor(props)) {
                 const quint32 indicator = OldColorToAlphaColor(*color, OpacityOf(ChildText(props, "backgroundAlpha")));
                 SetChildText(props, "indicatorColor", QString::number(indicator));
             }
@@ -435,14 +439,19 @@ void Step_3_1(const pugi::xml_node& AC)
     }
 }
 
-// Parses the text; text that is no XML raises EFormatError, a document without a root
-// element is no error.
+// Parses the text with the project files' reader; text that is no XML raises EFormatError,
+// a document without a root element (empty, or a declaration alone) is no error.
 void ParseComXml(pugi::xml_document& ADoc, const QByteArray& AText)
 {
-    const pugi::xml_parse_result result = ADoc.load_buffer(AText.constData(), static_cast<size_t>(AText.size()),
-                                                           pugi::parse_default, pugi::encoding_auto);
-    if (!result && result.status != pugi::status_no_document_element)
-        LoadDocument(ADoc, AText); // raises the reader's error
+    try {
+        LoadDocument(ADoc, AText);
+    } catch (const EFormatError&) {
+        pugi::xml_document probe;
+        if (probe.load_buffer(AText.constData(), static_cast<size_t>(AText.size())).status !=
+            pugi::status_no_document_element)
+            throw;
+        ADoc.reset();
+    }
 }
 
 } // namespace
@@ -524,7 +533,9 @@ QByteArray UpdatePageStream(const QByteArray& AStream)
 QString UpdateComXmlText(const QString& AXml, int AMode)
 {
     pugi::xml_document doc;
-    ParseComXml(doc, AXml.toUtf8());
+    // The text is decoded already: its UTF-8 bytes go to the reader behind a byte-order
+    // mark, so that an encoding its declaration names ("ISO-8859-1") is not applied twice.
+    ParseComXml(doc, QByteArray("\xEF\xBB\xBF") + AXml.toUtf8());
     if (pugi::xml_node root = doc.document_element()) {
         const QString version = XmlAttrText(root.attribute("version"));
         const bool upgrade = AMode == cxmPageTemplate || AMode == cxmPageFragment ||

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,4 +142,31 @@ TEST(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
     EXPECT_EQ(ReadFileBytes(file + ".bad"), written);
     EXPECT_TRUE(TDesUtil::DecryptBytes(ReadFileBytes(file), "another key text"))
         << "the defaults, under the key in effect";
+}
+
+TEST(OptionFile, TemporaryFilesOfKilledSavesAreRemovedAtStart)
+{
+    TPlainStore probe;
+    const QString file = probe.GetOptionFileName();
+    WriteFileBytes(file, "{}");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const auto make = [&](const QString& path, bool stale) {
+        WriteFileBytes(path, "{\"half\": ");
+        if (stale) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make(file + ".aB3xY9", true);  // a save killed an hour ago
+    make(file + ".Qw12Er", false); // a save running in another instance just now
+    make(file + ".bad", true);     // kept aside on purpose
+    make(file + ".abc", true);     // not a temporary name
+    make(StoreFolder() + "/other.vko.aB3xY9", true);
+
+    auto store = TAppOptionBase::Create<TPlainStore>();
+    EXPECT_FALSE(QFile::exists(file + ".aB3xY9"));
+    for (const QString& kept : {file + ".Qw12Er", file + ".bad", file + ".abc", StoreFolder() + "/other.vko.aB3xY9"})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(store->Data(), TJson::object());
 }

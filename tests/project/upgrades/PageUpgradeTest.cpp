@@ -221,6 +221,62 @@ TEST_F(PageUpgradeTest, ComponentSheetsTemplatesAndFragmentsByMode)
     EXPECT_NO_THROW(UpdatePageStream(QByteArray()));
 }
 
+TEST_F(PageUpgradeTest, XmlTextsKeepTheirCharactersWhateverTheirDeclarationSays)
+{
+    // The text is decoded already; a declaration naming another encoding must not make
+    // the reader decode it again.
+    const QString fragment = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                            "<fragment><control controlTypeID=\"Label\"><controlProperties>"
+                                            "<caption>Menü 中</caption><text>Menü 中</text>"
+                                            "</controlProperties></control></fragment>");
+    const auto child = [](const QString& AXml, const char* APath) {
+        pugi::xml_document doc;
+        ProjectXml::LoadDocument(doc, AXml.toUtf8());
+        return QString::fromUtf8(doc.select_node(APath).node().text().get());
+    };
+    EXPECT_EQ(child(UpdateComXmlText(fragment, 2), "//caption"), QStringLiteral("Menü 中"));
+    const QString upgraded = UpdateComXmlText(fragment, cxmPageFragment);
+    EXPECT_EQ(child(upgraded, "//caption"), QStringLiteral("Menü 中"));
+    EXPECT_EQ(child(upgraded, "//textSet/text"), QStringLiteral("Men%C3%BC+%E4%B8%AD"));
+}
+
+TEST_F(PageUpgradeTest, CanvasOutlinesBecomeShapeOutlines)
+{
+    struct Case {
+        const char* Props; // the former "Canvas"'s outline children
+        const char* Shape; // then: shapeBorderType, radius, dashMode ("" when missing)
+        const char* Radius;
+        const char* DashMode;
+    };
+    const Case cases[] = {
+        {"<shapeBorderType>SbRoundRectangle</shapeBorderType>", "SbRectangle", "18", ""},
+        {"<shapeBorderType>sbrounddotrectangle</shapeBorderType>", "SbRectangle", "18", "SdDash"},
+        {"<shapeBorderType>SbRoundRectangle</shapeBorderType><radius>5</radius>", "SbRectangle", "5", ""},
+        {"<shapeBorderType>SbEllipse</shapeBorderType><radius>5</radius>", "SbEllipse", "5", ""},
+        {"<shapeBorderType>SbStar</shapeBorderType>", "SbStar", "", ""},
+        {"<shapeBorderType>SbHexagon</shapeBorderType>", "SbRectangle", "", ""},
+        {"<shapeBorderType>sbellipse</shapeBorderType>", "SbRectangle", "", ""},
+        {"<borderType>BtRectangle</borderType><radius>9</radius>", "SbRectangle", "0", ""},
+        {"<borderType>BtRoundRectangle</borderType><radius>9</radius>", "SbRectangle", "9", ""},
+        {"<borderType>BtDottedLine</borderType><radius>9</radius>", "SbRectangle", "9", "SdDash"},
+        {"<borderType>BtWavy</borderType><radius>9</radius>", "SbRectangle", "0", ""},
+        {"<radius>9</radius>", "SbRectangle", "9", ""},
+    };
+    for (const Case& c : cases) {
+        const QByteArray page = QByteArray("<vantup version=\"3.0\"><controls><control controlTypeID=\"Canvas\">"
+                                           "<controlProperties>") +
+            c.Props + "</controlProperties></control></controls></vantup>";
+        pugi::xml_document doc;
+        ProjectXml::LoadDocument(doc, UpdatePageStream(page));
+        const pugi::xml_node control = doc.select_node("//control").node();
+        const pugi::xml_node props = control.child("controlProperties");
+        EXPECT_STREQ(control.attribute("controlTypeID").value(), "Shape") << c.Props;
+        EXPECT_STREQ(props.child("shapeBorderType").text().get(), c.Shape) << c.Props;
+        EXPECT_STREQ(props.child("radius").text().get(), c.Radius) << c.Props;
+        EXPECT_STREQ(props.child("dashMode").text().get(), c.DashMode) << c.Props;
+    }
+}
+
 TEST(PageUpgrade, PlatformNames)
 {
     EXPECT_EQ(GetPlatform("MtDesktop"), MtDesktop);
