@@ -24,13 +24,17 @@ LAYERS = [
     "player",
     "editor",
     "render",
+    "assets",
     "services",
     "app",
 ]
 
 # Data-only units that lower layers may include although they live in a higher
 # subsystem's folder (path below the source root -> the lowest layer that may include it).
-DATA_UNITS = {}
+DATA_UNITS = {
+    # The icon record the component kinds store and draw.
+    "assets/VantIconAsset.h": "components",
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")

@@ -10,10 +10,10 @@ Both looks come from one description per picture:
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
 editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
 combo marks), the inspector's text-style and alignment choices and one thumbnail per kind
-and look. The kinds' own look pictures named in
-resources/comsModel.json ("button.png", "Canvas.png", ...) are added to this generator
-together with the kinds that draw them; until a kind's pictures exist they load as none,
-and the insets of its look elements are settled with the pictures.
+and look, and the kinds' own look pictures named in resources/comsModel.json
+("button.png", "Canvas.png", ...), each within the insets its catalogue entry gives.
+Pictures of kinds still to come are added with those kinds; until then they load as
+none.
 
 Run from the repository root:  python3 tools/make_pictures.py
 The output is deterministic (fixed random seeds), so re-running it changes nothing
@@ -1256,6 +1256,53 @@ def _(c):
     c.scribble(10, 10.5, 18, color='ink')
 
 
+# ---------------------------------------------------------------------------
+# Look pictures of the kinds. The kinds recolour them (every pixel that is not fully
+# transparent takes the new colour, keeping its alpha), so they are drawn in one colour
+# and clear inside; each frame stays within its nine-slice border (the catalogue's
+# insets), so that stretching keeps the corners and moves only the straight edges.
+# ---------------------------------------------------------------------------
+FRAME = '#000000'
+
+
+def sketch_frame(c, inset, width=1.3):
+    """A pencil frame inside a border of `inset` pixels: two uneven passes whose ends
+    cross a little at the corners, held within the border."""
+    w, h = c.w, c.h
+    mid = inset / 2
+    for p in range(2):
+        d = []
+        off = (0.15 if p == 0 else -0.15)
+        for (x1, y1, x2, y2) in ((0.3, mid, w - 0.3, mid), (w - mid, 0.3, w - mid, h - 0.3),
+                                 (w - 0.3, h - mid, 0.3, h - mid), (mid, h - 0.3, mid, 0.3)):
+            bow = c.rnd.uniform(-0.25, 0.25)
+            cx, cy = (x1 + x2) / 2 + (bow if x1 == x2 else 0), (y1 + y2) / 2 + (bow if y1 == y2 else 0)
+            if x1 == x2:
+                x1, x2 = x1 + off, x2 + off
+            else:
+                y1, y2 = y1 + off, y2 + off
+            d.append(f'M{x1:.2f},{y1:.2f} Q{cx:.2f},{cy:.2f} {x2:.2f},{y2:.2f}')
+        sw = width * (1.0 if p == 0 else 0.6)
+        c.items.append(f'<path d="{" ".join(d)}" {c.stroke_attrs(FRAME, sw, 0.95 if p == 0 else 0.5)}/>')
+
+
+def wire_frame(c, r=0):
+    c.items.append(f'<rect x="0.5" y="0.5" width="{c.w - 1}" height="{c.h - 1}" rx="{r}" ry="{r}" '
+                   f'fill="none" stroke="{FRAME}" stroke-width="1"/>')
+
+
+def kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    if look['name'] == 'sketch':
+        # button.png: 40 x 22, centre (2, 2, 38, 20); Canvas.png: 189 x 130, centre (2, 2, 187, 128).
+        picture(base + 'button', 40, 22, look, lambda c: sketch_frame(c, 2))
+        picture(base + 'Canvas', 189, 130, look, lambda c: sketch_frame(c, 2))
+    else:
+        # button.png: 40 x 24, centre (3, 3, 37, 21); Canvas.png: 40 x 23, centre (1, 1, 39, 22).
+        picture(base + 'button', 40, 24, look, lambda c: wire_frame(c, 2))
+        picture(base + 'Canvas', 40, 23, look, lambda c: wire_frame(c))
+
+
 def thumbnails(look, ids):
     for kid in ids:
         fn = T.get(kid)
@@ -1279,11 +1326,12 @@ def main():
     for look in (SKETCH, WIRE):
         commons(look)
         scrollbars(look)
+        kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
     selectors()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, flag, toolkit and selector pictures written under {RES}')
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit and selector pictures written under {RES}')
 
 
 if __name__ == '__main__':

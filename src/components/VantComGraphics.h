@@ -4,8 +4,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include "foundation/core/VantTypes.h" // TRotationAngle
+
 enum TShapeType { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
-enum TRotationAngle { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
 
 // Clears Path and fills it with the closed outline of ShapeType inside Rect. Orientation
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,

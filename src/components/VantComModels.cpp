@@ -81,6 +81,14 @@ QImage* GetModelCommonAsset(const QString& Name)
     return nullptr;
 }
 
+bool ReloadCatalogueForLook(TVantComponentSkinType ALook)
+{
+    GetResourceManager()->Clear();
+    TVantComModelManager* manager = ComModelManager();
+    manager->Init(ALook);
+    return manager->Load();
+}
+
 QImage* GetResourceBmp(const QString& Key, const QString& Path)
 {
     TResourceManager* manager = GetResourceManager();
@@ -172,6 +180,11 @@ QString TVantComModel::GetTypeID() const
 QString TVantComModel::GetDisplayName() const
 {
     return JsonReadText(Data, "displayName");
+}
+
+QString TVantComModel::GetCatalogueName() const
+{
+    return IsChineseUILanguage() ? GetDisplayName() : GetTypeID();
 }
 
 int TVantComModel::GetIntByPlatform(TVantPlatform APlatform, const char* Key) const

@@ -57,6 +57,9 @@ public:
 
     QString GetTypeID() const;
     QString GetDisplayName() const;
+    // The kind's name as a default text: the "displayName" under the Simplified Chinese
+    // interface, the kind id under any other language.
+    QString GetCatalogueName() const;
     int GetMeasureWidthByPlatform(TVantPlatform APlatform) const;
     int GetMeasureHeightByPlatform(TVantPlatform APlatform) const;
     int GetTextSizeByPlatform(TVantPlatform APlatform) const;
@@ -164,6 +167,12 @@ bool LoadCommonAssets();
 // A common picture of the current look by name ("separator", "HRule", "CheckMark",
 // "RectangleUp", "Dot", "roundRectangle", "HLine_1", "VLine_1"); nullptr when missing.
 QImage* GetModelCommonAsset(const QString& Name);
+
+// The catalogue's part of a look switch: empties the picture cache (its keys carry no
+// look) and reads the catalogue again for the look; false when reading failed. The main
+// window saves the open page before and loads it again after, so that every component is
+// built anew in the new look (components never change their look in place).
+bool ReloadCatalogueForLook(TVantComponentSkinType ALook);
 
 // The picture cached under Key, else loaded from Path (its extension removed), cached under
 // Key and returned; nullptr when the resources lack it.

@@ -28,11 +28,6 @@ void AddIcons(QList<QImage*>& AIcons, std::initializer_list<const char*> ANames)
         AIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
 }
 
-QString ChildText(const pugi::xml_node& AParent, const char* AName)
-{
-    return QString::fromUtf8(AParent.child(AName).text().get());
-}
-
 void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
 {
     AParent.append_child(AName).text().set(AText.toUtf8().constData());
@@ -85,7 +80,7 @@ void TVantTextComponent::LoadLookFromModel()
         return;
     SetTextColor(Color2AlphaColor(FModel->GetTextColor(), FModel->GetTextAlpha()));
     FIsParseText = FModel->GetIsParseText();
-    FText = IsChineseUILanguage() ? FModel->GetDisplayName() : FModel->GetTypeID();
+    FText = FModel->GetCatalogueName();
 }
 
 void TVantTextComponent::DoInitialize()
@@ -399,7 +394,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    SetText(UrlDecodeToText(ChildText(textSet, "text")));
+    SetText(UrlDecodeToText(XmlChildText(textSet, "text")));
     SetTextSize(XmlAttrInt(textSet.attribute("textSize"), 12));
     const pugi::xml_attribute family = textSet.attribute("textFontFamily");
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
@@ -419,7 +414,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     SetUseDefaultTextSize(XmlAttrBool(textSet.attribute("useDefaultTextSize"), true));
 
     int index = 0;
-    if (!TryXmlTextToInt(ChildText(props, "selectedIndex"), index))
+    if (!TryXmlTextToInt(XmlChildText(props, "selectedIndex"), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -428,11 +423,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlTextToColor(ChildText(props, "selectedColor"), selected))
+    if (!TryXmlTextToColor(XmlChildText(props, "selectedColor"), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlTextToInt(ChildText(props, "textPadding"), padding))
+    if (!TryXmlTextToInt(XmlChildText(props, "textPadding"), padding))
         padding = 0;
     FTextPadding = padding;
 }

@@ -293,6 +293,8 @@ void TUxPopup::Popup(bool modal)
     if (modal) {
         QEventLoop loop;
         connect(form, &TCustomPopupFormEx::Closed, &loop, &QEventLoop::quit);
+        // A window taken down with its owner never closes: the wait ends with it.
+        connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/forms/DialogForm.h"
 
 namespace {
@@ -32,12 +33,6 @@ QColor WithAlpha(TAlphaColor color, qreal opacity)
     return c;
 }
 
-// A colour as style sheets write it ("#AARRGGBB").
-QString CssColor(const QColor& c)
-{
-    return c.name(QColor::HexArgb);
-}
-
 // A soft shadow straight down (direction 90).
 void AddShadow(QWidget* w, int distance, qreal opacity, int blur)
 {
@@ -57,7 +52,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int pixelSize, const QColor
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(CssColor(color)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(GetColorHexText(color.rgba(), 8, true)));
     return label;
 }
 
@@ -294,8 +290,8 @@ void TToast::FadeStep()
         FOpacity = FFadeFrom * (1 - t);
     }
     // The text fades with its box.
-    FLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(CssColor(WithAlpha(0xFFFFFFFFu, FOpacity / 0.7))));
+    FLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(GetColorHexText(WithAlpha(0xFFFFFFFFu, FOpacity / 0.7).rgba(), 8, true)));
     update();
 }
 

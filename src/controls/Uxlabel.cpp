@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "foundation/drawing/GraphicsUtils.h"
+
 TUxlabel::TUxlabel(QWidget* owner) : TUxlabel(QString(), owner)
 {
 }
@@ -62,7 +64,7 @@ void TUxlabel::SetFontColor(TAlphaColor color)
         return;
     FFontColor = color;
     // The label's own sheet, so that no style sheet of its window recolours it.
-    setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(color).name(QColor::HexArgb)));
+    setStyleSheet(QStringLiteral("color: %1;").arg(GetColorHexText(color, 8, true)));
 }
 
 void TUxlabel::ApplyLook()

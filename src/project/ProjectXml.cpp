@@ -34,10 +34,7 @@ void SetText(pugi::xml_node node, const QString& value)
 
 pugi::xml_node ForceChild(pugi::xml_node node, const char* name)
 {
-    pugi::xml_node child = node.child(name);
-    if (!child)
-        child = node.append_child(name);
-    return child;
+    return XmlForceChild(node, name);
 }
 
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source)

@@ -1,10 +1,18 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
 {
     // Groups and containers.
     AFactory.RegisterClass<TVantGroup>(QStringLiteral("__group__"));
+    // Buttons, inputs and texts.
+    AFactory.RegisterClass<TVantButton>(QStringLiteral("Button"));
+    AFactory.RegisterClass<TVantTextInput>(QStringLiteral("TextInput"));
+    AFactory.RegisterClass<TVantLabel>(QStringLiteral("Label"));
+    AFactory.RegisterClass<TVantALink>(QStringLiteral("Link"));
 }

@@ -57,14 +57,24 @@ TEST(PictureGallery, RendersEveryPictureOfBothLooks)
     QStringList ids;
     for (const auto& model : m->AllModels)
         ids << model->TypeID;
-    const QStringList extras = {"components/%1/commons/separator",   "components/%1/commons/HRule",
-                                "components/%1/commons/CheckMark",   "components/%1/commons/RectangleUp",
-                                "components/%1/commons/Dot",         "components/%1/commons/roundRectangle",
-                                "components/%1/commons/HLine_1",     "components/%1/commons/VLine_1",
-                                "components/%1/verticalScrollbar",   "components/%1/verticalScrollbar_thumb",
-                                "components/%1/horizontalScrollbar", "components/%1/horizontalScrollbar_thumb",
-                                "Resource/images/linkFlag",          "Resource/images/linkedSource",
-                                "Resource/images/entryFlag",         "Resource/images/remarkFlag"};
+    const QStringList extras = {"components/%1/commons/separator",
+                                "components/%1/commons/HRule",
+                                "components/%1/commons/CheckMark",
+                                "components/%1/commons/RectangleUp",
+                                "components/%1/commons/Dot",
+                                "components/%1/commons/roundRectangle",
+                                "components/%1/commons/HLine_1",
+                                "components/%1/commons/VLine_1",
+                                "components/%1/verticalScrollbar",
+                                "components/%1/verticalScrollbar_thumb",
+                                "components/%1/horizontalScrollbar",
+                                "components/%1/horizontalScrollbar_thumb",
+                                "components/%1/button",
+                                "components/%1/Canvas",
+                                "Resource/images/linkFlag",
+                                "Resource/images/linkedSource",
+                                "Resource/images/entryFlag",
+                                "Resource/images/remarkFlag"};
 
     const int cols = 10, cellW = 150, cellH = 96, zoom = 2;
     const int rows = (ids.size() + extras.size() + cols - 1) / cols;

@@ -7,13 +7,16 @@
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
     Q_OBJECT
     Q_PROPERTY(int Wobble READ Wobble)         // no row
     Q_PROPERTY(QString Caption READ Caption)   // tied
-    Q_PROPERTY(int Color READ Wobble)          // row without a type yet
+    Q_PROPERTY(int Tooltip READ Wobble)        // row without a type yet
     Q_PROPERTY(int RotationCenter READ Wobble) // row of another type
 public:
     int Wobble() const { return 0; }
@@ -88,8 +91,10 @@ TEST(PropConstsTest, LookUpByName)
 TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
     // A kind adds its class here when it publishes properties.
-    for (const QMetaObject* c : {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject,
-                                 &TVantGroup::staticMetaObject, &TVantRootGroup::staticMetaObject})
+    for (const QMetaObject* c :
+         {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject, &TVantGroup::staticMetaObject,
+          &TVantRootGroup::staticMetaObject, &TVantButton::staticMetaObject, &TVantTextInput::staticMetaObject,
+          &TVantLabel::staticMetaObject, &TVantALink::staticMetaObject})
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
 }
 
@@ -97,7 +102,7 @@ TEST(PropConstsTest, APropertyWithoutItsRowOrOfAnotherTypeIsReported)
 {
     EXPECT_EQ(UntiedComProperties(TUntiedKind::staticMetaObject).join(QLatin1Char('\n')).toStdString(),
               "TUntiedKind::Wobble has no row\n"
-              "TUntiedKind::Color: its row names no type (int)\n"
+              "TUntiedKind::Tooltip: its row names no type (int)\n"
               "TUntiedKind::RotationCenter is int, its row says QPointF");
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "controls/ControlEx.h"
@@ -189,4 +191,20 @@ TEST(UxPopup, WindowClosesWhenItLosesActivationAndByTimer)
     EXPECT_FALSE(popup.Timer()->isActive());
     EXPECT_EQ(closed, 2);
     TVantClock::UseRealClock();
+}
+
+TEST(UxPopup, ModalPopupReturnsWhenItsWindowIsTakenDown)
+{
+    // The owner's window goes away while a modal drop-down waits: the window goes with it
+    // without closing, and the wait must end all the same.
+    auto* owner = new QWidget();
+    owner->resize(200, 100);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    auto* popup = new TUxPopup(owner);
+    popup->resize(120, 80);
+    QPointer<TUxPopup> watch(popup);
+    QTimer::singleShot(50, [owner] { delete owner; });
+    popup->Popup(true);
+    EXPECT_TRUE(watch.isNull());
 }

@@ -123,6 +123,32 @@ TEST_F(PromptWindows, PopInfoIsSharedPerWindow)
     EXPECT_EQ(TPopInfo::Current(), nullptr);
 }
 
+TEST_F(PromptWindows, PopInfoPaintsAtOnceAndRunsNoOtherEvents)
+{
+    // The caller then blocks in its busy step: the panel paints before Show returns, and
+    // no queued event (a click, a timer) runs inside it.
+    class TPaintCounter : public QObject {
+    public:
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++Paints;
+            return false;
+        }
+    } counter;
+    TPopInfo::Show(&Main, QStringLiteral("正在保存"));
+    TPopInfo::Current()->installEventFilter(&counter);
+    bool queuedRan = false;
+    QMetaObject::invokeMethod(
+        &Main, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    TPopInfo::Show(&Main, QStringLiteral("正在保存页面"), QStringLiteral("3 / 8"));
+    EXPECT_GE(counter.Paints, 1);
+    EXPECT_FALSE(queuedRan);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queuedRan);
+}
+
 TEST_F(PromptWindows, ProgressIndicatorIsSharedAndMoves)
 {
     TProgressIndicator* indicator = GetProgressIndicator();

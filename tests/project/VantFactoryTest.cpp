@@ -79,8 +79,8 @@ TEST(VantFactory, UnknownAndMissingKindsRaiseNotFoundAndAreLogged)
 {
     TVantFactory factory;
     RegisterVantKinds(factory);
-    // "button": letter case counts; "": no id; "Button": a row whose class does not exist yet.
-    for (const char* kind : {"button", "", "Button", "NoSuchKind"}) {
+    // "button": letter case counts; "": no id; "Calendar": a row whose class does not exist yet.
+    for (const char* kind : {"button", "", "Calendar", "NoSuchKind"}) {
         try {
             factory.CreateComponent(QString::fromLatin1(kind), nullptr, -1);
             ADD_FAILURE() << "no error for " << kind;

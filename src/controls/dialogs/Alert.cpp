@@ -57,11 +57,14 @@ QPointer<TFrm_PromptAgain>& CurrentPromptAgainForm()
     return form;
 }
 
+// Frees the form of that kind that still exists, then makes the new one over the window
+// that is current after that: when the old form was the modal window (a prompt opened
+// while another waits), the new one must not take it as its owner.
 template <typename TForm>
-TForm* RenewForm(QPointer<TForm>& current, QWidget* owner)
+TForm* RenewForm(QPointer<TForm>& current)
 {
     delete current.data();
-    current = new TForm(owner);
+    current = new TForm(AlertOwner());
     return current.data();
 }
 
@@ -206,7 +209,7 @@ void TAlert::Ok(const QString& AText, const QString& ALinkText, const QString& A
 
 QString TAlert::InputText(bool IsMultiLine, const QString& AText, const QString& LabelText, const QString& Caption)
 {
-    TFormScope<TFrm_Input> form(RenewForm(CurrentInputForm(), AlertOwner()));
+    TFormScope<TFrm_Input> form(RenewForm(CurrentInputForm()));
     form->SetTitle(QStringLiteral("请输入"));
     form->SetIsMultiLine(IsMultiLine);
     form->SetText(AText);
@@ -230,7 +233,7 @@ QString TAlert::InputText(bool IsMultiLine, const QString& AText, const QString&
 QString TAlert::InputText(const QString& AText, const QString& LabelText, const QString& ResultText,
                           const QString& Caption)
 {
-    TFormScope<TFrm_Input> form(RenewForm(CurrentInputForm(), AlertOwner()));
+    TFormScope<TFrm_Input> form(RenewForm(CurrentInputForm()));
     form->SetTitle(QStringLiteral("请输入"));
     form->SetIsMultiLine(false);
     form->SetText(AText);
@@ -252,7 +255,7 @@ QString TAlert::InputText(const QString& AText, const QString& LabelText, const 
 int TAlert::PromptAgain(TDialogButtonTypes DlgBtnTypes, const QString& AText, bool& ABool, const QString& HelpText,
                         const QString& HelpURl, const QString& ATitle)
 {
-    TFormScope<TFrm_PromptAgain> form(RenewForm(CurrentPromptAgainForm(), AlertOwner()));
+    TFormScope<TFrm_PromptAgain> form(RenewForm(CurrentPromptAgainForm()));
     if (!ATitle.isEmpty())
         form->SetTitle(ATitle);
     form->SetMessage(AText);

@@ -1,11 +1,13 @@
 #include "controls/dialogs/FormMemStrInput.h"
 
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "controls/dialogs/DialogParts.h"
@@ -47,6 +49,9 @@ TFrm_Input::TFrm_Input(QWidget* owner) : TFrm_Dialog(owner)
     content->addStretch(0);
     FEdit->hide();
     connect(FEdit, &QLineEdit::textChanged, this, [this] { CheckResultText(); });
+    // Where the last change put its text, for the limit to cut from there.
+    connect(FMemo->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { FLastInsertEnd = position + added; });
     connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { LimitMemo(); });
     resize(580, 410);
     DoCreateInitia({BtOk, BtCancel}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
@@ -105,15 +110,19 @@ void TFrm_Input::CheckResultText()
 
 void TFrm_Input::LimitMemo()
 {
-    if (FMemo->document()->characterCount() - 1 <= MemoMaxLength)
+    QTextDocument* document = FMemo->document();
+    const int length = document->characterCount() - 1;
+    const int excess = length - MemoMaxLength;
+    if (excess <= 0)
         return;
-    QTextCursor cursor = FMemo->textCursor();
-    const int position = std::min(cursor.position(), MemoMaxLength);
+    // The characters beyond the limit are dropped from the end of what was just typed or
+    // pasted, as a length limit does: the text that was there before stays whole.
+    const int end = std::clamp(FLastInsertEnd, excess, length);
+    QTextCursor cursor(document);
+    cursor.setPosition(end - excess);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     const QSignalBlocker block(FMemo);
-    FMemo->setPlainText(FMemo->toPlainText().left(MemoMaxLength));
-    cursor = FMemo->textCursor();
-    cursor.setPosition(position);
-    FMemo->setTextCursor(cursor);
+    cursor.removeSelectedText();
 }
 
 void TFrm_Input::FocusInput()

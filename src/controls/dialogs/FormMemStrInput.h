@@ -48,6 +48,7 @@ private:
 
     bool FIsMultiLine = true;
     QString FResultText;
+    int FLastInsertEnd = 0;
     QLabel* FLabel = nullptr;
     QLineEdit* FEdit = nullptr;
     QPlainTextEdit* FMemo = nullptr;

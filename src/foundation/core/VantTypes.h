@@ -81,6 +81,9 @@ enum TVertAlign { VaTop, VaMiddle, VaBottom };
 Q_ENUM_NS(TVertAlign)
 enum TButtonStatus { BsNormal, BsSelected, BsFocused };
 Q_ENUM_NS(TButtonStatus)
+// A quarter turn of a picture or shape, clockwise.
+enum TRotationAngle { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
+Q_ENUM_NS(TRotationAngle)
 enum TVantStrokeDash { SdSolid, SdDash, SdDot, SdDashDot, SdDashDotDot };
 Q_ENUM_NS(TVantStrokeDash)
 enum TImageFilter { MfNone, MfPencil, MfSketch, MfMono };

@@ -123,6 +123,26 @@ void XmlClearNode(pugi::xml_node ANode)
         ANode.remove_child(ANode.first_child());
 }
 
+pugi::xml_node XmlForceChild(pugi::xml_node ANode, const char* AName)
+{
+    pugi::xml_node child = ANode.child(AName);
+    if (!child)
+        child = ANode.append_child(AName);
+    return child;
+}
+
+pugi::xml_node XmlSetChildText(pugi::xml_node ANode, const char* AName, const QString& AText)
+{
+    pugi::xml_node child = XmlForceChild(ANode, AName);
+    child.text().set(AText.toUtf8().constData());
+    return child;
+}
+
+QString XmlChildText(const pugi::xml_node& ANode, const char* AName)
+{
+    return QString::fromUtf8(ANode.child(AName).text().get());
+}
+
 QString XmlNodeText(const pugi::xml_node& ANode)
 {
     std::ostringstream out;

@@ -51,6 +51,13 @@ void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, quint32 AValue);
 void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
+// The first child element of that name, appended when missing.
+pugi::xml_node XmlForceChild(pugi::xml_node ANode, const char* AName);
+// Writes the text of the child element of that name, rewriting an existing one in place
+// (its place and any other children kept) and appending it when missing; returns it.
+pugi::xml_node XmlSetChildText(pugi::xml_node ANode, const char* AName, const QString& AText);
+// The text of the first child element of that name (empty when it is missing).
+QString XmlChildText(const pugi::xml_node& ANode, const char* AName);
 // The node with its attributes and children as UTF-8 XML text without indentation or
 // line breaks.
 QString XmlNodeText(const pugi::xml_node& ANode);

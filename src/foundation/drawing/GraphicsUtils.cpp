@@ -771,9 +771,14 @@ void ApplySysFont(QPainter& canvas, TAlphaColor color, qreal size)
 
 qreal CalSingleLineTextWidth(const QString& text, const QPainter* canvas)
 {
-    if (text.isEmpty() || !canvas)
+    return canvas ? CalSingleLineTextWidth(text, canvas->font()) : 0;
+}
+
+qreal CalSingleLineTextWidth(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
         return 0;
-    const QFontMetricsF fm(canvas->font());
+    const QFontMetricsF fm(font);
     const qsizetype spaces = text.count(QLatin1Char(' '));
     const qreal spaceWidth = fm.horizontalAdvance(QLatin1Char(' '));
     if (spaces > 0 && spaceWidth > 0) {

@@ -8,6 +8,7 @@
 // its bitmap scale.
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLinearGradient>
 #include <QList>
@@ -175,6 +176,8 @@ QRectF GetClearDrawRect(const QRectF& rect);
 
 void ApplySysFont(QPainter& canvas, TAlphaColor color, qreal size);
 qreal CalSingleLineTextWidth(const QString& text, const QPainter* canvas);
+// The same with a font instead of a painter's font.
+qreal CalSingleLineTextWidth(const QString& text, const QFont& font);
 
 // ---- picture files ----
 

@@ -44,15 +44,6 @@ QImage InterfacePicture(const QString& name)
     return picture ? *picture : QImage();
 }
 
-QString CssColor(TAlphaColor c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg((c >> 16) & 0xFF)
-        .arg((c >> 8) & 0xFF)
-        .arg(c & 0xFF)
-        .arg((c >> 24) & 0xFF);
-}
-
 // A 1-pixel line drawn in its stroke colour.
 class TLineRect : public QWidget {
 public:
@@ -475,7 +466,7 @@ void TFrm_Dialog::SetTopLineColor(TAlphaColor color)
 void TFrm_Dialog::SetTitleColor(TAlphaColor color)
 {
     FTitleColor = color;
-    FLabTitle->setStyleSheet(QStringLiteral("color: %1;").arg(CssColor(color)));
+    FLabTitle->setStyleSheet(QStringLiteral("color: %1;").arg(GetColorHexText(color, 8, true)));
 }
 
 void TFrm_Dialog::SetTitle(const QString& value)

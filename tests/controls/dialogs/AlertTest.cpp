@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include "controls/ControlEx.h"
 #include "controls/Uxlabel.h"
@@ -376,4 +379,64 @@ TEST(Alert, AForgottenBoxFailsTheTestAndIsClosed)
     TAlert::LastModalResult = 0;
     EXPECT_NONFATAL_FAILURE(TAlert::YesNo(QStringLiteral("没有人回答的问题")), "left unanswered");
     EXPECT_EQ(TAlert::LastModalResult, mrNo);
+}
+
+TEST(Alert, APromptOpenedWhileAnotherWaitsTakesItsPlace)
+{
+    // A second text prompt (or prompt-again notice) opened while the first one waits frees
+    // the first; the new one must not stand over the freed window.
+    for (const bool input : {true, false}) {
+        const char* name = input ? "InputText" : "PromptAgain";
+        auto open = [input](const QString& text) {
+            if (input)
+                return TAlert::InputText(false, text);
+            bool flag = true;
+            TAlert::PromptAgain({BtOk, BtCancel}, text, flag);
+            return QString();
+        };
+        QPointer<QWidget> outer;
+        QWidget* outerAddress = nullptr;
+        QWidget* innerOwner = nullptr;
+        QString innerText;
+        Answer(
+            [&](QWidget* m) {
+                outer = m;
+                outerAddress = m;
+                TScopedAlertResponder responder([&](const TAlertRequest& r) {
+                    innerOwner = r.Form->parentWidget();
+                    return TAlertAnswer{mrOk, QStringLiteral("第二个"), {}};
+                });
+                innerText = open(QStringLiteral("第二个"));
+            },
+            [&] { open(QStringLiteral("第一个")); });
+        EXPECT_TRUE(outer.isNull()) << name << ": the waiting form is freed";
+        EXPECT_NE(innerOwner, outerAddress) << name << ": the new form stands over the freed one";
+        EXPECT_EQ(innerText, input ? QStringLiteral("第二个") : QString()) << name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
+    }
+}
+
+TEST(Alert, MemoLimitKeepsTheTextThatWasThere)
+{
+    // Text pasted at the start of a nearly full memo is cut to what still fits; the text
+    // already there stays whole.
+    TFrm_Input form;
+    form.SetIsMultiLine(true);
+    const QString before = QString(TFrm_Input::MemoMaxLength - 10, QLatin1Char('a')) + QStringLiteral("结尾");
+    form.SetText(before);
+    QTextCursor cursor = form.Memo()->textCursor();
+    cursor.setPosition(0);
+    form.Memo()->setTextCursor(cursor);
+    form.Memo()->insertPlainText(QString(30, QLatin1Char('x')));
+    const QString after = form.Text();
+    EXPECT_EQ(after.size(), TFrm_Input::MemoMaxLength);
+    EXPECT_TRUE(after.endsWith(before)) << "the end of the earlier text was cut";
+    EXPECT_EQ(after.left(8), QString(8, QLatin1Char('x')));
+    EXPECT_EQ(form.Memo()->textCursor().position(), 8);
+
+    // Typing in the middle of a full memo changes nothing.
+    cursor.setPosition(100);
+    form.Memo()->setTextCursor(cursor);
+    form.Memo()->insertPlainText(QStringLiteral("y"));
+    EXPECT_EQ(form.Text(), after);
 }

@@ -10,6 +10,7 @@
 
 #include "components/ComponentServices.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 #include "project/ProjectTestSupport.h"
 #include "project/ProjectXml.h"
 #include "project/VantFactory.h"
@@ -238,6 +239,18 @@ TEST_F(PageUpgradeTest, XmlTextsKeepTheirCharactersWhateverTheirDeclarationSays)
     const QString upgraded = UpdateComXmlText(fragment, cxmPageFragment);
     EXPECT_EQ(child(upgraded, "//caption"), QStringLiteral("Menü 中"));
     EXPECT_EQ(child(upgraded, "//textSet/text"), QStringLiteral("Men%C3%BC+%E4%B8%AD"));
+}
+
+TEST_F(PageUpgradeTest, UpgradesReadWithTheProjectFilesNestingBound)
+{
+    // Texts nesting deeper than any project file may are refused before a step walks them.
+    QByteArray page("<vantup version=\"2.0\" ID=\"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"><controls>");
+    page += QByteArray("<control controlTypeID=\"__group__\"><controlProperties><groupChildrenDescriptors>")
+                .repeated(KMaxXmlDepth / 3 + 1);
+    page += QByteArray("</groupChildrenDescriptors></controlProperties></control>").repeated(KMaxXmlDepth / 3 + 1);
+    page += "</controls></vantup>";
+    EXPECT_THROW(UpdatePageStream(page), EFormatError);
+    EXPECT_THROW(UpdateComXmlText(QString::fromUtf8(page), cxmPageFragment), EFormatError);
 }
 
 TEST_F(PageUpgradeTest, CanvasOutlinesBecomeShapeOutlines)

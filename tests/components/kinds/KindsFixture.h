@@ -1,0 +1,133 @@
+#pragma once
+// A page of the real kinds: the real factory with every registered kind, a root group on
+// a scene with a page worker whose platform a test chooses, the catalogue in the look a
+// test chooses, an icon library group with test icons, and the interface language a test
+// chooses.
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "../VantGroupFakes.h"
+#include "assets/VantIconAsset.h"
+#include "components/VantComModels.h"
+#include "components/VantRootGroup.h"
+#include "foundation/drawing/AppRes.h"
+#include "project/VantFactory.h"
+#include "project/VantKinds.h"
+
+namespace vantplex::test {
+
+// A house: the kind of glyph an icon library holds, black on clear.
+inline QImage TestIconPicture()
+{
+    QImage picture(48, 48, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath house;
+    house.moveTo(24, 5);
+    house.lineTo(44, 23);
+    house.lineTo(38, 23);
+    house.lineTo(38, 43);
+    house.lineTo(28, 43);
+    house.lineTo(28, 31);
+    house.lineTo(20, 31);
+    house.lineTo(20, 43);
+    house.lineTo(10, 43);
+    house.lineTo(10, 23);
+    house.lineTo(4, 23);
+    house.closeSubpath();
+    p.fillPath(house, Qt::black);
+    return picture;
+}
+
+// The test icons: "HomeMobile.png" of the library "Mobile".
+class TTestIconGroup : public TVantIconAssetLibGroup {
+public:
+    TTestIconGroup()
+    {
+        auto icon = std::make_unique<TVantIconAsset>();
+        icon->ID = QStringLiteral("HomeMobile.png");
+        icon->Title = QStringLiteral("Home");
+        icon->LibName = QStringLiteral("Mobile");
+        icon->SetThumbnail(TestIconPicture());
+        Icons.push_back(std::move(icon));
+    }
+    const TVantIconAsset* FindAsset(const QString& AID) const override
+    {
+        for (const auto& icon : Icons)
+            if (icon->ID == AID)
+                return icon.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<TVantIconAsset>> Icons;
+};
+
+class KindsTestBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetUILanguageNameQuery([this] { return Language; });
+        RegisterVantKinds(Factory);
+        SetComFactory(&Factory);
+        SetIconAssetLibGroup(&Icons);
+        UseLook(McSketch);
+        Worker.Page = &Page;
+        Worker.Params.VantPlatform = MtDesktop;
+        Root = new TVantRootGroup(nullptr, &Worker);
+        Root->SetSize({800, 600});
+        Worker.Root = Root;
+        Worker.Area = QRectF(0, 0, 800, 600);
+        Scene.addItem(Root);
+    }
+    void TearDown() override
+    {
+        Scene.removeItem(Root);
+        delete Root;
+        SetComFactory(nullptr);
+        SetIconAssetLibGroup(nullptr);
+        ComModelManager()->Clear();
+        GetResourceManager()->Clear();
+        SetUILanguageNameQuery(nullptr);
+    }
+    static void UseLook(TVantComponentSkinType ALook) { ASSERT_TRUE(ReloadCatalogueForLook(ALook)); }
+    void UsePlatform(TVantPlatform APlatform) { Worker.Params.VantPlatform = APlatform; }
+
+    template <class T = TVantComponent>
+    T* Make(const QString& AKind)
+    {
+        return qobject_cast<T*>(Root->CreateNewCom(AKind, QPointF(10, 10), false));
+    }
+    // Removes every component of the page.
+    void ClearPage()
+    {
+        while (!Root->Items().isEmpty())
+            delete Root->Items().last();
+    }
+    // The component painted alone on white, at its size times AZoom.
+    static QImage Render(TVantComponent* ACom, qreal AZoom = 1)
+    {
+        QImage image(static_cast<int>(std::ceil(ACom->Width() * AZoom)),
+                     static_cast<int>(std::ceil(ACom->Height() * AZoom)), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(AZoom, AZoom);
+        ACom->PaintTo(p);
+        p.end();
+        return image;
+    }
+
+    QString Language = QStringLiteral("English");
+    TVantFactory Factory;
+    TTestIconGroup Icons;
+    QGraphicsScene Scene;
+    TFakePage Page;
+    TGroupPageWorker Worker;
+    TVantRootGroup* Root = nullptr;
+};
+
+} // namespace vantplex::test

@@ -1,0 +1,432 @@
+// The first kinds on real pages: the button, the text input, the label and the link made
+// by the factory on phone and desktop pages, their elements read and written back, what
+// they paint in both looks, their sizes and default texts, and a switch of the look.
+#include <QFontMetricsF>
+#include <algorithm>
+#include <functional>
+
+#include "KindsFixture.h"
+#include "components/VantPropConsts.h"
+#include "components/VantPropertyAccess.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlValues.h"
+#include "support/TestEnv.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+class KindsTest : public KindsTestBase {
+protected:
+    // The component's element as written now, as a document of its own.
+    static std::string ElementOf(TVantComponent* ACom) { return XmlNodeText(ACom->GetXmlNode()).toStdString(); }
+    static pugi::xml_node Props(TVantComponent* ACom) { return ACom->GetXmlNode().child("controlProperties"); }
+    // The names of the children of "controlProperties" after the text component's.
+    static QStringList KindChildren(TVantComponent* ACom)
+    {
+        QStringList names;
+        bool afterText = false;
+        for (pugi::xml_node child : Props(ACom).children()) {
+            if (afterText)
+                names << QString::fromUtf8(child.name());
+            afterText = afterText || QLatin1String(child.name()) == QLatin1String("textPadding");
+        }
+        return names;
+    }
+    static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 10)
+    {
+        return std::abs(qRed(AColor) - qRed(AExpected)) <= ATolerance &&
+            std::abs(qGreen(AColor) - qGreen(AExpected)) <= ATolerance &&
+            std::abs(qBlue(AColor) - qBlue(AExpected)) <= ATolerance;
+    }
+    // Pixels inside ARect that are not the fill colour, by how they look.
+    static int CountPixels(const QImage& AImage, const QRect& ARect, const std::function<bool(QRgb)>& AWanted)
+    {
+        int count = 0;
+        for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+            for (int x = ARect.left(); x <= ARect.right(); ++x)
+                count += AWanted(AImage.pixel(x, y));
+        return count;
+    }
+};
+
+TEST_F(KindsTest, FactoryMakesEachKindWithItsDefaults)
+{
+    struct TCase {
+        const char* Kind;
+        const char* ClassName;
+    } const cases[] = {
+        {"Button", "TVantButton"}, {"TextInput", "TVantTextInput"}, {"Label", "TVantLabel"}, {"Link", "TVantALink"}};
+    for (const TCase& c : cases) {
+        TVantComponent* com = Make(c.Kind);
+        ASSERT_TRUE(com) << c.Kind;
+        EXPECT_STREQ(com->metaObject()->className(), c.ClassName);
+        EXPECT_EQ(com->TypeID(), c.Kind);
+        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << c.Kind;
+    }
+
+    struct TButtonCase {
+        TVantPlatform Platform;
+        QSizeF Size;
+        float IconSize;
+    } const buttons[] = {{MtDesktop, {70, 28}, 20}, {MtMobile, {135, 54}, 24}, {MtPad, {135, 54}, 24}};
+    for (const TButtonCase& c : buttons) {
+        UsePlatform(c.Platform);
+        auto* button = Make<TVantButton>("Button");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Size(), c.Size) << EnumValueName(c.Platform).toStdString();
+        EXPECT_EQ(button->IconSize()->FValue, c.IconSize);
+        EXPECT_EQ(button->Text(), QStringLiteral("确定"));
+        EXPECT_EQ(button->TextHAlign(), HaCenter);
+        EXPECT_EQ(button->ButtonStatus(), BsNormal);
+        EXPECT_TRUE(button->IsAutoTextColor());
+        EXPECT_EQ(button->IconColor(), 0xFF000000u);
+        EXPECT_FALSE(button->HasIcon());
+        EXPECT_EQ(button->GetRangeStrings(), "16,24,32,48,64");
+        EXPECT_TRUE(dynamic_cast<IIconSizeRange*>(static_cast<TVantComponent*>(button)));
+    }
+    UsePlatform(MtDesktop);
+    auto* input = Make<TVantTextInput>("TextInput");
+    EXPECT_EQ(input->Size(), QSizeF(138, 24));
+    EXPECT_EQ(input->Text(), QStringLiteral("输入框"));
+    UsePlatform(MtMobile);
+    EXPECT_EQ(Make<TVantTextInput>("TextInput")->Size(), QSizeF(138, 50));
+    // The link's colour is the catalogue's "A96B25" read in its byte order: a link blue.
+    auto* link = Make<TVantALink>("Link");
+    EXPECT_EQ(link->TextColor(), 0xFF256BA9u);
+    EXPECT_TRUE(link->TextFontStyles().Contains(fsUnderline));
+    EXPECT_TRUE(link->IsAutoSize());
+    EXPECT_TRUE(Make<TVantLabel>("Label")->IsAutoSize());
+}
+
+TEST_F(KindsTest, ButtonWritesItsChildrenInOrderOncePerProperty)
+{
+    auto* button = Make<TVantButton>("Button");
+    const QStringList order = {"radius",    "buttonStatus",    "iconSize",    "rotationAngle", "iconColor",
+                               "thickness", "isAutoTextColor", "borderColor", "icon"};
+    EXPECT_EQ(KindChildren(button), order);
+    button->GetXmlNode();
+    EXPECT_EQ(KindChildren(button), order); // written twice: still one element each
+    const pugi::xml_node props = Props(button);
+    EXPECT_STREQ(props.child("iconSize").text().get(), "20");
+    EXPECT_STREQ(props.child("buttonStatus").text().get(), "BsNormal");
+    EXPECT_STREQ(props.child("rotationAngle").text().get(), "TdZero");
+    EXPECT_STREQ(props.child("isAutoTextColor").text().get(), "True");
+    EXPECT_STREQ(props.child("borderColor").text().get(), "4282664004");
+    EXPECT_STREQ(props.child("icon").child("ID").text().get(), "");
+    EXPECT_TRUE(props.child("icon").child("libName"));
+}
+
+TEST_F(KindsTest, ButtonReadsMissingAndUnreadableChildrenAsTheirDefaults)
+{
+    auto* button = Make<TVantButton>("Button");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(button->GetXmlNode());
+    pugi::xml_node props = element.child("controlProperties");
+    for (const char* name : {"radius", "iconSize", "thickness", "isAutoTextColor", "borderColor", "iconColor"})
+        props.remove_child(name);
+    props.child("buttonStatus").text().set("BsPressed");
+    props.child("rotationAngle").text().set("TdNinety");
+    auto* copy = Make<TVantButton>("Button");
+    TRange thick = *copy->Thickness();
+    thick.FValue = 3;
+    copy->SetThickness(&thick);
+    copy->SetButtonStatus(BsFocused);
+    copy->SetXmlNode(element);
+    EXPECT_EQ(copy->IconSize()->FValue, 16); // not the creation default 20
+    EXPECT_EQ(copy->Radius()->FValue, 0);
+    EXPECT_EQ(copy->Thickness()->FValue, 1);
+    EXPECT_FALSE(copy->IsAutoTextColor());
+    EXPECT_EQ(copy->BorderColor(), 0xFF000000u);
+    EXPECT_EQ(copy->ButtonStatus(), BsNormal);
+    EXPECT_EQ(copy->RotationAngle(), TdNinety);
+
+    // Numbers read with either separator; an unknown angle leaves the angle.
+    props.append_child("radius").text().set("12,5");
+    props.append_child("thickness").text().set("2.0");
+    props.child("rotationAngle").text().set("TdFortyFive");
+    copy->SetXmlNode(element);
+    EXPECT_FLOAT_EQ(copy->Radius()->FValue, 12.5f);
+    EXPECT_FLOAT_EQ(copy->Thickness()->FValue, 2);
+    EXPECT_EQ(copy->RotationAngle(), TdNinety);
+    EXPECT_STREQ(Props(copy).child("radius").text().get(), "12.5");
+}
+
+TEST_F(KindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
+{
+    pugi::xml_document page;
+    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/controls.xml").toUtf8().constData()));
+    const pugi::xml_node controls = page.child("controls");
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+    ASSERT_EQ(list.size(), 4);
+    auto* button = qobject_cast<TVantButton*>(list[0]);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->HasIcon());
+    EXPECT_EQ(button->IconAsset()->ID, "HomeMobile.png");
+    EXPECT_EQ(button->IconAsset()->LibName, "Mobile");
+    int i = 0;
+    for (pugi::xml_node control : controls.children("control")) {
+        ASSERT_LT(i, list.size());
+        EXPECT_EQ(ElementOf(list[i]), XmlNodeText(control).toStdString()) << control.attribute("controlTypeID").value();
+        ++i;
+    }
+
+    // An icon that the icon library group does not hold leaves the button without one.
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(button->GetXmlNode());
+    element.child("controlProperties").child("icon").child("ID").text().set("Gone.png");
+    button->SetXmlNode(element);
+    EXPECT_FALSE(button->HasIcon());
+    EXPECT_STREQ(Props(button).child("icon").child("ID").text().get(), "");
+}
+
+TEST_F(KindsTest, IconAssetTravelsByNameAsItsId)
+{
+    auto* button = Make<TVantButton>("Button");
+    EXPECT_EQ(button->GetComponentPropValue("IconAsset").toString(), "");
+    button->SetComponentPropValue("IconAsset", "HomeMobile.png");
+    EXPECT_TRUE(button->HasIcon());
+    EXPECT_EQ(button->GetComponentPropValue("IconAsset").toString(), "HomeMobile.png");
+    button->SetComponentPropValue("IconAsset", "Nothing.png");
+    EXPECT_FALSE(button->HasIcon());
+    TVantIconAsset* none = nullptr;
+    EXPECT_EQ(TVantPropertyResolver::ObjectToVariant(TVantPropertyResolver::Find(button, "IconAsset").Prop,
+                                                     QVariant::fromValue(none))
+                  .toString(),
+              "||");
+}
+
+TEST_F(KindsTest, ButtonInspectorShowsIconAndWireframeSettingsOnlyWhenTheyApply)
+{
+    auto* button = Make<TVantButton>("Button");
+    Worker.Log.clear();
+    button->UpdateInspectorProps();
+    EXPECT_TRUE(Worker.Log.contains("visible IconSize 0"));
+    EXPECT_TRUE(Worker.Log.contains("visible Radius 0")); // sketch look
+    EXPECT_TRUE(Worker.Log.contains("enabled TextColor 0"));
+    Worker.Log.clear();
+    button->SetComponentPropValue("IconAsset", "HomeMobile.png");
+    button->SetIsAutoTextColor(false);
+    EXPECT_TRUE(Worker.Log.contains("visible IconSize 1"));
+    EXPECT_TRUE(Worker.Log.contains("visible RotationAngle 1"));
+    EXPECT_TRUE(Worker.Log.contains("enabled TextColor 1"));
+    ClearPage();
+    UseLook(McWireframe);
+    Worker.Log.clear();
+    Make<TVantButton>("Button")->UpdateInspectorProps();
+    EXPECT_TRUE(Worker.Log.contains("visible Thickness 1"));
+}
+
+// ---------------------------------------------------------------------------------------
+// painting
+
+TEST_F(KindsTest, AutoTextColorFollowsTheFill)
+{
+    const auto black = [](QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
+    auto* dark = Make<TVantButton>("Button");
+    dark->SetColor(0xFF000080);
+    dark->SetText(QStringLiteral("WWWW"));
+    QImage image = Render(dark, 2);
+    QRect inner = image.rect().adjusted(12, 12, -12, -12);
+    EXPECT_GT(CountPixels(image, inner, white), 20);
+    EXPECT_EQ(CountPixels(image, inner, black), 0);
+
+    auto* light = Make<TVantButton>("Button");
+    light->SetText(QStringLiteral("WWWW"));
+    image = Render(light, 2);
+    EXPECT_GT(CountPixels(image, inner, black), 20);
+    // Without automatic colour the caption takes the text colour.
+    light->SetIsAutoTextColor(false);
+    light->SetTextColor(0xFFFF0000);
+    image = Render(light, 2);
+    EXPECT_EQ(CountPixels(image, inner, black), 0);
+    EXPECT_GT(CountPixels(image, inner, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; }), 20);
+}
+
+TEST_F(KindsTest, ButtonStatesFillAndFrameInTheLooksColours)
+{
+    struct TCase {
+        TVantComponentSkinType Look;
+        TButtonStatus Status;
+        QRgb Fill;
+        QRgb Frame; // 0: the frame is the border colour
+    } const cases[] = {
+        {McSketch, BsNormal, 0xFFFFFFFF, 0},           {McSketch, BsSelected, 0xFFCCCCCC, 0},
+        {McSketch, BsFocused, 0xFFFFFFFF, 0xFFCCCCCC}, {McWireframe, BsNormal, 0xFFFFFFFF, 0},
+        {McWireframe, BsSelected, 0xFF41C7DB, 0},      {McWireframe, BsFocused, 0xFFFFFFFF, 0},
+    };
+    for (const TCase& c : cases) {
+        UseLook(c.Look);
+        auto* button = Make<TVantButton>("Button");
+        button->SetText(QString());
+        button->SetBorderColor(0xFF800000);
+        button->SetButtonStatus(c.Status);
+        const QImage image = Render(button);
+        const std::string what = EnumValueName(c.Look).toStdString() + " " + EnumValueName(c.Status).toStdString();
+        EXPECT_TRUE(Near(image.pixel(35, 14), c.Fill, 2)) << what << std::hex << " " << image.pixel(35, 14);
+        // The middle of the top edge: the darkest pixel of the frame's line.
+        QRgb frame = 0xFFFFFFFF;
+        for (int y = 0; y < 3; ++y)
+            if (qGray(image.pixel(35, y)) < qGray(frame))
+                frame = image.pixel(35, y);
+        const bool grey = c.Frame != 0;
+        EXPECT_TRUE(grey ? Near(frame, c.Frame, 12) : Near(frame, 0xFF800000, 60)) << what << std::hex << " " << frame;
+        ClearPage();
+    }
+}
+
+TEST_F(KindsTest, CaptionAndIconNeverStartLeftOfTheMargin)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        for (THoriAlign align : {HaLeft, HaCenter, HaRight}) {
+            for (float width : {24.0f, 50.0f, 160.0f}) {
+                for (bool icon : {false, true}) {
+                    auto* button = Make<TVantButton>("Button");
+                    button->SetBorderVisible(false);
+                    button->SetText(QStringLiteral("Submit the form"));
+                    button->SetTextHAlign(align);
+                    if (icon)
+                        button->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                    button->SetWidth(width);
+                    const QImage image = Render(button);
+                    int left = image.width();
+                    for (int y = 0; y < image.height(); ++y)
+                        for (int x = 0; x < image.width(); ++x)
+                            if (!Near(image.pixel(x, y), 0xFFFFFFFF, 8))
+                                left = std::min(left, x);
+                    EXPECT_GE(left, 6) << EnumValueName(look).toStdString() << " " << EnumValueName(align).toStdString()
+                                       << " width " << width << " icon " << icon;
+                    EXPECT_LT(left, image.width()) << "something is drawn";
+                    ClearPage();
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// sizes and texts
+
+TEST_F(KindsTest, AutoSizeFollowsTheTextWithTheSameFontMetrics)
+{
+    auto* button = Make<TVantButton>("Button");
+    button->SetText(QStringLiteral("Send"));
+    button->SetIsAutoSize(true);
+    const QFont font = button->TextFont();
+    const qreal tw = std::ceil(KindTextSize("Send", font).width());
+    const qreal th = std::ceil(QFontMetricsF(font).height());
+    // No icon, yet the icon's place and its gap are kept.
+    EXPECT_EQ(button->Width(), 20 + tw + 12 + 6);
+    EXPECT_EQ(button->Height(), std::max<qreal>(20 + 7, th + 7));
+    EXPECT_EQ(button->SizeModes(), TComSizeModes());
+    button->SetIsAutoSize(false);
+    EXPECT_EQ(button->SizeModes(), (TComSizeModes{SmHori, SmVert}));
+
+    auto* label = Make<TVantLabel>("Label");
+    label->SetText(QStringLiteral("A label, measured"));
+    const QSizeF text = KindTextSize(label->Text(), label->TextFont());
+    EXPECT_EQ(label->Size(), QSizeF(std::ceil(text.width()), std::ceil(text.height())));
+    label->SetIsAutoSize(false);
+    EXPECT_EQ(label->SizeModes(), TComSizeModes{SmHori});
+
+    for (const auto& [platform, lowest] : {std::pair{MtDesktop, 24}, std::pair{MtMobile, 50}}) {
+        UsePlatform(platform);
+        auto* input = Make<TVantTextInput>("TextInput");
+        input->SetText(QStringLiteral("x"));
+        input->SetIsAutoSize(true);
+        EXPECT_EQ(input->Height(), lowest);
+        EXPECT_EQ(input->Width(), std::ceil(KindTextSize("x", input->TextFont()).width()) + 12);
+        input->SetTextSize(40);
+        EXPECT_EQ(input->Height(), std::ceil(QFontMetricsF(input->TextFont()).height()) + 6);
+    }
+}
+
+TEST_F(KindsTest, ClearedTextsAndDefaultTextsByLanguage)
+{
+    struct TCase {
+        const char* Language;
+        const char* Kind;
+        QString Default;
+        QString Cleared;
+    } const cases[] = {
+        {"English", "Label", "Label", "Label"},
+        {"English", "Link", "Link", "Link"},
+        {"中文简体", "Label", QStringLiteral("单行文字"), QStringLiteral("单行文字")},
+        {"中文简体", "Link", QStringLiteral("链接"), QStringLiteral("链接")},
+        {"English", "TextInput", QStringLiteral("输入框"), ""},
+        {"English", "Button", QStringLiteral("确定"), ""},
+    };
+    for (const TCase& c : cases) {
+        Language = QString::fromUtf8(c.Language);
+        auto* com = Make<TVantTextComponent>(c.Kind);
+        EXPECT_EQ(com->Text(), c.Default) << c.Language << " " << c.Kind;
+        com->SetText(QStringLiteral("something"));
+        com->SetText(QString());
+        EXPECT_EQ(com->Text(), c.Cleared) << c.Language << " " << c.Kind;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// a look switch
+
+TEST_F(KindsTest, SwitchingTheLookAndBackRebuildsEveryKind)
+{
+    for (const char* kind : {"Button", "TextInput", "Label", "Link"})
+        Make(kind);
+    auto* button = qobject_cast<TVantButton*>(Root->Items().first());
+    button->SetComponentPropValue("IconAsset", "HomeMobile.png");
+    button->SetButtonStatus(BsFocused);
+    const auto renders = [this] {
+        QList<QImage> images;
+        for (TVantComponent* com : Root->Items())
+            images << Render(com);
+        return images;
+    };
+    // As the main window does it: save the page, empty the picture cache, read the
+    // catalogue for the look, load the page again.
+    const auto switchTo = [this](TVantComponentSkinType ALook) {
+        pugi::xml_document saved;
+        pugi::xml_node controls = saved.append_child("controls");
+        for (TVantComponent* com : Root->Items())
+            com->PropertyToXML(controls.append_child("control"));
+        ClearPage();
+        ASSERT_TRUE(ReloadCatalogueForLook(ALook));
+        QList<TVantComponent*> list;
+        Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+        ASSERT_EQ(list.size(), 4);
+    };
+    const QList<QImage> sketch = renders();
+    switchTo(McWireframe);
+    const QList<QImage> wireframe = renders();
+    switchTo(McSketch);
+    const QList<QImage> again = renders();
+    ASSERT_EQ(again.size(), sketch.size());
+    for (int i = 0; i < sketch.size(); ++i)
+        EXPECT_EQ(again[i], sketch[i]) << i;
+    // The button and the input draw the look's pictures; the label and the link keep
+    // their stored font and look alike in both looks.
+    EXPECT_NE(wireframe[0], sketch[0]);
+    EXPECT_NE(wireframe[1], sketch[1]);
+
+    // The wireframe renders are those of a page first opened in the wireframe look: no
+    // picture of the sketch look was drawn after the switch.
+    pugi::xml_document saved;
+    pugi::xml_node controls = saved.append_child("controls");
+    for (TVantComponent* com : Root->Items())
+        com->PropertyToXML(controls.append_child("control"));
+    ClearPage();
+    GetResourceManager()->Clear();
+    ComModelManager()->Clear();
+    UseLook(McWireframe);
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+    EXPECT_EQ(renders(), wireframe);
+}
+
+} // namespace
