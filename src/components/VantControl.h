@@ -3,7 +3,7 @@
 // hit-test through: a QGraphicsObject with its own position, size, rotation about a
 // relative centre, scale, explicit opacity, an ordered list of child controls that
 // decides the drawing order, hit testing, clipping, a small align pass and mouse
-// virtuals in the style of the original toolkit.
+// virtuals (down, move, up, enter, leave) that the components override.
 //
 // Qt's own item opacity and insertion-order stacking are never used: opacity is painted
 // with QPainter::setOpacity (Qt skips and stops hitting fully transparent items), and the

@@ -8,6 +8,7 @@
 #include "components/ComponentServices.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
+#include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -127,9 +128,9 @@ void TVantTextComponent::SetText(const QString& AValue)
         ResetText();
     DoTextChanged(AValue);
     SetNeedMeasureSize(true);
-    DispatchChange(QStringLiteral("Text"));
-    if (TVantPropertyResolver::Find(this, QStringLiteral("SelectedIndex")).IsValid())
-        DispatchChange(QStringLiteral("SelectedIndex"), true);
+    DispatchChange(VantProps::Text);
+    if (TVantPropertyResolver::Find(this, VantProps::SelectedIndex).IsValid())
+        DispatchChange(VantProps::SelectedIndex, true);
     CountOfSetText = 1;
 }
 
@@ -207,7 +208,7 @@ void TVantTextComponent::SetTextFontStyles(TFontStyles AValue)
     FTextFontStylesEnum->SetFontStyles(AValue);
     DoTextFontStylesChanged(AValue);
     SetNeedMeasureSize(true);
-    DispatchChange(QStringLiteral("TextFontStyles"));
+    DispatchChange(VantProps::TextFontStyles);
 }
 
 QFont TVantTextComponent::TextFont() const
@@ -254,7 +255,7 @@ void TVantTextComponent::SetStylesEnum(TFontStylesEnum* AValue)
     FTextFontStyles = FTextFontStylesEnum->FontStyles();
     DoStylesEnumChanged(FTextFontStylesEnum);
     SetNeedMeasureSize(true);
-    DispatchChange(QStringLiteral("TextFontStyles"));
+    DispatchChange(VantProps::TextFontStyles);
 }
 
 void TVantTextComponent::DoStylesEnumChanged(TFontStylesEnum* AEnum)
@@ -340,7 +341,7 @@ void TVantTextComponent::DoIsAutoSizeChanged(bool AValue)
 void TVantTextComponent::UpdateInspectorProps()
 {
     TVantComponent::UpdateInspectorProps();
-    SetInspectorPropVisible(QStringLiteral("LineSpacingMultiple"), FModel && FModel->GetIsMultilineText());
+    SetInspectorPropVisible(VantProps::LineSpacingMultiple, FModel && FModel->GetIsMultilineText());
 }
 
 void TVantTextComponent::UpdateLinkAreas(QPainter& ACanvas)
@@ -369,19 +370,19 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
     if (!FText.isEmpty())
-        AppendTextChild(textSet, "text", TextToUrlEncode(FText));
-    XmlAddColorAttr(textSet, "textColor", FTextColor);
-    XmlAddAttr(textSet, "textSize", FTextSize);
+        AppendTextChild(textSet, VantComXml::Text, TextToUrlEncode(FText));
+    XmlAddColorAttr(textSet, VantComXml::TextColor, FTextColor);
+    XmlAddAttr(textSet, VantComXml::TextSize, FTextSize);
     if (!FTextFontFamily.isEmpty())
-        XmlAddAttr(textSet, "textFontFamily", FTextFontFamily);
-    XmlAddAttr(textSet, "lineSpacingMultiple", XmlSingleText(FLineSpacingMultiple.FValue));
-    XmlAddAttr(textSet, "textAlign", EnumValueName(FTextHAlign));
-    XmlAddAttr(textSet, "textVAlign", EnumValueName(FTextVAlign));
-    XmlAddAttr(textSet, "textStyles", SetValueToString(FTextFontStyles));
-    XmlAddAttr(textSet, "useDefaultTextSize", FUseDefaultTextSize);
-    AppendTextChild(props, "selectedIndex", QString::number(FSelectedIndex));
-    AppendTextChild(props, "selectedColor", QString::number(FSelectedColor));
-    AppendTextChild(props, "textPadding", QString::number(FTextPadding));
+        XmlAddAttr(textSet, VantComXml::TextFontFamily, FTextFontFamily);
+    XmlAddAttr(textSet, VantComXml::LineSpacingMultiple, XmlSingleText(FLineSpacingMultiple.FValue));
+    XmlAddAttr(textSet, VantComXml::TextHAlign, EnumValueName(FTextHAlign));
+    XmlAddAttr(textSet, VantComXml::TextVAlign, EnumValueName(FTextVAlign));
+    XmlAddAttr(textSet, VantComXml::TextFontStyles, SetValueToString(FTextFontStyles));
+    XmlAddAttr(textSet, VantComXml::UseDefaultTextSize, FUseDefaultTextSize);
+    AppendTextChild(props, VantComXml::SelectedIndex, QString::number(FSelectedIndex));
+    AppendTextChild(props, VantComXml::SelectedColor, QString::number(FSelectedColor));
+    AppendTextChild(props, VantComXml::TextPadding, QString::number(FTextPadding));
 }
 
 void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
@@ -394,15 +395,15 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    SetText(UrlDecodeToText(XmlChildText(textSet, "text")));
-    SetTextSize(XmlAttrInt(textSet.attribute("textSize"), 12));
-    const pugi::xml_attribute family = textSet.attribute("textFontFamily");
+    SetText(UrlDecodeToText(XmlChildText(textSet, VantComXml::Text)));
+    SetTextSize(XmlAttrInt(textSet.attribute(VantComXml::TextSize), 12));
+    const pugi::xml_attribute family = textSet.attribute(VantComXml::TextFontFamily);
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
-    SetTextColor(XmlAttrColor(textSet.attribute("textColor"), 0xFF000000));
-    SetTextHAlign(XmlAttrEnum(textSet.attribute("textAlign"), HaLeft));
-    SetTextVAlign(XmlAttrEnum(textSet.attribute("textVAlign"), VaMiddle));
+    SetTextColor(XmlAttrColor(textSet.attribute(VantComXml::TextColor), 0xFF000000));
+    SetTextHAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextHAlign), HaLeft));
+    SetTextVAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextVAlign), VaMiddle));
     TFontStyles styles;
-    if (const pugi::xml_attribute attr = textSet.attribute("textStyles")) {
+    if (const pugi::xml_attribute attr = textSet.attribute(VantComXml::TextFontStyles)) {
         try {
             StringToSetValue(styles, XmlAttrText(attr));
         } catch (const EFormatError&) {
@@ -410,11 +411,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
         }
     }
     SetTextFontStyles(styles);
-    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute("lineSpacingMultiple"), 1);
-    SetUseDefaultTextSize(XmlAttrBool(textSet.attribute("useDefaultTextSize"), true));
+    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute(VantComXml::LineSpacingMultiple), 1);
+    SetUseDefaultTextSize(XmlAttrBool(textSet.attribute(VantComXml::UseDefaultTextSize), true));
 
     int index = 0;
-    if (!TryXmlTextToInt(XmlChildText(props, "selectedIndex"), index))
+    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::SelectedIndex), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -423,11 +424,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlTextToColor(XmlChildText(props, "selectedColor"), selected))
+    if (!TryXmlTextToColor(XmlChildText(props, VantComXml::SelectedColor), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlTextToInt(XmlChildText(props, "textPadding"), padding))
+    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::TextPadding), padding))
         padding = 0;
     FTextPadding = padding;
 }

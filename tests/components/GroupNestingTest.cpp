@@ -105,13 +105,19 @@ TEST_F(GroupNestingTest, LimitsAreExact)
 
 TEST_F(GroupNestingTest, PagesBeyondTheLimitsCreateNothing)
 {
-    pugi::xml_document deep;
-    ASSERT_TRUE(deep.load_string(NestedGroups(KMaxGroupNesting + 1).constData()));
+    TPeakMemory memory;
     QList<TVantComponent*> list;
-    EXPECT_THROW(Root->CreateComItemsByXMLNode(deep.child("controls"), &list, {0, 0}, zmForceEqual, false),
-                 EFormatError);
-    EXPECT_TRUE(list.isEmpty());
-    EXPECT_TRUE(Root->Items().isEmpty());
+    // Just beyond the limit, and 20,000 levels (which once took the machine's memory).
+    for (const int depth : {KMaxGroupNesting + 1, 20000}) {
+        pugi::xml_document deep;
+        ASSERT_TRUE(deep.load_string(NestedGroups(depth).constData()));
+        EXPECT_THROW(Root->CreateComItemsByXMLNode(deep.child("controls"), &list, {0, 0}, zmForceEqual, false),
+                     EFormatError)
+            << depth;
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_TRUE(Root->Items().isEmpty());
+    }
+    EXPECT_LT(memory.GrowthBytes(), KHostileMemoryCeiling);
 
     // A sheet nesting deeper than any XML is read creates nothing.
     const QString tooDeep = QString("<a>").repeated(KMaxXmlDepth) + QString("</a>").repeated(KMaxXmlDepth);

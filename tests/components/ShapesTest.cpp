@@ -98,7 +98,7 @@ TEST(BaseShape, PathDataByShapeAndRotation)
     s.SetShapeType(SbDiamond);
     s.SetRotation(TdZero);
     EXPECT_EQ(s.Data(), "M1,0 L2,1 L1,2 L0,1Z");
-    s.SetShapeType(static_cast<TShapeType>(9));
+    s.SetShapeType(static_cast<TShapeType>(7)); // within the type's range, named by none
     EXPECT_TRUE(s.DrawnPath().isEmpty());
 }
 

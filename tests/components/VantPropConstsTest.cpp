@@ -7,6 +7,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
+#include "components/VantTextComponent.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
@@ -91,10 +92,14 @@ TEST(PropConstsTest, LookUpByName)
 TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
     // A kind adds its class here when it publishes properties.
-    for (const QMetaObject* c :
-         {&TVantComponent::staticMetaObject, &TVantGroupBase::staticMetaObject, &TVantGroup::staticMetaObject,
-          &TVantRootGroup::staticMetaObject, &TVantButton::staticMetaObject, &TVantTextInput::staticMetaObject,
-          &TVantLabel::staticMetaObject, &TVantALink::staticMetaObject})
+    const QMetaObject* classes[] = {
+        &TVantComponent::staticMetaObject,     &TVantGroupBase::staticMetaObject,
+        &TVantGroup::staticMetaObject,         &TVantRootGroup::staticMetaObject,
+        &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
+        &TVantButton::staticMetaObject,        &TVantTextInput::staticMetaObject,
+        &TVantLabel::staticMetaObject,         &TVantALink::staticMetaObject,
+    };
+    for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
 }
 
@@ -113,6 +118,9 @@ TEST(PropConstsTest, NamesAndElementNamesComeFromTheRows)
     EXPECT_STREQ(VantComXml::Width, "w");
     EXPECT_STREQ(VantComXml::Alpha100, "opacity");
     EXPECT_STREQ(VantComXml::RotateAngle, "");
+    EXPECT_STREQ(VantComXml::TextColor, "textColor");
+    EXPECT_STREQ(VantComXml::TextHAlign, "textAlign");
+    EXPECT_EQ(VantProps::TextFontStyles, QStringLiteral("TextFontStyles"));
     int hidden = 0;
     for (const TComPropertyRow& row : ComPropertyRows())
         hidden += row.Section == TPropSection::Hidden;

@@ -16,7 +16,11 @@ namespace {
 
 class TSecretOptions : public TSecurityOptionBase {
 public:
-    QString GetOptionFileName() const override { return QDir::tempPath() + "/vantplex-fuzz/secret.vko"; }
+    // Beside the settings, in the per-user folder the test's home holds.
+    QString GetOptionFileName() const override
+    {
+        return QFileInfo(TAppOption().GetOptionFileName()).absolutePath() + "/secret.vko";
+    }
 
 protected:
     QString GetDefaultOptionText() const override { return QStringLiteral("{}"); }

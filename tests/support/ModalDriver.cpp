@@ -41,7 +41,7 @@ namespace {
 
     class TModalGuard : public QObject {
     public:
-        TModalGuard()
+        explicit TModalGuard(QObject* AParent) : QObject(AParent)
         {
             FTimer.setInterval(100);
             connect(&FTimer, &QTimer::timeout, this, [this] { Check(); });
@@ -85,8 +85,10 @@ namespace {
 
 void InstallModalGuard()
 {
-    static TModalGuard* guard = new TModalGuard();
-    Q_UNUSED(guard)
+    // Belongs to the application and goes with it.
+    static QPointer<TModalGuard> guard;
+    if (!guard)
+        guard = new TModalGuard(QCoreApplication::instance());
 }
 
 int ModalGuardLimitMs()

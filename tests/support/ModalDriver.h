@@ -23,6 +23,7 @@ class QWidget;
 
 namespace vantplex::test {
 
+// Installs the modal guard once, as a child of the running application.
 void InstallModalGuard();
 int ModalGuardLimitMs();
 // Sets the guard's limit for a scope (tests of the guard itself).

@@ -1,7 +1,8 @@
 #pragma once
 // The one rounding rule of the program: half to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2,
-// -2.5 -> -2), as the original's Round does. Never qRound, which rounds halves away from
-// zero.
+// -2.5 -> -2), everywhere a value becomes a whole number (coordinates, sizes, stored
+// values), so that the same value always rounds the same way. Never qRound, which rounds
+// halves away from zero.
 
 #include <cmath>
 #include <type_traits>

@@ -108,9 +108,12 @@ TEST_F(MessageCenterTest, RegisteringTwiceAndUnregisteringOnceLeavesItOut)
 
 TEST_F(MessageCenterTest, NullReceiverRaises)
 {
+    // Called through a local pointer: GCC 12's undefined-behaviour sanitizer builds a
+    // member-function-pointer call through a member of the fixture with a null "this".
+    TMessageCenter* bus = Bus;
     for (auto call : {&TMessageCenter::RegObservable, &TMessageCenter::UnRegObservable}) {
         try {
-            (Bus->*call)(nullptr);
+            (bus->*call)(nullptr);
             FAIL() << "no error";
         } catch (const TVantException& e) {
             EXPECT_EQ(e.Message(), "Observable is null.");

@@ -175,7 +175,7 @@ TEST(Enumerations, ValueNamesRoundTripThroughMetaEnum)
     ASSERT_TRUE(EnumValueFromName(QStringLiteral("McComment"), c));
     EXPECT_EQ(c, McComment);
     EXPECT_FALSE(EnumValueFromName(QStringLiteral("mccomment"), c));
-    EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(17)), QString());
+    EXPECT_EQ(EnumValueName(static_cast<TVantPlatform>(7)), QString());
 }
 
 TEST(Enumerations, SetsUseOneBitPerOrdinal)
