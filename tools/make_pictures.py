@@ -441,6 +441,78 @@ def toolkit():
 
 
 # ---------------------------------------------------------------------------
+# Pictures of the project's dialogs (one set, flat like the toolkit's).
+# convertExplain (472 x 132): what converting an old project means, in three steps
+# (a backup is kept, the file is upgraded, older versions cannot open it any more);
+# shown by the project conversion dialog.
+# ---------------------------------------------------------------------------
+def project_pictures():
+    look = WIRE
+    base = 'Resource/images/'
+    cjk = 'WenQuanYi Micro Hei, Noto Sans CJK SC, sans-serif'
+    grey, line, paper = '#9aa3ad', '#cdd3da', '#ffffff'
+    red = '#e8504f'
+
+    def doc(c, x, y, w, h, stroke, fill=paper, lines=3, fold=11):
+        c.items.append(f'<path d="M{x + .5},{y + .5} H{x + w - fold + .5} L{x + w + .5},{y + fold + .5} '
+                       f'V{y + h + .5} H{x + .5} Z" fill="{fill}" stroke="{stroke}" stroke-width="1.5" '
+                       f'stroke-linejoin="round"/>')
+        c.items.append(f'<path d="M{x + w - fold + .5},{y + .5} V{y + fold + .5} H{x + w + .5}" fill="none" '
+                       f'stroke="{stroke}" stroke-width="1.5" stroke-linejoin="round"/>')
+        for k in range(lines):
+            lw = (w - 18) * (1.0 if k < lines - 1 else 0.6)
+            c.items.append(f'<rect x="{x + 9}" y="{y + fold + 9 + k * 8}" width="{lw:.1f}" height="2.5" rx="1.25" '
+                           f'fill="{line}"/>')
+
+    def caption(c, cx, text):
+        c.items.append(f'<text x="{cx}" y="117" font-family="{cjk}" font-size="12" fill="#5c6670" '
+                       f'text-anchor="middle">{esc(text)}</text>')
+
+    def chevron(c, x):
+        c.items.append(f'<path d="M{x - 4},{40} L{x + 4},{50} L{x - 4},{60}" fill="none" stroke="#c3c9d0" '
+                       f'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
+
+    def explain(c):
+        c.items.append('<rect x="0.5" y="0.5" width="471" height="131" rx="6" fill="#f6f8fa" stroke="#e6e9ed"/>')
+        # 1: the file and a copy of it kept aside
+        doc(c, 72, 17, 40, 52, '#b8c0c8', fill='#eef1f4', lines=0)
+        doc(c, 60, 25, 40, 52, grey)
+        c.circle(102, 77, 10, color=None, fill=TOOLKIT_ACCENT)
+        c.path('M96.5,78.5 C98,75.5 100,75.5 102,77 C104,78.5 106,78.5 107.5,75.5', color='#ffffff', width=1.8)
+        caption(c, 80, '转换前自动备份')
+        chevron(c, 158)
+        # 2: the file upgraded to the current format
+        doc(c, 214, 25, 44, 52, TOOLKIT_ACCENT, lines=0)
+        c.items.append(f'<path d="M229.5,52 A7.5,7.5 0 0 1 243,47.5" fill="none" stroke="{TOOLKIT_ACCENT}" '
+                       f'stroke-width="2" stroke-linecap="round"/>')
+        c.items.append(f'<path d="M243.5,42.5 L243.5,48 L238,48" fill="none" stroke="{TOOLKIT_ACCENT}" '
+                       f'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
+        c.items.append(f'<path d="M243.5,56 A7.5,7.5 0 0 1 230,60.5" fill="none" stroke="{TOOLKIT_ACCENT}" '
+                       f'stroke-width="2" stroke-linecap="round"/>')
+        c.items.append(f'<path d="M229.5,65.5 L229.5,60 L235,60" fill="none" stroke="{TOOLKIT_ACCENT}" '
+                       f'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
+        c.items.append(f'<rect x="238" y="14" width="30" height="16" rx="8" fill="{TOOLKIT_ACCENT}"/>')
+        c.items.append(f'<text x="253" y="26" font-family="DejaVu Sans, sans-serif" font-size="10" font-weight="bold" '
+                       f'fill="#ffffff" text-anchor="middle">3.2</text>')
+        caption(c, 236, '升级为新版本格式')
+        chevron(c, 314)
+        # 3: an older program that cannot open it any more
+        c.items.append(f'<rect x="362.75" y="26.75" width="56.5" height="44.5" rx="4" fill="{paper}" stroke="{grey}" '
+                       f'stroke-width="1.5"/>')
+        c.items.append(f'<path d="M363.5,37.5 H418.5" stroke="{grey}" stroke-width="1.5"/>')
+        for k in range(3):
+            c.circle(369 + k * 5, 32, 1.5, color=None, fill=line)
+        c.items.append(f'<rect x="370" y="45" width="26" height="2.5" rx="1.25" fill="{line}"/>')
+        c.items.append(f'<rect x="370" y="53" width="18" height="2.5" rx="1.25" fill="{line}"/>')
+        c.circle(414, 70, 12, color=None, fill=paper)
+        c.items.append(f'<circle cx="414" cy="70" r="10" fill="none" stroke="{red}" stroke-width="2.5"/>')
+        c.items.append(f'<path d="M407,63 L421,77" stroke="{red}" stroke-width="2.5" stroke-linecap="round"/>')
+        caption(c, 392, '低版本将无法打开')
+
+    picture(base + 'convertExplain', 472, 132, look, explain)
+
+
+# ---------------------------------------------------------------------------
 # Thumbnails of the component kinds: 64 x 48, shown in the components panel and
 # the quick search.  Each function draws one kind on a Canvas of that size.
 # ---------------------------------------------------------------------------
@@ -1330,8 +1402,9 @@ def main():
         thumbnails(look, ids)
     flags()
     toolkit()
+    project_pictures()
     selectors()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit and selector pictures written under {RES}')
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project and selector pictures written under {RES}')
 
 
 if __name__ == '__main__':

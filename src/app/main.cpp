@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include "controls/ToolkitHooks.h"
+#include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
     InstallToolkitHooks();
     InstallProjectServices();
+    InstallInteractionPlayer();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vantplex"));
     window.resize(1200, 700);

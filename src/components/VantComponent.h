@@ -115,6 +115,9 @@ class TVantComponent : public TVantControl {
     Q_PROPERTY(bool IsCommentCom READ IsCommentCom WRITE SetIsCommentCom)
     Q_PROPERTY(bool IsShow READ IsShow WRITE SetIsShow)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    // The control's own opacity (what fading interactions animate), apart from the
+    // designed opacity Alpha100 that the element stores.
+    Q_PROPERTY(float Opacity READ Opacity WRITE SetOpacity)
     Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
     Q_PROPERTY(TPageLinkEventType LinkEvent READ LinkEvent WRITE SetLinkEvent)

@@ -1,6 +1,7 @@
 #include "interactions/InteractiveEntries.h"
 
 #include "foundation/core/VantException.h"
+#include "foundation/core/VantTypes.h"
 #include "interactions/InteractiveCommandMap.h"
 #include "foundation/core/XmlValues.h"
 

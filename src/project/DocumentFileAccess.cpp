@@ -2,6 +2,8 @@
 
 #include "foundation/core/VantException.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <zip.h>
 
 namespace {
@@ -69,9 +71,23 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
     FOriginal = stream; // shares the bytes; the caller's copy may change freely
     zip_error_t error;
     zip_error_init(&error);
-    FSource = zip_source_buffer_create(FOriginal.isEmpty() ? nullptr : FOriginal.constData(),
-                                       zip_uint64_t(FOriginal.size()), 0, &error);
+    // When libzip writes an archive by keeping its head and appending the rest, it takes
+    // over the head's buffer and later frees it: a writable archive therefore starts from
+    // a copy libzip owns, never from the caller's bytes.
+    void* data = nullptr;
+    const bool ownCopy = FWritable && !FOriginal.isEmpty();
+    if (ownCopy) {
+        data = std::malloc(size_t(FOriginal.size()));
+        if (!data)
+            throw TVantException(QStringLiteral("zip archive could not be opened: out of memory"));
+        std::memcpy(data, FOriginal.constData(), size_t(FOriginal.size()));
+    } else if (!FOriginal.isEmpty()) {
+        data = const_cast<char*>(FOriginal.constData());
+    }
+    FSource = zip_source_buffer_create(data, zip_uint64_t(FOriginal.size()), ownCopy ? 1 : 0, &error);
     if (!FSource) {
+        if (ownCopy)
+            std::free(data);
         const QString text = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         FOriginal.clear();

@@ -1,13 +1,18 @@
 #include "project/ProjectManagerFactory.h"
 
+#include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
+#include "foundation/core/SafeSave.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/VantTypes.h"
 #include "foundation/core/XmlValues.h"
 #include "project/DocumentFileAccess.h"
+#include "project/backups/BackupManager.h"
+#include "project/dialogs/FormConvertProjectAlert.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <pugixml.hpp>
 
 namespace {
@@ -102,6 +107,11 @@ TProjectDesktopManagerFactory::CreateDocumentProxy(const std::shared_ptr<IDocume
     return std::make_shared<TVantDocumentDesktopProxy>();
 }
 
+std::unique_ptr<TBackupManager> TBackupFactory::CreateBackupManager(TProjectManager* manager)
+{
+    return std::make_unique<TBackupManager>(manager);
+}
+
 // ---------------------------------------------------------------------------
 // TProjectDesktopManagerAlert
 // ---------------------------------------------------------------------------
@@ -121,18 +131,24 @@ void TProjectDesktopManagerAlert::ShowOpenPropInfo(const QString& content)
 {
     if (ProjectAlertWindows().ShowInfo)
         ProjectAlertWindows().ShowInfo(content);
+    else if (QWidget* form = GetApplicationMainForm())
+        TPopInfo::Show(form, content);
 }
 
 void TProjectDesktopManagerAlert::HideOpenPropInfo()
 {
     if (ProjectAlertWindows().HideInfo)
         ProjectAlertWindows().HideInfo();
+    else
+        TPopInfo::Release();
 }
 
 void TProjectDesktopManagerAlert::Alert(const QString& content)
 {
     if (ProjectAlertWindows().Message)
         ProjectAlertWindows().Message(content);
+    else
+        TAlert::Ok(content, QStringLiteral("提示"));
 }
 
 void TProjectDesktopManagerAlert::ShowProjectConvertAlert(const QString& fileName)
@@ -140,23 +156,38 @@ void TProjectDesktopManagerAlert::ShowProjectConvertAlert(const QString& fileNam
     if (!IsProjectNeedConvert(fileName))
         return;
     const TProjectAlertWindows& windows = ProjectAlertWindows();
-    const int answer = windows.ConvertDialog ? windows.ConvertDialog() : mrYes;
+    int answer;
+    if (windows.ConvertDialog) {
+        answer = windows.ConvertDialog();
+    } else {
+        TFormConvertProjectAlert dialog(GetApplicationMainForm());
+        answer = dialog.exec();
+    }
     if (answer != mrOk && answer != mrYes)
         throw TVantException(QStringLiteral("项目未能打开。你取消了从低版本到当前版本的转换"));
 
     // A copy of the file beside it, under its name followed by "~".
     bool copied = false;
-    {
-        QFile source(fileName);
-        QSaveFile target(fileName + QLatin1Char('~'));
-        if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly)) {
-            const QByteArray bytes = source.readAll();
-            copied = source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size() && target.commit();
+    QFile source(fileName);
+    if (source.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = source.readAll();
+        try {
+            if (source.error() == QFileDevice::NoError) {
+                SaveFileSafely(fileName + QLatin1Char('~'), bytes);
+                copied = true;
+            }
+        } catch (const TVantException&) {
         }
     }
     if (!copied) {
         const QString question = QStringLiteral("文件自动备份失败，是否继续打开项目？");
-        const int reply = windows.YesNo ? windows.YesNo(question) : mrNo;
+        int reply;
+        if (windows.YesNo) {
+            reply = windows.YesNo(question);
+        } else {
+            TAlert::YesNo(question);
+            reply = TAlert::LastModalResult;
+        }
         if (reply != mrYes && reply != mrOk)
             throw TVantException(question);
     }

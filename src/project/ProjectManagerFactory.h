@@ -4,6 +4,7 @@
 // is opened. The program registers its desktop factory at start-up; the single
 // factory instance is made on first use.
 
+#include "foundation/forms/DialogForm.h"
 #include "project/VantPageFactory.h"
 
 #include <QString>
@@ -11,11 +12,8 @@
 #include <memory>
 #include <typeinfo>
 
-// Modal results the prompts compare with.
-inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
-inline constexpr int mrYes = 6;
-inline constexpr int mrNo = 7;
+class TBackupManager;
+class TProjectManager;
 
 // The prompts shown while a project is opened.
 class IProjectAlert {
@@ -74,9 +72,15 @@ public:
     std::shared_ptr<IDocumentProxy> CreateDocumentProxy(const std::shared_ptr<IDocumentStrategy>& strategy) override;
 };
 
-// The windows the desktop prompts show. The user-interface layer fills these at
-// start-up; a prompt whose window is not set shows nothing (and the conversion dialog
-// counts as answered "yes").
+// Makes the backup manager of a project, or a global one without a project.
+class TBackupFactory {
+public:
+    static std::unique_ptr<TBackupManager> CreateBackupManager(TProjectManager* manager);
+};
+
+// The windows the desktop prompts show: a hook that is not set shows the program's own
+// window (the info panel over the main window, a message box, the conversion dialog, a
+// yes/no box). Tests and other front ends may set their own.
 struct TProjectAlertWindows {
     std::function<void(const QString& content)> ShowInfo;
     std::function<void()> HideInfo;

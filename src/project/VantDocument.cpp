@@ -54,7 +54,7 @@ pugi::xml_node LoadedRoot(TVantPage* page)
 
 void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 {
-    for (const pugi::xml_node& element : Descendants(node, "URL"))
+    for (const pugi::xml_node& element : ProjectXml::Descendants(node, "URL"))
         list.append(element);
 }
 

@@ -103,16 +103,18 @@ TEST_F(PropertyAccessTest, QtOwnPropertiesAreNeverReached)
 {
     Com->SetPosition({10, 20});
     Com->SetOpacity(0.5f);
-    // Qt's own "x", "opacity", "parent", "objectName", "enabled", "z" are not ours.
-    for (const char* name : {"opacity", "parent", "objectName", "enabled", "z", "rotation", "pos", "scale"}) {
+    // Qt's own "x", "parent", "objectName", "enabled", "z" are not ours.
+    for (const char* name : {"parent", "objectName", "enabled", "z", "rotation", "pos", "scale"}) {
         EXPECT_FALSE(Com->GetComponentPropValue(name).isValid()) << name;
         Com->SetComponentPropValue(name, 3);
     }
     EXPECT_EQ(Com->Opacity(), 0.5f);
     EXPECT_TRUE(Com->objectName().isEmpty());
     EXPECT_TRUE(Com->dynamicPropertyNames().isEmpty());
-    // "x" and "visible" reach our own X and Visible (names ignore letter case), not Qt's.
+    // "x", "opacity" and "visible" reach our own X, Opacity and Visible (names ignore
+    // letter case), not Qt's.
     EXPECT_EQ(Com->GetComponentPropValue("x"), QVariant(10.0f));
+    EXPECT_EQ(Com->GetComponentPropValue("opacity"), QVariant(0.5f));
     Com->SetComponentPropValue("visible", "False");
     EXPECT_FALSE(Com->Visible());
     // Only ASCII letters ignore their case: a long s (folded to "s" by Unicode) names

@@ -16,6 +16,7 @@
 #include "controls/dialogs/FormPromptAgain.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
+#include "support/PictureCompare.h"
 
 namespace {
 
@@ -50,15 +51,6 @@ protected:
     }
 };
 
-QImage Shot(QWidget* w)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    const QImage image = w->grab().toImage();
-    w->hide();
-    return image;
-}
-
 } // namespace
 
 TEST(DialogsGallery, WritesDialogsPicture)
@@ -69,12 +61,12 @@ TEST(DialogsGallery, WritesDialogsPicture)
     TFrm_ConfirmDlg confirm;
     confirm.ConfigDlg({BtYes, BtNo}, QStringLiteral("确定要删除选中的 3 个页面吗？删除后可以通过撤销恢复。"),
                       QStringLiteral("删除页面"));
-    tiles << std::pair{QStringLiteral("TAlert.YesNo"), Shot(&confirm)};
+    tiles << std::pair{QStringLiteral("TAlert.YesNo"), vantplex::test::GrabWindow(&confirm)};
 
     TFrmAlert alert;
     alert.ConfigDlg({BtOk}, QStringLiteral("发现新版本 2.1.0，建议更新以获得更好的体验。"),
                     QStringLiteral("https://example.com"), QStringLiteral("查看更新说明"), QStringLiteral("版本更新"));
-    tiles << std::pair{QStringLiteral("TAlert.Ok with a link"), Shot(&alert)};
+    tiles << std::pair{QStringLiteral("TAlert.Ok with a link"), vantplex::test::GrabWindow(&alert)};
 
     TFrm_Input input;
     input.SetTitle(QStringLiteral("删除项目"));
@@ -83,20 +75,20 @@ TEST(DialogsGallery, WritesDialogsPicture)
     input.SetFormHeight(230);
     input.SetResultText(QStringLiteral("delete"));
     input.SetText(QStringLiteral("dele"));
-    tiles << std::pair{QStringLiteral("TAlert.InputText (typed confirmation)"), Shot(&input)};
+    tiles << std::pair{QStringLiteral("TAlert.InputText (typed confirmation)"), vantplex::test::GrabWindow(&input)};
 
     TFrm_PromptAgain prompt;
     prompt.SetMessage(QStringLiteral("项目“电商 App 原型”上次没有正常关闭，已从自动备份中恢复了最近的修改。"));
     prompt.SetHelpText(QStringLiteral("了解自动备份"));
     prompt.ConfigDlg({BtOk, BtCancel});
-    tiles << std::pair{QStringLiteral("TAlert.PromptAgain"), Shot(&prompt)};
+    tiles << std::pair{QStringLiteral("TAlert.PromptAgain"), vantplex::test::GrabWindow(&prompt)};
 
     TFrm_Input memo;
     memo.SetTitle(QStringLiteral("页面备注"));
     memo.SetLabelText(QStringLiteral("备注会显示在预览和导出的说明中："));
     memo.SetFormHeight(300);
     memo.SetText(QStringLiteral("登录页：\n1. 手机号登录和微信登录两种方式；\n2. 忘记密码跳转到找回页面。"));
-    tiles << std::pair{QStringLiteral("TAlert.InputText (multi-line)"), Shot(&memo)};
+    tiles << std::pair{QStringLiteral("TAlert.InputText (multi-line)"), vantplex::test::GrabWindow(&memo)};
 
     // A toast and the info panel over a window.
     TMockWindow toastWindow;
@@ -106,7 +98,7 @@ TEST(DialogsGallery, WritesDialogsPicture)
     toast->Start();
     TPopInfo::Show(&toastWindow, QStringLiteral("正在复制页面…"), QStringLiteral("已完成 12 / 40 个页面"));
     TPopInfo::Current()->move(TPopInfo::Current()->x(), 200);
-    tiles << std::pair{QStringLiteral("TToast and TPopInfo"), Shot(&toastWindow)};
+    tiles << std::pair{QStringLiteral("TToast and TPopInfo"), vantplex::test::GrabWindow(&toastWindow)};
     TPopInfo::Release();
 
     TMockWindow overlayWindow;
@@ -116,7 +108,7 @@ TEST(DialogsGallery, WritesDialogsPicture)
     auto* overlay = new TFullScreenAlertWindow();
     overlay->SetPrompt(QStringLiteral("正在导出 HTML"), QStringLiteral("第 3 页，共 12 页：首页 / 登录"));
     overlay->SetCanCancel(true);
-    tiles << std::pair{QStringLiteral("TFullScreenAlertWindow"), Shot(&overlayWindow)};
+    tiles << std::pair{QStringLiteral("TFullScreenAlertWindow"), vantplex::test::GrabWindow(&overlayWindow)};
     SetApplicationMainForm(nullptr);
 
     // The toolkit's controls as the style sheet draws them.
@@ -157,7 +149,8 @@ TEST(DialogsGallery, WritesDialogsPicture)
     auto* spinner = new TActivityIndicator();
     place(spinner, 300, 170);
     spinner->resize(32, 32);
-    tiles << std::pair{QStringLiteral("TUxCheckBox, TUxRadioButton, TUxComboBox, TActivityIndicator"), Shot(&controls)};
+    tiles << std::pair{QStringLiteral("TUxCheckBox, TUxRadioButton, TUxComboBox, TActivityIndicator"),
+                       vantplex::test::GrabWindow(&controls)};
 
     // Two columns of tiles with captions.
     const int gap = 24, caption = 24, columns = 2;

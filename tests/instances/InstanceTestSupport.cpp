@@ -1,6 +1,5 @@
 #include "InstanceTestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -117,92 +116,20 @@ QString TInstanceEnv::AssetCode(const QString& LibTypeName) const
 
 // ---------------------------------------------------------------------------------------
 
-TProbe::TProbe(const TInstanceEnv& Env)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", Env.RuntimePath());
-    env.insert("XDG_DATA_HOME", Env.DataPath());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    FProcess.setProcessEnvironment(env);
-    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FProcess.start(QStringLiteral(VANTPLEX_INSTANCE_PROBE), QStringList());
-    EXPECT_TRUE(FProcess.waitForStarted(10000)) << "instance probe did not start";
-    const QString ready = ReadReply();
-    EXPECT_TRUE(ready.startsWith("ready ")) << ready.toStdString();
-    FPid = ready.mid(6).toLongLong();
-}
+namespace {
 
-TProbe::~TProbe()
-{
-    if (FProcess.state() != QProcess::NotRunning)
-        Kill();
-}
-
-bool TProbe::ReadLine(QString& Line, int TimeoutMs)
-{
-    QDeadlineTimer deadline(TimeoutMs);
-    while (!FProcess.canReadLine()) {
-        if (FProcess.state() == QProcess::NotRunning || deadline.hasExpired())
-            return false;
-        FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    QProcessEnvironment ProbeEnvironment(const TInstanceEnv& Env)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", Env.RuntimePath());
+        env.insert("XDG_DATA_HOME", Env.DataPath());
+        return env;
     }
-    Line = QString::fromUtf8(FProcess.readLine()).trimmed();
-    return true;
-}
 
-QString TProbe::ReadReply()
-{
-    QString line;
-    while (ReadLine(line, 20000)) {
-        if (line.startsWith("= "))
-            return line.mid(2);
-        if (line.startsWith("! "))
-            FEvents << line.mid(2);
-    }
-    ADD_FAILURE() << "no reply from instance " << FPid;
-    return QString();
-}
+} // namespace
 
-QString TProbe::Cmd(const QString& Line)
+TProbe::TProbe(const TInstanceEnv& Env) : TProbeProcess(QStringLiteral(VANTPLEX_INSTANCE_PROBE), ProbeEnvironment(Env))
 {
-    FProcess.write(Line.toUtf8() + '\n');
-    FProcess.waitForBytesWritten(5000);
-    return ReadReply();
-}
-
-QStringList TProbe::TakeEvents()
-{
-    QStringList events;
-    events.swap(FEvents);
-    return events;
-}
-
-bool TProbe::WaitForEvent(const QString& Event, int TimeoutMs)
-{
-    QDeadlineTimer deadline(TimeoutMs);
-    QString line;
-    while (!FEvents.contains(Event)) {
-        if (!ReadLine(line, int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-        if (line.startsWith("! "))
-            FEvents << line.mid(2);
-    }
-    return true;
-}
-
-void TProbe::Quit()
-{
-    EXPECT_EQ(Cmd("quit"), "bye");
-    FProcess.closeWriteChannel();
-    EXPECT_TRUE(FProcess.waitForFinished(10000));
-    EXPECT_EQ(FProcess.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FProcess.exitCode(), 0);
-}
-
-void TProbe::Kill()
-{
-    FProcess.kill();
-    FProcess.waitForFinished(10000);
 }
 
 } // namespace vantplex::test

@@ -2,6 +2,8 @@
 // Several real instances for the tests: each one is the instance probe program, started
 // with its own runtime and data folders shared by all instances of one test.
 
+#include "support/ProbeProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -41,33 +43,9 @@ private:
 };
 
 // One running instance.
-class TProbe {
+class TProbe : public TProbeProcess {
 public:
     explicit TProbe(const TInstanceEnv& Env);
-    ~TProbe();
-    TProbe(const TProbe&) = delete;
-    TProbe& operator=(const TProbe&) = delete;
-
-    qint64 Pid() const { return FPid; }
-    // Sends a command line and answers its reply (without the "= ").
-    QString Cmd(const QString& Line);
-    // The events seen so far; TakeEvents also forgets them.
-    QStringList Events() const { return FEvents; }
-    QStringList TakeEvents();
-    // Waits until the event has been seen (reading what the instance writes meanwhile).
-    bool WaitForEvent(const QString& Event, int TimeoutMs = 5000);
-    // Ends the instance the normal way.
-    void Quit();
-    // Ends it at once, as a crash would (and reaps it).
-    void Kill();
-
-private:
-    bool ReadLine(QString& Line, int TimeoutMs);
-    QString ReadReply();
-
-    QProcess FProcess;
-    qint64 FPid = 0;
-    QStringList FEvents;
 };
 
 } // namespace vantplex::test

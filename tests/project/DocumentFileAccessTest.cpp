@@ -47,6 +47,31 @@ TEST(DocumentDesktopStrategy, RoundTripsEntriesDeflatedInArchiveOrder)
     EXPECT_EQ(copy, bytes); // read-only use leaves the bytes alone
 }
 
+TEST(DocumentDesktopStrategy, AppendingToALargeArchiveLeavesTheCallersBytesAlone)
+{
+    // A large entry makes libzip keep the archive's head and write only what follows it:
+    // the bytes it starts from must stay the caller's.
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const QByteArray original = MakeArchive({{"Main.vxk", "<project/>"}, {"RUV/A.vbx", noise}});
+    QByteArray bytes = original;
+    for (const char* value : {"x=1\r\n", "x=2\r\n"}) {
+        TVantDocumentDesktopStrategy zip;
+        zip.BeforeSave(bytes, omReadWrite);
+        zip.AddResource("Vant.property", value);
+        zip.AfterSave();
+        zip.BeforeSave(bytes, omRead);
+        EXPECT_EQ(zip.GetResource("Vant.property"), value);
+        EXPECT_EQ(zip.GetResource("RUV/A.vbx"), noise);
+        zip.AfterSave();
+    }
+    EXPECT_EQ(ReadEntry(original, "RUV/A.vbx"), noise);
+}
+
 TEST(DocumentDesktopStrategy, AddingAnExistingNameReplacesItsBytes)
 {
     QByteArray bytes = MakeArchive({{"Main.vxk", "old"}, {"ComLinkSource.xml", "links"}});

@@ -1,7 +1,9 @@
 #include "support/PictureCompare.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 #include <cstdlib>
 
 #include "support/TestEnv.h"
@@ -91,6 +93,15 @@ QString CheckAgainstReference(const QImage& APicture, const QString& AReference)
         .arg(reference.width())
         .arg(reference.height())
         .arg(base);
+}
+
+QImage GrabWindow(QWidget* AWindow)
+{
+    AWindow->show();
+    QCoreApplication::processEvents();
+    const QImage image = AWindow->grab().toImage();
+    AWindow->hide();
+    return image;
 }
 
 } // namespace vantplex::test

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace vantplex::test {
 
 // Where two pictures differ: the pixels of which a channel (alpha included) differs by
@@ -24,5 +26,8 @@ TPictureDifference ComparePictures(const QImage& AExpected, const QImage& AActua
 // to build/gallery/differences/. With VANTPLEX_UPDATE_REFERENCES=1 the reference is
 // written and the comparison passes.
 QString CheckAgainstReference(const QImage& APicture, const QString& AReference);
+
+// A window as the user sees it: shown, painted, grabbed, hidden again.
+QImage GrabWindow(QWidget* AWindow);
 
 } // namespace vantplex::test

@@ -6,7 +6,6 @@
 // The first line is "= ready <process id>".
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QWidget>
 #include <cstdio>
 #include <map>
@@ -17,20 +16,13 @@
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/instances/ProcessTools.h"
 #include "foundation/core/SysUtils.h"
+#include "probe_common/ProbeLoop.h"
 
 namespace {
 
-void Emit(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
+using probeio::Event;
+using probeio::Reply;
 
-void Reply(const QString& text)
-{
-    Emit(QStringLiteral("= ") + text);
-}
 void Reply(bool value)
 {
     Reply(QString::fromLatin1(value ? "1" : "0"));
@@ -38,10 +30,6 @@ void Reply(bool value)
 void Reply(qint64 value)
 {
     Reply(QString::number(value));
-}
-void Event(const QString& text)
-{
-    Emit(QStringLiteral("! ") + text);
 }
 
 class TUserListener : public IUserInfoChange {
@@ -164,26 +152,7 @@ int main(int argc, char** argv)
     }
     Reply(QStringLiteral("ready ") + QString::number(TProcessTools::CurrentHandle()));
 
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buffer, n);
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                probe.Run(line);
-        }
-    });
-    const int code = app.exec();
+    const int code = probeio::RunCommandLoop(app, [&probe](const QString& line) { probe.Run(line); });
     // The main form goes before the coordinator, as in the program.
     SetApplicationMainForm(nullptr);
     return code;

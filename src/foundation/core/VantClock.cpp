@@ -13,6 +13,7 @@ struct TFakeClockState {
     qint64 NowMs = 0;
     quint64 NextSerial = 1;
     std::vector<TClockTimer*> Waiting; // fake timers with a due time
+    std::function<bool()> FrameProc;
 };
 
 TFakeClockState& State()
@@ -77,12 +78,30 @@ qint64 TVantClock::NextDueInMs()
     return std::max<qint64>(0, due - s.NowMs);
 }
 
+void TVantClock::SetFakeFrameProc(std::function<bool()> proc)
+{
+    State().FrameProc = std::move(proc);
+}
+
+namespace {
+
+// Runs the frame procedure; whether it wants the next frame 1 ms later.
+bool RunFrame()
+{
+    // A copy: the procedure may replace itself.
+    const std::function<bool()> proc = State().FrameProc;
+    return proc && proc();
+}
+
+} // namespace
+
 void TVantClock::Advance(qint64 ms)
 {
     TFakeClockState& s = State();
     if (!s.Fake)
         return;
     const qint64 end = s.NowMs + std::max<qint64>(0, ms);
+    bool frames = RunFrame();
     for (;;) {
         TClockTimer* next = nullptr;
         for (TClockTimer* timer : s.Waiting) {
@@ -92,10 +111,23 @@ void TVantClock::Advance(qint64 ms)
                 (timer->FDueMs == next->FDueMs && timer->FSerial < next->FSerial))
                 next = timer;
         }
-        if (!next)
+        const qint64 step = frames ? std::min(s.NowMs + 1, end) : end;
+        if (next && next->FDueMs <= step) {
+            if (next->FDueMs > s.NowMs) {
+                // Time moves to the timer's due time; what runs frame by frame catches up
+                // first (it may start or stop timers, so the next one is chosen again).
+                s.NowMs = next->FDueMs;
+                frames = RunFrame();
+                continue;
+            }
+            next->Fire();
+            frames = RunFrame();
+            continue;
+        }
+        if (step <= s.NowMs)
             break;
-        s.NowMs = std::max(s.NowMs, next->FDueMs);
-        next->Fire();
+        s.NowMs = step;
+        frames = RunFrame();
     }
     s.NowMs = end;
 }

@@ -30,6 +30,11 @@ public:
     static void Advance(qint64 ms);
     // Fake clock only: how long until the next timer falls due (-1 for none).
     static qint64 NextDueInMs();
+    // Fake clock only: a procedure that Advance runs each time fake time has moved on and
+    // after each timer it fired, so that what runs frame by frame (animations) follows
+    // the fake clock. While it answers true, Advance moves time in steps of 1 ms. An
+    // empty procedure removes it.
+    static void SetFakeFrameProc(std::function<bool()> proc);
 };
 
 // A timer like QTimer, driven by TVantClock.

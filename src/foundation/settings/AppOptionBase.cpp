@@ -1,5 +1,6 @@
 #include "foundation/settings/AppOptionBase.h"
 
+#include "foundation/core/SafeSave.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 
@@ -122,16 +123,14 @@ bool TAppOptionBase::Save()
     const std::optional<QByteArray> bytes = EncodeFileBytes(JsonToFileText(FData));
     if (!bytes || !ForcePrivateFolder(QFileInfo(fileName).absolutePath()))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(kPrivateFile);
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
+    try {
+        TSafeSaveOptions options;
+        options.Checkpoint = QFileInfo(fileName).fileName();
+        options.OnOpened = [](QSaveFile& file) { file.setPermissions(kPrivateFile); };
+        SaveFileSafely(fileName, *bytes, options);
+    } catch (const TVantException&) {
         return false;
     }
-    if (!file.commit())
-        return false;
     // Also tightens a file that an older version left readable by others.
     QFile::setPermissions(fileName, kPrivateFile);
     return true;

@@ -80,6 +80,28 @@ TEST_F(FakeClock, StoppedRestartedAndDestroyedTimersDoNotFire)
     EXPECT_EQ(fired, 10);
 }
 
+TEST_F(FakeClock, FramesFollowEveryMillisecondWhileWanted)
+{
+    // Frames are wanted between 1000 and 1003; a timer at 1002 falls between two frames,
+    // sees the frame of its own time first, and what it did is caught up by a frame at the
+    // same time.
+    QStringList events;
+    TVantClock::SetFakeFrameProc([&events] {
+        const qint64 now = TVantClock::NowMs();
+        if (events.isEmpty() || events.last() != QStringLiteral("frame@%1").arg(now))
+            events << QStringLiteral("frame@%1").arg(now);
+        return now < 1003;
+    });
+    TClockTimer::singleShot(2, nullptr, [&events] { events << QStringLiteral("timer@%1").arg(TVantClock::NowMs()); });
+    TClockTimer::singleShot(50, nullptr, [&events] { events << QStringLiteral("timer@%1").arg(TVantClock::NowMs()); });
+    TVantClock::Advance(100);
+    TVantClock::SetFakeFrameProc({});
+    EXPECT_EQ(events,
+              (QStringList{"frame@1000", "frame@1001", "frame@1002", "timer@1002", "frame@1002", "frame@1003",
+                           "frame@1050", "timer@1050", "frame@1050", "frame@1100"}));
+    EXPECT_EQ(TVantClock::NowMs(), 1100);
+}
+
 TEST(RealClock, TimersFollowRealTime)
 {
     ASSERT_FALSE(TVantClock::IsFake());

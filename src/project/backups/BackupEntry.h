@@ -1,0 +1,69 @@
+#pragma once
+// One backup of a project: a complete project file in the backup folder, named
+// "{<project id>}-<project name>-<yyyyMMddHHmmss>.vxbak", whose extra archive entry
+// "Vant.property" describes it (project name and id, why it was made, when, and where the
+// project file was). Its pages' names and thumbnails are read on demand.
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TBackupManager;
+
+// Why a backup was made.
+enum TBackupMode { bmNormal, bmProjectCovert, bmAdjustment, bmSynchronize };
+// How an entry is read when the list is loaded: from "Vant.property" or from the name.
+enum TBackupLoadMode { BlNormal, BlSimple };
+
+// "bmNormal", ...; and back (false for an unknown name).
+QString BackupModeName(TBackupMode mode);
+bool BackupModeFromName(const QString& name, TBackupMode& mode);
+// What the backup dialogs show: "正常备份", "项目转换备份", "项目调整备份", "项目同步备份".
+QString BackupModeText(TBackupMode mode);
+
+class TBackupEntry {
+public:
+    TBackupEntry(TBackupManager* manager, const QString& backupFilename);
+    ~TBackupEntry();
+    TBackupEntry(const TBackupEntry&) = delete;
+    TBackupEntry& operator=(const TBackupEntry&) = delete;
+
+    // The same manager, file, project id and name, time and project path; mode bmNormal,
+    // no thumbnails or names.
+    std::unique_ptr<TBackupEntry> Clone() const;
+    // Whether the backup file exists.
+    bool Validate() const;
+    // Fills ThumbList and NameList, one per page of the backup in tree order; false (both
+    // empty) when the file is missing or no project.
+    bool LoadProject();
+    void Clear();
+
+    TBackupManager* Manager() const { return FManager; }
+
+    // ---- "Vant.property" ----
+    // The text written into a backup: one "Name=value" line per field, CRLF after each,
+    // UTF-8 without a byte-order mark. The time is followed by a blank unless it is
+    // exactly midnight.
+    QByteArray PropertyText() const;
+    // Reads the fields from a property text: a UTF-8 or UTF-16 byte-order mark is
+    // honoured, else UTF-8, else GB18030 (files of older versions). Raises
+    // TVantException when the time cannot be read.
+    void ReadPropertyText(const QByteArray& bytes);
+    // The file name a backup of this moment gets (without folder).
+    static QString MakeFileName(const QString& projectID, const QString& projectName, const QDateTime& moment);
+
+    QString ProjectID;
+    QString ProjectName;
+    QDateTime BackupTime;
+    QString BackupFilename;
+    QString ProjectPath;
+    TBackupMode BackupMode = bmNormal;
+    QList<QImage> ThumbList;
+    QStringList NameList;
+
+private:
+    TBackupManager* FManager;
+};

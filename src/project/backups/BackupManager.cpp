@@ -1,0 +1,610 @@
+#include "project/backups/BackupManager.h"
+
+#include "controls/dialogs/Alert.h"
+#include "foundation/appstate/VantLoggers.h"
+#include "foundation/core/SafeSave.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantClock.h"
+#include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/settings/AppOption.h"
+#include "project/DocumentFileAccess.h"
+#include "project/ProjectIndex.h"
+#include "project/manager/ProjectFileLock.h"
+#include "project/manager/ProjectManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// A backup file that is no project or has no description: deleted when the list loads.
+VANT_DECLARE_EXCEPTION(EBackupDamaged, TVantException)
+
+const QString kBackupExt = QStringLiteral(".vxbak");
+const QString kDamaged = QStringLiteral("备份文件已损坏");
+
+std::function<QDateTime()>& NowFunction()
+{
+    static std::function<QDateTime()> now;
+    return now;
+}
+
+// Clean-ups leave young files alone: one may be a backup another instance is writing.
+bool IsOldEnough(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.lastModified().secsTo(QDateTime::currentDateTime()) >= TBackupManager::YoungFileSeconds;
+}
+
+// Deletes what is old enough below folder (files and then emptied folders).
+void ClearOldContents(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (info.isDir() && !info.isSymLink()) {
+            ClearOldContents(info.absoluteFilePath());
+            dir.rmdir(info.fileName()); // only when it is empty now
+        } else if (IsOldEnough(info.absoluteFilePath())) {
+            QFile::remove(info.absoluteFilePath());
+        }
+    }
+}
+
+// Gives the complete file part the name path unless path is taken (false then).
+bool PlaceWithoutReplacing(const QString& part, const QString& path)
+{
+    const QByteArray from = QFile::encodeName(part);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // File systems without hard links: a plain rename, after looking.
+    if (!QFileInfo::exists(path) && ::rename(from.constData(), to.constData()) == 0)
+        return true;
+    if (QFileInfo::exists(path))
+        return false;
+    throw EFileSaveError(QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(' ') + path);
+}
+
+QByteArray ReadWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileNotFound(QFileInfo(fileName).fileName());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TVantException(file.errorString() + QLatin1Char(' ') + fileName);
+    return bytes;
+}
+
+struct TLoadRequest {
+    TBackupManager* Owner;
+    QString Folder;
+    QString ProjectID; // empty: every project's backups
+    TBackupLoadMode Mode;
+};
+
+std::vector<std::unique_ptr<TBackupEntry>> LoadList(const TLoadRequest& request)
+{
+    std::vector<std::unique_ptr<TBackupEntry>> list;
+    const QFileInfoList files = QDir(request.Folder)
+                                    .entryInfoList({QStringLiteral("*") + kBackupExt},
+                                                   QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        const QString path = files.at(i).absoluteFilePath();
+        if (!request.ProjectID.isEmpty() && !path.contains(request.ProjectID))
+            continue;
+        try {
+            std::unique_ptr<TBackupEntry> entry = request.Mode == BlNormal
+                ? TBackupManager::LoadBackupNormal(request.Owner, path)
+                : TBackupManager::LoadBackupSimple(request.Owner, path);
+            if (!entry || (!request.ProjectID.isEmpty() && entry->ProjectID != request.ProjectID))
+                continue;
+            list.push_back(std::move(entry));
+        } catch (const EBackupDamaged&) {
+            if (IsOldEnough(path))
+                QFile::remove(path);
+        } catch (...) {
+            // one unreadable file does not stop the others
+        }
+    }
+    TBackupManager::SortBackups(list);
+    return list;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+
+TBackupManager::TBackupManager(TProjectManager* manager) : FManager(manager), FContext(std::make_unique<QObject>())
+{
+    if (FManager) {
+        FTimer = new TClockTimer(FContext.get());
+        QObject::connect(FTimer, &TClockTimer::timeout, FContext.get(), [this] { DoTimer(); });
+        SetBackupInterval(GetAppOption().GetAutoBackupInternal());
+    }
+}
+
+TBackupManager::~TBackupManager()
+{
+    // The loader hands its list to FContext, which goes with this manager; it never
+    // waits for the UI thread, so waiting for it here cannot block.
+    if (FLoader)
+        FLoader->wait();
+    FContext.reset();
+}
+
+void TBackupManager::SetNowFunction(std::function<QDateTime()> now)
+{
+    NowFunction() = std::move(now);
+}
+
+QDateTime TBackupManager::Now()
+{
+    return NowFunction() ? NowFunction()() : QDateTime::currentDateTime();
+}
+
+QList<TBackupEntry*> TBackupManager::BackupList() const
+{
+    QList<TBackupEntry*> list;
+    for (const auto& entry : FBackupList)
+        list.append(entry.get());
+    return list;
+}
+
+void TBackupManager::SetBackupEnable(bool value)
+{
+    if (!FTimer)
+        return;
+    if (value && FManager && FManager->IsUseBackup)
+        FTimer->start();
+    else
+        FTimer->stop();
+}
+
+bool TBackupManager::GetBackupEnable() const
+{
+    return FTimer && FTimer->isActive();
+}
+
+void TBackupManager::SetBackupInterval(int minutes)
+{
+    if (!FTimer)
+        return;
+    FTimer->setInterval(minutes >= 5 && minutes <= 60 ? minutes * 60000 : 600000);
+}
+
+int TBackupManager::GetBackupInterval() const
+{
+    return FTimer ? FTimer->interval() : 0;
+}
+
+// ---- backing up ----
+
+void TBackupManager::DoTimer()
+{
+    FTimer->stop();
+    try {
+        DoCreateBackupEntry(false, bmNormal);
+    } catch (...) {
+        qDebug() << "备份失败！";
+    }
+    SetBackupEnable(true);
+}
+
+bool TBackupManager::IsBackupQuery(bool forced) const
+{
+    if (forced)
+        return true;
+    if (!FManager || FManager->WorkerStatus != TWorkerStatus::psNormal)
+        return false;
+    TVantMainModule* main = FManager->GetMainModule();
+    return main && main->GetRandomCode() != FLastRandomCode;
+}
+
+TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed)
+{
+    if (!FBackupCallback)
+        throw TVantException(QStringLiteral("Backup callback is null."));
+    if (!IsBackupQuery(forced))
+        return nullptr;
+    const bool setStatus = !forced && FManager;
+    if (setStatus)
+        FManager->WorkerStatus = TWorkerStatus::psBackuping;
+    try {
+        QByteArray stream;
+        FBackupCallback(stream);
+        TBackupEntry* entry = WriteBackupFile(stream, mode);
+        if (FManager && FManager->GetMainModule())
+            FLastRandomCode = FManager->GetMainModule()->GetRandomCode();
+        if (setStatus)
+            FManager->WorkerStatus = TWorkerStatus::psNormal;
+        return entry;
+    } catch (...) {
+        if (setStatus)
+            FManager->WorkerStatus = TWorkerStatus::psNormal;
+        TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
+        if (failed)
+            *failed = true;
+        return nullptr;
+    }
+}
+
+TBackupEntry* TBackupManager::ForceBackup(TBackupMode mode)
+{
+    const bool enabled = GetBackupEnable();
+    SetBackupEnable(false);
+    TBackupEntry* entry = nullptr;
+    try {
+        entry = DoCreateBackupEntry(true, mode);
+    } catch (...) {
+        SetBackupEnable(enabled);
+        throw;
+    }
+    SetBackupEnable(enabled);
+    return entry;
+}
+
+TBackupEntry* TBackupManager::ForceBackup(const QString& fileName)
+{
+    const bool enabled = GetBackupEnable();
+    SetBackupEnable(false);
+    TBackupEntry* entry = nullptr;
+    try {
+        entry = WriteBackupFile(ReadWholeFile(fileName), bmProjectCovert);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
+    }
+    SetBackupEnable(enabled);
+    return entry;
+}
+
+TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mode)
+{
+    const QString folder = GetBackupPath();
+    ForceCreateDirectory(folder);
+    auto entry = std::make_unique<TBackupEntry>(this, QString());
+    entry->ProjectID = FManager ? FManager->GetID() : QString();
+    entry->ProjectName = FManager ? FManager->GetName() : QStringLiteral("项目");
+    entry->ProjectPath = FManager ? FManager->FileName : QString();
+    entry->BackupMode = mode;
+
+    QDateTime moment = Now();
+    for (int attempt = 0;; ++attempt, moment = moment.addSecs(1)) {
+        if (attempt > 3600)
+            throw EFileSaveError(QStringLiteral("No free backup file name in ") + folder);
+        const QString path =
+            folder + QLatin1Char('/') + TBackupEntry::MakeFileName(entry->ProjectID, entry->ProjectName, moment);
+        // The file is complete and checked before it carries the backup extension.
+        const QString part = path + QStringLiteral(".part");
+        if (QFileInfo::exists(path) || QFileInfo::exists(part))
+            continue; // a backup of this second exists: the next free second
+        entry->BackupTime = moment;
+        entry->BackupFilename = path;
+        QByteArray bytes = stream;
+        {
+            TVantDocumentDesktopStrategy zip;
+            zip.BeforeSave(bytes, omReadWrite);
+            zip.AddResource(TVantProjectIndex::GetBackupIndexPath(), entry->PropertyText());
+            zip.AfterSave();
+        }
+        TSafeSaveOptions options;
+        options.Checkpoint = QStringLiteral("backup-part");
+        try {
+            SaveFileSafely(part, bytes, options);
+        } catch (const EFileSaveError& e) {
+            throw EFileSaveError(e.Message() + QLatin1Char(' ') + path);
+        }
+        if (!TProjectManager::ValidateFileFormat(part)) {
+            QFile::remove(part);
+            throw TVantException(QStringLiteral("Check the backup file is abnormal. Filename: ") + path);
+        }
+        ReachCheckpoint(QStringLiteral("backup.before-rename"), path, &bytes);
+        const bool placed = PlaceWithoutReplacing(part, path);
+        if (!placed) {
+            QFile::remove(part);
+            continue;
+        }
+        ReachCheckpoint(QStringLiteral("backup.after-rename"), path, &bytes);
+        break;
+    }
+    TBackupEntry* result = entry.get();
+    if (FIsLoading)
+        FWrittenWhileLoading.append(result->BackupFilename);
+    FBackupList.insert(FBackupList.begin(), std::move(entry));
+    ReachCheckpoint(QStringLiteral("backup.before-prune"), result->BackupFilename);
+    PruneBackups();
+    return result;
+}
+
+void TBackupManager::PruneBackups()
+{
+    std::erase_if(FBackupList, [](const auto& entry) { return !entry->Validate(); });
+    // Only now that the new backup is in place do the oldest go.
+    while (qsizetype(FBackupList.size()) > MaxBackupCount) {
+        QFile::remove(FBackupList.back()->BackupFilename);
+        FBackupList.pop_back();
+    }
+    if (!FManager)
+        GroupBackups();
+}
+
+// ---- the list ----
+
+std::unique_ptr<TBackupEntry> TBackupManager::LoadBackupNormal(TBackupManager* owner, const QString& fileName)
+{
+    QByteArray bytes = ReadWholeFile(fileName);
+    QByteArray property;
+    TVantDocumentDesktopStrategy zip;
+    try {
+        zip.BeforeSave(bytes, omRead);
+    } catch (const TVantException&) {
+        throw EBackupDamaged(kDamaged);
+    }
+    const bool valid = TProjectManager::ValidateFileFormat(zip) && zip.IsExist(TVantProjectIndex::GetBackupIndexPath());
+    try {
+        if (valid)
+            property = zip.GetResource(TVantProjectIndex::GetBackupIndexPath());
+    } catch (const TVantException&) {
+        zip.AfterSave();
+        throw EBackupDamaged(kDamaged);
+    }
+    zip.AfterSave();
+    if (!valid)
+        throw EBackupDamaged(kDamaged);
+    auto entry = std::make_unique<TBackupEntry>(owner, fileName);
+    entry->ReadPropertyText(property);
+    return entry;
+}
+
+std::unique_ptr<TBackupEntry> TBackupManager::LoadBackupSimple(TBackupManager* owner, const QString& fileName)
+{
+    try {
+        QString name = QFileInfo(fileName).fileName().section(QLatin1Char('.'), 0, 0);
+        if (!name.startsWith(QLatin1Char('{')) || !name.contains(QStringLiteral("}-")))
+            return nullptr;
+        name.remove(QLatin1Char('{'));
+        const qsizetype close = name.indexOf(QStringLiteral("}-"));
+        auto entry = std::make_unique<TBackupEntry>(owner, fileName);
+        entry->ProjectID = name.left(close);
+        name = name.mid(close + 2);
+        const qsizetype dash = name.lastIndexOf(QLatin1Char('-'));
+        entry->ProjectName = dash < 0 ? QString() : name.left(dash);
+        name = name.mid(dash + 1);
+        QString date;
+        if (name.size() >= 8)
+            date = name.left(4) + QLatin1Char('-') + name.mid(4, 2) + QLatin1Char('-') + name.mid(6, 2);
+        const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+        entry->BackupTime = day.isValid() ? QDateTime(day, QTime(0, 0)) : Now();
+        entry->BackupMode = bmNormal;
+        return entry;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TBackupManager::SortBackups(std::vector<std::unique_ptr<TBackupEntry>>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->BackupTime > b->BackupTime; });
+    // Each project's entries follow its newest, projects ordered by their newest.
+    std::vector<std::unique_ptr<TBackupEntry>> grouped;
+    grouped.reserve(list.size());
+    for (auto& head : list) {
+        if (!head)
+            continue;
+        const QString id = head->ProjectID;
+        for (auto& entry : list)
+            if (entry && entry->ProjectID == id)
+                grouped.push_back(std::move(entry));
+    }
+    list = std::move(grouped);
+}
+
+void TBackupManager::GroupBackups()
+{
+    FAllBackupList.clear();
+    for (const auto& entry : FBackupList) {
+        if (FAllBackupList.isEmpty() || FAllBackupList.last().first()->ProjectID != entry->ProjectID)
+            FAllBackupList.append(QList<TBackupEntry*>());
+        FAllBackupList.last().append(entry.get());
+    }
+}
+
+void TBackupManager::LoadBackups()
+{
+    FIsLoading = true;
+    const QString folder = GetBackupPath();
+    if (!QDir(folder).exists()) {
+        FIsLoading = false;
+        if (FLoadCompleteCallback)
+            FLoadCompleteCallback();
+        return;
+    }
+    const int generation = ++FLoadGeneration;
+    const TLoadRequest request{this, folder, FManager ? FManager->GetID() : QString(), LoadMode};
+    QObject* context = FContext.get();
+    QThread* thread = QThread::create([this, request, context, generation] {
+        auto loaded = std::make_shared<std::vector<std::unique_ptr<TBackupEntry>>>(LoadList(request));
+        // Dropped when the manager (and with it context) is gone before it arrives.
+        QMetaObject::invokeMethod(
+            context, [this, loaded, generation] { FinishLoading(generation, std::move(*loaded)); },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (FLoader)
+        FLoader->wait(); // one loading at a time; the newer one's list wins
+    FLoader = thread;
+    thread->start();
+}
+
+void TBackupManager::FinishLoading(int generation, std::vector<std::unique_ptr<TBackupEntry>> loaded)
+{
+    if (generation != FLoadGeneration)
+        return; // a newer loading is under way
+    // Backups written meanwhile that the scan did not see go first: they are the newest.
+    std::vector<std::unique_ptr<TBackupEntry>> written;
+    for (const QString& fileName : std::as_const(FWrittenWhileLoading)) {
+        const bool seen = std::any_of(loaded.begin(), loaded.end(),
+                                      [&](const auto& entry) { return entry->BackupFilename == fileName; });
+        auto it = std::find_if(FBackupList.begin(), FBackupList.end(),
+                               [&](const auto& entry) { return entry->BackupFilename == fileName; });
+        if (!seen && it != FBackupList.end())
+            written.push_back(std::move(*it));
+    }
+    FWrittenWhileLoading.clear();
+    std::reverse(written.begin(), written.end());
+    for (auto& entry : loaded)
+        written.push_back(std::move(entry));
+    FBackupList = std::move(written);
+    std::erase_if(FBackupList, [](const auto& entry) { return !entry->Validate(); });
+    if (!FManager)
+        GroupBackups();
+    FIsLoading = false;
+    if (FLoadCompleteCallback)
+        FLoadCompleteCallback();
+}
+
+// ---- restoring ----
+
+bool TBackupManager::DoRestore(TBackupEntry* entry)
+{
+    if (!entry->Validate())
+        throw EFileNotFound(QFileInfo(entry->BackupFilename).fileName());
+    if (!TProjectManager::ValidateFileFormat(entry->BackupFilename))
+        throw EBackupDamaged(kDamaged);
+    // Unsaved changes survive in a backup; when that fails the user decides.
+    bool failed = false;
+    try {
+        DoCreateBackupEntry(false, bmNormal, &failed);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        TAlert::YesNo(QStringLiteral("恢复前未能备份当前项目，继续恢复将丢失未保存的修改。\r\n是否继续恢复？"));
+        if (TAlert::LastModalResult != mrYes)
+            return false;
+    }
+    if (FManager->WorkerStatus == TWorkerStatus::psNormal) {
+        SetBackupEnable(false);
+        FManager->WorkerStatus = TWorkerStatus::psRestore;
+        try {
+            FManager->WriteProjectFile(FManager->FileName, ReadWholeFile(entry->BackupFilename),
+                                       QStringLiteral("restore"));
+        } catch (...) {
+            FManager->WorkerStatus = TWorkerStatus::psNormal;
+            SetBackupEnable(true);
+            throw;
+        }
+        FManager->WorkerStatus = TWorkerStatus::psNormal;
+    }
+    return true;
+}
+
+void TBackupManager::RestoreProject(TBackupEntry* entry)
+{
+    if (!entry || !FManager)
+        return;
+    if (FManager->CanSaveAs()) {
+        TAlert::Ok(QStringLiteral("恢复备份前，请先保存项目"));
+        return;
+    }
+    struct TRunning {
+        TBackupManager* Self;
+        TProjectManager* Manager;
+        explicit TRunning(TBackupManager* self) : Self(self), Manager(self->FManager) { ++Self->FRunning; }
+        ~TRunning()
+        {
+            if (--Self->FRunning == 0)
+                Manager->ScheduleRetiredCleanup();
+        }
+    } running(this);
+    // The reload replaces this manager, and the entry with it.
+    const QString projectName = FManager->GetName();
+    const QString backupName = QFileInfo(entry->BackupFilename).fileName();
+    QString message;
+    try {
+        try {
+            if (!DoRestore(entry))
+                return;
+        } catch (const EFileNotFound&) {
+            TVantLogger::Submit(QStringLiteral("TVantProjectTree.RestoreProject"));
+            message = QStringLiteral("恢复项目 [%1] 失败\r\n备份文件：%2 未找到。").arg(projectName, backupName);
+        } catch (const EBackupDamaged& e) {
+            TVantLogger::Submit(QStringLiteral("TVantProjectTree.RestoreProject"));
+            message = e.Message();
+        }
+        if (message.isEmpty())
+            FManager->ReloadProjectThrowException(false);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TVantProjectTree.RestoreProject"));
+        message = QStringLiteral("恢复历史备份出现异常！");
+    }
+    if (!message.isEmpty())
+        TAlert::Ok(message, QStringLiteral("提示"));
+}
+
+void TBackupManager::RestoreProjectByGlobal(TBackupEntry* entry, const std::function<void(const QString&)>& proc)
+{
+    ++FRunning;
+    try {
+        if (!entry || !entry->Validate())
+            throw TVantException(QStringLiteral("file not found."));
+        const QString path = entry->ProjectPath;
+        // The stored path is outside input: only a project file named by an absolute path.
+        if (!QDir::isAbsolutePath(path) || !path.endsWith(TVantProjectIndex::GetFileExt(), Qt::CaseInsensitive) ||
+            (QFileInfo::exists(path) && !QFileInfo(path).isFile()))
+            throw TVantException(QStringLiteral("Not a project path: ") + path);
+        ForceCreateDirectory(QFileInfo(path).absolutePath());
+        // A project another instance has open is not written under it.
+        TProjectFileLock lock;
+        if (QFileInfo::exists(path) && !lock.Acquire(path))
+            throw TVantException(FileInUseMessage(path));
+        TSafeSaveOptions options;
+        options.Checkpoint = QStringLiteral("restore");
+        SaveFileSafely(path, ReadWholeFile(entry->BackupFilename), options);
+        lock.Release();
+        if (proc)
+            proc(path);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("RestoreProjectByGlobal"));
+        TAlert::Ok(QStringLiteral("恢复历史备份出现异常！"));
+    }
+    --FRunning;
+}
+
+qint64 TBackupManager::GetBackupDiskSize()
+{
+    const QString folder = GetBackupPath();
+    QDir dir(folder);
+    if (!dir.exists())
+        return 0;
+    try {
+        qint64 total = 0;
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (info.fileName().endsWith(kBackupExt) && QLatin1Char('.') + info.suffix() == kBackupExt)
+                total += info.size();
+            else if (IsOldEnough(info.absoluteFilePath()))
+                QFile::remove(info.absoluteFilePath());
+        }
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (!info.isSymLink())
+                ClearOldContents(info.absoluteFilePath());
+        return total;
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Timed and event-driven copies of the open project in the per-user backup folder, and
+// putting one back. A project's manager (made for each open project, with a timer) sees
+// the backups of its project; a global manager (made without a project) sees every
+// project's backups, grouped by project.
+//
+// A backup never risks what is already there: its bytes go into a temporary file whose
+// name does not end in ".vxbak", which takes its final name only once it reads back as a
+// project; a name already taken moves the time on by a second until one is free; at most
+// 60 backups of a project are kept, and the oldest go only once the new one is in place.
+// Nothing that cleans the folder deletes a file younger than ten minutes (it may be a
+// backup being written by another instance).
+//
+// The list is loaded on a worker thread into a list of its own, which replaces
+// BackupList on the UI thread when the loading ends; a backup made meanwhile is added
+// after that.
+
+#include "project/backups/BackupEntry.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThread;
+class TClockTimer;
+class TProjectManager;
+
+class TBackupManager {
+public:
+    static constexpr int MaxBackupCount = 60;
+    // Files younger than this many seconds are never deleted by clean-ups.
+    static constexpr qint64 YoungFileSeconds = 600;
+
+    using TBackupCallback = std::function<void(QByteArray& stream)>;
+
+    // With a project manager: a project's manager with a disabled timer whose interval
+    // comes from the settings; without: a global manager.
+    explicit TBackupManager(TProjectManager* manager = nullptr);
+    ~TBackupManager();
+    TBackupManager(const TBackupManager&) = delete;
+    TBackupManager& operator=(const TBackupManager&) = delete;
+
+    // Writes the current project file into the given stream.
+    void SetBackupCallback(TBackupCallback callback) { FBackupCallback = std::move(callback); }
+    void SetLoadCompleteCallback(std::function<void()> callback) { FLoadCompleteCallback = std::move(callback); }
+
+    TProjectManager* Manager() const { return FManager; }
+    // Newest first (for a global manager: projects by their newest backup, each newest
+    // first). Not to be read while IsLoading.
+    QList<TBackupEntry*> BackupList() const;
+    // A global manager's entries grouped by project, in BackupList's order.
+    const QList<QList<TBackupEntry*>>& AllBackupList() const { return FAllBackupList; }
+    bool IsLoading() const { return FIsLoading; }
+    TBackupLoadMode LoadMode = BlNormal;
+
+    // The timer runs only while enabled and the project manager allows backups.
+    void SetBackupEnable(bool value);
+    bool GetBackupEnable() const;
+    // Minutes from 5 to 60; anything else means 10.
+    void SetBackupInterval(int minutes);
+    // Milliseconds.
+    int GetBackupInterval() const;
+
+    // Backs the project up now, changed or not; the new entry, or nullptr when none could
+    // be written (the error is reported).
+    TBackupEntry* ForceBackup(TBackupMode mode);
+    // Backs up the project file's bytes as they are on disk (mode bmProjectCovert).
+    TBackupEntry* ForceBackup(const QString& fileName);
+    // Loads the list on a worker thread; the load-complete callback runs on the UI thread
+    // when it is done.
+    void LoadBackups();
+    // Puts the backup back into the open project and reloads it; errors are shown.
+    void RestoreProject(TBackupEntry* entry);
+    // Puts the backup back at its project's own path (an absolute ".vx" path) and then
+    // calls proc with that path; errors are shown.
+    void RestoreProjectByGlobal(TBackupEntry* entry, const std::function<void(const QString&)>& proc);
+    // The total size of the backups in the backup folder, deleting on the way what does
+    // not belong there (files of another extension, the contents of sub-folders) when it
+    // is older than ten minutes. 0 on any error.
+    static qint64 GetBackupDiskSize();
+
+    // Reads one backup file's entry from its "Vant.property"; raises
+    // TVantException("备份文件已损坏") for a damaged backup.
+    static std::unique_ptr<TBackupEntry> LoadBackupNormal(TBackupManager* owner, const QString& fileName);
+    // An entry from the file name alone; nullptr when the name does not fit.
+    static std::unique_ptr<TBackupEntry> LoadBackupSimple(TBackupManager* owner, const QString& fileName);
+    // Sorts entries by time, newest first, then pulls each project's entries together
+    // behind its newest.
+    static void SortBackups(std::vector<std::unique_ptr<TBackupEntry>>& list);
+
+    // The wall clock backups are stamped with (tests set their own; empty: the real one).
+    static void SetNowFunction(std::function<QDateTime()> now);
+    static QDateTime Now();
+
+    TClockTimer* Timer() const { return FTimer; }
+    // A restore is running (it may reopen the project, which replaces this manager).
+    bool IsRunning() const { return FRunning > 0; }
+
+protected:
+    // One tick: an unforced backup, errors only logged.
+    void DoTimer();
+    // The backup step. failed (when given) tells a failure from "nothing to back up".
+    TBackupEntry* DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed = nullptr);
+    bool IsBackupQuery(bool forced) const;
+    // Writes a backup file from the bytes of a project file and lists it.
+    TBackupEntry* WriteBackupFile(QByteArray stream, TBackupMode mode);
+    // Checks the backup, saves unsaved changes in a backup and copies the backup over the
+    // project file; false when the user chose to stop.
+    bool DoRestore(TBackupEntry* entry);
+
+private:
+    // Puts a finished loading's list in place (UI thread).
+    void FinishLoading(int generation, std::vector<std::unique_ptr<TBackupEntry>> loaded);
+    void GroupBackups();
+    // Removes entries whose files are gone and, beyond the cap, the oldest of this
+    // project (with their files).
+    void PruneBackups();
+
+    TProjectManager* FManager = nullptr;
+    TBackupCallback FBackupCallback;
+    std::function<void()> FLoadCompleteCallback;
+    std::vector<std::unique_ptr<TBackupEntry>> FBackupList;
+    QList<QList<TBackupEntry*>> FAllBackupList;
+    // Files of the backups written while the list was loading, listed again once the
+    // loaded list is in place.
+    QStringList FWrittenWhileLoading;
+    int FRunning = 0;
+    int FLoadGeneration = 0;
+    bool FIsLoading = false;
+    TClockTimer* FTimer = nullptr;
+    QString FLastRandomCode;
+    // Receives the end of a loading; gone with the manager, so a late end is dropped.
+    std::unique_ptr<QObject> FContext;
+    QPointer<QThread> FLoader;
+};

@@ -1,0 +1,412 @@
+// Backups of real projects in the backup folder: names and descriptions, the cap of 60,
+// backups within one second, the timer, loading the list (also while backing up), the
+// folder clean-up, and putting a backup back into the open project or at its own path.
+#include "project/ProjectManagerTestSupport.h"
+
+#include "foundation/core/VantClock.h"
+
+#include <QStringEncoder>
+
+using namespace vantplex::test;
+
+namespace {
+
+const QDateTime kMoment(QDate(2016, 1, 15), QTime(10, 20, 30));
+
+class BackupManagerTest : public TManagerTest {
+protected:
+    // Backs files older than the clean-ups' limit.
+    static void MakeOld(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    // Copies of a backup of the manager's project, one a minute before kMoment.
+    static void PlantBackups(TProjectManager& manager, int count)
+    {
+        TBackupManager::SetNowFunction([] { return kMoment.addDays(-1); });
+        TBackupEntry* seed = manager.BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(seed, nullptr);
+        const QByteArray bytes = ReadBytes(seed->BackupFilename);
+        QFile::remove(seed->BackupFilename);
+        for (int i = 0; i < count; ++i) {
+            const QDateTime time = kMoment.addSecs(-60 * (count - i));
+            TBackupEntry entry(nullptr, QString());
+            entry.ProjectID = manager.GetID();
+            entry.ProjectName = manager.GetName();
+            entry.BackupTime = time;
+            WriteBytes(GetBackupPath() + "/" + TBackupEntry::MakeFileName(entry.ProjectID, entry.ProjectName, time),
+                       PatchArchive(bytes, {{"Vant.property", entry.PropertyText()}}));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(BackupManagerTest, NameAndDescriptionOfABackup)
+{
+    const QString path = MakeProject("Shop.v1.vx");
+    auto manager = Open(path);
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* entry = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(entry, nullptr);
+    const QString id = manager->GetID();
+    EXPECT_EQ(QFileInfo(entry->BackupFilename).fileName(), "{" + id + "}-Shop-20160115102030.vxbak");
+    EXPECT_EQ(BackupProperty(entry->BackupFilename),
+              ("ProjectName=Shop\r\nProjectID=" + id +
+               "\r\nBackupMode=bmNormal\r\nBackupTime=2016-01-15 10:20:30 "
+               "\r\nProjectPath=" +
+               path + "\r\n")
+                  .toUtf8());
+    // The rest is the project as it is in memory.
+    auto copy = std::make_unique<TVantDocument>();
+    copy->DocumentType = dtBackup;
+    copy->Open(entry->BackupFilename, nullptr, omRead);
+    EXPECT_EQ(copy->ProjectParam.ID, id);
+
+    // Exactly midnight has no blank after the time; a name read back is trimmed.
+    TBackupManager::SetNowFunction([] { return QDateTime(QDate(2016, 1, 16), QTime(0, 0)); });
+    TBackupEntry* midnight = manager->BackupManager->ForceBackup(bmAdjustment);
+    ASSERT_NE(midnight, nullptr);
+    EXPECT_TRUE(BackupProperty(midnight->BackupFilename).contains("BackupTime=2016-01-16 00:00:00\r\n"));
+    const auto read = TBackupManager::LoadBackupNormal(nullptr, entry->BackupFilename);
+    EXPECT_EQ(read->BackupTime, kMoment);
+    EXPECT_EQ(read->ProjectName, "Shop");
+    EXPECT_EQ(read->ProjectPath, path);
+    EXPECT_EQ(TBackupManager::LoadBackupNormal(nullptr, midnight->BackupFilename)->BackupMode, bmAdjustment);
+}
+
+TEST_F(BackupManagerTest, TwoBackupsInOneSecondBothStay)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* first = manager->BackupManager->ForceBackup(bmNormal);
+    TBackupEntry* second = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->BackupFilename.endsWith("-20160115102030.vxbak"));
+    EXPECT_TRUE(second->BackupFilename.endsWith("-20160115102031.vxbak"));
+    EXPECT_EQ(second->BackupTime, kMoment.addSecs(1));
+    EXPECT_EQ(BackupFiles().size(), 2);
+    for (const QString& name : BackupFiles())
+        EXPECT_NO_THROW(TBackupManager::LoadBackupNormal(nullptr, GetBackupPath() + "/" + name));
+    EXPECT_EQ(manager->BackupManager->BackupList(), (QList<TBackupEntry*>{second, first}));
+}
+
+TEST_F(BackupManagerTest, SixtyBackupsLoseTheOldestFiftyNineNone)
+{
+    for (const int planted : {59, 60}) {
+        QDir(GetBackupPath()).removeRecursively();
+        auto manager = Open(MakeProject("shop" + QString::number(planted) + ".vx"));
+        PlantBackups(*manager, planted);
+        const QStringList before = BackupFiles();
+        ASSERT_EQ(before.size(), planted);
+        manager->BackupManager->LoadBackups();
+        WaitLoaded(manager->BackupManager.get());
+        ASSERT_EQ(manager->BackupManager->BackupList().size(), planted);
+
+        TBackupManager::SetNowFunction([] { return kMoment; });
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        const QStringList after = BackupFiles();
+        EXPECT_EQ(after.size(), 60) << planted;
+        EXPECT_EQ(after.contains(before.first()), planted == 59) << "the oldest goes only beyond 60";
+        for (const QString& name : before.mid(1))
+            EXPECT_TRUE(after.contains(name)) << name.toStdString();
+        EXPECT_EQ(manager->BackupManager->BackupList().size(), 60);
+    }
+}
+
+TEST_F(BackupManagerTest, TimerBacksUpOnlyAChangedProject)
+{
+    TVantClock::UseFakeClock();
+    auto manager = Open(MakeProject("shop.vx"));
+    TBackupManager* backups = manager->BackupManager.get();
+    WaitLoaded(backups);
+    EXPECT_TRUE(backups->GetBackupEnable());
+    EXPECT_EQ(backups->GetBackupInterval(), 600000);
+    TBackupManager::SetNowFunction([] { return kMoment; });
+
+    TVantClock::Advance(600000); // the first tick finds no earlier backup
+    EXPECT_EQ(BackupFiles().size(), 1);
+    TVantClock::Advance(600000);
+    EXPECT_EQ(BackupFiles().size(), 1) << "unchanged: nothing written";
+    EXPECT_NE(backups->ForceBackup(bmNormal), nullptr) << "a forced backup is written anyway";
+    EXPECT_EQ(BackupFiles().size(), 2);
+
+    manager->Finder.FindPageByTitle("深页")->SetIsModified(true);
+    TVantClock::Advance(600000);
+    EXPECT_EQ(BackupFiles().size(), 3);
+    EXPECT_EQ(manager->WorkerStatus, TWorkerStatus::psNormal);
+    EXPECT_TRUE(backups->GetBackupEnable());
+
+    manager->IsUseBackup = false;
+    backups->SetBackupEnable(true);
+    EXPECT_FALSE(backups->GetBackupEnable());
+    TVantClock::UseRealClock();
+}
+
+TEST_F(BackupManagerTest, IntervalFromFiveToSixtyMinutes)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    const std::pair<int, int> cases[] = {{4, 600000}, {61, 600000}, {-1, 600000}, {5, 300000}, {60, 3600000}};
+    for (const auto& [minutes, ms] : cases) {
+        manager->BackupManager->SetBackupInterval(minutes);
+        EXPECT_EQ(manager->BackupManager->GetBackupInterval(), ms) << minutes;
+    }
+}
+
+TEST_F(BackupManagerTest, EntryFromTheFileNameAlone)
+{
+    const auto entry = TBackupManager::LoadBackupSimple(nullptr, "/x/{A1}-My-Shop-20160115102030.vxbak");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ProjectID, "A1");
+    EXPECT_EQ(entry->ProjectName, "My-Shop");
+    EXPECT_EQ(entry->BackupTime, QDateTime(QDate(2016, 1, 15), QTime(0, 0)));
+    EXPECT_EQ(entry->BackupMode, bmNormal);
+    EXPECT_TRUE(entry->ProjectPath.isEmpty());
+    EXPECT_EQ(TBackupManager::LoadBackupSimple(nullptr, "/x/A1-Shop-20160115102030.vxbak"), nullptr);
+    EXPECT_EQ(TBackupManager::LoadBackupSimple(nullptr, "/x/{A1-Shop-20160115102030.vxbak"), nullptr);
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    EXPECT_EQ(TBackupManager::LoadBackupSimple(nullptr, "/x/{A1}-Shop-2016.vxbak")->BackupTime, kMoment);
+}
+
+TEST_F(BackupManagerTest, DescriptionsInEveryEncoding)
+{
+    const QString text = "ProjectName=商城\r\nProjectID=X\r\nBackupMode=bmSynchronize\r\nBackupTime=2016-01-15 "
+                         "10:20:30 \r\nProjectPath=/p/商城.vx\r\n";
+    QStringEncoder gb18030("GB18030");
+    ASSERT_TRUE(gb18030.isValid());
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QList<QByteArray> forms = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), QByteArray(gb18030.encode(text)),
+                                     "\xFF\xFE" + QByteArray(utf16.encode(text))};
+    for (const QByteArray& bytes : forms) {
+        TBackupEntry entry(nullptr, QString());
+        entry.ReadPropertyText(bytes);
+        EXPECT_EQ(entry.ProjectName, "商城") << bytes.toHex().left(16).toStdString();
+        EXPECT_EQ(entry.ProjectPath, "/p/商城.vx");
+        EXPECT_EQ(entry.BackupMode, bmSynchronize);
+        EXPECT_EQ(entry.BackupTime, kMoment);
+    }
+    TBackupEntry bad(nullptr, QString());
+    EXPECT_THROW(bad.ReadPropertyText("BackupTime=yesterday\r\n"), TVantException);
+}
+
+TEST_F(BackupManagerTest, GlobalManagerGroupsProjectsAndDropsOnlyOldDamagedFiles)
+{
+    auto shop = Open(MakeProject("shop.vx"));
+    auto blog = Open(MakeProject("blog.vx"));
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    shop->BackupManager->ForceBackup(bmNormal);
+    TBackupManager::SetNowFunction([] { return kMoment.addSecs(60); });
+    blog->BackupManager->ForceBackup(bmNormal);
+    TBackupManager::SetNowFunction([] { return kMoment.addSecs(120); });
+    shop->BackupManager->ForceBackup(bmNormal);
+    const QString oldDamaged = GetBackupPath() + "/{OLD}-x-20100101000000.vxbak";
+    const QString youngDamaged = GetBackupPath() + "/{NEW}-x-20100101000000.vxbak";
+    WriteBytes(oldDamaged, "not a project");
+    WriteBytes(youngDamaged, "being written");
+    MakeOld(oldDamaged);
+
+    TBackupManager global;
+    int completed = 0;
+    global.SetLoadCompleteCallback([&] { ++completed; });
+    global.LoadBackups();
+    WaitLoaded(&global);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(QFile::exists(oldDamaged));
+    EXPECT_TRUE(QFile::exists(youngDamaged)) << "a young file may be a backup still being written";
+    ASSERT_EQ(global.AllBackupList().size(), 2);
+    EXPECT_EQ(global.AllBackupList()[0].size(), 2);
+    EXPECT_EQ(global.AllBackupList()[0][0]->ProjectID, shop->GetID());
+    EXPECT_EQ(global.AllBackupList()[0][0]->BackupTime, kMoment.addSecs(120));
+    EXPECT_EQ(global.AllBackupList()[1][0]->ProjectID, blog->GetID());
+
+    // A project's manager sees its own backups only.
+    shop->BackupManager->LoadBackups();
+    WaitLoaded(shop->BackupManager.get());
+    EXPECT_EQ(shop->BackupManager->BackupList().size(), 2);
+    EXPECT_TRUE(shop->BackupManager->AllBackupList().isEmpty());
+}
+
+TEST_F(BackupManagerTest, BackupMadeWhileTheListLoadsIsListed)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    TBackupManager* backups = manager->BackupManager.get();
+    WaitLoaded(backups);
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    backups->ForceBackup(bmNormal);
+    for (int round = 0; round < 5; ++round) {
+        backups->LoadBackups();
+        TBackupManager::SetNowFunction([round] { return kMoment.addSecs(10 + round); });
+        TBackupEntry* written = backups->ForceBackup(bmNormal);
+        ASSERT_NE(written, nullptr);
+        const QString name = written->BackupFilename;
+        WaitLoaded(backups);
+        const QList<TBackupEntry*> list = backups->BackupList();
+        ASSERT_EQ(list.size(), round + 2);
+        EXPECT_EQ(list.first()->BackupFilename, name);
+    }
+}
+
+TEST_F(BackupManagerTest, FolderSizeCountsBackupsAndCleansOldStrayFiles)
+{
+    EXPECT_EQ(TBackupManager::GetBackupDiskSize(), 0);
+    ForceCreateDirectory(GetBackupPath() + "/sub/deeper");
+    WriteBytes(GetBackupPath() + "/a.vxbak", QByteArray(100, 'a'));
+    WriteBytes(GetBackupPath() + "/b.vxbak", QByteArray(50, 'b'));
+    WriteBytes(GetBackupPath() + "/notes.txt", "old");
+    WriteBytes(GetBackupPath() + "/c.VXBAK", "old, wrong case");
+    WriteBytes(GetBackupPath() + "/fresh.vxbak.part", "being written");
+    WriteBytes(GetBackupPath() + "/sub/old.txt", "old");
+    WriteBytes(GetBackupPath() + "/sub/deeper/old.txt", "old");
+    for (const char* name : {"notes.txt", "c.VXBAK", "sub/old.txt", "sub/deeper/old.txt"})
+        MakeOld(GetBackupPath() + "/" + name);
+
+    EXPECT_EQ(TBackupManager::GetBackupDiskSize(), 150);
+    const QDir dir(GetBackupPath());
+    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name), (QStringList{"a.vxbak", "b.vxbak", "fresh.vxbak.part"}));
+    EXPECT_TRUE(dir.exists("sub"));
+    EXPECT_TRUE(QDir(GetBackupPath() + "/sub").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(BackupManagerTest, RestoringPutsTheBackupBackAndKeepsUnsavedChanges)
+{
+    const QString path = MakeProject("shop.vx");
+    auto manager = Open(path);
+    WaitLoaded(manager->BackupManager.get());
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* entry = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(entry, nullptr);
+    const QByteArray backupBytes = ReadBytes(entry->BackupFilename);
+    manager->AddPage("已保存", manager->GetMainModule());
+    ASSERT_TRUE(manager->Save());
+    manager->AddPage("未保存", manager->GetMainModule());
+    QStringList restored;
+    TBackupManager::SetNowFunction([] { return kMoment.addSecs(5); });
+
+    manager->BackupManager->RestoreProject(entry);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    EXPECT_EQ(ReadBytes(path), backupBytes);
+    EXPECT_EQ(manager->Finder.FindPageByTitle("已保存"), nullptr);
+    EXPECT_EQ(manager->FileName, path);
+    // The unsaved page survives in the backup made first.
+    ASSERT_EQ(BackupFiles().size(), 2);
+    auto safety = std::make_unique<TVantDocument>();
+    safety->DocumentType = dtBackup;
+    safety->Open(GetBackupPath() + "/" + BackupFiles().last(), nullptr, omRead);
+    bool found = false;
+    for (TVantPage* page : safety->MainModule()->GetAllChildPages(false))
+        found = found || page->GetTitle() == "未保存";
+    EXPECT_TRUE(found);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(BackupManagerTest, RestoringAMissingBackupLeavesTheProjectUntouched)
+{
+    const QString path = MakeProject("shop.vx");
+    auto manager = Open(path);
+    const QByteArray before = ReadBytes(path);
+    TBackupEntry missing(manager->BackupManager.get(), GetBackupPath() + "/{X}-shop-20160115102030.vxbak");
+    manager->BackupManager->RestoreProject(&missing);
+    EXPECT_EQ(Boxes, QStringList{"Ok:恢复项目 [shop] 失败\r\n备份文件：{X}-shop-20160115102030.vxbak 未找到。"});
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(BackupFiles().isEmpty());
+
+    // A damaged one is named as such.
+    Boxes.clear();
+    ForceCreateDirectory(GetBackupPath());
+    WriteBytes(missing.BackupFilename, "damaged");
+    manager->BackupManager->RestoreProject(&missing);
+    EXPECT_EQ(Boxes, QStringList{"Ok:备份文件已损坏"});
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(BackupManagerTest, RestoringIntoAnUnsavedProjectAsksToSaveFirst)
+{
+    TProjectManager manager;
+    ASSERT_TRUE(manager.CreateNew(nullptr, DesktopParams()));
+    TBackupEntry entry(manager.BackupManager.get(), GetBackupPath() + "/x.vxbak");
+    manager.BackupManager->RestoreProject(&entry);
+    EXPECT_EQ(Boxes, QStringList{"Ok:恢复备份前，请先保存项目"});
+}
+
+TEST_F(BackupManagerTest, FailedSafetyBackupAsksBeforeRestoring)
+{
+    const QString path = MakeProject("shop.vx");
+    auto manager = Open(path);
+    TBackupEntry* entry = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(entry, nullptr);
+    manager->AddPage("未保存", manager->GetMainModule());
+    ASSERT_TRUE(manager->Save());
+    const QByteArray saved = ReadBytes(path);
+    manager->BackupManager->SetBackupCallback([](QByteArray&) { throw TVantException("disk full"); });
+
+    YesNoAnswer = mrNo;
+    manager->BackupManager->RestoreProject(entry);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes.first().startsWith("YesNo:恢复前未能备份当前项目"));
+    EXPECT_EQ(ReadBytes(path), saved);
+
+    YesNoAnswer = mrYes;
+    manager->BackupManager->RestoreProject(entry);
+    EXPECT_EQ(manager->Finder.FindPageByTitle("未保存"), nullptr);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(BackupManagerTest, RestoringToItsOwnPathWritesOnlyAnAbsoluteProjectPath)
+{
+    const QString path = MakeProject("shop.vx");
+    TBackupEntry* entry = nullptr;
+    std::unique_ptr<TProjectManager> manager = Open(path);
+    entry = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(entry, nullptr);
+    const QByteArray backupBytes = ReadBytes(entry->BackupFilename);
+    TBackupManager global;
+    QStringList called;
+
+    // While another manager has the project open, it is not written under it.
+    global.RestoreProjectByGlobal(entry, [&](const QString& p) { called << p; });
+    EXPECT_EQ(Boxes, QStringList{"Ok:恢复历史备份出现异常！"});
+    EXPECT_TRUE(called.isEmpty());
+
+    const auto copy = entry->Clone();
+    manager.reset();
+    QFile::remove(path);
+    Boxes.clear();
+    global.RestoreProjectByGlobal(copy.get(), [&](const QString& p) { called << p; });
+    EXPECT_TRUE(Boxes.isEmpty());
+    EXPECT_EQ(called, QStringList{path});
+    EXPECT_EQ(ReadBytes(path), backupBytes);
+
+    for (const QString& bad : {QString("relative/shop.vx"), PathOf("shop.txt"), QString()}) {
+        copy->ProjectPath = bad;
+        Boxes.clear();
+        global.RestoreProjectByGlobal(copy.get(), [&](const QString& p) { called << p; });
+        EXPECT_EQ(Boxes.size(), 1) << bad.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(PathOf("shop.txt")));
+    EXPECT_FALSE(QFile::exists("relative/shop.vx"));
+    EXPECT_EQ(called.size(), 1);
+}
+
+TEST_F(BackupManagerTest, PagesOfABackup)
+{
+    auto manager = Open(MakeProject("shop.vx", 1));
+    TBackupEntry* entry = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->LoadProject());
+    EXPECT_EQ(entry->NameList, (QStringList{"首页", "模块一/模块二/深页", "页面1"}));
+    ASSERT_EQ(entry->ThumbList.size(), 3);
+    EXPECT_EQ(entry->ThumbList[0].size(), QSize(160, 160));
+    EXPECT_EQ(entry->ThumbList[0].pixelColor(80, 80), QColor(Qt::white));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(1, 80), QPoint(159, 159), QPoint(80, 158)})
+        EXPECT_EQ(entry->ThumbList[0].pixelColor(p), QColor(0xE0, 0xE0, 0xE0)) << p.x() << "," << p.y();
+    EXPECT_EQ(entry->ThumbList[0].pixelColor(2, 2), QColor(Qt::white));
+    const auto clone = entry->Clone();
+    EXPECT_TRUE(clone->NameList.isEmpty());
+    EXPECT_EQ(clone->BackupFilename, entry->BackupFilename);
+    QFile::remove(entry->BackupFilename);
+    EXPECT_FALSE(clone->LoadProject());
+    EXPECT_TRUE(clone->ThumbList.isEmpty());
+}

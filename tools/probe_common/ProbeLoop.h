@@ -1,0 +1,59 @@
+#pragma once
+// What the probe programs the tests start have in common: one command per line read from
+// standard input, replies as lines starting with "= ", things that happen on their own as
+// lines starting with "! ", each written and flushed at once.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QSocketNotifier>
+#include <QString>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace probeio {
+
+inline void Emit(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+inline void Reply(const QString& text)
+{
+    Emit(QStringLiteral("= ") + text);
+}
+
+inline void Event(const QString& text)
+{
+    Emit(QStringLiteral("! ") + text);
+}
+
+// Runs the event loop, handing every non-empty input line to run; ends when the input
+// closes or the application quits.
+inline int RunCommandLoop(QApplication& app, const std::function<void(const QString& line)>& run)
+{
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, n);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                run(line);
+        }
+    });
+    return app.exec();
+}
+
+} // namespace probeio

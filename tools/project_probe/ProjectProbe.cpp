@@ -1,0 +1,183 @@
+// A small program the crash-safety tests start and kill: it runs a project manager and
+// carries out one command per line read from its standard input (open, edit, save, save
+// as, back up, restore, write the recent list), and reports every checkpoint the file
+// writes pass. Armed with "halt <checkpoint> [n]", it stops for good at the n-th time it
+// reaches that checkpoint, so that the test can kill it exactly there.
+//
+// Replies are lines starting with "= "; things that happen on their own are lines
+// starting with "! ":
+//   ! at <checkpoint> <md5 of the bytes being written, or -> <file>
+//   ! halt <checkpoint>          (the program now waits to be killed)
+//   ! alert <text>               (a message the user would have seen)
+//   ! cycle <n>                  (one round of "cycles" is done)
+// The first line is "= ready <process id>".
+
+#include "controls/dialogs/Alert.h"
+#include "foundation/core/SafeSave.h"
+#include "foundation/core/SysUtils.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/backups/BackupManager.h"
+#include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
+#include "probe_common/ProbeLoop.h"
+#include "project/FakeProjectDisplay.h" // the tests' stand-in for the project panel
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using probeio::Event;
+using probeio::Reply;
+
+QString Md5(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+class TProbe {
+public:
+    TProbe()
+    {
+        SetCheckpointHook([this](const TCheckpoint& point) { Checkpoint(point); });
+    }
+
+    void Run(const QString& line)
+    {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString command = space < 0 ? line : line.left(space);
+        const QString arg = space < 0 ? QString() : line.mid(space + 1);
+
+        if (command == QLatin1String("open")) {
+            Fresh();
+            Reply(Bool(FManager->OpenProject(nullptr, arg, true)));
+        } else if (command == QLatin1String("new")) {
+            Fresh();
+            TVantProjectParams params;
+            params.Create(MtDesktop, QSizeF(1200, 800));
+            Reply(Bool(FManager->CreateNew(nullptr, params)));
+        } else if (command == QLatin1String("edit")) {
+            Edit(arg.isEmpty() ? 1 : arg.toInt());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("save")) {
+            const bool saved = FManager->Save();
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+        } else if (command == QLatin1String("saveas")) {
+            const bool saved = FManager->SaveAs(arg);
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+        } else if (command == QLatin1String("backup")) {
+            TBackupEntry* entry = FManager->BackupManager->ForceBackup(bmNormal);
+            Reply(entry ? entry->BackupFilename : QStringLiteral("-"));
+        } else if (command == QLatin1String("restore")) {
+            TBackupEntry entry(FManager->BackupManager.get(), arg);
+            FManager->BackupManager->RestoreProject(&entry);
+            Reply(Md5(FManager->MemoryStream));
+        } else if (command == QLatin1String("recent")) {
+            GetHistoryProjectManager().AddProject(arg);
+            Reply(GetHistoryProjectManager().HistoryList().join(QLatin1Char('|')));
+        } else if (command == QLatin1String("halt")) {
+            const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            FHaltAt = parts.value(0);
+            FHaltCount = parts.size() > 1 ? parts.at(1).toInt() : 1;
+            Reply(QStringLiteral("armed"));
+        } else if (command == QLatin1String("cycles")) {
+            Cycles(arg);
+            Reply(QStringLiteral("done"));
+        } else if (command == QLatin1String("quit")) {
+            Reply(QStringLiteral("bye"));
+            QCoreApplication::quit();
+        } else {
+            Reply(QStringLiteral("unknown ") + command);
+        }
+    }
+
+private:
+    static QString Bool(bool value) { return QString::fromLatin1(value ? "1" : "0"); }
+
+    void Fresh()
+    {
+        FManager.reset();
+        FManager = std::make_unique<TProjectManager>();
+    }
+
+    // New pages with some content, so that writes take a moment.
+    void Edit(int pages)
+    {
+        TVantMainModule* main = FManager->GetMainModule();
+        for (int i = 0; i < pages; ++i) {
+            TVantPage* page = FManager->AddPage(QStringLiteral("页面"), main);
+            if (page)
+                page->SetTitle(QStringLiteral("页面 ") + GetRandomString(24));
+        }
+    }
+
+    // Rounds of work for kills at random moments: "<rounds> <project> <other project>".
+    void Cycles(const QString& arg)
+    {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int rounds = parts.value(0).toInt();
+        for (int round = 1; round <= rounds; ++round) {
+            Edit(3);
+            FManager->Save();
+            FManager->BackupManager->ForceBackup(bmNormal);
+            GetHistoryProjectManager().AddProject(parts.value(1 + round % 2));
+            if (round % 4 == 0) {
+                const QList<TBackupEntry*> backups = FManager->BackupManager->BackupList();
+                if (!backups.isEmpty()) {
+                    TBackupEntry entry(FManager->BackupManager.get(), backups.last()->BackupFilename);
+                    FManager->BackupManager->RestoreProject(&entry);
+                }
+            }
+            Event(QStringLiteral("cycle ") + QString::number(round));
+        }
+    }
+
+    void Checkpoint(const TCheckpoint& point)
+    {
+        Event(QStringLiteral("at ") + point.Name + QLatin1Char(' ') +
+              (point.Content ? Md5(*point.Content) : QStringLiteral("-")) + QLatin1Char(' ') + point.FileName);
+        if (point.Name != FHaltAt || --FHaltCount > 0)
+            return;
+        Event(QStringLiteral("halt ") + point.Name);
+        for (;;)
+            ::pause(); // until the test kills the process
+    }
+
+    std::unique_ptr<TProjectManager> FManager = std::make_unique<TProjectManager>();
+    QString FHaltAt;
+    int FHaltCount = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    TProjectManager::SetDisplayFactory(
+        [](TProjectManager* manager, QWidget* parent) -> std::unique_ptr<IProjectDisplay> {
+            return std::make_unique<vantplex::test::TFakeProjectDisplay>(manager, parent);
+        });
+    TProjectAlertWindows& windows = ProjectAlertWindows();
+    windows.Message = [](const QString& text) { Event(QStringLiteral("alert ") + text); };
+    windows.ShowInfo = [](const QString&) {};
+    windows.HideInfo = [] {};
+    windows.ConvertDialog = [] { return int(mrYes); };
+    windows.YesNo = [](const QString& text) {
+        Event(QStringLiteral("alert ") + text);
+        return int(mrYes);
+    };
+    TAlert::SetTestResponder([](const TAlertRequest& request) {
+        Event(QStringLiteral("alert ") + request.Text);
+        TAlertAnswer answer;
+        answer.ModalResult = request.Operation == TAlertOperation::YesNo ? mrYes : mrOk;
+        return answer;
+    });
+
+    TProbe probe;
+    Reply(QStringLiteral("ready ") + QString::number(QCoreApplication::applicationPid()));
+
+    return probeio::RunCommandLoop(app, [&probe](const QString& line) { probe.Run(line); });
+}
