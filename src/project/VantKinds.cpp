@@ -2,6 +2,9 @@
 
 #include "components/VantGroup.h"
 #include "components/kinds/VantButton.h"
+#include "components/kinds/VantCoverFlow.h"
+#include "components/kinds/VantIcon.h"
+#include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 #include "project/VantFactory.h"
@@ -15,4 +18,8 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantTextInput>(QStringLiteral("TextInput"));
     AFactory.RegisterClass<TVantLabel>(QStringLiteral("Label"));
     AFactory.RegisterClass<TVantALink>(QStringLiteral("Link"));
+    // Pictures and icons.
+    AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
+    AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
+    AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
 }

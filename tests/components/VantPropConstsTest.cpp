@@ -9,6 +9,9 @@
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
 #include "components/kinds/VantButton.h"
+#include "components/kinds/VantCoverFlow.h"
+#include "components/kinds/VantIcon.h"
+#include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 
@@ -98,6 +101,8 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
         &TVantButton::staticMetaObject,        &TVantTextInput::staticMetaObject,
         &TVantLabel::staticMetaObject,         &TVantALink::staticMetaObject,
+        &TVantImage::staticMetaObject,         &TVantCoverFlow::staticMetaObject,
+        &TVantIcon::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();
