@@ -161,7 +161,7 @@ void TVantCoverFlow::PropertyToXML(pugi::xml_node ANode)
     if (!props)
         return;
     WriteKindFilter(props, FFilterType, &FFilterRanges);
-    XmlSetChildText(props, VantComXml::URL, FURL);
+    WriteKindPictureURL(props, FURL);
 }
 
 void TVantCoverFlow::XMLToProperty(pugi::xml_node ANode)

@@ -609,7 +609,7 @@ void TVantImage::PropertyToXML(pugi::xml_node ANode)
     XmlSetChildText(props, "clipShapeType", EnumValueName(ShapeType()));
     WriteKindFloat(props, VantComXml::Radius, FClipRoundRectangleRadius.FValue);
     WriteKindFilter(props, FFilterType, &FFilterRanges);
-    XmlSetChildText(props, VantComXml::URL, FURL);
+    WriteKindPictureURL(props, FURL);
     XmlSetChildText(props, VantComXml::FlipHorizontal, XmlBoolText(FFlipHorizontal));
     XmlSetChildText(props, VantComXml::FlipVertical, XmlBoolText(FFlipVertical));
     XmlSetChildText(props, VantComXml::FitMode, QString::number(static_cast<int>(FFitMode)));

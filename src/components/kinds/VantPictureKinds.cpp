@@ -31,6 +31,14 @@ void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames)
         worker->DispatchPropertiesChange(ANames);
 }
 
+void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL)
+{
+    pugi::xml_node url = XmlForceChild(AProps, VantComXml::URL);
+    XmlClearNode(url);
+    if (!AURL.isEmpty())
+        url.text().set(AURL.toUtf8().constData());
+}
+
 QString ReadablePictureFile(const QString& AURL)
 {
     if (AURL.isEmpty())
@@ -44,7 +52,7 @@ QString ReadablePictureFile(const QString& AURL)
     if (IsFileInTempFolder(path))
         return path;
     qWarning().noquote() << "The picture" << AURL
-                         << "is not shown: only pictures of the project or the temp folder are read.";
+                         << "is not read: it names no picture of the project or file of the temp folder.";
     return QString();
 }
 

@@ -13,6 +13,10 @@
 
 class TVantComponent;
 
+// The picture's text as a child of "controlProperties"; an empty text leaves the element
+// empty (as it reads back), not holding an empty text.
+void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL);
+
 // Tells the page worker (when there is one) that these properties changed.
 void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames);
 

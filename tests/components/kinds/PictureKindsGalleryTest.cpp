@@ -5,6 +5,7 @@
 // (tests/fixtures/gallery/kinds-pictures.png); a deliberate change updates it:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='PictureKindsGallery.*'
 #include <QDir>
+#include <algorithm>
 #include <functional>
 
 #include "PictureKindsFixture.h"
@@ -23,7 +24,7 @@ TEST_F(PictureKindsGallery, DrawsThePictureKindsInBothLooks)
 {
     const QString landscape = TempPicture(LandscapePicture(), "gallery-landscape.png");
     const QString tile = TempPicture(LandscapePicture(48, 33), "gallery-tile.png");
-    const QString wide = TempPicture(LandscapePicture(260, 120), "gallery-wide.png");
+    const QString wide = TempPicture(LandscapePicture(300, 110), "gallery-wide.png");
 
     struct TCell {
         QString Label;
@@ -61,8 +62,8 @@ TEST_F(PictureKindsGallery, DrawsThePictureKindsInBothLooks)
     const QSizeF cell(150, 100);
     const QList<TCell> cells = {
         {"no picture", "Image", cell, 1, [](TVantComponent*) {}},
-        {"fit", "Image", cell, 1, withPicture(landscape, fmFit)},
-        {"fill", "Image", cell, 1, withPicture(landscape, fmFill)},
+        {"fit", "Image", cell, 1, withPicture(wide, fmFit)},
+        {"fill", "Image", cell, 1, withPicture(wide, fmFill)},
         {"stretch", "Image", cell, 1, withPicture(wide, fmStretch)},
         {"tile", "Image", cell, 1, withPicture(tile, fmTile)},
         {"centre", "Image", cell, 1, withPicture(landscape, fmCenter)},
@@ -150,7 +151,8 @@ TEST_F(PictureKindsGallery, DrawsThePictureKindsInBothLooks)
             c.Setup(com);
             const QRect area(places[i].x() * cellW, top + titleH + places[i].y() * cellH, c.Span * cellW, cellH);
             const QRect page = area.adjusted(6, 0, -6, -28);
-            const qreal zoom = std::min({1.0, (page.width() - 12) / com->Width(), (page.height() - 12) / com->Height()});
+            const qreal zoom =
+                std::min({1.0, (page.width() - 12) / qreal(com->Width()), (page.height() - 12) / qreal(com->Height())});
             const QImage picture = Render(com, zoom);
             renders[b].append(picture);
             p.fillRect(page, Qt::white);

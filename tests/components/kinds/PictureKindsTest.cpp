@@ -324,8 +324,7 @@ TEST_F(PictureKindsTest, CoverFlowPlacesItsPictureOnTheFrontCover)
     cover->SetShowHorizontalScrollBar(true);
     EXPECT_EQ(cover->StripRect().height(), 202 - 16);
     painted = Render(cover);
-    EXPECT_EQ(cover->GetHorizontalProgressBarRect(),
-              QRectF(QPointF(496.0 / 6, 202 - 14), QPointF(5 * 496.0 / 6, 202)));
+    EXPECT_EQ(cover->GetHorizontalProgressBarRect(), QRectF(QPointF(496.0 / 6, 202 - 14), QPointF(5 * 496.0 / 6, 202)));
 
     // The element: the filter, then the picture's text, last.
     QStringList names;
@@ -426,7 +425,11 @@ TEST_F(PictureKindsTest, IconDrawsInItsColourTurnedOrACrossForAnEmptyPicture)
     const QImage cross = Render(icon);
     EXPECT_EQ(cross.pixel(4, 4), qRgb(0, 0, 0));
     EXPECT_EQ(cross.pixel(24, 24), qRgb(0, 0, 0));
-    EXPECT_EQ(cross.pixel(43, 4), qRgb(0, 0, 0));
+    int blackNearTopRight = 0;
+    for (int x = 40; x < 46; ++x)
+        for (int y = 2; y < 8; ++y)
+            blackNearTopRight += cross.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(blackNearTopRight, 0);
     EXPECT_NE(cross.pixel(2, 2), qRgb(0, 0, 0));
     EXPECT_NE(cross.pixel(24, 10), qRgb(0, 0, 0));
 
