@@ -1518,10 +1518,10 @@ def bubble_pictures(look):
                 if checked:
                     c.pencil([(4, 7.5, 6.6, 10.8), (6.6, 10.8, 12.8, 3.2)], border, 1.6)
             else:
-                fill = ('#e6f6f9' if disabled else 'accent') if checked else ('#f3f3f3' if disabled else 'paper')
+                fill = ('#b9e6ee' if disabled else 'accent') if checked else ('#f3f3f3' if disabled else 'paper')
                 c.rect(1, 1, 13, 13, color=None if checked else border, fill=fill, r=2)
                 if checked:
-                    c.path('M4,7.6 L6.5,10.1 L11.2,4.9', color='paper' if not disabled else '#b4e3ea', width=1.7)
+                    c.path('M4,7.6 L6.5,10.1 L11.2,4.9', color='paper', width=1.7)
         return draw
 
     def radio_picture(checked, disabled):
@@ -1532,7 +1532,7 @@ def bubble_pictures(look):
                 if checked:
                     c.circle(7.5, 7.5, 2.9, color=None, fill=border)
             else:
-                ring = ('#b4e3ea' if disabled else 'accent') if checked else border
+                ring = ('#a9dfe8' if disabled else 'accent') if checked else border
                 c.circle(7.5, 7.5, 6.5, color=ring, fill='#f3f3f3' if disabled else 'paper')
                 if checked:
                     c.circle(7.5, 7.5, 3.2, color=None, fill=ring)

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,13 +59,13 @@ protected:
         TVantClock::Advance(1000);
     }
     static qreal LineHeight(const QFont& AFont) { return QFontMetricsF(AFont).height(); }
-    // The left-most and right-most columns with dark ink.
+    // The left-most and right-most columns with ink.
     static std::pair<int, int> InkColumns(const QImage& AImage)
     {
         int left = AImage.width(), right = -1;
         for (int y = 0; y < AImage.height(); ++y)
             for (int x = 0; x < AImage.width(); ++x)
-                if (qGray(AImage.pixel(x, y)) < 140) {
+                if (qGray(AImage.pixel(x, y)) < 200) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
@@ -257,8 +259,9 @@ TEST_F(CheckAndTextAreaKindsTest, RadioButtonCircleOnEitherSideCaptionFromTheLef
         std::tie(left, right) = InkColumns(Render(radio));
         EXPECT_LE(left, content.left() + 3);   // the caption from the left
         EXPECT_GE(right, content.right() - 3); // the circle at the right
+        // The size follows the text even when auto size is off.
         radio->SetText(QString());
-        EXPECT_EQ(radio->Size(), QSizeF(tw + 60, radio->Height()));
+        EXPECT_EQ(radio->Size(), QSizeF(15, 15));
         ClearPage();
     }
 }

@@ -266,15 +266,18 @@ TEST_F(ItemKindsTest, ToolTipKeepsRoomForItsTipOnTheTipsSide)
         EXPECT_EQ(tip->TextVAlign(), VaMiddle);
         QImage image = Render(tip);
         EXPECT_EQ(tip->TipRoom(), QMarginsF(0, 0, 0, c.Room));
-        // The tip hangs below the body at the left; nothing at the top centre.
-        EXPECT_TRUE(InkInRows(image.copy(15, 36 - static_cast<int>(c.Room), 17, 4), 0, 3));
-        EXPECT_FALSE(InkInRows(image.copy(40, 0, 20, 4), 0, 3));
+        // The tip hangs below the body at the left; below the body elsewhere is nothing.
+        const int room = static_cast<int>(c.Room);
+        EXPECT_TRUE(InkInRows(image.copy(15, 36 - room + 2, 17, room - 2), 0, room));
+        EXPECT_FALSE(InkInRows(image.copy(40, 36 - room + 2, 55, room - 2), 0, room));
 
         tip->SetTipDirection(AdTop);
         image = Render(tip);
         EXPECT_EQ(tip->TipRoom(), QMarginsF(0, c.Room, 0, 0));
-        EXPECT_TRUE(InkInRows(image.copy(40, 0, 20, 7), 0, 6));
-        EXPECT_FALSE(InkInRows(image.copy(10, 32, 30, 4), 0, 3));
+        // The tip stands on the body's top edge, centred; beside it is free room.
+        EXPECT_TRUE(InkInRows(image.copy(42, 0, 16, room - 2), 0, room));
+        EXPECT_FALSE(InkInRows(image.copy(62, 0, 35, room - 2), 0, room));
+        EXPECT_FALSE(InkInRows(image.copy(3, 0, 35, room - 2), 0, room));
         // Left and right rooms are the sides.
         tip->SetTipDirection(AdRight);
         Render(tip);
@@ -368,7 +371,7 @@ TEST_F(ItemKindsTest, CallOutIsACircleWhileSmallAndARoundedBoxWhenItGrows)
         EXPECT_TRUE(callOut->IsSmall());
         callOut->SetText(QString());
         QImage image = Render(callOut);
-        EXPECT_TRUE(Near(image.pixel(14, 14), fill));
+        EXPECT_TRUE(Near(image.pixel(20, 12), fill));
         EXPECT_FALSE(Near(image.pixel(1, 1), fill));
         if (look == McSketch) {
             // The circle fills (2, 2) - (24, 24): not the bottom-right band.

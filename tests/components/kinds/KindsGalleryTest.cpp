@@ -100,7 +100,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                           qobject_cast<TVantTooltip*>(c)->SetTipDirection(static_cast<TAroundDirection>(d));
                           if (d != AdLeftBottom)
                               text(c)->SetText(QStringLiteral("Saved to drafts"));
-                          c->SetSize(QSizeF(120, 44));
+                          c->SetSize(QSizeF(150, 44));
                       }});
     cells.append({"call-out", "CallOut", false, [](TVantComponent*) {}});
     cells.append({"call-out, grown", "CallOut", false, [text](TVantComponent* c) {
@@ -140,8 +140,8 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     cells.append({"text area, border", "TextArea", false,
                   [text](TVantComponent* c) {
                       c->SetBorderVisible(true);
-                      text(c)->SetText(QStringLiteral("A *text area* shows its text\r\nwithout the marks, "
-                                                      "wrapped to its width."));
+                      text(c)->SetText(QStringLiteral("*Marks* are not shown.\r\nLong lines wrap to the width of "
+                                                      "the area."));
                       c->SetSize(QSizeF(210, 100));
                   },
                   1});
