@@ -14,6 +14,10 @@
 #include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantList.h"
+#include "components/kinds/VantTextArea.h"
+#include "components/kinds/VantTooltip.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -96,12 +100,27 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
     // A kind adds its class here when it publishes properties.
     const QMetaObject* classes[] = {
-        &TVantComponent::staticMetaObject,     &TVantGroupBase::staticMetaObject,
-        &TVantGroup::staticMetaObject,         &TVantRootGroup::staticMetaObject,
-        &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
-        &TVantButton::staticMetaObject,        &TVantTextInput::staticMetaObject,
-        &TVantLabel::staticMetaObject,         &TVantALink::staticMetaObject,
-        &TVantImage::staticMetaObject,         &TVantCoverFlow::staticMetaObject,
+        &TVantComponent::staticMetaObject,
+        &TVantGroupBase::staticMetaObject,
+        &TVantGroup::staticMetaObject,
+        &TVantRootGroup::staticMetaObject,
+        &TVantTextComponent::staticMetaObject,
+        &TVantStyleTextComponent::staticMetaObject,
+        &TVantButton::staticMetaObject,
+        &TVantTextInput::staticMetaObject,
+        &TVantLabel::staticMetaObject,
+        &TVantALink::staticMetaObject,
+        // Lists, bread crumbs, bubbles, check boxes and the text area.
+        &TVantList::staticMetaObject,
+        &TVantBreadCrumbs::staticMetaObject,
+        &TVantTooltip::staticMetaObject,
+        &TVantCallOut::staticMetaObject,
+        &TVantCheckBox::staticMetaObject,
+        &TVantRadioButton::staticMetaObject,
+        &TVantTextArea::staticMetaObject,
+        // Pictures and icons.
+        &TVantImage::staticMetaObject,
+        &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
