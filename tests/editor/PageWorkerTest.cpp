@@ -9,6 +9,7 @@
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
+#include "editor/SnapshotHooks.h"
 #include "editor/VantShellFrame.h"
 #include "foundation/core/VantException.h"
 #include "project/VantKinds.h"
@@ -410,6 +411,29 @@ TEST_F(PageWorkerTest, PropertyChangesReachTheListenersOnlyInNormalState)
     Worker->DispatchPropertiesChange({"Width"});
     Worker->DispatchPropertiesChange({"Height"}, true);
     EXPECT_EQ(seen, QStringList({"X,Y", "Height"}));
+}
+
+// ---- pictures of components ----
+
+TEST_F(PageWorkerTest, SnapBitmapPaintsTheComponentAloneUntilTheRenderersComeIn)
+{
+    ASSERT_TRUE(Worker->LoadPage(
+        AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000G1", 100, 0))), false, false));
+    TVantComponent* button = Worker->RootGroup()->Items().first();
+    const QImage picture = SnapBitmap(button, 2);
+    ASSERT_EQ(picture.size(), QSize(160, 60));
+    EXPECT_GT(qAlpha(picture.pixel(80, 30)), 0); // the button's face
+    EXPECT_TRUE(SnapBitmap(nullptr, 1).isNull());
+
+    int calls = 0;
+    SetSnapBitmapProc([&](TVantComponent*, float) {
+        ++calls;
+        return QImage(1, 1, QImage::Format_ARGB32);
+    });
+    EXPECT_EQ(SnapBitmap(button, 1).size(), QSize(1, 1));
+    SetSnapBitmapProc({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SnapBitmap(button, 1).size(), QSize(80, 30));
 }
 
 // ---- the pointer helper ----
