@@ -15,6 +15,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "project/VantDocument.h"
+#include "project/ProjectManagerFactory.h"
 #include "project/VantFactory.h"
 #include "project/VantPageDocument.h"
 
@@ -55,12 +56,13 @@ QByteArray GeneratedPage()
                      .arg(g)
                      .toUtf8() +
             inner + "</groupChildrenDescriptors></controlProperties></control>";
-        controls += QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
-                                   R"(y="700" w="285" h="68" zOrder="%3"><controlProperties><groupChildrenDescriptors>)")
-                        .arg(g)
-                        .arg((g % 6) * 300)
-                        .arg(z)
-                        .toUtf8() +
+        controls +=
+            QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
+                           R"(y="700" w="285" h="68" zOrder="%3"><controlProperties><groupChildrenDescriptors>)")
+                .arg(g)
+                .arg((g % 6) * 300)
+                .arg(z)
+                .toUtf8() +
             outer + "</groupChildrenDescriptors></controlProperties></control>";
     }
     return R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" measureW="1900" )"
@@ -69,9 +71,8 @@ QByteArray GeneratedPage()
 }
 
 struct TBenchProject {
-    TBenchProject()
+    TBenchProject() : Document(RegisterFactory())
     {
-        InstallProjectServices();
         Document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
         Document.MakeNewIndex();
         SetCurrentProjectModel(&Document);
@@ -81,6 +82,12 @@ struct TBenchProject {
         Empty = Document.AddPage(QString(), Document.MainModule());
         Bytes = GeneratedPage();
         Page->GetPageDocument()->Load(Bytes);
+    }
+    static IPageItemManager* RegisterFactory()
+    {
+        InstallProjectServices();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        return nullptr;
     }
     ~TBenchProject()
     {

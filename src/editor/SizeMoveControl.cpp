@@ -11,7 +11,7 @@ void CalcLeftSizing(const TSizeMoveGeometry& G, const QPointF& P, bool ARelative
     qreal left = ARelative ? x + (P.x() - G.MouseDownPos.x()) : x + P.x();
     qreal width = ARelative ? w + (G.MouseDownPos.x() - P.x()) : w - P.x();
     const QRectF restrict = G.RestrictRect();
-    if (G.RestrictSize && restrict.left() > left) {
+    if (G.RestrictSize&& restrict.left() > left) {
         left = restrict.left();
         width = x > restrict.left() ? w + (x - restrict.left()) : w;
     } else {
@@ -30,7 +30,7 @@ void CalcTopSizing(const TSizeMoveGeometry& G, const QPointF& P, bool ARelative,
     qreal top = ARelative ? y + (P.y() - G.MouseDownPos.y()) : y + P.y();
     qreal height = ARelative ? h + (G.MouseDownPos.y() - P.y()) : h - P.y();
     const QRectF restrict = G.RestrictRect();
-    if (G.RestrictSize && restrict.top() > top) {
+    if (G.RestrictSize&& restrict.top() > top) {
         top = restrict.top();
         height = y > restrict.top() ? h + (y - restrict.top()) : h;
     } else {
@@ -104,49 +104,49 @@ QSizeF FitProportionalSize(const QSizeF& AWanted, float ARatio, const QSizeF& AM
 
 namespace {
 
-enum class TCornerKind { LeftTop, LeftBottom, RightTop, RightBottom };
+    enum class TCornerKind { LeftTop, LeftBottom, RightTop, RightBottom };
 
-void SizeCorner(TSizeMoveGeometry& G, TCornerKind AKind, const QPointF& P, bool ARelative, bool AProportional)
-{
-    QSizeF hs, vs;
-    QPointF hp, vp;
-    const bool left = AKind == TCornerKind::LeftTop || AKind == TCornerKind::LeftBottom;
-    const bool top = AKind == TCornerKind::LeftTop || AKind == TCornerKind::RightTop;
-    if (left)
-        CalcLeftSizing(G, P, ARelative, hs, hp);
-    else
-        CalcRightSizing(G, P, ARelative, hs, hp);
-    if (top)
-        CalcTopSizing(G, P, ARelative, vs, vp);
-    else
-        CalcBottomSizing(G, P, ARelative, vs, vp);
-    QSizeF size(hs.width(), vs.height());
-    QPointF pos(hp.x(), vp.y());
-    if (AProportional) {
-        const QSizeF fitted = FitProportionalSize(size, G.Ratio, G.MinSize);
-        // The opposite corner stays where it is.
+    void SizeCorner(TSizeMoveGeometry& G, TCornerKind AKind, const QPointF& P, bool ARelative, bool AProportional)
+    {
+        QSizeF hs, vs;
+        QPointF hp, vp;
+        const bool left = AKind == TCornerKind::LeftTop || AKind == TCornerKind::LeftBottom;
+        const bool top = AKind == TCornerKind::LeftTop || AKind == TCornerKind::RightTop;
         if (left)
-            pos.rx() += size.width() - fitted.width();
+            CalcLeftSizing(G, P, ARelative, hs, hp);
+        else
+            CalcRightSizing(G, P, ARelative, hs, hp);
         if (top)
-            pos.ry() += size.height() - fitted.height();
-        size = fitted;
+            CalcTopSizing(G, P, ARelative, vs, vp);
+        else
+            CalcBottomSizing(G, P, ARelative, vs, vp);
+        QSizeF size(hs.width(), vs.height());
+        QPointF pos(hp.x(), vp.y());
+        if (AProportional) {
+            const QSizeF fitted = FitProportionalSize(size, G.Ratio, G.MinSize);
+            // The opposite corner stays where it is.
+            if (left)
+                pos.rx() += size.width() - fitted.width();
+            if (top)
+                pos.ry() += size.height() - fitted.height();
+            size = fitted;
+        }
+        G.Size = size;
+        G.Pos = pos;
+        G.OldMouseDownPos = P;
     }
-    G.Size = size;
-    G.Pos = pos;
-    G.OldMouseDownPos = P;
-}
 
-using TEdgeRule = void (*)(const TSizeMoveGeometry&, const QPointF&, bool, QSizeF&, QPointF&);
+    using TEdgeRule = void (*)(const TSizeMoveGeometry&, const QPointF&, bool, QSizeF&, QPointF&);
 
-void SizeEdge(TSizeMoveGeometry& G, TEdgeRule ARule, const QPointF& P, bool ARelative)
-{
-    QSizeF size;
-    QPointF pos;
-    ARule(G, P, ARelative, size, pos);
-    G.Size = size;
-    G.Pos = pos;
-    G.OldMouseDownPos = P;
-}
+    void SizeEdge(TSizeMoveGeometry& G, TEdgeRule ARule, const QPointF& P, bool ARelative)
+    {
+        QSizeF size;
+        QPointF pos;
+        ARule(G, P, ARelative, size, pos);
+        G.Size = size;
+        G.Pos = pos;
+        G.OldMouseDownPos = P;
+    }
 
 } // namespace
 
@@ -178,8 +178,7 @@ QRectF GripRect(const QPointF& ACenter, float AGripSize2)
 
 void InflateGripRect(QRectF& ARect, const QSizeF& AControlSize, float AGripSize2)
 {
-    const qreal a =
-        std::clamp<qreal>(std::min(AControlSize.width(), AControlSize.height()) - 6 * AGripSize2, 0.0, 3.0);
+    const qreal a = std::clamp<qreal>(std::min(AControlSize.width(), AControlSize.height()) - 6 * AGripSize2, 0.0, 3.0);
     ARect.adjust(-a, -a, a, a);
 }
 
@@ -188,7 +187,9 @@ void InflateGripRect(QRectF& ARect, const QSizeF& AControlSize, float AGripSize2
 // =======================================================================================
 // TSizeMoveControl
 
-TSizeMoveControl::TSizeMoveControl(TVantControl* AParent) : TVantControl(AParent) {}
+TSizeMoveControl::TSizeMoveControl(TVantControl* AParent) : TVantControl(AParent)
+{
+}
 
 void TSizeMoveControl::ApplySize(const QSizeF& ASize)
 {
@@ -253,11 +254,35 @@ void TSizeMoveControl::SizeByOneGrip(bool TSizeGrips::*AGrip, const QPointF& APo
     ApplyGeometry(g, true);
 }
 
-void TSizeMoveControl::SizeLeft(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::L, APoint, ARelative); }
-void TSizeMoveControl::SizeTop(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::T, APoint, ARelative); }
-void TSizeMoveControl::SizeRight(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::R, APoint, ARelative); }
-void TSizeMoveControl::SizeBottom(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::B, APoint, ARelative); }
-void TSizeMoveControl::SizeLeftTop(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::LT, APoint, ARelative); }
-void TSizeMoveControl::SizeLeftBottom(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::LB, APoint, ARelative); }
-void TSizeMoveControl::SizeRightTop(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::RT, APoint, ARelative); }
-void TSizeMoveControl::SizeRightBottom(const QPointF& APoint, bool ARelative) { SizeByOneGrip(&TSizeGrips::RB, APoint, ARelative); }
+void TSizeMoveControl::SizeLeft(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::L, APoint, ARelative);
+}
+void TSizeMoveControl::SizeTop(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::T, APoint, ARelative);
+}
+void TSizeMoveControl::SizeRight(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::R, APoint, ARelative);
+}
+void TSizeMoveControl::SizeBottom(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::B, APoint, ARelative);
+}
+void TSizeMoveControl::SizeLeftTop(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::LT, APoint, ARelative);
+}
+void TSizeMoveControl::SizeLeftBottom(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::LB, APoint, ARelative);
+}
+void TSizeMoveControl::SizeRightTop(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::RT, APoint, ARelative);
+}
+void TSizeMoveControl::SizeRightBottom(const QPointF& APoint, bool ARelative)
+{
+    SizeByOneGrip(&TSizeGrips::RB, APoint, ARelative);
+}

@@ -53,8 +53,7 @@ QSizeF FitProportionalSize(const QSizeF& AWanted, float ARatio, const QSizeF& AM
 // Applies every flagged grip in turn (left-top, left-bottom, right-top, right-bottom,
 // left, right, top, bottom) to G's position and size; returns whether any was applied.
 // G's OldMouseDownPos follows the pointer after each step.
-bool SizeByGrip(TSizeMoveGeometry& G, const TSizeGrips& AGrips, const QPointF& P, bool ARelative,
-                bool AProportional);
+bool SizeByGrip(TSizeMoveGeometry& G, const TSizeGrips& AGrips, const QPointF& P, bool ARelative, bool AProportional);
 // A grip square (half side AGripSize2) around a centre, and its hit zone.
 QRectF GripRect(const QPointF& ACenter, float AGripSize2);
 void InflateGripRect(QRectF& ARect, const QSizeF& AControlSize, float AGripSize2);

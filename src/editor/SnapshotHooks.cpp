@@ -43,8 +43,8 @@ void SwitchGroupFlags(TVantGroup* AGroup, bool AVisible)
 {
     if (!AGroup)
         return;
-    const bool shown = AVisible &&
-        GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    const bool shown =
+        AVisible && GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
     QList<TVantComponent*> all;
     AGroup->GetAllChildComs(all);
     for (TVantComponent* com : std::as_const(all)) {

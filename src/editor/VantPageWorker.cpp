@@ -90,6 +90,11 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FShellFrame = new TVantShellFrame(this);
     FShellFrame->SetDefaultShellSize(FProjectParams.PageShellSize);
     FContent = new TVantPageWorkerContent(this);
+    {
+        TPageWorkerFlagScope changing(FIsCanChangeContentSize);
+        FContent->SetSize(QSizeF(0, 0));
+    }
+    SetSize(QSizeF(0, 0));
     FRootGroup = new TVantRootGroup(FContent, this);
     FActiveGroup = FRootGroup;
 
@@ -211,8 +216,7 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         UpdatePageDocument();
 
         QList<TVantComponent*> created;
-        FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual,
-                                            false);
+        FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual, false);
         SetComsPreview();
         if (OnAfterPageLoad)
             OnAfterPageLoad(this, APage);
@@ -228,6 +232,8 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
 void TVantPageWorker::DiscardLoadedComs()
 {
+    // Deleting is allowed whatever is selected only while the worker clears its page.
+    FWorkerStatus = WsClearingPage;
     try {
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(false, false);
@@ -449,8 +455,8 @@ void TVantPageWorker::DispatchPropertiesChange(const QStringList& APropNames, bo
         (APropNames.contains(QStringLiteral("IsAutoSize")) || APropNames.contains(QStringLiteral("SizeLocked"))) &&
         OnComProperitesEnableChanged) {
         const TComSizeModes modes = selection.first()->SizeModes();
-        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Width"), modes.contains(SmHori));
-        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Height"), modes.contains(SmVert));
+        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Width"), modes.Contains(SmHori));
+        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Height"), modes.Contains(SmVert));
     }
 }
 

@@ -16,8 +16,8 @@ void TVantPageWorkerContent::SetWidth(float AValue)
     if (AValue == Width())
         return;
     if (!FPageWorker->IsCanChangeContentSize())
-        throw TVantException(QStringLiteral(
-            "Can not change content Size directly,  you should do this via contentSize property."));
+        throw TVantException(
+            QStringLiteral("Can not change content Size directly,  you should do this via contentSize property."));
     TVantControl::SetWidth(AValue);
 }
 

@@ -7,13 +7,17 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <pugixml.hpp>
 
 #include "components/ComponentServices.h"
+#include "components/VantComModels.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "foundation/drawing/AppRes.h"
 #include "project/VantDocument.h"
+#include "project/ProjectManagerFactory.h"
 #include "project/VantFactory.h"
 #include "project/VantPageDocument.h"
 #include "support/TestEnv.h"
@@ -73,6 +77,8 @@ protected:
     void SetUp() override
     {
         InstallProjectServices();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
         Document = std::make_unique<TVantDocument>();
         Document->ProjectParam.Params.Create(MtDesktop, QSizeF(1024, 768));
         Document->MakeNewIndex();
@@ -88,6 +94,8 @@ protected:
         Area.reset();
         SetCurrentProjectModel(nullptr);
         Document.reset();
+        ComModelManager()->Clear();
+        GetResourceManager()->Clear();
     }
 
     // A new page of the project whose document is the page file's text.
@@ -104,10 +112,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
         return AddPage(file.readAll());
     }
+    // An element as text; an empty element reads the same whether it holds an empty text.
     static std::string ElementText(const pugi::xml_node& ANode)
     {
         std::ostringstream out;
-        ANode.print(out, "  ");
+        ANode.print(out, "  ", pugi::format_default | pugi::format_no_empty_element_tags);
         return out.str();
     }
 
