@@ -157,6 +157,12 @@ void TVantPageWorker::DoFreeNotification(TCommonInterfaced* ASender)
         FCurrentPage = nullptr;
         if (FShellFrame)
             FShellFrame->SetCurrentPage(nullptr);
+        // The components of a page that is gone can be written nowhere; left on the
+        // canvas they would join the next page loaded.
+        if (FRootGroup && FWorkerStatus == WsNormal) {
+            DiscardLoadedComs();
+            FWorkerStatus = WsNormal;
+        }
     }
     if (FOldLoadPage && static_cast<TCommonInterfaced*>(FOldLoadPage) == ASender)
         FOldLoadPage = nullptr;
@@ -355,9 +361,14 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
     for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())
         controls.append_copy(child);
 
-    if (TVantProjectIndex* project = FCurrentPage->GetDocument())
-        if (TVantMasterModule* masters = project->MasterModule())
-            masters->RefreshReference(FCurrentPage->GetID(), masterCounts);
+    // The page is written; a master that the project no longer has is only reported.
+    try {
+        if (TVantProjectIndex* project = FCurrentPage->GetDocument())
+            if (TVantMasterModule* masters = project->MasterModule())
+                masters->RefreshReference(FCurrentPage->GetID(), masterCounts);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TVantPageWorker.SavePageComsData"));
+    }
     return true;
 }
 

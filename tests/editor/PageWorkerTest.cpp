@@ -335,8 +335,13 @@ namespace {
         EXPECT_EQ(Worker->CurrentPage(), nullptr);
         EXPECT_EQ(Worker->OldLoadPage(), nullptr);
         EXPECT_EQ(Worker->ShellFrame()->CurrentPage(), nullptr);
-        // Nothing to save to any more.
+        // Nothing to save to any more, and nothing of it joins the next page.
+        EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
         EXPECT_TRUE(Worker->SavePageComsData(false));
+        TVantPage* next = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000D2", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(next, false, true));
+        ASSERT_EQ(Worker->RootGroup()->Items().size(), 1);
+        EXPECT_EQ(Worker->RootGroup()->Items().first()->ID(), "B1000000-0000-4000-8000-0000000000D2");
     }
 
     // ---- sizes ----
