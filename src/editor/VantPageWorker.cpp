@@ -563,26 +563,24 @@ void TVantPageWorker::AddComponentToAddCmd(TVantComponent* ACom)
 
 void TVantPageWorker::AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType)
 {
-    if (!ACom)
-        return;
-    TUndoEntry entry = UndoEntryOf(ACom, false);
-    entry.PropName = QStringLiteral("Locked");
-    entry.OldValue = ALockType == LtUnLock;
-    entry.NewValue = ALockType == LtLock;
-    TUndoRecord record = PageWorkerRecord(UrLock, entry);
-    record.LockType = ALockType;
-    AddUndoRecord(record);
+    AddLockRecord(ACom, ALockType, UrLock, QStringLiteral("Locked"));
 }
 
 void TVantPageWorker::AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType)
 {
+    AddLockRecord(ACom, ALockType, UrLockSize, QStringLiteral("SizeLocked"));
+}
+
+void TVantPageWorker::AddLockRecord(TVantComponent* ACom, TLockType ALockType, TUndoRecordKind AKind,
+                                    const QString& APropName)
+{
     if (!ACom)
         return;
     TUndoEntry entry = UndoEntryOf(ACom, false);
-    entry.PropName = QStringLiteral("SizeLocked");
+    entry.PropName = APropName;
     entry.OldValue = ALockType == LtUnLock;
     entry.NewValue = ALockType == LtLock;
-    TUndoRecord record = PageWorkerRecord(UrLockSize, entry);
+    TUndoRecord record = PageWorkerRecord(AKind, entry);
     record.LockType = ALockType;
     AddUndoRecord(record);
 }

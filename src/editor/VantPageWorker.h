@@ -199,6 +199,8 @@ private:
     void WatchPage(TVantPage* APage);
     void UnwatchPage(TVantPage* APage);
     void SetCurrentPageField(TVantPage* APage);
+    // A lock (or size-lock) record: the lock state before and after.
+    void AddLockRecord(TVantComponent* ACom, TLockType ALockType, TUndoRecordKind AKind, const QString& APropName);
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     TVantShellFrame* FShellFrame = nullptr;

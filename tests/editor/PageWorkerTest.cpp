@@ -420,7 +420,8 @@ namespace {
         Worker->AddComponentToOrderCmd(button, 1);
         Worker->AddComponentToAddCmd(button);
         Worker->AddComponentToLockCmd(button, LtLock);
-        ASSERT_EQ(records.size(), 4);
+        Worker->AddComponentToLockSizeCmd(button, LtUnLock);
+        ASSERT_EQ(records.size(), 5);
         EXPECT_EQ(records[0].Kind, UrProperty);
         EXPECT_EQ(records[0].Entries.first().GroupPath, "D1000000-0000-4000-8000-0000000000E1");
         EXPECT_EQ(records[0].Entries.first().ComID, "B1000000-0000-4000-8000-0000000000E2");
@@ -432,6 +433,9 @@ namespace {
         EXPECT_TRUE(records[2].Entries.first().XmlText.contains("B1000000-0000-4000-8000-0000000000E2"));
         EXPECT_EQ(records[3].Kind, UrLock);
         EXPECT_EQ(records[3].Entries.first().NewValue, true);
+        EXPECT_EQ(records[4].Kind, UrLockSize);
+        EXPECT_EQ(records[4].Entries.first().PropName, "SizeLocked");
+        EXPECT_EQ(records[4].Entries.first().OldValue, true);
     }
 
     TEST_F(PageWorkerTest, PropertyChangesReachTheListenersOnlyInNormalState)
