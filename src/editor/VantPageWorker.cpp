@@ -109,10 +109,14 @@ TVantPageWorker::~TVantPageWorker()
     } catch (...) {
         // Reported by Clear; nothing may leave a destructor.
     }
-    UnwatchPage(FCurrentPage);
-    UnwatchPage(FOldLoadPage);
+    // Forget both pages first: UnwatchPage keeps watching a page that is still shown or
+    // remembered, and a page outliving its worker must not call it back.
+    TVantPage* shown = FCurrentPage;
+    TVantPage* remembered = FOldLoadPage;
     FCurrentPage = nullptr;
     FOldLoadPage = nullptr;
+    UnwatchPage(shown);
+    UnwatchPage(remembered);
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;
