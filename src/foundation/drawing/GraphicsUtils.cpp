@@ -846,8 +846,10 @@ QImage ReadPictureFile(const QString& fileName)
 {
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
+    // The decoders' own limit (process-wide) refuses more, also for formats that cannot tell
+    // their size beforehand.
+    QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
     const QSize size = reader.size();
-    // Formats that cannot tell their size beforehand stay under Qt's own allocation limit.
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > MaxPictureFileBytes)
         return QImage();
     QImage picture;
