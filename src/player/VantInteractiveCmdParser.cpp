@@ -149,3 +149,39 @@ void TVantInteractiveCmdParser::BuildFloatAnimations(TVantAniList& AAniItems, co
         AAniItems.append(ani);
     }
 }
+
+void TVantInteractiveCmdParser::AnimateOrSetAnchored(TVantAniList& AAniItems, bool AMovesPosition,
+                                                     const QPointF& AStartPos, const QPointF& AEndPos,
+                                                     const QStringList& AValueNames, const QPointF& AFrom,
+                                                     const QPointF& ATo,
+                                                     std::function<void(TVantComponent*, const QPointF&)> ASetValues)
+{
+    if (IsNeedAniWork()) {
+        QStringList names;
+        QList<double> starts;
+        QList<double> stops;
+        auto add = [&](const QString& AName, double AStart, double AStop) {
+            if (AStart == AStop)
+                return;
+            names << AName;
+            starts << AStart;
+            stops << AStop;
+        };
+        if (AMovesPosition) {
+            add(QStringLiteral("X"), AStartPos.x(), AEndPos.x());
+            add(QStringLiteral("Y"), AStartPos.y(), AEndPos.y());
+        }
+        add(AValueNames.value(0), AFrom.x(), ATo.x());
+        add(AValueNames.value(1), AFrom.y(), ATo.y());
+        BuildFloatAnimations(AAniItems, names, starts, stops);
+        return;
+    }
+    const QPointer<TVantComponent> com(TargetCom);
+    DirectProc = [com, AMovesPosition, AEndPos, ATo, set = std::move(ASetValues)] {
+        if (!com)
+            return;
+        if (AMovesPosition)
+            com->SetPosition(AEndPos);
+        set(com, ATo);
+    };
+}
