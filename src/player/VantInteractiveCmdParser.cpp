@@ -5,6 +5,10 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 [[noreturn]] void RaiseParamError(const TInteractiveCommand* ACommand, const QString& AName, const QVariant& AValue)
@@ -23,26 +27,29 @@ double CmdParamFloat(const TInteractiveCommand* ACommand, const QString& AName)
     if (!value.isValid())
         return 0;
     double result = 0;
+    bool ok = true;
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QString:
-        if (!TryTextToFloat(value.toString(), result))
-            RaiseParamError(ACommand, AName, value);
-        return result;
-    default: {
-        bool ok = false;
+        ok = TryTextToFloat(value.toString(), result);
+        break;
+    default:
         result = value.toDouble(&ok);
-        if (!ok)
-            RaiseParamError(ACommand, AName, value);
-        return result;
+        break;
     }
-    }
+    // "nan" and "inf" read as numbers but are none.
+    if (!ok || !std::isfinite(result))
+        RaiseParamError(ACommand, AName, value);
+    return result;
 }
 
 int CmdParamInt(const TInteractiveCommand* ACommand, const QString& AName)
 {
-    return RoundHalfEven(CmdParamFloat(ACommand, AName));
+    // A stored value beyond what an int holds counts as the nearest one it holds.
+    const double value = std::clamp(CmdParamFloat(ACommand, AName), double(std::numeric_limits<int>::min()),
+                                     double(std::numeric_limits<int>::max()));
+    return RoundHalfEven(value);
 }
 
 bool CmdParamBool(const TInteractiveCommand* ACommand, const QString& AName)
