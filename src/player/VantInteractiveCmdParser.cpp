@@ -48,7 +48,7 @@ int CmdParamInt(const TInteractiveCommand* ACommand, const QString& AName)
 {
     // A stored value beyond what an int holds counts as the nearest one it holds.
     const double value = std::clamp(CmdParamFloat(ACommand, AName), double(std::numeric_limits<int>::min()),
-                                     double(std::numeric_limits<int>::max()));
+                                    double(std::numeric_limits<int>::max()));
     return RoundHalfEven(value);
 }
 

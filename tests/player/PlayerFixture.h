@@ -3,9 +3,7 @@
 // components and stand-ins for the panels that commands drive, helpers that add
 // interactions the way the interaction editor does, and a clock read from the moment a
 // behaviour's deferred start ran.
-#include <QCoreApplication>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
 #include "support/FakeClockAnimationDriver.h"
+#include "support/SceneMouse.h"
 
 namespace vantplex::test {
 
@@ -68,16 +67,7 @@ using TParams = QList<std::pair<QString, QVariant>>;
 // A left click through the scene at the middle of the component.
 inline void ClickThroughScene(QGraphicsScene& AScene, TVantComponent* ACom)
 {
-    const QPointF at = ACom->LocalToAbsolute(QPointF(ACom->Width() / 2, ACom->Height() / 2));
-    for (QEvent::Type type :
-         {QEvent::GraphicsSceneMouseMove, QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-        QGraphicsSceneMouseEvent e(type);
-        e.setScenePos(at);
-        e.setButton(Qt::LeftButton);
-        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
-        e.setButtonDownScenePos(Qt::LeftButton, at);
-        QCoreApplication::sendEvent(&AScene, &e);
-    }
+    ClickScene(AScene, ACom->LocalToAbsolute(QPointF(ACom->Width() / 2, ACom->Height() / 2)));
 }
 
 // Every component of the page, and its root group, enters or leaves preview.

@@ -4,8 +4,6 @@
 // preview while the player is busy.
 #include <QFile>
 #include <QGraphicsScene>
-#include <QCoreApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <gtest/gtest.h>
 
 #include "components/InteractionServices.h"

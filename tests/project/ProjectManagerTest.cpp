@@ -324,7 +324,8 @@ TEST_F(ProjectManagerTest, FailedSaveOrSaveAsTellsWhatWentWrongAndWritesNothing)
     const QString copy = PathOf("copy.vx");
     auto manager = Open(path);
     const QByteArray before = ReadBytes(path);
-    const QString restart = "Ok:抱歉，检测到保存项目出现异常。\r\n为确保你的数据不会受到严重损坏，请重启软件后再进行设计。";
+    const QString restart =
+        "Ok:抱歉，检测到保存项目出现异常。\r\n为确保你的数据不会受到严重损坏，请重启软件后再进行设计。";
     struct TCase {
         const char* Name;
         std::function<void()> Raise;
