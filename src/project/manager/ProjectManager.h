@@ -150,6 +150,7 @@ public:
     TVantPage* AddPage(const QString& name, TVantPageItem* parentModule);
     // A new module "分组" in the common parent of two or more items, holding them.
     TVantModule* ClassifyPages(const QList<TVantPageItem*>& list);
+    // Nothing when the target is the item itself or lies below it.
     void Move(TVantPageItem* pageItem, TVantPageItem* targetItem);
     // The largest width and height over the pages of list and all pages below them: page
     // sizes, or the extent of their components.
@@ -216,6 +217,10 @@ protected:
     // Writes bytes as the project file fileName; afterwards this manager's lock is on the
     // file the name holds. Raises EFileSaveError; the file is unchanged then.
     void WriteProjectFile(const QString& fileName, const QByteArray& bytes, const QString& checkpoint);
+    // Runs a save and tells the user what went wrong: a file that cannot be replaced or
+    // is missing, the program's own message, or an unexpected error (logged at
+    // logLocation, shown with the help link). False after an error.
+    bool ReportSaving(const std::function<void()>& save, const QString& logLocation);
     // Shows an unexpected saving error with the help link.
     void ShowSaveFailure();
     // Frees the display (and its control).
