@@ -86,6 +86,30 @@ TEST_F(ItemKindsTest, ListRowsTakeSelectedInterlaceAndOwnColours)
     }
 }
 
+TEST_F(ItemKindsTest, ListDrawsItsRowLinesBetweenRowsOnly)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* list = Make<TVantList>("List");
+        list->SetBorderVisible(false);
+        list->SetHeight(100);
+        list->SetIsInterlace(false);
+        list->SetSelectedColor(0xFFFFFFFF);
+        list->SetText(QStringLiteral(" \n \n \n "));
+        list->SetColor(0xFFFFFFFF);
+        EXPECT_FALSE(InkInRows(Render(list), 0, 99));
+        list->SetShowHLine(true);
+        const QImage image = Render(list);
+        // Lines at 25, 50 and 75 over the whole width; none at the bottom edge.
+        for (int y : {25, 50, 75})
+            EXPECT_TRUE(InkInRows(image.copy(0, y - 2, 168, 4), 0, 3)) << y;
+        for (int y : {12, 37, 62, 87, 98})
+            EXPECT_FALSE(InkInRows(image.copy(0, y, 168, 1), 0, 0)) << y;
+        EXPECT_TRUE(InkInRows(image.copy(160, 23, 8, 4), 0, 3)) << "the line reaches the right end";
+        ClearPage();
+    }
+}
+
 TEST_F(ItemKindsTest, ListItemsOwnTheirLinksAndEntriesAlsoBelowTheBox)
 {
     auto* list = Make<TVantList>("List");
