@@ -983,57 +983,35 @@ void TVantTreeView::SelectItems(const QList<TVantTreeViewItem*>& AList)
 
 void TVantTreeView::SelectUpperItem()
 {
-    if (FMultiSelect && FOldSelected && FMultiSelected.size() > 1) {
-        QList<TVantTreeViewItem*> selected = FMultiSelected;
-        SortItemsByIndex(selected, true);
-        selectionModel()->setCurrentIndex(IndexOf(selected.first()), QItemSelectionModel::NoUpdate);
-    }
-    FOldSelected = false;
-    TVantTreeViewItem* current = Selected();
-    const QList<TVantTreeViewItem*> all = AllItems();
-    qsizetype at = all.indexOf(current);
-    if (at <= 0)
-        return;
-    --at;
-    while (at > 0 && all[at]->IsHidden())
-        --at;
-    TVantTreeViewItem* reached = all[at];
-    if (reached->IsHidden())
-        return;
-    if (!FMultiSelect) {
-        SetSelected(reached);
-        FAnchorItem = reached;
-        return;
-    }
-    if (!CanJoinSelection(reached))
-        return;
-    QList<TVantTreeViewItem*> selected = FMultiSelected;
-    SortItemsByIndex(selected, true);
-    TVantTreeViewItem* anchor =
-        selected.isEmpty() ? reached : (reached->IsSelected() ? selected.first() : selected.last());
-    selectionModel()->setCurrentIndex(IndexOf(reached), QItemSelectionModel::NoUpdate);
-    SetCurrentClickItem(reached);
-    SelectRange(anchor, reached);
-    scrollTo(IndexOf(reached));
+    SelectNeighbourItem(true);
 }
 
 void TVantTreeView::SelectLowerItem()
 {
-    if (FMultiSelect && FOldSelected && FMultiSelected.size() > 1) {
+    SelectNeighbourItem(false);
+}
+
+void TVantTreeView::SelectNeighbourItem(bool AUpward)
+{
+    // Lowest and highest index among the selected rows, for the upward step; the other
+    // way round for the downward one.
+    auto selectedByIndex = [this, AUpward] {
         QList<TVantTreeViewItem*> selected = FMultiSelected;
-        SortItemsByIndex(selected, false);
-        selectionModel()->setCurrentIndex(IndexOf(selected.first()), QItemSelectionModel::NoUpdate);
-    }
+        SortItemsByIndex(selected, AUpward);
+        return selected;
+    };
+    if (FMultiSelect && FOldSelected && FMultiSelected.size() > 1)
+        selectionModel()->setCurrentIndex(IndexOf(selectedByIndex().first()), QItemSelectionModel::NoUpdate);
     FOldSelected = false;
-    TVantTreeViewItem* current = Selected();
     const QList<TVantTreeViewItem*> all = AllItems();
-    qsizetype at = all.indexOf(current);
-    const qsizetype last = all.size() - 1;
-    if (at < 0 || at >= last)
+    qsizetype at = all.indexOf(Selected());
+    const qsizetype step = AUpward ? -1 : 1;
+    const qsizetype end = AUpward ? 0 : all.size() - 1;
+    if (at < 0 || at == end)
         return;
-    ++at;
-    while (at < last && all[at]->IsHidden())
-        ++at;
+    at += step;
+    while (at != end && all[at]->IsHidden())
+        at += step;
     TVantTreeViewItem* reached = all[at];
     if (reached->IsHidden())
         return;
@@ -1044,10 +1022,10 @@ void TVantTreeView::SelectLowerItem()
     }
     if (!CanJoinSelection(reached))
         return;
-    QList<TVantTreeViewItem*> selected = FMultiSelected;
-    SortItemsByIndex(selected, true);
-    TVantTreeViewItem* anchor =
-        selected.isEmpty() ? reached : (reached->IsSelected() ? selected.last() : selected.first());
+    const QList<TVantTreeViewItem*> selected = selectedByIndex();
+    TVantTreeViewItem* anchor = reached;
+    if (!selected.isEmpty())
+        anchor = reached->IsSelected() ? selected.first() : selected.last();
     selectionModel()->setCurrentIndex(IndexOf(reached), QItemSelectionModel::NoUpdate);
     SetCurrentClickItem(reached);
     SelectRange(anchor, reached);

@@ -361,6 +361,9 @@ protected:
     void DrawDragMarker(QPainter& APainter);
     void ResetDragData();
     void SetDragItem(TVantTreeViewItem* AItem, const TDragObject& AData, const QPointF& APoint);
+    // One step to the next shown row above or below, extending the selection with
+    // multi-select on.
+    void SelectNeighbourItem(bool AUpward);
     void SlowClickFired();
     void ClickRelease(TVantTreeViewItem* AItem);
     void SyncExpansion(TVantTreeViewItem* AItem);
