@@ -1431,6 +1431,175 @@ def kind_pictures(look):
         picture(base + 'Canvas', 40, 23, look, lambda c: wire_frame(c))
 
 
+# Tool tips, call-outs, check boxes and radio buttons.
+#   tooltip.png     the bubble's outline, nine-sliced with its corners (sketch 40 x 40,
+#                   radius 10, centre (13, 13, 27, 27); wireframe 20 x 20, radius 4, centre
+#                   (6, 6, 14, 14)); clear inside: the kind fills it 2 (1) pixels inside.
+#   tooltip_*_tip   the eight tips (sketch 16 x 12, sides 12 x 16; wireframe 17 x 10,
+#                   sides 10 x 17). The kind fills each tip's outline (TIP_OUTLINES) in the
+#                   bubble's colour; the stroke runs just outside that outline and leaves
+#                   the base open, where the tip meets the bubble. The six other tips are
+#                   the top-left and top ones mirrored and turned, as the kind's outlines.
+#   callOut.png     the marker's ring (sketch 31 x 36, centre (17, 19, 19, 20); wireframe
+#                   33 x 39, which the kind measures but never draws).
+#   checkBox*, radioButton*  15 x 15, unchecked and checked, each also disabled (pale).
+TIP_OUTLINES = {
+    'sketch': {
+        'lt': [(0, 12), (0, 11), (3, 11), (3, 10), (4, 10), (4, 9), (5, 9), (5, 6), (6, 6), (6, 5), (7, 5), (7, 6),
+               (8, 6), (8, 7), (9, 7), (9, 8), (11, 8), (11, 9), (12, 9), (12, 10), (13, 10), (14, 10), (14, 11),
+               (15, 11), (15, 12), (16, 12)],
+        't': [(0, 11), (5, 11), (5, 10), (6, 10), (6, 9), (7, 9), (7, 6), (8, 6), (8, 7), (9, 7), (9, 9), (10, 9),
+              (10, 10), (11, 10), (11, 11), (16, 11), (16, 12), (0, 12)],
+        'size': (16, 12),
+    },
+    'wireframe': {
+        'lt': [(4, 10), (4, 8), (3, 8), (3, 4), (5, 4), (5, 5), (7, 5), (7, 6), (8, 6), (8, 7), (10, 7), (10, 8),
+               (11, 8), (11, 9), (13, 9), (13, 10)],
+        't': [(0, 9), (3, 9), (3, 8), (5, 8), (5, 7), (6, 7), (6, 6), (7, 6), (7, 5), (8, 5), (8, 3), (9, 3), (9, 4),
+              (10, 4), (10, 6), (11, 6), (11, 7), (12, 7), (12, 8), (14, 8), (14, 9), (17, 9), (17, 10), (0, 10)],
+        'size': (17, 10),
+    },
+}
+
+
+def _inside(pts, x, y):
+    """Even-odd point test."""
+    inside = False
+    n = len(pts)
+    for i in range(n):
+        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % n]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def tip_stroke_runs(pts, w, h, off):
+    """The outline of a right-angled polygon moved `off` pixels outwards, as open runs
+    that leave out the edges lying on the picture's border (the base)."""
+    n = len(pts)
+    normals = []
+    for i in range(n):
+        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % n]
+        length = math.hypot(x2 - x1, y2 - y1) or 1.0
+        nx, ny = (y2 - y1) / length, -(x2 - x1) / length
+        mx, my = (x1 + x2) / 2, (y1 + y2) / 2
+        if _inside(pts, mx + nx * 0.01, my + ny * 0.01):
+            nx, ny = -nx, -ny
+        normals.append((nx, ny))
+    moved = []
+    for i in range(n):
+        a, b = normals[i - 1], normals[i]
+        x, y = pts[i]
+        if abs(a[0] * b[0] + a[1] * b[1]) > 0.99:
+            moved.append((x + a[0] * off, y + a[1] * off))
+        else:
+            moved.append((x + (a[0] + b[0]) * off, y + (a[1] + b[1]) * off))
+    runs, run = [], []
+    for i in range(n):
+        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % n]
+        on_border = (x1 == x2 and x1 in (0, w)) or (y1 == y2 and y1 in (0, h))
+        if on_border:
+            if len(run) > 1:
+                runs.append(run)
+            run = []
+            continue
+        if not run:
+            run = [moved[i]]
+        run.append(moved[(i + 1) % n])
+    if len(run) > 1:
+        runs.append(run)
+    return runs
+
+
+def tip_picture(c, pts, size, transform):
+    sk = c.sketch
+    w, h = size
+    off, width = (0.65, 1.3) if sk else (0.5, 1.0)
+    d = ' '.join('M' + ' L'.join(f'{x:.2f},{y:.2f}' for x, y in run) for run in tip_stroke_runs(pts, w, h, off))
+    attrs = c.stroke_attrs('ink', width).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+    if not sk:
+        attrs = attrs.replace('stroke-linejoin="round"', 'stroke-linejoin="miter"')
+    c.items.append(f'<g transform="{transform}"><path d="{d}" {attrs}/></g>')
+
+
+def bubble_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def body(c):
+        if sk:
+            # Two passes of a pencil round the rounded outline, 1 pixel in.
+            for p in range(2):
+                o = 0.12 if p == 0 else -0.12
+                c.items.append(f'<rect x="{1 + o:.2f}" y="{1 - o:.2f}" width="38" height="38" rx="11" ry="11" '
+                               f'{c.stroke_attrs("ink", 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            c.items.append(f'<rect x="0.5" y="0.5" width="19" height="19" rx="4.5" ry="4.5" '
+                           f'{c.stroke_attrs("ink", 1)}/>')
+
+    picture(base + 'tooltip', 40 if sk else 20, 40 if sk else 20, look, body)
+    outlines = TIP_OUTLINES[look['name']]
+    w, h = outlines['size']
+    tips = [
+        ('lt', 'lt', w, h, 'matrix(1,0,0,1,0,0)'),
+        ('t', 't', w, h, 'matrix(1,0,0,1,0,0)'),
+        ('rt', 'lt', w, h, f'matrix(-1,0,0,1,{w},0)'),
+        ('r', 't', h, w, f'matrix(0,1,-1,0,{h},0)'),
+        ('rb', 'lt', w, h, f'matrix(-1,0,0,-1,{w},{h})'),
+        ('b', 't', w, h, f'matrix(1,0,0,-1,0,{h})'),
+        ('lb', 'lt', w, h, f'matrix(1,0,0,-1,0,{h})'),
+        ('l', 't', h, w, f'matrix(0,-1,1,0,0,{w})'),
+    ]
+    for name, source, pw, ph, transform in tips:
+        picture(base + f'tooltip_{name}_tip', pw, ph, look,
+                lambda c, s=source, t=transform: tip_picture(c, outlines[s], (w, h), t))
+
+    def call_out(c):
+        if sk:
+            for p in range(2):
+                o = 0.15 if p == 0 else -0.2
+                c.items.append(f'<ellipse cx="{15.5 + o:.2f}" cy="{17 - o:.2f}" rx="{13.6 - abs(o):.2f}" ry="{15.2:.2f}" '
+                               f'{c.stroke_attrs("ink", 1.4 if p == 0 else 0.8, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            c.items.append(f'<ellipse cx="16.5" cy="19.5" rx="16" ry="19" {c.stroke_attrs("ink", 1)}/>')
+
+    picture(base + 'callOut', 31 if sk else 33, 36 if sk else 39, look, call_out)
+
+    def check(checked, disabled):
+        def draw(c):
+            border = 'soft' if disabled else 'ink'
+            if sk:
+                c.pencil([(2, 2.3, 13, 1.8), (13, 1.8, 13.3, 13), (13.3, 13, 2.2, 13.2), (2.2, 13.2, 2, 2.3)],
+                         border, 1.2)
+                if checked:
+                    c.pencil([(4, 7.5, 6.6, 10.8), (6.6, 10.8, 12.8, 3.2)], border, 1.6)
+            else:
+                fill = ('#b9e6ee' if disabled else 'accent') if checked else ('#f3f3f3' if disabled else 'paper')
+                c.rect(1, 1, 13, 13, color=None if checked else border, fill=fill, r=2)
+                if checked:
+                    c.path('M4,7.6 L6.5,10.1 L11.2,4.9', color='paper', width=1.7)
+        return draw
+
+    def radio_picture(checked, disabled):
+        def draw(c):
+            border = 'soft' if disabled else 'ink'
+            if sk:
+                c.ellipse(7.5, 7.5, 5.8, 5.8, color=border, width=1.2)
+                if checked:
+                    c.circle(7.5, 7.5, 2.9, color=None, fill=border)
+            else:
+                ring = ('#a9dfe8' if disabled else 'accent') if checked else border
+                c.circle(7.5, 7.5, 6.5, color=ring, fill='#f3f3f3' if disabled else 'paper')
+                if checked:
+                    c.circle(7.5, 7.5, 3.2, color=None, fill=ring)
+        return draw
+
+    for name, checked, disabled in (('Up', False, False), ('UpDisabled', False, True),
+                                    ('Selected', True, False), ('SelectedDisabled', True, True)):
+        picture(base + 'checkBox' + name, 15, 15, look, check(checked, disabled))
+        picture(base + 'radioButton' + name, 15, 15, look, radio_picture(checked, disabled))
+
+
 def thumbnails(look, ids):
     for kid in ids:
         fn = T.get(kid)
@@ -1455,6 +1624,7 @@ def main():
         commons(look)
         scrollbars(look)
         kind_pictures(look)
+        bubble_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -25,10 +25,13 @@ const QString& SectionTitle(TPropSection ASection)
     return PropCategoryNotes;
 }
 
+// Names match ignoring the case of ASCII letters, as everywhere a property is looked up
+// by name (the bread crumbs publish "GAP" under the row "Gap").
 const TComPropertyRow* FindRow(const char* AName)
 {
+    const QString name = QString::fromLatin1(AName);
     for (const TComPropertyRow& row : ComPropertyRows())
-        if (qstrcmp(row.Name, AName) == 0)
+        if (SameTextAscii(QString::fromLatin1(row.Name), name))
             return &row;
     return nullptr;
 }

@@ -148,7 +148,7 @@ public:
     void Popup(bool modal = false);
     void ClosePopup();
     bool IsOpen() const;
-    TCustomPopupFormEx* PopupForm() const { return FPopupForm; }
+    TCustomPopupFormEx* PopupForm() const { return static_cast<TCustomPopupFormEx*>(FPopupForm.data()); }
 
     // Closes the open window when it fires, then stops; never enabled by the popup itself.
     TClockTimer* Timer() const { return FTimer; }
@@ -171,5 +171,7 @@ private:
     bool FTimerVisible = false;
     QPointer<QWidget> FPlacementTarget;
     QPointer<QWidget> FOwner;
-    QPointer<TCustomPopupFormEx> FPopupForm;
+    // Held as a plain widget: the popup is a child of its window and can be destroyed from
+    // inside the window's destructor, when the window is no longer a TCustomPopupFormEx.
+    QPointer<QWidget> FPopupForm;
 };

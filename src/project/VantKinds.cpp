@@ -2,8 +2,12 @@
 
 #include "components/VantGroup.h"
 #include "components/kinds/VantButton.h"
+#include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantLabel.h"
+#include "components/kinds/VantList.h"
+#include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTooltip.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -15,4 +19,12 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantTextInput>(QStringLiteral("TextInput"));
     AFactory.RegisterClass<TVantLabel>(QStringLiteral("Label"));
     AFactory.RegisterClass<TVantALink>(QStringLiteral("Link"));
+    // Lists, bread crumbs, bubbles, check boxes and the text area.
+    AFactory.RegisterClass<TVantList>(QStringLiteral("List"));
+    AFactory.RegisterClass<TVantBreadCrumbs>(QStringLiteral("BreadCrumbs"));
+    AFactory.RegisterClass<TVantTooltip>(QStringLiteral("ToolTip"));
+    AFactory.RegisterClass<TVantCallOut>(QStringLiteral("CallOut"));
+    AFactory.RegisterClass<TVantCheckBox>(QStringLiteral("CheckBox"));
+    AFactory.RegisterClass<TVantRadioButton>(QStringLiteral("RadioButton"));
+    AFactory.RegisterClass<TVantTextArea>(QStringLiteral("TextArea"));
 }

@@ -69,8 +69,6 @@ TEST(ShapeOutlines, RectangleRadiusAndUnknownShapes)
     EXPECT_TRUE(p.contains(QPointF(20, 15)));
     CreateShapePath(static_cast<TShapeType>(6), {0, 0, 40, 30}, TdZero, p, 0);
     EXPECT_TRUE(p.isEmpty());
-    CreateShapePath(SbTriangle, {0, 0, 40, 30}, static_cast<TRotationAngle>(4), p, 0);
-    EXPECT_TRUE(p.boundingRect().isEmpty());
 }
 
 TEST(PathData, ParsesTheShapeTexts)

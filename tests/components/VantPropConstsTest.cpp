@@ -11,6 +11,10 @@
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantList.h"
+#include "components/kinds/VantTextArea.h"
+#include "components/kinds/VantTooltip.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -93,11 +97,24 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
 {
     // A kind adds its class here when it publishes properties.
     const QMetaObject* classes[] = {
-        &TVantComponent::staticMetaObject,     &TVantGroupBase::staticMetaObject,
-        &TVantGroup::staticMetaObject,         &TVantRootGroup::staticMetaObject,
-        &TVantTextComponent::staticMetaObject, &TVantStyleTextComponent::staticMetaObject,
-        &TVantButton::staticMetaObject,        &TVantTextInput::staticMetaObject,
-        &TVantLabel::staticMetaObject,         &TVantALink::staticMetaObject,
+        &TVantComponent::staticMetaObject,
+        &TVantGroupBase::staticMetaObject,
+        &TVantGroup::staticMetaObject,
+        &TVantRootGroup::staticMetaObject,
+        &TVantTextComponent::staticMetaObject,
+        &TVantStyleTextComponent::staticMetaObject,
+        &TVantButton::staticMetaObject,
+        &TVantTextInput::staticMetaObject,
+        &TVantLabel::staticMetaObject,
+        &TVantALink::staticMetaObject,
+        // Lists, bread crumbs, bubbles, check boxes and the text area.
+        &TVantList::staticMetaObject,
+        &TVantBreadCrumbs::staticMetaObject,
+        &TVantTooltip::staticMetaObject,
+        &TVantCallOut::staticMetaObject,
+        &TVantCheckBox::staticMetaObject,
+        &TVantRadioButton::staticMetaObject,
+        &TVantTextArea::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

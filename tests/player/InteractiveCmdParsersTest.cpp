@@ -423,7 +423,7 @@ TEST_F(InteractiveCmdParsersTest, PanelCommandsNeedTheirPanels)
     auto* hover = static_cast<TFakeHoverPanel*>(Box("hover", {0, 0}, {50, 50}, nullptr, "HoverPanel"));
     auto parse = Parse(hover, "Popup State Change", {{"Value", 1}});
     parse->Direct();
-    EXPECT_EQ(hover->Values, QVariantList({1}));
+    EXPECT_EQ(hover->Values, QVariantList{QVariant(1)});
 }
 
 TEST_F(InteractiveCmdParsersTest, SwitchCommandOnAContentPanel)

@@ -399,7 +399,7 @@ TEST_F(InteractiveManagerTest, PopupReportsBeforeItsPanelStartsItsOwnInteraction
     EnterPreview();
 
     FireAndStart(source);
-    EXPECT_EQ(panel->Values, QVariantList({0}));
+    EXPECT_EQ(panel->Values, QVariantList{QVariant(0)});
     At(9);
     EXPECT_FALSE(panel->IsShow());
     EXPECT_FALSE(Manager()->FindWorkerBySourceCom(panel));

@@ -1,6 +1,8 @@
-// Draws the first kinds into one sheet, build/gallery/kinds.png, for a reviewer to look
-// at: each kind in both looks on phone and desktop pages, the button in its three states,
-// with and without an icon, dark and light, with Chinese and English texts. The sheet is
+// Draws the kinds into one sheet, build/gallery/kinds.png, for a reviewer to look at: each
+// kind in both looks on phone and desktop pages, the button in its three states, with and
+// without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
+// call-outs, check boxes and radio buttons in four states and the text area, with Chinese
+// and English texts. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -9,7 +11,11 @@
 
 #include "KindsFixture.h"
 #include "components/kinds/VantButton.h"
+#include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantList.h"
+#include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTooltip.h"
 #include "support/PictureCompare.h"
 
 using namespace vantplex::test;
@@ -34,6 +40,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
         const char* Kind;
         bool Chinese;
         std::function<void(TVantComponent*)> Setup;
+        qreal Zoom = 1.5;
     };
     const auto button = [](TVantComponent* c) { return qobject_cast<TVantButton*>(c); };
     // Buttons with an icon take the size of their content.
@@ -41,7 +48,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
         button(c)->SetComponentPropValue("IconAsset", "HomeMobile.png");
         button(c)->SetIsAutoSize(true);
     };
-    const QList<TCell> cells = {
+    QList<TCell> cells = {
         {"button", "Button", true, [](TVantComponent*) {}},
         {"selected", "Button", true, [button](TVantComponent* c) { button(c)->SetButtonStatus(BsSelected); }},
         {"focused", "Button", true, [button](TVantComponent* c) { button(c)->SetButtonStatus(BsFocused); }},
@@ -71,6 +78,73 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
         {"link", "Link", true, [](TVantComponent*) {}},
         {"link", "Link", false, [](TVantComponent*) {}},
     };
+    const auto text = [](TVantComponent* c) { return qobject_cast<TVantTextComponent*>(c); };
+    const auto list = [](TVantComponent* c) { return qobject_cast<TVantList*>(c); };
+    cells.append({"list", "List", true, [](TVantComponent* c) { c->SetSize(QSizeF(168, 100)); }, 1});
+    cells.append({"selected, lines", "List", false,
+                  [list](TVantComponent* c) {
+                      list(c)->SetText(QStringLiteral("Inbox\nDrafts\nSent\nArchive\nSpam"));
+                      list(c)->SetSelectedIndex(1);
+                      list(c)->SetShowHLine(true);
+                      list(c)->SetIsInterlace(false);
+                      c->SetSize(QSizeF(168, 100));
+                  },
+                  1});
+    cells.append({"bread crumbs", "BreadCrumbs", true, [](TVantComponent*) {}});
+    cells.append({"bread crumbs", "BreadCrumbs", false,
+                  [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("Home,Library,Data")); }});
+    const char* const tipNames[] = {"left top",     "top",    "right top",   "right",
+                                    "right bottom", "bottom", "left bottom", "left"};
+    for (int d = AdLeftTop; d <= AdLeft; ++d)
+        cells.append({QStringLiteral("tip ") + tipNames[d], "ToolTip", d == AdLeftBottom, [d, text](TVantComponent* c) {
+                          qobject_cast<TVantTooltip*>(c)->SetTipDirection(static_cast<TAroundDirection>(d));
+                          if (d != AdLeftBottom)
+                              text(c)->SetText(QStringLiteral("Saved to drafts"));
+                          c->SetSize(QSizeF(150, 44));
+                      }});
+    cells.append({"call-out", "CallOut", false, [](TVantComponent*) {}});
+    cells.append({"call-out, grown", "CallOut", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("2 Check the totals"));
+                      c->SetSize(QSizeF(110, 44));
+                  }});
+    const std::pair<TVantComStatus, const char*> statuses[] = {{MfEnabled, "unchecked"},
+                                                               {MfSelected, "checked"},
+                                                               {MfDisabled, "disabled"},
+                                                               {MfSelectedAndDisabled, "checked, disabled"}};
+    for (const auto& [status, name] : statuses)
+        cells.append(
+            {QStringLiteral("check box ") + name, "CheckBox", status == MfSelected, [status, text](TVantComponent* c) {
+                 qobject_cast<TVantCheckBox*>(c)->SetCheckBoxStatus(status);
+                 if (status != MfSelected)
+                     text(c)->SetText(QStringLiteral("Remember me"));
+             }});
+    for (const auto& [status, name] : statuses)
+        cells.append(
+            {QStringLiteral("radio ") + name, "RadioButton", status == MfSelected, [status, text](TVantComponent* c) {
+                 qobject_cast<TVantRadioButton*>(c)->SetCheckBoxStatus(status);
+                 if (status != MfSelected)
+                     text(c)->SetText(QStringLiteral("Monthly plan"));
+             }});
+    cells.append({"radio, circle right", "RadioButton", false, [text](TVantComponent* c) {
+                      qobject_cast<TVantRadioButton*>(c)->SetRadioDirection(rdRadioRight);
+                      text(c)->SetText(QStringLiteral("Yearly plan"));
+                  }});
+    cells.append({"text area", "TextArea", true,
+                  [](TVantComponent* c) {
+                      auto* area = qobject_cast<TVantTextArea*>(c);
+                      area->AutoFiller()->Generator().seed(3);
+                      area->AutoFill(1);
+                      c->SetSize(QSizeF(210, 100));
+                  },
+                  1});
+    cells.append({"text area, border", "TextArea", false,
+                  [text](TVantComponent* c) {
+                      c->SetBorderVisible(true);
+                      text(c)->SetText(QStringLiteral("*Marks* are not shown.\r\nLong lines wrap to the width of "
+                                                      "the area."));
+                      c->SetSize(QSizeF(210, 100));
+                  },
+                  1});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -80,8 +154,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                         {McWireframe, MtMobile, "wireframe, phone page"},
                         {McWireframe, MtDesktop, "wireframe, desktop page"}};
 
-    const int cols = 6, cellW = 240, cellH = 124, titleH = 34;
-    const qreal zoom = 1.5;
+    const int cols = 8, cellW = 240, cellH = 150, titleH = 34;
     const int rowsPerBlock = (cells.size() + cols - 1) / cols;
     const int blockH = titleH + rowsPerBlock * cellH;
     QImage sheet(cols * cellW, 4 * blockH, QImage::Format_ARGB32);
@@ -110,7 +183,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
             TVantComponent* com = Make(cell.Kind);
             ASSERT_TRUE(com) << cell.Kind;
             cell.Setup(com);
-            const QImage image = Render(com, zoom);
+            const QImage image = Render(com, cell.Zoom);
             EXPECT_TRUE(HasInk(image)) << block.Title.toStdString() << ": " << cell.Label.toStdString();
             renders.last().append(image);
 
@@ -127,7 +200,8 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     p.end();
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
-    for (const char* kind : {"Button", "TextInput", "Label", "Link"}) {
+    for (const char* kind : {"Button", "TextInput", "Label", "Link", "List", "BreadCrumbs", "ToolTip", "CallOut",
+                             "CheckBox", "RadioButton", "TextArea"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
