@@ -10,8 +10,9 @@ Both looks come from one description per picture:
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
 editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
 combo marks), the project tree's page and folder icons, the inspector's text-style and
-alignment choices and one thumbnail per kind and look, and the kinds' own look pictures named in resources/comsModel.json
-("button.png", "Canvas.png", ...), each within the insets its catalogue entry gives.
+alignment choices and one thumbnail per kind and look, and the kinds' own look pictures
+named in resources/comsModel.json ("button.png", "Canvas.png", ...), each within the
+insets its catalogue entry gives.
 Pictures of kinds still to come are added with those kinds; until then they load as
 none.
 
