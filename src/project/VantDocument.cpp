@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -210,7 +211,12 @@ void TVantDocument::ReadOldPageImages()
         try {
             ProjectXml::LoadDocument(xml, DocumentProxy->ExtractStream(page->GetID()));
         } catch (const TVantException&) {
-            continue; // an unreadable page is written back unchanged
+            // An unreadable page is written back unchanged and may show any of the
+            // project's images: it keeps them all, so that saving removes none of them.
+            for (const QString& key : std::as_const(FImageKeys))
+                if (!page->HasImage(key))
+                    page->AddImage(key, FindImage(key));
+            continue;
         }
         QList<pugi::xml_node> urls;
         CollectUrlElements(xml, urls);
@@ -230,7 +236,10 @@ void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateMod
     FIsAlwaySave = isAlwaySave;
     FIsUpdateModified = isUpdateModified;
     OpenMode = omReadWrite;
-    BeginAccess(stream);
+    // The archive is written into a copy that replaces the caller's bytes only once it
+    // is complete: closing an archive after a failure would hand back a half-written one.
+    QByteArray result = stream;
+    BeginAccess(result);
     std::exception_ptr failure;
     try {
         WriteComLinkSource();
@@ -253,6 +262,7 @@ void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateMod
         RestorePreviousModified();
         std::rethrow_exception(failure);
     }
+    stream = std::move(result);
 }
 
 void TVantDocument::RestorePreviousModified()

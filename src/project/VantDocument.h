@@ -35,7 +35,8 @@ public:
     void Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode);
     // Updates the archive held by stream. isAlwaySave writes every page, master, image
     // and thumbnail; isUpdateModified clears the modified flags of what was written. A
-    // failed write marks those items modified again and passes the error on.
+    // failed write leaves stream as it was, marks those items modified again and passes
+    // the error on.
     void Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified);
     // Marks the items whose flags the last write cleared modified again.
     void RestorePreviousModified();
@@ -86,7 +87,7 @@ protected:
     void CachePageStream(TVantPage* page) override;
     // Indexes older than this program's may lack the pages' image lists: a page or
     // master without one gets the images its XML names, so that saving does not drop
-    // images that unloaded pages still show.
+    // images that unloaded pages still show; one whose XML cannot be read gets them all.
     void ReadOldPageImages();
     void AppendImageEntity(TImageCacheEntity* entity);
     // Every page of the main module, then every master.

@@ -1,5 +1,6 @@
 // A project file opened from its bytes, every page and master loaded, the whole archive
-// written again from nothing and reopened: what was read and written opens again.
+// written again from nothing and reopened: a write either fails with the program's error,
+// leaving its target as it was, or what it wrote opens again.
 #include "FuzzTarget.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantDocument.h"
@@ -13,6 +14,7 @@ VANTPLEX_FUZZ_TARGET(Project)
     }();
     (void)ready;
     QByteArray written;
+    bool writeFailed = false;
     ExpectOwnErrors([&] {
         QByteArray stream = bytes;
         TVantDocument document;
@@ -21,8 +23,14 @@ VANTPLEX_FUZZ_TARGET(Project)
             page->GetPageDocument();
         for (TVantMasterPage* master : document.MasterModule()->ToMasterArray())
             master->GetMasterDocument();
+        writeFailed = true;
         document.Write(written, true, false);
+        writeFailed = false;
     });
+    if (writeFailed) {
+        FuzzCheck(written.isEmpty(), "a failed write leaves its target as it was");
+        return;
+    }
     if (written.isEmpty())
         return;
     bool reopened = false;

@@ -64,6 +64,26 @@ QByteArray Nested(const char* name, int depth, const QByteArray& inner = QByteAr
     return open.repeated(depth) + inner + close.repeated(depth);
 }
 
+// The stored (compressed) bytes of an entry, found through its local header: libzip
+// hands out no stored bytes of an entry it cannot unpack.
+QByteArray StoredBytes(const QByteArray& archive, const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    for (qsizetype at = archive.indexOf("PK\x03\x04"); at >= 0 && at + 30 <= archive.size();
+         at = archive.indexOf("PK\x03\x04", at + 4)) {
+        const auto field = [&](int offset, int size) {
+            quint32 value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = value << 8 | quint8(archive.at(at + offset + i));
+            return qsizetype(value);
+        };
+        const qsizetype nameSize = field(26, 2);
+        if (archive.mid(at + 30, nameSize) == utf8)
+            return archive.mid(at + 30 + nameSize + field(28, 2), field(18, 4));
+    }
+    return {};
+}
+
 class HostileFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>(); }
@@ -295,4 +315,49 @@ TEST_F(HostileFilesTest, DamagedPageBytesAreWrittenThroughUnchanged)
         ASSERT_TRUE(reopened);
         EXPECT_EQ(reopened->FindPageByID(OtherID)->GetPageDocument()->GetRemark(), "changed");
     }
+}
+
+TEST_F(HostileFilesTest, EntryTheArchiveCannotCarryFailsAFullWriteWithoutTouchingItsTarget)
+{
+    // Found by fuzzing: old13.vx with twelve bytes of the page's central directory record
+    // overwritten. The record now flags the page as encrypted by an unknown method, which
+    // libzip can neither unpack nor copy into another archive.
+    const QString pageID = "E1000000-0000-4000-8000-000000000001";
+    const QString key = "7B8A70C6721EA1568C92B444599441EE.png";
+    const QString image = TVantProjectIndex::GetImagePath() + "/" + key;
+    QByteArray archive = ReadFixtureArchive("damaged_directory_record.vx");
+    const QByteArray opened = archive;
+    auto document = Open(archive);
+    ASSERT_TRUE(document);
+    TVantPage* page = document->FindPageByID(pageID);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPageDocument(), nullptr);
+    EXPECT_EQ(Reported, QStringList{pageID});
+
+    // A full write cannot hold the page: it fails, and its target keeps its bytes.
+    QByteArray target = "kept";
+    EXPECT_THROW(document->Write(target, true, false), TVantException);
+    EXPECT_EQ(target, "kept");
+
+    // So does an incremental save that would write the page again.
+    page->SetIsModified(true);
+    EXPECT_THROW(document->Write(archive, false, true), TVantException);
+    EXPECT_TRUE(archive == opened) << "the archive is as it was";
+    EXPECT_TRUE(page->GetIsModified()) << "still to be saved";
+
+    // One that leaves it alone keeps its entry as stored, and what it wrote opens again.
+    page->SetIsModified(false);
+    document->AddPage("Added", document->MainModule());
+    document->Write(archive, false, true);
+    EXPECT_EQ(StoredBytes(archive, PageEntry(pageID)), StoredBytes(opened, PageEntry(pageID)));
+    // The page's picture stays although its XML, which names it, cannot be read.
+    ASSERT_FALSE(ReadEntry(opened, image).isEmpty());
+    EXPECT_EQ(ReadEntry(archive, image), ReadEntry(opened, image));
+    Reported.clear();
+    auto reopened = Open(archive);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->FindPageByID(pageID)->GetPageDocument(), nullptr);
+    EXPECT_EQ(Reported, QStringList{pageID});
+    EXPECT_EQ(reopened->MainModule()->GetAllChildPages(false).size(), 2);
+    EXPECT_EQ(reopened->FindPageByID(pageID)->ImageKeys(), QStringList{key});
 }

@@ -111,20 +111,24 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                                                                {MfSelected, "checked"},
                                                                {MfDisabled, "disabled"},
                                                                {MfSelectedAndDisabled, "checked, disabled"}};
-    for (const auto& [status, name] : statuses)
-        cells.append(
-            {QStringLiteral("check box ") + name, "CheckBox", status == MfSelected, [status, text](TVantComponent* c) {
-                 qobject_cast<TVantCheckBox*>(c)->SetCheckBoxStatus(status);
-                 if (status != MfSelected)
-                     text(c)->SetText(QStringLiteral("Remember me"));
-             }});
-    for (const auto& [status, name] : statuses)
-        cells.append(
-            {QStringLiteral("radio ") + name, "RadioButton", status == MfSelected, [status, text](TVantComponent* c) {
-                 qobject_cast<TVantRadioButton*>(c)->SetCheckBoxStatus(status);
-                 if (status != MfSelected)
-                     text(c)->SetText(QStringLiteral("Monthly plan"));
-             }});
+    for (const auto& entry : statuses) {
+        const TVantComStatus status = entry.first;
+        cells.append({QStringLiteral("check box ") + entry.second, "CheckBox", status == MfSelected,
+                      [status, text](TVantComponent* c) {
+                          qobject_cast<TVantCheckBox*>(c)->SetCheckBoxStatus(status);
+                          if (status != MfSelected)
+                              text(c)->SetText(QStringLiteral("Remember me"));
+                      }});
+    }
+    for (const auto& entry : statuses) {
+        const TVantComStatus status = entry.first;
+        cells.append({QStringLiteral("radio ") + entry.second, "RadioButton", status == MfSelected,
+                      [status, text](TVantComponent* c) {
+                          qobject_cast<TVantRadioButton*>(c)->SetCheckBoxStatus(status);
+                          if (status != MfSelected)
+                              text(c)->SetText(QStringLiteral("Monthly plan"));
+                      }});
+    }
     cells.append({"radio, circle right", "RadioButton", false, [text](TVantComponent* c) {
                       qobject_cast<TVantRadioButton*>(c)->SetRadioDirection(rdRadioRight);
                       text(c)->SetText(QStringLiteral("Yearly plan"));
