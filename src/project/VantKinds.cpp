@@ -3,6 +3,9 @@
 #include "components/VantGroup.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantCoverFlow.h"
+#include "components/kinds/VantIcon.h"
+#include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantTextArea.h"
@@ -27,4 +30,8 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantCheckBox>(QStringLiteral("CheckBox"));
     AFactory.RegisterClass<TVantRadioButton>(QStringLiteral("RadioButton"));
     AFactory.RegisterClass<TVantTextArea>(QStringLiteral("TextArea"));
+    // Pictures and icons.
+    AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
+    AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
+    AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
 }
