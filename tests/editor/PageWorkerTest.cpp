@@ -16,6 +16,10 @@
 #include "project/VantKinds.h"
 #include "project/VantMasterPage.h"
 
+// The test classes have internal linkage, so that the program's own master class can
+// share the name (which the factory checks) without a clash.
+namespace {
+
 // A master instance for the tests: it writes its master's ID back as it read it; with
 // ThrowOnWrite it fails to write itself.
 class TVantMaster : public TVantGroup {
@@ -49,6 +53,8 @@ public:
         (AGroup->*insert)(ACom, -1);
     }
 };
+
+} // namespace
 
 namespace vantplex::test {
 namespace {
