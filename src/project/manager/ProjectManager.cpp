@@ -15,6 +15,7 @@
 #include "project/VantPageDocument.h"
 #include "project/backups/BackupManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "project/tree/VantSimpleProjectTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -425,6 +426,8 @@ void TProjectManager::CreateProjectDisplay(QWidget* owner)
     FDisplayParent = owner;
     if (DisplayFactory())
         ProjectDisplay = DisplayFactory()(this, owner);
+    else
+        ProjectDisplay = std::make_unique<TVantSimpleProjectTree>(owner, this);
 }
 
 void TProjectManager::DoCreateBackupManager()

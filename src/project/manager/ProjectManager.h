@@ -177,7 +177,9 @@ public:
     void SendCreatePageMessage(TVantPageItem* pageItem) override;
     void SendRemovePageMessage(TVantPageItem* pageItem) override;
 
-    // Makes the display of a project (the project panel registers how at start-up).
+    // Makes the display of a project (the project panel registers how at start-up);
+    // without a factory the display is a TVantSimpleProjectTree under the parent, which
+    // must outlive the manager's display.
     using TDisplayFactory = std::function<std::unique_ptr<IProjectDisplay>(TProjectManager* manager, QWidget* parent)>;
     static void SetDisplayFactory(TDisplayFactory factory);
 
