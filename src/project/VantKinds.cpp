@@ -1,11 +1,15 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/kinds/VantAlert.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantComboBox.h"
 #include "components/kinds/VantCoverFlow.h"
 #include "components/kinds/VantIcon.h"
+#include "components/kinds/VantIconKinds.h"
 #include "components/kinds/VantImage.h"
+#include "components/kinds/VantInputBoxes.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantTextArea.h"
@@ -34,4 +38,12 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
     AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
     AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
+    // Combo box, input boxes, alert, icon button and icon label.
+    AFactory.RegisterClass<TVantComboBox>(QStringLiteral("ComboBox"));
+    AFactory.RegisterClass<TVantSearchBox>(QStringLiteral("Search"));
+    AFactory.RegisterClass<TVantNumericStepper>(QStringLiteral("NumericStepper"));
+    AFactory.RegisterClass<TVantDateTimePicker>(QStringLiteral("DateTimePicker"));
+    AFactory.RegisterClass<TVantAlert>(QStringLiteral("Alert"));
+    AFactory.RegisterClass<TVantIconButton>(QStringLiteral("IconButton"));
+    AFactory.RegisterClass<TVantIconLabel>(QStringLiteral("IconLabel"));
 }

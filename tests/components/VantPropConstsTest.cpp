@@ -18,6 +18,10 @@
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTooltip.h"
+#include "components/kinds/VantAlert.h"
+#include "components/kinds/VantComboBox.h"
+#include "components/kinds/VantIconKinds.h"
+#include "components/kinds/VantInputBoxes.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -122,6 +126,15 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImage::staticMetaObject,
         &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
+        // Combo box, input boxes, alert, icon button and icon label.
+        &TVantComboBox::staticMetaObject,
+        &TVantSearchBox::staticMetaObject,
+        &TVantFramedTextBox::staticMetaObject,
+        &TVantNumericStepper::staticMetaObject,
+        &TVantDateTimePicker::staticMetaObject,
+        &TVantAlert::staticMetaObject,
+        &TVantIconButton::staticMetaObject,
+        &TVantIconLabel::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

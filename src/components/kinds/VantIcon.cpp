@@ -111,13 +111,7 @@ void TVantIcon::PrepareCache()
     if (FDrawingBuilt || !HasIcon())
         return;
     FDrawingBuilt = true;
-    FDrawingBmp = ChangeBitmapColor(FIconAsset.GetBitmap(), Color());
-    if (FRotationAngle != TdZero)
-        RotateBitmap(FDrawingBmp, 90.0 * static_cast<int>(FRotationAngle));
-    if (FFlipHorizontal)
-        FlipBitmap(FDrawingBmp, 1);
-    if (FFlipVertical)
-        FlipBitmap(FDrawingBmp, 2);
+    FDrawingBmp = MakeKindIconDrawing(FIconAsset.GetBitmap(), Color(), FRotationAngle, FFlipHorizontal, FFlipVertical);
 }
 
 void TVantIcon::DrawFace(QPainter& ACanvas)

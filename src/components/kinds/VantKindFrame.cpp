@@ -47,6 +47,19 @@ void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADe
     DrawBitmap(ACanvas, ABitmap, QRectF(QPointF(0, 0), ABitmap.size()), ADest, 1, AHighSpeed);
 }
 
+QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotationAngle ARotation, bool AFlipHorizontal,
+                           bool AFlipVertical)
+{
+    QImage drawing = ChangeBitmapColor(APicture, AColor);
+    if (ARotation != TdZero)
+        RotateBitmap(drawing, 90.0 * static_cast<int>(ARotation));
+    if (AFlipHorizontal)
+        FlipBitmap(drawing, 1);
+    if (AFlipVertical)
+        FlipBitmap(drawing, 2);
+    return drawing;
+}
+
 // ---------------------------------------------------------------------------------------
 // text
 

@@ -69,6 +69,11 @@ void DrawKindScale9(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ASca
 // AHighSpeed.
 void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADest, bool AHighSpeed = false);
 
+// An icon's picture painted in one colour, turned clockwise by the quarter turns and
+// then mirrored left to right and top to bottom, in this order.
+QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotationAngle ARotation, bool AFlipHorizontal,
+                           bool AFlipVertical);
+
 // ---- text ----
 
 // Draws text into a rectangle with the painter's font and pen (PrepareCanvasFont sets
