@@ -1691,6 +1691,91 @@ def picture_kind_pictures(look):
     picture(base + 'icon', 48, 48, look, icon_placeholder)
 
 
+# ---------------------------------------------------------------------------
+# Combo box, input boxes and icon kinds. The pictures the kinds recolour are drawn in
+# one colour (ink) whose alpha carries the shape: "DownTriangle" (9 x 5), "Search"
+# (16 x 16), the icon button's outlines "Circle", "rectangleUp" and "roundRectangle"
+# (48 x 48, stretched over the button, so their strokes are thick), its stand-by icon
+# "gt" (48 x 48) and the icon label's frame and stand-by icon "Empty" (64 x 64). The
+# stepper's arrows "numeric" (9 x 14) and the calendar "Calendar_" (64 x 64) are drawn
+# whole in their own colours.
+# ---------------------------------------------------------------------------
+def input_kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def triangle(c):
+        c.items.append('<polygon points="0.5,0.5 8.5,0.5 4.5,4.6" fill="#000000"'
+                       + (' stroke="#000000" stroke-width="0.6" stroke-linejoin="round"' if sk else '') + '/>')
+
+    def magnifier(c):
+        w = 2.0 if sk else 1.8
+        if sk:
+            c.ellipse(6.6, 6.6, 4.6, 4.6, color=FRAME, width=w)
+            c.pencil([(10.1, 10.1, 14.6, 14.6)], FRAME, 2.4)
+        else:
+            c.items.append(f'<circle cx="6.5" cy="6.5" r="4.6" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
+            c.items.append(f'<path d="M10,10 L14.5,14.5" stroke="{FRAME}" stroke-width="2.2" stroke-linecap="round"/>')
+
+    def arrows(c):
+        ink = '#555555' if sk else '#6a6a6a'
+        c.items.append(f'<polygon points="0.5,5.5 4.5,1 8.5,5.5" fill="{ink}"/>')
+        c.items.append(f'<polygon points="0.5,8.5 4.5,13 8.5,8.5" fill="{ink}"/>')
+
+    def calendar(c):
+        ink, band = ('#3a3a3a', '#9a9a9a') if sk else ('#5c5c5c', '#41c7db')
+        c.rect(6, 10, 52, 48, color=ink, fill='paper', r=4 if not sk else 0, width=2.2 if sk else 2)
+        c.items.append(f'<path d="M8,12 L56,12 L56,24 L8,24 Z" fill="{band}" fill-opacity="{0.55 if sk else 1}"/>')
+        for x in (20, 44):
+            c.items.append(f'<rect x="{x - 2}" y="4" width="4" height="12" rx="2" fill="{ink}"/>')
+        for row in range(3):
+            for col in range(4):
+                x, y = 13 + col * 11, 30 + row * 8.5
+                chosen = row == 1 and col == 2
+                c.items.append(f'<rect x="{x - 1:.1f}" y="{y - 1:.1f}" width="{8 if chosen else 6}" height="{7 if chosen else 5}" '
+                               f'rx="1" fill="{band if chosen else ink}" fill-opacity="{1 if chosen else 0.75}"/>')
+
+    def outline(kind):
+        def draw(c):
+            w = 3.2 if sk else 2
+            if kind == 'circle':
+                if sk:
+                    c.ellipse(24, 24, 21.5, 21.5, color=FRAME, width=w)
+                else:
+                    c.items.append(f'<circle cx="24" cy="24" r="23" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
+            elif sk:
+                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=12 if kind == 'round' else 0, width=w)
+            else:
+                r = 8 if kind == 'round' else 0
+                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="{r}" ry="{r}" fill="none" '
+                               f'stroke="{FRAME}" stroke-width="{w}"/>')
+        return draw
+
+    def chevron(c):
+        if sk:
+            c.pencil([(18, 10, 32, 24), (32, 24, 18, 38)], FRAME, 5)
+        else:
+            c.items.append(f'<path d="M18,10 L32,24 L18,38" fill="none" stroke="{FRAME}" stroke-width="5" '
+                           'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    def empty(c):
+        w = 2.6 if sk else 2
+        dash = '7 5' if sk else '6 4'
+        c.items.append(f'<rect x="3" y="3" width="58" height="58" rx="10" ry="10" fill="none" stroke="{FRAME}" '
+                       f'stroke-width="{w}" stroke-dasharray="{dash}" stroke-opacity="{0.85 if sk else 1}"/>')
+        c.items.append(f'<circle cx="32" cy="32" r="3.2" fill="{FRAME}" fill-opacity="0.6"/>')
+
+    picture(base + 'DownTriangle', 9, 5, look, triangle)
+    picture(base + 'Search', 16, 16, look, magnifier)
+    picture(base + 'numeric', 9, 14, look, arrows)
+    picture(base + 'Calendar_', 64, 64, look, calendar)
+    picture(base + 'Circle', 48, 48, look, outline('circle'))
+    picture(base + 'rectangleUp', 48, 48, look, outline('rect'))
+    picture(base + 'roundRectangle', 48, 48, look, outline('round'))
+    picture(base + 'gt', 48, 48, look, chevron)
+    picture(base + 'Empty', 64, 64, look, empty)
+
+
 def shape_selectors():
     """The inspector's shape choice: ellipse, rectangle, diamond, star, parallelogram, triangle."""
     look = WIRE
@@ -1725,6 +1810,7 @@ def main():
         kind_pictures(look)
         bubble_pictures(look)
         picture_kind_pictures(look)
+        input_kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -1,8 +1,10 @@
 // Draws the kinds into one sheet, build/gallery/kinds.png, for a reviewer to look at: each
 // kind in both looks on phone and desktop pages, the button in its three states, with and
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
-// call-outs, check boxes and radio buttons in four states and the text area, with Chinese
-// and English texts. The sheet is
+// call-outs, check boxes and radio buttons in four states, the text area, combo boxes
+// closed, open and disabled, search boxes in their three states, steppers, date pickers,
+// alerts with two, one and a chosen button, icon buttons in their three shapes and icon
+// labels with the caption on each side, with Chinese and English texts. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -10,8 +12,12 @@
 #include <functional>
 
 #include "KindsFixture.h"
+#include "components/kinds/VantAlert.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantComboBox.h"
+#include "components/kinds/VantIconKinds.h"
+#include "components/kinds/VantInputBoxes.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
@@ -149,6 +155,99 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetSize(QSizeF(210, 100));
                   },
                   1});
+    // Combo boxes, input boxes, alerts, icon buttons and icon labels.
+    const auto combo = [](TVantComponent* c) { return qobject_cast<TVantComboBox*>(c); };
+    cells.append({"combo box", "ComboBox", true, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("北京")); }});
+    cells.append({"combo box, open", "ComboBox", false,
+                  [combo](TVantComponent* c) {
+                      combo(c)->SetText(QStringLiteral("Small\nMedium\nLarge"));
+                      combo(c)->SetSelectedIndex(2);
+                      combo(c)->SetIsUnfolded(true);
+                  },
+                  1.2});
+    cells.append({"combo box, disabled", "ComboBox", false, [combo, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Medium"));
+                      combo(c)->SetStatus(MsDisabled);
+                  }});
+    const auto search = [](TVantComponent* c) { return qobject_cast<TVantSearchBox*>(c); };
+    cells.append({"search", "Search", false, [](TVantComponent*) {}});
+    cells.append({"search, in focus", "Search", false, [search, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Flights"));
+                      search(c)->SetStatus(CsInFocus);
+                      c->SetWidth(140);
+                  }});
+    cells.append({"search, disabled", "Search", true, [search, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("搜索"));
+                      search(c)->SetStatus(CsDisabled);
+                  }});
+    cells.append({"stepper", "NumericStepper", false, [](TVantComponent*) {}});
+    cells.append({"stepper, blue", "NumericStepper", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("120"));
+                      c->SetBorderColor(0xFF2F6FB0);
+                  }});
+    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(130); }});
+    cells.append({"date picker, tall", "DateTimePicker", false, [](TVantComponent* c) { c->SetSize(QSizeF(150, 48)); },
+                  1});
+    cells.append({"alert", "Alert", true, [](TVantComponent*) {}, 1});
+    cells.append({"alert, yes chosen", "Alert", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Delete file?\nThe file will be gone for good.\nCancel,Delete"));
+                      qobject_cast<TVantAlert*>(c)->SetBtnSelection(MBYes);
+                  },
+                  1});
+    cells.append({"alert, one button", "Alert", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Saved\nYour changes are saved.\nOK"));
+                      qobject_cast<TVantAlert*>(c)->SetBtnSelection(MBNo);
+                  },
+                  1});
+    const auto iconButton = [](TVantComponent* c) { return qobject_cast<TVantIconButton*>(c); };
+    const std::pair<TVantIconButtonStyle, const char*> shapes[] = {
+        {ISCircle, "circle"}, {ISRectangle, "square"}, {ISRoundRectangle, "rounded"}};
+    for (const auto& shape : shapes) {
+        const TVantIconButtonStyle style = shape.first;
+        cells.append({QStringLiteral("icon button, ") + shape.second, "IconButton", false,
+                      [iconButton, style](TVantComponent* c) {
+                          iconButton(c)->SetRectangleBorderMode(style);
+                          c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                          TRange size(48, 8, 64, 4);
+                          iconButton(c)->SetIconSize(&size);
+                      }});
+    }
+    cells.append({"icon button, no icon", "IconButton", false, [iconButton](TVantComponent* c) {
+                      TRange size(32, 8, 64, 4);
+                      iconButton(c)->SetIconSize(&size);
+                  }});
+    cells.append({"icon button, dark", "IconButton", false, [iconButton](TVantComponent* c) {
+                      c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                      c->SetColor(0xFF2F4F8F);
+                      iconButton(c)->SetIconColor(0xFFFFFFFF);
+                      c->SetBorderVisible(false);
+                      iconButton(c)->SetRectangleBorderMode(ISRoundRectangle);
+                      TRange size(48, 8, 64, 4);
+                      iconButton(c)->SetIconSize(&size);
+                  }});
+    const auto iconLabel = [](TVantComponent* c) { return qobject_cast<TVantIconLabel*>(c); };
+    const std::pair<TVantIconLabelDirection, const char*> sides[] = {
+        {MiTextBottom, "caption below"}, {MiTextRight, "caption right"}, {MiTextLeft, "caption left"}};
+    for (const auto& side : sides) {
+        const TVantIconLabelDirection direction = side.first;
+        cells.append({QStringLiteral("icon label, ") + side.second, "IconLabel", direction == MiTextBottom,
+                      [iconLabel, direction](TVantComponent* c) {
+                          iconLabel(c)->SetTextDirection(direction);
+                          c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                          TRange size(32, 8, 64, 4);
+                          iconLabel(c)->SetIconSize(&size);
+                          if (direction != MiTextBottom)
+                              iconLabel(c)->SetText(QStringLiteral("Home"));
+                      }});
+    }
+    cells.append({"icon label, framed", "IconLabel", false, [iconLabel](TVantComponent* c) {
+                      c->SetBorderVisible(true);
+                      TRange size(40, 8, 64, 4);
+                      iconLabel(c)->SetIconSize(&size);
+                      iconLabel(c)->SetText(QStringLiteral("Add photo"));
+                  }});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -205,7 +304,8 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
     for (const char* kind : {"Button", "TextInput", "Label", "Link", "List", "BreadCrumbs", "ToolTip", "CallOut",
-                             "CheckBox", "RadioButton", "TextArea"}) {
+                             "CheckBox", "RadioButton", "TextArea", "ComboBox", "Search", "NumericStepper",
+                             "DateTimePicker", "Alert", "IconButton", "IconLabel"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
