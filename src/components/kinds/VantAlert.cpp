@@ -165,8 +165,9 @@ void TVantAlert::DrawFace(QPainter& ACanvas)
         QString shown = message;
         shown.remove(QLatin1Char('\r'));
         shown.chop(1);
-        DrawKindText(ACanvas, QRectF(QPointF(L.left() + 12, L.top() + th + 10), QPointF(L.right() - 12, L.bottom() - 41)),
-                     shown, true, 1, FTextHAlign, FTextVAlign);
+        DrawKindText(ACanvas,
+                     QRectF(QPointF(L.left() + 12, L.top() + th + 10), QPointF(L.right() - 12, L.bottom() - 41)), shown,
+                     true, 1, FTextHAlign, FTextVAlign);
     }
 
     TVantOwnedList<TVantLink>& links = FLinks.Items();
@@ -190,7 +191,8 @@ void TVantAlert::DrawFace(QPainter& ACanvas)
         ? QRectF(QPointF(L.left() + 5, top), QPointF(L.right() - 5, bottom))
         : QRectF(QPointF(L.left() + 5, top), QPointF(L.right() / 2 - 5, bottom));
     drawButton(0, FLeftBtnText, FSelected == MBNo, left);
-    drawButton(1, FRightBtnText, FSelected == MBYes, QRectF(QPointF(L.right() / 2 + 5, top), QPointF(L.right() - 5, bottom)));
+    drawButton(1, FRightBtnText, FSelected == MBYes,
+               QRectF(QPointF(L.right() / 2 + 5, top), QPointF(L.right() - 5, bottom)));
     ACanvas.restore();
 }
 

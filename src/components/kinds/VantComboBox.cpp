@@ -178,19 +178,24 @@ void TVantComboBox::DoTextChanged(const QString& AText)
             boxEntry.reset(entries.Take(entries.Count() - 1));
     }
 
+    // The selected index counts the box's item: the last row is the line count.
+    const int selected = FSelectedIndex;
     ParseTextItems(0, true);
     const int lines = static_cast<int>(FTextItemsList.size());
-    if (FSelectedIndex >= lines)
-        FSelectedIndex = lines - 1;
+    FSelectedIndex = std::min(selected, lines);
 
     TInteractiveEntry* entry = boxEntry ? entries.Add(boxEntry.release()) : ____AddEntry();
     if (!FTextItemsList.isEmpty()) {
-        const QString box = FTextItemsList.value(std::max(FSelectedIndex, 0));
+        const QString box = FTextItemsList.value(std::clamp(FSelectedIndex, 0, lines - 1));
         FTextItemsList.insert(0, box);
         TVantLink* link = boxLink ? boxLink.release() : links.Take(links.IndexOf(____AddLink(QString())));
         link->OnLinkChange = [this](TVantLink*) { Repaint(); };
-        if (hasKept)
+        if (hasKept) {
+            // The area keeps its own id: two links never share one.
+            const QString areaID = link->Area.ID;
             link->Assign(kept);
+            link->Area.ID = areaID;
+        }
         links.Insert(0, link);
         entry->Title = box;
     }
@@ -251,8 +256,9 @@ void TVantComboBox::DrawFace(QPainter& ACanvas)
     ACanvas.setPen(QColor::fromRgba(CaptionColor()));
     DrawKindScale9(ACanvas, FRectBmp, FFramePicture.Scale9, box);
     if (W > ComboButtonWidth && !FSeparatBmp.isNull())
-        DrawKindPicture(ACanvas, FSeparatBmp,
-                        QRectF(QPointF(W - ComboButtonWidth, 1), QPointF(W - ComboButtonWidth + FSeparatBmp.width(), base - 1)));
+        DrawKindPicture(
+            ACanvas, FSeparatBmp,
+            QRectF(QPointF(W - ComboButtonWidth, 1), QPointF(W - ComboButtonWidth + FSeparatBmp.width(), base - 1)));
     if (W > ComboButtonWidth * 3 / 4 && !FTriangleBmp.isNull()) {
         const QSizeF size = FTriangleBmp.size();
         const QPointF topLeft(RoundHalfEven(W - 10 - size.width() / 2), RoundHalfEven(base / 2 - size.height() / 2));

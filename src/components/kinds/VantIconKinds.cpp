@@ -43,8 +43,8 @@ void TKindIconPicture::Prepare(const QImage& AStandBy, TAlphaColor AColor)
     if (!Drawing.isNull())
         return;
     const QImage picture = Asset.IsEmpty() ? AStandBy : Asset.GetBitmap();
-    Drawing = MakeKindIconDrawing(picture.isNull() ? AStandBy : picture, AColor, RotationAngle, FlipHorizontal,
-                                  FlipVertical);
+    Drawing =
+        MakeKindIconDrawing(picture.isNull() ? AStandBy : picture, AColor, RotationAngle, FlipHorizontal, FlipVertical);
 }
 
 // =======================================================================================

@@ -19,8 +19,8 @@ class TVantSearchBox : public TVantStyleTextComponent {
     Q_PROPERTY(TAlphaColor Color READ Color WRITE SetColor)
 
 public:
-    using TVantStyleTextComponent::TVantStyleTextComponent;
     using TVantStyleTextComponent::SetStatus;
+    using TVantStyleTextComponent::TVantStyleTextComponent;
 
     TVantComStatus1 Status() const { return FStatus; }
     void SetStatus(TVantComStatus1 AValue);

@@ -154,9 +154,16 @@ void WriteIconElement(pugi::xml_node AProps, const TVantIconAsset& AAsset, bool 
 {
     pugi::xml_node icon = XmlForceChild(AProps, "icon");
     XmlClearNode(icon);
-    XmlSetChildText(icon, "ID", AAsset.ID);
+    // An empty value leaves its element empty, as it reads back from a file.
+    const auto write = [&icon](const char* AName, const QString& AText) {
+        if (AText.isEmpty())
+            icon.append_child(AName);
+        else
+            XmlSetChildText(icon, AName, AText);
+    };
+    write("ID", AAsset.ID);
     if (AWithLibName)
-        XmlSetChildText(icon, "libName", AAsset.LibName);
+        write("libName", AAsset.LibName);
 }
 
 const TVantIconAsset* ReadIconElement(const pugi::xml_node& AProps)

@@ -78,10 +78,7 @@ protected:
             }
         return true;
     }
-    static qreal RowHeight(TVantTextComponent* ACom)
-    {
-        return std::ceil(QFontMetricsF(ACom->TextFont()).height()) + 2;
-    }
+    static qreal RowHeight(TVantTextComponent* ACom) { return std::ceil(QFontMetricsF(ACom->TextFont()).height()) + 2; }
     // The element with the named children of "controlProperties" changed (an empty text
     // removes the child).
     static void ReadChanged(TVantComponent* ACom, const QList<std::pair<const char*, const char*>>& AChildren)
@@ -187,11 +184,22 @@ TEST_F(InputKindsTest, ComboBoxLinesKeepTheirLinksAndTheBoxItsOwnThroughTextChan
     EXPECT_EQ(links[1]->TargetPageID(), "page-a");
     EXPECT_EQ(links[1]->Title, "A");
     EXPECT_EQ(links[2]->TargetPageID(), "");
+    EXPECT_NE(links[0]->Area.ID, links[1]->Area.ID);
     EXPECT_EQ(entries[2], boxEntry);
     EXPECT_EQ(boxEntry->Title, "A");
     EXPECT_FALSE(boxEntry->Data.EventItems.IsEmpty());
     EXPECT_TRUE(entries[0]->Data.EventItems.IsEmpty());
     EXPECT_TRUE(entries[1]->Data.EventItems.IsEmpty());
+
+    // The last row stays selected through an edit; a row that goes falls to the last one.
+    combo->SetSelectedIndex(2);
+    combo->SetText(QStringLiteral("A\nC\nD"));
+    EXPECT_EQ(combo->SelectedIndex(), 2);
+    combo->SetSelectedIndex(3);
+    combo->SetText(QStringLiteral("A\nC\nE"));
+    EXPECT_EQ(combo->SelectedIndex(), 3);
+    combo->SetText(QStringLiteral("A"));
+    EXPECT_EQ(combo->SelectedIndex(), 1);
 }
 
 TEST_F(InputKindsTest, ComboBoxDisabledDrawsPaleAndReadsTheBoxHeight)
@@ -344,7 +352,10 @@ TEST_F(InputKindsTest, AlertButtonsComeFromTheLastLine)
         EXPECT_EQ(alert->Message(), QString::fromUtf8(c.Message)) << c.Text;
         EXPECT_EQ(alert->Links().Items()[0]->Title, QString::fromUtf8(c.Left)) << c.Text;
         const bool one = qstrlen(c.Right) == 0 && qstrlen(c.Left) > 0;
-        EXPECT_EQ(Area(alert, 0), qstrlen(c.Left) == 0 ? QRectF() : one ? QRectF(5, 95, 190, 30) : QRectF(5, 95, 90, 30))
+        EXPECT_EQ(Area(alert, 0),
+                  qstrlen(c.Left) == 0 ? QRectF()
+                      : one            ? QRectF(5, 95, 190, 30)
+                                       : QRectF(5, 95, 90, 30))
             << c.Text;
         EXPECT_EQ(Area(alert, 1), qstrlen(c.Right) == 0 ? QRectF() : QRectF(105, 95, 90, 30)) << c.Text;
     }
@@ -444,13 +455,13 @@ TEST_F(InputKindsTest, IconButtonIsASquareOfItsIconSizeWithItsOutline)
         EXPECT_EQ(wire->WireframeBorderPen().widthF(), stroke) << width;
         EXPECT_EQ(wire->WireframeBorderRadius(), radius) << width;
     }
-    // The 64-wide outline: two dark pixels deep on the left edge, clear in the corner.
+    // The 64-wide outline: two dark pixels on the left edge, clear in the corner.
     TRange edge(64, 8, 64, 4);
     wire->SetIconSize(&edge);
     const QImage outline = Render(wire);
+    EXPECT_LT(qGray(outline.pixel(0, 32)), 0x90);
     EXPECT_LT(qGray(outline.pixel(1, 32)), 0x90);
-    EXPECT_LT(qGray(outline.pixel(2, 32)), 0x90);
-    EXPECT_GT(qGray(outline.pixel(4, 32)), 0xE0);
+    EXPECT_GT(qGray(outline.pixel(3, 32)), 0xE0);
     EXPECT_GT(qGray(outline.pixel(1, 1)), 0xE0);
 }
 
@@ -500,8 +511,8 @@ TEST_F(InputKindsTest, IconLabelTakesTheSizeOfIconAndCaption)
     EXPECT_EQ(label->IconDrawRect(), icon.adjusted(4, 4, -4, -4));
     const QImage image = Render(label);
     const QRect frame = icon.toRect();
-    EXPECT_LT(Darkest(image, QRect(frame.left(), frame.top(), frame.width(), 3)), 0xC0); // the dashed frame
-    EXPECT_EQ(Darkest(image, QRect(frame.left() + 4, frame.top() + 4, 2, 2)), 255);
+    EXPECT_LT(Darkest(image, QRect(frame.left(), frame.top(), frame.width(), 3)), 0xC0);          // the dashed frame
+    EXPECT_LT(Darkest(image, QRect(frame.center().x() - 2, frame.center().y() + 4, 4, 4)), 0x80); // the icon
 }
 
 // ---------------------------------------------------------------------------------------
@@ -514,7 +525,7 @@ TEST_F(InputKindsTest, GoldenElementsLoadAndWriteBackIdentical)
     const pugi::xml_node controls = page.child("controls");
     QList<TVantComponent*> list;
     Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
-    const QStringList kinds = {"ComboBox", "Search", "NumericStepper", "DateTimePicker",
+    const QStringList kinds = {"ComboBox", "Search",     "NumericStepper", "DateTimePicker",
                                "Alert",    "IconButton", "IconLabel"};
     ASSERT_EQ(list.size(), kinds.size());
     int i = 0;
@@ -538,45 +549,4 @@ TEST_F(InputKindsTest, GoldenElementsLoadAndWriteBackIdentical)
     EXPECT_EQ(qobject_cast<TVantIconLabel*>(list[6])->TextDirection(), MiTextRight);
 }
 
-} // namespace
-
-namespace {
-TEST_F(InputKindsTest, TmpWriteGolden)
-{
-    if (qEnvironmentVariableIsEmpty("TMP_WRITE_GOLDEN"))
-        GTEST_SKIP();
-    auto* combo = Make<TVantComboBox>("ComboBox");
-    combo->Links().Items()[0]->SetTargetPageID("page-box");
-    combo->SetText(QStringLiteral("北京\r\n上海\r\n广州"));
-    combo->SetSelectedIndex(2);
-    combo->SetIsUnfolded(true);
-    auto* search = Make<TVantSearchBox>("Search");
-    search->SetText(QStringLiteral("Flights"));
-    search->SetStatus(CsDisabled);
-    auto* stepper = Make<TVantNumericStepper>("NumericStepper");
-    stepper->SetText(QStringLiteral("12"));
-    stepper->SetBorderColor(0xFF2F6FB0);
-    auto* picker = Make<TVantDateTimePicker>("DateTimePicker");
-    picker->SetSize(QSizeF(150, 30));
-    auto* alert = Make<TVantAlert>("Alert");
-    alert->SetBtnSelection(MBYes);
-    auto* button = Make<TVantIconButton>("IconButton");
-    button->SetRectangleBorderMode(ISRoundRectangle);
-    button->SetComponentPropValue("IconAsset", "HomeMobile.png");
-    button->SetRotationAngle(TdNinety);
-    button->SetFlipHorizontal(true);
-    auto* label = Make<TVantIconLabel>("IconLabel");
-    label->SetTextDirection(MiTextRight);
-    label->SetText(QStringLiteral("Home"));
-    pugi::xml_document doc;
-    pugi::xml_node controls = doc.append_child("controls");
-    controls.append_attribute("controlCount") = 7;
-    int i = 0;
-    for (TVantComponent* c : std::initializer_list<TVantComponent*>{combo, search, stepper, picker, alert, button, label}) {
-        Render(c);
-        c->_ResetID_(QStringLiteral("B2400000-0000-4000-8000-00000000000%1").arg(++i));
-        controls.append_copy(c->GetXmlNode());
-    }
-    doc.save_file(qgetenv("TMP_WRITE_GOLDEN").constData(), "  ");
-}
 } // namespace

@@ -157,37 +157,42 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                   1});
     // Combo boxes, input boxes, alerts, icon buttons and icon labels.
     const auto combo = [](TVantComponent* c) { return qobject_cast<TVantComboBox*>(c); };
-    cells.append({"combo box", "ComboBox", true, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("北京")); }});
+    cells.append(
+        {"combo box", "ComboBox", true, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("北京")); }});
     cells.append({"combo box, open", "ComboBox", false,
                   [combo](TVantComponent* c) {
                       combo(c)->SetText(QStringLiteral("Small\nMedium\nLarge"));
                       combo(c)->SetSelectedIndex(2);
                       combo(c)->SetIsUnfolded(true);
                   },
-                  1.2});
+                  1});
     cells.append({"combo box, disabled", "ComboBox", false, [combo, text](TVantComponent* c) {
                       text(c)->SetText(QStringLiteral("Medium"));
                       combo(c)->SetStatus(MsDisabled);
                   }});
     const auto search = [](TVantComponent* c) { return qobject_cast<TVantSearchBox*>(c); };
-    cells.append({"search", "Search", false, [](TVantComponent*) {}});
-    cells.append({"search, in focus", "Search", false, [search, text](TVantComponent* c) {
+    cells.append({"search", "Search", false, [](TVantComponent*) {}, 1});
+    cells.append({"search, in focus", "Search", false,
+                  [search, text](TVantComponent* c) {
                       text(c)->SetText(QStringLiteral("Flights"));
                       search(c)->SetStatus(CsInFocus);
                       c->SetWidth(140);
-                  }});
-    cells.append({"search, disabled", "Search", true, [search, text](TVantComponent* c) {
+                  },
+                  1});
+    cells.append({"search, disabled", "Search", true,
+                  [search, text](TVantComponent* c) {
                       text(c)->SetText(QStringLiteral("搜索"));
                       search(c)->SetStatus(CsDisabled);
-                  }});
+                  },
+                  1});
     cells.append({"stepper", "NumericStepper", false, [](TVantComponent*) {}});
     cells.append({"stepper, blue", "NumericStepper", false, [text](TVantComponent* c) {
                       text(c)->SetText(QStringLiteral("120"));
                       c->SetBorderColor(0xFF2F6FB0);
                   }});
-    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(130); }});
-    cells.append({"date picker, tall", "DateTimePicker", false, [](TVantComponent* c) { c->SetSize(QSizeF(150, 48)); },
-                  1});
+    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(170); }, 1});
+    cells.append(
+        {"date picker, tall", "DateTimePicker", false, [](TVantComponent* c) { c->SetSize(QSizeF(200, 56)); }, 1});
     cells.append({"alert", "Alert", true, [](TVantComponent*) {}, 1});
     cells.append({"alert, yes chosen", "Alert", false,
                   [text](TVantComponent* c) {
