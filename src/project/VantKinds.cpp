@@ -5,6 +5,7 @@
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTooltip.h"
@@ -27,4 +28,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantCheckBox>(QStringLiteral("CheckBox"));
     AFactory.RegisterClass<TVantRadioButton>(QStringLiteral("RadioButton"));
     AFactory.RegisterClass<TVantTextArea>(QStringLiteral("TextArea"));
+    // Sliders, splitters and rules.
+    AFactory.RegisterClass<TVantSlider>(QStringLiteral("Slider"));
+    AFactory.RegisterClass<TVantVolumeSlider>(QStringLiteral("VolumeSlider"));
+    AFactory.RegisterClass<TVantHSplitter>(QStringLiteral("HSplitter"));
+    AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
+    AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
+    AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
 }
