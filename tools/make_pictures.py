@@ -1615,11 +1615,11 @@ def slider_pictures(look):
 
     def rule(vertical, w, h):
         def draw(c):
-            thick = 1.6 if sk else 1
+            thick = 2 if sk else 1
             if vertical:
-                c.items.append(f'<rect x="{(w - thick) / 2:.2f}" y="0" width="{thick}" height="{h}" fill="#000000"/>')
+                c.items.append(f'<rect x="{(w - thick) // 2}" y="0" width="{thick}" height="{h}" fill="#000000"/>')
             else:
-                c.items.append(f'<rect x="0" y="{(h - thick) / 2:.2f}" width="{w}" height="{thick}" fill="#000000"/>')
+                c.items.append(f'<rect x="0" y="{(h - thick) // 2}" width="{w}" height="{thick}" fill="#000000"/>')
         return draw
 
     rw, rh = (60, 5) if sk else (64, 8)
