@@ -1645,6 +1645,104 @@ def catalogue_ids():
     return [m['ID'] for m in json.loads(text)['comModels']]
 
 
+# ---------------------------------------------------------------------------
+# The picture kinds' own pictures: the cover-flow strip and the icon's placeholder.
+# The strip is drawn whole (never recoloured); its front cover lies exactly on the
+# catalogue's insets, which the kind reads as the cover's corners, not as slices.
+# ---------------------------------------------------------------------------
+COVER_FLOW_FRONT = {'sketch': (285, 52, 653, 341), 'wireframe': (310, 45, 683, 337)}
+
+
+def cover_flow(c):
+    sk = c.sketch
+    left, top, right, bottom = COVER_FLOW_FRONT[c.look['name']]
+    fh = bottom - top
+    mid = (top + bottom) / 2
+    tint = c.col('fill2')
+    c.items.append('<defs><linearGradient id="refl" x1="0" y1="0" x2="0" y2="1">'
+                   f'<stop offset="0" stop-color="{tint}" stop-opacity="{0.75 if sk else 0.6}"/>'
+                   f'<stop offset="1" stop-color="{tint}" stop-opacity="0"/></linearGradient></defs>')
+
+    def reflection(pts):
+        ptxt = ' '.join(f'{x:.2f},{y:.2f}' for x, y in pts)
+        c.items.append(f'<polygon points="{ptxt}" fill="url(#refl)" stroke="none"/>')
+
+    def cover(near_x, far_x, near_h, far_h):
+        """A cover turned away from the viewer: its near edge tall, its far edge short."""
+        nt, nb = mid - near_h / 2, mid + near_h / 2
+        ft, fb = mid - far_h / 2, mid + far_h / 2
+        drop = c.h - bottom
+        reflection([(near_x, nb + 1), (far_x, fb + 1), (far_x, fb + 1 + drop * far_h / near_h * 0.8),
+                    (near_x, nb + 1 + drop * 0.8)])
+        pts = [(far_x, ft), (near_x, nt), (near_x, nb), (far_x, fb)]
+        c.poly(pts, color='ink', fill='fill', width=1.5 if sk else 1)
+        inset = 6
+        c.line(far_x + (inset if far_x < near_x else -inset), ft + 5, near_x - (inset if far_x < near_x else -inset), nb - 5,
+               color='soft', width=1.1 if sk else 1)
+        c.line(far_x + (inset if far_x < near_x else -inset), fb - 5, near_x - (inset if far_x < near_x else -inset), nt + 5,
+               color='soft', width=1.1 if sk else 1)
+
+    # Three covers on each side, the farthest first so that nearer ones overlap them.
+    for side in (-1, 1):
+        start = left - 14 if side < 0 else right + 14
+        room = (left - 14 - 12) if side < 0 else (c.w - right - 14 - 12)
+        step = room / 3.2
+        for k in (2, 1, 0):
+            near = start + side * k * step
+            far = near + side * step * 1.12
+            near_h = fh * (0.86 - 0.1 * k)
+            cover(near, far, near_h, near_h * 0.74)
+
+    # The front cover, straight on, with its reflection on the floor.
+    reflection([(left, bottom + 1), (right, bottom + 1), (right, c.h), (left, c.h)])
+    c.rect(left, top, right - left, bottom - top, color='ink', fill='paper', width=1.8 if sk else 1)
+    c.line(left + 8, top + 8, right - 8, bottom - 8, color='soft', width=1.2 if sk else 1)
+    c.line(right - 8, top + 8, left + 8, bottom - 8, color='soft', width=1.2 if sk else 1)
+
+
+def icon_placeholder(c):
+    """A star in a light round badge: an icon still to be chosen."""
+    c.circle(24, 24, 21, color='soft', fill='fill', width=1.4 if c.sketch else 1)
+    pts = []
+    for k in range(10):
+        a = math.radians(-90 + k * 36)
+        r = 15 if k % 2 == 0 else 6.5
+        pts.append((24 + r * math.cos(a), 25 + r * math.sin(a)))
+    c.poly(pts, color='ink', fill='fill2', width=1.5 if c.sketch else 1)
+
+
+def picture_kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    picture(base + 'coverFlow', 992, 404, look, cover_flow)
+    picture(base + 'icon', 48, 48, look, icon_placeholder)
+
+
+def shape_selectors():
+    """The inspector's shape choice: ellipse, rectangle, diamond, star, parallelogram, triangle."""
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#454545'
+
+    def star(c):
+        pts = []
+        for k in range(10):
+            a = math.radians(-90 + k * 36)
+            r = 6.5 if k % 2 == 0 else 2.8
+            pts.append((8 + r * math.cos(a), 8.6 + r * math.sin(a)))
+        c.poly(pts, color=ink)
+
+    pictures = (
+        ('ellipse', lambda c: c.ellipse(8, 8, 6, 4.5, color=ink)),
+        ('rectangle_d', lambda c: c.rect(2, 3, 12, 10, color=ink)),
+        ('diamound', lambda c: c.poly([(8, 2), (14, 8), (8, 14), (2, 8)], color=ink)),
+        ('star', star),
+        ('parallelogram', lambda c: c.poly([(5, 3.5), (14.5, 3.5), (11, 12.5), (1.5, 12.5)], color=ink)),
+        ('triangle', lambda c: c.poly([(8, 2.5), (14, 13), (2, 13)], color=ink)),
+    )
+    for name, fn in pictures:
+        picture(base + name, 16, 16, look, fn)
+
+
 def main():
     ids = catalogue_ids()
     for look in (SKETCH, WIRE):
@@ -1652,12 +1750,14 @@ def main():
         scrollbars(look)
         kind_pictures(look)
         bubble_pictures(look)
+        picture_kind_pictures(look)
         slider_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
     project_pictures()
     selectors()
+    shape_selectors()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project and selector pictures written under {RES}')
 
 

@@ -4,9 +4,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
-#include "foundation/core/VantTypes.h" // TRotationAngle
-
-enum TShapeType { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
+#include "foundation/core/VantTypes.h" // TShapeType, TRotationAngle
 
 // Clears Path and fills it with the closed outline of ShapeType inside Rect. Orientation
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,

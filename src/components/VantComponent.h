@@ -17,6 +17,7 @@
 #include <functional>
 #include <pugixml.hpp>
 
+#include "components/VantComAssistConfig.h"
 #include "components/VantComStates.h"
 #include "components/VantControl.h"
 #include "foundation/core/VantTypes.h"
@@ -453,6 +454,13 @@ public:
     void DispatchLibraryChange(TLibType ALibType);
     void SetPropInitiaToInspector() { UpdateInspectorProps(); }
 
+    // ---- assist toolbar ----
+    // The actions the assist toolbar offers for the component (none in the base).
+    TVantComAssistActionKinds AssistActionKinds() const { return FAssistActionKinds; }
+    void SetAssistActionKinds(TVantComAssistActionKinds AValue) { FAssistActionKinds = AValue; }
+    // Runs an action of the assist toolbar; nothing in the base.
+    virtual void ExecuteAssistActionKind(TVantComAssistActionKind AActionKind) { Q_UNUSED(AActionKind); }
+
     // ---- platform queries ----
     bool IsMobilePlatform() const;
     bool IsWebPlatform() const;
@@ -681,6 +689,7 @@ protected:
     QString FExternalURL;
     bool FIsCommentCom = false;
     QString FTooltip;
+    TVantComAssistActionKinds FAssistActionKinds;
 
     bool FLinkFlagVisible = true;
     bool FInteractiveFlagVisible = true;

@@ -485,6 +485,11 @@ void TVantProjectIndex::FixProjectFrom()
     }
 }
 
+IVantMasterModule* TVantProjectIndex::GetMasterManager() const
+{
+    return FMasterModule.get();
+}
+
 TVantPage* TVantProjectIndex::FindPageByID(const QString& id) const
 {
     TVantPageItem* item = FMainModule->FindPageItemByID(id);

@@ -48,10 +48,12 @@ struct TVantProjectParam {
     bool WebDemoPreviewCenter = true;
 };
 
-class TVantProjectIndex {
+// The project as the components see it (IVantProjectModel): its masters and pages; it
+// keeps no picture store of its own yet.
+class TVantProjectIndex : public IVantProjectModel {
 public:
     explicit TVantProjectIndex(IPageItemManager* manager = nullptr);
-    virtual ~TVantProjectIndex();
+    ~TVantProjectIndex() override;
     TVantProjectIndex(const TVantProjectIndex&) = delete;
     TVantProjectIndex& operator=(const TVantProjectIndex&) = delete;
 
@@ -104,7 +106,9 @@ public:
     void MakeNewIndex();
 
     // ---- lookups and images ----
-    TVantPage* FindPageByID(const QString& id) const;
+    TVantPage* FindPageByID(const QString& id) const override;
+    IVantMasterModule* GetMasterManager() const override;
+    IVantPictureStore* PictureStore() const override { return nullptr; }
     TImageCacheEntity* FindImage(const QString& key) const;
     const QStringList& ImageKeys() const { return FImageKeys; }
     // Adds an entity for an image entry and copies its bytes into the temporary folder.

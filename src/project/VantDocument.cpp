@@ -76,12 +76,6 @@ void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
     }
 }
 
-QString CanonicalTempFolder()
-{
-    ForceCreateDirectory(GetTempPath());
-    return QFileInfo(GetTempPath()).canonicalFilePath();
-}
-
 } // namespace
 
 TVantDocument::TVantDocument(IPageItemManager* manager) : TVantProjectIndex(manager)
@@ -464,9 +458,8 @@ QString TVantDocument::ImageKeyOfFile(const QString& fileName)
 
 bool TVantDocument::IsEmbeddableImageFile(const QString& fileName)
 {
-    const QString canonical = QFileInfo(fileName).canonicalFilePath();
-    const QString temp = CanonicalTempFolder();
-    return !canonical.isEmpty() && !temp.isEmpty() && canonical.startsWith(temp + QLatin1Char('/'));
+    ForceCreateDirectory(GetTempPath());
+    return IsFileInTempFolder(fileName);
 }
 
 TImageCacheEntity* TVantDocument::CreateImageEntity(const QString& fileName)

@@ -3,6 +3,9 @@
 #include "components/VantGroup.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantCoverFlow.h"
+#include "components/kinds/VantIcon.h"
+#include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantSliders.h"
@@ -28,6 +31,10 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantCheckBox>(QStringLiteral("CheckBox"));
     AFactory.RegisterClass<TVantRadioButton>(QStringLiteral("RadioButton"));
     AFactory.RegisterClass<TVantTextArea>(QStringLiteral("TextArea"));
+    // Pictures and icons.
+    AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
+    AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
+    AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
     // Sliders, splitters and rules.
     AFactory.RegisterClass<TVantSlider>(QStringLiteral("Slider"));
     AFactory.RegisterClass<TVantVolumeSlider>(QStringLiteral("VolumeSlider"));

@@ -11,10 +11,13 @@
 #include <QMap>
 #include <functional>
 
-class TVantMasterPage : public TVantPage {
+class TVantMasterPage : public TVantPage, public IVantMasterPage {
 public:
     TVantMasterPage(const QString& title, TVantPageItem* parentModule, const QString& id);
     ~TVantMasterPage() override;
+
+    const QString& GetID() const override { return FID; }
+    const QString& GetTitle() const override { return FTitle; }
 
     void AssignContent(TVantPageItem* source) override;
     QString GetPath() const override;
@@ -24,7 +27,7 @@ public:
     QByteArray SaveToStream() override;
 
     // The master document, loaded first when needed; nullptr when loading failed.
-    TVantMasterPageDocument* GetMasterDocument();
+    TVantMasterPageDocument* GetMasterDocument() override;
     TVantMasterPageDocument* MasterDocument() { return GetMasterDocument(); }
 
     QList<TMasterPageRef> GetRefPageList();
@@ -45,16 +48,16 @@ private:
     QDateTime FCreateDate;
 };
 
-class TVantMasterModule : public TVantModule {
+class TVantMasterModule : public TVantModule, public IVantMasterModule {
 public:
     explicit TVantMasterModule(TVantProjectIndex* document);
 
     QString GetPath() const override;
 
-    TVantMasterPage* GetMasterByID(const QString& id) const;
-    bool IsExistMaster(const QString& id) const;
+    TVantMasterPage* GetMasterByID(const QString& id) const override;
+    bool IsExistMaster(const QString& id) const override;
     // A new master made from a component's XML (its root carries "masterID").
-    TVantMasterPage* AddMaster(const QString& xml, const QImage& bitmap);
+    TVantMasterPage* AddMaster(const QString& xml, const QImage& bitmap) override;
     void UpdateMaster(const QString& masterID, const QString& xml, const QImage& bitmap);
     void RemoveMaster(const QString& masterID);
     // Brings the reference lists in line with one page's use: master id -> count.

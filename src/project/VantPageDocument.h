@@ -4,6 +4,7 @@
 // directly on the XML (scaling, fonts, guide lines, walking the links) without
 // creating live components.
 
+#include "components/ComponentServices.h"
 #include "foundation/core/VantTypes.h"
 
 #include <QByteArray>
@@ -27,10 +28,10 @@ using TLinkTraversalProc = std::function<void(const QString& comID, pugi::xml_no
 // The page-format version this program writes.
 inline const QString CurrentPageVersion = QStringLiteral("3.2");
 
-class TVantBasePageDocument {
+class TVantBasePageDocument : public IVantPageDocument {
 public:
     explicit TVantBasePageDocument(TVantPage* page);
-    virtual ~TVantBasePageDocument();
+    ~TVantBasePageDocument() override;
     TVantBasePageDocument(const TVantBasePageDocument&) = delete;
     TVantBasePageDocument& operator=(const TVantBasePageDocument&) = delete;
 
@@ -53,7 +54,7 @@ public:
     virtual QString GetPageVersion() const;
     virtual QSize GetPageRatio() const;
     virtual void SetPageRatio(const QSize& value);
-    virtual TVantScreenOrientation GetScreenOrientation() const;
+    TVantScreenOrientation GetScreenOrientation() const override;
     virtual void SetScreenOrientation(TVantScreenOrientation value);
     virtual TVantPlatform GetVantPlatform() const;
     virtual void SetVantPlatform(TVantPlatform value);
@@ -68,14 +69,14 @@ public:
     virtual void SetDefaultPageSize(const QSize& value);
     virtual void SetBackgroundColor(TAlphaColor value);
     virtual TAlphaColor GetBackgroundColor();
-    virtual void SetFontSize(int value);
-    virtual int GetFontSize();
+    void SetFontSize(int value) override;
+    int GetFontSize() override;
     virtual void SetRemark(const QString& value);
     virtual QString GetRemark();
 
     QString GetID() const;
     void SetID(const QString& value);
-    QString GetFontFamily();
+    QString GetFontFamily() override;
     void SetFontFamily(const QString& value);
     int GetComponentCount() const;
     void SetComponentCount(int value);
@@ -115,10 +116,10 @@ struct TMasterPageRef {
     int RefCount = 0;
 };
 
-class TVantMasterPageDocument {
+class TVantMasterPageDocument : public IVantMasterPageDocument {
 public:
     explicit TVantMasterPageDocument(TVantMasterPage* page);
-    ~TVantMasterPageDocument();
+    ~TVantMasterPageDocument() override;
     TVantMasterPageDocument(const TVantMasterPageDocument&) = delete;
     TVantMasterPageDocument& operator=(const TVantMasterPageDocument&) = delete;
 
@@ -133,6 +134,7 @@ public:
     pugi::xml_node ControlsData() const;
     // The master's single component element, added when missing.
     pugi::xml_node MasterCtrlData();
+    pugi::xml_node GetMasterCtrlData() override { return MasterCtrlData(); }
     // The list of referencing pages, added when missing.
     pugi::xml_node PageRefData();
     void TraversalAllLink(const TLinkTraversalProc& proc) const;

@@ -436,6 +436,7 @@ TVantPage::TVantPage(const QString& title, TVantPageItem* parentModule, const QS
 
 TVantPage::~TVantPage()
 {
+    NotifyDestroying();
     qDeleteAll(FComLinkSources);
     FComLinkSources.clear();
 }

@@ -4,7 +4,10 @@
 // modification; the ids of removed pages wait in RemoveItems for the next save.
 // Pages carry the records of the links that point at them.
 
+#include "components/ComponentServices.h"
+#include "foundation/core/CommonInterfaced.h"
 #include "foundation/core/VantTypes.h"
+#include "project/VantPageDocument.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -204,10 +207,17 @@ struct TVantLinkSourceQueryParameter {
 // upgrades at start-up.
 using TPageFormatConverter = std::function<QByteArray(const QByteArray&)>;
 
-class TVantPage : public TVantPageItem {
+// A page is what the components see of it (IVantPage) and tells its listeners
+// (RemoveFreeNotification) first thing when it goes, so that nobody keeps it.
+class TVantPage : public TVantPageItem, public IVantPage, public TCommonInterfaced {
 public:
     TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id);
     ~TVantPage() override;
+
+    // ---- what the components see ----
+    const QString& GetID() const override { return FID; }
+    const QString& GetTitle() const override { return FTitle; }
+    void SetIsModified(bool value) override { TVantPageItem::SetIsModified(value); }
 
     // ---- virtual operations ----
     void AssignContent(TVantPageItem* source) override;
@@ -225,7 +235,7 @@ public:
 
     // ---- page operations ----
     // The page document, loaded first when needed; nullptr when loading failed.
-    TVantBasePageDocument* GetPageDocument();
+    TVantBasePageDocument* GetPageDocument() override;
     TVantBasePageDocument* PageDocument() { return GetPageDocument(); }
     void ConvertPageCompatible();
     bool GetIsNeedMakeThumb() const;

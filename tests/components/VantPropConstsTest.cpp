@@ -9,6 +9,9 @@
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
 #include "components/kinds/VantButton.h"
+#include "components/kinds/VantCoverFlow.h"
+#include "components/kinds/VantIcon.h"
+#include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
@@ -115,6 +118,10 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantCheckBox::staticMetaObject,
         &TVantRadioButton::staticMetaObject,
         &TVantTextArea::staticMetaObject,
+        // Pictures and icons.
+        &TVantImage::staticMetaObject,
+        &TVantCoverFlow::staticMetaObject,
+        &TVantIcon::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

@@ -84,6 +84,9 @@ Q_ENUM_NS(TButtonStatus)
 // A quarter turn of a picture or shape, clockwise.
 enum TRotationAngle { TdZero, TdNinety, TdOneHundredEighty, TdTwoHundredSeventy };
 Q_ENUM_NS(TRotationAngle)
+// The outline of a shape or of a picture's clip.
+enum TShapeType : int { SbEllipse, SbRectangle, SbDiamond, SbStar, SbParallelogram, SbTriangle };
+Q_ENUM_NS(TShapeType)
 enum TVantStrokeDash { SdSolid, SdDash, SdDot, SdDashDot, SdDashDotDot };
 Q_ENUM_NS(TVantStrokeDash)
 enum TImageFilter { MfNone, MfPencil, MfSketch, MfMono };

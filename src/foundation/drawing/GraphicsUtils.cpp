@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 #include <QWidget>
@@ -839,4 +840,16 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
     const qreal scale = bitmap.devicePixelRatio();
     bitmap = bitmap.scaled(std::max(nw, 1), std::max(nh, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     bitmap.setDevicePixelRatio(scale);
+}
+
+QImage ReadPictureFile(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    // Formats that cannot tell their size beforehand stay under Qt's own allocation limit.
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > MaxPictureFileBytes)
+        return QImage();
+    QImage picture;
+    return reader.read(&picture) ? picture : QImage();
 }

@@ -183,5 +183,10 @@ qreal CalSingleLineTextWidth(const QString& text, const QFont& font);
 
 // 0 bitmap, 1 JPEG, 2 GIF, 3 PCX, 4 PNG, 5 anything else (also a missing file).
 int GetImageFileType(const QString& fileName);
+// The largest picture a file may decode to, in bytes (32-bit pixels).
+constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
+// Decodes a picture file; a null picture when it cannot be read or would decode to more
+// than MaxPictureFileBytes.
+QImage ReadPictureFile(const QString& fileName);
 // Shrinks a picture to fit maxSize (never enlarges).
 void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio);

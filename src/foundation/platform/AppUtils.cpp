@@ -92,6 +92,16 @@ QString GetTempPath()
     return GetVantplexPath() + QStringLiteral("/temp");
 }
 
+bool IsFileInTempFolder(const QString& APath)
+{
+    if (APath.isEmpty())
+        return false;
+    const QFileInfo file(APath);
+    const QString canonical = file.canonicalFilePath();
+    const QString temp = QFileInfo(GetTempPath()).canonicalFilePath();
+    return file.isFile() && !canonical.isEmpty() && !temp.isEmpty() && canonical.startsWith(temp + QLatin1Char('/'));
+}
+
 QString GetUpdatePath()
 {
     return GetVantplexPath() + QStringLiteral("/update");

@@ -23,6 +23,10 @@ QString GetLibComPath();
 QString GetLibImagePath();
 QString GetLibTemplatePath();
 QString GetTempPath();
+// Whether the path names an existing file inside the temp folder, judged on canonical
+// paths (so ".." and links cannot lead out of it): the only local files that pages may
+// show and that projects may take in.
+bool IsFileInTempFolder(const QString& APath);
 QString GetUpdatePath();
 QString GetUserPath();
 QString GetDemoPath();

@@ -1,0 +1,74 @@
+#pragma once
+// What the picture kinds (image and cover flow) share: where a page's picture text may
+// lead, reading the picture, the brush sizes of the artistic filters with their inspector
+// rows and their "filter" element, and the import dialog run for the page.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+
+#include "foundation/core/VantTypes.h"
+#include "foundation/drawing/ImageFilters.h"
+
+class TVantComponent;
+
+// The picture's text as a child of "controlProperties"; an empty text leaves the element
+// empty (as it reads back), not holding an empty text.
+void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL);
+
+// Tells the page worker (when there is one) that these properties changed.
+void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames);
+
+// ---- the picture of a page ----
+
+// The file that a page's picture text names when the program may read it: a file inside
+// the temp folder (where every editing path puts pictures), or a picture key of the open
+// project's picture store (a plain name, no path) whose stored file lies there. Empty for
+// anything else, and for an empty text; a refused text is logged.
+QString ReadablePictureFile(const QString& AURL);
+
+// The outcome of reading a page's picture text.
+struct TKindPictureRead {
+    // The text names a file the program may read and that exists.
+    bool FileExists = false;
+    // The decoded picture; null when there is no such file or it could not be decoded.
+    QImage Picture;
+};
+TKindPictureRead ReadKindPicture(const QString& AURL);
+
+// Saves the picture as PNG under a new name in the temp folder and returns its path;
+// empty for a null picture or a failed write.
+QString SavePictureToTemp(const QImage& APicture);
+
+// ---- artistic filters ----
+
+// The brush sizes of the two filters that take one.
+struct TKindFilterRanges {
+    TRelationPropRange Pencil{QStringLiteral("FilterPencilValue"), 2, 1, 19, 1};
+    TRelationPropRange Sketch{QStringLiteral("FilterSketchValue"), 5, 0.6f, 10, 1};
+};
+
+// The source through the chosen filter with its brush size; the source itself for MfNone.
+QImage ApplyKindFilter(const QImage& ASource, TImageFilter AType, const TKindFilterRanges& ARanges);
+// Shows in the inspector only the brush size of the chosen filter (none for MfNone and
+// MfMono).
+void ShowKindFilterValues(TVantComponent& ACom, TImageFilter AType);
+// The "filter" element: "filterType" (0 none, 1 pencil, 2 sketch, 3 mono), then the two
+// brush sizes ("0" for sizes that do not exist yet).
+void WriteKindFilter(pugi::xml_node AProps, TImageFilter AType, const TKindFilterRanges* ARanges);
+// Reads the "filter" element when it exists: the filter type (0 when missing or out of
+// range) and both brush sizes (0 when missing or unreadable). False without the element.
+bool ReadKindFilter(const pugi::xml_node& AProps, TImageFilter& AType, float& APencil, float& ASketch);
+
+// ---- the import dialog ----
+
+// The image import dialog run for the component's page: the page's size as the largest
+// picture, the phone-or-pad flag as the project kind and as the request to compress.
+struct TKindImportedPicture {
+    QImage Picture;
+    QString FilePath;
+    bool IsOriginSize = false;
+    bool IsEmpty() const { return Picture.isNull() || FilePath.isEmpty(); }
+};
+TKindImportedPicture RunKindImportDialog(TVantComponent& ACom);

@@ -1,0 +1,80 @@
+#include "editor/SnapshotHooks.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/settings/AppOption.h"
+
+namespace {
+
+TSnapBitmapProc& SnapBitmapHook()
+{
+    static TSnapBitmapProc proc;
+    return proc;
+}
+
+TChangeAdditionalVisibleProc& AdditionalVisibleHook()
+{
+    static TChangeAdditionalVisibleProc proc;
+    return proc;
+}
+
+QImage PaintComponentAlone(TVantComponent* ACom, float AScale)
+{
+    if (!ACom || AScale <= 0)
+        return QImage();
+    const int w = RoundHalfEven(ACom->Width() * AScale);
+    const int h = RoundHalfEven(ACom->Height() * AScale);
+    if (w <= 0 || h <= 0)
+        return QImage();
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(AScale, AScale);
+    ACom->PaintTo(painter);
+    return image;
+}
+
+void SwitchGroupFlags(TVantGroup* AGroup, bool AVisible)
+{
+    if (!AGroup)
+        return;
+    const bool shown =
+        AVisible && GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    QList<TVantComponent*> all;
+    AGroup->GetAllChildComs(all);
+    for (TVantComponent* com : std::as_const(all)) {
+        com->SetRemarkFlagVisible(shown);
+        com->SetLinkFlagVisible(shown);
+        com->SetInteractiveFlagVisible(shown);
+    }
+}
+
+} // namespace
+
+QImage SnapBitmap(TVantComponent* ACom, float AScale)
+{
+    return SnapBitmapHook() ? SnapBitmapHook()(ACom, AScale) : PaintComponentAlone(ACom, AScale);
+}
+
+void ChangeAdditionalVisible(TVantGroup* AGroup, bool AVisible)
+{
+    if (AdditionalVisibleHook())
+        AdditionalVisibleHook()(AGroup, AVisible);
+    else
+        SwitchGroupFlags(AGroup, AVisible);
+}
+
+void SetSnapBitmapProc(TSnapBitmapProc AProc)
+{
+    SnapBitmapHook() = std::move(AProc);
+}
+
+void SetChangeAdditionalVisibleProc(TChangeAdditionalVisibleProc AProc)
+{
+    AdditionalVisibleHook() = std::move(AProc);
+}

@@ -1,0 +1,607 @@
+#include "editor/VantPageWorker.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "components/VantPropertyAccess.h"
+#include "components/VantRootGroup.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorkerContent.h"
+#include "editor/VantShellFrame.h"
+#include "foundation/appstate/VantLoggers.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
+#include "foundation/settings/AppOption.h"
+#include "project/ProjectIndex.h"
+#include "project/ProjectXml.h"
+#include "project/VantMasterPage.h"
+#include "project/VantPageDocument.h"
+
+namespace {
+
+// b / a, and 1 when either is 0.
+qreal PageWorkerRatio(qreal A, qreal B)
+{
+    return (A == 0 || B == 0) ? 1.0 : B / A;
+}
+
+// Sets a flag for the duration of a scope.
+class TPageWorkerFlagScope {
+public:
+    explicit TPageWorkerFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+    ~TPageWorkerFlagScope() { FFlag = false; }
+    TPageWorkerFlagScope(const TPageWorkerFlagScope&) = delete;
+    TPageWorkerFlagScope& operator=(const TPageWorkerFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+// Counts the use of masters in one root component's element: the element itself and
+// every "control" element below it, each with a non-empty "masterID".
+void ComputeMasterRef(const pugi::xml_node& AComNode, QMap<QString, int>& ACounts)
+{
+    auto count = [&ACounts](const pugi::xml_node& ANode) {
+        const QString id = XmlAttrText(ANode.attribute("masterID"));
+        if (!id.isEmpty())
+            ++ACounts[id];
+    };
+    count(AComNode);
+    for (const pugi::xml_node& node : ProjectXml::Descendants(AComNode, "control"))
+        count(node);
+}
+
+TUndoRecord PageWorkerRecord(TUndoRecordKind AKind, const TUndoEntry& AEntry)
+{
+    TUndoRecord record;
+    record.Kind = AKind;
+    record.Entries.append(AEntry);
+    return record;
+}
+
+} // namespace
+
+// =======================================================================================
+// construction and destruction
+
+TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, const TVantProjectParams& AProjectParams)
+{
+    FScrollArea = qobject_cast<TVantPageWorkScrollArea*>(AOwner);
+    if (!FScrollArea)
+        throw TVantException(QStringLiteral("TVantPageWorker must be created in a TScrollArea container."));
+    // The bottom-most control of the area: what the area adds later lies above it.
+    FScrollArea->AreaControl()->InsertControl(this, 0);
+    FScrollArea->SetWorker(this);
+    SetVisible(false);
+    FIsShowComLinkFlag =
+        GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+
+    SetCurrentPageWorker(this);
+
+    FProjectParams = AProjectParams;
+    SetViewAreaSize(AViewAreaSize);
+
+    // The device frame, then the content with the root group on it.
+    FShellFrame = new TVantShellFrame(this);
+    FShellFrame->SetDefaultShellSize(FProjectParams.PageShellSize);
+    FContent = new TVantPageWorkerContent(this);
+    {
+        TPageWorkerFlagScope changing(FIsCanChangeContentSize);
+        FContent->SetSize(QSizeF(0, 0));
+    }
+    SetSize(QSizeF(0, 0));
+    FRootGroup = new TVantRootGroup(FContent, this);
+    FActiveGroup = FRootGroup;
+
+    FWorkerStatus = WsNormal;
+}
+
+TVantPageWorker::~TVantPageWorker()
+{
+    FWorkerStatus = WsDestroy;
+    try {
+        Clear(false, true);
+    } catch (...) {
+        // Reported by Clear; nothing may leave a destructor.
+    }
+    UnwatchPage(FCurrentPage);
+    UnwatchPage(FOldLoadPage);
+    FCurrentPage = nullptr;
+    FOldLoadPage = nullptr;
+    // The root group's children still reach the worker while they go.
+    delete FRootGroup;
+    FRootGroup = nullptr;
+    FActiveGroup = nullptr;
+    delete FContent;
+    FContent = nullptr;
+    delete FShellFrame;
+    FShellFrame = nullptr;
+    if (CurrentPageWorker() == this)
+        SetCurrentPageWorker(nullptr);
+    if (FScrollArea && FScrollArea->Worker() == this)
+        FScrollArea->SetWorker(nullptr);
+}
+
+// =======================================================================================
+// watching pages
+
+void TVantPageWorker::WatchPage(TVantPage* APage)
+{
+    if (APage)
+        APage->RemoveFreeNotification(this);
+}
+
+void TVantPageWorker::UnwatchPage(TVantPage* APage)
+{
+    // The same page may be both shown and remembered.
+    if (APage && APage != FCurrentPage && APage != FOldLoadPage)
+        APage->FreeNotification(this);
+}
+
+void TVantPageWorker::SetCurrentPageField(TVantPage* APage)
+{
+    TVantPage* old = FCurrentPage;
+    FCurrentPage = APage;
+    UnwatchPage(old);
+    WatchPage(APage);
+}
+
+void TVantPageWorker::DoFreeNotification(TCommonInterfaced* ASender)
+{
+    if (FCurrentPage && static_cast<TCommonInterfaced*>(FCurrentPage) == ASender) {
+        FCurrentPage = nullptr;
+        if (FShellFrame)
+            FShellFrame->SetCurrentPage(nullptr);
+        // The components of a page that is gone can be written nowhere; left on the
+        // canvas they would join the next page loaded.
+        if (FRootGroup && FWorkerStatus == WsNormal) {
+            DiscardLoadedComs();
+            FWorkerStatus = WsNormal;
+        }
+    }
+    if (FOldLoadPage && static_cast<TCommonInterfaced*>(FOldLoadPage) == ASender)
+        FOldLoadPage = nullptr;
+}
+
+void TVantPageWorker::SavePageState()
+{
+    TVantPage* old = FOldLoadPage;
+    FOldLoadPage = FCurrentPage;
+    UnwatchPage(old);
+    WatchPage(FOldLoadPage);
+}
+
+// =======================================================================================
+// loading
+
+bool TVantPageWorker::LoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave)
+{
+    if (FIsPreview)
+        throw TVantException(QStringLiteral("Can not use this method in preview state."));
+    try {
+        DoLoadPage(APage, ADelayFreeCom, ANeedSave);
+    } catch (...) {
+        if (OnError)
+            OnError(this, QStringLiteral("ErrLoadPage"));
+        return false;
+    }
+    return APage != nullptr;
+}
+
+bool TVantPageWorker::Reload()
+{
+    return LoadPage(FCurrentPage, false, false);
+}
+
+void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave)
+{
+    struct TStatusBack {
+        TVantPageWorker* W;
+        ~TStatusBack() { W->FWorkerStatus = WsNormal; }
+    } statusBack{this};
+
+    if (OnBeforePageLoad)
+        OnBeforePageLoad(this, APage);
+    Clear(ADelayFreeCom, ANeedSave);
+
+    FWorkerStatus = WsLoadingPage;
+    try {
+        SetCurrentPageField(APage);
+        FShellFrame->SetCurrentPage(APage);
+        if (!APage)
+            return;
+        TVantBasePageDocument* document = APage->GetPageDocument();
+        if (!document)
+            throw EWorkerLoadPageException(QStringLiteral("The page has no document."));
+        SetPageSizeForLoad(document->GetPageSize());
+        UpdatePageDocument();
+
+        QList<TVantComponent*> created;
+        FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual, false);
+        SetComsPreview();
+        if (OnAfterPageLoad)
+            OnAfterPageLoad(this, APage);
+    } catch (...) {
+        SetVisible(false);
+        TVantLogger::Submit(QStringLiteral("TVantPageWorker.Load"));
+        DiscardLoadedComs();
+        SetCurrentPageField(nullptr);
+        FShellFrame->SetCurrentPage(nullptr);
+        throw EWorkerLoadPageException(QStringLiteral("Parse page XML data error!"));
+    }
+}
+
+void TVantPageWorker::DiscardLoadedComs()
+{
+    // Deleting is allowed whatever is selected only while the worker clears its page.
+    FWorkerStatus = WsClearingPage;
+    try {
+        FRootGroup->DestroyDelayedFreeComs();
+        FRootGroup->DeleteAllComs(false, false);
+    } catch (...) {
+        // What cannot be removed is at least not written anywhere: the page is let go.
+    }
+}
+
+void TVantPageWorker::SetComsPreview()
+{
+    QList<TVantComponent*> all;
+    FRootGroup->GetAllChildComs(all);
+    for (TVantComponent* com : std::as_const(all))
+        com->SetIsPreview(FIsPreview);
+    FRootGroup->SetIsPreview(FIsPreview);
+}
+
+void TVantPageWorker::SetPageSizeForLoad(const QSize& APageSize)
+{
+    const TShellPadding& pad = FShellFrame->Padding();
+    QSizeF size;
+    bool loading = true;
+    if (static_cast<qint64>(APageSize.width()) * APageSize.height() <= 0) {
+        if (FProjectParams.IsMobilePlatform()) {
+            size = FProjectParams.DefaultPageSize();
+            loading = !size.isEmpty();
+            if (!loading)
+                size = QSizeF(0, 0);
+        } else if (FProjectParams.VantPlatform == MtWeb) {
+            size = QSizeF(FProjectParams.PageShellSize.width(), 6000);
+            FShellFrame->RefreshSize(size);
+        } else {
+            size = QSizeF(0, 0);
+            loading = false;
+        }
+    } else {
+        size = QSizeF(APageSize);
+        const QSizeF framed = FIsPreview ? QSizeF(FProjectParams.DefaultPageSize()) : size;
+        FShellFrame->RefreshSize(framed + QSizeF(pad.Right, pad.Bottom));
+    }
+    SetContentSize(size, loading);
+}
+
+void TVantPageWorker::UpdatePageDocument()
+{
+    TVantBasePageDocument* document = FCurrentPage ? FCurrentPage->GetPageDocument() : nullptr;
+    if (!document)
+        return;
+    const QSizeF content = GetContentSize();
+    if (FIsPreview) {
+        FPageScale = QSizeF(1, 1);
+    } else {
+        const QSize page = document->GetPageSize();
+        FPageScale = QSizeF(PageWorkerRatio(page.width(), RoundHalfEven(content.width())),
+                            PageWorkerRatio(page.height(), RoundHalfEven(content.height())));
+    }
+    if (document->GetDefaultPageSize().isEmpty() && !FProjectParams.DefaultPageSize().isEmpty())
+        document->SetDefaultPageSize(FProjectParams.DefaultPageSize());
+    if (document->GetPageSize().isEmpty())
+        document->SetPageSize(QSize(RoundHalfEven(content.width()), RoundHalfEven(content.height())));
+    if (document->GetMobilePageScale() == 0)
+        document->SetMobilePageScale(FProjectParams.PageScale);
+}
+
+// =======================================================================================
+// clearing and saving
+
+void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
+{
+    if (!FCurrentPage)
+        return;
+    const TPageWorkerStatus entered = FWorkerStatus;
+    FWorkerStatus = WsClearingPage;
+    try {
+        if (ANeedSave)
+            SavePageComsData(true);
+        FRootGroup->DestroyDelayedFreeComs();
+        FRootGroup->DeleteAllComs(ADelayFreeCom, false);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TVantPageWorker.Clear"));
+        FWorkerStatus = entered == WsDestroy ? WsDestroy : WsNormal;
+        throw;
+    }
+    // The closing clear of a worker that goes leaves it going.
+    FWorkerStatus = entered == WsDestroy ? WsDestroy : WsNormal;
+}
+
+bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
+{
+    Q_UNUSED(AEndGroupEdit); // every component sits in page coordinates while no group is edited
+    if (!FCurrentPage)
+        return true;
+    TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
+    if (!document)
+        return false;
+    pugi::xml_node controls = document->GetControlsData();
+    if (!controls)
+        return false;
+
+    // The new element is built apart and put in place only when complete.
+    pugi::xml_document built;
+    pugi::xml_node fresh = built.append_child("controls");
+    QMap<QString, int> masterCounts;
+    try {
+        for (TVantComponent* com : FRootGroup->Items()) {
+            pugi::xml_node element = fresh.append_child("control");
+            com->PropertyToXML(element);
+            ComputeMasterRef(element, masterCounts);
+        }
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TVantPageWorker.SavePageComsData"));
+        if (OnError)
+            OnError(this, QStringLiteral("ErrSavePage"));
+        return false;
+    }
+
+    XmlClearNode(controls);
+    document->SetComponentCount(FRootGroup->GetComCount());
+    for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())
+        controls.append_copy(child);
+
+    // The page is written; a master that the project no longer has is only reported.
+    try {
+        if (TVantProjectIndex* project = FCurrentPage->GetDocument())
+            if (TVantMasterModule* masters = project->MasterModule())
+                masters->RefreshReference(FCurrentPage->GetID(), masterCounts);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("TVantPageWorker.SavePageComsData"));
+    }
+    return true;
+}
+
+// =======================================================================================
+// sizes
+
+QSizeF TVantPageWorker::GetContentSize() const
+{
+    return FContent->Size();
+}
+
+void TVantPageWorker::SetContentSize(const QSizeF& AValue, bool AIsLoading)
+{
+    if ((AValue.width() == 0) != (AValue.height() == 0))
+        throw TVantException(QStringLiteral("Invalid page size."));
+    QSizeF shell;
+    QSizeF oldSize;
+    {
+        TPageWorkerFlagScope changing(FIsCanChangeContentSize);
+        oldSize = GetContentSize();
+        const TShellPadding pad = FShellFrame->Padding();
+        const QSizeF padSums(pad.Right, pad.Bottom);
+        QSizeF content = AValue;
+        TVantBasePageDocument* document = FCurrentPage ? FCurrentPage->GetPageDocument() : nullptr;
+        if (FIsPreview) {
+            shell = FShellFrame->ShellSize();
+            if (document) {
+                if (FProjectParams.IsMobilePlatform()) {
+                    const QSizeF d = document->GetDefaultPageSize();
+                    content = document->GetScreenOrientation() == FProjectParams.ScreenOrientation ? d : d.transposed();
+                } else {
+                    content = document->GetPageSize();
+                }
+            }
+        } else if (!AValue.isEmpty()) {
+            shell = AValue + padSums;
+            if (AIsLoading && document && !document->GetPageSize().isEmpty())
+                shell = QSizeF(document->GetPageSize()) + padSums;
+        } else {
+            shell = FShellFrame->ShellSize();
+            content = FShellFrame->ContentSize();
+        }
+        FRootGroup->SetBounds(0, 0, content.width(), content.height());
+        FContent->SetBounds(RoundHalfEven(pad.Left), RoundHalfEven(pad.Top), content.width(), content.height());
+    }
+    DoAdjustSize(shell, oldSize);
+}
+
+void TVantPageWorker::DoAdjustSize(const QSizeF& AShellSize, const QSizeF& AOldContentSize)
+{
+    SetSize(AShellSize);
+    FShellFrame->SetSize(AShellSize);
+    FProjectParams.PageShellSize = Size();
+    if (OnContentSizeChanging)
+        OnContentSizeChanging(this);
+    if (!FIsAutoScrolling && !FIsPreview && OnContentSizeChanged) {
+        const QSizeF now = GetContentSize();
+        OnContentSizeChanged(this, AOldContentSize.width(), AOldContentSize.height(), now.width(), now.height());
+    }
+    ContentChanged(CcContentPropChanged, this);
+}
+
+void TVantPageWorker::RefreshSize(const QPointF& ASize)
+{
+    FShellFrame->RefreshSize(QSizeF(ASize.x(), ASize.y()));
+    const TShellPadding& pad = FShellFrame->Padding();
+    SetContentSize(QSizeF(ASize.x() - pad.Right, ASize.y() - std::ceil(pad.Bottom)), false);
+}
+
+void TVantPageWorker::SetViewAreaSize(const QSizeF& AValue)
+{
+    if (AValue.width() == 0 || AValue.height() == 0)
+        return;
+    FViewAreaSize = AValue;
+    // A low area keeps its proportions when it is raised.
+    if (FProjectParams.IsMobilePlatform() && AValue.height() < 700)
+        FViewAreaSize = QSizeF(AValue.width() * 700 / AValue.height(), 700);
+}
+
+// =======================================================================================
+// notifications
+
+void TVantPageWorker::DispatchPropertiesChange(const QStringList& APropNames, bool AForceUpdate)
+{
+    if (FWorkerStatus != WsNormal && FWorkerStatus != WsPreview)
+        return;
+    const QList<TVantComponent*> selection = FActiveGroup ? FActiveGroup->SelItems() : QList<TVantComponent*>();
+    if (AForceUpdate || !IsValueFromInspector) {
+        if (OnComPropertiesChange)
+            OnComPropertiesChange(selection, APropNames);
+        ContentChanged(CcComProperyChanged, this);
+        return;
+    }
+    if (selection.size() == 1 &&
+        (APropNames.contains(QStringLiteral("IsAutoSize")) || APropNames.contains(QStringLiteral("SizeLocked"))) &&
+        OnComProperitesEnableChanged) {
+        const TComSizeModes modes = selection.first()->SizeModes();
+        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Width"), modes.Contains(SmHori));
+        OnComProperitesEnableChanged(FActiveGroup, QStringLiteral("Height"), modes.Contains(SmVert));
+    }
+}
+
+void TVantPageWorker::DispatchLibraryChange(TLibType ALibType)
+{
+    if (OnLibraryChange)
+        OnLibraryChange(ALibType);
+}
+
+void TVantPageWorker::ContentChanged(TPageContentChangedType AType, QObject* ASender)
+{
+    if (OnContentChanged)
+        OnContentChanged(ASender ? ASender : this, AType);
+}
+
+void TVantPageWorker::UpdateInteractiveFaceData()
+{
+    if (OnComInteractiveDataChanged)
+        OnComInteractiveDataChanged(this);
+}
+
+void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
+{
+    FIsShowComLinkFlag = AValue;
+    if (OnComLinkFlagVisibleChanged)
+        OnComLinkFlagVisibleChanged(this);
+}
+
+void TVantPageWorker::SetBackgroundColor(TAlphaColor AValue)
+{
+    FBackgroundColor = AValue;
+    Repaint();
+}
+
+void TVantPageWorker::SetContentBorderColor(TAlphaColor AValue)
+{
+    FContentBorderColor = AValue;
+    FShellFrame->SetBorderColor(AValue);
+    Repaint();
+}
+
+// =======================================================================================
+// placing components
+
+QRectF TVantPageWorker::GetComsAvailablePositionArea() const
+{
+    const QPointF workerOrigin = FContent->mapFromItem(this, QPointF(0, 0));
+    const QPointF areaOrigin = FContent->mapFromItem(FScrollArea->AreaControl(), QPointF(0, 0));
+    QRectF area(std::min(workerOrigin.x(), areaOrigin.x()), std::min(workerOrigin.y(), areaOrigin.y()), 0, 0);
+    area.setSize(FScrollArea->ContentSize());
+    const bool centred = FProjectParams.IsMobilePlatform() || FProjectParams.VantPlatform == MtWeb;
+    if (ScaleX() < 1 && centred)
+        area.moveLeft((FContent->Width() - area.width()) / 2);
+    return area;
+}
+
+// =======================================================================================
+// undo records
+
+void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
+{
+    if (OnUndoRecord && ARecord.HoldsChange())
+        OnUndoRecord(ARecord);
+}
+
+void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder)
+{
+    if (!ACom)
+        return;
+    TUndoEntry entry = UndoEntryOf(ACom, false);
+    entry.OldZOrder = AOldZOrder;
+    entry.NewZOrder = ACom->ZOrder();
+    AddUndoRecord(PageWorkerRecord(UrOrder, entry));
+}
+
+void TVantPageWorker::AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName,
+                                                const QVariant& AOldValue, const QVariant& ANewValue)
+{
+    if (!ACom || AOldValue == ANewValue || !TVantPropertyResolver::Find(ACom, APropName).IsValid())
+        return;
+    TUndoEntry entry = UndoEntryOf(ACom, false);
+    entry.PropName = APropName;
+    entry.OldValue = AOldValue;
+    entry.NewValue = ANewValue;
+    AddUndoRecord(PageWorkerRecord(UrProperty, entry));
+}
+
+void TVantPageWorker::AddComponentToAddCmd(TVantComponent* ACom)
+{
+    if (ACom)
+        AddUndoRecord(PageWorkerRecord(UrAdd, UndoEntryOf(ACom, true)));
+}
+
+void TVantPageWorker::AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType)
+{
+    AddLockRecord(ACom, ALockType, UrLock, QStringLiteral("Locked"));
+}
+
+void TVantPageWorker::AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType)
+{
+    AddLockRecord(ACom, ALockType, UrLockSize, QStringLiteral("SizeLocked"));
+}
+
+void TVantPageWorker::AddLockRecord(TVantComponent* ACom, TLockType ALockType, TUndoRecordKind AKind,
+                                    const QString& APropName)
+{
+    if (!ACom)
+        return;
+    TUndoEntry entry = UndoEntryOf(ACom, false);
+    entry.PropName = APropName;
+    entry.OldValue = ALockType == LtUnLock;
+    entry.NewValue = ALockType == LtLock;
+    TUndoRecord record = PageWorkerRecord(AKind, entry);
+    record.LockType = ALockType;
+    AddUndoRecord(record);
+}
+
+// =======================================================================================
+// control
+
+float TVantPageWorker::GetGripSize2() const
+{
+    return FGripSize / (ScaleX() == 0 ? 1.0f : ScaleX());
+}
+
+QRectF TVantPageWorker::GetAbsoluteRect() const
+{
+    const float zoom = ScaleX() == 0 ? 1.0f : ScaleX();
+    const qreal d = (GetGripSize2() + 4) / zoom;
+    return TSizeMoveControl::GetAbsoluteRect().adjusted(-d, -d, d, d);
+}
+
+void TVantPageWorker::DoMouseLeave()
+{
+    TSizeMoveControl::DoMouseLeave();
+    unsetCursor();
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The editor canvas of one page. It sits inside the work area's scroll area, holds the
+// live component tree of the page shown (the root group on its content control), loads a
+// page from its page document and writes the components back into it, and raises the
+// events through which the main window, the inspector and the page list follow the
+// editing. One page worker exists per open project; while it exists it is the current
+// page worker that components reach (CurrentPageWorker()).
+//
+// The page worker is as large as the page content plus the device frame around it; zoom
+// is its scale (ScaleSize), so the frame and the content zoom together.
+
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <functional>
+
+#include "components/PageWorkerServices.h"
+#include "components/VantRootGroup.h"
+#include "editor/SizeMoveControl.h"
+#include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/VantTypes.h"
+#include "project/VantPageItem.h"
+
+class TVantPageWorkScrollArea;
+class TVantPageWorkerContent;
+class TVantShellFrame;
+
+using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
+using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
+using TVantPageWorkerErrorEvent = std::function<void(QObject* Sender, const QString& AErrorMsg)>;
+using TPageContentChangedEvent = std::function<void(QObject* Sender, TPageContentChangedType AType)>;
+// Sender: the selection of the active group.
+using TComPropertiesChangeEvent =
+    std::function<void(const QList<TVantComponent*>& ASelection, const QStringList& APropNames)>;
+using TContentSizeChangedEvent = std::function<void(QObject* Sender, float AOldContentWidth, float AOldContentHeight,
+                                                    float ANewContentWidth, float ANewContentHeight)>;
+using TOrientationChangedEvent = std::function<void(QObject* Sender, TVantScreenOrientation ANewOrientation)>;
+using TLibraryChangeEvent = std::function<void(TLibType ALibType)>;
+using TZoomChangeEvent = std::function<void(QObject* Sender, float AOldValue, float ANewValue)>;
+// Receives every undoable editing step as values, until the page histories take them.
+using TUndoRecordSink = std::function<void(const TUndoRecord& ARecord)>;
+
+class TVantPageWorker : public TSizeMoveControl, public IVantPageWorker, public ICommonNotification {
+    Q_OBJECT
+public:
+    // AOwner must be the scroll area (TVantPageWorkScrollArea), else this raises "TVantPageWorker
+    // must be created in a TScrollArea container.". The worker starts invisible, as the
+    // scroll area's bottom-most control, and becomes the current page worker.
+    TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, const TVantProjectParams& AProjectParams);
+    // Saves the page shown and stops being the current page worker.
+    ~TVantPageWorker() override;
+
+    // ---- the page ----
+    // Shows APage (saving the page shown first when ANeedSave). Raises "Can not use this
+    // method in preview state." in preview. A failed load raises OnError(self,
+    // "ErrLoadPage") and gives false, leaving the worker hidden and without a page; the
+    // result is otherwise whether a page was given.
+    bool LoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
+    // Loads the current page again without saving it first: unsaved changes are lost.
+    bool Reload();
+    // Removes the page's components (saving them first when ANeedSave).
+    void Clear(bool ADelayFreeCom, bool ANeedSave);
+    // Writes the components into the page document's "controls" element with their
+    // count, and reports the page's use of masters to the master module. The element is
+    // built apart and put in place only complete: when a component fails to write itself
+    // the document keeps its old element, the failure is reported (OnError(self,
+    // "ErrSavePage")) and the result is false.
+    bool SavePageComsData(bool AEndGroupEdit);
+    // Remembers the current page (watched for its destruction).
+    void SavePageState();
+    TVantPage* OldLoadPage() const { return FOldLoadPage; }
+
+    // ---- sizes ----
+    // Sets the content size (one zero side raises "Invalid page size."); a zero size takes
+    // the device frame's sizes.
+    void SetContentSize(const QSizeF& AValue, bool AIsLoading);
+    QSizeF GetContentSize() const;
+    void DoAdjustSize(const QSizeF& AShellSize, const QSizeF& AOldContentSize);
+    // Re-sizes the frame for a whole worker size and the content to what it leaves.
+    void RefreshSize(const QPointF& ASize);
+    QSizeF ViewAreaSize() const { return FViewAreaSize; }
+    // Ignored when a side is 0. On phone and tablet projects a height below 700 becomes
+    // 700 and the width is scaled by the same factor.
+    void SetViewAreaSize(const QSizeF& AValue);
+    QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
+    void SetScaleSize(const QSizeF& AValue) { SetScale(AValue.width(), AValue.height()); }
+
+    // ---- IVantPageWorker ----
+    bool IsPreview() const override { return FIsPreview; }
+    TPageWorkerStatus Status() const override { return FWorkerStatus; }
+    QSizeF PageScale() const override { return FPageScale; }
+    const TVantProjectParams& ProjectParams() const override { return FProjectParams; }
+    TVantPage* CurrentPage() const override { return FCurrentPage; }
+    TVantRootGroup* RootGroup() const override { return FRootGroup; }
+    TVantGroup* ActiveGroup() const override { return FActiveGroup; }
+    int SnapAlignMargin() const override { return FSnapAlignMargin; }
+    QSizeF GetScaleSize() const override { return ScaleSize(); }
+    void DispatchPropertiesChange(const QStringList& APropNames, bool AForceUpdate = false) override;
+    void DispatchLibraryChange(TLibType ALibType) override;
+    QRectF GetComsAvailablePositionArea() const override;
+    void AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder) override;
+    void AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName, const QVariant& AOldValue,
+                                   const QVariant& ANewValue) override;
+    void AddComponentToAddCmd(TVantComponent* ACom) override;
+    void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) override;
+    void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) override;
+    void AddUndoRecord(const TUndoRecord& ARecord) override;
+    void ContentChanged(TPageContentChangedType AType, QObject* ASender = nullptr) override;
+
+    // ---- other operations ----
+    // Raises OnComInteractiveDataChanged.
+    void UpdateInteractiveFaceData();
+
+    // ---- TSizeMoveControl / control ----
+    float GetGripSize2() const override;
+    QRectF GetAbsoluteRect() const override;
+    void DoMouseLeave() override;
+
+    // ---- parts ----
+    TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
+    TVantPageWorkerContent* Content() const { return FContent; }
+    TVantShellFrame* ShellFrame() const { return FShellFrame; }
+
+    // ---- properties ----
+    bool IsCanChangeContentSize() const { return FIsCanChangeContentSize; }
+    bool IsShowGrid() const { return FIsShowGrid; }
+    void SetIsShowGrid(bool AValue) { FIsShowGrid = AValue; }
+    bool IsSnapAlign() const { return FIsSnapAlign; }
+    void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
+    bool IsSnapToGrid() const { return FIsSnapToGrid; }
+    void SetIsSnapToGrid(bool AValue) { FIsSnapToGrid = AValue; }
+    bool IsShowShellFrame() const { return FIsShowShellFrame; }
+    int SnapGridSize() const { return FSnapGridSize; }
+    void SetSnapGridSize(int AValue) { FSnapGridSize = AValue; }
+    int SnapAlignTolerance() const { return FSnapAlignTolerance; }
+    void SetSnapAlignTolerance(int AValue) { FSnapAlignTolerance = AValue; }
+    void SetSnapAlignMargin(int AValue) { FSnapAlignMargin = AValue; }
+    TAlphaColor BackgroundColor() const { return FBackgroundColor; }
+    void SetBackgroundColor(TAlphaColor AValue);
+    TAlphaColor GridLineColor() const { return FGridLineColor; }
+    void SetGridLineColor(TAlphaColor AValue) { FGridLineColor = AValue; }
+    TAlphaColor SnapAlignLineColor() const { return FSnapAlignLineColor; }
+    void SetSnapAlignLineColor(TAlphaColor AValue) { FSnapAlignLineColor = AValue; }
+    TAlphaColor ContentBorderColor() const { return FContentBorderColor; }
+    void SetContentBorderColor(TAlphaColor AValue);
+    bool IsShellFrameDrawDefault() const { return FIsShellFrameDrawDefault; }
+    TAlphaColor ShellFrameStrokeColor() const { return FShellFrameStrokeColor; }
+    float AreaHoriMargin() const { return FAreaHoriMargin; }
+    bool IsAllowOverContentBounds() const { return FIsAllowOverContentBounds; }
+    void SetIsAllowOverContentBounds(bool AValue) { FIsAllowOverContentBounds = AValue; }
+    bool IsDisplayLinkArea() const { return FIsDisplayLinkArea; }
+    void SetIsDisplayLinkArea(bool AValue) { FIsDisplayLinkArea = AValue; }
+    bool IsShowComLinkFlag() const { return FIsShowComLinkFlag; }
+    void SetIsShowComLinkFlag(bool AValue);
+    bool IsAutoScrolling() const { return FIsAutoScrolling; }
+    bool IsDragging() const { return FIsDragging; }
+
+    // ---- events (each raised only when set) ----
+    TVantPageWorkerErrorEvent OnError;
+    TPageWorkerPageEvent OnBeforePageLoad;
+    TPageWorkerPageEvent OnAfterPageLoad;
+    TComPropertiesChangeEvent OnComPropertiesChange;
+    TPageContentChangedEvent OnContentChanged;
+    TPageWorkerNotifyEvent OnContentSizeChanging;
+    TContentSizeChangedEvent OnContentSizeChanged;
+    TOrientationChangedEvent OnOrientationChanged;
+    TPageWorkerNotifyEvent OnShellFrameChanged;
+    TLibraryChangeEvent OnLibraryChange;
+    TZoomChangeEvent OnZoomChange;
+    TPageWorkerNotifyEvent OnScrollChange;
+    TPageWorkerNotifyEvent OnSelectedItemChange;
+    TPageWorkerNotifyEvent OnComMoving;
+    TPageWorkerNotifyEvent OnComMoved;
+    TPageWorkerNotifyEvent OnComSized;
+    TPageWorkerNotifyEvent OnComPositionChanged;
+    TPageWorkerNotifyEvent OnComLinkFlagVisibleChanged;
+    TPageWorkerNotifyEvent OnComInteractiveDataChanged;
+    TPageWorkerNotifyEvent OnPreviewStopReadyFinished;
+    TPageWorkerNotifyEvent OnChangeClipManagerVisible;
+    TPageWorkerNotifyEvent OnRotateScreen;
+    // Every undoable step, as a value record (nothing is kept when unset).
+    TUndoRecordSink OnUndoRecord;
+
+protected:
+    void DoFreeNotification(TCommonInterfaced* ASender) override;
+
+    // Preview mode is entered and left by the preview operations.
+    bool FIsPreview = false;
+
+private:
+    // The loading steps shared with preview loading; raises EWorkerLoadPageException.
+    void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
+    void SetPageSizeForLoad(const QSize& APageSize);
+    void UpdatePageDocument();
+    void SetComsPreview();
+    // Removes the components of a load that failed, without writing them anywhere.
+    void DiscardLoadedComs();
+    void WatchPage(TVantPage* APage);
+    void UnwatchPage(TVantPage* APage);
+    void SetCurrentPageField(TVantPage* APage);
+    // A lock (or size-lock) record: the lock state before and after.
+    void AddLockRecord(TVantComponent* ACom, TLockType ALockType, TUndoRecordKind AKind, const QString& APropName);
+
+    TVantPageWorkScrollArea* FScrollArea = nullptr;
+    TVantShellFrame* FShellFrame = nullptr;
+    TVantProjectParams FProjectParams;
+    TVantPage* FCurrentPage = nullptr;
+    TVantPage* FOldLoadPage = nullptr;
+    bool FIsShowGrid = false;
+    bool FIsSnapAlign = true;
+    bool FIsSnapToGrid = false;
+    bool FIsShowShellFrame = true;
+    int FSnapGridSize = 10;
+    TVantGroup* FActiveGroup = nullptr;
+    TVantRootGroup* FRootGroup = nullptr;
+    QSizeF FPageScale{1, 1};
+    TVantPageWorkerContent* FContent = nullptr;
+    bool FIsAllowOverContentBounds = true;
+    QSizeF FViewAreaSize;
+    int FSnapAlignTolerance = 4;
+    int FSnapAlignMargin = 10;
+    TAlphaColor FBackgroundColor = 0xFFFFFFFF;
+    TAlphaColor FSnapAlignLineColor = 0xFF41C7D6;
+    TAlphaColor FGridLineColor = 0xFFC0C0C0;
+    TAlphaColor FContentBorderColor = 0xFFC0C0C0;
+    bool FIsShellFrameDrawDefault = false;
+    TAlphaColor FShellFrameStrokeColor = 0xFF707070;
+    bool FIsAutoScrolling = false;
+    bool FIsCanChangeContentSize = false;
+    TPageWorkerStatus FWorkerStatus = WsInitialling;
+    bool FIsDragging = false;
+    float FAreaHoriMargin = 10.0f;
+    bool FIsDisplayLinkArea = true;
+    bool FIsShowComLinkFlag = true;
+};

@@ -1,0 +1,509 @@
+// The page worker: construction, loading a page onto its scene, writing it back, failed
+// loads, pages that go away, masters counted on saving, and the value records of undoable
+// steps.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "PageWorkerFixture.h"
+#include "components/VantGroup.h"
+#include "components/kinds/VantButton.h"
+#include "components/kinds/VantLabel.h"
+#include "components/kinds/VantTextInput.h"
+#include "editor/SnapshotHooks.h"
+#include "editor/VantShellFrame.h"
+#include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
+#include "project/VantKinds.h"
+#include "project/VantMasterPage.h"
+
+// A master instance for the tests: it writes its master's ID back as it read it; with
+// ThrowOnWrite it fails to write itself.
+class TVantMaster : public TVantGroup {
+    Q_OBJECT
+public:
+    TVantMaster(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+        : TVantGroup(AParentGroup, AComTypeID, AZOrder)
+    {
+    }
+    void PropertyToXML(pugi::xml_node AComNode) override
+    {
+        if (ThrowOnWrite)
+            throw TVantException(QStringLiteral("cannot write"));
+        const QString masterID =
+            TestMasterID.isEmpty() ? XmlAttrText(XmlElement().attribute("masterID")) : TestMasterID;
+        TVantGroup::PropertyToXML(AComNode);
+        XmlSetAttr(AComNode, "masterID", masterID);
+    }
+    static inline bool ThrowOnWrite = false;
+    // The master of an instance made without an element.
+    QString TestMasterID;
+};
+
+// Puts a component into a group the way grouping does (the page loader itself places
+// master instances on the page only).
+class TGroupInsertion : public TVantGroup {
+public:
+    static void Insert(TVantGroup* AGroup, TVantComponent* ACom)
+    {
+        void (TVantGroup::*insert)(TVantComponent*, int) = &TGroupInsertion::InsertItem;
+        (AGroup->*insert)(ACom, -1);
+    }
+};
+
+namespace vantplex::test {
+namespace {
+
+    const char* const KMasterID = "A9000000-0000-4000-8000-000000000001";
+
+    QByteArray PageWithControls(const QByteArray& AControls)
+    {
+        return R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" defaultW="1024" )"
+               R"(defaultH="768" measureW="1024" measureH="768" from="FmLocal"><controls>)" +
+            AControls + "</controls></vantup>";
+    }
+
+    QByteArray ButtonElement(const char* AID, int AX, int AZOrder)
+    {
+        return QStringLiteral(R"(<control controlID="%1" controlTypeID="Button" isShow="True" caption="B" x="%2" )"
+                              R"(y="10" w="80" h="30" zOrder="%3"/>)")
+            .arg(QLatin1String(AID))
+            .arg(AX)
+            .arg(AZOrder)
+            .toUtf8();
+    }
+
+    QByteArray MasterElement(const char* AID, int AZOrder)
+    {
+        return QStringLiteral(R"(<control controlID="%1" controlTypeID="Master" masterID="%2" isShow="True" )"
+                              R"(caption="M" x="10" y="100" w="80" h="30" zOrder="%3"/>)")
+            .arg(QLatin1String(AID), QLatin1String(KMasterID))
+            .arg(AZOrder)
+            .toUtf8();
+    }
+
+    QByteArray GroupElement(const char* AID, int AZOrder, const QByteArray& AChildren)
+    {
+        return QStringLiteral(R"(<control controlID="%1" controlTypeID="__group__" isShow="True" caption="G" x="300" )"
+                              R"(y="300" w="200" h="200" zOrder="%2"><controlProperties><groupChildrenDescriptors>)")
+                   .arg(QLatin1String(AID))
+                   .arg(AZOrder)
+                   .toUtf8() +
+            AChildren + "</groupChildrenDescriptors></controlProperties></control>";
+    }
+
+    // ---- construction ----
+
+    TEST(PageWorkerCreateTest, OnlyAScrollAreaMayOwnTheWorker)
+    {
+        QWidget notAnArea;
+        TVantProjectParams params;
+        try {
+            TVantPageWorker worker(&notAnArea, QSizeF(1200, 800), params);
+            FAIL() << "created without a scroll area";
+        } catch (const TVantException& error) {
+            EXPECT_EQ(error.Message(), "TVantPageWorker must be created in a TScrollArea container.");
+        }
+        EXPECT_EQ(CurrentPageWorker(), nullptr);
+    }
+
+    TEST_F(PageWorkerTest, IsTheCurrentPageWorkerUntilItGoes)
+    {
+        EXPECT_EQ(CurrentPageWorker(), Worker);
+        EXPECT_EQ(Worker->Status(), WsNormal);
+        EXPECT_FALSE(Worker->Visible());
+        EXPECT_EQ(Worker->ParentControl(), Area->AreaControl());
+        EXPECT_EQ(Area->AreaControl()->Controls().first(), Worker);
+        EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        EXPECT_EQ(Worker->RootGroup()->ParentControl(), Worker->Content());
+        EXPECT_EQ(Worker->RootGroup()->RootPageWorker(), Worker);
+        EXPECT_EQ(Worker->RootGroup()->scene(), Area->Scene());
+        delete Worker;
+        Worker = nullptr;
+        EXPECT_EQ(CurrentPageWorker(), nullptr);
+    }
+
+    // ---- loading and saving ----
+
+    TEST_F(PageWorkerTest, FixturePageLoadsAndWritesBackTheSameControls)
+    {
+        pugi::xml_document expected;
+        ASSERT_TRUE(expected.load_file(FixturePath("editor/page.vbx").toUtf8().constData()));
+        TVantPage* page = AddFixturePage(QStringLiteral("editor/page.vbx"));
+        QStringList events;
+        Worker->OnBeforePageLoad = [&](QObject* ASender, TVantPage* APage) {
+            EXPECT_EQ(ASender, Worker);
+            events << "before " + APage->GetID() + " " + QString::number(Worker->RootGroup()->Items().size());
+        };
+        Worker->OnAfterPageLoad = [&](QObject*, TVantPage* APage) {
+            events << "after " + APage->GetID() + " " + QString::number(Worker->RootGroup()->Items().size()) + " " +
+                    QVariant::fromValue(Worker->Status()).toString();
+        };
+
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        EXPECT_EQ(events,
+                  QStringList({"before " + page->GetID() + " 0", "after " + page->GetID() + " 5 WsLoadingPage"}));
+        EXPECT_EQ(Worker->Status(), WsNormal);
+        EXPECT_EQ(Worker->CurrentPage(), page);
+        EXPECT_EQ(static_cast<IVantPage*>(page), CurrentPageWorker()->CurrentPage());
+        EXPECT_EQ(Worker->RootGroup()->GetComCount(), 8);
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(1024, 768));
+        EXPECT_EQ(Worker->Size(), QSizeF(1024, 768));
+        EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1));
+        // The four kinds live on the scene.
+        QStringList kinds;
+        for (TVantComponent* com : Worker->RootGroup()->Items())
+            kinds << com->metaObject()->className();
+        EXPECT_EQ(kinds, QStringList({"TVantButton", "TVantGroup", "TVantLabel", "TVantTextInput", "TVantALink"}));
+
+        ASSERT_TRUE(Worker->SavePageComsData(false));
+        const pugi::xml_node written = page->GetPageDocument()->GetControlsData();
+        EXPECT_EQ(ElementText(written), ElementText(expected.child("vantup").child("controls")));
+        EXPECT_STREQ(written.attribute("controlCount").value(), "8");
+    }
+
+    TEST_F(PageWorkerTest, EmptyPageWritesACountOfZeroAndUsesNoMaster)
+    {
+        TVantPage* page = AddPage(QByteArray());
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        ASSERT_TRUE(Worker->SavePageComsData(false));
+        const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+        EXPECT_EQ(ElementText(controls), "<controls controlCount=\"0\"></controls>\n");
+    }
+
+    TEST_F(PageWorkerTest, SavingWithoutAPageChangesNothing)
+    {
+        EXPECT_TRUE(Worker->SavePageComsData(false));
+        EXPECT_EQ(Worker->CurrentPage(), nullptr);
+        Worker->Clear(false, true);
+        EXPECT_EQ(Worker->Status(), WsNormal);
+    }
+
+    TEST_F(PageWorkerTest, LoadingAnotherPageSavesTheFirstOnlyWhenAsked)
+    {
+        TVantPage* first = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A1", 10, 0)));
+        TVantPage* second = AddPage(QByteArray());
+        ASSERT_TRUE(Worker->LoadPage(first, false, false));
+        Worker->RootGroup()->Items().first()->SetX(200);
+        ASSERT_TRUE(Worker->LoadPage(second, false, false));
+        EXPECT_EQ(Worker->RootGroup()->Items().size(), 0);
+        EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "10");
+
+        ASSERT_TRUE(Worker->LoadPage(first, false, false));
+        Worker->RootGroup()->Items().first()->SetX(200);
+        ASSERT_TRUE(Worker->LoadPage(second, false, true));
+        EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "200");
+
+        // Reload drops what was not saved.
+        ASSERT_TRUE(Worker->LoadPage(first, false, false));
+        Worker->RootGroup()->Items().first()->SetX(300);
+        ASSERT_TRUE(Worker->Reload());
+        EXPECT_EQ(Worker->RootGroup()->Items().first()->X(), 200);
+    }
+
+    TEST_F(PageWorkerTest, AComponentThatFailsToWriteLeavesTheOldElement)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
+        SetComFactory(&factory);
+        Document->MasterModule()->AddMaster(QString::fromUtf8(MasterElement(KMasterID, 0)), QImage());
+        TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A1", 10, 0) +
+                                                   MasterElement("B1000000-0000-4000-8000-0000000000A2", 1)));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        const std::string before = ElementText(page->GetPageDocument()->GetControlsData());
+        QStringList errors;
+        Worker->OnError = [&](QObject* ASender, const QString& AMessage) {
+            EXPECT_EQ(ASender, Worker);
+            errors << AMessage;
+        };
+        Worker->RootGroup()->Items().first()->SetX(500);
+        TVantMaster::ThrowOnWrite = true;
+        EXPECT_FALSE(Worker->SavePageComsData(false));
+        TVantMaster::ThrowOnWrite = false;
+        EXPECT_EQ(errors, QStringList({"ErrSavePage"}));
+        EXPECT_EQ(ElementText(page->GetPageDocument()->GetControlsData()), before);
+
+        EXPECT_TRUE(Worker->SavePageComsData(false));
+        EXPECT_NE(ElementText(page->GetPageDocument()->GetControlsData()), before);
+        Worker->Clear(false, false);
+        SetComFactory(GetVantFactory());
+    }
+
+    TEST_F(PageWorkerTest, MasterUsedThreeTimesIsReportedWithCountThree)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
+        SetComFactory(&factory);
+        TVantMasterPage* master =
+            Document->MasterModule()->AddMaster(QString::fromUtf8(MasterElement(KMasterID, 0)), QImage());
+        ASSERT_TRUE(master);
+        const QByteArray nested =
+            GroupElement("D1000000-0000-4000-8000-0000000000B1", 2,
+                         ButtonElement("B1000000-0000-4000-8000-0000000000B2", 0, 0) +
+                             GroupElement("D1000000-0000-4000-8000-0000000000B3", 1,
+                                          ButtonElement("B1000000-0000-4000-8000-0000000000B4", 0, 0)));
+        TVantPage* page = AddPage(PageWithControls(MasterElement("B1000000-0000-4000-8000-0000000000B6", 0) +
+                                                   MasterElement("B1000000-0000-4000-8000-0000000000B7", 1) + nested));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        ASSERT_EQ(Worker->RootGroup()->Items().size(), 3);
+        // The third instance lies in the group inside the group.
+        auto* inner = qobject_cast<TVantGroup*>(
+            Worker->RootGroup()->GetComByID(QStringLiteral("D1000000-0000-4000-8000-0000000000B3"), true));
+        ASSERT_TRUE(inner);
+        auto* nestedMaster = qobject_cast<TVantMaster*>(factory.CreateComponent(QStringLiteral("Master"), inner, -1));
+        ASSERT_TRUE(nestedMaster);
+        nestedMaster->TestMasterID = QString::fromLatin1(KMasterID);
+        TGroupInsertion::Insert(inner, nestedMaster);
+        ASSERT_TRUE(Worker->SavePageComsData(false));
+        EXPECT_STREQ(page->GetPageDocument()->GetControlsData().attribute("controlCount").value(), "7");
+
+        const QList<TMasterPageRef> refs = master->GetRefPageList();
+        ASSERT_EQ(refs.size(), 1);
+        EXPECT_EQ(refs.first().PageID, page->GetID());
+        EXPECT_EQ(refs.first().RefCount, 3);
+
+        // A page that no longer uses it leaves the master's list.
+        Worker->RootGroup()->SelAll();
+        Worker->RootGroup()->DeleteSelComs(false);
+        ASSERT_TRUE(Worker->RootGroup()->Items().isEmpty());
+        ASSERT_TRUE(Worker->SavePageComsData(false));
+        EXPECT_TRUE(master->GetRefPageList().isEmpty());
+        SetComFactory(GetVantFactory());
+    }
+
+    // ---- failures and pages that go ----
+
+    class TPreviewPageWorker : public TVantPageWorker {
+    public:
+        using TVantPageWorker::TVantPageWorker;
+        void EnterPreview() { FIsPreview = true; }
+    };
+
+    TEST_F(PageWorkerTest, LoadingInPreviewIsRefused)
+    {
+        delete Worker;
+        auto* worker = new TPreviewPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
+        Worker = worker;
+        worker->EnterPreview();
+        try {
+            worker->LoadPage(AddPage(QByteArray()), false, false);
+            FAIL() << "loaded in preview";
+        } catch (const TVantException& error) {
+            EXPECT_EQ(error.Message(), "Can not use this method in preview state.");
+        }
+        EXPECT_EQ(worker->CurrentPage(), nullptr);
+    }
+
+    TEST_F(PageWorkerTest, BrokenPageFailsAndLeavesNothingForTheNextPage)
+    {
+        const QByteArray broken = PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000C1", 10, 0) +
+                                                   R"(<control controlID="X" controlTypeID="NoSuchKind" zOrder="1"/>)");
+        TVantPage* page = AddPage(broken);
+        TVantPage* next = AddPage(QByteArray());
+        const std::string stored = ElementText(page->GetPageDocument()->GetControlsData());
+        QStringList errors;
+        Worker->OnError = [&](QObject* ASender, const QString& AMessage) {
+            EXPECT_EQ(ASender, Worker);
+            errors << AMessage;
+        };
+        Worker->SetVisible(true);
+
+        EXPECT_FALSE(Worker->LoadPage(page, false, true));
+        EXPECT_EQ(errors, QStringList({"ErrLoadPage"}));
+        EXPECT_FALSE(Worker->Visible());
+        EXPECT_EQ(Worker->CurrentPage(), nullptr);
+        EXPECT_EQ(Worker->Status(), WsNormal);
+        EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+
+        ASSERT_TRUE(Worker->LoadPage(next, false, true));
+        EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+        EXPECT_STREQ(next->GetPageDocument()->GetControlsData().attribute("controlCount").value(), "");
+        Worker->Clear(false, true);
+        EXPECT_STREQ(next->GetPageDocument()->GetControlsData().attribute("controlCount").value(), "0");
+        // The broken page was never written.
+        EXPECT_EQ(ElementText(page->GetPageDocument()->GetControlsData()), stored);
+    }
+
+    TEST_F(PageWorkerTest, DeletingTheShownPageEmptiesCurrentPage)
+    {
+        TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000D1", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        Worker->SavePageState();
+        EXPECT_EQ(Worker->OldLoadPage(), page);
+        Document->MainModule()->Remove(page, true);
+        EXPECT_EQ(Worker->CurrentPage(), nullptr);
+        EXPECT_EQ(Worker->OldLoadPage(), nullptr);
+        EXPECT_EQ(Worker->ShellFrame()->CurrentPage(), nullptr);
+        // Nothing to save to any more, and nothing of it joins the next page.
+        EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+        EXPECT_TRUE(Worker->SavePageComsData(false));
+        TVantPage* next = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000D2", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(next, false, true));
+        ASSERT_EQ(Worker->RootGroup()->Items().size(), 1);
+        EXPECT_EQ(Worker->RootGroup()->Items().first()->ID(), "B1000000-0000-4000-8000-0000000000D2");
+    }
+
+    // ---- sizes ----
+
+    TEST_F(PageWorkerTest, ContentSizeRulesAndEvents)
+    {
+        QStringList events;
+        Worker->OnContentSizeChanging = [&](QObject*) { events << "changing"; };
+        Worker->OnContentSizeChanged = [&](QObject*, float AOldW, float AOldH, float ANewW, float ANewH) {
+            events << QStringLiteral("changed %1x%2 -> %3x%4").arg(AOldW).arg(AOldH).arg(ANewW).arg(ANewH);
+        };
+        Worker->OnContentChanged = [&](QObject*, TPageContentChangedType AType) {
+            events << QVariant::fromValue(AType).toString();
+        };
+        Worker->SetContentSize(QSizeF(800, 600), false);
+        EXPECT_EQ(events, QStringList({"changing", "changed 0x0 -> 800x600", "CcContentPropChanged"}));
+        EXPECT_EQ(Worker->Size(), QSizeF(800, 600));
+        EXPECT_EQ(Worker->RootGroup()->Size(), QSizeF(800, 600));
+        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(800, 600));
+
+        try {
+            Worker->SetContentSize(QSizeF(0, 300), false);
+            FAIL() << "one zero side accepted";
+        } catch (const TVantException& error) {
+            EXPECT_EQ(error.Message(), "Invalid page size.");
+        }
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(800, 600));
+        // The content refuses sizes set around the worker.
+        EXPECT_THROW(Worker->Content()->SetWidth(10), TVantException);
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(800, 600));
+        // A zero size takes the frame's.
+        Worker->SetContentSize(QSizeF(0, 0), false);
+        EXPECT_EQ(Worker->GetContentSize(), Worker->ShellFrame()->ContentSize());
+    }
+
+    TEST_F(PageWorkerTest, ViewAreaOfAPhoneProjectIsAtLeast700High)
+    {
+        TVantProjectParams phone;
+        phone.Create(MtMobile, QSizeF(375, 667));
+        delete Worker;
+        Worker = new TVantPageWorker(Area.get(), QSizeF(700, 350), phone);
+        EXPECT_EQ(Worker->ViewAreaSize(), QSizeF(1400, 700));
+        Worker->SetViewAreaSize(QSizeF(0, 500));
+        EXPECT_EQ(Worker->ViewAreaSize(), QSizeF(1400, 700));
+        Worker->SetViewAreaSize(QSizeF(500, 900));
+        EXPECT_EQ(Worker->ViewAreaSize(), QSizeF(500, 900));
+    }
+
+    TEST_F(PageWorkerTest, AvailableAreaCoversTheScrollArea)
+    {
+        ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
+        Worker->SetPosition(QPointF(50, 20));
+        // Worker and area origins in content coordinates: (0, 0) and (-50, -20).
+        EXPECT_EQ(Worker->GetComsAvailablePositionArea(), QRectF(-50, -20, 1200, 800));
+        EXPECT_EQ(Worker->VerifyComPos(2000, -100, 100, 50), QPointF(1050, -20));
+    }
+
+    // ---- undo records ----
+
+    TEST_F(PageWorkerTest, UndoableStepsBecomeValueRecords)
+    {
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(GroupElement("D1000000-0000-4000-8000-0000000000E1", 0,
+                                                  ButtonElement("B1000000-0000-4000-8000-0000000000E2", 0, 0) +
+                                                      ButtonElement("B1000000-0000-4000-8000-0000000000E3", 90, 1)))),
+            false, false));
+        QList<TUndoRecord> records;
+        Worker->OnUndoRecord = [&](const TUndoRecord& ARecord) { records << ARecord; };
+        auto* group = qobject_cast<TVantGroup*>(Worker->RootGroup()->Items().first());
+        ASSERT_TRUE(group);
+        TVantComponent* button = group->Items().first();
+
+        Worker->AddComponentToPropertyCmd(button, "X", 0, 0);          // no change
+        Worker->AddComponentToPropertyCmd(button, "NoSuchProp", 0, 5); // no property
+        Worker->AddComponentToPropertyCmd(button, "X", 0, 12);
+        Worker->AddComponentToOrderCmd(button, 1);
+        Worker->AddComponentToAddCmd(button);
+        Worker->AddComponentToLockCmd(button, LtLock);
+        Worker->AddComponentToLockSizeCmd(button, LtUnLock);
+        ASSERT_EQ(records.size(), 5);
+        EXPECT_EQ(records[0].Kind, UrProperty);
+        EXPECT_EQ(records[0].Entries.first().GroupPath, "D1000000-0000-4000-8000-0000000000E1");
+        EXPECT_EQ(records[0].Entries.first().ComID, "B1000000-0000-4000-8000-0000000000E2");
+        EXPECT_EQ(records[0].Entries.first().NewValue, 12);
+        EXPECT_EQ(records[1].Kind, UrOrder);
+        EXPECT_EQ(records[1].Entries.first().OldZOrder, 1);
+        EXPECT_EQ(records[1].Entries.first().NewZOrder, 0);
+        EXPECT_EQ(records[2].Kind, UrAdd);
+        EXPECT_TRUE(records[2].Entries.first().XmlText.contains("B1000000-0000-4000-8000-0000000000E2"));
+        EXPECT_EQ(records[3].Kind, UrLock);
+        EXPECT_EQ(records[3].Entries.first().NewValue, true);
+        EXPECT_EQ(records[4].Kind, UrLockSize);
+        EXPECT_EQ(records[4].Entries.first().PropName, "SizeLocked");
+        EXPECT_EQ(records[4].Entries.first().OldValue, true);
+    }
+
+    TEST_F(PageWorkerTest, PropertyChangesReachTheListenersOnlyInNormalState)
+    {
+        QStringList seen;
+        Worker->OnComPropertiesChange = [&](const QList<TVantComponent*>&, const QStringList& ANames) {
+            seen << ANames.join(',');
+        };
+        Worker->DispatchPropertiesChange({"X", "Y"});
+        Worker->IsValueFromInspector = true;
+        Worker->DispatchPropertiesChange({"Width"});
+        Worker->DispatchPropertiesChange({"Height"}, true);
+        EXPECT_EQ(seen, QStringList({"X,Y", "Height"}));
+    }
+
+    // ---- pictures of components ----
+
+    TEST_F(PageWorkerTest, SnapBitmapPaintsTheComponentAloneUntilTheRenderersComeIn)
+    {
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000G1", 100, 0))), false, false));
+        Worker->SetVisible(true);
+        TVantComponent* button = Worker->RootGroup()->Items().first();
+        const QImage picture = SnapBitmap(button, 2);
+        ASSERT_EQ(picture.size(), QSize(160, 60));
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                painted += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 160 * 2); // at least the button's outline
+        EXPECT_TRUE(SnapBitmap(nullptr, 1).isNull());
+
+        int calls = 0;
+        SetSnapBitmapProc([&](TVantComponent*, float) {
+            ++calls;
+            return QImage(1, 1, QImage::Format_ARGB32);
+        });
+        EXPECT_EQ(SnapBitmap(button, 1).size(), QSize(1, 1));
+        SetSnapBitmapProc({});
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(SnapBitmap(button, 1).size(), QSize(80, 30));
+    }
+
+    // ---- the pointer helper ----
+
+    TEST_F(PageWorkerTest, PointerEventsReachTheComponentUnderAContentPoint)
+    {
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000F1", 100, 0))), false, false));
+        Worker->SetVisible(true);
+        Worker->SetPosition(QPointF(40, 30));
+        TVantComponent* button = Worker->RootGroup()->Items().first();
+        QStringList presses;
+        button->OnMouseDown = [&](TVantControl*, Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) {
+            presses << QStringLiteral("%1 %2 %3,%4")
+                           .arg(AButton == Qt::RightButton ? "right" : "left")
+                           .arg(AShift.Contains(ssShift) ? "shift" : "-")
+                           .arg(AX)
+                           .arg(AY);
+        };
+        TPagePointer pointer(Worker);
+        EXPECT_EQ(pointer.ViewPoint(QPointF(110, 15)), QPoint(150, 45));
+        pointer.Click(QPointF(110, 15));
+        pointer.Click(QPointF(120, 20), Qt::RightButton, Qt::ShiftModifier);
+        EXPECT_EQ(presses, QStringList({"left - 10,5", "right shift 20,10"}));
+    }
+
+} // namespace
+} // namespace vantplex::test
+
+#include "PageWorkerTest.moc"
