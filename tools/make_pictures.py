@@ -1549,7 +1549,7 @@ def bubble_pictures(look):
 #   black_point / android_progress_thumb  the knob, 26 x 26.
 #   left_line, right_line                 the track left and right of the knob, 60 x 4.
 #   volumeslider                          sketch 68 x 14 (fixed ends 60, 65), wireframe 70 x 18
-#                                         (49, 65): a wedge of bars and a speaker at the right.
+#                                         (49, 65): a wedge rising to the right.
 #   hsplitter / vsplitter                 the bar, 60 x 10 / 10 x 60, centre (4, 3, 56, 7) / (3, 4, 7, 56).
 #   hsplitter_thumb / vsplitter_thumb     the grip, sketch 17 x 4 / 4 x 17, wireframe 12 x 2 / 2 x 12.
 #   HRule / VRule                         sketch 60 x 5 / 5 x 60, wireframe 64 x 8 / 8 x 64: an even
@@ -1576,15 +1576,11 @@ def slider_pictures(look):
     picture(base + 'right_line', 60, 4, look, track(look['ink'] if sk else look['soft'], 0.9 if sk else 1))
 
     def volume(c):
+        # a wedge rising to the right: its middle (between the fixed ends) stretches as a
+        # bar of full height, the right end closes it
         w, h = c.w, c.h
-        left, right = (60, 65) if sk else (49, 65)
-        # the wedge of the level: from thin at the left to full height at the stretched part
-        c.poly([(1, h - 2), (left, 2), (left, h - 2)], color='ink', fill='fill2' if sk else 'accentFill',
-               width=1.2 if sk else 1)
-        c.line(left, h - 2, right, h - 2, color='ink', width=1.2 if sk else 1)
-        c.line(right, 2, right, h - 2, color='ink', width=1.2 if sk else 1)
-        c.poly([(right + 1, h / 2 - 1), (w - 1, 2), (w - 1, h - 2), (right + 1, h / 2 + 1)], color='ink',
-               fill='ink', width=1)
+        c.poly([(1.5, h - 2.5), (w - 2.5, 2.5), (w - 2.5, h - 2.5)], color='ink',
+               fill='fill2' if sk else 'accentFill', width=1.2 if sk else 1)
 
     picture(base + 'volumeslider', 68 if sk else 70, 14 if sk else 18, look, volume)
 
