@@ -9,9 +9,10 @@ Both looks come from one description per picture:
 
 Drawn here: the common pictures and the four scroll-bar pictures of each look, the
 editor's flags, the toolkit's pictures (help icon, busy spinner, check-box, radio and
-combo marks), the inspector's text-style and alignment choices and one thumbnail per kind
-and look, and the kinds' own look pictures named in resources/comsModel.json
-("button.png", "Canvas.png", ...), each within the insets its catalogue entry gives.
+combo marks), the project tree's page and folder icons, the inspector's text-style and
+alignment choices and one thumbnail per kind and look, and the kinds' own look pictures
+named in resources/comsModel.json ("button.png", "Canvas.png", ...), each within the
+insets its catalogue entry gives.
 Pictures of kinds still to come are added with those kinds; until then they load as
 none.
 
@@ -438,6 +439,62 @@ def toolkit():
     ]
     for name, size, fn in pictures:
         picture(base + name, size, size, look, fn)
+
+
+# ---------------------------------------------------------------------------
+# The project tree's pictures (one set, flat like the toolkit's), 16 x 16: a page in
+# each status colour, drawn light while the page is closed and filled while it is the
+# open page, the module as a closed and an open folder, and the modified mark (8 x 8).
+# ---------------------------------------------------------------------------
+TREE_PAGE_COLOURS = {
+    # status: (outline, light fill, lines on the light fill, open fill, open outline)
+    'white': ('#9aa3ad', '#ffffff', '#c9ced4', '#2fb5c9', '#2399ab'),
+    'blue': ('#3b82e8', '#e6f0fd', '#9fc1f3', '#3b82e8', '#2d6bc4'),
+    'green': ('#2ea866', '#e3f5eb', '#94d2b0', '#2ea866', '#238a52'),
+    'red': ('#e5534b', '#fde8e7', '#f1a5a0', '#e5534b', '#c43f38'),
+    'yellow': ('#e0a800', '#fff5d6', '#efcf70', '#f0b400', '#c99400'),
+}
+TREE_FOLDER_BACK, TREE_FOLDER_FRONT, TREE_FOLDER_LINE = '#a7b6c8', '#c3d0de', '#7d90a7'
+
+
+def tree_pictures():
+    look = WIRE
+    base = 'Resource/images/'
+
+    def page(outline, fill, lines, open_fill=None, open_line=None):
+        def draw(c):
+            body = 'M3.5,1.5 H9.5 L13.5,5.5 V14.5 H3.5 Z'
+            stroke, inner = (open_line, '#ffffff') if open_fill else (outline, lines)
+            c.items.append(f'<path d="{body}" fill="{open_fill or fill}" stroke="{stroke}" stroke-width="1" '
+                           f'stroke-linejoin="round"/>')
+            c.items.append(f'<path d="M9.5,1.5 V5.5 H13.5" fill="{"#ffffff" if open_fill else fill}" '
+                           f'fill-opacity="{0.55 if open_fill else 1}" stroke="{stroke}" stroke-width="1" '
+                           f'stroke-linejoin="round"/>')
+            for k, w in enumerate((5, 5, 3.5)):
+                c.items.append(f'<rect x="5.5" y="{7.5 + k * 2.2:.1f}" width="{w}" height="1.1" rx="0.55" '
+                               f'fill="{inner}"/>')
+        return draw
+
+    def folder(opened):
+        def draw(c):
+            c.items.append(f'<path d="M1.5,3.5 H5.8 L7.3,5 H13.5 V13.5 H1.5 Z" fill="{TREE_FOLDER_BACK}" '
+                           f'stroke="{TREE_FOLDER_LINE}" stroke-width="1" stroke-linejoin="round"/>')
+            if opened:
+                c.items.append(f'<path d="M1.5,13.5 L3.6,7.5 H15.2 L13.5,13.5 Z" fill="{TREE_FOLDER_FRONT}" '
+                               f'stroke="{TREE_FOLDER_LINE}" stroke-width="1" stroke-linejoin="round"/>')
+            else:
+                c.items.append(f'<path d="M1.5,6.5 H14.5 V13.5 H1.5 Z" fill="{TREE_FOLDER_FRONT}" '
+                               f'stroke="{TREE_FOLDER_LINE}" stroke-width="1" stroke-linejoin="round"/>')
+        return draw
+
+    for status, (outline, fill, lines, open_fill, open_line) in TREE_PAGE_COLOURS.items():
+        picture(base + 'tree_icon_' + status, 16, 16, look, page(outline, fill, lines))
+        picture(base + 'tree_icon_' + status + '_selected', 16, 16, look,
+                page(outline, fill, lines, open_fill, open_line))
+    picture(base + 'tree_icon_floder', 16, 16, look, folder(False))
+    picture(base + 'tree_icon_floder_open', 16, 16, look, folder(True))
+    picture(base + 'tree_modified', 8, 8, look,
+            lambda c: c.items.append('<circle cx="4" cy="4" r="3" fill="#f08a24"/>'))
 
 
 # ---------------------------------------------------------------------------
@@ -1752,9 +1809,10 @@ def main():
     flags()
     toolkit()
     project_pictures()
+    tree_pictures()
     selectors()
     shape_selectors()
-    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project and selector pictures written under {RES}')
+    print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 
 if __name__ == '__main__':

@@ -1,6 +1,7 @@
 #include "components/VantFloatAni.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "foundation/core/SysLogger.h"
 
@@ -41,7 +42,7 @@ void TVantFloatAni::Start()
     FFrom = StartValue;
     if (StartFromCurrent && FProp.IsValid())
         FFrom = TVantPropertyResolver::Read(target, FProp).toDouble();
-    const int leg = std::max(Duration, 0);
+    const int leg = LegMs();
     setDuration(AutoReverse ? 2 * leg : leg);
     setLoopCount(Loop ? -1 : 1);
     setEasingCurve(TransInterpolation2Fmx(Interpolation, IsInterpolationOut));
@@ -71,7 +72,7 @@ void TVantFloatAni::Ternimate()
 void TVantFloatAni::updateCurrentTime(int ACurrentTime)
 {
     // The time within the current round; with AutoReverse its second half goes back.
-    const int leg = std::max(Duration, 0);
+    const int leg = LegMs();
     qreal progress = 1;
     if (leg > 0)
         progress = AutoReverse && ACurrentTime > leg ? qreal(2 * leg - ACurrentTime) / leg : qreal(ACurrentTime) / leg;
@@ -91,6 +92,12 @@ void TVantFloatAni::ApplyProgress(qreal AProgress)
     }
     if (OnProcess)
         OnProcess(this);
+}
+
+int TVantFloatAni::LegMs() const
+{
+    // A round going there and back lasts two legs, which must still fit an int.
+    return std::clamp(Duration, 0, std::numeric_limits<int>::max() / 2);
 }
 
 void TVantFloatAni::QtStop()

@@ -63,6 +63,8 @@ protected:
 
 private:
     void ApplyProgress(qreal AProgress);
+    // Duration, within what one round there and back can last.
+    int LegMs() const;
     // Qt's stop, without its finish report.
     void QtStop();
     void Finish();

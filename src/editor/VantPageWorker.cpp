@@ -109,10 +109,14 @@ TVantPageWorker::~TVantPageWorker()
     } catch (...) {
         // Reported by Clear; nothing may leave a destructor.
     }
-    UnwatchPage(FCurrentPage);
-    UnwatchPage(FOldLoadPage);
+    // Forget both pages first: UnwatchPage keeps watching a page that is still shown or
+    // remembered, and a page outliving its worker must not call it back.
+    TVantPage* shown = FCurrentPage;
+    TVantPage* remembered = FOldLoadPage;
     FCurrentPage = nullptr;
     FOldLoadPage = nullptr;
+    UnwatchPage(shown);
+    UnwatchPage(remembered);
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;
@@ -314,8 +318,10 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     const TPageWorkerStatus entered = FWorkerStatus;
     FWorkerStatus = WsClearingPage;
     try {
-        if (ANeedSave)
-            SavePageComsData(true);
+        // A page that could not be written keeps its components on the canvas: deleting
+        // them would lose what the user changed.
+        if (ANeedSave && !SavePageComsData(true))
+            throw TVantException(QStringLiteral("The page could not be saved."));
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(ADelayFreeCom, false);
     } catch (...) {
@@ -333,17 +339,16 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
     if (!FCurrentPage)
         return true;
     TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
-    if (!document)
-        return false;
-    pugi::xml_node controls = document->GetControlsData();
-    if (!controls)
-        return false;
-
     // The new element is built apart and put in place only when complete.
     pugi::xml_document built;
     pugi::xml_node fresh = built.append_child("controls");
     QMap<QString, int> masterCounts;
+    pugi::xml_node controls;
     try {
+        // A page file without the element gets one: the components are written all the same.
+        controls = document ? XmlForceChild(document->GetRootNode(), "controls") : pugi::xml_node();
+        if (!controls)
+            throw TVantException(QStringLiteral("The page has no document to write to."));
         for (TVantComponent* com : FRootGroup->Items()) {
             pugi::xml_node element = fresh.append_child("control");
             com->PropertyToXML(element);

@@ -1,7 +1,12 @@
 #include "player/InteractionPlayer.h"
 
+#include <QPointer>
+
 #include "components/InteractionServices.h"
+#include "components/PageWorkerServices.h"
 #include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "foundation/core/VantException.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/forms/UiHooks.h"
 #include "player/InteractiveCmdParsers.h"
@@ -52,6 +57,36 @@ void LoadPageWhenInteractionsStopped(std::function<void()> ALoad)
     }
     manager->TerminateFinishProc = std::move(ALoad);
     manager->TerminateAll();
+}
+
+void RestoreComsPropsForInteraction(TVantGroup* AGroup)
+{
+    if (!AGroup)
+        return;
+    QList<TVantComponent*> all;
+    AGroup->GetAllChildComs(all);
+    for (TVantComponent* com : std::as_const(all))
+        com->RestorePropsForInteraction();
+}
+
+void LoadPageInPreviewState(TVantGroup* ARootGroup, std::function<void()> ALoad, std::function<void()> AAfterProc)
+{
+    const IVantPageWorker* worker = ARootGroup ? ARootGroup->PageWorker() : nullptr;
+    if (!worker || !worker->IsPreview())
+        throw TVantException(QStringLiteral("Can not use this method in no-preview state."));
+    if (!ALoad)
+        return;
+    const QPointer<TVantGroup> root(ARootGroup);
+    LoadPageWhenInteractionsStopped([root, load = std::move(ALoad), after = std::move(AAfterProc)] {
+        if (root) {
+            RestoreComsPropsForInteraction(root);
+            if (!root->doBeforeSkipPage())
+                return;
+        }
+        load();
+        if (after)
+            after();
+    });
 }
 
 QString PreviewBusyMessage(const QString& AContactLine)

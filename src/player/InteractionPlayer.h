@@ -8,6 +8,7 @@
 
 class QObject;
 class TVantComponent;
+class TVantGroup;
 class TVantLink;
 
 // Registers the command parsers in the command table and makes components start their
@@ -35,6 +36,16 @@ void FollowPreviewLink(IPreviewLinkHost& AHost, TVantComponent* ASender, TVantLi
 // every interaction is terminated and the load runs once they have all stopped. A later
 // request replaces a load still waiting.
 void LoadPageWhenInteractionsStopped(std::function<void()> ALoad);
+
+// Writes back, on every component of the group (through its groups), the values that
+// interactions changed.
+void RestoreComsPropsForInteraction(TVantGroup* AGroup);
+
+// The preview's page load, by the rule above: once no interaction runs, the values that
+// interactions changed on the page shown (ARootGroup) are written back and the page is
+// asked whether it may be left; only then ALoad runs, followed by AAfterProc. Raises
+// "Can not use this method in no-preview state." when the page is not in preview.
+void LoadPageInPreviewState(TVantGroup* ARootGroup, std::function<void()> ALoad, std::function<void()> AAfterProc = {});
 
 // The message shown when a busy player keeps the preview from starting; a non-empty
 // support contact line follows after four line breaks.

@@ -76,21 +76,6 @@ QPointF ResizeAnchor(int ADirection)
     }
 }
 
-// A property animated or set only when it changes.
-struct TPropChange {
-    QStringList Names;
-    QList<double> Starts;
-    QList<double> Stops;
-    void Add(const QString& AName, double AStart, double AStop)
-    {
-        if (AStart == AStop)
-            return;
-        Names << AName;
-        Starts << AStart;
-        Stops << AStop;
-    }
-};
-
 // Hands the command's value to the panel and starts the panel's own "atFire"
 // interaction with its first entry.
 void FirePanel(TVantComponent* APanel, IVantPopupPanel* APopup, const TInteractiveCommand* ACommand,
@@ -222,26 +207,12 @@ void TParser_CmdResizeState::doParseCommand(TVantAniList& AAniItems)
     const QPointF startPos = placeFor(from);
     const QPointF endPos = placeFor(to);
 
-    if (IsNeedAniWork()) {
-        TPropChange change;
-        if (movesPosition) {
-            change.Add(QStringLiteral("X"), startPos.x(), endPos.x());
-            change.Add(QStringLiteral("Y"), startPos.y(), endPos.y());
-        }
-        change.Add(QStringLiteral("Width"), from.width(), to.width());
-        change.Add(QStringLiteral("Height"), from.height(), to.height());
-        BuildFloatAnimations(AAniItems, change.Names, change.Starts, change.Stops);
-    } else {
-        const TComRef com(target);
-        DirectProc = [com, movesPosition, endPos, to] {
-            if (!com)
-                return;
-            if (movesPosition)
-                com->SetPosition(endPos);
-            com->SetWidth(static_cast<float>(to.width()));
-            com->SetHeight(static_cast<float>(to.height()));
-        };
-    }
+    AnimateOrSetAnchored(AAniItems, movesPosition, startPos, endPos,
+                         {QStringLiteral("Width"), QStringLiteral("Height")}, {from.width(), from.height()},
+                         {to.width(), to.height()}, [](TVantComponent* ACom, const QPointF& ASize) {
+                             ACom->SetWidth(static_cast<float>(ASize.x()));
+                             ACom->SetHeight(static_cast<float>(ASize.y()));
+                         });
 }
 
 void TParser_CmdScaleState::doParseCommand(TVantAniList& AAniItems)
@@ -292,26 +263,12 @@ void TParser_CmdScaleState::doParseCommand(TVantAniList& AAniItems)
     const QPointF endPos = placeFor(to);
     const bool movesPosition = direction != smTopLeft;
 
-    if (IsNeedAniWork()) {
-        TPropChange change;
-        if (movesPosition) {
-            change.Add(QStringLiteral("X"), startPos.x(), endPos.x());
-            change.Add(QStringLiteral("Y"), startPos.y(), endPos.y());
-        }
-        change.Add(QStringLiteral("ScaleX"), from.x(), to.x());
-        change.Add(QStringLiteral("ScaleY"), from.y(), to.y());
-        BuildFloatAnimations(AAniItems, change.Names, change.Starts, change.Stops);
-    } else {
-        const TComRef com(target);
-        DirectProc = [com, movesPosition, endPos, to] {
-            if (!com)
-                return;
-            if (movesPosition)
-                com->SetPosition(endPos);
-            com->SetScaleX(static_cast<float>(to.x()));
-            com->SetScaleY(static_cast<float>(to.y()));
-        };
-    }
+    AnimateOrSetAnchored(AAniItems, movesPosition, startPos, endPos,
+                         {QStringLiteral("ScaleX"), QStringLiteral("ScaleY")}, from, to,
+                         [](TVantComponent* ACom, const QPointF& AScale) {
+                             ACom->SetScaleX(static_cast<float>(AScale.x()));
+                             ACom->SetScaleY(static_cast<float>(AScale.y()));
+                         });
 }
 
 void TParser_CmdRotateState::doParseCommand(TVantAniList& AAniItems)

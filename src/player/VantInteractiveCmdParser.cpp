@@ -5,6 +5,10 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 [[noreturn]] void RaiseParamError(const TInteractiveCommand* ACommand, const QString& AName, const QVariant& AValue)
@@ -23,26 +27,29 @@ double CmdParamFloat(const TInteractiveCommand* ACommand, const QString& AName)
     if (!value.isValid())
         return 0;
     double result = 0;
+    bool ok = true;
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QString:
-        if (!TryTextToFloat(value.toString(), result))
-            RaiseParamError(ACommand, AName, value);
-        return result;
-    default: {
-        bool ok = false;
+        ok = TryTextToFloat(value.toString(), result);
+        break;
+    default:
         result = value.toDouble(&ok);
-        if (!ok)
-            RaiseParamError(ACommand, AName, value);
-        return result;
+        break;
     }
-    }
+    // "nan" and "inf" read as numbers but are none.
+    if (!ok || !std::isfinite(result))
+        RaiseParamError(ACommand, AName, value);
+    return result;
 }
 
 int CmdParamInt(const TInteractiveCommand* ACommand, const QString& AName)
 {
-    return RoundHalfEven(CmdParamFloat(ACommand, AName));
+    // A stored value beyond what an int holds counts as the nearest one it holds.
+    const double value = std::clamp(CmdParamFloat(ACommand, AName), double(std::numeric_limits<int>::min()),
+                                    double(std::numeric_limits<int>::max()));
+    return RoundHalfEven(value);
 }
 
 bool CmdParamBool(const TInteractiveCommand* ACommand, const QString& AName)
@@ -148,4 +155,40 @@ void TVantInteractiveCmdParser::BuildFloatAnimations(TVantAniList& AAniItems, co
         ani->Loop = loop;
         AAniItems.append(ani);
     }
+}
+
+void TVantInteractiveCmdParser::AnimateOrSetAnchored(TVantAniList& AAniItems, bool AMovesPosition,
+                                                     const QPointF& AStartPos, const QPointF& AEndPos,
+                                                     const QStringList& AValueNames, const QPointF& AFrom,
+                                                     const QPointF& ATo,
+                                                     std::function<void(TVantComponent*, const QPointF&)> ASetValues)
+{
+    if (IsNeedAniWork()) {
+        QStringList names;
+        QList<double> starts;
+        QList<double> stops;
+        auto add = [&](const QString& AName, double AStart, double AStop) {
+            if (AStart == AStop)
+                return;
+            names << AName;
+            starts << AStart;
+            stops << AStop;
+        };
+        if (AMovesPosition) {
+            add(QStringLiteral("X"), AStartPos.x(), AEndPos.x());
+            add(QStringLiteral("Y"), AStartPos.y(), AEndPos.y());
+        }
+        add(AValueNames.value(0), AFrom.x(), ATo.x());
+        add(AValueNames.value(1), AFrom.y(), ATo.y());
+        BuildFloatAnimations(AAniItems, names, starts, stops);
+        return;
+    }
+    const QPointer<TVantComponent> com(TargetCom);
+    DirectProc = [com, AMovesPosition, AEndPos, ATo, set = std::move(ASetValues)] {
+        if (!com)
+            return;
+        if (AMovesPosition)
+            com->SetPosition(AEndPos);
+        set(com, ATo);
+    };
 }

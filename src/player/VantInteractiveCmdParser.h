@@ -10,6 +10,7 @@
 // parse time; a later parse replaces them.
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,14 @@ protected:
     // of names and stop values differ.
     void BuildFloatAnimations(TVantAniList& AAniItems, const QStringList& APropNames, const QList<double>& AStartValues,
                               const QList<double>& AStopValues);
+
+    // Resizing and scaling, which keep one point of the target in place: the position
+    // (when AMovesPosition) and the two values named, each animated only where its start
+    // and end differ, or set at once, the position first, then the values through
+    // ASetValues.
+    void AnimateOrSetAnchored(TVantAniList& AAniItems, bool AMovesPosition, const QPointF& AStartPos,
+                              const QPointF& AEndPos, const QStringList& AValueNames, const QPointF& AFrom,
+                              const QPointF& ATo, std::function<void(TVantComponent*, const QPointF&)> ASetValues);
 
     double ParamFloat(const QString& AName) const { return CmdParamFloat(Command, AName); }
     int ParamInt(const QString& AName) const { return CmdParamInt(Command, AName); }

@@ -1,8 +1,6 @@
 // Pointer handling of components on a fake clock: presses in the editor (selection frame,
 // rubber band, curve adjuster), and in preview clicks, double clicks, right clicks, long
 // presses, hover events, page jumps, external addresses, hit testing and restoring.
-#include <QCoreApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "components/InteractionServices.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
+#include "support/SceneMouse.h"
 
 using namespace vantplex::test;
 
@@ -87,16 +86,7 @@ protected:
         for (TVantComponent* com : all)
             com->SetIsPreview(false);
     }
-    // A left-button event of the scene at a scene point, as the view delivers it.
-    void Send(QEvent::Type AType, QPointF APos)
-    {
-        QGraphicsSceneMouseEvent e(AType);
-        e.setScenePos(APos);
-        e.setButton(Qt::LeftButton);
-        e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
-        e.setButtonDownScenePos(Qt::LeftButton, APos);
-        QCoreApplication::sendEvent(&Scene, &e);
-    }
+    void Send(QEvent::Type AType, QPointF APos) { SendSceneMouse(Scene, AType, APos); }
     static void Click(TVantComponent* ACom, Qt::MouseButton AButton = Qt::LeftButton, QPointF AAt = {10, 10})
     {
         const TShiftState shift = AButton == Qt::RightButton ? TShiftState{ssRight} : TShiftState{ssLeft};

@@ -2,15 +2,17 @@
 // hit testing, the align pass, PaintTo and mouse delivery.
 #include <QCoreApplication>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <algorithm>
 
 #include "components/VantControl.h"
+#include "support/SceneMouse.h"
 
 namespace {
+
+using vantplex::test::SendSceneMouse;
 
 // Fills its local rectangle with one colour.
 class TFillControl : public TVantControl {
@@ -48,16 +50,6 @@ QImage Snapshot(TVantControl& AControl, int AW, int AH, qreal AScale = 1)
     p.scale(AScale, AScale);
     AControl.PaintTo(p);
     return img;
-}
-
-void SendMouse(QGraphicsScene& AScene, QEvent::Type AType, QPointF AScenePos, Qt::MouseButton AButton = Qt::LeftButton)
-{
-    QGraphicsSceneMouseEvent e(AType);
-    e.setScenePos(AScenePos);
-    e.setButton(AButton);
-    e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(AButton));
-    e.setButtonDownScenePos(AButton, AScenePos);
-    QCoreApplication::sendEvent(&AScene, &e);
 }
 
 // A scene holding one top-level control.
@@ -218,12 +210,12 @@ TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
     auto* b = new TFillControl(Qt::blue, root);
     b->SetBounds(50, 0, 40, 40);
 
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
     EXPECT_EQ(a->Log, QStringList({"down"}));
     EXPECT_EQ(a->LastX, 10);
     EXPECT_EQ(a->LastY, 20);
     // Without capture the release goes to the control under the pointer.
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
     EXPECT_EQ(b->Log, QStringList({"up"}));
     EXPECT_EQ(a->Log, QStringList({"down"}));
     // One hovered control at a time: b now, a no longer.
@@ -234,13 +226,13 @@ TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
     a->Log.clear();
     b->Log.clear();
     a->SetAutoCapture(true);
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 20});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {60, 10});
     EXPECT_EQ(a->Log, QStringList({"down", "up"}));
     EXPECT_TRUE(b->Log.isEmpty());
     // A double click arrives as a press with the double flag, then DblClick.
     a->Log.clear();
-    SendMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {10, 10});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {10, 10});
     EXPECT_EQ(a->Log, QStringList({"down2", "dbl"}));
 }
 

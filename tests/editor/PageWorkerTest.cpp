@@ -16,6 +16,10 @@
 #include "project/VantKinds.h"
 #include "project/VantMasterPage.h"
 
+// The test classes have internal linkage, so that the program's own master class can
+// share the name (which the factory checks) without a clash.
+namespace {
+
 // A master instance for the tests: it writes its master's ID back as it read it; with
 // ThrowOnWrite it fails to write itself.
 class TVantMaster : public TVantGroup {
@@ -49,6 +53,8 @@ public:
         (AGroup->*insert)(ACom, -1);
     }
 };
+
+} // namespace
 
 namespace vantplex::test {
 namespace {
@@ -227,6 +233,55 @@ namespace {
         EXPECT_NE(ElementText(page->GetPageDocument()->GetControlsData()), before);
         Worker->Clear(false, false);
         SetComFactory(GetVantFactory());
+    }
+
+    TEST_F(PageWorkerTest, APageThatCannotBeSavedKeepsItsComponentsWhenAnotherIsLoaded)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
+        SetComFactory(&factory);
+        Document->MasterModule()->AddMaster(QString::fromUtf8(MasterElement(KMasterID, 0)), QImage());
+        TVantPage* first = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A1", 10, 0) +
+                                                    MasterElement("B1000000-0000-4000-8000-0000000000A2", 1)));
+        TVantPage* second = AddPage(QByteArray());
+        ASSERT_TRUE(Worker->LoadPage(first, false, false));
+        const std::string before = ElementText(first->GetPageDocument()->GetControlsData());
+        QStringList errors;
+        Worker->OnError = [&](QObject*, const QString& AMessage) { errors << AMessage; };
+        Worker->RootGroup()->Items().first()->SetX(500);
+
+        TVantMaster::ThrowOnWrite = true;
+        EXPECT_FALSE(Worker->LoadPage(second, false, true));
+        TVantMaster::ThrowOnWrite = false;
+        EXPECT_EQ(errors, QStringList({"ErrSavePage", "ErrLoadPage"}));
+        // The edit is still on the canvas and the page still shown, nothing half written.
+        EXPECT_EQ(Worker->CurrentPage(), first);
+        ASSERT_EQ(Worker->RootGroup()->Items().size(), 2);
+        EXPECT_EQ(Worker->RootGroup()->Items().first()->X(), 500);
+        EXPECT_EQ(Worker->Status(), WsNormal);
+        EXPECT_EQ(ElementText(first->GetPageDocument()->GetControlsData()), before);
+
+        ASSERT_TRUE(Worker->LoadPage(second, false, true));
+        EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "500");
+        Worker->Clear(false, false);
+        SetComFactory(GetVantFactory());
+    }
+
+    TEST_F(PageWorkerTest, APageFileWithoutControlsGetsTheElementWhenSaved)
+    {
+        TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A1", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        pugi::xml_node root = page->GetPageDocument()->GetRootNode();
+        root.remove_child("controls");
+        ASSERT_FALSE(page->GetPageDocument()->GetControlsData());
+
+        EXPECT_TRUE(Worker->SavePageComsData(false));
+        const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+        ASSERT_TRUE(controls);
+        EXPECT_STREQ(controls.attribute("controlCount").value(), "1");
+        EXPECT_STREQ(controls.first_child().attribute("controlID").value(), "B1000000-0000-4000-8000-0000000000A1");
+        Worker->Clear(false, false);
     }
 
     TEST_F(PageWorkerTest, MasterUsedThreeTimesIsReportedWithCountThree)

@@ -49,14 +49,17 @@ bool NeverBackwards(const QList<QPair<int, qint64>>& progress)
     return true;
 }
 
-// Starts a memory download of URL that keeps its body in Body when it completes.
-TMemoryDownload* StartMemoryDownload(const QString& URL, TTransfer& T, QByteArray& Body)
+// Starts a memory download of URL that keeps its body in Body (and its size in TotalBytes) when it
+// completes; the downloader frees itself after that report, so nothing may be read from it later.
+TMemoryDownload* StartMemoryDownload(const QString& URL, TTransfer& T, QByteArray& Body, qint64* TotalBytes = nullptr)
 {
     auto* d = new TMemoryDownload(nullptr, URL);
     Watch(d, T);
-    d->OnCompleteProc = [&T, &Body, d] {
+    d->OnCompleteProc = [&T, &Body, d, TotalBytes] {
         T.Completed = true;
         Body = d->Data();
+        if (TotalBytes)
+            *TotalBytes = d->TotalBytes();
     };
     d->Start();
     return d;
@@ -343,7 +346,8 @@ TEST_F(DownloadTest, SocketClientReportsEveryChunkWithSpeed)
     SetGlobalProxyParams(SocksProxy());
     TTransfer t;
     QByteArray body;
-    TMemoryDownload* d = StartMemoryDownload(Server->HttpUrl("/bytes?n=100000&chunk=10000&delay=20"), t, body);
+    qint64 totalBytes = -1;
+    StartMemoryDownload(Server->HttpUrl("/bytes?n=100000&chunk=10000&delay=20"), t, body, &totalBytes);
     ASSERT_TRUE(WaitUntil([&] { return t.Done(); }));
     ASSERT_TRUE(t.Completed);
     EXPECT_EQ(body, Pattern(100000));
@@ -356,7 +360,7 @@ TEST_F(DownloadTest, SocketClientReportsEveryChunkWithSpeed)
     for (const auto& p : t.Progress)
         anySpeed = anySpeed || p.second > 0;
     EXPECT_TRUE(anySpeed);
-    EXPECT_EQ(d->TotalBytes(), 100000);
+    EXPECT_EQ(totalBytes, 100000);
 }
 
 TEST_F(DownloadTest, ServerFileNamesAreReducedToABaseName)

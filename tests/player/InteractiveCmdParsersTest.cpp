@@ -2,6 +2,7 @@
 // produces (a direct procedure or animations with their settings), the anchors of
 // resizing, scaling and turning, the panels' commands, and parameter reading.
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "PlayerFixture.h"
 #include "interactions/InteractiveCommandMap.h"
@@ -470,6 +471,18 @@ TEST_F(InteractiveCmdParsersTest, ParametersReadAsNumbers)
     EXPECT_THROW(CmdParamBool(&command, "P"), EInteractiveParamError);
     // "Delay" reads 0 when missing.
     EXPECT_EQ(CmdParamInt(&command, "Delay"), 0);
+    // Stored values are outside input: no number for "nan" or "inf", and whole numbers
+    // beyond an int's range end at its bounds.
+    for (const QVariant& value : {QVariant(QStringLiteral("nan")), QVariant(QStringLiteral("-inf")),
+                                  QVariant(std::numeric_limits<double>::quiet_NaN())}) {
+        SetParam(&command, "P", value);
+        EXPECT_THROW(CmdParamFloat(&command, "P"), EInteractiveParamError) << value.toString().toStdString();
+        EXPECT_THROW(CmdParamInt(&command, "P"), EInteractiveParamError) << value.toString().toStdString();
+    }
+    SetParam(&command, "P", QStringLiteral("1e20"));
+    EXPECT_EQ(CmdParamInt(&command, "P"), std::numeric_limits<int>::max());
+    SetParam(&command, "P", -1e300);
+    EXPECT_EQ(CmdParamInt(&command, "P"), std::numeric_limits<int>::min());
 }
 
 TEST_F(InteractiveCmdParsersTest, AnimatedPropertyPaths)

@@ -433,6 +433,35 @@ TEST_F(InteractiveManagerTest, CommandsThatCannotRunReportAtOnce)
     EXPECT_EQ(Finished, QStringList({"source"}));
 }
 
+TEST_F(InteractiveManagerTest, StoredTimesBeyondAnIntAreHeldAtItsBounds)
+{
+    // Parameters come from project files: a duration or delay of 1e12 ms must neither
+    // overflow nor end at once.
+    TVantComponent* source = Box("source");
+    TVantComponent* slow = Box("slow", {0, 100});
+    TVantComponent* late = Box("late", {0, 150});
+    TVantComponent* broken = Box("broken", {0, 200});
+    AddCommand(source, slow, "Move", {{"AniInterpolation", 1}, {"AniDuration", "1e12"}, {"AniAutoReverse", true}});
+    AddCommand(source, late, "Move", {{"AniInterpolation", 1}, {"AniDuration", 200}, {"Delay", "1e12"}});
+    AddCommand(source, broken, "Move", {{"AniInterpolation", 1}, {"AniDuration", 200}, {"Delay", "nan"}});
+    Behaviour(source)->ExecMode = emParallel;
+    EnterPreview();
+
+    FireAndStart(source);
+    At(1000);
+    EXPECT_GT(slow->X(), 0);
+    EXPECT_LT(slow->X(), 1);
+    EXPECT_FLOAT_EQ(late->X(), 0);
+    EXPECT_FLOAT_EQ(broken->X(), 0) << "a delay that is no number does not run the command";
+    EXPECT_TRUE(Manager()->IsComRunning(slow));
+    EXPECT_TRUE(Manager()->IsComRunning(late));
+    EXPECT_FALSE(Manager()->IsComRunning(broken));
+    Manager()->TerminateAll();
+    EXPECT_FLOAT_EQ(slow->X(), 200);
+    EXPECT_FLOAT_EQ(late->X(), 0);
+    EXPECT_EQ(Manager()->State(), wsNone);
+}
+
 TEST_F(InteractiveManagerTest, BehaviourWithoutCheckedTargetsFinishesAtOnce)
 {
     TVantComponent* source = Box("source");

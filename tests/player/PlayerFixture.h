@@ -3,8 +3,7 @@
 // components and stand-ins for the panels that commands drive, helpers that add
 // interactions the way the interaction editor does, and a clock read from the moment a
 // behaviour's deferred start ran.
-#include <QCoreApplication>
-#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
 #include "support/FakeClockAnimationDriver.h"
+#include "support/SceneMouse.h"
 
 namespace vantplex::test {
 
@@ -63,6 +63,22 @@ inline void SetParam(TInteractiveCommand* ACommand, const QString& AName, const 
 }
 
 using TParams = QList<std::pair<QString, QVariant>>;
+
+// A left click through the scene at the middle of the component.
+inline void ClickThroughScene(QGraphicsScene& AScene, TVantComponent* ACom)
+{
+    ClickScene(AScene, ACom->LocalToAbsolute(QPointF(ACom->Width() / 2, ACom->Height() / 2)));
+}
+
+// Every component of the page, and its root group, enters or leaves preview.
+inline void SetPagePreview(TVantGroup* ARoot, bool AValue)
+{
+    QList<TVantComponent*> all;
+    ARoot->GetAllChildComs(all);
+    for (TVantComponent* com : std::as_const(all))
+        com->SetIsPreview(AValue);
+    ARoot->SetIsPreview(AValue);
+}
 
 class PlayerTest : public GroupTestBase {
 protected:
@@ -122,22 +138,14 @@ protected:
     void EnterPreview()
     {
         Worker.Preview = true;
-        QList<TVantComponent*> all;
-        Root->GetAllChildComs(all);
-        for (TVantComponent* com : all)
-            com->SetIsPreview(true);
-        Root->SetIsPreview(true);
+        SetPagePreview(Root, true);
     }
     void LeavePreview()
     {
         Manager()->TerminateFinishProc = nullptr;
         Manager()->TerminateAll();
         Worker.Preview = false;
-        QList<TVantComponent*> all;
-        Root->GetAllChildComs(all);
-        for (TVantComponent* com : all)
-            com->SetIsPreview(false);
-        Root->SetIsPreview(false);
+        SetPagePreview(Root, false);
     }
     // Starts the source's interaction of the event as a preview event does.
     static void Fire(TVantComponent* ASource, const QString& AEvent = EventClick)
@@ -155,22 +163,7 @@ protected:
     static qint64 Now() { return TVantClock::NowMs() - T0; }
     // Moves the clock to time T after the deferred start.
     static void At(qint64 T) { TVantClock::Advance(T0 + T - TVantClock::NowMs()); }
-    // A left click through the scene at the middle of the component.
-    void Click(TVantComponent* ACom)
-    {
-        const QPointF at = ACom->LocalToAbsolute(QPointF(ACom->Width() / 2, ACom->Height() / 2));
-        auto send = [this, at](QEvent::Type AType) {
-            QGraphicsSceneMouseEvent e(AType);
-            e.setScenePos(at);
-            e.setButton(Qt::LeftButton);
-            e.setButtons(AType == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
-            e.setButtonDownScenePos(Qt::LeftButton, at);
-            QCoreApplication::sendEvent(&Scene, &e);
-        };
-        send(QEvent::GraphicsSceneMouseMove);
-        send(QEvent::GraphicsSceneMousePress);
-        send(QEvent::GraphicsSceneMouseRelease);
-    }
+    void Click(TVantComponent* ACom) { ClickThroughScene(Scene, ACom); }
 
     std::unique_ptr<TFakeClockAnimationDriver> Driver;
     static inline qint64 T0 = 0;

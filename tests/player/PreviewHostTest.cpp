@@ -4,8 +4,6 @@
 // preview while the player is busy.
 #include <QFile>
 #include <QGraphicsScene>
-#include <QCoreApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <gtest/gtest.h>
 
 #include "components/InteractionServices.h"
@@ -20,6 +18,7 @@
 #include "project/VantFactory.h"
 #include "support/FakeClockAnimationDriver.h"
 #include "support/TestEnv.h"
+#include "PlayerFixture.h"
 
 using namespace vantplex::test;
 
@@ -43,6 +42,14 @@ public:
     }
 };
 
+// A component that can keep its page from being left.
+class TRefusingKind : public TVantComponent {
+public:
+    using TVantComponent::TVantComponent;
+    bool doBeforeSkipPage() override { return !Refuse; }
+    bool Refuse = true;
+};
+
 QString ReadFixture(const QString& AName)
 {
     QFile file(FixturePath(AName));
@@ -59,6 +66,7 @@ public:
         Factory.RegisterClass<TVantGroup>("__group__");
         Factory.RegisterClass<TPlainButton>("Button");
         Factory.RegisterClass<TStubbornKind>("Stubborn");
+        Factory.RegisterClass<TRefusingKind>("Refusing");
         SetComFactory(&Factory);
         Worker.Page = &Page;
         Worker.Params.VantPlatform = MtDesktop;
@@ -83,10 +91,14 @@ public:
     }
     void SkipToPage(const QString& APageID, TVantLink*) override { Show(APageID, true); }
 
-    // Shows a page the way the preview does: once no interaction runs any more.
+    // Shows a page the way the preview does: once no interaction runs any more and the
+    // page shown agrees to be left.
     void Show(const QString& APageID, bool AAddToHistory)
     {
-        LoadPageWhenInteractionsStopped([this, APageID, AAddToHistory] { Load(APageID, AAddToHistory); });
+        if (!Root)
+            Load(APageID, AAddToHistory);
+        else
+            LoadPageInPreviewState(Root, [this, APageID, AAddToHistory] { Load(APageID, AAddToHistory); });
     }
     TVantComponent* Com(const QString& AID) const { return Root ? Root->GetComByID(AID, true) : nullptr; }
     QList<TVantComponent*> All() const
@@ -101,23 +113,9 @@ public:
         GetInteractiveManager()->TerminateFinishProc = nullptr;
         GetInteractiveManager()->TerminateAll();
         Worker.Preview = false;
-        for (TVantComponent* com : All())
-            com->SetIsPreview(false);
+        SetPagePreview(Root, false);
     }
-    // A left click through the scene at the middle of the component.
-    void Click(TVantComponent* ACom)
-    {
-        const QPointF at = ACom->LocalToAbsolute(QPointF(ACom->Width() / 2, ACom->Height() / 2));
-        for (QEvent::Type type :
-             {QEvent::GraphicsSceneMouseMove, QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-            QGraphicsSceneMouseEvent e(type);
-            e.setScenePos(at);
-            e.setButton(Qt::LeftButton);
-            e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
-            e.setButtonDownScenePos(Qt::LeftButton, at);
-            QCoreApplication::sendEvent(&Scene, &e);
-        }
-    }
+    void Click(TVantComponent* ACom) { ClickThroughScene(Scene, ACom); }
 
     TTestKindFactory Factory;
     QGraphicsScene Scene;
@@ -135,8 +133,6 @@ private:
     void Load(const QString& APageID, bool AAddToHistory)
     {
         Log << "load " + APageID;
-        for (TVantComponent* com : All())
-            com->RestorePropsForInteraction();
         if (AAddToHistory && !Current.isEmpty())
             History << Current;
         Current = APageID;
@@ -335,6 +331,47 @@ TEST_F(PreviewHostTest, PreviewDoesNotStartWhilePlayerStaysBusy)
     TVantClock::Advance(10);
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(Host->Messages.size(), 1);
+}
+
+TEST_F(PreviewHostTest, PageLoadRestoresFirstAndWaitsForThePageToAgree)
+{
+    auto* refusing = static_cast<TRefusingKind*>(Host->Root->CreateNewCom("Refusing", QPointF(300, 250), false));
+    ASSERT_TRUE(refusing);
+    TVantComponent* mover = Com("mover");
+    Host->Click(mover);
+    TVantClock::Advance(110);
+    EXPECT_FLOAT_EQ(mover->X(), 110);
+
+    // Running interactions are terminated first (the move jumps to its end), then what
+    // they changed is written back; the page refuses to be left, so nothing more runs.
+    int afters = 0;
+    float moverAtLoad = -1;
+    auto load = [&] {
+        moverAtLoad = mover->X();
+        Host->Log << "load second";
+    };
+    LoadPageInPreviewState(Host->Root, load, [&afters] { ++afters; });
+    EXPECT_EQ(GetInteractiveManager()->State(), wsNone);
+    EXPECT_FLOAT_EQ(mover->X(), 10);
+    EXPECT_EQ(afters, 0);
+    EXPECT_FLOAT_EQ(moverAtLoad, -1);
+
+    refusing->Refuse = false;
+    Host->Click(mover);
+    TVantClock::Advance(110);
+    LoadPageInPreviewState(Host->Root, load, [&afters] { ++afters; });
+    EXPECT_FLOAT_EQ(moverAtLoad, 10) << "restored before the load";
+    EXPECT_EQ(afters, 1);
+
+    // Outside preview the load is refused.
+    Host->Worker.Preview = false;
+    try {
+        LoadPageInPreviewState(Host->Root, load);
+        ADD_FAILURE() << "no exception";
+    } catch (const TVantException& E) {
+        EXPECT_EQ(E.Message(), "Can not use this method in no-preview state.");
+    }
+    EXPECT_EQ(afters, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace vantplex::test {
 
@@ -47,7 +48,14 @@ public:
     QWidget* GetControl() override { return nullptr; }
     TProjectStatus GetProjectStatus() override { return Status; }
     void SetProjectStatus(TProjectStatus status) override { Status = status; }
-    void BeforeSave() override { Calls << "BeforeSave"; }
+    // Runs in BeforeSave (a test raises its error there).
+    std::function<void()> BeforeSaveHook;
+    void BeforeSave() override
+    {
+        Calls << "BeforeSave";
+        if (BeforeSaveHook)
+            BeforeSaveHook();
+    }
     void AfterSave() override { Calls << "AfterSave"; }
     void BeforeImportFragment() override {}
     void AfterImportFragment(TVantModule*) override {}

@@ -4,6 +4,9 @@
 #include "project/ProjectManagerTestSupport.h"
 #include "project/recent/HistoryProjectManager.h"
 
+#include <functional>
+#include <stdexcept>
+
 using namespace vantplex::test;
 
 namespace {
@@ -315,6 +318,46 @@ TEST_F(ProjectManagerTest, BusyDisplayOrManagerBlocksSaving)
     EXPECT_NE(ReadBytes(path), before);
 }
 
+TEST_F(ProjectManagerTest, FailedSaveOrSaveAsTellsWhatWentWrongAndWritesNothing)
+{
+    const QString path = MakeProject("shop.vx");
+    const QString copy = PathOf("copy.vx");
+    auto manager = Open(path);
+    const QByteArray before = ReadBytes(path);
+    const QString restart =
+        "Ok:抱歉，检测到保存项目出现异常。\r\n为确保你的数据不会受到严重损坏，请重启软件后再进行设计。";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Raise;
+        QStringList Messages; // of the prompt object
+        QStringList Boxes;
+    };
+    const TCase cases[] = {
+        {"the program's own error", [] { throw TVantException("自己的消息"); }, {"自己的消息"}, {}},
+        {"a missing file", [] { throw EFileNotFound("a.vx"); }, {"“a.vx”，文件不存在。"}, {}},
+        {"a target that cannot be replaced", [] { throw EDeleteFileError("b.vx"); }, {kSaveError}, {}},
+        {"an unexpected error", [] { throw std::runtime_error("boom"); }, {}, {restart}},
+    };
+    for (const TCase& c : cases) {
+        for (const bool saveAs : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (saveAs ? ", save as" : ", save"));
+            manager->AddPage("新页", manager->GetMainModule());
+            Messages.clear();
+            Boxes.clear();
+            FakeDisplay(*manager)->BeforeSaveHook = c.Raise;
+            EXPECT_FALSE(saveAs ? manager->SaveAs(copy) : manager->Save());
+            EXPECT_EQ(Messages, c.Messages);
+            EXPECT_EQ(Boxes, c.Boxes);
+            EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            EXPECT_EQ(manager->WorkerStatus, TWorkerStatus::psNormal);
+        }
+    }
+    FakeDisplay(*manager)->BeforeSaveHook = nullptr;
+    EXPECT_TRUE(manager->Save());
+    EXPECT_NE(ReadBytes(path), before);
+}
+
 TEST_F(ProjectManagerTest, ReloadBacksUpAndPutsTheBackupBackWhenReopeningFails)
 {
     const QString path = MakeProject("shop.vx");
@@ -368,6 +411,13 @@ TEST_F(ProjectManagerTest, ClassifyPagesNeedsTwoItemsOfOneParent)
 
     manager->Move(two, deep->GetParentModule());
     EXPECT_EQ(two->GetParentModule(), deep->GetParentModule());
+    // Never into itself or below itself: the module and its pages would leave the tree.
+    TVantPageItem* outer = deep->GetParentModule()->GetParentModule();
+    TVantPageItem* outerParent = outer->GetParentModule();
+    manager->Move(outer, deep->GetParentModule());
+    manager->Move(outer, outer);
+    EXPECT_EQ(outer->GetParentModule(), outerParent);
+    EXPECT_EQ(manager->Finder.FindPageByTitle("深页"), deep);
     // The largest width and the largest height, of different pages, below the items.
     deep->GetPageDocument()->SetPageSize(QSize(1200, 1600));
     one->GetPageDocument()->SetPageSize(QSize(1400, 900));

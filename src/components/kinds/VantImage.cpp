@@ -8,7 +8,6 @@
 #include "components/VantComGraphics.h"
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
-#include "foundation/core/Rounding.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -282,8 +281,8 @@ QImage TVantImage::FitPicture(const QImage& APicture) const
 
 QImage TVantImage::MaskPicture(const QImage& APicture)
 {
-    const QSizeF area = FitArea();
-    QImage masked(RoundHalfEven(area.width()), RoundHalfEven(area.height()), QImage::Format_ARGB32_Premultiplied);
+    // The fitted picture's own size: a rounded-up area would leave a clear edge column or row.
+    QImage masked(APicture.size(), QImage::Format_ARGB32_Premultiplied);
     if (masked.isNull())
         return QImage();
     masked.fill(Qt::transparent);

@@ -115,7 +115,8 @@ void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue)
 float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault)
 {
     float value = ADefault;
-    return TryXmlTextToFloat(XmlChildText(AProps, AName), value) ? value : ADefault;
+    // "nan", "inf" or a number beyond float's range are no sizes a page can hold.
+    return TryXmlTextToFloat(XmlChildText(AProps, AName), value) && std::isfinite(value) ? value : ADefault;
 }
 
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)

@@ -84,7 +84,7 @@ QSizeF KindTextSize(const QString& AText, const QFont& AFont);
 // ---- children of "controlProperties" ----
 
 // A number child: written in general form with "."; read with "." or ",", ADefault when
-// missing or no number.
+// missing, no number or not finite.
 void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue);
 float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault);
 // An integer child; ADefault when missing or no integer.

@@ -127,8 +127,8 @@ void TVantList::DrawFace(QPainter& ACanvas)
     const qreal H = Height();
     const QRectF area = BorderVisible() ? GetContentRect() : LocalRect();
     const qreal scrollBar = ShowVerticalScrollBar() ? GetScrollBarWidth() : 0;
-    // A stored height below one pixel would give endless rows.
-    const qreal h = std::max<qreal>(FItemHeight.FValue, 1);
+    // A height below one pixel would give endless rows, one that is no number none.
+    const qreal h = std::isfinite(FItemHeight.FValue) ? std::max<qreal>(FItemHeight.FValue, 1) : 1;
 
     ACanvas.fillRect(area, QColor::fromRgba(Color()));
     const int rows = area.height() > 0 ? static_cast<int>(std::ceil(area.height() / h)) : 0;

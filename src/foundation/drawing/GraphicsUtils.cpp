@@ -58,27 +58,35 @@ QImage CopyPixels(const QImage& image, const QRect& rect, qreal scale)
 
 // ---- TWidgetPaintable ----
 
+QRect TWidgetPaintable::Area() const
+{
+    return FArea.isEmpty() ? QRect(QPoint(), FWidget->size()) : FArea;
+}
+
 QSizeF TWidgetPaintable::PaintSize() const
 {
-    return FWidget ? QSizeF(FWidget->size()) : QSizeF();
+    return FWidget ? QSizeF(Area().size()) : QSizeF();
 }
 
 QPointF TWidgetPaintable::PaintPosition() const
 {
-    return FWidget ? QPointF(FWidget->pos()) : QPointF();
+    return FWidget ? QPointF(FWidget->pos() + Area().topLeft()) : QPointF();
 }
 
 void TWidgetPaintable::PaintTo(QPainter& painter, const QRectF& target)
 {
-    if (!FWidget || FWidget->width() <= 0 || FWidget->height() <= 0)
+    if (!FWidget)
+        return;
+    const QRect area = Area();
+    if (area.width() <= 0 || area.height() <= 0)
         return;
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / FWidget->width(), target.height() / FWidget->height());
+    painter.scale(target.width() / area.width(), target.height() / area.height());
     QWidget::RenderFlags flags = QWidget::DrawChildren;
     if (!FWidget->testAttribute(Qt::WA_TranslucentBackground))
         flags |= QWidget::DrawWindowBackground;
-    FWidget->render(&painter, QPoint(), QRegion(), flags);
+    FWidget->render(&painter, QPoint(), FArea.isEmpty() ? QRegion() : QRegion(area), flags);
     painter.restore();
 }
 
@@ -846,8 +854,10 @@ QImage ReadPictureFile(const QString& fileName)
 {
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
+    // The decoders' own limit (process-wide) refuses more, also for formats that cannot tell
+    // their size beforehand.
+    QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
     const QSize size = reader.size();
-    // Formats that cannot tell their size beforehand stay under Qt's own allocation limit.
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > MaxPictureFileBytes)
         return QImage();
     QImage picture;

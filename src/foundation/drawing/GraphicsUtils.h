@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -49,17 +50,21 @@ public:
     virtual qreal DisplayScale() const { return 1.0; }
 };
 
-// IPaintableControl over a QWidget (rendered with QWidget::render, children included).
+// IPaintableControl over a QWidget (rendered with QWidget::render, children included),
+// or over one area of it (widget coordinates; an empty area is the whole widget).
 class TWidgetPaintable : public IPaintableControl {
 public:
-    explicit TWidgetPaintable(QWidget* widget) : FWidget(widget) {}
+    explicit TWidgetPaintable(QWidget* widget, const QRect& area = QRect()) : FWidget(widget), FArea(area) {}
     QSizeF PaintSize() const override;
     QPointF PaintPosition() const override;
     void PaintTo(QPainter& painter, const QRectF& target) override;
     qreal DisplayScale() const override;
 
 private:
+    QRect Area() const;
+
     QWidget* FWidget;
+    QRect FArea;
 };
 
 // Which sides of a rectangle's border are drawn; text form "-1|-1|-1|-1" (left, top,

@@ -15,6 +15,7 @@
 #include "project/VantPageDocument.h"
 #include "project/backups/BackupManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "project/tree/VantSimpleProjectTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -425,6 +426,8 @@ void TProjectManager::CreateProjectDisplay(QWidget* owner)
     FDisplayParent = owner;
     if (DisplayFactory())
         ProjectDisplay = DisplayFactory()(this, owner);
+    else
+        ProjectDisplay = std::make_unique<TVantSimpleProjectTree>(owner, this);
 }
 
 void TProjectManager::DoCreateBackupManager()
@@ -695,33 +698,28 @@ bool TProjectManager::CreateNew(QWidget* parent, const TVantProjectParams& param
 
 bool TProjectManager::Save()
 {
-    try {
-        DoSave();
-        return true;
-    } catch (const EFileNotFound& e) {
-        Alert(QStringLiteral("“%1”，文件不存在。").arg(e.Message()));
-    } catch (const TVantException& e) {
-        Alert(e.Message());
-    } catch (...) {
-        TVantLogger::Submit(QStringLiteral("TProjectManager.Save"));
-        ShowSaveFailure();
-    }
-    return false;
+    return ReportSaving([this] { DoSave(); }, QStringLiteral("TProjectManager.Save"));
 }
 
 bool TProjectManager::SaveAs(const QString& fileName)
 {
+    return ReportSaving([this, &fileName] { DoSaveAs(fileName); }, QStringLiteral("TVantProjectTree.DoSaveAs"));
+}
+
+bool TProjectManager::ReportSaving(const std::function<void()>& save, const QString& logLocation)
+{
     try {
-        DoSaveAs(fileName);
+        save();
         return true;
     } catch (const EDeleteFileError&) {
+        // The target could not be replaced (another instance holds it).
         Alert(kSaveErrorText);
     } catch (const EFileNotFound& e) {
         Alert(QStringLiteral("“%1”，文件不存在。").arg(e.Message()));
     } catch (const TVantException& e) {
         Alert(e.Message());
     } catch (...) {
-        TVantLogger::Submit(QStringLiteral("TVantProjectTree.DoSaveAs"));
+        TVantLogger::Submit(logLocation);
         ShowSaveFailure();
     }
     return false;
@@ -887,6 +885,10 @@ void TProjectManager::Move(TVantPageItem* pageItem, TVantPageItem* targetItem)
 {
     if (!pageItem || !targetItem)
         return;
+    // Into itself or below itself the item would leave the tree, and its pages with it.
+    for (TVantPageItem* item = targetItem; item; item = item->GetParentModule())
+        if (item == pageItem)
+            return;
     if (TVantPageItem* parent = pageItem->GetParentModule())
         parent->Remove(pageItem, false);
     targetItem->Add(pageItem, false);

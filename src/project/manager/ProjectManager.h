@@ -150,6 +150,7 @@ public:
     TVantPage* AddPage(const QString& name, TVantPageItem* parentModule);
     // A new module "分组" in the common parent of two or more items, holding them.
     TVantModule* ClassifyPages(const QList<TVantPageItem*>& list);
+    // Nothing when the target is the item itself or lies below it.
     void Move(TVantPageItem* pageItem, TVantPageItem* targetItem);
     // The largest width and height over the pages of list and all pages below them: page
     // sizes, or the extent of their components.
@@ -176,7 +177,9 @@ public:
     void SendCreatePageMessage(TVantPageItem* pageItem) override;
     void SendRemovePageMessage(TVantPageItem* pageItem) override;
 
-    // Makes the display of a project (the project panel registers how at start-up).
+    // Makes the display of a project (the project panel registers how at start-up);
+    // without a factory the display is a TVantSimpleProjectTree under the parent, which
+    // must outlive the manager's display.
     using TDisplayFactory = std::function<std::unique_ptr<IProjectDisplay>(TProjectManager* manager, QWidget* parent)>;
     static void SetDisplayFactory(TDisplayFactory factory);
 
@@ -216,6 +219,10 @@ protected:
     // Writes bytes as the project file fileName; afterwards this manager's lock is on the
     // file the name holds. Raises EFileSaveError; the file is unchanged then.
     void WriteProjectFile(const QString& fileName, const QByteArray& bytes, const QString& checkpoint);
+    // Runs a save and tells the user what went wrong: a file that cannot be replaced or
+    // is missing, the program's own message, or an unexpected error (logged at
+    // logLocation, shown with the help link). False after an error.
+    bool ReportSaving(const std::function<void()>& save, const QString& logLocation);
     // Shows an unexpected saving error with the help link.
     void ShowSaveFailure();
     // Frees the display (and its control).

@@ -86,6 +86,30 @@ TEST_F(ItemKindsTest, ListRowsTakeSelectedInterlaceAndOwnColours)
     }
 }
 
+TEST_F(ItemKindsTest, ListDrawsItsRowLinesBetweenRowsOnly)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* list = Make<TVantList>("List");
+        list->SetBorderVisible(false);
+        list->SetHeight(100);
+        list->SetIsInterlace(false);
+        list->SetSelectedColor(0xFFFFFFFF);
+        list->SetText(QStringLiteral(" \n \n \n "));
+        list->SetColor(0xFFFFFFFF);
+        EXPECT_FALSE(InkInRows(Render(list), 0, 99));
+        list->SetShowHLine(true);
+        const QImage image = Render(list);
+        // Lines at 25, 50 and 75 over the whole width; none at the bottom edge.
+        for (int y : {25, 50, 75})
+            EXPECT_TRUE(InkInRows(image.copy(0, y - 2, 168, 4), 0, 3)) << y;
+        for (int y : {12, 37, 62, 87, 98})
+            EXPECT_FALSE(InkInRows(image.copy(0, y, 168, 1), 0, 0)) << y;
+        EXPECT_TRUE(InkInRows(image.copy(160, 23, 8, 4), 0, 3)) << "the line reaches the right end";
+        ClearPage();
+    }
+}
+
 TEST_F(ItemKindsTest, ListItemsOwnTheirLinksAndEntriesAlsoBelowTheBox)
 {
     auto* list = Make<TVantList>("List");
@@ -156,6 +180,19 @@ TEST_F(ItemKindsTest, ListReadsItsChildrenAndAMissingRowHeightAsTen)
     copy->SetText(QStringLiteral("a\nb\nc\nd\ne"));
     Render(copy);
     EXPECT_EQ(copy->Links().Items()[3]->Area.Coords, QRectF(0, 30, 168, 10));
+
+    // Numbers a row height cannot be read as a missing one; the list still draws.
+    for (const char* text : {"nan", "inf", "-inf", "1e300"}) {
+        props.append_child("itemHeight").text().set(text);
+        copy->SetXmlNode(element);
+        EXPECT_EQ(copy->ItemHeight()->FValue, 10) << text;
+        Render(copy);
+        const QRectF content = copy->GetContentRect();
+        EXPECT_EQ(copy->Links().Items()[1]->Area.Coords,
+                  QRectF(content.left(), content.top() + 10, content.width(), 10))
+            << text;
+        props.remove_child("itemHeight");
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -237,9 +274,12 @@ TEST_F(ItemKindsTest, BreadCrumbsGapReadsWithItsRange)
     EXPECT_EQ(crumbs->GAP()->FMin, 12);
     EXPECT_EQ(crumbs->GAP()->FMax, 40);
     EXPECT_EQ(crumbs->GAP()->FFrequency, 4);
-    props.child("gap").text().set("wide");
-    crumbs->SetXmlNode(element);
-    EXPECT_EQ(crumbs->GAP()->FValue, 12);
+    for (const char* text : {"wide", "nan", "inf", "1e300"}) {
+        props.child("gap").text().set(text);
+        crumbs->SetXmlNode(element);
+        EXPECT_EQ(crumbs->GAP()->FValue, 12) << text;
+        EXPECT_TRUE(std::isfinite(crumbs->Width())) << text;
+    }
     // Published as "GAP"; reached by name whatever the case.
     crumbs->SetComponentPropValue("gap", 16);
     EXPECT_EQ(crumbs->GetComponentPropValue("GAP").toFloat(), 16);

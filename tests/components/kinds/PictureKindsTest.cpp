@@ -137,6 +137,12 @@ TEST_F(PictureKindsTest, ClipShapesMaskAndFlipInTheirOrder)
     EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(drawn.pixel(50, 0)), 255);
     EXPECT_EQ(qAlpha(drawn.pixel(0, 50)), 255);
+
+    // A fractional size: the shaped picture keeps the fitted picture's size, no clear edge.
+    image->SetSize(QSizeF(100.6, 100.6));
+    drawn = Drawn(image);
+    EXPECT_EQ(image->DrawingBitmap().size(), QSize(100, 100));
+    EXPECT_EQ(qAlpha(image->DrawingBitmap().pixel(99, 50)), 255);
 }
 
 TEST_F(PictureKindsTest, QuarterTurnsTurnTheFrameAboutItsCentre)

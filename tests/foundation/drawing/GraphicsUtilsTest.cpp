@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -472,6 +473,33 @@ TEST(PictureFiles, KindFromTheFirstBytes)
         EXPECT_EQ(GetImageFileType(path), kind) << bytes.toHex().constData();
     }
     EXPECT_EQ(GetImageFileType(dir.filePath("missing")), 5);
+}
+
+TEST(PictureFiles, ReadingRefusesPicturesOverTheDecodeLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // 9000 x 9000 at 32 bits would take about 309 MB: the file itself is small.
+    QImage huge(9000, 9000, QImage::Format_Mono);
+    huge.fill(0);
+    const QString hugePath = dir.filePath("huge.png");
+    ASSERT_TRUE(huge.save(hugePath, "PNG"));
+    EXPECT_TRUE(ReadPictureFile(hugePath).isNull());
+
+    QImage small(40, 30, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    const QString smallPath = dir.filePath("small.png");
+    ASSERT_TRUE(small.save(smallPath, "PNG"));
+    const QImage read = ReadPictureFile(smallPath);
+    EXPECT_EQ(read.size(), QSize(40, 30));
+    EXPECT_EQ(read.pixelColor(5, 5), QColor(Qt::red));
+
+    EXPECT_TRUE(ReadPictureFile(dir.filePath("missing.png")).isNull());
+    QFile broken(dir.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG not a picture");
+    broken.close();
+    EXPECT_TRUE(ReadPictureFile(broken.fileName()).isNull());
 }
 
 TEST(PictureFiles, CompressNeverEnlarges)
