@@ -12,6 +12,7 @@
 #include "components/kinds/VantInputBoxes.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTooltip.h"
@@ -46,4 +47,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantAlert>(QStringLiteral("Alert"));
     AFactory.RegisterClass<TVantIconButton>(QStringLiteral("IconButton"));
     AFactory.RegisterClass<TVantIconLabel>(QStringLiteral("IconLabel"));
+    // Sliders, splitters and rules.
+    AFactory.RegisterClass<TVantSlider>(QStringLiteral("Slider"));
+    AFactory.RegisterClass<TVantVolumeSlider>(QStringLiteral("VolumeSlider"));
+    AFactory.RegisterClass<TVantHSplitter>(QStringLiteral("HSplitter"));
+    AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
+    AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
+    AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
 }

@@ -1,10 +1,11 @@
 // Draws the kinds into one sheet, build/gallery/kinds.png, for a reviewer to look at: each
 // kind in both looks on phone and desktop pages, the button in its three states, with and
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
-// call-outs, check boxes and radio buttons in four states, the text area, combo boxes
-// closed, open and disabled, search boxes in their three states, steppers, date pickers,
-// alerts with two, one and a chosen button, icon buttons in their three shapes and icon
-// labels with the caption on each side, with Chinese and English texts. The sheet is
+// call-outs, check boxes and radio buttons in four states, the text area, sliders,
+// splitters and rules, combo boxes closed, open and disabled, search boxes in their three
+// states, steppers, date pickers, alerts with two, one and a chosen button, icon buttons
+// in their three shapes and icon labels with the caption on each side, with Chinese and
+// English texts. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -19,6 +20,7 @@
 #include "components/kinds/VantIconKinds.h"
 #include "components/kinds/VantInputBoxes.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTooltip.h"
@@ -155,6 +157,28 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetSize(QSizeF(210, 100));
                   },
                   1});
+    // Sliders, splitters and rules.
+    const auto slider = [](TVantComponent* c) { return qobject_cast<TVantSlider*>(c); };
+    cells.append({"slider", "Slider", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"slider 75, red", "Slider", false,
+                  [slider](TVantComponent* c) {
+                      TRange progress = *slider(c)->Progress();
+                      progress.FValue = 75;
+                      slider(c)->SetProgress(&progress);
+                      c->SetColor(0xFFD0433A);
+                      c->SetWidth(200);
+                  },
+                  1});
+    cells.append({"volume slider", "VolumeSlider", false, [](TVantComponent* c) { c->SetWidth(140); }});
+    cells.append({"h. splitter", "HSplitter", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"v. splitter", "VSplitter", false, [](TVantComponent* c) { c->SetHeight(100); }, 1});
+    cells.append({"h. rule", "HRule", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"v. rule, blue", "VRule", false,
+                  [](TVantComponent* c) {
+                      c->SetHeight(100);
+                      c->SetColor(0xFF2F6FD0);
+                  },
+                  1});
     // Combo boxes, input boxes, alerts, icon buttons and icon labels.
     const auto combo = [](TVantComponent* c) { return qobject_cast<TVantComboBox*>(c); };
     cells.append(
@@ -190,7 +214,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       text(c)->SetText(QStringLiteral("120"));
                       c->SetBorderColor(0xFF2F6FB0);
                   }});
-    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(170); }, 1});
+    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
     cells.append(
         {"date picker, tall", "DateTimePicker", false, [](TVantComponent* c) { c->SetSize(QSizeF(200, 56)); }, 1});
     cells.append({"alert", "Alert", true, [](TVantComponent*) {}, 1});
@@ -308,9 +332,11 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     p.end();
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
-    for (const char* kind : {"Button", "TextInput", "Label", "Link", "List", "BreadCrumbs", "ToolTip", "CallOut",
-                             "CheckBox", "RadioButton", "TextArea", "ComboBox", "Search", "NumericStepper",
-                             "DateTimePicker", "Alert", "IconButton", "IconLabel"}) {
+    for (const char* kind :
+         {"Button",       "TextInput",      "Label",          "Link",        "List",       "BreadCrumbs",
+          "ToolTip",      "CallOut",        "CheckBox",       "RadioButton", "TextArea",   "Slider",
+          "VolumeSlider", "HSplitter",      "VSplitter",      "HRule",       "VRule",      "ComboBox",
+          "Search",       "NumericStepper", "DateTimePicker", "Alert",       "IconButton", "IconLabel"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
