@@ -1655,22 +1655,29 @@ def placeholder_pictures(look):
     def video_player(c):
         w, h = c.w, c.h
         bar = 162 if sk else 166
-        mid = (bar + h) / 2
-        # the control bar, then the frame around screen and bar
-        c.rect(2, bar, w - 4, h - bar - 2, color=None, fill='fill' if sk else 'fill2')
-        if sk:
-            c.rect(1, 1.5, w - 2, h - 3, color='ink', width=1.4)
-            c.line(1.5, bar + 0.5, w - 1.5, bar + 0.5, width=1.2)
-        else:
-            c.items.append(f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" fill="none" '
-                           f'stroke="{c.col("ink")}" stroke-width="2"/>')
-            c.line(2, bar, w - 2, bar, color='soft')
+        mid = (bar + h) // 2
+        ink = c.col('ink')
+
+        def solid(x, y, rw, rh, color):
+            c.items.append(f'<rect x="{x}" y="{y}" width="{rw}" height="{rh}" fill="{color}"/>')
+
+        # The frame, the bar and the track are whole opaque pixels: the pieces overlap by
+        # a pixel where they meet, and a pixel drawn twice must not darken.
+        solid(2, bar, w - 4, h - bar - 2, c.col('fill' if sk else 'fill2'))
+        solid(0, 0, w, 2, ink)
+        solid(0, h - 2, w, 2, ink)
+        solid(0, 0, 2, h, ink)
+        solid(w - 2, 0, 2, h, ink)
+        solid(2, bar, w - 4, 1, ink if sk else c.col('soft'))
         # play, played time, the track with its knob, length, volume and full screen
         c.poly([(14, mid - 7), (26, mid), (14, mid + 7)], color='ink' if sk else None, fill='ink', width=1.1)
         c.text(34, mid + 3.5, '0:42', 9)
         track_l, track_r, knob = 64, w - 82, 104
-        c.line(knob, mid, track_r, mid, color='soft', width=2 if sk else 2)
-        c.line(track_l, mid, knob, mid, color='ink' if sk else 'accent', width=2.6 if sk else 2)
+        solid(knob, mid - 1, track_r - knob, 2, c.col('soft'))
+        if sk:
+            c.line(track_l, mid, knob, mid, width=2.4)
+        else:
+            solid(track_l, mid - 1, knob - track_l, 2, c.col('accent'))
         c.circle(knob, mid, 4.5, color='ink' if sk else None, fill='paper' if sk else 'accent', width=1.2)
         c.text(w - 76, mid + 3.5, '3:05', 9)
         vx = w - 44
@@ -1772,9 +1779,15 @@ def placeholder_pictures(look):
         pts = []
         x = 10.0
         top = True
-        while x < c.w - 10:
-            pts.append((x, (12 if top else c.h - 12) + (rnd.uniform(-5, 5) if sk else 0)))
-            x += rnd.uniform(9, 15) if sk else 12
+        while x < c.w - 12:
+            if sk:
+                # a hurried hand: strokes of uneven reach, leaning right on the way up
+                y = rnd.uniform(6, 26) if top else c.h - rnd.uniform(6, 26)
+                pts.append((x + (rnd.uniform(4, 9) if top else 0), y))
+                x += rnd.uniform(7, 14)
+            else:
+                pts.append((x, 12 if top else c.h - 12))
+                x += 12
             top = not top
         if sk:
             c.pencil([(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]) for i in range(len(pts) - 1)], RED, 3)
