@@ -237,47 +237,15 @@ void TVantVideoPlayer::DrawFace(QPainter& ACanvas)
 // =======================================================================================
 // Placeholders and annotation marks
 
-void TVantQRCode::DoInitialize()
+void TVantSkinPlaceholder::DoInitialize()
 {
     TVantComponent::DoInitialize();
-    SetSize(QSizeF(120, 120));
-}
-
-void TVantAvatar::DoInitialize()
-{
-    TVantComponent::DoInitialize();
-    SetSize(QSizeF(200, 180));
-}
-
-void TVantMediaControl::DoInitialize()
-{
-    TVantComponent::DoInitialize();
-    SetSize(QSizeF(108, 34));
-}
-
-void TVantPieChart::DoInitialize()
-{
-    TVantComponent::DoInitialize();
-    SetSize(QSizeF(180, 180));
-}
-
-void TVantRedX::DoInitialize()
-{
-    TVantComponent::DoInitialize();
-    SetSizeModes(TComSizeModes{SmHori, SmVert});
-    SetSize(QSizeF(120, 120));
-}
-
-void TVantScratchOut::DoInitialize()
-{
-    TVantComponent::DoInitialize();
-    SetSize(QSizeF(265, 132));
+    SetSize(CreationSize());
 }
 
 void TVantHelpButton::DoInitialize()
 {
-    TVantComponent::DoInitialize();
+    TVantSkinPlaceholder::DoInitialize();
     SetSizeModes(TComSizeModes());
-    SetMinSize(QSizeF(14, 15));
-    SetSize(QSizeF(14, 15));
+    SetMinSize(CreationSize());
 }

@@ -118,7 +118,8 @@ private:
 
 // ---- drawn by the base alone: their catalogue picture stretched over them ----
 
-class TVantQRCode : public TVantComponent {
+// A kind that is its catalogue picture alone, at its own size when created.
+class TVantSkinPlaceholder : public TVantComponent {
     Q_OBJECT
 
 public:
@@ -126,69 +127,81 @@ public:
 
 protected:
     void DoInitialize() override;
+    virtual QSizeF CreationSize() const = 0;
 };
 
-class TVantAvatar : public TVantComponent {
+class TVantQRCode : public TVantSkinPlaceholder {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
 
 protected:
-    void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(120, 120); }
 };
 
-class TVantMediaControl : public TVantComponent {
+class TVantAvatar : public TVantSkinPlaceholder {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
 
 protected:
-    void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(200, 180); }
 };
 
-class TVantPieChart : public TVantComponent {
+class TVantMediaControl : public TVantSkinPlaceholder {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
 
 protected:
-    void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(108, 34); }
+};
+
+class TVantPieChart : public TVantSkinPlaceholder {
+    Q_OBJECT
+
+public:
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
+
+protected:
+    QSizeF CreationSize() const override { return QSizeF(180, 180); }
 };
 
 // An annotation: a red cross over what is to go.
-class TVantRedX : public TVantComponent, public ICommentCom {
+class TVantRedX : public TVantSkinPlaceholder, public ICommentCom {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
     bool IsComment() override { return true; }
 
 protected:
-    void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(120, 120); }
 };
 
 // An annotation: a scribble over what is to go.
-class TVantScratchOut : public TVantComponent, public ICommentCom {
+class TVantScratchOut : public TVantSkinPlaceholder, public ICommentCom {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
     bool IsComment() override { return true; }
 
 protected:
-    void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(265, 132); }
 };
 
 // A small round question mark; keeps its size.
-class TVantHelpButton : public TVantComponent {
+class TVantHelpButton : public TVantSkinPlaceholder {
     Q_OBJECT
 
 public:
-    using TVantComponent::TVantComponent;
+    using TVantSkinPlaceholder::TVantSkinPlaceholder;
 
 protected:
     void DoInitialize() override;
+    QSizeF CreationSize() const override { return QSizeF(14, 15); }
 };
