@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -394,6 +395,56 @@ TEST(TreeDrop, PlacingThatFailsPutsEveryRowBack)
     tree.MoveItem(inner, nullptr, 1);
     EXPECT_FALSE(module->IsExpanded()) << "a row that loses its last child collapses";
     EXPECT_EQ(tree.Items(), QList<TVantTreeViewItem*>({last, inner, page, module}));
+}
+
+TEST(TreeDrop, RowsPlacedAfterARowOrAsFirstChildrenKeepTheirOrder)
+{
+    // A module "R" holding a, b, c, d and a module "M" holding x, y; each case drops
+    // some of them and reads both modules back.
+    struct TCase {
+        QStringList Dragged;
+        QString Dest;
+        QString Parent;
+        TDragMarker Marker;
+        QString R;
+        QString M;
+    };
+    const QList<TCase> cases = {
+        {{"a"}, "c", "R", DmAfter, "b c a d M", "x y"},      // down inside its parent
+        {{"d"}, "a", "R", DmAfter, "a d b c M", "x y"},      // up inside its parent
+        {{"a", "c"}, "d", "R", DmAfter, "b d a c M", "x y"}, // two, around other rows
+        {{"b", "d"}, "a", "R", DmAfter, "a b d c M", "x y"},
+        {{"a", "b"}, "x", "M", DmAfter, "c d M", "x a b y"}, // into another parent
+        {{"c", "d"}, "M", "M", DmEnter, "a b M", "c d x y"}, // first rows of an open module
+        {{"y"}, "R", "R", DmAfter, "a b c d M y", "x"},      // after the parent: appended
+    };
+    for (const TCase& c : cases) {
+        TDropTestTree tree;
+        QMap<QString, TVantTreeViewItem*> rows;
+        auto row = [&](const QString& ATitle, TVantTreeViewItem* AParent) {
+            auto* item = new TVantTreeViewItem(&tree);
+            item->SetText(ATitle);
+            rows[ATitle] = tree.AddItem(item, AParent);
+        };
+        row("R", nullptr);
+        for (const char* title : {"a", "b", "c", "d", "M"})
+            row(QString::fromLatin1(title), rows["R"]);
+        row("x", rows["M"]);
+        row("y", rows["M"]);
+        for (const QString& title : c.Dragged)
+            tree.FDragList << rows[title];
+        tree.DragDataRef() = TDragData{rows[c.Parent], rows[c.Dest], c.Marker};
+        ASSERT_TRUE(tree.CanDropItems()) << c.Dragged.join(',').toStdString();
+        tree.DropItems();
+        auto texts = [](const TVantTreeViewItem* AParent) {
+            QStringList texts;
+            for (const TVantTreeViewItem* item : AParent->Items())
+                texts << item->Text();
+            return texts.join(' ');
+        };
+        EXPECT_EQ(texts(rows["R"]), c.R) << c.Dragged.join(',').toStdString() << " -> " << c.Dest.toStdString();
+        EXPECT_EQ(texts(rows["M"]), c.M) << c.Dragged.join(',').toStdString() << " -> " << c.Dest.toStdString();
+    }
 }
 
 TEST_F(ProjectTreeTest, MoreThan100RowsStartNoDrag)
