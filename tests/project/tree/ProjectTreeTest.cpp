@@ -447,6 +447,52 @@ TEST(TreeDrop, RowsPlacedAfterARowOrAsFirstChildrenKeepTheirOrder)
     }
 }
 
+TEST(TreeRows, RemovingARowFreesWhatIsBelowItAndEveryReferenceToIt)
+{
+    TDropTestTree tree;
+    tree.resize(240, 300);
+    auto row = [&](const QString& ATitle, TVantTreeViewItem* AParent) {
+        auto* item = new TVantTreeViewItem(&tree);
+        item->SetText(ATitle);
+        return tree.AddItem(item, AParent);
+    };
+    TVantTreeViewItem* root = row(QStringLiteral("R"), nullptr);
+    TVantTreeViewItem* module = row(QStringLiteral("M"), root);
+    TVantTreeViewItem* inner = row(QStringLiteral("N"), module);
+    TVantTreeViewItem* page = row(QStringLiteral("p"), inner);
+    TVantTreeViewItem* other = row(QStringLiteral("q"), root);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    // The page below the module is open, current, on the clipboard, dragged and renamed.
+    tree.SetOpenItem(page);
+    tree.ClipboardList() << page;
+    tree.SetClipboardType(CtCut);
+    tree.FDragList = {page};
+    tree.DragDataRef() = TDragData{inner, page, DmAfter};
+    page->SetIsEditStatus(true);
+    ASSERT_NE(tree.RenameEditor(), nullptr);
+
+    tree.RemoveItem(module);
+    EXPECT_EQ(root->Items(), QList<TVantTreeViewItem*>{other});
+    EXPECT_EQ(tree.OpenItem(), nullptr);
+    EXPECT_EQ(tree.CurrentClickItem(), nullptr);
+    EXPECT_TRUE(tree.MultiSelected().isEmpty());
+    EXPECT_TRUE(tree.ClipboardList().isEmpty());
+    EXPECT_TRUE(tree.DragList().isEmpty());
+    EXPECT_EQ(tree.DragData().DestItem, nullptr);
+    EXPECT_EQ(tree.RenameEditor(), nullptr);
+    EXPECT_EQ(tree.AllItems(), QList<TVantTreeViewItem*>({root, other}));
+    // The view holds nothing of the freed rows: it paints, selects and collapses on.
+    tree.grab();
+    tree.SetSelected(other);
+    root->SetIsExpanded(false);
+    root->SetIsExpanded(true);
+    tree.grab();
+    EXPECT_EQ(tree.Selected(), other);
+    tree.RemoveItem(other);
+    EXPECT_FALSE(root->IsExpanded()) << "a row that loses its last child collapses";
+}
+
 TEST_F(ProjectTreeTest, MoreThan100RowsStartNoDrag)
 {
     Open();
