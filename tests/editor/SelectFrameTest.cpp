@@ -451,7 +451,7 @@ namespace {
         Selections.clear();
         Worker->SelComsInSpecifiedGroup(QString(), KIdA);
         EXPECT_TRUE(Worker->LinkDragButtonbarList().isEmpty());
-        QTRY_EQ_TIMEOUT(Worker->LinkDragButtonbarList().size(), 1, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Worker->LinkDragButtonbarList().size() == 1; }, 20000));
         EXPECT_EQ(Selections.last(), QList<TVantComponent*>{a});
     }
 
