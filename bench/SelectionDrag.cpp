@@ -63,7 +63,7 @@ struct TDragProject {
         Worker->SetVisible(true);
         TVantGroup* root = Worker->RootGroup();
         for (int i = 0; i < DragSelectedCount; ++i)
-            root->AddComToSelItems(root->Items().at(i * 5));
+            root->AddComToSelItems(root->Items().at(i)); // the first five rows
         root->SelCurrentItems();
         Frame = Worker->SelFrame();
     }
