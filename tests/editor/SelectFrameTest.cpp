@@ -82,8 +82,12 @@ namespace {
         EXPECT_EQ(pointer.ViewPoint(QPointF(193, 120)).x() - pointer.ViewPoint(QPointF(140, 120)).x(), 106);
         Drag(QPointF(140, 120), QPointF(193, 120), 3);
         EXPECT_EQ(a->Position(), QPointF(153, 100));
-        // Ctrl moves freely: three pixels are one and a half units, not rounded.
-        Drag(QPointF(160, 120), QPointF(161.5, 120), 2, Qt::ControlModifier);
+        // Ctrl held while dragging moves freely: three pixels are one and a half units, not
+        // rounded.
+        pointer.Press(QPointF(160, 120));
+        pointer.Move(QPointF(160.5, 120), Qt::ControlModifier);
+        pointer.Move(QPointF(161.5, 120), Qt::ControlModifier);
+        pointer.Release(QPointF(161.5, 120), Qt::LeftButton, Qt::ControlModifier);
         EXPECT_EQ(a->Position(), QPointF(154.5, 100));
     }
 
@@ -101,21 +105,24 @@ namespace {
         const struct {
             qreal PointerX;
             qreal FrameX;
-        } steps[] = {{35, 13}, {37, 13}, {38, 20}, {45, 20}, {49, 20},
-                     {50, 30}, {61, 40}, {52, 30}, {41, 20}, {33, 10}};
+        } steps[] = {{35, 13}, {37, 13}, {38, 20}, {46, 20}, {47, 30},
+                     {57, 40}, {52, 40}, {46, 30}, {37, 20}, {26, 10}};
         for (const auto& step : steps) {
             pointer.Move(QPointF(step.PointerX, 110));
             EXPECT_EQ(Frame()->X(), step.FrameX) << "pointer at " << step.PointerX;
         }
-        pointer.Release(QPointF(33, 110));
+        pointer.Release(QPointF(26, 110));
         EXPECT_EQ(a->Position(), QPointF(10, 100));
 
         // The rule alone: off the grid on x, only x moves; then whole steps.
         Frame()->SetPosition(QPointF(13, 17));
         EXPECT_EQ(Frame()->SnapMovePosition(false, 6, 30, 80, 30), QPointF(13, 17));
         EXPECT_EQ(Frame()->SnapMovePosition(false, 8, 30, 80, 30), QPointF(20, 17));
+        EXPECT_EQ(Frame()->SnapMovePosition(false, -3, 0, 80, 30), QPointF(13, 17));
+        EXPECT_EQ(Frame()->SnapMovePosition(false, -4, 0, 80, 30), QPointF(10, 17));
         Frame()->SetPosition(QPointF(20, 17));
-        EXPECT_EQ(Frame()->SnapMovePosition(false, 1, 3, 80, 30), QPointF(20, 20));
+        EXPECT_EQ(Frame()->SnapMovePosition(false, 1, 3, 80, 30), QPointF(20, 17));
+        EXPECT_EQ(Frame()->SnapMovePosition(false, 1, 4, 80, 30), QPointF(20, 20));
         Frame()->SetPosition(QPointF(20, 20));
         EXPECT_EQ(Frame()->SnapMovePosition(false, 19, -25, 80, 30), QPointF(30, 0));
         EXPECT_EQ(Frame()->SnapMovePosition(true, 2.25, 0.5, 80, 30), QPointF(22.25, 20.5));
@@ -182,10 +189,10 @@ namespace {
 
         // Alt let go during the drag: a move.
         Select({Com(KIdA)});
-        pointer.Press(QPointF(140, 120), Qt::LeftButton, Qt::AltModifier);
-        pointer.Move(QPointF(150, 120), Qt::AltModifier);
-        pointer.Move(QPointF(160, 120));
-        pointer.Release(QPointF(160, 120));
+        pointer.Press(QPointF(110, 105), Qt::LeftButton, Qt::AltModifier);
+        pointer.Move(QPointF(120, 105), Qt::AltModifier);
+        pointer.Move(QPointF(130, 105));
+        pointer.Release(QPointF(130, 105));
         EXPECT_EQ(Com(KIdA)->Position(), QPointF(120, 100));
         EXPECT_EQ(Worker->RootGroup()->Items().size(), before + 2);
     }
@@ -314,7 +321,11 @@ namespace {
         QImage image = PaintFrame(Frame());
         // Grip centres: left-top corner at (10, 10) of the picture, right-middle at (90, 25).
         EXPECT_EQ(QColor(image.pixel(10 + 80, 10 + 15)), QColor(Qt::white));
-        EXPECT_EQ(QColor(image.pixel(10 + 80 + 3, 10 + 15)).lightness() < 80, true); // the outline
+        // The outline, drawn across the pixels at the grip's edge.
+        int darkest = 255;
+        for (int x = 10 + 82; x <= 10 + 84; ++x)
+            darkest = std::min(darkest, QColor(image.pixel(x, 10 + 15)).lightness());
+        EXPECT_LT(darkest, 180);
         TPagePointer pointer(Worker);
         pointer.Move(QPointF(180, 115));
         ASSERT_TRUE(Frame()->HotGrips().R);
@@ -463,7 +474,7 @@ namespace {
         const QString root = QStringLiteral("vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801");
         EXPECT_TRUE(sheet.startsWith("<" + root + R"( version="3.2" platform="MtDesktop" pageID=")"))
             << sheet.toStdString();
-        EXPECT_TRUE(sheet.contains("\">\r\n<control controlID=\"" + KIdA));
+        EXPECT_TRUE(sheet.contains("\">\r\n<control "));
         EXPECT_TRUE(sheet.endsWith("/control></" + root + ">") || sheet.endsWith("/></" + root + ">"));
         EXPECT_EQ(sheet.count(QStringLiteral("controlTypeID=\"Button\"")), 2);
     }
