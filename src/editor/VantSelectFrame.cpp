@@ -195,6 +195,37 @@ void TVantSelectFrame::SetIsPreview(bool AValue)
     Repaint();
 }
 
+void TVantSelectFrame::ChangeFrameAttr(const QString& AAttrName, int AValue)
+{
+    TVantGroup* group = ActiveGroup();
+    if (!group)
+        return;
+    const QList<TVantComponent*>& selection = group->SelItems();
+    const QPointF offset = ActiveOffset();
+    const auto relayout = [&] {
+        for (TVantComponent* com : selection)
+            UpdateComSizeAndPos(com, this, X() - offset.x(), Y() - offset.y());
+    };
+    if (AAttrName == QLatin1String("X")) {
+        const float d = AValue - X();
+        for (TVantComponent* com : selection)
+            com->SetX(com->X() + d);
+        SetX(AValue);
+    } else if (AAttrName == QLatin1String("Y")) {
+        const float d = AValue - Y();
+        for (TVantComponent* com : selection)
+            com->SetY(com->Y() + d);
+        SetY(AValue);
+    } else if (AAttrName == QLatin1String("Width") && AValue >= 1) {
+        SetWidth(AValue);
+        relayout();
+    } else if (AAttrName == QLatin1String("Height") && AValue > 0) {
+        SetHeight(AValue);
+        relayout();
+    }
+    group->Repaint();
+}
+
 // =======================================================================================
 // grips
 

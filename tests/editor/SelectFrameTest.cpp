@@ -446,6 +446,7 @@ namespace {
     {
         LoadThreeButtonsAndALine();
         TVantComponent* a = Com(KIdA);
+        a->Links().Clear();
         auto* link = new TVantLink();
         link->Area.SetCoords(0, 0, 80, 30);
         link->SetTargetPageID(QStringLiteral("P1"));
