@@ -399,6 +399,10 @@ void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRe
 // Whether component C may keep T as its interaction target after both were created.
 bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T);
 
+// The smallest size a container of these components may take: at least as large as each
+// fixed-size one, at least each resizable one's minimum size (and its size on an axis it
+// cannot be resized along).
+QSizeF MinSizeOfComs(const QList<TVantComponent*>& AComs);
 // Layout ratios of a component in a container (a group or the selection frame), measured
 // from the origin in the container's coordinates; nothing for a container without size.
 void RecordComLayoutRatios(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY);

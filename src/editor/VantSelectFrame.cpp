@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "components/VantGroup.h"
@@ -150,31 +151,9 @@ void TVantSelectFrame::ConfirmSizeModeAndMinSize()
         SetMinSize(selection.first()->MinSize());
         return;
     }
-    qreal minW = 0, minH = 0;
-    FAllComsIsFixedSize = true;
-    for (TVantComponent* com : selection) {
-        const TComSizeModes modes = com->SizeModes();
-        const QSizeF min = com->MinSize();
-        const bool hori = modes.Contains(SmHori);
-        const bool vert = modes.Contains(SmVert);
-        if (!hori && !vert) {
-            minW = std::max<qreal>(minW, com->Width());
-            minH = std::max<qreal>(minH, com->Height());
-            continue;
-        }
-        FAllComsIsFixedSize = false;
-        if (hori && !vert) {
-            minW = std::max(minW, min.width());
-            minH = std::max(minH, std::max<qreal>(com->Height(), min.height()));
-        } else if (vert && !hori) {
-            minW = std::max(minW, std::max<qreal>(com->Width(), min.width()));
-            minH = std::max(minH, min.height());
-        } else {
-            minW = std::max(minW, min.width());
-            minH = std::max(minH, min.height());
-        }
-    }
-    SetMinSize(QSizeF(minW, minH));
+    FAllComsIsFixedSize = std::all_of(selection.cbegin(), selection.cend(),
+                                      [](const TVantComponent* ACom) { return ACom->SizeModes().IsEmpty(); });
+    SetMinSize(MinSizeOfComs(selection));
 }
 
 void TVantSelectFrame::UpdateRestrictRect()
@@ -410,6 +389,28 @@ bool TVantSelectFrame::PointInObjectLocal(float AX, float AY) const
 // =======================================================================================
 // snapping
 
+QPointF TVantSelectFrame::CombineSnaps(bool ASnapAlign, bool ASnapGrid, const QPointF& AWanted, const QPointF& AAligned,
+                                       const QPointF& AGridded) const
+{
+    // Alignment alone, the grid alone or neither; with both the grid's point, with the axis
+    // of the snap candidates taken from the alignment.
+    QPointF result = AWanted;
+    if (ASnapAlign && !ASnapGrid) {
+        result = AAligned;
+    } else if (ASnapGrid && !ASnapAlign) {
+        result = AGridded;
+    } else if (ASnapAlign && ASnapGrid) {
+        result = AGridded;
+        if (FPageWorker->HasSnapAligns()) {
+            if (FPageWorker->IsSnapAlignHori())
+                result.setX(AAligned.x());
+            else
+                result.setY(AAligned.y());
+        }
+    }
+    return QPointF(RoundHalfEven<double>(result.x()), RoundHalfEven<double>(result.y()));
+}
+
 QPointF TVantSelectFrame::SnapMovePosition(bool AFree, float ADx, float ADy, float AWidth, float AHeight)
 {
     QList<TSnapAlignRec>& list = FPageWorker->SnapAlignList();
@@ -469,21 +470,7 @@ QPointF TVantSelectFrame::SnapMovePosition(bool AFree, float ADx, float ADy, flo
         else
             g = QPointF(current.x() + std::trunc(ADx / s) * s, current.y() + std::trunc(ADy / s) * s);
     }
-    QPointF result = wanted;
-    if (snapAlign && !snapGrid) {
-        result = a;
-    } else if (snapGrid && !snapAlign) {
-        result = g;
-    } else if (snapAlign && snapGrid) {
-        result = g;
-        if (!list.isEmpty()) {
-            if (FPageWorker->IsSnapAlignHori())
-                result.setX(a.x());
-            else
-                result.setY(a.y());
-        }
-    }
-    return QPointF(RoundHalfEven<double>(result.x()), RoundHalfEven<double>(result.y()));
+    return CombineSnaps(snapAlign, snapGrid, wanted, a, g);
 }
 
 QPointF TVantSelectFrame::SnapSizePoint(bool AFree, float AX, float AY, float AWidth, float AHeight)
@@ -519,21 +506,7 @@ QPointF TVantSelectFrame::SnapSizePoint(bool AFree, float AX, float AY, float AW
         const qreal y = IsBottomSizingDirection() ? (std::trunc(q.y() / s) + 1) * s : std::trunc(q.y() / s) * s;
         g = mapFromParent(QPointF(x, y));
     }
-    QPointF result = pointer;
-    if (snapAlign && !snapGrid) {
-        result = a;
-    } else if (snapGrid && !snapAlign) {
-        result = g;
-    } else if (snapAlign && snapGrid) {
-        result = g;
-        if (!list.isEmpty()) {
-            if (FPageWorker->IsSnapAlignHori())
-                result.setX(a.x());
-            else
-                result.setY(a.y());
-        }
-    }
-    return QPointF(RoundHalfEven<double>(result.x()), RoundHalfEven<double>(result.y()));
+    return CombineSnaps(snapAlign, snapGrid, pointer, a, g);
 }
 
 // =======================================================================================

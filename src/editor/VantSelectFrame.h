@@ -115,6 +115,8 @@ private:
     // The centres of the eight grips, in the order L, T, R, B, LT, RT, RB, LB.
     QRectF GripSquare(bool TSizeGrips::*AGrip) const;
     QRectF GripHitZone(bool TSizeGrips::*AGrip) const;
+    QPointF CombineSnaps(bool ASnapAlign, bool ASnapGrid, const QPointF& AWanted, const QPointF& AAligned,
+                         const QPointF& AGridded) const;
     float Zoom() const;
     TVantGroup* ActiveGroup() const;
     const QList<TVantComponent*>& Selection() const;
