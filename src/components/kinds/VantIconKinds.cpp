@@ -47,6 +47,42 @@ void TKindIconPicture::Prepare(const QImage& AStandBy, TAlphaColor AColor)
         MakeKindIconDrawing(picture.isNull() ? AStandBy : picture, AColor, RotationAngle, FlipHorizontal, FlipVertical);
 }
 
+void TKindIconPicture::SetAsset(const TVantIconAsset* AValue)
+{
+    Asset.Assign(AValue);
+    RotationAngle = TdZero;
+    Drop();
+}
+
+namespace {
+
+template <typename V>
+bool SetIconPictureValue(TKindIconPicture& APicture, V& AField, V AValue)
+{
+    if (AValue == AField)
+        return false;
+    AField = AValue;
+    APicture.Drop();
+    return true;
+}
+
+} // namespace
+
+bool TKindIconPicture::SetRotation(TRotationAngle AValue)
+{
+    return SetIconPictureValue(*this, RotationAngle, AValue);
+}
+
+bool TKindIconPicture::SetFlipHorizontal(bool AValue)
+{
+    return SetIconPictureValue(*this, FlipHorizontal, AValue);
+}
+
+bool TKindIconPicture::SetFlipVertical(bool AValue)
+{
+    return SetIconPictureValue(*this, FlipVertical, AValue);
+}
+
 // =======================================================================================
 // TVantIconButton
 
@@ -109,38 +145,28 @@ void TVantIconButton::SetIconColor(TAlphaColor AValue)
 
 void TVantIconButton::SetIconAsset(TVantIconAsset* AValue)
 {
-    FIcon.Asset.Assign(AValue);
-    FIcon.RotationAngle = TdZero;
-    FIcon.Drop();
+    FIcon.SetAsset(AValue);
     Repaint();
 }
 
 void TVantIconButton::SetRotationAngle(TRotationAngle AValue)
 {
-    if (AValue == FIcon.RotationAngle)
+    if (!FIcon.SetRotation(AValue))
         return;
-    FIcon.RotationAngle = AValue;
-    FIcon.Drop();
     DispatchKindChanges(*this, {VantProps::RotationAngle});
     Repaint();
 }
 
 void TVantIconButton::SetFlipHorizontal(bool AValue)
 {
-    if (AValue == FIcon.FlipHorizontal)
-        return;
-    FIcon.FlipHorizontal = AValue;
-    FIcon.Drop();
-    Repaint();
+    if (FIcon.SetFlipHorizontal(AValue))
+        Repaint();
 }
 
 void TVantIconButton::SetFlipVertical(bool AValue)
 {
-    if (AValue == FIcon.FlipVertical)
-        return;
-    FIcon.FlipVertical = AValue;
-    FIcon.Drop();
-    Repaint();
+    if (FIcon.SetFlipVertical(AValue))
+        Repaint();
 }
 
 void TVantIconButton::SetBorderColor(TAlphaColor AValue)
@@ -345,38 +371,28 @@ void TVantIconLabel::SetTextDirection(TVantIconLabelDirection AValue)
 
 void TVantIconLabel::SetIconAsset(TVantIconAsset* AValue)
 {
-    FIcon.Asset.Assign(AValue);
-    FIcon.RotationAngle = TdZero;
-    FIcon.Drop();
+    FIcon.SetAsset(AValue);
     Repaint();
 }
 
 void TVantIconLabel::SetRotationAngle(TRotationAngle AValue)
 {
-    if (AValue == FIcon.RotationAngle)
+    if (!FIcon.SetRotation(AValue))
         return;
-    FIcon.RotationAngle = AValue;
-    FIcon.Drop();
     DispatchChange(VantProps::RotationAngle);
     Repaint();
 }
 
 void TVantIconLabel::SetFlipHorizontal(bool AValue)
 {
-    if (AValue == FIcon.FlipHorizontal)
-        return;
-    FIcon.FlipHorizontal = AValue;
-    FIcon.Drop();
-    Repaint();
+    if (FIcon.SetFlipHorizontal(AValue))
+        Repaint();
 }
 
 void TVantIconLabel::SetFlipVertical(bool AValue)
 {
-    if (AValue == FIcon.FlipVertical)
-        return;
-    FIcon.FlipVertical = AValue;
-    FIcon.Drop();
-    Repaint();
+    if (FIcon.SetFlipVertical(AValue))
+        Repaint();
 }
 
 void TVantIconLabel::SetColor(TAlphaColor AValue)

@@ -37,6 +37,12 @@ public:
     // Makes Drawing when it is missing.
     void Prepare(const QImage& AStandBy, TAlphaColor AColor);
     void Drop() { Drawing = QImage(); }
+    // Copies the icon (nullptr clears it); the turn goes back to none.
+    void SetAsset(const TVantIconAsset* AValue);
+    // Each stores a changed value, drops the drawing and answers whether it changed.
+    bool SetRotation(TRotationAngle AValue);
+    bool SetFlipHorizontal(bool AValue);
+    bool SetFlipVertical(bool AValue);
 };
 
 class TVantIconButton : public TVantComponent, public IIconSizeRange {
