@@ -143,6 +143,13 @@ void TVantComboBox::DoSelectedIndexChanged(int AIndex)
     }
 }
 
+void TVantComboBox::DoPreviewLinkItemDown(int AIndex)
+{
+    // Link 0 is the box's: selecting its item would put a stale copy of a line in the box.
+    if (AIndex > 0)
+        TVantStyleTextComponent::DoPreviewLinkItemDown(AIndex);
+}
+
 void TVantComboBox::UpdateInspectorProps()
 {
     // The base's rules do not apply to the combo box.

@@ -43,6 +43,9 @@ public:
     void DoMeasureSize() override;
     void DoTextChanged(const QString& AText) override;
     void DoSelectedIndexChanged(int AIndex) override;
+    // A press on a row selects it; a press on the box follows the box's link and keeps
+    // the entry the box shows.
+    void DoPreviewLinkItemDown(int AIndex) override;
     void SetDefaultText() override;
     void PropertyToXML(pugi::xml_node ANode) override;
     void XMLToProperty(pugi::xml_node ANode) override;

@@ -160,6 +160,21 @@ TEST_F(InputKindsTest, ComboBoxRowPressedInPreviewSelectsIt)
     Press(combo, QPointF(50, 24 + 3));
     EXPECT_EQ(combo->SelectedIndex(), 1);
     SetPreview(false);
+
+    // Closed, showing C: a press on the box follows the box's link and the box still
+    // shows C (its item 0 is a copy of the line selected when the text was set).
+    combo->SetSelectedIndex(3);
+    combo->SetIsUnfolded(false);
+    combo->Links().Items()[0]->SetTargetPageID(QStringLiteral("page-box"));
+    QStringList jumps;
+    combo->OnTriggerLinkEvent = [&jumps](TVantComponent*, TVantLink* ALink) { jumps << ALink->TargetPageID(); };
+    Render(combo);
+    SetPreview(true);
+    Press(combo, QPointF(50, 12));
+    EXPECT_EQ(jumps, QStringList({"page-box"}));
+    EXPECT_EQ(combo->SelectedIndex(), 3);
+    EXPECT_EQ(combo->Items()[combo->SelectedIndex()], "C");
+    SetPreview(false);
 }
 
 TEST_F(InputKindsTest, ComboBoxLinesKeepTheirLinksAndTheBoxItsOwnThroughTextChanges)
