@@ -1601,6 +1601,94 @@ def bubble_pictures(look):
         picture(base + 'radioButton' + name, 15, 15, look, radio_picture(checked, disabled))
 
 
+# ---------------------------------------------------------------------------
+# Tab bars.
+#   tab.png, tab_fill.png, tab_selected.png   40 x 18, centre (10, 5, 30, 13): a folder tab
+#       with a straight left side and a rounded top-left corner; its right side leans out
+#       and ends in a small foot on the panel. Both ends lie within the 10 pixels by which
+#       neighbouring tabs overlap, and the right side keeps clear of the next tab's
+#       caption, which starts 6 pixels into that tab. The normal tab is light grey inside;
+#       the fill is the inside alone, in one colour (the kind recolours it); the selected
+#       outline is open at the bottom, towards the panel. Drawn in the panel frame's
+#       colour ("Canvas.png").
+#   tab_up*.png   the same, flipped top to bottom, for tabs below the panel.
+#   vtab*.png     40 x 25, for the fixed slices (5, 3, 38, 22) and (5, 3, 35, 22): a tab on
+#       the left with its corners rounded within 5 pixels on the left, open on the right
+#       (the panel's edge closes it); vtab_right*.png the mirror image; vtab_fill.png the
+#       light inside of a tab that is not selected, stretched whole over the tab.
+# ---------------------------------------------------------------------------
+def tab_outline(sk, closed):
+    """The tab's outline: left side up, over the top, down the right side to its foot."""
+    o = 0.5 if sk else 0.0  # the pencil is wider: keep it off the edges
+    d = (f'M{0.5 + o:.2f},18 L{0.5 + o:.2f},{4.5 + o:.2f} Q{0.5 + o:.2f},{0.5 + o:.2f} {4.5 + o:.2f},{0.5 + o:.2f} '
+         f'L26.5,{0.5 + o:.2f} Q{30 - o:.2f},{0.5 + o:.2f} {30.8 - o:.2f},{3.5 + o:.2f} L{32.4 - o:.2f},10 '
+         f'Q{33.6 - o:.2f},{17.2 - o:.2f} {38.5 - o:.2f},{17.5 - o:.2f}')
+    if closed:
+        d += f' L{38.5 - o:.2f},18 Z'
+    return d
+
+
+def tab_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def flipped(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(1,0,0,-1,0,18)">'] + c.items + ['</g>']
+        return go
+
+    def outline(c):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.12, -0.1) if p == 0 else (-0.15, 0.12)
+                c.items.append(f'<path d="{tab_outline(True, False)}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            c.items.append(f'<path d="{tab_outline(False, False)}" {c.stroke_attrs(FRAME, 1)}/>')
+
+    def inside(color):
+        def draw(c):
+            c.items.append(f'<path d="{tab_outline(sk, True)}" fill="{c.col(color)}" stroke="none"/>')
+        return draw
+
+    def normal(c):
+        inside('fill2' if not sk else 'fill')(c)
+        outline(c)
+
+    for suffix, draw in (('', normal), ('_fill', inside(FRAME)), ('_selected', outline)):
+        picture(base + 'tab' + suffix, 40, 18, look, draw)
+        picture(base + 'tab_up' + suffix, 40, 18, look, flipped(draw))
+
+    def vtab(c):
+        # Open on the right: the panel's edge is the tab's fourth side.
+        if sk:
+            d = 'M40,1.2 L4.8,1.2 Q1.3,1.2 1.3,4.6 L1.3,20.4 Q1.3,23.8 4.8,23.8 L40,23.8'
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs("ink", 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs('ink', 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="M40,0.5 L3.5,0.5 Q0.5,0.5 0.5,3.5 L0.5,21.5 Q0.5,24.5 3.5,24.5 L40,24.5" {attrs}/>')
+
+    def mirrored(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(-1,0,0,1,40,0)">'] + c.items + ['</g>']
+        return go
+
+    def vtab_fill(c):
+        c.items.append(f'<rect x="0.5" y="0.5" width="39" height="24" rx="2.5" ry="2.5" '
+                       f'fill="{c.col("fill2" if not sk else "fill")}" stroke="none"/>')
+
+    picture(base + 'vtab', 40, 25, look, vtab)
+    picture(base + 'vtab_selected', 40, 25, look, vtab)
+    picture(base + 'vtab_right', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_right_selected', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_fill', 40, 25, look, vtab_fill)
+
+
 def thumbnails(look, ids):
     for kid in ids:
         fn = T.get(kid)
@@ -1725,6 +1813,7 @@ def main():
         kind_pictures(look)
         bubble_pictures(look)
         picture_kind_pictures(look)
+        tab_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -8,6 +8,7 @@
 #include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTooltip.h"
@@ -34,4 +35,7 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
     AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
     AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
+    // Tab bars.
+    AFactory.RegisterClass<TVantTabBar>(QStringLiteral("Tab"));
+    AFactory.RegisterClass<TVantVerticalTabBar>(QStringLiteral("VerticalTabBar"));
 }

@@ -16,6 +16,7 @@
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTooltip.h"
 
@@ -122,6 +123,9 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImage::staticMetaObject,
         &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
+        // Tab bars.
+        &TVantTabBar::staticMetaObject,
+        &TVantVerticalTabBar::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

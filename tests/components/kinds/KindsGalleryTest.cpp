@@ -13,6 +13,7 @@
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTooltip.h"
@@ -149,6 +150,33 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetSize(QSizeF(210, 100));
                   },
                   1});
+    // Tabs above and below a panel at its left, centre and right, and vertical tabs on
+    // either side; the second tab selected.
+    const char* const tabPlaces[] = {"left", "centre", "right"};
+    for (int below = 0; below < 2; ++below)
+        for (int place = HaLeft; place <= HaRight; ++place)
+            cells.append({QStringLiteral("tabs %1, %2").arg(below ? "below" : "above", tabPlaces[place]), "Tab",
+                          place == HaLeft,
+                          [below, place, text](TVantComponent* c) {
+                              auto* tabs = qobject_cast<TVantTabBar*>(c);
+                              tabs->SetDirection(below ? VdBottom : VdTop);
+                              tabs->SetTabPosition(static_cast<THoriAlign>(place));
+                              if (place != HaLeft)
+                                  text(c)->SetText(QStringLiteral("Home,Profile,Settings"));
+                              tabs->SetSelectedIndex(1);
+                              c->SetSize(QSizeF(224, 110));
+                          },
+                          1});
+    for (THoriDirection side : {HdLeft, HdRight})
+        cells.append({side == HdLeft ? "vertical tabs, left" : "vertical tabs, right", "VerticalTabBar", side == HdLeft,
+                      [side, text](TVantComponent* c) {
+                          qobject_cast<TVantVerticalTabBar*>(c)->SetDirection(side);
+                          if (side == HdRight)
+                              text(c)->SetText(QStringLiteral("Mail,Calendar,Notes"));
+                          text(c)->SetSelectedIndex(1);
+                          c->SetSize(QSizeF(200, 118));
+                      },
+                      1});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -205,7 +233,7 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
     for (const char* kind : {"Button", "TextInput", "Label", "Link", "List", "BreadCrumbs", "ToolTip", "CallOut",
-                             "CheckBox", "RadioButton", "TextArea"}) {
+                             "CheckBox", "RadioButton", "TextArea", "Tab", "VerticalTabBar"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)

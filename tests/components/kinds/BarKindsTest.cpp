@@ -1,0 +1,482 @@
+// The tab bars on real pages: where the tabs and their link areas lie, what stops the row,
+// the panel's frame left open under the selected tab and nowhere else, the vertical tabs'
+// rows and the column that does not fit, the stored elements, presses in preview on a fake
+// clock, and a golden element per kind written back identical.
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+#include "KindsFixture.h"
+#include "components/InteractionServices.h"
+#include "components/VantPropConsts.h"
+#include "components/kinds/VantTabBar.h"
+#include "foundation/core/VantClock.h"
+#include "foundation/core/XmlValues.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "support/TestEnv.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+class BarKindsTest : public KindsTestBase {
+protected:
+    void SetUp() override
+    {
+        KindsTestBase::SetUp();
+        TVantClock::UseFakeClock(1000);
+        SetInteractionStartProc([this](TVantComponent* ASource, TInteractiveBehaviour* ABehaviour, TVantComponent*) {
+            const TVantOwnedList<TInteractiveEntry>& entries = ASource->InteractiveEntries().Items;
+            for (int i = 0; i < entries.Count(); ++i)
+                for (TInteractiveEvent* event : entries[i]->Data.EventItems)
+                    if (event->FirstBehaviour() == ABehaviour)
+                        StartedEntries << i;
+        });
+    }
+    void TearDown() override
+    {
+        SetInteractionStartProc({});
+        TVantClock::UseRealClock();
+        KindsTestBase::TearDown();
+    }
+    static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 6)
+    {
+        return std::abs(qRed(AColor) - qRed(AExpected)) <= ATolerance &&
+            std::abs(qGreen(AColor) - qGreen(AExpected)) <= ATolerance &&
+            std::abs(qBlue(AColor) - qBlue(AExpected)) <= ATolerance;
+    }
+    static bool IsInk(QRgb AColor) { return qGray(AColor) < 160; }
+    static bool HasInk(const QImage& AImage)
+    {
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                if (AImage.pixel(x, y) != 0xFFFFFFFFu)
+                    return true;
+        return false;
+    }
+    static qreal CaptionWidth(TVantTextComponent* ACom, const QString& AText)
+    {
+        return std::ceil(CalSingleLineTextWidth(AText, ACom->TextFont()));
+    }
+    static QRectF LinkArea(TVantComponent* ACom, int AIndex) { return ACom->Links().Items()[AIndex]->Area.Coords; }
+    static QRectF EntryArea(TVantComponent* ACom, int AIndex)
+    {
+        return ACom->InteractiveEntries().Items[AIndex]->Area.Coords;
+    }
+    // Preview on for every component of the page.
+    void EnterPreview()
+    {
+        Worker.Preview = true;
+        for (TVantComponent* com : Root->Items())
+            com->SetIsPreview(true);
+    }
+    static void PressAt(TVantComponent* ACom, const QPointF& APoint)
+    {
+        const float x = static_cast<float>(APoint.x()), y = static_cast<float>(APoint.y());
+        ACom->MouseMove({}, x, y);
+        ACom->MouseDown(Qt::LeftButton, TShiftState{ssLeft}, x, y);
+        ACom->MouseUp(Qt::LeftButton, {}, x, y);
+        TVantClock::Advance(1000);
+    }
+    // Gives entry AIndex a click that moves the component.
+    static void MakeEntryReact(TVantComponent* ACom, int AIndex)
+    {
+        ACom->AddInteractiveCmd(ACom->InteractiveEntries().Items[AIndex], EventClick, ACom, "Move", true);
+    }
+
+    QList<int> StartedEntries;
+};
+
+// ---------------------------------------------------------------------------------------
+// tab bar
+
+TEST_F(BarKindsTest, TabBarStartsWithItsDefaults)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* tabs = Make<TVantTabBar>("Tab");
+        ASSERT_TRUE(tabs);
+        EXPECT_EQ(tabs->Size(), QSizeF(260, 120));
+        EXPECT_EQ(tabs->MinSize(), QSizeF(10, 10));
+        EXPECT_EQ(tabs->Items(), QStringList({"选项一", "选项二", "选项三"}));
+        EXPECT_EQ(tabs->Direction(), VdTop);
+        EXPECT_EQ(tabs->TabPosition(), HaLeft);
+        EXPECT_EQ(tabs->TabHeight()->FValue, 18);
+        EXPECT_EQ(tabs->TabHeight()->FMin, 10);
+        EXPECT_EQ(tabs->TabHeight()->FMax, 100);
+        EXPECT_TRUE(tabs->IsSnapAlignInnerRect());
+        // The content lies inside the panel's frame, below the tabs.
+        const QRectF content = tabs->GetContentRect();
+        EXPECT_GT(content.top(), 18);
+        EXPECT_LT(content.bottom(), 120);
+        tabs->SetDirection(VdBottom);
+        EXPECT_LT(tabs->GetContentRect().bottom(), 120 - 18);
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, TabRowStartsTwentyPixelsInAndSpansTheTabsLessTheirOverlaps)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* tabs = Make<TVantTabBar>("Tab");
+        tabs->SetText(QStringLiteral("Home,Profile,Settings,Help"));
+        tabs->SetSelectedIndex(1);
+        qreal total = 0;
+        QList<qreal> widths;
+        for (const QString& item : tabs->Items()) {
+            widths << CaptionWidth(tabs, item);
+            total += widths.last() + 26;
+        }
+        total -= 10 * 4 - 10;
+        const QRectF strip(0, 0, 260, 18);
+        struct TCase {
+            THoriAlign Position;
+            qreal Left;
+        } const cases[] = {{HaLeft, 20}, {HaCenter, 130 - total / 2}, {HaRight, 240 - total}};
+        for (const TCase& c : cases) {
+            tabs->SetTabPosition(c.Position);
+            const QRectF row = tabs->GetTabScope(strip);
+            EXPECT_DOUBLE_EQ(row.left(), c.Left) << c.Position;
+            EXPECT_DOUBLE_EQ(row.width(), total) << c.Position;
+            EXPECT_EQ(row.top(), 0);
+            EXPECT_EQ(row.bottom(), 18);
+        }
+
+        // Each tab's link and entry cover the tab; neighbours overlap by 10 pixels; the
+        // selected tab's area reaches 2 pixels further towards the panel.
+        tabs->SetTabPosition(HaLeft);
+        Render(tabs);
+        const qreal bottom = look == McSketch ? 20 : 18;
+        qreal left = 20;
+        for (int i = 0; i < 4; ++i) {
+            const QRectF expected(QPointF(left, 0), QPointF(left + widths[i] + 26, i == 1 ? bottom + 2 : bottom - 0.5));
+            EXPECT_EQ(LinkArea(tabs, i), expected) << i;
+            EXPECT_EQ(EntryArea(tabs, i), expected) << i;
+            left += widths[i] + 16;
+        }
+        EXPECT_DOUBLE_EQ(LinkArea(tabs, 3).right(), 20 + total);
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedTab)
+{
+    auto* tabs = Make<TVantTabBar>("Tab");
+    tabs->SetTabPosition(HaRight);
+    tabs->SetText(QStringLiteral("January,February,March,April,May,June,July"));
+    tabs->SetSelectedIndex(0);
+    const QRectF before = LinkArea(tabs, 0);
+    Render(tabs);
+    // The right-most tabs are drawn; the left-most ones, the selected one among them, are not.
+    EXPECT_GT(LinkArea(tabs, 6).left(), 0);
+    EXPECT_EQ(LinkArea(tabs, 6).right(), 240);
+    EXPECT_EQ(LinkArea(tabs, 0), before);
+    EXPECT_TRUE(tabs->SelectedTabGap().isEmpty());
+    // Once the row stops, no selected tab is drawn, not even one that fits.
+    tabs->SetSelectedIndex(6);
+    Render(tabs);
+    EXPECT_TRUE(tabs->SelectedTabGap().isEmpty());
+    tabs->SetText(QStringLiteral("January,February,March"));
+    Render(tabs);
+    EXPECT_FALSE(tabs->SelectedTabGap().isEmpty());
+}
+
+TEST_F(BarKindsTest, TabBarTooSmallForItsTabsShowsNothingOfItsOwn)
+{
+    auto* tabs = Make<TVantTabBar>("Tab");
+    tabs->SetSize(QSizeF(200, 17));
+    EXPECT_FALSE(HasInk(Render(tabs)));
+    tabs->SetSize(QSizeF(CaptionWidth(tabs, tabs->Items()[0]) - 1, 100));
+    EXPECT_FALSE(HasInk(Render(tabs)));
+    tabs->SetSize(QSizeF(200, 100));
+    EXPECT_TRUE(HasInk(Render(tabs)));
+}
+
+TEST_F(BarKindsTest, TabsBelowThePanelReachTheBottomEdge)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* tabs = Make<TVantTabBar>("Tab");
+        tabs->SetDirection(VdBottom);
+        tabs->SetSelectedIndex(1);
+        const QImage image = Render(tabs);
+        const QRectF first = LinkArea(tabs, 0);
+        EXPECT_EQ(first.top(), 120 - 18 - (look == McSketch ? 2 : 0));
+        // The first tab's edge lies on the bottom row, under the middle of its caption.
+        bool edge = false;
+        for (int y = 117; y < 120; ++y)
+            edge = edge || IsInk(image.pixel(static_cast<int>(first.center().x()), y));
+        EXPECT_TRUE(edge) << look;
+        // The selected tab opens upwards into the panel.
+        EXPECT_EQ(LinkArea(tabs, 1).bottom(), 120);
+        EXPECT_LT(LinkArea(tabs, 1).top(), first.top());
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, PanelFrameIsOpenUnderTheSelectedTabOnlyInBothLooksAndDirections)
+{
+    constexpr QRgb cream = 0xFFFFF4D6;
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        for (TVertDirection direction : {VdTop, VdBottom}) {
+            auto* tabs = Make<TVantTabBar>("Tab");
+            tabs->SetDirection(direction);
+            tabs->SetColor(cream);
+            tabs->SetSelectedIndex(1);
+            const QImage image = Render(tabs);
+            const QRectF gap = tabs->SelectedTabGap();
+            ASSERT_FALSE(gap.isEmpty());
+            // No pixel of the panel that the gap touches shows the frame: only the
+            // panel's colour.
+            const QRect touched = gap.toAlignedRect();
+            const int panelTop = direction == VdTop ? 18 : 0;
+            const int panelBottom = direction == VdTop ? 120 : 120 - 18;
+            int inside = 0;
+            for (int y = std::max(touched.top(), panelTop); y <= std::min(touched.bottom(), panelBottom - 1); ++y)
+                for (int x = touched.left(); x <= touched.right(); ++x) {
+                    ++inside;
+                    EXPECT_TRUE(Near(image.pixel(x, y), cream)) << look << direction << " " << x << "," << y;
+                }
+            EXPECT_GT(inside, 20);
+            // The frame's side next to the tabs runs on left of the selected tab.
+            const int frameY =
+                direction == VdTop ? 18 + (look == McSketch ? 1 : 0) : 120 - 18 - 1 - (look == McSketch ? 1 : 0);
+            bool frame = false;
+            for (int y = frameY - 1; y <= frameY + 1; ++y)
+                frame = frame || IsInk(image.pixel(5, y));
+            EXPECT_TRUE(frame) << look << direction;
+
+            // Without a selected tab the frame stays whole along the tabs.
+            tabs->SetSelectedIndex(-1);
+            const QImage whole = Render(tabs);
+            EXPECT_TRUE(tabs->SelectedTabGap().isEmpty());
+            for (int x = 3; x < 257; ++x) {
+                bool ink = false;
+                for (int y = frameY - 1; y <= frameY + 1; ++y)
+                    ink = ink || IsInk(whole.pixel(x, y));
+                EXPECT_TRUE(ink) << look << direction << " " << x;
+            }
+            ClearPage();
+        }
+    }
+}
+
+TEST_F(BarKindsTest, TabBarElementsReadAndWriteTheirChildren)
+{
+    auto* tabs = Make<TVantTabBar>("Tab");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(tabs->GetXmlNode());
+    pugi::xml_node props = element.child("controlProperties");
+    // The first element already holds the real values.
+    EXPECT_STREQ(props.child("direction").text().get(), "VdTop");
+    EXPECT_STREQ(props.child("tabPosition").text().get(), "HaLeft");
+    EXPECT_STREQ(props.child("tabHeight").text().get(), "18");
+
+    props.child("direction").text().set("VdBottom");
+    props.child("tabPosition").text().set("HaCenter");
+    props.child("tabHeight").text().set("22,5");
+    tabs->SetXmlNode(element);
+    EXPECT_EQ(tabs->Direction(), VdBottom);
+    EXPECT_EQ(tabs->TabPosition(), HaCenter);
+    EXPECT_EQ(tabs->TabHeight()->FValue, 22.5f);
+    EXPECT_STREQ(tabs->GetXmlNode().child("controlProperties").child("tabHeight").text().get(), "22.5");
+
+    // Missing or unknown names keep the current values; a height that is no number is 18.
+    props.child("direction").text().set("VdSideways");
+    props.remove_child("tabPosition");
+    props.child("tabHeight").text().set("tall");
+    tabs->SetXmlNode(element);
+    EXPECT_EQ(tabs->Direction(), VdBottom);
+    EXPECT_EQ(tabs->TabPosition(), HaCenter);
+    EXPECT_EQ(tabs->TabHeight()->FValue, 18);
+    EXPECT_EQ(tabs->TabHeight()->FMin, 10);
+
+    // Captions cut at commas, else at full-width commas; blanks stay.
+    struct TCase {
+        QString Text;
+        QStringList Items;
+    } const cases[] = {{QStringLiteral("一，二"), {"一", "二"}},
+                       {QStringLiteral("A, B"), {"A", " B"}},
+                       {QStringLiteral("A，B,C"), {QStringLiteral("A，B"), "C"}}};
+    for (const TCase& c : cases) {
+        tabs->SetText(c.Text);
+        EXPECT_EQ(tabs->Items(), c.Items) << c.Text.toStdString();
+        EXPECT_EQ(tabs->Links().Items().Count(), c.Items.size());
+        EXPECT_EQ(tabs->InteractiveEntries().Items.Count(), c.Items.size());
+    }
+    tabs->SetText(QString());
+    EXPECT_EQ(tabs->Items(), QStringList({"选项一", "选项二", "选项三"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// vertical tab bar
+
+TEST_F(BarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
+{
+    UseLook(McWireframe);
+    auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->Size(), QSizeF(200, 240));
+    EXPECT_EQ(tabs->TabHeight()->FValue, 25);
+    EXPECT_EQ(tabs->Direction(), HdLeft);
+    EXPECT_EQ(tabs->GetOffsetY(), 1);
+    tabs->SetSelectedIndex(0);
+    tabs->SetHeight(80);
+    const QRectF third = LinkArea(tabs, 2);
+    Render(tabs);
+    qreal tw = 0;
+    for (const QString& item : tabs->Items())
+        tw = std::max(tw, CaptionWidth(tabs, item));
+    tw += 16;
+    EXPECT_EQ(tabs->TabWidth(), tw);
+    // The selected tab reaches one pixel over the column's edge.
+    EXPECT_EQ(LinkArea(tabs, 0), QRectF(0, 20, tw + 1, 25));
+    EXPECT_EQ(LinkArea(tabs, 1), QRectF(0, 44, tw, 25));
+    EXPECT_EQ(EntryArea(tabs, 1), QRectF(0, 44, tw, 25));
+    EXPECT_EQ(LinkArea(tabs, 2), third);
+    EXPECT_EQ(tabs->GetContentRect(), QRectF(QPointF(tw + 2, 2), QPointF(198, 78)));
+
+    // On the right the tabs reach one pixel to the left, towards the panel.
+    tabs->SetDirection(HdRight);
+    Render(tabs);
+    EXPECT_EQ(LinkArea(tabs, 1), QRectF(200 - tw - 1, 44, tw + 1, 25));
+    EXPECT_EQ(tabs->GetContentRect(), QRectF(QPointF(2, 2), QPointF(200 - tw - 2, 78)));
+
+    // In the sketch look neighbouring tabs share two pixels.
+    UseLook(McSketch);
+    auto* sketch = Make<TVantVerticalTabBar>("VerticalTabBar");
+    EXPECT_EQ(sketch->GetOffsetY(), 2);
+    Render(sketch);
+    EXPECT_EQ(LinkArea(sketch, 1).top(), 43);
+}
+
+TEST_F(BarKindsTest, VerticalTabBarNarrowerThanItsColumnDrawsNothing)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        for (THoriDirection direction : {HdLeft, HdRight}) {
+            auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
+            tabs->SetDirection(direction);
+            tabs->SetShowVerticalScrollBar(true);
+            Render(tabs);
+            EXPECT_FALSE(tabs->GetVerticalProgressBarRect().isEmpty());
+            tabs->SetWidth(CaptionWidth(tabs, tabs->Items()[0]) + 15);
+            EXPECT_FALSE(HasInk(Render(tabs))) << look << direction;
+            EXPECT_EQ(tabs->GetVerticalProgressBarRect(), QRectF(0, 0, 0, 0));
+            ClearPage();
+        }
+    }
+}
+
+TEST_F(BarKindsTest, VerticalTabBarElementsReadAndWriteTheirChildren)
+{
+    auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(tabs->GetXmlNode());
+    pugi::xml_node props = element.child("controlProperties");
+    EXPECT_STREQ(props.child("direction").text().get(), "HdLeft");
+    EXPECT_STREQ(props.child("tabHeight").text().get(), "25");
+    EXPECT_FALSE(props.child("tabPosition"));
+    props.child("direction").text().set("HdRight");
+    props.child("tabHeight").text().set("30");
+    tabs->SetXmlNode(element);
+    EXPECT_EQ(tabs->Direction(), HdRight);
+    EXPECT_EQ(tabs->TabHeight()->FValue, 30);
+    props.remove_child("direction");
+    props.remove_child("tabHeight");
+    tabs->SetXmlNode(element);
+    EXPECT_EQ(tabs->Direction(), HdRight);
+    EXPECT_EQ(tabs->TabHeight()->FValue, 25);
+    tabs->SetText(QStringLiteral("一，二"));
+    EXPECT_EQ(tabs->Items(), QStringList({"一", "二"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// preview
+
+TEST_F(BarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
+{
+    auto* tabs = Make<TVantTabBar>("Tab");
+    auto* vertical = Make<TVantVerticalTabBar>("VerticalTabBar");
+    vertical->SetPosition(QPointF(300, 10));
+    for (TVantTextComponent* com :
+         {static_cast<TVantTextComponent*>(tabs), static_cast<TVantTextComponent*>(vertical)}) {
+        com->SetSelectedIndex(0);
+        Render(com);
+        com->Links().Items()[2]->SetTargetPageID(QStringLiteral("page3"));
+        MakeEntryReact(com, 1);
+    }
+    QStringList jumps;
+    for (TVantComponent* com : {static_cast<TVantComponent*>(tabs), static_cast<TVantComponent*>(vertical)})
+        com->OnTriggerLinkEvent = [&jumps](TVantComponent*, TVantLink* ALink) { jumps << ALink->TargetPageID(); };
+    EnterPreview();
+
+    for (TVantTextComponent* com :
+         {static_cast<TVantTextComponent*>(tabs), static_cast<TVantTextComponent*>(vertical)}) {
+        jumps.clear();
+        StartedEntries.clear();
+        // Tab 2: selected, drawn in front (its area now reaches towards the panel), and
+        // its link followed.
+        PressAt(com, LinkArea(com, 2).center());
+        EXPECT_EQ(com->SelectedIndex(), 2);
+        const QRectF unselected = LinkArea(com, 2);
+        Render(com);
+        EXPECT_GT(LinkArea(com, 2).width() * LinkArea(com, 2).height(), unselected.width() * unselected.height());
+        EXPECT_EQ(jumps, QStringList({"page3"}));
+        EXPECT_TRUE(StartedEntries.isEmpty());
+        // Tab 1: its entry's interaction starts.
+        PressAt(com, LinkArea(com, 1).center());
+        EXPECT_EQ(com->SelectedIndex(), 1);
+        EXPECT_EQ(StartedEntries, QList<int>({1}));
+    }
+    // The tab bar's gap follows the selected tab.
+    Render(tabs);
+    EXPECT_GE(tabs->SelectedTabGap().left(), LinkArea(tabs, 1).left());
+    EXPECT_LE(tabs->SelectedTabGap().right(), LinkArea(tabs, 1).right());
+}
+
+// ---------------------------------------------------------------------------------------
+// golden elements and property rows
+
+TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
+{
+    pugi::xml_document page;
+    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/bar-controls.xml").toUtf8().constData()));
+    const pugi::xml_node controls = page.child("controls");
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+    const QStringList kinds = {"Tab", "VerticalTabBar"};
+    ASSERT_EQ(list.size(), kinds.size());
+    int i = 0;
+    for (pugi::xml_node control : controls.children("control")) {
+        EXPECT_EQ(list[i]->TypeID(), kinds[i]);
+        EXPECT_EQ(XmlNodeText(list[i]->GetXmlNode()).toStdString(), XmlNodeText(control).toStdString())
+            << kinds[i].toStdString();
+        ++i;
+    }
+    auto* tabs = qobject_cast<TVantTabBar*>(list[0]);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->Direction(), VdBottom);
+    EXPECT_EQ(tabs->TabPosition(), HaRight);
+    EXPECT_EQ(tabs->TabHeight()->FValue, 24);
+    EXPECT_EQ(tabs->SelectedIndex(), 1);
+    auto* vertical = qobject_cast<TVantVerticalTabBar*>(list[1]);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->Direction(), HdRight);
+    EXPECT_EQ(vertical->TabHeight()->FValue, 30);
+    EXPECT_EQ(vertical->Items(), QStringList({"Mail", "Calendar"}));
+}
+
+TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
+{
+    for (const char* kind : {"Tab", "VerticalTabBar"}) {
+        TVantComponent* com = Make(kind);
+        ASSERT_TRUE(com) << kind;
+        EXPECT_EQ(com->TypeID(), kind);
+        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << kind;
+    }
+}
+
+} // namespace
