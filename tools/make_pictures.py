@@ -1601,6 +1601,83 @@ def bubble_pictures(look):
         picture(base + 'radioButton' + name, 15, 15, look, radio_picture(checked, disabled))
 
 
+# Sliders, splitters and rules. Pictures the kinds recolour (knob, left line, rules) are
+# drawn in one colour with alpha; the kind paints them in its colour.
+#   black_point / android_progress_thumb  the knob, 26 x 26.
+#   left_line, right_line                 the track left and right of the knob, 60 x 4.
+#   volumeslider                          sketch 68 x 14 (fixed ends 60, 65), wireframe 70 x 18
+#                                         (49, 65): a wedge rising to the right.
+#   hsplitter / vsplitter                 the bar, 60 x 10 / 10 x 60, centre (4, 3, 56, 7) / (3, 4, 7, 56).
+#   hsplitter_thumb / vsplitter_thumb     the grip, sketch 17 x 4 / 4 x 17, wireframe 12 x 2 / 2 x 12.
+#   HRule / VRule                         sketch 60 x 5 / 5 x 60, wireframe 64 x 8 / 8 x 64: an even
+#                                         line along the whole length, so that any slice joins.
+def slider_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def knob(c):
+        if sk:
+            c.circle(13, 13, 10.5, color='#000000', fill='#000000', width=1.4)
+        else:
+            c.items.append('<circle cx="13" cy="13" r="12" fill="#000000" fill-opacity="0.22"/>')
+            c.items.append('<circle cx="13" cy="13" r="5.5" fill="#000000"/>')
+
+    picture(base + ('black_point' if sk else 'android_progress_thumb'), 26, 26, look, knob)
+
+    def track(color, opacity):
+        def draw(c):
+            c.items.append(f'<rect x="0" y="1" width="60" height="2" fill="{color}" fill-opacity="{opacity}"/>')
+        return draw
+
+    picture(base + 'left_line', 60, 4, look, track('#000000', 1))
+    picture(base + 'right_line', 60, 4, look, track(look['ink'] if sk else look['soft'], 0.9 if sk else 1))
+
+    def volume(c):
+        # a wedge rising to the right: its middle (between the fixed ends) stretches as a
+        # bar of full height, the right end closes it
+        w, h = c.w, c.h
+        c.poly([(1.5, h - 2.5), (w - 2.5, 2.5), (w - 2.5, h - 2.5)], color='ink',
+               fill='fill2' if sk else 'accentFill', width=1.2 if sk else 1)
+
+    picture(base + 'volumeslider', 68 if sk else 70, 14 if sk else 18, look, volume)
+
+    def bar(vertical):
+        def draw(c):
+            if vertical:
+                c.rect(2, 0, 6, 60, color='soft', fill='fill')
+            else:
+                c.rect(0, 2, 60, 6, color='soft', fill='fill')
+        return draw
+
+    picture(base + 'hsplitter', 60, 10, look, bar(False))
+    picture(base + 'vsplitter', 10, 60, look, bar(True))
+
+    def grip(vertical, w, h):
+        def draw(c):
+            if vertical:
+                for x in ((0.5, 3.5) if sk else (1,)):
+                    c.items.append(f'<rect x="{x - 0.5:.2f}" y="0" width="1" height="{h}" fill="{c.col("ink")}"/>')
+            else:
+                for y in ((0.5, 3.5) if sk else (1,)):
+                    c.items.append(f'<rect x="0" y="{y - 0.5:.2f}" width="{w}" height="1" fill="{c.col("ink")}"/>')
+        return draw
+
+    gw, gh = (17, 4) if sk else (12, 2)
+    picture(base + 'hsplitter_thumb', gw, gh, look, grip(False, gw, gh))
+    picture(base + 'vsplitter_thumb', gh, gw, look, grip(True, gh, gw))
+
+    def rule(vertical, w, h):
+        def draw(c):
+            thick = 2 if sk else 1
+            if vertical:
+                c.items.append(f'<rect x="{(w - thick) // 2}" y="0" width="{thick}" height="{h}" fill="#000000"/>')
+            else:
+                c.items.append(f'<rect x="0" y="{(h - thick) // 2}" width="{w}" height="{thick}" fill="#000000"/>')
+        return draw
+
+    rw, rh = (60, 5) if sk else (64, 8)
+    picture(base + 'HRule', rw, rh, look, rule(False, rw, rh))
+    picture(base + 'VRule', rh, rw, look, rule(True, rh, rw))
 # ---------------------------------------------------------------------------
 # Tab bars.
 #   tab.png, tab_fill.png, tab_selected.png   40 x 18, centre (10, 5, 30, 13): a folder tab
@@ -1813,6 +1890,7 @@ def main():
         kind_pictures(look)
         bubble_pictures(look)
         picture_kind_pictures(look)
+        slider_pictures(look)
         tab_pictures(look)
         thumbnails(look, ids)
     flags()

@@ -8,6 +8,7 @@
 #include "components/kinds/VantImage.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
@@ -35,6 +36,13 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
     AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
     AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
+    // Sliders, splitters and rules.
+    AFactory.RegisterClass<TVantSlider>(QStringLiteral("Slider"));
+    AFactory.RegisterClass<TVantVolumeSlider>(QStringLiteral("VolumeSlider"));
+    AFactory.RegisterClass<TVantHSplitter>(QStringLiteral("HSplitter"));
+    AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
+    AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
+    AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
     // Tab bars.
     AFactory.RegisterClass<TVantTabBar>(QStringLiteral("Tab"));
     AFactory.RegisterClass<TVantVerticalTabBar>(QStringLiteral("VerticalTabBar"));

@@ -822,23 +822,36 @@ void TProjectManager::SendRemovePageMessage(TVantPageItem* pageItem)
     Event.SendRemovePageMessage(pageItem);
 }
 
+namespace {
+
+// Puts a freshly made item under parentModule and announces it; when any step throws, the item
+// leaves the tree again (or is freed when it never entered it) and nullptr comes back.
+template <typename TItem, typename TPrepare>
+TItem* AttachNewPageItem(TItem* item, TVantPageItem* parentModule, TProjectEvent& event, TPrepare prepare)
+{
+    try {
+        prepare(item);
+        parentModule->Add(item, true);
+        event.SendCreatePageMessage(item);
+        return item;
+    } catch (...) {
+        if (parentModule->Items().contains(item))
+            parentModule->Remove(item, true);
+        else
+            delete item;
+        return nullptr;
+    }
+}
+
+} // namespace
+
 TVantModule* TProjectManager::AddModule(const QString& name, TVantPageItem* parentModule)
 {
     Q_ASSERT(parentModule);
     if (!parentModule)
         return nullptr;
     auto* module = new TVantModule(name.isEmpty() ? QStringLiteral("分组") : name, parentModule, GetGUID());
-    try {
-        parentModule->Add(module, true);
-        Event.SendCreatePageMessage(module);
-        return module;
-    } catch (...) {
-        if (parentModule->Items().contains(module))
-            parentModule->Remove(module, true);
-        else
-            delete module;
-        return nullptr;
-    }
+    return AttachNewPageItem(module, parentModule, Event, [](TVantModule*) {});
 }
 
 TVantPage* TProjectManager::AddPage(const QString& name, TVantPageItem* parentModule)
@@ -847,18 +860,7 @@ TVantPage* TProjectManager::AddPage(const QString& name, TVantPageItem* parentMo
     if (!parentModule)
         return nullptr;
     auto* page = new TVantPage(name.isEmpty() ? QStringLiteral("页面") : name, parentModule, GetGUID());
-    try {
-        page->CreateNew();
-        parentModule->Add(page, true);
-        Event.SendCreatePageMessage(page);
-        return page;
-    } catch (...) {
-        if (parentModule->Items().contains(page))
-            parentModule->Remove(page, true);
-        else
-            delete page;
-        return nullptr;
-    }
+    return AttachNewPageItem(page, parentModule, Event, [](TVantPage* p) { p->CreateNew(); });
 }
 
 TVantModule* TProjectManager::ClassifyPages(const QList<TVantPageItem*>& list)

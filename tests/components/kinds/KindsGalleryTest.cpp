@@ -2,7 +2,7 @@
 // kind in both looks on phone and desktop pages, the button in its three states, with and
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
 // call-outs, check boxes and radio buttons in four states and the text area, with Chinese
-// and English texts. The sheet is
+// and English texts, sliders, splitters and rules. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -13,6 +13,7 @@
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
@@ -150,6 +151,28 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetSize(QSizeF(210, 100));
                   },
                   1});
+    // Sliders, splitters and rules.
+    const auto slider = [](TVantComponent* c) { return qobject_cast<TVantSlider*>(c); };
+    cells.append({"slider", "Slider", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"slider 75, red", "Slider", false,
+                  [slider](TVantComponent* c) {
+                      TRange progress = *slider(c)->Progress();
+                      progress.FValue = 75;
+                      slider(c)->SetProgress(&progress);
+                      c->SetColor(0xFFD0433A);
+                      c->SetWidth(200);
+                  },
+                  1});
+    cells.append({"volume slider", "VolumeSlider", false, [](TVantComponent* c) { c->SetWidth(140); }});
+    cells.append({"h. splitter", "HSplitter", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"v. splitter", "VSplitter", false, [](TVantComponent* c) { c->SetHeight(100); }, 1});
+    cells.append({"h. rule", "HRule", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append({"v. rule, blue", "VRule", false,
+                  [](TVantComponent* c) {
+                      c->SetHeight(100);
+                      c->SetColor(0xFF2F6FD0);
+                  },
+                  1});
     // Tabs above and below a panel at its left, centre and right, and vertical tabs on
     // either side; the second tab selected.
     const char* const tabPlaces[] = {"left", "centre", "right"};
@@ -233,7 +256,8 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
     for (const char* kind : {"Button", "TextInput", "Label", "Link", "List", "BreadCrumbs", "ToolTip", "CallOut",
-                             "CheckBox", "RadioButton", "TextArea", "Tab", "VerticalTabBar"}) {
+                             "CheckBox", "RadioButton", "TextArea", "Slider", "VolumeSlider", "HSplitter", "VSplitter",
+                             "HRule", "VRule", "Tab", "VerticalTabBar"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
