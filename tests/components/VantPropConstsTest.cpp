@@ -16,6 +16,7 @@
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTooltip.h"
@@ -123,6 +124,10 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImage::staticMetaObject,
         &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
+        // Group box, picture kinds, placeholders and annotation marks.
+        &TVantGroupBox::staticMetaObject,
+        &TVantColorPicker::staticMetaObject,
+        &TVantModalScreen::staticMetaObject,
         // Tab bars.
         &TVantTabBar::staticMetaObject,
         &TVantVerticalTabBar::staticMetaObject,
