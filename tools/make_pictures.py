@@ -1975,6 +1975,45 @@ def tab_pictures(look):
     picture(base + 'vtab_fill', 40, 25, look, vtab_fill)
 
 
+# ---------------------------------------------------------------------------
+# Button bar, in one colour (the kind recolours it to its border colour).
+#   buttonBarLeftUp.png, buttonBarMiddleUp.png, buttonBarRightUp.png   30 x 24, centre
+#       (8, 6, 22, 18): the first, middle and last segment. The outer corners are round
+#       within the corner pieces; the left segment is closed on the right too, so that a
+#       bar of one caption, which shows the left segment alone, is closed. The middle and
+#       right segments leave their left side to the separator.
+#   buttonBarSeparatorUp.png   2 x 24: the line between two segments, in its left column,
+#       where the left segment's own right side lies.
+# ---------------------------------------------------------------------------
+def button_bar_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    r = 4 if sk else 3
+    # the lines' positions: pencil strokes keep off the picture's edges
+    t, b = (1.2, 22.8) if sk else (0.5, 23.5)
+    lx, rx = (1.2, 28.8) if sk else (0.5, 29.5)
+
+    def stroke(c, d):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs(FRAME, 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="{d}" {attrs}/>')
+
+    left = (f'M30,{t} L{lx + r},{t} Q{lx},{t} {lx},{t + r} L{lx},{b - r} Q{lx},{b} {lx + r},{b} L30,{b} '
+            f'M{rx},{t} L{rx},{b}')
+    middle = f'M0,{t} L30,{t} M0,{b} L30,{b}'
+    right = f'M0,{t} L{rx - r},{t} Q{rx},{t} {rx},{t + r} L{rx},{b - r} Q{rx},{b} {rx - r},{b} L0,{b}'
+    picture(base + 'buttonBarLeftUp', 30, 24, look, lambda c: stroke(c, left))
+    picture(base + 'buttonBarMiddleUp', 30, 24, look, lambda c: stroke(c, middle))
+    picture(base + 'buttonBarRightUp', 30, 24, look, lambda c: stroke(c, right))
+    sx = 0.7 if sk else 0.5
+    picture(base + 'buttonBarSeparatorUp', 2, 24, look, lambda c: stroke(c, f'M{sx},0 L{sx},24'))
+
+
 def thumbnails(look, ids):
     for kid in ids:
         fn = T.get(kid)
@@ -2102,6 +2141,7 @@ def main():
         slider_pictures(look)
         placeholder_pictures(look)
         tab_pictures(look)
+        button_bar_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -1,6 +1,7 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantCoverFlow.h"
@@ -60,4 +61,8 @@ void RegisterVantKinds(TVantFactory& AFactory)
     // Tab bars.
     AFactory.RegisterClass<TVantTabBar>(QStringLiteral("Tab"));
     AFactory.RegisterClass<TVantVerticalTabBar>(QStringLiteral("VerticalTabBar"));
+    // Menu bar, button bar and link bar.
+    AFactory.RegisterClass<TVantMenuBar>(QStringLiteral("MenuBar"));
+    AFactory.RegisterClass<TVantButtonBar>(QStringLiteral("ButtonBar"));
+    AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
 }

@@ -15,6 +15,7 @@
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTabBar.h"
@@ -131,6 +132,10 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         // Tab bars.
         &TVantTabBar::staticMetaObject,
         &TVantVerticalTabBar::staticMetaObject,
+        // Menu bar, button bar and link bar.
+        &TVantMenuBar::staticMetaObject,
+        &TVantButtonBar::staticMetaObject,
+        &TVantLinkBar::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

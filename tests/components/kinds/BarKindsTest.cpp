@@ -1,7 +1,8 @@
-// The tab bars on real pages: where the tabs and their link areas lie, what stops the row,
-// the panel's frame left open under the selected tab and nowhere else, the vertical tabs'
-// rows and the column that does not fit, the stored elements, presses in preview on a fake
-// clock, and a golden element per kind written back identical.
+// The tab bars, the menu bar, the button bar and the link bar on real pages: where the tabs,
+// cells, segments and links and their areas lie, what stops the row of tabs, the panel's
+// frame left open under the selected tab and nowhere else, the vertical tabs' rows and the
+// column that does not fit, sizes and colours of the bars, the stored elements, presses in
+// preview on a fake clock, and a golden element per kind written back identical.
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "KindsFixture.h"
 #include "components/InteractionServices.h"
 #include "components/VantPropConsts.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantTabBar.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -394,6 +397,206 @@ TEST_F(BarKindsTest, VerticalTabBarElementsReadAndWriteTheirChildren)
 }
 
 // ---------------------------------------------------------------------------------------
+// menu bar
+
+TEST_F(BarKindsTest, MenuBarCellsFitTheirCaptionsAndStopAtTheContentsEdge)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        UsePlatform(MtDesktop);
+        auto* menu = Make<TVantMenuBar>("MenuBar");
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->Size(), QSizeF(255, 36));
+        EXPECT_EQ(menu->Items(), QStringList({"文件", "编辑", "视图", "帮助"}));
+        EXPECT_EQ(menu->SizeModes(), TComSizeModes({SmHori, SmVert}));
+        // Captions wider than the content: the last visible cell ends at its edge, the
+        // later ones are empty there; the size stays.
+        menu->SetText(QStringLiteral("Application,Preferences,Window,Help"));
+        Render(menu);
+        EXPECT_EQ(menu->Size(), QSizeF(255, 36));
+        const QRectF A = menu->GetContentRect();
+        qreal x = A.left();
+        int visible = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QRectF area = LinkArea(menu, i);
+            EXPECT_EQ(area.left(), std::min(x, A.right())) << i;
+            EXPECT_LE(area.right(), A.right()) << i;
+            if (area.width() > 0) {
+                ++visible;
+                EXPECT_EQ(area.width(), std::min(CaptionWidth(menu, menu->Items()[i]) + 30, A.right() - x)) << i;
+            }
+            EXPECT_EQ(EntryArea(menu, i), area) << i;
+            x += area.width();
+        }
+        EXPECT_EQ(visible, 2);
+        EXPECT_EQ(LinkArea(menu, 1).right(), A.right());
+        EXPECT_EQ(LinkArea(menu, 3).width(), 0);
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, AutoSizedMenuBarFitsItsCaptionsAndCannotBeResized)
+{
+    auto* menu = Make<TVantMenuBar>("MenuBar");
+    menu->SetIsAutoSize(true);
+    const QFont font = menu->TextFont();
+    qreal width = 0;
+    for (const QString& item : menu->Items())
+        width += std::ceil(CalSingleLineTextWidth(item, font));
+    EXPECT_EQ(menu->Width(), width + 120);
+    EXPECT_EQ(menu->Height(), RoundHalfEven<qreal>(QFontMetricsF(font).height()) + 15);
+    EXPECT_TRUE(menu->SizeModes().IsEmpty());
+    menu->SetIsAutoSize(false);
+    EXPECT_EQ(menu->SizeModes(), TComSizeModes({SmHori, SmVert}));
+    menu->SetSizeLocked(true);
+    menu->SetIsAutoSize(true);
+    menu->SetIsAutoSize(false);
+    EXPECT_TRUE(menu->SizeModes().IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// button bar
+
+TEST_F(BarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        UsePlatform(MtDesktop);
+        auto* bar = Make<TVantButtonBar>("ButtonBar");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->Size(), QSizeF(224, 28));
+        EXPECT_EQ(bar->BorderColor(), 0xFF444444u);
+        EXPECT_EQ(bar->Items(), QStringList({"按钮一", "按钮二", "按钮三"}));
+        bar->SetText(QStringLiteral("A,Much longer caption,C"));
+        bar->SetColor(0xFFFFFFFF);
+        bar->SetSelectedIndex(-1);
+        const QImage image = Render(bar);
+        const qreal bw = 224.0 / 3;
+        for (int i = 0; i < 3; ++i) {
+            const QRectF area = LinkArea(bar, i);
+            EXPECT_NEAR(area.left(), i * bw, 1e-4) << i;
+            EXPECT_NEAR(area.width(), bw, 1e-4) << i;
+            EXPECT_EQ(area.bottom(), i == 0 && look == McSketch ? 24 : 28) << i;
+        }
+        // The separators (2 pixels wide) at x 74 and 148; nothing else across the middle
+        // row there.
+        for (int x : {74, 148}) {
+            bool ink = false;
+            for (int dx = 0; dx < 2; ++dx)
+                ink = ink || IsInk(image.pixel(x + dx, 14));
+            EXPECT_TRUE(ink) << look << " " << x;
+        }
+        for (int x : {70, 79, 144, 153})
+            EXPECT_FALSE(IsInk(image.pixel(x, 14))) << look << " " << x;
+
+        // One caption: the left segment alone, closed on its right, no separator.
+        bar->SetText(QStringLiteral("Only"));
+        const QImage one = Render(bar);
+        EXPECT_NEAR(LinkArea(bar, 0).width(), 224, 1e-4);
+        bool closed = false;
+        for (int x = 220; x < 224; ++x)
+            closed = closed || IsInk(one.pixel(x, 14));
+        EXPECT_TRUE(closed) << look;
+        for (int x : {74, 75, 148, 149})
+            EXPECT_FALSE(IsInk(one.pixel(x, 14))) << look << " " << x;
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, ButtonBarPicturesFollowTheBorderColour)
+{
+    UseLook(McWireframe);
+    auto* bar = Make<TVantButtonBar>("ButtonBar");
+    bar->SetBorderColor(0xFFD0433A);
+    const QImage image = Render(bar);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += Near(image.pixel(x, y), 0xFFD0433A, 40);
+    EXPECT_GT(red, 400);
+    EXPECT_TRUE(Near(image.pixel(74, 14), 0xFFD0433A, 40) || Near(image.pixel(75, 14), 0xFFD0433A, 40));
+}
+
+// ---------------------------------------------------------------------------------------
+// link bar
+
+TEST_F(BarKindsTest, LinkBarSizesToItsLinksAndDrawsTheSelectedOneInItsColour)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* bar = Make<TVantLinkBar>("LinkBar");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->Items(), QStringList({"首页", "公司介绍", "下载", "联系我们"}));
+        EXPECT_EQ(bar->TextColor(), 0xFF256BA9u); // the link blue
+        EXPECT_EQ(bar->Color(), 0xFF444444u);
+        EXPECT_TRUE(bar->SizeModes().IsEmpty());
+        EXPECT_EQ(bar->GAP()->FValue, 12);
+        EXPECT_EQ(bar->GAP()->FMin, 10);
+        const QFont font = bar->TextFont();
+        qreal width = 0;
+        QList<qreal> widths;
+        for (const QString& item : bar->Items()) {
+            widths << RoundHalfEven<qreal>(CalSingleLineTextWidth(item, font));
+            width += widths.last();
+        }
+        EXPECT_EQ(bar->Width(), width + 36);
+        EXPECT_EQ(bar->Height(), std::ceil(QFontMetricsF(font).height()));
+
+        bar->SetSelectedIndex(1);
+        const QImage image = Render(bar);
+        qreal x = 0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(LinkArea(bar, i), QRectF(x, 0, widths[i], bar->Height())) << i;
+            int blue = 0, grey = 0;
+            for (int py = 0; py < image.height(); ++py)
+                for (int px = static_cast<int>(x); px < static_cast<int>(x + widths[i]); ++px) {
+                    const QRgb c = image.pixel(px, py);
+                    blue += qBlue(c) > qRed(c) + 60;
+                    grey += qGray(c) < 160 && std::abs(qBlue(c) - qRed(c)) < 20;
+                }
+            if (i == 1) {
+                EXPECT_EQ(blue, 0) << look;
+                EXPECT_GT(grey, 10) << look;
+            } else {
+                EXPECT_GT(blue, 10) << look << i;
+            }
+            // The rule stands in the middle of the gap.
+            if (i < 3) {
+                bool rule = false;
+                const int mid = static_cast<int>(x + widths[i] + 6);
+                for (int px = mid - 2; px <= mid + 1; ++px)
+                    rule = rule || qGray(image.pixel(px, image.height() / 2)) < 200;
+                EXPECT_TRUE(rule) << look << i;
+            }
+            x += widths[i] + 12;
+        }
+        ClearPage();
+    }
+}
+
+TEST_F(BarKindsTest, LinkBarGapReadsWithItsRange)
+{
+    auto* bar = Make<TVantLinkBar>("LinkBar");
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_copy(bar->GetXmlNode());
+    pugi::xml_node props = element.child("controlProperties");
+    EXPECT_STREQ(props.child("gap").text().get(), "12");
+    props.child("gap").text().set("20");
+    bar->SetXmlNode(element);
+    EXPECT_EQ(bar->GAP()->FValue, 20);
+    const qreal width = bar->Width();
+    for (const char* text : {"abc", "nan"}) {
+        props.child("gap").text().set(text);
+        bar->SetXmlNode(element);
+        EXPECT_EQ(bar->GAP()->FValue, 12) << text;
+        EXPECT_EQ(bar->GAP()->FMin, 12) << text;
+        EXPECT_EQ(bar->GAP()->FMax, 40) << text;
+        EXPECT_EQ(bar->GAP()->FFrequency, 4) << text;
+        EXPECT_EQ(bar->Width(), width - 3 * 8) << text;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // preview
 
 TEST_F(BarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
@@ -437,6 +640,55 @@ TEST_F(BarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
     EXPECT_LE(tabs->SelectedTabGap().right(), LinkArea(tabs, 1).right());
 }
 
+TEST_F(BarKindsTest, PressingABarItemInPreviewSelectsItAndTheNextDrawingShowsIt)
+{
+    UseLook(McWireframe);
+    auto* menu = Make<TVantMenuBar>("MenuBar");
+    auto* buttons = Make<TVantButtonBar>("ButtonBar");
+    buttons->SetPosition(QPointF(10, 100));
+    auto* links = Make<TVantLinkBar>("LinkBar");
+    links->SetPosition(QPointF(10, 200));
+    const QList<TVantTextComponent*> bars = {menu, buttons, links};
+    for (TVantTextComponent* bar : bars) {
+        bar->SetSelectedIndex(0);
+        Render(bar);
+        bar->Links().Items()[2]->SetTargetPageID(QStringLiteral("page3"));
+        MakeEntryReact(bar, 1);
+    }
+    QStringList jumps;
+    for (TVantTextComponent* bar : bars)
+        bar->OnTriggerLinkEvent = [&jumps](TVantComponent*, TVantLink* ALink) { jumps << ALink->TargetPageID(); };
+    EnterPreview();
+    for (TVantTextComponent* bar : bars) {
+        jumps.clear();
+        StartedEntries.clear();
+        PressAt(bar, LinkArea(bar, 2).center());
+        EXPECT_EQ(bar->SelectedIndex(), 2) << bar->TypeID().toStdString();
+        EXPECT_EQ(jumps, QStringList({"page3"}));
+        PressAt(bar, LinkArea(bar, 1).center());
+        EXPECT_EQ(bar->SelectedIndex(), 1);
+        EXPECT_EQ(StartedEntries, QList<int>({1}));
+    }
+    // The selected menu cell and segment are filled with the selected colour, the others
+    // not; the selected link is drawn in the bar's colour.
+    for (TVantTextComponent* bar :
+         {static_cast<TVantTextComponent*>(menu), static_cast<TVantTextComponent*>(buttons)}) {
+        const QImage image = Render(bar);
+        const QRectF one = LinkArea(bar, 1), two = LinkArea(bar, 2);
+        EXPECT_TRUE(Near(image.pixel(static_cast<int>(one.left()) + 4, 8), bar->SelectedColor()))
+            << bar->TypeID().toStdString();
+        EXPECT_FALSE(Near(image.pixel(static_cast<int>(two.left()) + 4, 8), bar->SelectedColor()))
+            << bar->TypeID().toStdString();
+    }
+    const QImage image = Render(links);
+    const QRectF one = LinkArea(links, 1);
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = static_cast<int>(one.left()); x < static_cast<int>(one.right()); ++x)
+            blue += qBlue(image.pixel(x, y)) > qRed(image.pixel(x, y)) + 60;
+    EXPECT_EQ(blue, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // golden elements and property rows
 
@@ -447,7 +699,7 @@ TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
     const pugi::xml_node controls = page.child("controls");
     QList<TVantComponent*> list;
     Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
-    const QStringList kinds = {"Tab", "VerticalTabBar"};
+    const QStringList kinds = {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"};
     ASSERT_EQ(list.size(), kinds.size());
     int i = 0;
     for (pugi::xml_node control : controls.children("control")) {
@@ -471,7 +723,7 @@ TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 
 TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
-    for (const char* kind : {"Tab", "VerticalTabBar"}) {
+    for (const char* kind : {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"}) {
         TVantComponent* com = Make(kind);
         ASSERT_TRUE(com) << kind;
         EXPECT_EQ(com->TypeID(), kind);
@@ -480,3 +732,27 @@ TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
 }
 
 } // namespace
+TEST_F(BarKindsTest, DISABLED_DumpGolden)
+{
+    auto* menu = Make<TVantMenuBar>("MenuBar");
+    menu->SetText(QStringLiteral("File,Edit,View"));
+    menu->SetSelectedIndex(2);
+    menu->SetPosition(QPointF(20, 300));
+    Render(menu);
+    auto* buttons = Make<TVantButtonBar>("ButtonBar");
+    buttons->SetText(QStringLiteral("日,周,月"));
+    buttons->SetSelectedIndex(0);
+    buttons->SetBorderColor(0xFF2F4F8F);
+    buttons->SetPosition(QPointF(20, 360));
+    Render(buttons);
+    auto* links = Make<TVantLinkBar>("LinkBar");
+    TRange g = *links->GAP();
+    g.FValue = 20;
+    links->SetGAP(&g);
+    links->SetSelectedIndex(3);
+    links->SetPosition(QPointF(20, 420));
+    Render(links);
+    printf("%s\n%s\n%s\n", XmlNodeText(menu->GetXmlNode()).toUtf8().constData(),
+           XmlNodeText(buttons->GetXmlNode()).toUtf8().constData(),
+           XmlNodeText(links->GetXmlNode()).toUtf8().constData());
+}

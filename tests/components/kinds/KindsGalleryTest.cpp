@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "KindsFixture.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
@@ -230,6 +231,44 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                           c->SetSize(QSizeF(200, 118));
                       },
                       1});
+    // Menu bars, button bars and link bars, each with a selected item.
+    cells.append({"menu bar", "MenuBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(1);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"menu bar, auto size", "MenuBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("File,Edit,View,Help"));
+                      text(c)->SetSelectedIndex(0);
+                      c->SetIsAutoSize(true);
+                  },
+                  1});
+    cells.append({"button bar", "ButtonBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(0);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, dark", "ButtonBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Day,Week,Month,Year"));
+                      text(c)->SetSelectedIndex(2);
+                      c->SetBorderColor(0xFF2F4F8F);
+                      text(c)->SetSelectedColor(0xFFB9CBEB);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, one", "ButtonBar", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Refresh"));
+                      c->SetWidth(120);
+                  }});
+    cells.append({"link bar", "LinkBar", true, [text](TVantComponent* c) { text(c)->SetSelectedIndex(0); }});
+    cells.append({"link bar", "LinkBar", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Home,About,Blog,Contact"));
+                      text(c)->SetSelectedIndex(2);
+                  }});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -285,11 +324,12 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     p.end();
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
-    for (const char* kind : {"Button",       "TextInput", "Label",       "Link",        "List",     "BreadCrumbs",
-                             "ToolTip",      "CallOut",   "CheckBox",    "RadioButton", "TextArea", "Slider",
-                             "VolumeSlider", "HSplitter", "VSplitter",   "HRule",       "VRule",    "GroupBox",
-                             "ColorPicker",  "Calendar",  "VideoPlayer", "QRCode",      "Webcam",   "Media_Control",
-                             "PieChart",     "RedX",      "ScratchOut",  "HelpButton",  "Tab",      "VerticalTabBar"}) {
+    for (const char* kind :
+         {"Button",    "TextInput",      "Label",         "Link",      "List",        "BreadCrumbs",  "ToolTip",
+          "CallOut",   "CheckBox",       "RadioButton",   "TextArea",  "Slider",      "VolumeSlider", "HSplitter",
+          "VSplitter", "HRule",          "VRule",         "GroupBox",  "ColorPicker", "Calendar",     "VideoPlayer",
+          "QRCode",    "Webcam",         "Media_Control", "PieChart",  "RedX",        "ScratchOut",   "HelpButton",
+          "Tab",       "VerticalTabBar", "MenuBar",       "ButtonBar", "LinkBar"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
