@@ -411,26 +411,26 @@ TEST_F(BarKindsTest, MenuBarCellsFitTheirCaptionsAndStopAtTheContentsEdge)
         EXPECT_EQ(menu->SizeModes(), TComSizeModes({SmHori, SmVert}));
         // Captions wider than the content: the last visible cell ends at its edge, the
         // later ones are empty there; the size stays.
-        menu->SetText(QStringLiteral("Application,Preferences,Window,Help"));
+        menu->SetText(QStringLiteral("Application settings,Preferences and tools,Window,Help"));
         Render(menu);
         EXPECT_EQ(menu->Size(), QSizeF(255, 36));
         const QRectF A = menu->GetContentRect();
         qreal x = A.left();
-        int visible = 0;
+        int lastVisible = -1;
         for (int i = 0; i < 4; ++i) {
             const QRectF area = LinkArea(menu, i);
-            EXPECT_EQ(area.left(), std::min(x, A.right())) << i;
-            EXPECT_LE(area.right(), A.right()) << i;
-            if (area.width() > 0) {
-                ++visible;
-                EXPECT_EQ(area.width(), std::min(CaptionWidth(menu, menu->Items()[i]) + 30, A.right() - x)) << i;
-            }
+            const qreal full = CaptionWidth(menu, menu->Items()[i]) + 30;
+            EXPECT_EQ(area, QRectF(QPointF(x, A.top()), QPointF(std::min(x + full, A.right()), A.bottom()))) << i;
             EXPECT_EQ(EntryArea(menu, i), area) << i;
+            if (area.width() > 0)
+                lastVisible = i;
             x += area.width();
         }
-        EXPECT_EQ(visible, 2);
-        EXPECT_EQ(LinkArea(menu, 1).right(), A.right());
-        EXPECT_EQ(LinkArea(menu, 3).width(), 0);
+        ASSERT_GE(lastVisible, 0);
+        ASSERT_LT(lastVisible, 3);
+        EXPECT_EQ(LinkArea(menu, lastVisible).right(), A.right());
+        for (int i = lastVisible + 1; i < 4; ++i)
+            EXPECT_EQ(LinkArea(menu, i), QRectF(QPointF(A.right(), A.top()), QPointF(A.right(), A.bottom()))) << i;
         ClearPage();
     }
 }
@@ -478,16 +478,16 @@ TEST_F(BarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
             EXPECT_NEAR(area.width(), bw, 1e-4) << i;
             EXPECT_EQ(area.bottom(), i == 0 && look == McSketch ? 24 : 28) << i;
         }
-        // The separators (2 pixels wide) at x 74 and 148; nothing else across the middle
-        // row there.
+        // The separators (2 pixels wide) at x 74 and 148; nothing else there between the
+        // top line and the captions.
         for (int x : {74, 148}) {
             bool ink = false;
             for (int dx = 0; dx < 2; ++dx)
-                ink = ink || IsInk(image.pixel(x + dx, 14));
+                ink = ink || IsInk(image.pixel(x + dx, 4));
             EXPECT_TRUE(ink) << look << " " << x;
         }
         for (int x : {70, 79, 144, 153})
-            EXPECT_FALSE(IsInk(image.pixel(x, 14))) << look << " " << x;
+            EXPECT_FALSE(IsInk(image.pixel(x, 4))) << look << " " << x;
 
         // One caption: the left segment alone, closed on its right, no separator.
         bar->SetText(QStringLiteral("Only"));
@@ -498,7 +498,7 @@ TEST_F(BarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
             closed = closed || IsInk(one.pixel(x, 14));
         EXPECT_TRUE(closed) << look;
         for (int x : {74, 75, 148, 149})
-            EXPECT_FALSE(IsInk(one.pixel(x, 14))) << look << " " << x;
+            EXPECT_FALSE(IsInk(one.pixel(x, 4))) << look << " " << x;
         ClearPage();
     }
 }
@@ -719,6 +719,15 @@ TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
     EXPECT_EQ(vertical->Direction(), HdRight);
     EXPECT_EQ(vertical->TabHeight()->FValue, 30);
     EXPECT_EQ(vertical->Items(), QStringList({"Mail", "Calendar"}));
+    EXPECT_EQ(qobject_cast<TVantMenuBar*>(list[2])->SelectedIndex(), 2);
+    auto* buttons = qobject_cast<TVantButtonBar*>(list[3]);
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->BorderColor(), 0xFF2F4F8Fu);
+    EXPECT_EQ(buttons->Items(), QStringList({"日", "周", "月"}));
+    auto* links = qobject_cast<TVantLinkBar*>(list[4]);
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->GAP()->FValue, 20);
+    EXPECT_EQ(links->SelectedIndex(), 3);
 }
 
 TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
@@ -732,27 +741,3 @@ TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
 }
 
 } // namespace
-TEST_F(BarKindsTest, DISABLED_DumpGolden)
-{
-    auto* menu = Make<TVantMenuBar>("MenuBar");
-    menu->SetText(QStringLiteral("File,Edit,View"));
-    menu->SetSelectedIndex(2);
-    menu->SetPosition(QPointF(20, 300));
-    Render(menu);
-    auto* buttons = Make<TVantButtonBar>("ButtonBar");
-    buttons->SetText(QStringLiteral("日,周,月"));
-    buttons->SetSelectedIndex(0);
-    buttons->SetBorderColor(0xFF2F4F8F);
-    buttons->SetPosition(QPointF(20, 360));
-    Render(buttons);
-    auto* links = Make<TVantLinkBar>("LinkBar");
-    TRange g = *links->GAP();
-    g.FValue = 20;
-    links->SetGAP(&g);
-    links->SetSelectedIndex(3);
-    links->SetPosition(QPointF(20, 420));
-    Render(links);
-    printf("%s\n%s\n%s\n", XmlNodeText(menu->GetXmlNode()).toUtf8().constData(),
-           XmlNodeText(buttons->GetXmlNode()).toUtf8().constData(),
-           XmlNodeText(links->GetXmlNode()).toUtf8().constData());
-}

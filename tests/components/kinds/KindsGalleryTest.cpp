@@ -264,11 +264,13 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       text(c)->SetText(QStringLiteral("Refresh"));
                       c->SetWidth(120);
                   }});
-    cells.append({"link bar", "LinkBar", true, [text](TVantComponent* c) { text(c)->SetSelectedIndex(0); }});
-    cells.append({"link bar", "LinkBar", false, [text](TVantComponent* c) {
+    cells.append({"link bar", "LinkBar", true, [text](TVantComponent* c) { text(c)->SetSelectedIndex(0); }, 1});
+    cells.append({"link bar", "LinkBar", false,
+                  [text](TVantComponent* c) {
                       text(c)->SetText(QStringLiteral("Home,About,Blog,Contact"));
                       text(c)->SetSelectedIndex(2);
-                  }});
+                  },
+                  1});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
