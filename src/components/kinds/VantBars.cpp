@@ -319,6 +319,6 @@ void TVantLinkBar::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     // A loaded bar's range starts at 12, a new one's at 10.
-    TRange range(ReadKindFloat(props, VantComXml::Gap, 12), 12, 40, 4);
+    TRange range = ReadKindGap(props);
     SetGAP(&range);
 }
