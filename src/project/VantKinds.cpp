@@ -1,7 +1,7 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
-#include "components/kinds/VantBars.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantCoverFlow.h"

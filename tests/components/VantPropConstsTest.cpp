@@ -15,7 +15,7 @@
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
-#include "components/kinds/VantBars.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTabBar.h"

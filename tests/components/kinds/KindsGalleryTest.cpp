@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "KindsFixture.h"
-#include "components/kinds/VantBars.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"

@@ -10,7 +10,7 @@
 #include "KindsFixture.h"
 #include "components/InteractionServices.h"
 #include "components/VantPropConsts.h"
-#include "components/kinds/VantBars.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantTabBar.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
@@ -22,7 +22,7 @@ using namespace vantplex::test;
 
 namespace {
 
-class BarKindsTest : public KindsTestBase {
+class ItemBarKindsTest : public KindsTestBase {
 protected:
     void SetUp() override
     {
@@ -93,7 +93,7 @@ protected:
 // ---------------------------------------------------------------------------------------
 // tab bar
 
-TEST_F(BarKindsTest, TabBarStartsWithItsDefaults)
+TEST_F(ItemBarKindsTest, TabBarStartsWithItsDefaults)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -118,7 +118,7 @@ TEST_F(BarKindsTest, TabBarStartsWithItsDefaults)
     }
 }
 
-TEST_F(BarKindsTest, TabRowStartsTwentyPixelsInAndSpansTheTabsLessTheirOverlaps)
+TEST_F(ItemBarKindsTest, TabRowStartsTwentyPixelsInAndSpansTheTabsLessTheirOverlaps)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -163,7 +163,7 @@ TEST_F(BarKindsTest, TabRowStartsTwentyPixelsInAndSpansTheTabsLessTheirOverlaps)
     }
 }
 
-TEST_F(BarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedTab)
+TEST_F(ItemBarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedTab)
 {
     auto* tabs = Make<TVantTabBar>("Tab");
     tabs->SetTabPosition(HaRight);
@@ -185,7 +185,7 @@ TEST_F(BarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedTab)
     EXPECT_FALSE(tabs->SelectedTabGap().isEmpty());
 }
 
-TEST_F(BarKindsTest, TabBarTooSmallForItsTabsShowsNothingOfItsOwn)
+TEST_F(ItemBarKindsTest, TabBarTooSmallForItsTabsShowsNothingOfItsOwn)
 {
     auto* tabs = Make<TVantTabBar>("Tab");
     tabs->SetSize(QSizeF(200, 17));
@@ -196,7 +196,7 @@ TEST_F(BarKindsTest, TabBarTooSmallForItsTabsShowsNothingOfItsOwn)
     EXPECT_TRUE(HasInk(Render(tabs)));
 }
 
-TEST_F(BarKindsTest, TabsBelowThePanelReachTheBottomEdge)
+TEST_F(ItemBarKindsTest, TabsBelowThePanelReachTheBottomEdge)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -218,7 +218,7 @@ TEST_F(BarKindsTest, TabsBelowThePanelReachTheBottomEdge)
     }
 }
 
-TEST_F(BarKindsTest, PanelFrameIsOpenUnderTheSelectedTabOnlyInBothLooksAndDirections)
+TEST_F(ItemBarKindsTest, PanelFrameIsOpenUnderTheSelectedTabOnlyInBothLooksAndDirections)
 {
     constexpr QRgb cream = 0xFFFFF4D6;
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
@@ -266,7 +266,7 @@ TEST_F(BarKindsTest, PanelFrameIsOpenUnderTheSelectedTabOnlyInBothLooksAndDirect
     }
 }
 
-TEST_F(BarKindsTest, TabBarElementsReadAndWriteTheirChildren)
+TEST_F(ItemBarKindsTest, TabBarElementsReadAndWriteTheirChildren)
 {
     auto* tabs = Make<TVantTabBar>("Tab");
     pugi::xml_document doc;
@@ -316,7 +316,7 @@ TEST_F(BarKindsTest, TabBarElementsReadAndWriteTheirChildren)
 // ---------------------------------------------------------------------------------------
 // vertical tab bar
 
-TEST_F(BarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
+TEST_F(ItemBarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
 {
     UseLook(McWireframe);
     auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
@@ -355,7 +355,7 @@ TEST_F(BarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
     EXPECT_EQ(LinkArea(sketch, 1).top(), 43);
 }
 
-TEST_F(BarKindsTest, VerticalTabBarNarrowerThanItsColumnDrawsNothing)
+TEST_F(ItemBarKindsTest, VerticalTabBarNarrowerThanItsColumnDrawsNothing)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -373,7 +373,7 @@ TEST_F(BarKindsTest, VerticalTabBarNarrowerThanItsColumnDrawsNothing)
     }
 }
 
-TEST_F(BarKindsTest, VerticalTabBarElementsReadAndWriteTheirChildren)
+TEST_F(ItemBarKindsTest, VerticalTabBarElementsReadAndWriteTheirChildren)
 {
     auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
     pugi::xml_document doc;
@@ -399,7 +399,7 @@ TEST_F(BarKindsTest, VerticalTabBarElementsReadAndWriteTheirChildren)
 // ---------------------------------------------------------------------------------------
 // menu bar
 
-TEST_F(BarKindsTest, MenuBarCellsFitTheirCaptionsAndStopAtTheContentsEdge)
+TEST_F(ItemBarKindsTest, MenuBarCellsFitTheirCaptionsAndStopAtTheContentsEdge)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -435,7 +435,7 @@ TEST_F(BarKindsTest, MenuBarCellsFitTheirCaptionsAndStopAtTheContentsEdge)
     }
 }
 
-TEST_F(BarKindsTest, AutoSizedMenuBarFitsItsCaptionsAndCannotBeResized)
+TEST_F(ItemBarKindsTest, AutoSizedMenuBarFitsItsCaptionsAndCannotBeResized)
 {
     auto* menu = Make<TVantMenuBar>("MenuBar");
     menu->SetIsAutoSize(true);
@@ -457,7 +457,7 @@ TEST_F(BarKindsTest, AutoSizedMenuBarFitsItsCaptionsAndCannotBeResized)
 // ---------------------------------------------------------------------------------------
 // button bar
 
-TEST_F(BarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
+TEST_F(ItemBarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -503,7 +503,7 @@ TEST_F(BarKindsTest, ButtonBarSegmentsShareTheWidthWithSeparatorsBetween)
     }
 }
 
-TEST_F(BarKindsTest, ButtonBarPicturesFollowTheBorderColour)
+TEST_F(ItemBarKindsTest, ButtonBarPicturesFollowTheBorderColour)
 {
     UseLook(McWireframe);
     auto* bar = Make<TVantButtonBar>("ButtonBar");
@@ -520,7 +520,7 @@ TEST_F(BarKindsTest, ButtonBarPicturesFollowTheBorderColour)
 // ---------------------------------------------------------------------------------------
 // link bar
 
-TEST_F(BarKindsTest, LinkBarSizesToItsLinksAndDrawsTheSelectedOneInItsColour)
+TEST_F(ItemBarKindsTest, LinkBarSizesToItsLinksAndDrawsTheSelectedOneInItsColour)
 {
     for (TVantComponentSkinType look : {McSketch, McWireframe}) {
         UseLook(look);
@@ -574,7 +574,7 @@ TEST_F(BarKindsTest, LinkBarSizesToItsLinksAndDrawsTheSelectedOneInItsColour)
     }
 }
 
-TEST_F(BarKindsTest, LinkBarGapReadsWithItsRange)
+TEST_F(ItemBarKindsTest, LinkBarGapReadsWithItsRange)
 {
     auto* bar = Make<TVantLinkBar>("LinkBar");
     pugi::xml_document doc;
@@ -599,7 +599,7 @@ TEST_F(BarKindsTest, LinkBarGapReadsWithItsRange)
 // ---------------------------------------------------------------------------------------
 // preview
 
-TEST_F(BarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
+TEST_F(ItemBarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
 {
     auto* tabs = Make<TVantTabBar>("Tab");
     auto* vertical = Make<TVantVerticalTabBar>("VerticalTabBar");
@@ -640,7 +640,7 @@ TEST_F(BarKindsTest, PressingATabInPreviewSelectsItAndFollowsItsLinkAndEntry)
     EXPECT_LE(tabs->SelectedTabGap().right(), LinkArea(tabs, 1).right());
 }
 
-TEST_F(BarKindsTest, PressingABarItemInPreviewSelectsItAndTheNextDrawingShowsIt)
+TEST_F(ItemBarKindsTest, PressingABarItemInPreviewSelectsItAndTheNextDrawingShowsIt)
 {
     UseLook(McWireframe);
     auto* menu = Make<TVantMenuBar>("MenuBar");
@@ -692,10 +692,10 @@ TEST_F(BarKindsTest, PressingABarItemInPreviewSelectsItAndTheNextDrawingShowsIt)
 // ---------------------------------------------------------------------------------------
 // golden elements and property rows
 
-TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
+TEST_F(ItemBarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 {
     pugi::xml_document page;
-    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/bar-controls.xml").toUtf8().constData()));
+    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/item-bar-controls.xml").toUtf8().constData()));
     const pugi::xml_node controls = page.child("controls");
     QList<TVantComponent*> list;
     Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
@@ -730,7 +730,7 @@ TEST_F(BarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
     EXPECT_EQ(links->SelectedIndex(), 3);
 }
 
-TEST_F(BarKindsTest, EveryKindIsTiedToItsPropertyRows)
+TEST_F(ItemBarKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
     for (const char* kind : {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"}) {
         TVantComponent* com = Make(kind);

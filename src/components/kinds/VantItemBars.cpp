@@ -1,4 +1,4 @@
-#include "components/kinds/VantBars.h"
+#include "components/kinds/VantItemBars.h"
 
 #include <QPainter>
 #include <algorithm>
