@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a higher layer.
 
-Every quoted include of every file under the source root is mapped to the folder it
-lives in (src/<subsystem>/...). The subsystems are layered, lowest first; a file may
+Every include of every file under the source root that names one of its files, quoted
+or in angle brackets (the source root is on the include path, so <components/X.h> reaches
+the same header as "components/X.h"), is mapped to the folder it lives in
+(src/<subsystem>/...). The subsystems are layered, lowest first; a file may
 include its own subsystem and the ones below, never one above. Inside the foundation
 the core folder stands alone: it includes no other foundation folder.
 
@@ -36,7 +38,7 @@ DATA_UNITS = {
     "assets/VantIconAsset.h": "components",
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
 
 
@@ -45,9 +47,11 @@ def subsystem_of(rel_path):
     return parts[0] if len(parts) > 1 else None
 
 
-def resolve(root, including_dir, target):
-    """The included file's path below root, or None when it is not one of ours."""
-    for base in (including_dir, root):
+def resolve(root, including_dir, target, quoted=True):
+    """The included file's path below root, or None when it is not one of ours. A quoted
+    include is looked up beside the including file first; one in angle brackets only on
+    the include path."""
+    for base in ((including_dir, root) if quoted else (root,)):
         candidate = os.path.normpath(os.path.join(base, target))
         if os.path.isfile(candidate):
             rel = os.path.relpath(candidate, root).replace(os.sep, "/")
@@ -75,7 +79,8 @@ def check(root):
                 text = f.read()
             for match in INCLUDE.finditer(text):
                 line = text.count("\n", 0, match.start()) + 1
-                target_rel = resolve(root, dirpath, match.group(1))
+                quoted = match.group(1) is not None
+                target_rel = resolve(root, dirpath, match.group(1) if quoted else match.group(2), quoted)
                 if target_rel is None:
                     continue
                 target = subsystem_of(target_rel)

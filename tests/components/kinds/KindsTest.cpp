@@ -13,6 +13,7 @@
 #include "components/kinds/VantTextInput.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
+#include "project/VantFactory.h"
 #include "support/TestEnv.h"
 
 using namespace vantplex::test;
@@ -100,6 +101,23 @@ TEST_F(KindsTest, FactoryMakesEachKindWithItsDefaults)
     EXPECT_TRUE(link->TextFontStyles().Contains(fsUnderline));
     EXPECT_TRUE(link->IsAutoSize());
     EXPECT_TRUE(Make<TVantLabel>("Label")->IsAutoSize());
+}
+
+TEST_F(KindsTest, EveryRegisteredKindsPropertiesHaveTheirRows)
+{
+    // Every class the factory makes, not only the ones a test names: a kind that adds a
+    // Q_PROPERTY without its row fails here as soon as it is registered.
+    int made = 0;
+    for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
+        const QString kind = QString::fromLatin1(row.TypeID);
+        if (!Factory.IsRegistered(kind))
+            continue;
+        TVantComponent* com = Make(kind);
+        ASSERT_NE(com, nullptr) << row.TypeID;
+        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << row.TypeID;
+        ++made;
+    }
+    EXPECT_GE(made, 15) << "the kinds registered today";
 }
 
 TEST_F(KindsTest, ButtonWritesItsChildrenInOrderOncePerProperty)

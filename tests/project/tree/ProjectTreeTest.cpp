@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -394,6 +395,102 @@ TEST(TreeDrop, PlacingThatFailsPutsEveryRowBack)
     tree.MoveItem(inner, nullptr, 1);
     EXPECT_FALSE(module->IsExpanded()) << "a row that loses its last child collapses";
     EXPECT_EQ(tree.Items(), QList<TVantTreeViewItem*>({last, inner, page, module}));
+}
+
+TEST(TreeDrop, RowsPlacedAfterARowOrAsFirstChildrenKeepTheirOrder)
+{
+    // A module "R" holding a, b, c, d and a module "M" holding x, y; each case drops
+    // some of them and reads both modules back.
+    struct TCase {
+        QStringList Dragged;
+        QString Dest;
+        QString Parent;
+        TDragMarker Marker;
+        QString R;
+        QString M;
+    };
+    const QList<TCase> cases = {
+        {{"a"}, "c", "R", DmAfter, "b c a d M", "x y"},      // down inside its parent
+        {{"d"}, "a", "R", DmAfter, "a d b c M", "x y"},      // up inside its parent
+        {{"a", "c"}, "d", "R", DmAfter, "b d a c M", "x y"}, // two, around other rows
+        {{"b", "d"}, "a", "R", DmAfter, "a b d c M", "x y"},
+        {{"a", "b"}, "x", "M", DmAfter, "c d M", "x a b y"}, // into another parent
+        {{"c", "d"}, "M", "M", DmEnter, "a b M", "c d x y"}, // first rows of an open module
+        {{"y"}, "R", "R", DmAfter, "a b c d M y", "x"},      // after the parent: appended
+    };
+    for (const TCase& c : cases) {
+        TDropTestTree tree;
+        QMap<QString, TVantTreeViewItem*> rows;
+        auto row = [&](const QString& ATitle, TVantTreeViewItem* AParent) {
+            auto* item = new TVantTreeViewItem(&tree);
+            item->SetText(ATitle);
+            rows[ATitle] = tree.AddItem(item, AParent);
+        };
+        row("R", nullptr);
+        for (const char* title : {"a", "b", "c", "d", "M"})
+            row(QString::fromLatin1(title), rows["R"]);
+        row("x", rows["M"]);
+        row("y", rows["M"]);
+        for (const QString& title : c.Dragged)
+            tree.FDragList << rows[title];
+        tree.DragDataRef() = TDragData{rows[c.Parent], rows[c.Dest], c.Marker};
+        ASSERT_TRUE(tree.CanDropItems()) << c.Dragged.join(',').toStdString();
+        tree.DropItems();
+        auto texts = [](const TVantTreeViewItem* AParent) {
+            QStringList texts;
+            for (const TVantTreeViewItem* item : AParent->Items())
+                texts << item->Text();
+            return texts.join(' ');
+        };
+        EXPECT_EQ(texts(rows["R"]), c.R) << c.Dragged.join(',').toStdString() << " -> " << c.Dest.toStdString();
+        EXPECT_EQ(texts(rows["M"]), c.M) << c.Dragged.join(',').toStdString() << " -> " << c.Dest.toStdString();
+    }
+}
+
+TEST(TreeRows, RemovingARowFreesWhatIsBelowItAndEveryReferenceToIt)
+{
+    TDropTestTree tree;
+    tree.resize(240, 300);
+    auto row = [&](const QString& ATitle, TVantTreeViewItem* AParent) {
+        auto* item = new TVantTreeViewItem(&tree);
+        item->SetText(ATitle);
+        return tree.AddItem(item, AParent);
+    };
+    TVantTreeViewItem* root = row(QStringLiteral("R"), nullptr);
+    TVantTreeViewItem* module = row(QStringLiteral("M"), root);
+    TVantTreeViewItem* inner = row(QStringLiteral("N"), module);
+    TVantTreeViewItem* page = row(QStringLiteral("p"), inner);
+    TVantTreeViewItem* other = row(QStringLiteral("q"), root);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    // The page below the module is open, current, on the clipboard, dragged and renamed.
+    tree.SetOpenItem(page);
+    tree.ClipboardList() << page;
+    tree.SetClipboardType(CtCut);
+    tree.FDragList = {page};
+    tree.DragDataRef() = TDragData{inner, page, DmAfter};
+    page->SetIsEditStatus(true);
+    ASSERT_NE(tree.RenameEditor(), nullptr);
+
+    tree.RemoveItem(module);
+    EXPECT_EQ(root->Items(), QList<TVantTreeViewItem*>{other});
+    EXPECT_EQ(tree.OpenItem(), nullptr);
+    EXPECT_EQ(tree.CurrentClickItem(), nullptr);
+    EXPECT_TRUE(tree.MultiSelected().isEmpty());
+    EXPECT_TRUE(tree.ClipboardList().isEmpty());
+    EXPECT_TRUE(tree.DragList().isEmpty());
+    EXPECT_EQ(tree.DragData().DestItem, nullptr);
+    EXPECT_EQ(tree.RenameEditor(), nullptr);
+    EXPECT_EQ(tree.AllItems(), QList<TVantTreeViewItem*>({root, other}));
+    // The view holds nothing of the freed rows: it paints, selects and collapses on.
+    tree.grab();
+    tree.SetSelected(other);
+    root->SetIsExpanded(false);
+    root->SetIsExpanded(true);
+    tree.grab();
+    EXPECT_EQ(tree.Selected(), other);
+    tree.RemoveItem(other);
+    EXPECT_FALSE(root->IsExpanded()) << "a row that loses its last child collapses";
 }
 
 TEST_F(ProjectTreeTest, MoreThan100RowsStartNoDrag)
