@@ -797,7 +797,7 @@ def _(c):
 @thumb('ColorPicker')
 def _(c):
     c.rect(18, 10, 28, 28, fill='paper')
-    c.rect(21, 13, 22, 22, color=None, fill='#2b78e4')
+    c.rect(21, 13, 22, 22, color=None, fill='#e4782b')
 
 
 @thumb('IconButton')
@@ -1678,6 +1678,215 @@ def slider_pictures(look):
     rw, rh = (60, 5) if sk else (64, 8)
     picture(base + 'HRule', rw, rh, look, rule(False, rw, rh))
     picture(base + 'VRule', rh, rw, look, rule(True, rh, rw))
+# The group box's neighbours: pictures drawn whole or nine-sliced by their kinds, and the
+# placeholders and annotation marks that the base stretches whole over the component.
+#   colorPicker     24 x 24, centre (4, 4, 16, 16): a frame with a drop mark in its lower
+#                   right corner, where the kind cuts the swatch (sketch 3 px in, cut 4;
+#                   wireframe 2 px in, cut 6); clear inside.
+#   calendar        180 x 150: a month, stretched whole.
+#   videoplayer     sketch 295 x 195, centre (145, 3, 147, 162); wireframe 295 x 197, centre
+#                   (146, 2, 148, 166): the frame (2 px at the sides) and the control bar
+#                   below; the columns of the centre are plain, so that stretching them
+#                   only lengthens the edges and the progress track; clear inside, where
+#                   the kind fills the screen white.
+#   QRCode 120 x 120, webcam 200 x 180 (a portrait), media_control 108 x 34,
+#   pieChart 180 x 180, redx 120 x 120 (red), scratchOut 265 x 132 (red),
+#   helpButton 14 x 15: at the kinds' size at creation.
+RED = '#d93025'
+
+
+def placeholder_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def color_picker(c):
+        if sk:
+            c.rect(1.5, 1.5, 21, 21, color='ink', width=1.2)
+            c.poly([(22.3, 18.6), (22.3, 22.3), (18.6, 22.3)], color=None, fill='ink')
+        else:
+            c.rect(0, 0, 24, 24, color='soft')
+            c.poly([(23, 17.5), (23, 23), (17.5, 23)], color=None, fill='ink')
+
+    picture(base + 'colorPicker', 24, 24, look, color_picker)
+
+    def calendar(c):
+        c.rect(1, 1, 178, 148, fill='paper', width=1.4 if sk else 1)
+        c.rect(1, 1, 178, 24, color='ink' if sk else None, fill='fill2', width=1.1)
+        c.text(90, 17.5, 'March 2026', 11, bold=True, anchor='middle')
+        c.poly([(14, 8.5), (10, 13), (14, 17.5)], closed=False, width=1.4 if sk else 1.2)
+        c.poly([(166, 8.5), (170, 13), (166, 17.5)], closed=False, width=1.4 if sk else 1.2)
+        col = (178 - 6) / 7
+        for i, d in enumerate('SMTWTFS'):
+            c.text(4 + col * (i + 0.5), 38, d, 8, color='soft' if not sk else 'ink', anchor='middle', bold=True)
+        c.line(6, 43, 174, 43, color='soft', width=1 if not sk else 0.9)
+        # March 2026 begins on a Sunday; the 14th is the chosen day.
+        for day in range(1, 32):
+            row, k = (day - 1) // 7, (day - 1) % 7
+            x, y = 4 + col * (k + 0.5), 58 + row * 20
+            if day == 14:
+                c.circle(x, y - 3.2, 8.5, color='ink' if sk else None, fill='accentFill', width=1.1)
+            c.text(x, y, str(day), 9, color='paper' if (day == 14 and not sk) else 'ink', anchor='middle')
+
+    picture(base + 'calendar', 180, 150, look, calendar)
+
+    def video_player(c):
+        w, h = c.w, c.h
+        bar = 162 if sk else 166
+        mid = (bar + h) // 2
+        ink = c.col('ink')
+
+        def solid(x, y, rw, rh, color):
+            c.items.append(f'<rect x="{x}" y="{y}" width="{rw}" height="{rh}" fill="{color}"/>')
+
+        # The frame, the bar and the track are whole opaque pixels: the pieces overlap by
+        # a pixel where they meet, and a pixel drawn twice must not darken.
+        solid(2, bar, w - 4, h - bar - 2, c.col('fill' if sk else 'fill2'))
+        solid(0, 0, w, 2, ink)
+        solid(0, h - 2, w, 2, ink)
+        solid(0, 0, 2, h, ink)
+        solid(w - 2, 0, 2, h, ink)
+        solid(2, bar, w - 4, 1, ink if sk else c.col('soft'))
+        # play, played time, the track with its knob, length, volume and full screen
+        c.poly([(14, mid - 7), (26, mid), (14, mid + 7)], color='ink' if sk else None, fill='ink', width=1.1)
+        c.text(34, mid + 3.5, '0:42', 9)
+        track_l, track_r, knob = 64, w - 82, 104
+        solid(knob, mid - 1, track_r - knob, 2, c.col('soft'))
+        if sk:
+            c.line(track_l, mid, knob, mid, width=2.4)
+        else:
+            solid(track_l, mid - 1, knob - track_l, 2, c.col('accent'))
+        c.circle(knob, mid, 4.5, color='ink' if sk else None, fill='paper' if sk else 'accent', width=1.2)
+        c.text(w - 76, mid + 3.5, '3:05', 9)
+        vx = w - 44
+        c.poly([(vx, mid - 2.5), (vx + 3, mid - 2.5), (vx + 7, mid - 6), (vx + 7, mid + 6), (vx + 3, mid + 2.5),
+                (vx, mid + 2.5)], color='ink' if sk else None, fill='ink', width=1)
+        c.path(f'M{vx + 10},{mid - 3.5} Q{vx + 13},{mid} {vx + 10},{mid + 3.5}', width=1.2)
+        fx, fy = w - 22, mid - 6
+        for (x1, y1, dx, dy) in ((fx, fy, 1, 1), (fx + 12, fy, -1, 1), (fx, fy + 12, 1, -1), (fx + 12, fy + 12, -1, -1)):
+            c.poly([(x1 + dx * 4, y1), (x1, y1), (x1, y1 + dy * 4)], closed=False, width=1.3 if sk else 1.2)
+
+    picture(base + 'videoplayer', 295, 195 if sk else 197, look, video_player)
+
+    def qr_code(c):
+        n, m = 25, 4.4
+        x0 = (c.w - n * m) / 2
+        rnd = random.Random(25)
+        dark = [[False] * n for _ in range(n)]
+        for i in range(n):
+            for k in range(n):
+                dark[i][k] = rnd.random() < 0.48
+        for i in range(n):
+            dark[6][i] = dark[i][6] = i % 2 == 0
+
+        def finder(r0, c0):
+            for i in range(-1, 8):
+                for k in range(-1, 8):
+                    r, q = r0 + i, c0 + k
+                    if 0 <= r < n and 0 <= q < n:
+                        ring = max(abs(i - 3), abs(k - 3))
+                        dark[r][q] = ring in (0, 1, 3)
+
+        finder(0, 0)
+        finder(0, n - 7)
+        finder(n - 7, 0)
+        if sk:
+            c.rect(1, 1, c.w - 2, c.h - 2, color='soft', fill='paper', width=1)
+        for i in range(n):
+            for k in range(n):
+                if dark[i][k]:
+                    jx, jy = (c.j(0.35), c.j(0.35)) if sk else (0, 0)
+                    c.items.append(f'<rect x="{x0 + k * m + jx:.2f}" y="{x0 + i * m + jy:.2f}" width="{m + 0.15:.2f}" '
+                                   f'height="{m + 0.15:.2f}" fill="{c.col("ink")}"'
+                                   + (' fill-opacity="0.88"' if sk else '') + '/>')
+
+    picture(base + 'QRCode', 120, 120, look, qr_code)
+
+    def webcam(c):
+        c.rect(1, 1, c.w - 2, c.h - 2, fill='fill', width=1.4 if sk else 1)
+        figure = 'fill2' if sk else 'soft'
+        c.path('M40,178.5 C40,134 66,120 100,120 C134,120 160,134 160,178.5 Z',
+               color='ink' if sk else None, fill=figure, width=1.3)
+        c.circle(100, 78, 33, color='ink' if sk else None, fill=figure, width=1.3)
+
+    picture(base + 'webcam', 200, 180, look, webcam)
+
+    def media_control(c):
+        c.rect(1, 1, 106, 32, fill='fill', r=7 if sk else 5, width=1.3 if sk else 1)
+        y = 17
+        outline = 'ink' if sk else None
+        for x in (22, 14):
+            c.poly([(x, y - 5), (x, y + 5), (x - 7, y)], color=outline, fill='ink', width=0.9)
+        for x in (86, 94):
+            c.poly([(x, y - 5), (x, y + 5), (x + 7, y)], color=outline, fill='ink', width=0.9)
+        c.circle(54, y, 11, color='ink' if sk else None, fill='paper' if sk else 'accent', width=1.2)
+        c.poly([(50.5, y - 6), (50.5, y + 6), (60, y)], color=outline, fill='ink' if sk else 'paper', width=0.9)
+
+    picture(base + 'media_control', 108, 34, look, media_control)
+
+    def pie_chart(c):
+        cx, cy, r = 90, 90, 84
+        fills = ('#5a5a5a', '#a3a3a3', '#d2d2d2', '#f4f4f4') if sk else ('#41c7db', '#8fdde9', '#cfcfcf', '#f3f3f3')
+        shares = (0.38, 0.24, 0.22, 0.16)
+        a = -90.0
+        for share, fill in zip(shares, fills):
+            b = a + share * 360
+            steps = max(2, int(share * 48))
+            pts = [(cx, cy)] + [(cx + r * math.cos(math.radians(a + (b - a) * t / steps)),
+                                 cy + r * math.sin(math.radians(a + (b - a) * t / steps))) for t in range(steps + 1)]
+            c.poly(pts, color='ink' if sk else '#ffffff', fill=fill, width=1.3 if sk else 1.5)
+            a = b
+        if not sk:
+            c.circle(cx, cy, r, color='soft', fill=None)
+
+    picture(base + 'pieChart', 180, 180, look, pie_chart)
+
+    def red_x(c):
+        if sk:
+            c.pencil([(8, 8, 112, 112)], RED, 4.5)
+            c.pencil([(112, 8, 8, 112)], RED, 4.5)
+        else:
+            for (x1, y1, x2, y2) in ((8, 8, 112, 112), (112, 8, 8, 112)):
+                c.items.append(f'<path d="M{x1},{y1} L{x2},{y2}" fill="none" stroke="{RED}" stroke-width="5" '
+                               f'stroke-linecap="round"/>')
+
+    picture(base + 'redx', 120, 120, look, red_x)
+
+    def scratch_out(c):
+        rnd = random.Random(132)
+        pts = []
+        x = 10.0
+        top = True
+        while x < c.w - 12:
+            if sk:
+                # a hurried hand: strokes of uneven reach, leaning right on the way up
+                y = rnd.uniform(6, 26) if top else c.h - rnd.uniform(6, 26)
+                pts.append((x + (rnd.uniform(4, 9) if top else 0), y))
+                x += rnd.uniform(7, 14)
+            else:
+                pts.append((x, 12 if top else c.h - 12))
+                x += 12
+            top = not top
+        if sk:
+            c.pencil([(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]) for i in range(len(pts) - 1)], RED, 3)
+        else:
+            ptxt = ' '.join(f'{px:.2f},{py:.2f}' for px, py in pts)
+            c.items.append(f'<polyline points="{ptxt}" fill="none" stroke="{RED}" stroke-width="3.5" '
+                           f'stroke-linejoin="round" stroke-linecap="round"/>')
+
+    picture(base + 'scratchOut', 265, 132, look, scratch_out)
+
+    def help_button(c):
+        if sk:
+            c.circle(7, 7.5, 6, color='ink', fill='fill', width=1.1)
+            mark = c.col('ink')
+        else:
+            c.circle(7, 7.5, 6.5, color=None, fill='accent')
+            mark = '#ffffff'
+        c.items.append(f'<path d="M5,6 A2,2 0 1 1 7.9,7.5 C7.3,7.8 7,8.2 7,8.9 L7,9.3" fill="none" stroke="{mark}" '
+                       f'stroke-width="1.4" stroke-linecap="round"/>')
+        c.items.append(f'<circle cx="7" cy="11.3" r="0.9" fill="{mark}"/>')
+
+    picture(base + 'helpButton', 14, 15, look, help_button)
 
 
 # ---------------------------------------------------------------------------
@@ -1911,6 +2120,7 @@ def main():
         slider_pictures(look)
         bar_pictures(look)
         note_pictures(look)
+        placeholder_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -10,6 +10,7 @@
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantSliders.h"
+#include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantTitleAndNotes.h"
@@ -54,4 +55,17 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantVCurly>(QStringLiteral("VCurly"));
     AFactory.RegisterClass<TVantStickyNote>(QStringLiteral("StickyNote"));
     AFactory.RegisterClass<TVantMap>(QStringLiteral("Map"));
+    // Group box, picture kinds, placeholders and annotation marks.
+    AFactory.RegisterClass<TVantGroupBox>(QStringLiteral("GroupBox"));
+    AFactory.RegisterClass<TVantColorPicker>(QStringLiteral("ColorPicker"));
+    AFactory.RegisterClass<TVantModalScreen>(QStringLiteral("ModalScreen"));
+    AFactory.RegisterClass<TVantCalendar>(QStringLiteral("Calendar"));
+    AFactory.RegisterClass<TVantVideoPlayer>(QStringLiteral("VideoPlayer"));
+    AFactory.RegisterClass<TVantQRCode>(QStringLiteral("QRCode"));
+    AFactory.RegisterClass<TVantAvatar>(QStringLiteral("Webcam"));
+    AFactory.RegisterClass<TVantMediaControl>(QStringLiteral("Media_Control"));
+    AFactory.RegisterClass<TVantPieChart>(QStringLiteral("PieChart"));
+    AFactory.RegisterClass<TVantRedX>(QStringLiteral("RedX"));
+    AFactory.RegisterClass<TVantScratchOut>(QStringLiteral("ScratchOut"));
+    AFactory.RegisterClass<TVantHelpButton>(QStringLiteral("HelpButton"));
 }

@@ -50,7 +50,7 @@ public:
     IVantPage* CurrentPage() const override { return Page; }
     TVantGroupBase* RootGroup() const override { return Root; }
     TVantGroupBase* ActiveGroup() const override { return Root; }
-    int SnapAlignMargin() const override { return 0; }
+    int SnapAlignMargin() const override { return SnapMargin; }
     QSizeF GetScaleSize() const override { return QSizeF(1, 1); }
     void DispatchPropertiesChange(const QStringList& ANames, bool) override { Log << "changed " + ANames.join(','); }
     void DispatchLibraryChange(TLibType ALibType) override { Log << QStringLiteral("library %1").arg(ALibType); }
@@ -73,6 +73,7 @@ public:
     IVantPage* Page = nullptr;
     TVantGroupBase* Root = nullptr;
     QRectF Area{0, 0, 400, 300};
+    int SnapMargin = 0;
     QStringList Log;
 };
 

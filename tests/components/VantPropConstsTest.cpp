@@ -16,6 +16,7 @@
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTooltip.h"
 
@@ -122,6 +123,10 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImage::staticMetaObject,
         &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
+        // Group box, picture kinds, placeholders and annotation marks.
+        &TVantGroupBox::staticMetaObject,
+        &TVantColorPicker::staticMetaObject,
+        &TVantModalScreen::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

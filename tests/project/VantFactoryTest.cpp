@@ -79,13 +79,19 @@ TEST(VantFactory, UnknownAndMissingKindsRaiseNotFoundAndAreLogged)
 {
     TVantFactory factory;
     RegisterVantKinds(factory);
-    // "button": letter case counts; "": no id; "Calendar": a row whose class does not exist yet.
-    for (const char* kind : {"button", "", "Calendar", "NoSuchKind"}) {
+    // A row of the table whose class does not exist yet.
+    QString missing;
+    for (const TVantFactory::TKindRow& row : TVantFactory::KindTable())
+        if (missing.isEmpty() && !factory.IsRegistered(QString::fromLatin1(row.TypeID)))
+            missing = QString::fromLatin1(row.TypeID);
+    ASSERT_FALSE(missing.isEmpty());
+    // "button": letter case counts; "": no id.
+    for (const QString& kind : {QStringLiteral("button"), QString(), missing, QStringLiteral("NoSuchKind")}) {
         try {
-            factory.CreateComponent(QString::fromLatin1(kind), nullptr, -1);
-            ADD_FAILURE() << "no error for " << kind;
+            factory.CreateComponent(kind, nullptr, -1);
+            ADD_FAILURE() << "no error for " << kind.toStdString();
         } catch (const TVantException& e) {
-            EXPECT_EQ(e.Message(), QString::fromLatin1(kind) + " not found.");
+            EXPECT_EQ(e.Message(), kind + " not found.");
         }
     }
     const QString log = SysLogText();

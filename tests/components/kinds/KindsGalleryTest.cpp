@@ -3,7 +3,8 @@
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
 // call-outs, check boxes and radio buttons in four states and the text area, with Chinese
 // and English texts, sliders, splitters and rules, scroll bars and progress bars as
-// bar and as stripes, titles, braces, sticky notes and the map. The sheet is
+// bar and as stripes, titles, braces, sticky notes and the map, group boxes, picture
+// kinds, placeholders and annotation marks. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -15,6 +16,7 @@
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
+#include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
@@ -229,6 +231,34 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                   },
                   1});
     cells.append({"map", "Map", false, [](TVantComponent* c) { c->SetSize(QSizeF(150, 112)); }, 1});
+    // Group boxes, picture kinds, placeholders and annotation marks.
+    cells.append({"group box", "GroupBox", true, [](TVantComponent* c) { c->SetSize(QSizeF(200, 110)); }, 1});
+    cells.append({"group box, long caption", "GroupBox", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Shipping and billing address"));
+                      c->SetSize(QSizeF(150, 110));
+                  },
+                  1});
+    cells.append({"colour picker", "ColorPicker", false, [](TVantComponent*) {}, 2});
+    cells.append({"colour picker, blue", "ColorPicker", false,
+                  [](TVantComponent* c) {
+                      c->SetColor(0xFF2F6FD0);
+                      c->SetSize(QSizeF(48, 32));
+                  },
+                  2});
+    // On a phone page the sheet covers the page; here it has the desktop size.
+    cells.append({"modal screen", "ModalScreen", false, [](TVantComponent* c) { c->SetSize(QSizeF(320, 240)); }, 0.45});
+    cells.append({"calendar", "Calendar", false, [](TVantComponent*) {}, 0.75});
+    cells.append({"video player", "VideoPlayer", false, [](TVantComponent*) {}, 0.6});
+    cells.append(
+        {"video player, wide", "VideoPlayer", false, [](TVantComponent* c) { c->SetSize(QSizeF(420, 200)); }, 0.5});
+    cells.append({"QR code", "QRCode", false, [](TVantComponent*) {}, 0.9});
+    cells.append({"webcam", "Webcam", false, [](TVantComponent*) {}, 0.6});
+    cells.append({"media control", "Media_Control", false, [](TVantComponent*) {}, 1.5});
+    cells.append({"pie chart", "PieChart", false, [](TVantComponent*) {}, 0.6});
+    cells.append({"red X", "RedX", false, [](TVantComponent*) {}, 0.9});
+    cells.append({"scratch-out", "ScratchOut", false, [](TVantComponent*) {}, 0.8});
+    cells.append({"help button", "HelpButton", false, [](TVantComponent*) {}, 3});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -303,7 +333,23 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                              "VRule",
                              "HorizontalScrollBar",
                              "VerticalScrollbar",
-                             "ProgressBar"}) {
+                             "ProgressBar",
+                             "BigTitle",
+                             "HCurly",
+                             "VCurly",
+                             "StickyNote",
+                             "Map",
+                             "GroupBox",
+                             "ColorPicker",
+                             "Calendar",
+                             "VideoPlayer",
+                             "QRCode",
+                             "Webcam",
+                             "Media_Control",
+                             "PieChart",
+                             "RedX",
+                             "ScratchOut",
+                             "HelpButton"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
