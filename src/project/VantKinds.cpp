@@ -1,6 +1,7 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
@@ -14,6 +15,7 @@
 #include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTitleAndNotes.h"
 #include "components/kinds/VantTooltip.h"
 #include "project/VantFactory.h"
 
@@ -45,6 +47,16 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
     AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
     AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
+    // Scroll bars and the progress bar.
+    AFactory.RegisterClass<TVantHorizontalScrollBar>(QStringLiteral("HorizontalScrollBar"));
+    AFactory.RegisterClass<TVantVerticalScrollbar>(QStringLiteral("VerticalScrollbar"));
+    AFactory.RegisterClass<TVantProgressBar>(QStringLiteral("ProgressBar"));
+    // The title, the braces, the sticky note and the map.
+    AFactory.RegisterClass<TVantTitle>(QStringLiteral("BigTitle"));
+    AFactory.RegisterClass<TVantHCurly>(QStringLiteral("HCurly"));
+    AFactory.RegisterClass<TVantVCurly>(QStringLiteral("VCurly"));
+    AFactory.RegisterClass<TVantStickyNote>(QStringLiteral("StickyNote"));
+    AFactory.RegisterClass<TVantMap>(QStringLiteral("Map"));
     // Group box, picture kinds, placeholders and annotation marks.
     AFactory.RegisterClass<TVantGroupBox>(QStringLiteral("GroupBox"));
     AFactory.RegisterClass<TVantColorPicker>(QStringLiteral("ColorPicker"));
