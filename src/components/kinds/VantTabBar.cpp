@@ -33,11 +33,6 @@ constexpr qreal VerticalTabExtraWidth = 16;
 const QRectF VerticalTabLeftInsets(QPointF(5, 3), QPointF(38, 22));
 const QRectF VerticalTabRightInsets(QPointF(5, 3), QPointF(35, 22));
 
-QRectF TabRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 // The rounded-up single-line widths of the items in the font.
 std::vector<qreal> TabCaptionWidths(const QStringList& AItems, const QFont& AFont)
 {
@@ -170,8 +165,8 @@ QRectF TVantTabBar::GetContentRect() const
     const QRectF L = LocalRect();
     const qreal b = ShowVerticalScrollBar() ? GetScrollBarWidth() : 0;
     const qreal h = FTabHeight.FValue;
-    const QRectF q = FDirection == VdBottom ? TabRect(0, 0, L.right() - b, L.bottom() - h)
-                                            : TabRect(0, h, L.right() - b, L.bottom());
+    const QRectF q = FDirection == VdBottom ? KindRect(0, 0, L.right() - b, L.bottom() - h)
+                                            : KindRect(0, h, L.right() - b, L.bottom());
     if (FRectBmp.IsNull())
         return q;
     return GetFillRectWithScale9(FRectBmp.Scale9, q, FRectBmp.Bitmap.size());
@@ -213,10 +208,10 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
 
     const bool sketch = FLook == McSketch;
     const bool top = FDirection == VdTop;
-    const QRectF S = top ? TabRect(L.left(), L.top(), L.right(), L.top() + th)
-                         : TabRect(L.left(), L.bottom() - th, L.right(), L.bottom());
-    const QRectF P = top ? TabRect(L.left(), L.top() + th, L.right(), L.bottom())
-                         : TabRect(L.left(), L.top(), L.right(), L.bottom() - th);
+    const QRectF S = top ? KindRect(L.left(), L.top(), L.right(), L.top() + th)
+                         : KindRect(L.left(), L.bottom() - th, L.right(), L.bottom());
+    const QRectF P = top ? KindRect(L.left(), L.top() + th, L.right(), L.bottom())
+                         : KindRect(L.left(), L.top(), L.right(), L.bottom() - th);
     const TKindLookPicture& normal = top ? FTab : FTabUp;
     const TKindLookPicture& selected = top ? FTabs : FTabUps;
     const TKindLookPicture& fill = top ? FTabFill : FTabUpFill;
@@ -248,9 +243,9 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
         }
         if (L.right() > x && i != FSelectedIndex) {
             DrawBitmapWithScale9(ACanvas, normal.Bitmap, normal.Scale9, AllSides, false, true, false, true, true,
-                                 TabRect(left, R.top(), x, top ? R.bottom() : Height()), 1);
+                                 KindRect(left, R.top(), x, top ? R.bottom() : Height()), 1);
             PrepareCanvasFont(&ACanvas);
-            DrawKindText(ACanvas, TabRect(x - w - (TabExtraWidth - TabCaptionLeft), R.top(), x, R.bottom()),
+            DrawKindText(ACanvas, KindRect(x - w - (TabExtraWidth - TabCaptionLeft), R.top(), x, R.bottom()),
                          FTextItemsList[i], false, 1, HaLeft, VaMiddle);
             if (i < links.Count())
                 links[i]->Area.SetCoords(left, R.top(), x, R.bottom() - 0.5);
@@ -264,18 +259,19 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
     if (!stopped && FSelectedIndex >= 0 && FSelectedIndex < n && L.right() > xs && xs - TabExtraWidth > 0) {
         const qreal w = widths[static_cast<size_t>(FSelectedIndex)];
         const qreal left = xs - w - TabExtraWidth;
-        const QRectF T = top ? TabRect(left, R.top(), xs, R.bottom() + 2) : TabRect(left, R.top() - 2, xs, R.bottom());
+        const QRectF T =
+            top ? KindRect(left, R.top(), xs, R.bottom() + 2) : KindRect(left, R.top() - 2, xs, R.bottom());
         if (top)
-            FGap = sketch ? TabRect(xs - w - 24, R.bottom() - 2.5, xs - 3, R.bottom() + 3)
-                          : TabRect(xs - w - 25, R.bottom(), xs - 2, R.bottom() + 1);
+            FGap = sketch ? KindRect(xs - w - 24, R.bottom() - 2.5, xs - 3, R.bottom() + 3)
+                          : KindRect(xs - w - 25, R.bottom(), xs - 2, R.bottom() + 1);
         else
-            FGap = sketch ? TabRect(xs - w - 24, R.top() - 2, xs - 3, R.top() + 2.5)
-                          : TabRect(xs - w - 25, R.top() - 0.5, xs - 2, R.top() + 0.5);
+            FGap = sketch ? KindRect(xs - w - 24, R.top() - 2, xs - 3, R.top() + 2.5)
+                          : KindRect(xs - w - 25, R.top() - 0.5, xs - 2, R.top() + 0.5);
         DrawBitmapWithScale9(ACanvas, fillDrawing, fill.Scale9, AllSides, false, true, false, false, true,
-                             TabRect(left, R.top(), xs - 1, R.bottom()), 1);
+                             KindRect(left, R.top(), xs - 1, R.bottom()), 1);
         DrawKindScale9(ACanvas, selected.Bitmap, selected.Scale9, T);
         PrepareCanvasFont(&ACanvas);
-        DrawKindText(ACanvas, TabRect(xs - w - (TabExtraWidth - TabCaptionLeft), R.top(), xs, R.bottom()),
+        DrawKindText(ACanvas, KindRect(xs - w - (TabExtraWidth - TabCaptionLeft), R.top(), xs, R.bottom()),
                      FTextItemsList[FSelectedIndex], false, 1, HaLeft, VaMiddle);
         if (FSelectedIndex < links.Count())
             links[FSelectedIndex]->Area.SetCoords(T.left(), T.top(), T.right(), T.bottom());
@@ -309,7 +305,7 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
     ACanvas.restore();
 
     if (ShowVerticalScrollBar())
-        SetVerticalScrollBarRect(TabRect(P.right() - GetScrollBarWidth() - 2, P.top(), P.right(), P.bottom()));
+        SetVerticalScrollBarRect(KindRect(P.right() - GetScrollBarWidth() - 2, P.top(), P.right(), P.bottom()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -418,8 +414,8 @@ void TVantVerticalTabBar::UpdateInspectorProps()
 QRectF TVantVerticalTabBar::GetContentRect() const
 {
     const QRectF L = LocalRect();
-    return FDirection == HdRight ? TabRect(2, 2, L.right() - FTabWidth - 2, L.bottom() - 2)
-                                 : TabRect(FTabWidth + 2, 2, L.right() - 2, L.bottom() - 2);
+    return FDirection == HdRight ? KindRect(2, 2, L.right() - FTabWidth - 2, L.bottom() - 2)
+                                 : KindRect(FTabWidth + 2, 2, L.right() - 2, L.bottom() - 2);
 }
 
 QRectF TVantVerticalTabBar::GetSnapAlignInnerRect() const
@@ -474,33 +470,33 @@ void TVantVerticalTabBar::DrawFace(QPainter& ACanvas)
     const QColor color = QColor::fromRgba(Color());
 
     if (FDirection == HdLeft) {
-        ACanvas.fillRect(TabRect(L.left() + tw, L.top(), L.right(), L.bottom()), color);
-        vLine(TabRect(L.left() + tw, L.top(), L.left() + tw + lw, gapTop));
-        vLine(TabRect(L.left() + tw, gapBottom, L.left() + tw + lw, L.bottom()));
+        ACanvas.fillRect(KindRect(L.left() + tw, L.top(), L.right(), L.bottom()), color);
+        vLine(KindRect(L.left() + tw, L.top(), L.left() + tw + lw, gapTop));
+        vLine(KindRect(L.left() + tw, gapBottom, L.left() + tw + lw, L.bottom()));
         if (BorderVisible()) {
-            vLine(TabRect(L.right() - lw, L.top(), L.right(), L.bottom()));
-            hLine(TabRect(L.left() + tw, L.top(), L.right(), L.top() + lh));
-            hLine(TabRect(L.left() + tw, L.bottom() - lh, L.right(), L.bottom()));
+            vLine(KindRect(L.right() - lw, L.top(), L.right(), L.bottom()));
+            hLine(KindRect(L.left() + tw, L.top(), L.right(), L.top() + lh));
+            hLine(KindRect(L.left() + tw, L.bottom() - lh, L.right(), L.bottom()));
         }
-        DrawTab(ACanvas, TabRect(L.left(), L.top(), L.left() + tw, L.bottom()), VerticalTabLeftInsets);
+        DrawTab(ACanvas, KindRect(L.left(), L.top(), L.left() + tw, L.bottom()), VerticalTabLeftInsets);
         ACanvas.restore();
         if (ShowVerticalScrollBar())
             SetVerticalScrollBarRect(
-                TabRect(L.right() - GetScrollBarWidth() - 2, L.top() + 2, L.right() - 2, L.bottom() - 2));
+                KindRect(L.right() - GetScrollBarWidth() - 2, L.top() + 2, L.right() - 2, L.bottom() - 2));
     } else {
-        ACanvas.fillRect(TabRect(L.left(), L.top(), L.right() - tw, L.bottom()), color);
+        ACanvas.fillRect(KindRect(L.left(), L.top(), L.right() - tw, L.bottom()), color);
         if (BorderVisible()) {
-            vLine(TabRect(L.left(), L.top(), L.left() + lw, L.bottom()));
-            hLine(TabRect(L.left(), L.top(), L.right() - tw, L.top() + lh));
-            hLine(TabRect(L.left(), L.bottom() - lh, L.right() - tw, L.bottom()));
+            vLine(KindRect(L.left(), L.top(), L.left() + lw, L.bottom()));
+            hLine(KindRect(L.left(), L.top(), L.right() - tw, L.top() + lh));
+            hLine(KindRect(L.left(), L.bottom() - lh, L.right() - tw, L.bottom()));
         }
-        vLine(TabRect(L.right() - tw - lw, L.top(), L.right() - tw, L.top() + gapTop));
-        vLine(TabRect(L.right() - tw - lw, L.top() + gapBottom, L.right() - tw, L.bottom()));
-        DrawTab(ACanvas, TabRect(L.right() - tw, L.top(), L.right(), L.bottom()), VerticalTabRightInsets);
+        vLine(KindRect(L.right() - tw - lw, L.top(), L.right() - tw, L.top() + gapTop));
+        vLine(KindRect(L.right() - tw - lw, L.top() + gapBottom, L.right() - tw, L.bottom()));
+        DrawTab(ACanvas, KindRect(L.right() - tw, L.top(), L.right(), L.bottom()), VerticalTabRightInsets);
         ACanvas.restore();
         if (ShowVerticalScrollBar()) {
             QRectF bar =
-                TabRect(L.right() - tw - GetScrollBarWidth() - 2, L.top() + 2, L.right() - tw - 2, L.bottom() - 2);
+                KindRect(L.right() - tw - GetScrollBarWidth() - 2, L.top() + 2, L.right() - tw - 2, L.bottom() - 2);
             if (bar.left() < 0)
                 bar.setWidth(0);
             SetVerticalScrollBarRect(bar);
@@ -521,7 +517,7 @@ void TVantVerticalTabBar::DrawTab(QPainter& ACanvas, const QRectF& AColumn, cons
     for (int i = 0; i < FTextItemsList.size(); ++i) {
         if (Height() < y + th)
             break;
-        const QRectF row = TabRect(AColumn.left(), y, AColumn.right(), y + th);
+        const QRectF row = KindRect(AColumn.left(), y, AColumn.right(), y + th);
         QRectF D = row;
         if (i == FSelectedIndex) {
             ACanvas.fillRect(row, QColor::fromRgba(Color()));
