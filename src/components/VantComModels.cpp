@@ -45,22 +45,25 @@ TVantComModelManager* ComModelManager()
     return &manager;
 }
 
+bool IsSketchLook()
+{
+    return ComModelManager()->ComponentSkinType() == McSketch;
+}
+
 QString GetModelThumbPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("thumbs/sketch")
-                                                              : QStringLiteral("thumbs/wireframe");
+    return IsSketchLook() ? QStringLiteral("thumbs/sketch") : QStringLiteral("thumbs/wireframe");
 }
 
 QString GetModelCommonAssetPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("components/sketch/commons")
-                                                              : QStringLiteral("components/wireframe/commons");
+    return IsSketchLook() ? QStringLiteral("components/sketch/commons")
+                          : QStringLiteral("components/wireframe/commons");
 }
 
 QString GetModelComponentAssetPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("components/sketch")
-                                                              : QStringLiteral("components/wireframe");
+    return IsSketchLook() ? QStringLiteral("components/sketch") : QStringLiteral("components/wireframe");
 }
 
 bool LoadCommonAssets()
