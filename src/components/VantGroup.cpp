@@ -87,11 +87,8 @@ TVantGroup::TVantGroup(TVantGroupBase* AParentGroup, const QString& AComTypeID, 
 TVantGroup::~TVantGroup()
 {
     FSelItems.clear();
-    while (!FItems.isEmpty()) {
-        TVantComponent* child = FItems.takeLast();
-        child->SetParentControl(nullptr);
-        delete child;
-    }
+    while (!FItems.isEmpty())
+        ReleaseLastItem();
     const QList<TVantComponent*> delayed = FDelayFreeItems;
     FDelayFreeItems.clear();
     qDeleteAll(delayed);
@@ -914,7 +911,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             index = std::clamp(Z, 0, static_cast<int>(FItems.size()));
         else if (AMode == zmReference)
             index = std::clamp(Z + i + 1, 0, static_cast<int>(FItems.size()));
-        TVantComponent* com = factory->CreateComponent(K, this, index);
+        TVantComponent* com = nullptr;
+        {
+            const TElementFollows elementFollows;
+            com = factory->CreateComponent(K, this, index);
+        }
         if (!com)
             continue;
         if (AMode == zmForceEqual)
@@ -923,7 +924,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         last = com;
 
         if (!preview) {
-            ResetComsZOrder();
+            ResetComsZOrder(FItems.lastIndexOf(com));
             XmlSetAttr(N, "zOrder", QString::number(com->ZOrder()));
         }
         if (!preview && isTop && AMode != zmForceEqual) {
