@@ -1,12 +1,15 @@
 #pragma once
 // The main of the benchmark programs: per-user folders in a temporary place, a headless
 // GUI application (TApp: QApplication where widgets are needed), then the benchmarks.
-// ASetUp runs once the application exists.
+// ASetUp runs once the application exists. Also the helpers that time a figure beside
+// its floor in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
+#include <malloc.h>
 
 template <class TApp = QGuiApplication>
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& ASetUp = {})
@@ -21,4 +24,29 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& ASetUp = {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// CPU time of the calling thread in seconds. Figures and floors are timed with it, so
+// that other work on a shared machine slows neither of them down.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Bytes the allocator has handed out and not taken back.
+inline double HeapInUse()
+{
+    malloc_trim(0);
+    return double(mallinfo2().uordblks);
+}
+
+// Puts a floor beside the figure: the floor in milliseconds per iteration and the ratio
+// figure / floor, both summed over the iterations.
+inline void ReportBesideFloor(benchmark::State& AState, double AFigureSeconds, double AFloorSeconds)
+{
+    const double n = double(AState.iterations());
+    AState.counters["floor_ms"] = n > 0 ? AFloorSeconds / n * 1000 : 0;
+    AState.counters["ratio_to_floor"] = AFloorSeconds > 0 ? AFigureSeconds / AFloorSeconds : 0;
 }

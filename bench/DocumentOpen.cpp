@@ -1,7 +1,14 @@
-// Opening a large project: a generated project of 1,000 pages (ten modules of a hundred
-// pages, each page about twenty components) is opened from memory and one page is loaded.
-// Argument: 1 when every page carries a thumbnail (read at opening, decoded when first
-// shown), 0 without.
+// Opening and saving large projects, each figure beside its floor measured in the same
+// run (thread CPU time):
+// - opening: the document reads a generated project of 100, 1,000 or 5,000 pages (modules
+//   of a hundred pages, each page twenty buttons), plain or with every page linked to the
+//   next; floor: libzip reading the archive's directory, then reading and parsing
+//   "Main.vxk" with pugixml. Target: open within 2 x the floor, and the same cost per
+//   page for 100 and 5,000 pages.
+// - opening and showing one page, with and without a thumbnail on every page (read at
+//   opening, decoded when first shown); same floor.
+// - saving one changed page; floor: libzip rewriting the three entries a save changes
+//   (the page, "Main.vxk" and "ComLinkSource.xml") with the same bytes. Target: 1.1 x.
 #include "BenchMain.h"
 
 #include "project/DocumentFileAccess.h"
@@ -11,77 +18,227 @@
 #include "project/VantPageDocument.h"
 
 #include <QImage>
+#include <cstring>
+#include <functional>
+#include <pugixml.hpp>
+#include <zip.h>
 
 namespace {
 
-constexpr int ModuleCount = 10;
 constexpr int PagesPerModule = 100;
 constexpr int ControlsPerPage = 20;
 
-QByteArray GenerateProject(bool withThumbs, QString* somePageID)
+struct TGenerated {
+    QByteArray Bytes;
+    QString SomePageID;
+};
+
+// A project of APages pages; with ALinked the first button of every page links to the
+// next page, and the link list records it.
+TGenerated GenerateProject(int APages, bool ALinked, bool AWithThumbs)
 {
+    TGenerated result;
     TVantDocument document;
     document.MainModule()->SetTitle(QStringLiteral("Bench"));
     QImage thumb(160, 120, QImage::Format_ARGB32);
     thumb.fill(0xFF4080C0);
-    for (int m = 0; m < ModuleCount; ++m) {
+    QList<TVantPage*> pages;
+    for (int m = 0; m * PagesPerModule < APages; ++m) {
         TVantModule* module = document.AddModule(QString(), document.MainModule());
-        for (int p = 0; p < PagesPerModule; ++p) {
-            TVantPage* page = document.AddPage(QStringLiteral("Page %1").arg(p), module);
-            pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
-            for (int c = 0; c < ControlsPerPage; ++c) {
-                pugi::xml_node control = controls.append_child("control");
-                XmlSetAttr(control, "controlID", QStringLiteral("C%1-%2").arg(p).arg(c));
-                XmlSetAttr(control, "controlTypeID", QStringLiteral("Button"));
-                XmlSetAttr(control, "x", QString::number(c * 10));
-                XmlSetAttr(control, "y", QString::number(c * 20));
-                pugi::xml_node props = control.append_child("controlProperties");
-                ProjectXml::SetText(props.append_child("text"), QStringLiteral("Button text number %1").arg(c));
-                ProjectXml::SetText(props.append_child("fontSize"), QStringLiteral("14"));
-            }
-            if (withThumbs)
-                page->SetThumb(thumb);
-            if (m == ModuleCount / 2 && p == PagesPerModule / 2)
-                *somePageID = page->GetID();
-        }
+        for (int p = 0; p < PagesPerModule && m * PagesPerModule + p < APages; ++p)
+            pages.append(document.AddPage(QStringLiteral("Page %1").arg(p), module));
     }
-    QByteArray bytes;
-    document.Write(bytes, true, true);
-    return bytes;
+    for (int i = 0; i < pages.size(); ++i) {
+        TVantPage* page = pages[i];
+        pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+        for (int c = 0; c < ControlsPerPage; ++c) {
+            const QString comID = QStringLiteral("C%1-%2").arg(i).arg(c);
+            pugi::xml_node control = controls.append_child("control");
+            XmlSetAttr(control, "controlID", comID);
+            XmlSetAttr(control, "controlTypeID", QStringLiteral("Button"));
+            XmlSetAttr(control, "x", QString::number(c * 10));
+            XmlSetAttr(control, "y", QString::number(c * 20));
+            pugi::xml_node props = control.append_child("controlProperties");
+            ProjectXml::SetText(props.append_child("text"), QStringLiteral("Button text number %1").arg(c));
+            ProjectXml::SetText(props.append_child("fontSize"), QStringLiteral("14"));
+            if (ALinked && c == 0 && i + 1 < pages.size()) {
+                pugi::xml_node link = props.append_child("links").append_child("link");
+                XmlSetAttr(link, "targetPageID", pages[i + 1]->GetID());
+                XmlSetAttr(link, "linkType", QStringLiteral("ltPageLink"));
+                pages[i + 1]->AppendComLinkSource(page->GetID(), comID);
+            }
+        }
+        if (AWithThumbs)
+            page->SetThumb(thumb);
+    }
+    result.SomePageID = pages[pages.size() / 2]->GetID();
+    document.Write(result.Bytes, true, true);
+    return result;
 }
+
+// The floor of opening: libzip reads the archive's directory from memory, then the index
+// entry is read and parsed.
+void OpenFloor(const QByteArray& AArchive)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(AArchive.constData(), zip_uint64_t(AArchive.size()), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat(archive, "Main.vxk", 0, &st);
+    QByteArray index(qsizetype(st.size), Qt::Uninitialized);
+    zip_file_t* file = zip_fopen(archive, "Main.vxk", 0);
+    zip_fread(file, index.data(), st.size);
+    zip_fclose(file);
+    pugi::xml_document parsed;
+    parsed.load_buffer(index.constData(), size_t(index.size()));
+    benchmark::DoNotOptimize(parsed.first_child());
+    zip_discard(archive);
+    zip_error_fini(&error);
+}
+
+// Opens the project (then does AAfterOpen with it) beside the opening floor, once per
+// iteration; the time of opening is returned.
+double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
+                   const std::function<void(TVantDocument&)>& AAfterOpen = {})
+{
+    double figure = 0;
+    double floor = 0;
+    for (auto _ : AState) {
+        QByteArray bytes = AProject.Bytes;
+        const double t0 = ThreadSeconds();
+        {
+            TVantDocument document;
+            document.Open(bytes, nullptr, omRead);
+            benchmark::DoNotOptimize(document.MainModule());
+            if (AAfterOpen)
+                AAfterOpen(document);
+        }
+        const double t1 = ThreadSeconds();
+        OpenFloor(AProject.Bytes);
+        const double t2 = ThreadSeconds();
+        figure += t1 - t0;
+        floor += t2 - t1;
+        AState.SetIterationTime(t1 - t0);
+    }
+    ReportBesideFloor(AState, figure, floor);
+    return figure;
+}
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const int pageCount = int(state.range(0));
+    const TGenerated project = GenerateProject(pageCount, state.range(1) != 0, false);
+    const double figure = TimeOpening(state, project);
+    state.counters["pages"] = pageCount;
+    state.counters["us_per_page"] = figure / double(state.iterations()) / pageCount * 1e6;
+}
+BENCHMARK(BM_OpenProject)
+    ->ArgNames({"pages", "linked"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenProjectAndLoadOnePage(benchmark::State& state)
 {
-    QString pageID;
-    const QByteArray project = GenerateProject(state.range(0) != 0, &pageID);
-    for (auto _ : state) {
-        QByteArray bytes = project;
-        TVantDocument document;
-        document.Open(bytes, nullptr, omRead);
-        TVantPage* page = document.FindPageByID(pageID);
+    const TGenerated project = GenerateProject(1000, false, state.range(0) != 0);
+    TimeOpening(state, project, [&](TVantDocument& ADocument) {
+        TVantPage* page = ADocument.FindPageByID(project.SomePageID);
         benchmark::DoNotOptimize(page->GetPageDocument());
-    }
-    state.counters["archive_KiB"] = double(project.size()) / 1024.0;
-    state.counters["pages"] = ModuleCount * PagesPerModule;
+        benchmark::DoNotOptimize(page->GetThumb());
+    });
+    state.counters["archive_KiB"] = double(project.Bytes.size()) / 1024.0;
 }
-BENCHMARK(BM_OpenProjectAndLoadOnePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectAndLoadOnePage)
+    ->ArgName("thumbs")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The entry's bytes as stored, unpacked.
+QByteArray ReadEntry(const QByteArray& AArchive, const QString& AName)
+{
+    TVantDocumentDesktopStrategy reader;
+    QByteArray bytes = AArchive;
+    reader.BeforeSave(bytes, omRead);
+    QByteArray result = reader.GetResource(AName);
+    reader.AfterSave();
+    return result;
+}
+
+// The floor of saving: libzip rewrites the archive with three entries replaced by the
+// given bytes (deflated), into a buffer the result is read back from.
+QByteArray SaveFloor(const QByteArray& AArchive, const QList<QPair<QByteArray, QByteArray>>& AEntries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    void* copy = std::malloc(size_t(AArchive.size()));
+    std::memcpy(copy, AArchive.constData(), size_t(AArchive.size()));
+    zip_source_t* source = zip_source_buffer_create(copy, zip_uint64_t(AArchive.size()), 1, &error);
+    zip_t* archive = zip_open_from_source(source, 0, &error);
+    zip_source_keep(source);
+    for (const auto& [name, bytes] : AEntries) {
+        zip_source_t* entry = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    }
+    zip_close(archive);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_source_stat(source, &st);
+    QByteArray result(qsizetype(st.size), Qt::Uninitialized);
+    zip_source_open(source);
+    zip_source_read(source, result.data(), st.size);
+    zip_source_close(source);
+    zip_source_free(source);
+    zip_error_fini(&error);
+    return result;
+}
 
 void BM_SaveOneChangedPage(benchmark::State& state)
 {
-    QString pageID;
-    QByteArray bytes = GenerateProject(false, &pageID);
+    const int pageCount = int(state.range(0));
+    TGenerated project = GenerateProject(pageCount, true, false);
+    QByteArray bytes = project.Bytes;
     TVantDocument document;
     document.Open(bytes, nullptr, omRead);
-    TVantPage* page = document.FindPageByID(pageID);
+    TVantPage* page = document.FindPageByID(project.SomePageID);
+    const QString pagePath = page->GetPath();
+    double figure = 0;
+    double floor = 0;
+    int edit = 0;
     for (auto _ : state) {
-        page->GetPageDocument()->SetRemark(QStringLiteral("edited"));
+        page->GetPageDocument()->SetRemark(QStringLiteral("edited %1").arg(++edit));
         page->SetIsModified(true);
         page->GetParentModule()->SetIsModified(true);
+        const double t0 = ThreadSeconds();
         document.Write(bytes, false, true);
+        const double t1 = ThreadSeconds();
+        state.PauseTiming();
+        // The floor writes what this save wrote.
+        const QList<QPair<QByteArray, QByteArray>> entries{
+            {pagePath.toUtf8(), ReadEntry(bytes, pagePath)},
+            {QByteArrayLiteral("Main.vxk"), ReadEntry(bytes, QStringLiteral("Main.vxk"))},
+            {QByteArrayLiteral("ComLinkSource.xml"), ReadEntry(bytes, QStringLiteral("ComLinkSource.xml"))}};
+        state.ResumeTiming();
+        const double t2 = ThreadSeconds();
+        benchmark::DoNotOptimize(SaveFloor(project.Bytes, entries));
+        const double t3 = ThreadSeconds();
+        figure += t1 - t0;
+        floor += t3 - t2;
+        state.SetIterationTime(t1 - t0);
     }
+    ReportBesideFloor(state, figure, floor);
     state.counters["archive_KiB"] = double(bytes.size()) / 1024.0;
 }
-BENCHMARK(BM_SaveOneChangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneChangedPage)
+    ->ArgName("pages")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,68 +1,83 @@
-// Loading a page onto the page worker's scene, against the floor of parsing the same
-// page bytes with pugixml alone; and painting the loaded scene once into a 1920 x 1080
-// picture. The page holds 500 components of the first kinds, some of them nested in
-// groups. Reported: each figure, the floor and their ratio (target: load within 5 x parse).
+// Loading pages onto the page worker's scene, each figure beside its floor measured in the
+// same run (thread CPU time). The pages are stored the way the program writes them (every
+// component with its whole element) in a project archive that the benchmark opens, and
+// hold components of the kinds that exist, some of them in groups inside groups.
+// - BM_LoadPage/components/nested: loading a page of 100 to 2,000 components into the
+//   root group; floor: parsing the same page bytes with pugixml alone. Target: a
+//   500-component page within 5 x the parse, and the same cost per component for 100 and
+//   2,000 siblings (nested 0: all on the page). Unloading (the next page shown) is
+//   reported beside it per component.
+// - BM_PaintLoadedPage: painting the loaded 500-component scene into 1920 x 1080.
+// - BM_HeapAfterLoadCycles: heap in use after 1,000 loads and unloads of one page, beside
+//   the heap after the tenth. Target: within 1.1 x.
+// - BM_KeptPageMemory: what a visited 500-component page keeps once its components are
+//   gone (heap after showing it and another page, beside the heap before). Target:
+//   0.5 MiB at most.
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 #include <memory>
 #include <pugixml.hpp>
 
 #include "components/ComponentServices.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
-#include "project/VantDocument.h"
 #include "project/ProjectManagerFactory.h"
+#include "project/VantDocument.h"
 #include "project/VantFactory.h"
 #include "project/VantPageDocument.h"
 
 namespace {
 
-constexpr int PageComponentCount = 500;
+const char* const BenchKinds[] = {"Button",   "TextInput",   "Label",   "Link",        "List", "CheckBox",
+                                  "TextArea", "RadioButton", "ToolTip", "BreadCrumbs", "Icon", "CallOut"};
 
-QByteArray KindElement(const char* AKind, int AIndex, int AZOrder, int AX, int AY)
+QByteArray KindElement(int AIndex, int AZOrder, int AX, int AY)
 {
+    const char* kind = BenchKinds[AIndex % std::size(BenchKinds)];
     return QStringLiteral(R"(<control controlID="C%1" controlTypeID="%2" isShow="True" caption="%2 %1" x="%3" )"
                           R"(y="%4" w="90" h="28" zOrder="%5"/>)")
         .arg(AIndex)
-        .arg(QLatin1String(AKind))
+        .arg(QLatin1String(kind))
         .arg(AX)
         .arg(AY)
         .arg(AZOrder)
         .toUtf8();
 }
 
-// 400 components on the page and 100 inside 20 groups (each group holds a nested group).
-QByteArray GeneratedPage()
+// A page of ACount components. Nested: four fifths on the page and the rest in groups of
+// five (three components and a group of two inside); otherwise all on the page.
+QByteArray GeneratedPage(int ACount, bool ANested)
 {
-    static const char* const kinds[] = {"Button", "TextInput", "Label", "Link"};
+    const int groups = ANested ? ACount / 25 : 0;
+    const int plain = ACount - groups * 5;
     QByteArray controls;
     int index = 0;
     int z = 0;
-    for (; index < 400; ++index, ++z)
-        controls += KindElement(kinds[index % 4], index, z, (index % 20) * 95, (index / 20) * 34);
-    for (int g = 0; g < 20; ++g, ++z) {
+    for (; index < plain; ++index, ++z)
+        controls += KindElement(index, z, (index % 20) * 95, (index / 20) * 34);
+    for (int g = 0; g < groups; ++g, ++z) {
         QByteArray inner;
         for (int i = 0; i < 2; ++i, ++index)
-            inner += KindElement(kinds[index % 4], index, i, i * 95, 40);
+            inner += KindElement(index, i, i * 95, 40);
         QByteArray outer;
         for (int i = 0; i < 3; ++i, ++index)
-            outer += KindElement(kinds[index % 4], index, i, i * 95, 0);
+            outer += KindElement(index, i, i * 95, 0);
         outer += QStringLiteral(R"(<control controlID="N%1" controlTypeID="__group__" isShow="True" x="0" y="40" )"
                                 R"(w="190" h="28" zOrder="3"><controlProperties><groupChildrenDescriptors>)")
                      .arg(g)
                      .toUtf8() +
             inner + "</groupChildrenDescriptors></controlProperties></control>";
-        controls +=
-            QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
-                           R"(y="700" w="285" h="68" zOrder="%3"><controlProperties><groupChildrenDescriptors>)")
-                .arg(g)
-                .arg((g % 6) * 300)
-                .arg(z)
-                .toUtf8() +
+        controls += QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
+                                   R"(y="%3" w="285" h="68" zOrder="%4"><controlProperties><groupChildrenDescriptors>)")
+                        .arg(g)
+                        .arg((g % 6) * 300)
+                        .arg(700 + (g / 6) * 70)
+                        .arg(z)
+                        .toUtf8() +
             outer + "</groupChildrenDescriptors></controlProperties></control>";
     }
     return R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" measureW="1900" )"
@@ -70,70 +85,136 @@ QByteArray GeneratedPage()
         controls + "</controls></vantup>";
 }
 
-struct TBenchProject {
-    TBenchProject() : Document(RegisterFactory())
+void RegisterBenchFactory()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    InstallProjectServices();
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+}
+
+struct TPageKey {
+    int Count;
+    bool Nested;
+    int Copy;
+};
+
+QString PageTitle(const TPageKey& AKey)
+{
+    return QStringLiteral("P%1-%2-%3").arg(AKey.Count).arg(int(AKey.Nested)).arg(AKey.Copy);
+}
+
+// The project archive: every benchmark page written once by the page worker, so that
+// each component carries its whole element, as in files the program saved.
+QByteArray BenchArchive()
+{
+    static QByteArray archive;
+    if (!archive.isEmpty())
+        return archive;
+    RegisterBenchFactory();
+    TVantDocument document;
+    document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
+    document.MakeNewIndex();
+    SetCurrentProjectModel(&document);
     {
-        Document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
-        Document.MakeNewIndex();
-        SetCurrentProjectModel(&Document);
-        Area.resize(1920, 1080);
-        Worker = new TVantPageWorker(&Area, QSizeF(1920, 1080), Document.ProjectParam.Params);
-        Page = Document.AddPage(QString(), Document.MainModule());
-        Empty = Document.AddPage(QString(), Document.MainModule());
-        Bytes = GeneratedPage();
-        Page->GetPageDocument()->Load(Bytes);
+        TVantPageWorkScrollArea area;
+        area.resize(1920, 1080);
+        auto* worker = new TVantPageWorker(&area, QSizeF(1920, 1080), document.ProjectParam.Params);
+        TVantPage* empty = document.AddPage(QStringLiteral("Empty"), document.MainModule());
+        const TPageKey keys[] = {{100, false, 0}, {100, true, 0},  {500, true, 0},  {500, true, 1},
+                                 {500, true, 2},  {1000, true, 0}, {2000, true, 0}, {2000, false, 0}};
+        for (const TPageKey& key : keys) {
+            TVantPage* page = document.AddPage(PageTitle(key), document.MainModule());
+            page->GetPageDocument()->Load(GeneratedPage(key.Count, key.Nested));
+            worker->LoadPage(page, false, false);
+            worker->LoadPage(empty, false, true);
+        }
+        delete worker;
     }
-    static IPageItemManager* RegisterFactory()
+    SetCurrentProjectModel(nullptr);
+    document.Write(archive, true, true);
+    return archive;
+}
+
+struct TBenchProject {
+    TBenchProject()
     {
-        InstallProjectServices();
-        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
-        return nullptr;
+        RegisterBenchFactory();
+        Bytes = BenchArchive();
+        Document = std::make_unique<TVantDocument>();
+        Document->Open(Bytes, nullptr, omRead);
+        SetCurrentProjectModel(Document.get());
+        Area.resize(1920, 1080);
+        Worker = new TVantPageWorker(&Area, QSizeF(1920, 1080), Document->ProjectParam.Params);
+        for (TVantPage* page : Document->MainModule()->GetAllChildPages(false))
+            Pages.insert(page->GetTitle(), page);
+        Empty = Pages.value(QStringLiteral("Empty"));
     }
     ~TBenchProject()
     {
         delete Worker;
         SetCurrentProjectModel(nullptr);
     }
-    TVantDocument Document;
+    TVantPage* Page(const TPageKey& AKey) const { return Pages.value(PageTitle(AKey)); }
+    // The page's bytes as the archive stores them, for the parse floor.
+    static QByteArray StoredBytes(TVantPage* APage) { return APage->GetPageDocument()->ExtractStream(); }
+
+    QByteArray Bytes;
+    std::unique_ptr<TVantDocument> Document;
     TVantPageWorkScrollArea Area;
     TVantPageWorker* Worker = nullptr;
-    TVantPage* Page = nullptr;
+    QHash<QString, TVantPage*> Pages;
     TVantPage* Empty = nullptr;
-    QByteArray Bytes;
 };
 
 void BM_LoadPage(benchmark::State& state)
 {
+    const TPageKey key{int(state.range(0)), state.range(1) != 0, 0};
     TBenchProject project;
-    double loadSeconds = 0;
-    double parseSeconds = 0;
+    TVantPage* page = project.Page(key);
+    const QByteArray bytes = TBenchProject::StoredBytes(page);
+    double load = 0;
+    double parse = 0;
+    double unload = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        project.Worker->LoadPage(project.Page, false, false);
-        const auto t1 = std::chrono::steady_clock::now();
-        pugi::xml_document parsed;
-        parsed.load_buffer(project.Bytes.constData(), project.Bytes.size());
-        benchmark::DoNotOptimize(parsed.first_child());
-        const auto t2 = std::chrono::steady_clock::now();
-        const double load = std::chrono::duration<double>(t1 - t0).count();
-        loadSeconds += load;
-        parseSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(load);
-        state.PauseTiming();
+        const double t0 = ThreadSeconds();
+        project.Worker->LoadPage(page, false, false);
+        const double t1 = ThreadSeconds();
+        {
+            pugi::xml_document parsed;
+            parsed.load_buffer(bytes.constData(), size_t(bytes.size()));
+            benchmark::DoNotOptimize(parsed.first_child());
+        }
+        const double t2 = ThreadSeconds();
         project.Worker->LoadPage(project.Empty, false, false);
-        state.ResumeTiming();
+        const double t3 = ThreadSeconds();
+        load += t1 - t0;
+        parse += t2 - t1;
+        unload += t3 - t2;
+        state.SetIterationTime(t1 - t0);
     }
+    ReportBesideFloor(state, load, parse);
     const double n = double(state.iterations());
-    state.counters["parse_floor_ms"] = parseSeconds / n * 1000;
-    state.counters["ratio_to_floor"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
-    state.counters["components"] = PageComponentCount;
+    state.counters["us_per_component"] = load / n / key.Count * 1e6;
+    state.counters["unload_us_per_component"] = unload / n / key.Count * 1e6;
 }
-BENCHMARK(BM_LoadPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPage)
+    ->ArgNames({"components", "nested"})
+    ->Args({100, 0})
+    ->Args({2000, 0})
+    ->Args({100, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PaintLoadedPage(benchmark::State& state)
 {
     TBenchProject project;
-    project.Worker->LoadPage(project.Page, false, false);
+    project.Worker->LoadPage(project.Page({500, true, 0}), false, false);
     project.Worker->SetVisible(true);
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -144,6 +225,49 @@ void BM_PaintLoadedPage(benchmark::State& state)
     state.counters["components"] = project.Worker->RootGroup()->GetComCount();
 }
 BENCHMARK(BM_PaintLoadedPage)->Unit(benchmark::kMillisecond);
+
+// One page shown and left (saved, as a page switch does) a thousand times.
+void BM_HeapAfterLoadCycles(benchmark::State& state)
+{
+    TBenchProject project;
+    TVantPage* page = project.Page({100, true, 0});
+    double tenth = 0;
+    double last = 0;
+    for (auto _ : state) {
+        for (int cycle = 1; cycle <= 1000; ++cycle) {
+            project.Worker->LoadPage(page, false, true);
+            project.Worker->LoadPage(project.Empty, false, true);
+            if (cycle == 10)
+                tenth = HeapInUse();
+        }
+        last = HeapInUse();
+    }
+    state.counters["heap_after_10_MiB"] = tenth / (1 << 20);
+    state.counters["heap_after_1000_MiB"] = last / (1 << 20);
+    state.counters["ratio_to_floor"] = tenth > 0 ? last / tenth : 0;
+}
+BENCHMARK(BM_HeapAfterLoadCycles)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A page of the same kinds is shown first, so that what every page shares (pictures,
+// catalogue) is loaded before the heap is measured.
+void BM_KeptPageMemory(benchmark::State& state)
+{
+    TBenchProject project;
+    project.Worker->LoadPage(project.Page({500, true, 1}), false, true);
+    project.Worker->LoadPage(project.Empty, false, true);
+    double kept = 0;
+    for (auto _ : state) {
+        const double before = HeapInUse();
+        project.Worker->LoadPage(project.Page({500, true, 2}), false, true);
+        project.Worker->LoadPage(project.Empty, false, true);
+        kept = HeapInUse() - before;
+    }
+    state.counters["kept_MiB"] = kept / (1 << 20);
+    state.counters["target_MiB"] = 0.5;
+    state.counters["stored_page_MiB"] =
+        double(TBenchProject::StoredBytes(project.Page({500, true, 2})).size()) / (1 << 20);
+}
+BENCHMARK(BM_KeptPageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "components/VantComponent.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
@@ -112,14 +114,20 @@ TVantComponent::~TVantComponent()
     emit BeforeDestroy(this);
     if (OnBeforeDestroy)
         OnBeforeDestroy(this);
-    if (FParentGroup)
-        FParentGroup->FItems.removeOne(this);
+    if (FParentGroup && FParentGroup->FReleasingItem != this) {
+        QList<TVantComponent*>& siblings = FParentGroup->FItems;
+        if (const qsizetype index = siblings.lastIndexOf(this); index >= 0)
+            siblings.removeAt(index);
+    }
 }
+
+bool TVantComponent::FElementFollows = false;
 
 void TVantComponent::Initialize()
 {
     if (FInitialized)
         return;
+    const bool elementFollows = std::exchange(FElementFollows, false);
     FCaption = GetDisplayName();
     // One link without a target page and one interaction entry, both over the whole
     // component.
@@ -127,7 +135,8 @@ void TVantComponent::Initialize()
     AddDefaultEntry();
     InitInteractiveCmdsSupported();
     LoadLookFromModel();
-    PropertyToXML(FXmlElement);
+    if (!elementFollows)
+        PropertyToXML(FXmlElement);
     FIsCommentCom = false;
     if (auto* comment = dynamic_cast<ICommentCom*>(this))
         FIsCommentCom = comment->IsComment();
@@ -1095,7 +1104,7 @@ TVantGroupBase::TVantGroupBase(TVantGroupBase* AParentGroup, const QString& ACom
 TVantGroupBase::~TVantGroupBase()
 {
     while (!FItems.isEmpty())
-        delete FItems.takeLast();
+        ReleaseLastItem();
     // Child controls that never became items outlive this part of the object for a
     // moment; they must not reach back into it.
     for (TVantControl* control : Controls()) {
@@ -1125,8 +1134,17 @@ void TVantGroupBase::ClearHoverExcept(const TVantComponent* ACom)
     }
 }
 
-void TVantGroupBase::ResetComsZOrder()
+void TVantGroupBase::ResetComsZOrder(qsizetype AFrom)
 {
-    for (int i = 0; i < FItems.size(); ++i)
-        FItems[i]->SetZOrder(i);
+    for (qsizetype i = std::max<qsizetype>(AFrom, 0); i < FItems.size(); ++i)
+        FItems[i]->SetZOrder(int(i));
+}
+
+void TVantGroupBase::ReleaseLastItem()
+{
+    TVantComponent* child = FItems.takeLast();
+    FReleasingItem = child; // out of the list already: it need not look for itself
+    child->SetParentControl(nullptr);
+    delete child;
+    FReleasingItem = nullptr;
 }

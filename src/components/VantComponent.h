@@ -138,6 +138,15 @@ public:
     // once by whoever constructs the component (the factory, NewComponent<T>).
     void Initialize();
     bool IsInitialized() const { return FInitialized; }
+    // While one lives, the next component to initialise is read from an element right
+    // after (SetXmlNode): it writes no first XML of its own, which reading replaces.
+    class TElementFollows {
+    public:
+        TElementFollows() { FElementFollows = true; }
+        ~TElementFollows() { FElementFollows = false; }
+        TElementFollows(const TElementFollows&) = delete;
+        TElementFollows& operator=(const TElementFollows&) = delete;
+    };
 
     // ---- identity and tree ----
     const QString& ID() const { return FID; }
@@ -776,6 +785,7 @@ private:
     bool WriteCheckedStates(const QString* AStateType, bool AOldValues);
 
     bool FInitialized = false;
+    static bool FElementFollows;
 };
 
 // The base of every group: the children as items in z-order, and what the component
@@ -799,14 +809,18 @@ public:
     IVantPageWorker* PageWorkerRef() const { return FPageWorkerRef; }
     // Clears the hovered state of every child but ACom.
     void ClearHoverExcept(const TVantComponent* ACom);
-    // Renumbers the children's z-orders by list position.
-    void ResetComsZOrder();
+    // Renumbers the children's z-orders by list position, from AFrom on.
+    void ResetComsZOrder(qsizetype AFrom = 0);
     virtual void SelNone() = 0;
     virtual void SelOneItem(TVantComponent* ACom) = 0;
 
 protected:
     friend class TVantComponent;
+    // Takes the last child out of the list and off this control, then deletes it.
+    void ReleaseLastItem();
     QList<TVantComponent*> FItems;
+    // The child being deleted by ReleaseLastItem, already out of FItems.
+    TVantComponent* FReleasingItem = nullptr;
     IVantPageWorker* FPageWorkerRef = nullptr;
 };
 

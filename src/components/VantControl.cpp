@@ -24,10 +24,20 @@ TVantControl::~TVantControl()
         FHovered = nullptr;
     // Children go first, while this object is still whole: their destructors take
     // themselves out of FControls.
-    while (!FControls.isEmpty())
-        delete FControls.takeLast();
+    while (!FControls.isEmpty()) {
+        TVantControl* child = FControls.takeLast();
+        FReleasingChild = child; // out of the list already: it need not look for itself
+        delete child;
+    }
+    FReleasingChild = nullptr;
     if (FParentControl) {
-        FParentControl->FControls.removeOne(this);
+        if (FParentControl->FReleasingChild != this) {
+            QList<TVantControl*>& siblings = FParentControl->FControls;
+            if (const qsizetype index = siblings.lastIndexOf(this); index >= 0) {
+                siblings.removeAt(index);
+                FParentControl->RenumberChildren(index);
+            }
+        }
         FParentControl = nullptr;
     }
 }
@@ -69,21 +79,26 @@ void TVantControl::MoveControl(TVantControl* AChild, int ANewIndex)
     if (from == to)
         return;
     FControls.move(from, to);
-    RenumberChildren();
+    RenumberChildren(std::min(from, to));
     if (AChild->FAlign != TAlignLayout::None)
         Realign();
 }
 
 int TVantControl::PlainChildCount() const
 {
-    return static_cast<int>(std::count_if(FControls.begin(), FControls.end(),
-                                          [](const TVantControl* AChild) { return !AChild->FIsOverlay; }));
+    // The overlays are the last children.
+    qsizetype plain = FControls.size();
+    while (plain > 0 && FControls[plain - 1]->FIsOverlay)
+        --plain;
+    return static_cast<int>(plain);
 }
 
-void TVantControl::RenumberChildren()
+void TVantControl::RenumberChildren(qsizetype AFrom)
 {
-    for (int i = 0; i < FControls.size(); ++i)
-        FControls[i]->setZValue(i);
+    // Children before AFrom kept their places, and so their numbers: inserting or
+    // removing at the end renumbers nothing else.
+    for (qsizetype i = std::max<qsizetype>(AFrom, 0); i < FControls.size(); ++i)
+        FControls[i]->setZValue(qreal(i));
 }
 
 QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AValue)
@@ -91,9 +106,12 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
     if (AChange == ItemParentChange) {
         if (FParentControl) {
             TVantControl* old = FParentControl;
-            old->FControls.removeOne(this);
+            // Searched from the end: children mostly leave from there.
+            const qsizetype index = old->FControls.lastIndexOf(this);
+            if (index >= 0)
+                old->FControls.removeAt(index);
             FParentControl = nullptr;
-            old->RenumberChildren();
+            old->RenumberChildren(index < 0 ? 0 : index);
             if (FAlign != TAlignLayout::None)
                 old->Realign();
         }
@@ -108,7 +126,7 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
             if (FIsOverlay)
                 index = std::max(index, plain);
             parent->FControls.insert(index, this);
-            parent->RenumberChildren();
+            parent->RenumberChildren(index);
             if (FAlign != TAlignLayout::None)
                 parent->Realign();
         }

@@ -209,7 +209,8 @@ protected:
 private:
     void UpdateMatrix();
     void SizeChanged();
-    void RenumberChildren();
+    // Gives the children from AFrom on their drawing order (their place in the list).
+    void RenumberChildren(qsizetype AFrom);
     // The number of children that are not overlays (they come first in the list).
     int PlainChildCount() const;
     void ParentRealign();
@@ -220,6 +221,8 @@ private:
 
     TVantControl* FParentControl = nullptr;
     QList<TVantControl*> FControls;
+    // The child being deleted by this control's destructor, already out of FControls.
+    TVantControl* FReleasingChild = nullptr;
     int FPendingIndex = -1;
 
     float FWidth = DefaultWidth;

@@ -87,11 +87,8 @@ TVantGroup::TVantGroup(TVantGroupBase* AParentGroup, const QString& AComTypeID, 
 TVantGroup::~TVantGroup()
 {
     FSelItems.clear();
-    while (!FItems.isEmpty()) {
-        TVantComponent* child = FItems.takeLast();
-        child->SetParentControl(nullptr);
-        delete child;
-    }
+    while (!FItems.isEmpty())
+        ReleaseLastItem();
     const QList<TVantComponent*> delayed = FDelayFreeItems;
     FDelayFreeItems.clear();
     qDeleteAll(delayed);
@@ -437,36 +434,19 @@ void TVantGroup::ConfirmSizeModeAndMinSize()
         return;
     const bool isMaster = TypeID() == QLatin1String("Master");
     TComSizeModes modes = isMaster ? SizeModes() : TComSizeModes();
-    float MW = 0;
-    float MH = 0;
     for (TVantComponent* child : FItems) {
         const TComSizeModes m = child->SizeModes();
-        const QSizeF ms = child->MinSize();
-        const bool hori = m.Contains(SmHori);
-        const bool vert = m.Contains(SmVert);
-        if (!hori && !vert) {
-            MW = std::max<float>(MW, child->Width());
-            MH = std::max<float>(MH, child->Height());
-        } else if (hori && !vert) {
-            MW = std::max<float>(MW, ms.width());
-            MH = std::max<float>({MH, child->Height(), static_cast<float>(ms.height())});
-        } else if (!hori && vert) {
-            MW = std::max<float>({MW, child->Width(), static_cast<float>(ms.width())});
-            MH = std::max<float>(MH, ms.height());
-        } else {
-            MW = std::max<float>(MW, ms.width());
-            MH = std::max<float>(MH, ms.height());
-        }
         if (!isMaster) {
-            if (hori)
+            if (m.Contains(SmHori))
                 modes.Include(SmHori);
-            if (vert)
+            if (m.Contains(SmVert))
                 modes.Include(SmVert);
         }
     }
     if (!isMaster)
         SetSizeModes(modes);
-    SetMinSize(QSizeF(std::trunc(MW), std::trunc(MH)));
+    const QSizeF min = MinSizeOfComs(FItems);
+    SetMinSize(QSizeF(std::trunc(min.width()), std::trunc(min.height())));
 }
 
 // =======================================================================================
@@ -727,6 +707,32 @@ void TVantGroup::SetGroupPopupMenu(QMenu* AValue)
 // =======================================================================================
 // layout ratios and screenshots
 
+QSizeF MinSizeOfComs(const QList<TVantComponent*>& AComs)
+{
+    float MW = 0;
+    float MH = 0;
+    for (TVantComponent* com : AComs) {
+        const TComSizeModes m = com->SizeModes();
+        const QSizeF ms = com->MinSize();
+        const bool hori = m.Contains(SmHori);
+        const bool vert = m.Contains(SmVert);
+        if (!hori && !vert) {
+            MW = std::max<float>(MW, com->Width());
+            MH = std::max<float>(MH, com->Height());
+        } else if (hori && !vert) {
+            MW = std::max<float>(MW, ms.width());
+            MH = std::max<float>({MH, com->Height(), static_cast<float>(ms.height())});
+        } else if (!hori && vert) {
+            MW = std::max<float>({MW, com->Width(), static_cast<float>(ms.width())});
+            MH = std::max<float>(MH, ms.height());
+        } else {
+            MW = std::max<float>(MW, ms.width());
+            MH = std::max<float>(MH, ms.height());
+        }
+    }
+    return QSizeF(MW, MH);
+}
+
 void RecordComLayoutRatios(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY)
 {
     if (!ACom || !AContainer)
@@ -905,7 +911,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             index = std::clamp(Z, 0, static_cast<int>(FItems.size()));
         else if (AMode == zmReference)
             index = std::clamp(Z + i + 1, 0, static_cast<int>(FItems.size()));
-        TVantComponent* com = factory->CreateComponent(K, this, index);
+        TVantComponent* com = nullptr;
+        {
+            const TElementFollows elementFollows;
+            com = factory->CreateComponent(K, this, index);
+        }
         if (!com)
             continue;
         if (AMode == zmForceEqual)
@@ -914,7 +924,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         last = com;
 
         if (!preview) {
-            ResetComsZOrder();
+            ResetComsZOrder(FItems.lastIndexOf(com));
             XmlSetAttr(N, "zOrder", QString::number(com->ZOrder()));
         }
         if (!preview && isTop && AMode != zmForceEqual) {

@@ -120,6 +120,22 @@ public:
     virtual QObject* CurveAdjuster() const = 0;
     // True puts the control point midway between the end points.
     virtual void SetIsCurved(bool AValue) = 0;
+    virtual bool IsCurved() const = 0;
+    // Whether the line draws its text; the selection frame switches it off while the
+    // selection is dragged. The setter repaints.
+    virtual bool IsDrawTextAllowed() const = 0;
+    virtual void SetIsDrawTextAllowed(bool AValue) = 0;
+};
+
+// The doodle component, whose drawing canvas the page editor re-fits when the page
+// changes size.
+class IGraffitiCom {
+public:
+    virtual ~IGraffitiCom() = default;
+    // Whether the drawing canvas is open.
+    virtual bool GetIsEditStatus() const = 0;
+    // Fits the open drawing canvas to the component again.
+    virtual void DoAdjustContent() = 0;
 };
 
 class TVantGroup : public TVantGroupBase {
@@ -383,6 +399,10 @@ void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRe
 // Whether component C may keep T as its interaction target after both were created.
 bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T);
 
+// The smallest size a container of these components may take: at least as large as each
+// fixed-size one, at least each resizable one's minimum size (and its size on an axis it
+// cannot be resized along).
+QSizeF MinSizeOfComs(const QList<TVantComponent*>& AComs);
 // Layout ratios of a component in a container (a group or the selection frame), measured
 // from the origin in the container's coordinates; nothing for a container without size.
 void RecordComLayoutRatios(TVantComponent* ACom, const TVantControl* AContainer, float AOriginX, float AOriginY);

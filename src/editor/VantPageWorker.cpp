@@ -11,6 +11,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
+#include "editor/VantSelectFrame.h"
 #include "editor/VantShellFrame.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
@@ -97,6 +98,8 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     SetSize(QSizeF(0, 0));
     FRootGroup = new TVantRootGroup(FContent, this);
     FActiveGroup = FRootGroup;
+    // Above the root group, hidden until something is selected.
+    FSelFrame = new TVantSelectFrame(this, FContent);
 
     FWorkerStatus = WsNormal;
 }
@@ -117,11 +120,13 @@ TVantPageWorker::~TVantPageWorker()
     FOldLoadPage = nullptr;
     UnwatchPage(shown);
     UnwatchPage(remembered);
+    RemoveLinkDragButtonbars();
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;
     FActiveGroup = nullptr;
-    delete FContent;
+    delete FContent; // the selection frame with it
+    FSelFrame = nullptr;
     FContent = nullptr;
     delete FShellFrame;
     FShellFrame = nullptr;
@@ -244,6 +249,8 @@ void TVantPageWorker::DiscardLoadedComs()
 {
     // Deleting is allowed whatever is selected only while the worker clears its page.
     FWorkerStatus = WsClearingPage;
+    RemoveLinkDragButtonbars();
+    FSelFrame->HideFrame();
     try {
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(false, false);
@@ -317,6 +324,9 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;
     FWorkerStatus = WsClearingPage;
+    // The link bars point at links of components that go.
+    RemoveLinkDragButtonbars();
+    FSelFrame->HideFrame();
     try {
         // A page that could not be written keeps its components on the canvas: deleting
         // them would lose what the user changed.

@@ -25,6 +25,8 @@
 class TVantPageWorkScrollArea;
 class TVantPageWorkerContent;
 class TVantShellFrame;
+class TVantSelectFrame;
+class TVantLinkDragButtonBar;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -40,6 +42,21 @@ using TLibraryChangeEvent = std::function<void(TLibType ALibType)>;
 using TZoomChangeEvent = std::function<void(QObject* Sender, float AOldValue, float ANewValue)>;
 // Receives every undoable editing step as values, until the page histories take them.
 using TUndoRecordSink = std::function<void(const TUndoRecord& ARecord)>;
+// The selection of the active group; nullptr when nothing is selected.
+using TSelectedItemChangeEvent = std::function<void(const QList<TVantComponent*>* ASelection)>;
+// The selection of the active group.
+using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelection)>;
+// A jump to the target page of a component's link.
+using TSkipToTargetPageEvent =
+    std::function<void(QObject* Sender, const QString& AComID, const QString& ATargetPageID)>;
+
+// One snap candidate: the coordinate (page content units) on which the named edge of the
+// dragged rectangle is to lie.
+struct TSnapAlignRec {
+    int Value = 0;
+    TAlign Align = AlLeft;
+    bool IsShowLine = true;
+};
 
 class TVantPageWorker : public TSizeMoveControl, public IVantPageWorker, public ICommonNotification {
     Q_OBJECT
@@ -112,15 +129,108 @@ public:
     // Raises OnComInteractiveDataChanged.
     void UpdateInteractiveFaceData();
 
+    // ---- selection (VantPageWorkerSelection.cpp) ----
+    // Refreshes the selection frame and the overlays after the active group's selection
+    // changed; with AIsTrigerChangeEvent also tells the listeners (OnSelectedItemChange),
+    // opens or closes the curve adjuster and makes the link bars of a single selection
+    // (10 ms later after SelComsInSpecifiedGroup). Only while the worker is in its normal
+    // state and no project is being closed.
+    void UpdateSelection(bool AIsTrigerChangeEvent) override;
+    void RefreshSelectFrame() override;
+    // The topmost component under a content point, searched into groups; the root group
+    // when none is hit.
+    TVantComponent* GetTopMostCom(float ARelativelyContentX, float ARelativelyContentY, bool AIsIgnoreHitTest,
+                                  bool AIsIgnoreVisible, bool AIsIgnoreIShow) const;
+    // The same over the root group's child controls; with AIsIgnoreHitTest a hit whose
+    // answer does not hit-test is passed over.
+    TVantComponent* GetTopMostCom2(float ARelativelyContentX, float ARelativelyContentY, bool AIsIgnoreHitTest) const;
+    // The component with that ID in the group at the path (IDs of nested groups joined by
+    // ","); only the path: that group; only the ID: searched from the root group; neither:
+    // the root group. With ACreateIfNotExist a path that finds nothing gives a new empty
+    // group in the active group.
+    TVantComponent* GetComByGroupIDPath(const QString& AGroupIDPath, const QString& AComID, bool ACreateIfNotExist);
+    // Selects the components of the ID list in the group at the path (entering its
+    // editing); nothing when the group is not found or none of the IDs is.
+    void SelComsInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComIDs);
+    void SelNoneInSpecifiedGroup(const QString& AGroupIDPath);
+    // The union of the valid bounds of the root group's children; empty for none.
+    QRectF GetComsValidBound() const;
+    void ShowSelFrame();
+    void HideSelFrame();
+    // The frame takes the bounding rectangle of the selected components.
+    void ResetSelFrameSize();
+    void HideTopLayer();
+    // Enter: the selected component first, then the text editor or group editing.
+    void DoExecuteReturn();
+    // Closes the text editor unless the point lies inside it while it edits the selected
+    // text component.
+    void HideTextInputerWithPoint(float AX, float AY);
+    // Re-fits the drawing canvas of a doodle being drawn on.
+    void DoResizeGraffitiEdit();
+    // Copies of the active group's selection moved by AOffset, selected.
+    void Clone(const QPointF& AOffset);
+
+    // ---- link bars of the selected component ----
+    void ResetLinkDragButtonbars(bool AIsNeedDelay);
+    void HideLinkDragButtonbars();
+    void RemoveLinkDragButtonbars();
+    const QList<TVantLinkDragButtonBar*>& LinkDragButtonbarList() const { return FLinkDragButtonbarList; }
+    bool IsAllLinkItemsHoriLayout() const { return FIsAllLinkItemsHoriLayout; }
+    // Set by SelComsInSpecifiedGroup: the next single selection makes its bars 10 ms later.
+    void SetIsDelayDisplayLinkDragBtn(bool AValue) { FIsDelayDisplayLinkDragBtn = AValue; }
+    bool IsShowLinkDragButtonByMouseMove() const { return FIsShowLinkDragButtonByMouseMove; }
+    void SetIsShowLinkDragButtonByMouseMove(bool AValue) { FIsShowLinkDragButtonByMouseMove = AValue; }
+    // Remembers the thumbnail panel's last bar and page and hides it.
+    void HideLinkTargetPagePanel();
+    // Shows the bars of a single selection by their rule.
+    void ApplyLinkDragButtonbarsVisibility();
+
+    // ---- snapping (the candidates are computed by the snapping routines) ----
+    QList<TSnapAlignRec>& SnapAlignList() { return FSnapAlignList; }
+    bool HasSnapAligns() const { return !FSnapAlignList.isEmpty(); }
+    // The list holds a candidate for x (left, centre or right).
+    bool IsSnapAlignHori() const;
+    // Fills SnapAlignList for a moving rectangle (content units of the active group).
+    virtual void CalcMovingSnapAligns(const QRectF& ARect);
+    // Fills SnapAlignList for a dragged resize point; AFlags bit 0 snaps x, bit 1 y.
+    virtual void CalcSizingSnapAligns(const QRectF& ARect, int AFlags, const QPointF& APoint);
+    virtual void ShowSnapAlignlines(bool AIsSizing);
+    virtual void HideSnapAlignlines();
+
+    // ---- overlays of later editing steps (nothing until they exist) ----
+    // Scrolls a web or blank page while the frame is dragged near the area's edge; true
+    // when scrolling took the move over.
+    virtual bool AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy);
+    virtual void StopAutoScroll() {}
+    // Enters the editing of a group.
+    virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo);
+    // The in-place text editor on the single selected text component.
+    virtual void ShowTextInputer();
+    // The curve adjuster on one selected arrow or line.
+    virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
+    virtual void RefreshAssistToolbar() {}
+    virtual void HideAssistToolbar() {}
+    // Shows the mask over the form in which links are set.
+    virtual void EnterLinkSetState() {}
+
+    // ---- IVantPageWorker: the selection frame ----
+    bool SelFrameHitAvailable(TShiftState AShift) const override;
+    void SelFrameMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint,
+                           bool AIsDispatchedFromCom) override;
+    QString PackCopyData(const QList<TVantComponent*>& AComs) override;
+
     // ---- TSizeMoveControl / control ----
     float GetGripSize2() const override;
     QRectF GetAbsoluteRect() const override;
     void DoMouseLeave() override;
+    // A press on the worker's own surface clears the selection and starts a rubber band.
+    void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
 
     // ---- parts ----
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
     TVantPageWorkerContent* Content() const { return FContent; }
     TVantShellFrame* ShellFrame() const { return FShellFrame; }
+    TVantSelectFrame* SelFrame() const { return FSelFrame; }
 
     // ---- properties ----
     bool IsCanChangeContentSize() const { return FIsCanChangeContentSize; }
@@ -169,10 +279,11 @@ public:
     TLibraryChangeEvent OnLibraryChange;
     TZoomChangeEvent OnZoomChange;
     TPageWorkerNotifyEvent OnScrollChange;
-    TPageWorkerNotifyEvent OnSelectedItemChange;
-    TPageWorkerNotifyEvent OnComMoving;
-    TPageWorkerNotifyEvent OnComMoved;
-    TPageWorkerNotifyEvent OnComSized;
+    TSelectedItemChangeEvent OnSelectedItemChange;
+    TComListEvent OnComMoving;
+    TComListEvent OnComMoved;
+    TComListEvent OnComSized;
+    TSkipToTargetPageEvent OnSkipToTargetPage;
     TPageWorkerNotifyEvent OnComPositionChanged;
     TPageWorkerNotifyEvent OnComLinkFlagVisibleChanged;
     TPageWorkerNotifyEvent OnComInteractiveDataChanged;
@@ -201,6 +312,10 @@ private:
     void SetCurrentPageField(TVantPage* APage);
     // A lock (or size-lock) record: the lock state before and after.
     void AddLockRecord(TVantComponent* ACom, TLockType ALockType, TUndoRecordKind AKind, const QString& APropName);
+    // The group at a path of IDs (see GetComByGroupIDPath); nullptr when not found.
+    TVantGroup* GetGroupByIDPath(const QString& AGroupIDPath, bool ACreateIfNotExist);
+    void CreateLinkDragButtonbars(TVantComponent* ACom);
+    void LayoutLinkDragButtonbars();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     TVantShellFrame* FShellFrame = nullptr;
@@ -233,4 +348,11 @@ private:
     float FAreaHoriMargin = 10.0f;
     bool FIsDisplayLinkArea = true;
     bool FIsShowComLinkFlag = true;
+    TVantSelectFrame* FSelFrame = nullptr;
+    QList<TSnapAlignRec> FSnapAlignList;
+    QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
+    QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
+    bool FIsDelayDisplayLinkDragBtn = false;
+    bool FIsAllLinkItemsHoriLayout = false;
+    bool FIsShowLinkDragButtonByMouseMove = false;
 };

@@ -4,9 +4,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <zip.h>
 
 namespace {
+
+// libzip turns every entry's DOS time into local time with mktime, and the C library reads
+// the time-zone file again on each call while TZ is unset. Naming the default zone file
+// (the same zone) lets it read the file once per process.
+void ReadTimeZoneOnce()
+{
+    static const bool done = [] {
+        if (std::getenv("TZ") == nullptr)
+            setenv("TZ", ":/etc/localtime", 0);
+        tzset();
+        return true;
+    }();
+    (void)done;
+}
 
 QString ZipErrorText(zip_t* za)
 {
@@ -67,6 +82,7 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
 {
     if (ZipFile)
         throw TVantException(QStringLiteral("zip object is not freed."));
+    ReadTimeZoneOnce();
     FWritable = openMode == omReadWrite;
     FOriginal = stream; // shares the bytes; the caller's copy may change freely
     zip_error_t error;

@@ -28,6 +28,9 @@ TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, 
 
 TVantPageItem::~TVantPageItem()
 {
+    if (FIndexedIn)
+        FIndexedIn->FIdIndex.remove(FID, this);
+    FIndexedIn = nullptr;
     qDeleteAll(FItems);
     FItems.clear();
 }
@@ -100,6 +103,43 @@ void TVantPageItem::TakeOut(TVantPageItem* item)
     FItems.removeOne(item);
 }
 
+TVantMainModule* TVantPageItem::IndexRoot() const
+{
+    if (FIndexedIn)
+        return FIndexedIn;
+    if (!FParentModule && IsModule())
+        return dynamic_cast<TVantMainModule*>(const_cast<TVantPageItem*>(this));
+    return nullptr;
+}
+
+void TVantPageItem::IndexAttached(TVantPageItem* item)
+{
+    TVantMainModule* root = IndexRoot();
+    if (item->FIndexedIn == root)
+        return;
+    item->UnindexBranch();
+    if (root)
+        item->IndexBranch(root);
+}
+
+void TVantPageItem::IndexBranch(TVantMainModule* root)
+{
+    FIndexedIn = root;
+    root->FIdIndex.insert(FID, this);
+    for (TVantPageItem* child : std::as_const(FItems))
+        child->IndexBranch(root);
+}
+
+void TVantPageItem::UnindexBranch()
+{
+    if (!FIndexedIn)
+        return;
+    FIndexedIn->FIdIndex.remove(FID, this);
+    FIndexedIn = nullptr;
+    for (TVantPageItem* child : std::as_const(FItems))
+        child->UnindexBranch();
+}
+
 void TVantPageItem::CollectAllItems(const TVantPageItem* item, QList<TVantPageItem*>& list)
 {
     for (TVantPageItem* child : item->FItems) {
@@ -119,6 +159,7 @@ void TVantPageItem::Add(TVantPageItem* item, bool autoRename)
     FItems.append(item);
     item->FParentModule = this;
     item->SetDocument(FDocument);
+    IndexAttached(item);
     SetIsModified(true);
     UpdateTitleChain();
 }
@@ -136,6 +177,7 @@ void TVantPageItem::Insert(int index, TVantPageItem* item, bool autoRename)
     FItems.insert(std::clamp(index, 0, static_cast<int>(FItems.size())), item);
     item->FParentModule = this;
     item->SetDocument(FDocument);
+    IndexAttached(item);
     UpdateTitleChain();
 }
 
@@ -143,6 +185,7 @@ void TVantPageItem::Remove(TVantPageItem* item, bool isFree)
 {
     if (item && FItems.contains(item)) {
         TakeOut(item);
+        item->UnindexBranch();
         if (isFree) {
             if (item->IsPage())
                 AddRemovedID(item->FID);
@@ -178,6 +221,7 @@ void TVantPageItem::AppendChild(TVantPageItem* item)
     FItems.append(item);
     item->FParentModule = this;
     item->SetDocument(FDocument);
+    IndexAttached(item);
 }
 
 bool TVantPageItem::Exist(const QString& name) const
@@ -192,6 +236,20 @@ TVantPageItem* TVantPageItem::FindPageItemByID(const QString& id) const
 {
     if (id.isEmpty())
         return nullptr;
+    if (const TVantMainModule* root = IndexRoot()) {
+        // Every item below an indexed one is indexed too. An id that several items
+        // share is left to the walk, which answers with the first in tree order.
+        const int count = root->IndexedCount(id);
+        if (count == 0)
+            return nullptr;
+        if (count == 1) {
+            TVantPageItem* item = root->UniqueIndexedItem(id);
+            for (const TVantPageItem* above = item->FParentModule; above; above = above->FParentModule)
+                if (above == this)
+                    return item;
+            return nullptr;
+        }
+    }
     for (TVantPageItem* child : FItems) {
         if (child->FID == id)
             return child;
@@ -365,6 +423,21 @@ TVantMainModule::TVantMainModule(TVantProjectIndex* document)
     FDocument = document;
     FIsSupportDragTipLine = false;
     FIdDictionary.reserve(10);
+}
+
+TVantMainModule::~TVantMainModule()
+{
+    // The items below leave the index while it still exists.
+    qDeleteAll(FItems);
+    FItems.clear();
+}
+
+TVantPageItem* TVantMainModule::UniqueIndexedItem(const QString& id) const
+{
+    const auto it = FIdIndex.constFind(id);
+    if (it == FIdIndex.constEnd() || FIdIndex.count(id) != 1)
+        return nullptr;
+    return it.value();
 }
 
 void TVantMainModule::StartRecordCloneID(TVantPageItem* pageItem)

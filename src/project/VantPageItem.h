@@ -84,6 +84,8 @@ public:
     // Attaches an item as read from a file: no renaming, no change of flags or codes,
     // no notification.
     void AppendChild(TVantPageItem* item);
+    // The item of that id below this one (first in tree order); the main module's id
+    // index answers for the items in its tree.
     TVantPageItem* FindPageItemByID(const QString& id) const;
     QList<TVantPage*> GetAllChildPages(bool isIncludeSelf) const;
     int GetAllChildPageCount() const;
@@ -132,6 +134,14 @@ protected:
     static void CollectAllItems(const TVantPageItem* item, QList<TVantPageItem*>& list);
     // Points the links of a cloned branch at the clones of their targets.
     static void RelinkClonedBranch(TVantMainModule* mainModule, TVantPageItem* newItem);
+    // The main module whose id index holds the items below this one: this item's own, or
+    // this item itself when it is a main module; nullptr outside a main module's tree.
+    TVantMainModule* IndexRoot() const;
+    // Puts the branch of an item that was just attached here into this tree's id index
+    // (or takes it out of the index it was in).
+    void IndexAttached(TVantPageItem* item);
+    void IndexBranch(TVantMainModule* root);
+    void UnindexBranch();
 
     QString FTitle;
     QString FID;
@@ -144,6 +154,8 @@ protected:
     QList<TVantPageItem*> FItems;
     bool FIsExpanded = false;
     bool FIsSupportDragTipLine = false;
+    // The main module whose id index holds this item; nullptr when none does.
+    TVantMainModule* FIndexedIn = nullptr;
 };
 
 class TVantModule : public TVantPageItem {
@@ -162,6 +174,14 @@ protected:
 class TVantMainModule : public TVantModule {
 public:
     explicit TVantMainModule(TVantProjectIndex* document);
+    ~TVantMainModule() override;
+
+    // ---- the id index of every item below the main module (kept by attaching and
+    // removing items) ----
+    // How many items below carry the id.
+    int IndexedCount(const QString& id) const { return int(FIdIndex.count(id)); }
+    // The item below that carries the id, when it is the only one; nullptr otherwise.
+    TVantPageItem* UniqueIndexedItem(const QString& id) const;
 
     // Clone recording: which page became which while a branch is cloned.
     void StartRecordCloneID(TVantPageItem* pageItem);
@@ -172,6 +192,8 @@ public:
     TVantPageItem* OriginStartRecordPageItem() const { return FOriginStartRecordPageItem; }
 
 private:
+    friend class TVantPageItem; // keeps the id index
+    QMultiHash<QString, TVantPageItem*> FIdIndex;
     QHash<QString, QString> FIdDictionary;
     TVantPageItem* FOriginStartRecordPageItem = nullptr;
 };

@@ -85,6 +85,48 @@ TEST(VantControl, ChildListDecidesDrawingOrder)
     EXPECT_EQ(root.Controls(), (QList<TVantControl*>{b}));
 }
 
+// Every child's drawing order is its place in the list, whatever was inserted, moved,
+// removed or deleted where; overlays stay above the plain children.
+TEST(VantControl, DrawingOrderFollowsTheListThroughBulkChanges)
+{
+    TFillControl root(Qt::white);
+    const auto expectNumbered = [&root](const char* AStep) {
+        const QList<TVantControl*>& children = root.Controls();
+        for (qsizetype i = 0; i < children.size(); ++i)
+            ASSERT_EQ(children[i]->zValue(), qreal(i)) << AStep << ": child " << i;
+    };
+    auto* overlay = new TFillControl(Qt::black);
+    overlay->SetIsOverlay(true);
+    root.AddControl(overlay);
+    QList<TFillControl*> plain;
+    for (int i = 0; i < 300; ++i)
+        plain.append(new TFillControl(Qt::red, &root));
+    EXPECT_EQ(root.Controls().last(), overlay);
+    expectNumbered("appended");
+    for (int i = 0; i < 50; ++i)
+        root.InsertControl(new TFillControl(Qt::blue), i * 7);
+    expectNumbered("inserted in the middle");
+    root.InsertControl(new TFillControl(Qt::green), 0);
+    expectNumbered("inserted first");
+    EXPECT_EQ(root.Controls().last(), overlay);
+    root.MoveControl(plain[10], 200);
+    root.MoveControl(plain[250], 3);
+    expectNumbered("moved");
+    root.RemoveControl(plain[0]);
+    delete plain[0];
+    delete plain[150];
+    delete plain[299];
+    expectNumbered("removed and deleted");
+    EXPECT_EQ(root.Controls().size(), 1 + 300 + 50 + 1 - 3);
+    // A child deleted while its parent deletes the others leaves nothing behind.
+    auto* holder = new TFillControl(Qt::white, &root);
+    for (int i = 0; i < 100; ++i)
+        new TFillControl(Qt::red, holder);
+    delete holder;
+    expectNumbered("after a child with children was deleted");
+    EXPECT_EQ(root.Controls().last(), overlay);
+}
+
 TEST(VantControl, OpacityIsExplicitAndMultiplies)
 {
     TFillControl root(Qt::black);

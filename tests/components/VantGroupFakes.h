@@ -41,6 +41,10 @@ public:
     void SetCurveAdjuster(QObject* AAdjuster) override { Adjuster = AAdjuster; }
     QObject* CurveAdjuster() const override { return Adjuster; }
     void SetIsCurved(bool AValue) override { Curved = AValue; }
+    bool IsCurved() const override { return Curved; }
+    bool IsDrawTextAllowed() const override { return DrawText; }
+    void SetIsDrawTextAllowed(bool AValue) override { DrawText = AValue; }
+    bool DrawText = true;
     QObject* Adjuster = nullptr;
     bool Curved = false;
 };

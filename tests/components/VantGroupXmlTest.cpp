@@ -180,6 +180,31 @@ TEST_F(GroupXmlTest, OutOfRangeZOrdersAppend)
         EXPECT_EQ(Root->Items()[i]->ZOrder(), i);
 }
 
+// Many siblings read in one go, stored z-orders in and out of order: the model order and
+// the drawing order both follow the list, also after children leave it.
+TEST_F(GroupXmlTest, ManySiblingsKeepModelAndDrawingOrderInStep)
+{
+    QString controls;
+    for (int i = 0; i < 200; ++i)
+        controls += Control(QStringLiteral("S%1").arg(i), "Button", 0, 0, i % 3 == 0 ? i / 2 : i);
+    const QList<TVantComponent*> list = Load(Root, Sheet(controls), zmForceEqual);
+    ASSERT_EQ(list.size(), 200);
+    const auto expectInStep = [this](const char* AStep) {
+        const QList<TVantComponent*>& items = Root->Items();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            ASSERT_EQ(items[i]->ZOrder(), i) << AStep;
+            ASSERT_EQ(Root->Controls().indexOf(items[i]), i) << AStep;
+            ASSERT_EQ(items[i]->zValue(), qreal(i)) << AStep;
+        }
+    };
+    expectInStep("loaded");
+    delete Root->Items()[100];
+    delete Root->Items().last();
+    Root->ResetComsZOrder();
+    EXPECT_EQ(Root->Items().size(), 198);
+    expectInStep("after two were deleted");
+}
+
 TEST_F(GroupXmlTest, PasteRemapsInteractionTargets)
 {
     auto* g = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));

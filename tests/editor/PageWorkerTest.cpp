@@ -554,6 +554,8 @@ namespace {
         TPagePointer pointer(Worker);
         EXPECT_EQ(pointer.ViewPoint(QPointF(110, 15)), QPoint(150, 45));
         pointer.Click(QPointF(110, 15));
+        // The click selected the button: the selection frame lies over it until it is let go.
+        Worker->RootGroup()->SelNone();
         pointer.Click(QPointF(120, 20), Qt::RightButton, Qt::ShiftModifier);
         EXPECT_EQ(presses, QStringList({"left - 10,5", "right shift 20,10"}));
     }

@@ -184,6 +184,67 @@ TEST(PageTree, TreePathsAndSearches)
     EXPECT_TRUE(top->GetIsLastOpen());
 }
 
+// Lookups by id answer from the main module's index: it follows adding, inserting,
+// moving, removing, deleting and cloning, and leaves ids several items share to the walk.
+TEST(PageTree, IdLookupsFollowEveryChangeOfTheTree)
+{
+    TIndexHarness h;
+    TVantMainModule* root = h.Index->MainModule();
+    TVantModule* a = AddNewModule(root, QStringLiteral("A"));
+    TVantModule* b = AddNewModule(root, QStringLiteral("B"));
+    TVantPage* p = AddNewPage(a, QStringLiteral("P"));
+    TVantPage* q = AddNewPage(p, QStringLiteral("Q"));
+    const auto finds = [&](TVantPageItem* AItem) {
+        return root->FindPageItemByID(AItem->GetID()) == AItem &&
+            h.Index->FindPageByID(AItem->GetID()) == (AItem->IsPage() ? static_cast<TVantPage*>(AItem) : nullptr);
+    };
+    EXPECT_TRUE(finds(a) && finds(p) && finds(q));
+    EXPECT_EQ(a->FindPageItemByID(q->GetID()), q);
+    EXPECT_EQ(b->FindPageItemByID(q->GetID()), nullptr);   // only items below the one asked
+    EXPECT_EQ(h.Index->FindPageByID(a->GetID()), nullptr); // a module is no page
+
+    // Moved with its branch: found below the new parent only.
+    a->Remove(p, false);
+    EXPECT_EQ(root->FindPageItemByID(q->GetID()), nullptr);
+    b->Insert(0, p, false);
+    EXPECT_TRUE(finds(p) && finds(q));
+    EXPECT_EQ(a->FindPageItemByID(q->GetID()), nullptr);
+    EXPECT_EQ(b->FindPageItemByID(q->GetID()), q);
+
+    // A clone is found once it is added, the original stays.
+    TVantPageItem* clone = b->Clone(true);
+    ASSERT_NE(clone, nullptr);
+    const QString cloneChildID = clone->Items().at(0)->Items().at(0)->GetID();
+    EXPECT_EQ(root->FindPageItemByID(clone->GetID()), nullptr);
+    root->Add(clone, true);
+    EXPECT_TRUE(finds(clone));
+    EXPECT_EQ(h.Index->FindPageByID(cloneChildID), clone->Items().at(0)->Items().at(0));
+    EXPECT_TRUE(finds(q));
+
+    // Removed and freed: gone, with everything below it.
+    const QString pID = p->GetID();
+    const QString qID = q->GetID();
+    b->Remove(p, true);
+    EXPECT_EQ(root->FindPageItemByID(pID), nullptr);
+    EXPECT_EQ(h.Index->FindPageByID(qID), nullptr);
+
+    // Read from a file (attached as read) and deleted with its parent.
+    auto* read = new TVantPage(QStringLiteral("R"), a, QStringLiteral("R-1"));
+    a->AppendChild(read);
+    EXPECT_TRUE(finds(read));
+    root->Remove(a, true);
+    EXPECT_EQ(root->FindPageItemByID(QStringLiteral("R-1")), nullptr);
+
+    // Two items with one id: the first in tree order, as before the index.
+    auto* first = new TVantPage(QStringLiteral("S1"), b, QStringLiteral("SAME"));
+    auto* second = new TVantPage(QStringLiteral("S2"), root, QStringLiteral("SAME"));
+    b->AppendChild(first);
+    root->AppendChild(second);
+    EXPECT_EQ(root->FindPageItemByID(QStringLiteral("SAME")), first);
+    root->Remove(b, true);
+    EXPECT_EQ(root->FindPageItemByID(QStringLiteral("SAME")), second);
+}
+
 TEST(PageTree, CloningABranchRelinksItsInnerLinks)
 {
     TIndexHarness h(true);

@@ -125,6 +125,11 @@ TVantPage* TProjectFinder::FirstPageWhere(const std::function<bool(TVantPage*)>&
 
 TVantPage* TProjectFinder::FindPageByID(const QString& id) const
 {
+    // An id that one item carries is answered by the id index; shared ones by the walk.
+    if (TVantMainModule* main = Manager->GetMainModule(); main && main->IndexedCount(id) <= 1) {
+        TVantPageItem* item = main->UniqueIndexedItem(id);
+        return item && item->IsPage() ? static_cast<TVantPage*>(item) : nullptr;
+    }
     return FirstPageWhere([&](TVantPage* page) { return page->GetID() == id; });
 }
 
