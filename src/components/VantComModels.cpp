@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/appstate/VantLanguageManager.h"
@@ -329,15 +330,14 @@ void TVantComModel::LoadAssetBmp()
     if (!AssetBmp || cr - cl == 0 || cb - ct == 0)
         return;
     const double w = AssetBmp->width(), h = AssetBmp->height();
-    auto rect = [](double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
-    L = rect(0, ct, cl, cb);
-    R = rect(cr, ct, w, cb);
-    T = rect(cl, 0, cr, ct);
-    B = rect(cl, cb, cr, h);
-    LT = rect(0, 0, cl, ct);
-    LB = rect(0, cb, cl, h);
-    RT = rect(cr, 0, w, ct);
-    RB = rect(cr, cb, w, h);
+    L = Ltrb(0, ct, cl, cb);
+    R = Ltrb(cr, ct, w, cb);
+    T = Ltrb(cl, 0, cr, ct);
+    B = Ltrb(cl, cb, cr, h);
+    LT = Ltrb(0, 0, cl, ct);
+    LB = Ltrb(0, cb, cl, h);
+    RT = Ltrb(cr, 0, w, ct);
+    RB = Ltrb(cr, cb, w, h);
 }
 
 // ---------------------------------------------------------------------------------------
