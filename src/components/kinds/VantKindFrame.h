@@ -45,15 +45,6 @@ public:
 // own modes unless the size is locked.
 void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AKindModes);
 
-// ---- geometry ----
-
-// The rectangle between the edges (left, top, right, bottom), as the kinds' layouts give
-// them.
-inline QRectF KindRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 // ---- look pictures ----
 
 // A look picture of a kind: the picture (null when the resources lack it) and its
