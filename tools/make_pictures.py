@@ -1889,6 +1889,110 @@ def placeholder_pictures(look):
     picture(base + 'helpButton', 14, 15, look, help_button)
 
 
+# ---------------------------------------------------------------------------
+# The progress bar's stripe: "progressThumb.png" 16 x 20, slanted bands whose
+# period is the tile's width, so that tiles side by side join without a seam.
+# ---------------------------------------------------------------------------
+def bar_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    color = look['soft'] if sk else look['accent']
+
+    def stripe(c):
+        w, h = c.w, c.h
+        band = 7
+        for shift in (-w, 0, w):
+            pts = [(shift, h), (shift + band, h), (shift + band + 10, 0), (shift + 10, 0)]
+            ptxt = ' '.join(f'{x:.2f},{y:.2f}' for x, y in pts)
+            c.items.append(f'<polygon points="{ptxt}" fill="{color}"/>')
+
+    picture(base + 'progressThumb', 16, 20, look, stripe)
+
+
+# ---------------------------------------------------------------------------
+# Braces, the sticky note's strip and the map.
+#   hcurly.png 180 x 15, vcurly.png 15 x 180: a brace in black (the kind recolours it),
+#       its ends towards the edge it runs along, its point towards the note.
+#   stickyNoteTab.png 50 x 16: a strip of translucent tape with torn short ends.
+#   map.png 200 x 180: a street map drawn whole over the component (no insets).
+# ---------------------------------------------------------------------------
+def note_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def brace(vertical):
+        def draw(c):
+            n = c.h if vertical else c.w
+            m = n / 2
+            # along the brace (a) and across it (b): ends at b 1, the bar at b 7, the point at b 14
+            pts = [(1, 1.5), (7, 7.5), (m - 6, 7.5), (m, 13.5), (m + 6, 7.5), (n - 7, 7.5), (n - 1, 1.5)]
+            d = (f'M{pts[0][0]:.2f},{pts[0][1]:.2f} Q{pts[0][0]:.2f},{pts[1][1]:.2f} {pts[1][0]:.2f},{pts[1][1]:.2f} '
+                 f'L{pts[2][0]:.2f},{pts[2][1]:.2f} Q{m:.2f},{pts[2][1]:.2f} {pts[3][0]:.2f},{pts[3][1]:.2f} '
+                 f'Q{m:.2f},{pts[4][1]:.2f} {pts[4][0]:.2f},{pts[4][1]:.2f} L{pts[5][0]:.2f},{pts[5][1]:.2f} '
+                 f'Q{pts[6][0]:.2f},{pts[5][1]:.2f} {pts[6][0]:.2f},{pts[6][1]:.2f}')
+            if vertical:
+                # swap the axes: x <- b, y <- a
+                import re
+                d = re.sub(r'(-?\d+\.\d+),(-?\d+\.\d+)', lambda mt: f'{mt.group(2)},{mt.group(1)}', d)
+            c.items.append(f'<path d="{d}" fill="none" stroke="#000000" stroke-width="{1.7 if sk else 1.2}" '
+                           f'stroke-linecap="round" stroke-linejoin="round"/>')
+            if sk:
+                # a second, lighter pencil pass a little off the first
+                c.items.append(f'<path d="{d}" transform="translate({0.4 if vertical else 0.3},{0.3 if vertical else 0.4})" '
+                               f'fill="none" stroke="#000000" stroke-opacity="0.45" stroke-width="0.8" '
+                               f'stroke-linecap="round" stroke-linejoin="round"/>')
+        return draw
+
+    picture(base + 'hcurly', 180, 15, look, brace(False))
+    picture(base + 'vcurly', 15, 180, look, brace(True))
+
+    def tape(c):
+        w, h = c.w, c.h
+        # torn short ends: small zigzags
+        left = [(2 + (1.6 if i % 2 else 0), i * h / 6) for i in range(7)]
+        right = [(w - 2 - (1.6 if i % 2 else 0), h - i * h / 6) for i in range(7)]
+        pts = ' '.join(f'{x:.2f},{y:.2f}' for x, y in left + right)
+        fill = '#efe6c8' if sk else '#e8f7fa'
+        c.items.append(f'<polygon points="{pts}" fill="{fill}" fill-opacity="0.72" '
+                       f'stroke="{c.col("soft")}" stroke-opacity="0.6" stroke-width="0.8"/>')
+
+    picture(base + 'stickyNoteTab', 50, 16, look, tape)
+
+    def street_map(c):
+        w, h = c.w, c.h
+        ground = '#f1f1ee' if sk else '#f4f6f4'
+        block = '#dedede' if sk else '#e6e9ec'
+        park = '#cfcfcf' if sk else '#d7eedc'
+        water = '#bdbdbd' if sk else '#bfe6ee'
+        road_edge = c.col('soft')
+        c.items.append(f'<rect x="0" y="0" width="{w}" height="{h}" fill="{ground}"/>')
+        # blocks between the streets
+        for (x, y, bw, bh) in ((8, 8, 50, 38), (74, 8, 60, 38), (150, 8, 42, 38), (8, 62, 50, 46),
+                               (150, 62, 42, 46), (8, 124, 50, 48), (74, 124, 60, 48), (150, 124, 42, 48)):
+            c.items.append(f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" rx="2" fill="{block}"/>')
+        # a park in the middle block
+        c.items.append(f'<rect x="74" y="62" width="60" height="46" rx="4" fill="{park}"/>')
+        # a river crossing the lower left corner
+        c.items.append(f'<path d="M0,150 C30,136 52,168 86,156 C120,144 150,170 200,160 L200,172 '
+                       f'C150,182 120,156 86,168 C52,180 30,148 0,162 Z" fill="{water}"/>')
+        # streets: two across, two down, one diagonal avenue
+        for d, width in (('M0,54 L200,54', 8), ('M0,116 L200,116', 8), ('M66,0 L66,180', 8),
+                         ('M142,0 L142,180', 8), ('M0,10 L200,170', 6)):
+            c.items.append(f'<path d="{d}" stroke="{road_edge}" stroke-width="{width + 2}" fill="none"/>')
+            c.items.append(f'<path d="{d}" stroke="#ffffff" stroke-width="{width}" fill="none"/>')
+        if sk:
+            # pencil outlines of the main streets
+            for y in (49, 59, 111, 121):
+                c.line(0, y, w, y, color='soft', width=0.9)
+        # the pin
+        pin = c.col('ink') if sk else '#e0533d'
+        c.items.append(f'<path d="M104,84 C96,72 92,66 92,60 A12,12 0 1 1 116,60 C116,66 112,72 104,84 Z" '
+                       f'fill="{pin}" stroke="#ffffff" stroke-width="1.2"/>')
+        c.items.append(f'<circle cx="104" cy="60" r="4.5" fill="#ffffff"/>')
+
+    picture(base + 'map', 200, 180, look, street_map)
+
+
 def thumbnails(look, ids):
     for kid in ids:
         fn = T.get(kid)
@@ -2014,6 +2118,8 @@ def main():
         bubble_pictures(look)
         picture_kind_pictures(look)
         slider_pictures(look)
+        bar_pictures(look)
+        note_pictures(look)
         placeholder_pictures(look)
         thumbnails(look, ids)
     flags()

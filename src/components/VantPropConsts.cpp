@@ -89,7 +89,7 @@ QStringList UntiedComProperties(const QMetaObject& AClass)
             problems << QStringLiteral("%1::%2 has no row").arg(owner, name);
         else if (qstrlen(row->Type) == 0)
             problems << QStringLiteral("%1::%2: its row names no type (%3)").arg(owner, name, property.typeName());
-        else if (qstrcmp(row->Type, property.typeName()) != 0)
+        else if (!QString::fromLatin1(row->Type).split(QLatin1Char('|')).contains(QLatin1String(property.typeName())))
             problems << QStringLiteral("%1::%2 is %3, its row says %4")
                             .arg(owner, name, QString::fromLatin1(property.typeName()), QString::fromLatin1(row->Type));
     }

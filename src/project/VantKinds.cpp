@@ -1,6 +1,7 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantCoverFlow.h"
@@ -12,6 +13,7 @@
 #include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTitleAndNotes.h"
 #include "components/kinds/VantTooltip.h"
 #include "project/VantFactory.h"
 
@@ -43,6 +45,16 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
     AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
     AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
+    // Scroll bars and the progress bar.
+    AFactory.RegisterClass<TVantHorizontalScrollBar>(QStringLiteral("HorizontalScrollBar"));
+    AFactory.RegisterClass<TVantVerticalScrollbar>(QStringLiteral("VerticalScrollbar"));
+    AFactory.RegisterClass<TVantProgressBar>(QStringLiteral("ProgressBar"));
+    // The title, the braces, the sticky note and the map.
+    AFactory.RegisterClass<TVantTitle>(QStringLiteral("BigTitle"));
+    AFactory.RegisterClass<TVantHCurly>(QStringLiteral("HCurly"));
+    AFactory.RegisterClass<TVantVCurly>(QStringLiteral("VCurly"));
+    AFactory.RegisterClass<TVantStickyNote>(QStringLiteral("StickyNote"));
+    AFactory.RegisterClass<TVantMap>(QStringLiteral("Map"));
     // Group box, picture kinds, placeholders and annotation marks.
     AFactory.RegisterClass<TVantGroupBox>(QStringLiteral("GroupBox"));
     AFactory.RegisterClass<TVantColorPicker>(QStringLiteral("ColorPicker"));

@@ -2,8 +2,9 @@
 // kind in both looks on phone and desktop pages, the button in its three states, with and
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
 // call-outs, check boxes and radio buttons in four states and the text area, with Chinese
-// and English texts, sliders, splitters and rules, group boxes, picture kinds,
-// placeholders and annotation marks. The sheet is
+// and English texts, sliders, splitters and rules, scroll bars and progress bars as
+// bar and as stripes, titles, braces, sticky notes and the map, group boxes, picture
+// kinds, placeholders and annotation marks. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "KindsFixture.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantList.h"
@@ -18,6 +20,7 @@
 #include "components/kinds/VantSliders.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTitleAndNotes.h"
 #include "components/kinds/VantTooltip.h"
 #include "support/PictureCompare.h"
 
@@ -174,6 +177,60 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetColor(0xFF2F6FD0);
                   },
                   1});
+    // Scroll bars and progress bars.
+    const auto progressTo = [](auto* ABar, float AValue) {
+        TRange progress = *ABar->Progress();
+        progress.FValue = AValue;
+        ABar->SetProgress(&progress);
+    };
+    cells.append({"h. scroll bar 40", "HorizontalScrollBar", false,
+                  [progressTo](TVantComponent* c) { progressTo(qobject_cast<TVantHorizontalScrollBar*>(c), 40); }, 1});
+    cells.append({"v. scroll bar 70", "VerticalScrollbar", false,
+                  [progressTo](TVantComponent* c) {
+                      c->SetHeight(110);
+                      progressTo(qobject_cast<TVantVerticalScrollbar*>(c), 70);
+                  },
+                  1});
+    cells.append({"progress 60", "ProgressBar", false,
+                  [progressTo](TVantComponent* c) {
+                      c->SetWidth(180);
+                      progressTo(qobject_cast<TVantProgressBar*>(c), 60);
+                  },
+                  1});
+    cells.append({"progress, stripes", "ProgressBar", false,
+                  [](TVantComponent* c) {
+                      c->SetWidth(180);
+                      qobject_cast<TVantProgressBar*>(c)->SetBarStyle(MfStripe);
+                  },
+                  1});
+    // The title, the braces, the sticky note and the map.
+    cells.append({"title", "BigTitle", true, [](TVantComponent*) {}, 1});
+    cells.append(
+        {"title", "BigTitle", false, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("Overview")); }, 1});
+    cells.append({"h. brace", "HCurly", true, [](TVantComponent*) {}, 1});
+    cells.append({"h. brace, bottom", "HCurly", false,
+                  [text](TVantComponent* c) {
+                      qobject_cast<TVantHCurly*>(c)->SetDirection(DrBottom);
+                      text(c)->SetText(QStringLiteral("Shown after sign-in"));
+                  },
+                  1});
+    cells.append({"v. brace", "VCurly", true, [](TVantComponent* c) { c->SetSize(QSizeF(120, 100)); }, 1});
+    cells.append({"v. brace, right, red", "VCurly", false,
+                  [text](TVantComponent* c) {
+                      qobject_cast<TVantVCurly*>(c)->SetDirection(DrRight);
+                      c->SetColor(0xFFD0433A);
+                      text(c)->SetText(QStringLiteral("Same height as the list"));
+                      c->SetSize(QSizeF(120, 100));
+                  },
+                  1});
+    cells.append({"sticky note", "StickyNote", false, [](TVantComponent*) {}, 1});
+    cells.append({"sticky note, wide", "StickyNote", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("下周一前确认首页的配色方案"));
+                      c->SetSize(QSizeF(200, 100));
+                  },
+                  1});
+    cells.append({"map", "Map", false, [](TVantComponent* c) { c->SetSize(QSizeF(150, 112)); }, 1});
     // Group boxes, picture kinds, placeholders and annotation marks.
     cells.append({"group box", "GroupBox", true, [](TVantComponent* c) { c->SetSize(QSizeF(200, 110)); }, 1});
     cells.append({"group box, long caption", "GroupBox", false,
@@ -257,11 +314,42 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     p.end();
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
-    for (const char* kind :
-         {"Button",    "TextInput", "Label",         "Link",     "List",        "BreadCrumbs",  "ToolTip",
-          "CallOut",   "CheckBox",  "RadioButton",   "TextArea", "Slider",      "VolumeSlider", "HSplitter",
-          "VSplitter", "HRule",     "VRule",         "GroupBox", "ColorPicker", "Calendar",     "VideoPlayer",
-          "QRCode",    "Webcam",    "Media_Control", "PieChart", "RedX",        "ScratchOut",   "HelpButton"}) {
+    for (const char* kind : {"Button",
+                             "TextInput",
+                             "Label",
+                             "Link",
+                             "List",
+                             "BreadCrumbs",
+                             "ToolTip",
+                             "CallOut",
+                             "CheckBox",
+                             "RadioButton",
+                             "TextArea",
+                             "Slider",
+                             "VolumeSlider",
+                             "HSplitter",
+                             "VSplitter",
+                             "HRule",
+                             "VRule",
+                             "HorizontalScrollBar",
+                             "VerticalScrollbar",
+                             "ProgressBar",
+                             "BigTitle",
+                             "HCurly",
+                             "VCurly",
+                             "StickyNote",
+                             "Map",
+                             "GroupBox",
+                             "ColorPicker",
+                             "Calendar",
+                             "VideoPlayer",
+                             "QRCode",
+                             "Webcam",
+                             "Media_Control",
+                             "PieChart",
+                             "RedX",
+                             "ScratchOut",
+                             "HelpButton"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)
