@@ -1887,6 +1887,235 @@ def placeholder_pictures(look):
         c.items.append(f'<circle cx="7" cy="11.3" r="0.9" fill="{mark}"/>')
 
     picture(base + 'helpButton', 14, 15, look, help_button)
+# ---------------------------------------------------------------------------
+# Tab bars.
+#   tab.png, tab_fill.png, tab_selected.png   40 x 18, centre (10, 5, 30, 13): a folder tab
+#       with a straight left side and a rounded top-left corner; its right side leans out
+#       and ends in a small foot on the panel. Both ends lie within the 10 pixels by which
+#       neighbouring tabs overlap, and the right side keeps clear of the next tab's
+#       caption, which starts 6 pixels into that tab. The normal tab is light grey inside;
+#       the fill is the inside alone, in one colour (the kind recolours it); the selected
+#       outline is open at the bottom, towards the panel. Drawn in the panel frame's
+#       colour ("Canvas.png").
+#   tab_up*.png   the same, flipped top to bottom, for tabs below the panel.
+#   vtab*.png     40 x 25, for the fixed slices (5, 3, 38, 22) and (5, 3, 35, 22): a tab on
+#       the left with its corners rounded within 5 pixels on the left, open on the right
+#       (the panel's edge closes it); vtab_right*.png the mirror image; vtab_fill.png the
+#       light inside of a tab that is not selected, stretched whole over the tab.
+# ---------------------------------------------------------------------------
+def tab_outline(sk, closed):
+    """The tab's outline: left side up, over the top, down the right side to its foot."""
+    o = 0.5 if sk else 0.0  # the pencil is wider: keep it off the edges
+    d = (f'M{0.5 + o:.2f},18 L{0.5 + o:.2f},{4.5 + o:.2f} Q{0.5 + o:.2f},{0.5 + o:.2f} {4.5 + o:.2f},{0.5 + o:.2f} '
+         f'L26.5,{0.5 + o:.2f} Q{30 - o:.2f},{0.5 + o:.2f} {30.8 - o:.2f},{3.5 + o:.2f} L{32.4 - o:.2f},10 '
+         f'Q{33.6 - o:.2f},{17.2 - o:.2f} {38.5 - o:.2f},{17.5 - o:.2f}')
+    if closed:
+        d += f' L{38.5 - o:.2f},18 Z'
+    return d
+
+
+def tab_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def flipped(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(1,0,0,-1,0,18)">'] + c.items + ['</g>']
+        return go
+
+    def outline(c):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.12, -0.1) if p == 0 else (-0.15, 0.12)
+                c.items.append(f'<path d="{tab_outline(True, False)}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            c.items.append(f'<path d="{tab_outline(False, False)}" {c.stroke_attrs(FRAME, 1)}/>')
+
+    def inside(color):
+        def draw(c):
+            c.items.append(f'<path d="{tab_outline(sk, True)}" fill="{c.col(color)}" stroke="none"/>')
+        return draw
+
+    def normal(c):
+        inside('fill2' if not sk else 'fill')(c)
+        outline(c)
+
+    for suffix, draw in (('', normal), ('_fill', inside(FRAME)), ('_selected', outline)):
+        picture(base + 'tab' + suffix, 40, 18, look, draw)
+        picture(base + 'tab_up' + suffix, 40, 18, look, flipped(draw))
+
+    def vtab(c):
+        # Open on the right: the panel's edge is the tab's fourth side.
+        if sk:
+            d = 'M40,1.2 L4.8,1.2 Q1.3,1.2 1.3,4.6 L1.3,20.4 Q1.3,23.8 4.8,23.8 L40,23.8'
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs("ink", 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs('ink', 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="M40,0.5 L3.5,0.5 Q0.5,0.5 0.5,3.5 L0.5,21.5 Q0.5,24.5 3.5,24.5 L40,24.5" {attrs}/>')
+
+    def mirrored(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(-1,0,0,1,40,0)">'] + c.items + ['</g>']
+        return go
+
+    def vtab_fill(c):
+        c.items.append(f'<rect x="0.5" y="0.5" width="39" height="24" rx="2.5" ry="2.5" '
+                       f'fill="{c.col("fill2" if not sk else "fill")}" stroke="none"/>')
+
+    picture(base + 'vtab', 40, 25, look, vtab)
+    picture(base + 'vtab_selected', 40, 25, look, vtab)
+    picture(base + 'vtab_right', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_right_selected', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_fill', 40, 25, look, vtab_fill)
+
+
+# ---------------------------------------------------------------------------
+# Button bar, in one colour (the kind recolours it to its border colour).
+#   buttonBarLeftUp.png, buttonBarMiddleUp.png, buttonBarRightUp.png   30 x 24, centre
+#       (8, 6, 22, 18): the first, middle and last segment. The outer corners are round
+#       within the corner pieces; the left segment is closed on the right too, so that a
+#       bar of one caption, which shows the left segment alone, is closed. The middle and
+#       right segments leave their left side to the separator.
+#   buttonBarSeparatorUp.png   2 x 24: the line between two segments, in its left column,
+#       where the left segment's own right side lies.
+# ---------------------------------------------------------------------------
+def button_bar_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    r = 4 if sk else 3
+    # the lines' positions: pencil strokes keep off the picture's edges
+    t, b = (1.2, 22.8) if sk else (0.5, 23.5)
+    lx, rx = (1.2, 28.8) if sk else (0.5, 29.5)
+
+    def stroke(c, d):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs(FRAME, 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="{d}" {attrs}/>')
+
+    left = (f'M30,{t} L{lx + r},{t} Q{lx},{t} {lx},{t + r} L{lx},{b - r} Q{lx},{b} {lx + r},{b} L30,{b} '
+            f'M{rx},{t} L{rx},{b}')
+    middle = f'M0,{t} L30,{t} M0,{b} L30,{b}'
+    right = f'M0,{t} L{rx - r},{t} Q{rx},{t} {rx},{t + r} L{rx},{b - r} Q{rx},{b} {rx - r},{b} L0,{b}'
+    picture(base + 'buttonBarLeftUp', 30, 24, look, lambda c: stroke(c, left))
+    picture(base + 'buttonBarMiddleUp', 30, 24, look, lambda c: stroke(c, middle))
+    picture(base + 'buttonBarRightUp', 30, 24, look, lambda c: stroke(c, right))
+    sx = 0.7 if sk else 0.5
+    picture(base + 'buttonBarSeparatorUp', 2, 24, look, lambda c: stroke(c, f'M{sx},0 L{sx},24'))
+
+
+# ---------------------------------------------------------------------------
+# The progress bar's stripe: "progressThumb.png" 16 x 20, slanted bands whose
+# period is the tile's width, so that tiles side by side join without a seam.
+# ---------------------------------------------------------------------------
+def bar_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    color = look['soft'] if sk else look['accent']
+
+    def stripe(c):
+        w, h = c.w, c.h
+        band = 7
+        for shift in (-w, 0, w):
+            pts = [(shift, h), (shift + band, h), (shift + band + 10, 0), (shift + 10, 0)]
+            ptxt = ' '.join(f'{x:.2f},{y:.2f}' for x, y in pts)
+            c.items.append(f'<polygon points="{ptxt}" fill="{color}"/>')
+
+    picture(base + 'progressThumb', 16, 20, look, stripe)
+
+
+# ---------------------------------------------------------------------------
+# Braces, the sticky note's strip and the map.
+#   hcurly.png 180 x 15, vcurly.png 15 x 180: a brace in black (the kind recolours it),
+#       its ends towards the edge it runs along, its point towards the note.
+#   stickyNoteTab.png 50 x 16: a strip of translucent tape with torn short ends.
+#   map.png 200 x 180: a street map drawn whole over the component (no insets).
+# ---------------------------------------------------------------------------
+def note_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def brace(vertical):
+        def draw(c):
+            n = c.h if vertical else c.w
+            m = n / 2
+            # along the brace (a) and across it (b): ends at b 1, the bar at b 7, the point at b 14
+            pts = [(1, 1.5), (7, 7.5), (m - 6, 7.5), (m, 13.5), (m + 6, 7.5), (n - 7, 7.5), (n - 1, 1.5)]
+            d = (f'M{pts[0][0]:.2f},{pts[0][1]:.2f} Q{pts[0][0]:.2f},{pts[1][1]:.2f} {pts[1][0]:.2f},{pts[1][1]:.2f} '
+                 f'L{pts[2][0]:.2f},{pts[2][1]:.2f} Q{m:.2f},{pts[2][1]:.2f} {pts[3][0]:.2f},{pts[3][1]:.2f} '
+                 f'Q{m:.2f},{pts[4][1]:.2f} {pts[4][0]:.2f},{pts[4][1]:.2f} L{pts[5][0]:.2f},{pts[5][1]:.2f} '
+                 f'Q{pts[6][0]:.2f},{pts[5][1]:.2f} {pts[6][0]:.2f},{pts[6][1]:.2f}')
+            if vertical:
+                # swap the axes: x <- b, y <- a
+                import re
+                d = re.sub(r'(-?\d+\.\d+),(-?\d+\.\d+)', lambda mt: f'{mt.group(2)},{mt.group(1)}', d)
+            c.items.append(f'<path d="{d}" fill="none" stroke="#000000" stroke-width="{1.7 if sk else 1.2}" '
+                           f'stroke-linecap="round" stroke-linejoin="round"/>')
+            if sk:
+                # a second, lighter pencil pass a little off the first
+                c.items.append(f'<path d="{d}" transform="translate({0.4 if vertical else 0.3},{0.3 if vertical else 0.4})" '
+                               f'fill="none" stroke="#000000" stroke-opacity="0.45" stroke-width="0.8" '
+                               f'stroke-linecap="round" stroke-linejoin="round"/>')
+        return draw
+
+    picture(base + 'hcurly', 180, 15, look, brace(False))
+    picture(base + 'vcurly', 15, 180, look, brace(True))
+
+    def tape(c):
+        w, h = c.w, c.h
+        # torn short ends: small zigzags
+        left = [(2 + (1.6 if i % 2 else 0), i * h / 6) for i in range(7)]
+        right = [(w - 2 - (1.6 if i % 2 else 0), h - i * h / 6) for i in range(7)]
+        pts = ' '.join(f'{x:.2f},{y:.2f}' for x, y in left + right)
+        fill = '#efe6c8' if sk else '#e8f7fa'
+        c.items.append(f'<polygon points="{pts}" fill="{fill}" fill-opacity="0.72" '
+                       f'stroke="{c.col("soft")}" stroke-opacity="0.6" stroke-width="0.8"/>')
+
+    picture(base + 'stickyNoteTab', 50, 16, look, tape)
+
+    def street_map(c):
+        w, h = c.w, c.h
+        ground = '#f1f1ee' if sk else '#f4f6f4'
+        block = '#dedede' if sk else '#e6e9ec'
+        park = '#cfcfcf' if sk else '#d7eedc'
+        water = '#bdbdbd' if sk else '#bfe6ee'
+        road_edge = c.col('soft')
+        c.items.append(f'<rect x="0" y="0" width="{w}" height="{h}" fill="{ground}"/>')
+        # blocks between the streets
+        for (x, y, bw, bh) in ((8, 8, 50, 38), (74, 8, 60, 38), (150, 8, 42, 38), (8, 62, 50, 46),
+                               (150, 62, 42, 46), (8, 124, 50, 48), (74, 124, 60, 48), (150, 124, 42, 48)):
+            c.items.append(f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" rx="2" fill="{block}"/>')
+        # a park in the middle block
+        c.items.append(f'<rect x="74" y="62" width="60" height="46" rx="4" fill="{park}"/>')
+        # a river crossing the lower left corner
+        c.items.append(f'<path d="M0,150 C30,136 52,168 86,156 C120,144 150,170 200,160 L200,172 '
+                       f'C150,182 120,156 86,168 C52,180 30,148 0,162 Z" fill="{water}"/>')
+        # streets: two across, two down, one diagonal avenue
+        for d, width in (('M0,54 L200,54', 8), ('M0,116 L200,116', 8), ('M66,0 L66,180', 8),
+                         ('M142,0 L142,180', 8), ('M0,10 L200,170', 6)):
+            c.items.append(f'<path d="{d}" stroke="{road_edge}" stroke-width="{width + 2}" fill="none"/>')
+            c.items.append(f'<path d="{d}" stroke="#ffffff" stroke-width="{width}" fill="none"/>')
+        if sk:
+            # pencil outlines of the main streets
+            for y in (49, 59, 111, 121):
+                c.line(0, y, w, y, color='soft', width=0.9)
+        # the pin
+        pin = c.col('ink') if sk else '#e0533d'
+        c.items.append(f'<path d="M104,84 C96,72 92,66 92,60 A12,12 0 1 1 116,60 C116,66 112,72 104,84 Z" '
+                       f'fill="{pin}" stroke="#ffffff" stroke-width="1.2"/>')
+        c.items.append(f'<circle cx="104" cy="60" r="4.5" fill="#ffffff"/>')
+
+    picture(base + 'map', 200, 180, look, street_map)
 
 
 def thumbnails(look, ids):
@@ -2100,7 +2329,11 @@ def main():
         picture_kind_pictures(look)
         input_kind_pictures(look)
         slider_pictures(look)
+        bar_pictures(look)
+        note_pictures(look)
         placeholder_pictures(look)
+        tab_pictures(look)
+        button_bar_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -2,6 +2,7 @@
 
 #include "components/VantGroup.h"
 #include "components/kinds/VantAlert.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantComboBox.h"
@@ -10,12 +11,15 @@
 #include "components/kinds/VantIconKinds.h"
 #include "components/kinds/VantImage.h"
 #include "components/kinds/VantInputBoxes.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantList.h"
-#include "components/kinds/VantSliders.h"
 #include "components/kinds/VantPlaceholders.h"
+#include "components/kinds/VantSliders.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTitleAndNotes.h"
 #include "components/kinds/VantTooltip.h"
 #include "project/VantFactory.h"
 
@@ -55,6 +59,16 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantVSplitter>(QStringLiteral("VSplitter"));
     AFactory.RegisterClass<TVantHRule>(QStringLiteral("HRule"));
     AFactory.RegisterClass<TVantVRule>(QStringLiteral("VRule"));
+    // Scroll bars and the progress bar.
+    AFactory.RegisterClass<TVantHorizontalScrollBar>(QStringLiteral("HorizontalScrollBar"));
+    AFactory.RegisterClass<TVantVerticalScrollbar>(QStringLiteral("VerticalScrollbar"));
+    AFactory.RegisterClass<TVantProgressBar>(QStringLiteral("ProgressBar"));
+    // The title, the braces, the sticky note and the map.
+    AFactory.RegisterClass<TVantTitle>(QStringLiteral("BigTitle"));
+    AFactory.RegisterClass<TVantHCurly>(QStringLiteral("HCurly"));
+    AFactory.RegisterClass<TVantVCurly>(QStringLiteral("VCurly"));
+    AFactory.RegisterClass<TVantStickyNote>(QStringLiteral("StickyNote"));
+    AFactory.RegisterClass<TVantMap>(QStringLiteral("Map"));
     // Group box, picture kinds, placeholders and annotation marks.
     AFactory.RegisterClass<TVantGroupBox>(QStringLiteral("GroupBox"));
     AFactory.RegisterClass<TVantColorPicker>(QStringLiteral("ColorPicker"));
@@ -68,4 +82,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantRedX>(QStringLiteral("RedX"));
     AFactory.RegisterClass<TVantScratchOut>(QStringLiteral("ScratchOut"));
     AFactory.RegisterClass<TVantHelpButton>(QStringLiteral("HelpButton"));
+    // Tab bars.
+    AFactory.RegisterClass<TVantTabBar>(QStringLiteral("Tab"));
+    AFactory.RegisterClass<TVantVerticalTabBar>(QStringLiteral("VerticalTabBar"));
+    // Menu bar, button bar and link bar.
+    AFactory.RegisterClass<TVantMenuBar>(QStringLiteral("MenuBar"));
+    AFactory.RegisterClass<TVantButtonBar>(QStringLiteral("ButtonBar"));
+    AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
 }

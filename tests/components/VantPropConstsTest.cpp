@@ -15,8 +15,10 @@
 #include "components/kinds/VantLabel.h"
 #include "components/kinds/VantTextInput.h"
 #include "components/kinds/VantCheckBox.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantPlaceholders.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTooltip.h"
 #include "components/kinds/VantAlert.h"
@@ -140,6 +142,13 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantGroupBox::staticMetaObject,
         &TVantColorPicker::staticMetaObject,
         &TVantModalScreen::staticMetaObject,
+        // Tab bars.
+        &TVantTabBar::staticMetaObject,
+        &TVantVerticalTabBar::staticMetaObject,
+        // Menu bar, button bar and link bar.
+        &TVantMenuBar::staticMetaObject,
+        &TVantButtonBar::staticMetaObject,
+        &TVantLinkBar::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

@@ -7,6 +7,7 @@
 
 #include "assets/VantIconAsset.h"
 #include "components/VantComModels.h"
+#include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
@@ -130,6 +131,11 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
     float value = ADefault;
     // "nan", "inf" or a number beyond float's range are no sizes a page can hold.
     return TryXmlTextToFloat(XmlChildText(AProps, AName), value) && std::isfinite(value) ? value : ADefault;
+}
+
+TRange ReadKindGap(const pugi::xml_node& AProps)
+{
+    return TRange(ReadKindFloat(AProps, VantComXml::Gap, 12), 12, 40, 4);
 }
 
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)

@@ -92,6 +92,9 @@ QSizeF KindTextSize(const QString& AText, const QFont& AFont);
 // missing, no number or not finite.
 void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue);
 float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault);
+// The "gap" child of the kinds whose items are spaced by a gap (bread crumbs, link bar): a
+// range from 12 to 40 in steps of 4, the value 12 when missing or no number.
+TRange ReadKindGap(const pugi::xml_node& AProps);
 // An integer child; ADefault when missing or no integer.
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault);
 // A colour child (unsigned ARGB in decimal); ADefault when missing or no integer.

@@ -308,6 +308,6 @@ void TVantBreadCrumbs::XMLToProperty(pugi::xml_node ANode)
     const pugi::xml_node props = ANode.child("controlProperties");
     if (!props)
         return;
-    TRange range(ReadKindFloat(props, VantComXml::Gap, 12), 12, 40, 4);
+    TRange range = ReadKindGap(props);
     SetGAP(&range);
 }

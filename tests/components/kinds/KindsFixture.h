@@ -14,10 +14,13 @@
 #include "../VantGroupFakes.h"
 #include "assets/VantIconAsset.h"
 #include "components/VantComModels.h"
+#include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
+#include "foundation/core/XmlValues.h"
 #include "foundation/drawing/AppRes.h"
 #include "project/VantFactory.h"
 #include "project/VantKinds.h"
+#include "support/TestEnv.h"
 
 namespace vantplex::test {
 
@@ -119,6 +122,42 @@ protected:
         ACom->PaintTo(p);
         p.end();
         return image;
+    }
+
+    // Each kind is made, answers its id, and every property it publishes has its row.
+    void ExpectKindsTiedToRows(const QStringList& AKinds)
+    {
+        for (const QString& kind : AKinds) {
+            TVantComponent* com = Make(kind);
+            ASSERT_TRUE(com) << kind.toStdString();
+            EXPECT_EQ(com->TypeID(), kind);
+            EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << kind.toStdString();
+        }
+    }
+    // Loads the "control" elements of a fixture page through the root group: each becomes
+    // the next kind of AKinds and writes its element back unchanged. The components, in order.
+    QList<TVantComponent*> LoadGoldenControls(const QString& AFixture, const QStringList& AKinds)
+    {
+        pugi::xml_document page;
+        if (!page.load_file(FixturePath(AFixture).toUtf8().constData())) {
+            ADD_FAILURE() << "cannot read " << AFixture.toStdString();
+            return {};
+        }
+        const pugi::xml_node controls = page.child("controls");
+        QList<TVantComponent*> list;
+        Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+        if (list.size() != AKinds.size()) {
+            ADD_FAILURE() << list.size() << " components of " << AKinds.size();
+            return {};
+        }
+        int i = 0;
+        for (pugi::xml_node control : controls.children("control")) {
+            EXPECT_EQ(list[i]->TypeID(), AKinds[i]);
+            EXPECT_EQ(XmlNodeText(list[i]->GetXmlNode()).toStdString(), XmlNodeText(control).toStdString())
+                << AKinds[i].toStdString();
+            ++i;
+        }
+        return list;
     }
 
     QString Language = QStringLiteral("English");

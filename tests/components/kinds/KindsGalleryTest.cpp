@@ -1,12 +1,13 @@
 // Draws the kinds into one sheet, build/gallery/kinds.png, for a reviewer to look at: each
 // kind in both looks on phone and desktop pages, the button in its three states, with and
 // without an icon, dark and light, lists and bread crumbs, tool tips in eight directions,
-// call-outs, check boxes and radio buttons in four states, the text area, sliders,
-// splitters and rules, group boxes, picture kinds, placeholders and annotation marks,
-// combo boxes closed, open and disabled, search boxes in their three states, steppers,
-// date pickers, alerts with two, one and a chosen button, icon buttons in their three
-// shapes and icon labels with the caption on each side, with Chinese and English texts.
-// The sheet is
+// call-outs, check boxes and radio buttons in four states and the text area, with Chinese
+// and English texts, sliders, splitters and rules, scroll bars and progress bars as
+// bar and as stripes, titles, braces, sticky notes and the map, group boxes, picture
+// kinds, placeholders and annotation marks, tab bars, menu, button and link bars, combo
+// boxes closed, open and disabled, search boxes in their three states, steppers, date
+// pickers, alerts with two, one and a chosen button, icon buttons in their three shapes
+// and icon labels with the caption on each side. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -15,16 +16,20 @@
 
 #include "KindsFixture.h"
 #include "components/kinds/VantAlert.h"
+#include "components/kinds/VantBars.h"
 #include "components/kinds/VantButton.h"
 #include "components/kinds/VantCheckBox.h"
 #include "components/kinds/VantComboBox.h"
 #include "components/kinds/VantIconKinds.h"
 #include "components/kinds/VantInputBoxes.h"
+#include "components/kinds/VantItemBars.h"
 #include "components/kinds/VantList.h"
 #include "components/kinds/VantPlaceholders.h"
 #include "components/kinds/VantSliders.h"
+#include "components/kinds/VantTabBar.h"
 #include "components/kinds/VantTextArea.h"
 #include "components/kinds/VantTextInput.h"
+#include "components/kinds/VantTitleAndNotes.h"
 #include "components/kinds/VantTooltip.h"
 #include "support/PictureCompare.h"
 
@@ -181,6 +186,60 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                       c->SetColor(0xFF2F6FD0);
                   },
                   1});
+    // Scroll bars and progress bars.
+    const auto progressTo = [](auto* ABar, float AValue) {
+        TRange progress = *ABar->Progress();
+        progress.FValue = AValue;
+        ABar->SetProgress(&progress);
+    };
+    cells.append({"h. scroll bar 40", "HorizontalScrollBar", false,
+                  [progressTo](TVantComponent* c) { progressTo(qobject_cast<TVantHorizontalScrollBar*>(c), 40); }, 1});
+    cells.append({"v. scroll bar 70", "VerticalScrollbar", false,
+                  [progressTo](TVantComponent* c) {
+                      c->SetHeight(110);
+                      progressTo(qobject_cast<TVantVerticalScrollbar*>(c), 70);
+                  },
+                  1});
+    cells.append({"progress 60", "ProgressBar", false,
+                  [progressTo](TVantComponent* c) {
+                      c->SetWidth(180);
+                      progressTo(qobject_cast<TVantProgressBar*>(c), 60);
+                  },
+                  1});
+    cells.append({"progress, stripes", "ProgressBar", false,
+                  [](TVantComponent* c) {
+                      c->SetWidth(180);
+                      qobject_cast<TVantProgressBar*>(c)->SetBarStyle(MfStripe);
+                  },
+                  1});
+    // The title, the braces, the sticky note and the map.
+    cells.append({"title", "BigTitle", true, [](TVantComponent*) {}, 1});
+    cells.append(
+        {"title", "BigTitle", false, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("Overview")); }, 1});
+    cells.append({"h. brace", "HCurly", true, [](TVantComponent*) {}, 1});
+    cells.append({"h. brace, bottom", "HCurly", false,
+                  [text](TVantComponent* c) {
+                      qobject_cast<TVantHCurly*>(c)->SetDirection(DrBottom);
+                      text(c)->SetText(QStringLiteral("Shown after sign-in"));
+                  },
+                  1});
+    cells.append({"v. brace", "VCurly", true, [](TVantComponent* c) { c->SetSize(QSizeF(120, 100)); }, 1});
+    cells.append({"v. brace, right, red", "VCurly", false,
+                  [text](TVantComponent* c) {
+                      qobject_cast<TVantVCurly*>(c)->SetDirection(DrRight);
+                      c->SetColor(0xFFD0433A);
+                      text(c)->SetText(QStringLiteral("Same height as the list"));
+                      c->SetSize(QSizeF(120, 100));
+                  },
+                  1});
+    cells.append({"sticky note", "StickyNote", false, [](TVantComponent*) {}, 1});
+    cells.append({"sticky note, wide", "StickyNote", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("下周一前确认首页的配色方案"));
+                      c->SetSize(QSizeF(200, 100));
+                  },
+                  1});
+    cells.append({"map", "Map", false, [](TVantComponent* c) { c->SetSize(QSizeF(150, 112)); }, 1});
     // Group boxes, picture kinds, placeholders and annotation marks.
     cells.append({"group box", "GroupBox", true, [](TVantComponent* c) { c->SetSize(QSizeF(200, 110)); }, 1});
     cells.append({"group box, long caption", "GroupBox", false,
@@ -209,6 +268,73 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     cells.append({"red X", "RedX", false, [](TVantComponent*) {}, 0.9});
     cells.append({"scratch-out", "ScratchOut", false, [](TVantComponent*) {}, 0.8});
     cells.append({"help button", "HelpButton", false, [](TVantComponent*) {}, 3});
+    // Tabs above and below a panel at its left, centre and right, and vertical tabs on
+    // either side; the second tab selected.
+    const char* const tabPlaces[] = {"left", "centre", "right"};
+    for (int below = 0; below < 2; ++below)
+        for (int place = HaLeft; place <= HaRight; ++place)
+            cells.append({QStringLiteral("tabs %1, %2").arg(below ? "below" : "above", tabPlaces[place]), "Tab",
+                          place == HaLeft,
+                          [below, place, text](TVantComponent* c) {
+                              auto* tabs = qobject_cast<TVantTabBar*>(c);
+                              tabs->SetDirection(below ? VdBottom : VdTop);
+                              tabs->SetTabPosition(static_cast<THoriAlign>(place));
+                              if (place != HaLeft)
+                                  text(c)->SetText(QStringLiteral("Home,Profile,Settings"));
+                              tabs->SetSelectedIndex(1);
+                              c->SetSize(QSizeF(224, 110));
+                          },
+                          1});
+    for (THoriDirection side : {HdLeft, HdRight})
+        cells.append({side == HdLeft ? "vertical tabs, left" : "vertical tabs, right", "VerticalTabBar", side == HdLeft,
+                      [side, text](TVantComponent* c) {
+                          qobject_cast<TVantVerticalTabBar*>(c)->SetDirection(side);
+                          if (side == HdRight)
+                              text(c)->SetText(QStringLiteral("Mail,Calendar,Notes"));
+                          text(c)->SetSelectedIndex(1);
+                          c->SetSize(QSizeF(200, 118));
+                      },
+                      1});
+    // Menu bars, button bars and link bars, each with a selected item.
+    cells.append({"menu bar", "MenuBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(1);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"menu bar, auto size", "MenuBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("File,Edit,View,Help"));
+                      text(c)->SetSelectedIndex(0);
+                      c->SetIsAutoSize(true);
+                  },
+                  1});
+    cells.append({"button bar", "ButtonBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(0);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, dark", "ButtonBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Day,Week,Month,Year"));
+                      text(c)->SetSelectedIndex(2);
+                      c->SetBorderColor(0xFF2F4F8F);
+                      text(c)->SetSelectedColor(0xFFB9CBEB);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, one", "ButtonBar", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Refresh"));
+                      c->SetWidth(120);
+                  }});
+    cells.append({"link bar", "LinkBar", true, [text](TVantComponent* c) { text(c)->SetSelectedIndex(0); }, 1});
+    cells.append({"link bar", "LinkBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Home,About,Blog,Contact"));
+                      text(c)->SetSelectedIndex(2);
+                  },
+                  1});
     // Combo boxes, input boxes, alerts, icon buttons and icon labels.
     const auto combo = [](TVantComponent* c) { return qobject_cast<TVantComboBox*>(c); };
     cells.append(
@@ -362,12 +488,54 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     p.end();
     // Each kind's two looks differ on both pages (in some of its cells: under the Chinese
     // interface both looks write with the system font).
-    for (const char* kind :
-         {"Button",    "TextInput", "Label",          "Link",           "List",        "BreadCrumbs",  "ToolTip",
-          "CallOut",   "CheckBox",  "RadioButton",    "TextArea",       "Slider",      "VolumeSlider", "HSplitter",
-          "VSplitter", "HRule",     "VRule",          "GroupBox",       "ColorPicker", "Calendar",     "VideoPlayer",
-          "QRCode",    "Webcam",    "Media_Control",  "PieChart",       "RedX",        "ScratchOut",   "HelpButton",
-          "ComboBox",  "Search",    "NumericStepper", "DateTimePicker", "Alert",       "IconButton",   "IconLabel"}) {
+    for (const char* kind : {"Button",
+                             "TextInput",
+                             "Label",
+                             "Link",
+                             "List",
+                             "BreadCrumbs",
+                             "ToolTip",
+                             "CallOut",
+                             "CheckBox",
+                             "RadioButton",
+                             "TextArea",
+                             "Slider",
+                             "VolumeSlider",
+                             "HSplitter",
+                             "VSplitter",
+                             "HRule",
+                             "VRule",
+                             "HorizontalScrollBar",
+                             "VerticalScrollbar",
+                             "ProgressBar",
+                             "BigTitle",
+                             "HCurly",
+                             "VCurly",
+                             "StickyNote",
+                             "Map",
+                             "GroupBox",
+                             "ColorPicker",
+                             "Calendar",
+                             "VideoPlayer",
+                             "QRCode",
+                             "Webcam",
+                             "Media_Control",
+                             "PieChart",
+                             "RedX",
+                             "ScratchOut",
+                             "HelpButton",
+                             "Tab",
+                             "VerticalTabBar",
+                             "MenuBar",
+                             "ButtonBar",
+                             "LinkBar",
+                             "ComboBox",
+                             "Search",
+                             "NumericStepper",
+                             "DateTimePicker",
+                             "Alert",
+                             "IconButton",
+                             "IconLabel"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)

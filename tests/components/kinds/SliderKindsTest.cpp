@@ -174,30 +174,15 @@ TEST_F(SliderKindsTest, VolumeSliderTakesItsPictureSize)
 
 TEST_F(SliderKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
-    for (const char* kind : {"Slider", "VolumeSlider", "HSplitter", "VSplitter", "HRule", "VRule"}) {
-        TVantComponent* com = Make(kind);
-        ASSERT_TRUE(com) << kind;
-        EXPECT_EQ(com->TypeID(), kind);
-        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << kind;
-    }
+    ExpectKindsTiedToRows({"Slider", "VolumeSlider", "HSplitter", "VSplitter", "HRule", "VRule"});
 }
 
 TEST_F(SliderKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 {
-    pugi::xml_document page;
-    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/slider-controls.xml").toUtf8().constData()));
-    const pugi::xml_node controls = page.child("controls");
-    QList<TVantComponent*> list;
-    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
-    const QStringList kinds = {"Slider", "VolumeSlider", "HSplitter", "VSplitter", "HRule", "VRule"};
-    ASSERT_EQ(list.size(), kinds.size());
-    int i = 0;
-    for (pugi::xml_node control : controls.children("control")) {
-        EXPECT_EQ(list[i]->TypeID(), kinds[i]);
-        EXPECT_EQ(XmlNodeText(list[i]->GetXmlNode()).toStdString(), XmlNodeText(control).toStdString())
-            << kinds[i].toStdString();
-        ++i;
-    }
+    const QList<TVantComponent*> list =
+        LoadGoldenControls(QStringLiteral("components/kinds/slider-controls.xml"),
+                           {"Slider", "VolumeSlider", "HSplitter", "VSplitter", "HRule", "VRule"});
+    ASSERT_FALSE(list.isEmpty());
     auto* slider = qobject_cast<TVantSlider*>(list[0]);
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->Progress()->FValue, 65);
