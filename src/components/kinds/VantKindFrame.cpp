@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assets/VantIconAsset.h"
+#include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
@@ -46,6 +47,24 @@ void DrawKindScale9(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ASca
 void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADest, bool AHighSpeed)
 {
     DrawBitmap(ACanvas, ABitmap, QRectF(QPointF(0, 0), ABitmap.size()), ADest, 1, AHighSpeed);
+}
+
+// ---------------------------------------------------------------------------------------
+// geometry and items
+
+QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect)
+{
+    const IVantPageWorker* worker = ACom.PageWorker();
+    const qreal m = worker ? worker->SnapAlignMargin() : 0;
+    return ARect.adjusted(m, m, -m, -m);
+}
+
+void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea)
+{
+    TVantOwnedList<TVantLink>& links = ACom.Links().Items();
+    if (AIndex >= 0 && AIndex < links.Count())
+        links[AIndex]->Area.SetCoords(AArea.left(), AArea.top(), AArea.right(), AArea.bottom());
+    ACom.SyncEntryAreaFromLink(AIndex);
 }
 
 // ---------------------------------------------------------------------------------------

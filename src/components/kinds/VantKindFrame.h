@@ -54,6 +54,16 @@ inline QRectF KindRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
     return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
 }
 
+// ARect less the page editor's snap-alignment margin on every side (none without a page
+// worker): the snap-alignment rectangle of kinds that align to their content.
+QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect);
+
+// ---- items ----
+
+// Places link AIndex and interaction entry AIndex of an item-bearing kind on AArea (the
+// kinds call it while they draw item AIndex; the empty rectangle for an item not drawn).
+void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea);
+
 // ---- look pictures ----
 
 // A look picture of a kind: the picture (null when the resources lack it) and its
