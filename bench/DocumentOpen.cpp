@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <cstring>
+#include <functional>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -97,28 +98,39 @@ void OpenFloor(const QByteArray& AArchive)
     zip_error_fini(&error);
 }
 
-void BM_OpenProject(benchmark::State& state)
+// Opens the project (then does AAfterOpen with it) beside the opening floor, once per
+// iteration; the time of opening is returned.
+double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
+                   const std::function<void(TVantDocument&)>& AAfterOpen = {})
 {
-    const int pageCount = int(state.range(0));
-    const TGenerated project = GenerateProject(pageCount, state.range(1) != 0, false);
     double figure = 0;
     double floor = 0;
-    for (auto _ : state) {
-        QByteArray bytes = project.Bytes;
+    for (auto _ : AState) {
+        QByteArray bytes = AProject.Bytes;
         const double t0 = ThreadSeconds();
         {
             TVantDocument document;
             document.Open(bytes, nullptr, omRead);
             benchmark::DoNotOptimize(document.MainModule());
+            if (AAfterOpen)
+                AAfterOpen(document);
         }
         const double t1 = ThreadSeconds();
-        OpenFloor(project.Bytes);
+        OpenFloor(AProject.Bytes);
         const double t2 = ThreadSeconds();
         figure += t1 - t0;
         floor += t2 - t1;
-        state.SetIterationTime(t1 - t0);
+        AState.SetIterationTime(t1 - t0);
     }
-    ReportBesideFloor(state, figure, floor);
+    ReportBesideFloor(AState, figure, floor);
+    return figure;
+}
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const int pageCount = int(state.range(0));
+    const TGenerated project = GenerateProject(pageCount, state.range(1) != 0, false);
+    const double figure = TimeOpening(state, project);
     state.counters["pages"] = pageCount;
     state.counters["us_per_page"] = figure / double(state.iterations()) / pageCount * 1e6;
 }
@@ -131,26 +143,11 @@ BENCHMARK(BM_OpenProject)
 void BM_OpenProjectAndLoadOnePage(benchmark::State& state)
 {
     const TGenerated project = GenerateProject(1000, false, state.range(0) != 0);
-    double figure = 0;
-    double floor = 0;
-    for (auto _ : state) {
-        QByteArray bytes = project.Bytes;
-        const double t0 = ThreadSeconds();
-        {
-            TVantDocument document;
-            document.Open(bytes, nullptr, omRead);
-            TVantPage* page = document.FindPageByID(project.SomePageID);
-            benchmark::DoNotOptimize(page->GetPageDocument());
-            benchmark::DoNotOptimize(page->GetThumb());
-        }
-        const double t1 = ThreadSeconds();
-        OpenFloor(project.Bytes);
-        const double t2 = ThreadSeconds();
-        figure += t1 - t0;
-        floor += t2 - t1;
-        state.SetIterationTime(t1 - t0);
-    }
-    ReportBesideFloor(state, figure, floor);
+    TimeOpening(state, project, [&](TVantDocument& ADocument) {
+        TVantPage* page = ADocument.FindPageByID(project.SomePageID);
+        benchmark::DoNotOptimize(page->GetPageDocument());
+        benchmark::DoNotOptimize(page->GetThumb());
+    });
     state.counters["archive_KiB"] = double(project.Bytes.size()) / 1024.0;
 }
 BENCHMARK(BM_OpenProjectAndLoadOnePage)

@@ -588,12 +588,17 @@ void TVantSelectFrame::MouseDown(Qt::MouseButton AButton, TShiftState AShift, fl
         }
         FRatio = Height() == 0 ? 0.0f : Width() / Height();
         FCanMove = TestCanMove();
-        if (DetectSizeGrip())
+        // A press that picked a component inside the frame is on that component, not on
+        // a grip of the frame (the press point is in the component's coordinates now).
+        if (!selectOnPress && DetectSizeGrip())
             return;
         if (AShift == TShiftState{ssRight}) {
             SetDragging(false);
             group->SelOneItem(pressed);
         } else if (AShift.Contains(ssAlt)) {
+            // The frame fits the picked component before it travels as its copy.
+            if (selectOnPress)
+                group->SelOneItem(pressed);
             FCloning = true;
         } else if (selectOnPress) {
             SetDragging(pressed->CanMove());

@@ -197,6 +197,48 @@ namespace {
         EXPECT_EQ(Worker->RootGroup()->Items().size(), before + 2);
     }
 
+    TEST_F(SelectFrameTest, APressNearTheCornerOfAnUnselectedComponentInsideTheFrameMovesThatComponent)
+    {
+        LoadThreeButtonsAndALine();
+        TVantComponent* b = Com(KIdB);
+        Select({Com(KIdA), Com(KIdC)});
+        // Two units inside B's top-left corner: where the frame's own corner grip would be
+        // in B's coordinates.
+        Drag(QPointF(302, 102), QPointF(312, 112), 3);
+        EXPECT_EQ(Worker->RootGroup()->SelItems(), QList<TVantComponent*>{b});
+        EXPECT_EQ(b->BoundsRect(), QRectF(310, 110, 80, 30));
+        EXPECT_EQ(Com(KIdA)->BoundsRect(), QRectF(100, 100, 80, 30));
+        EXPECT_EQ(Com(KIdC)->BoundsRect(), QRectF(300, 200, 80, 30));
+        ASSERT_EQ(Records.size(), 1);
+        EXPECT_EQ(Records.first().Entries.size(), 4);
+    }
+
+    TEST_F(SelectFrameTest, AltDragOnAnUnselectedComponentInsideTheFrameCopiesThatComponentAlone)
+    {
+        LoadThreeButtonsAndALine();
+        TVantComponent* b = Com(KIdB);
+        // A and C selected: the frame spans B, which is not selected.
+        Select({Com(KIdA), Com(KIdC)});
+        ASSERT_EQ(Frame()->BoundsRect(), QRectF(100, 100, 280, 130));
+        const int before = Worker->RootGroup()->Items().size();
+        TPagePointer pointer(Worker);
+        pointer.Press(QPointF(340, 115), Qt::LeftButton, Qt::AltModifier);
+        // The frame now stands around B alone and travels with the pointer.
+        EXPECT_EQ(Worker->RootGroup()->SelItems(), QList<TVantComponent*>{b});
+        EXPECT_EQ(Frame()->BoundsRect(), QRectF(300, 100, 80, 30));
+        pointer.Move(QPointF(350, 125), Qt::AltModifier);
+        pointer.Move(QPointF(360, 135), Qt::AltModifier);
+        EXPECT_EQ(Frame()->BoundsRect(), QRectF(320, 120, 80, 30));
+        pointer.Release(QPointF(360, 135), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(b->Position(), QPointF(300, 100));
+        EXPECT_EQ(Com(KIdA)->Position(), QPointF(100, 100));
+        ASSERT_EQ(Worker->RootGroup()->Items().size(), before + 1);
+        const QList<TVantComponent*> copies = Worker->RootGroup()->SelItems();
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_NE(copies.first(), b);
+        EXPECT_EQ(copies.first()->BoundsRect(), QRectF(320, 120, 80, 30));
+    }
+
     TEST_F(SelectFrameTest, ASideOnlyComponentOffersSideGripsAndAFixedComponentBoundsTheFrame)
     {
         LoadThreeButtonsAndALine();

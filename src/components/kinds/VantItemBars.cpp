@@ -90,7 +90,7 @@ void TVantMenuBar::DrawFace(QPainter& ACanvas)
         const qreal w = std::ceil(CalSingleLineTextWidth(FTextItemsList[i], font));
         // A cell never reaches past the content; the ones after the last that fits are
         // empty at its right edge.
-        const QRectF C = KindRect(x, A.top(), std::min(x + w + MenuCellExtraWidth, A.right()), A.bottom());
+        const QRectF C = Ltrb(x, A.top(), std::min(x + w + MenuCellExtraWidth, A.right()), A.bottom());
         if (i == FSelectedIndex)
             ACanvas.fillRect(C, QColor::fromRgba(FSelectedColor));
         DrawKindText(ACanvas, C, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
@@ -172,7 +172,7 @@ void TVantButtonBar::DrawFace(QPainter& ACanvas)
     // Every segment is as wide as the others, whatever its caption.
     const qreal bw = n > 0 ? L.width() / n : 0;
     for (int i = 0; i < n; ++i) {
-        QRectF B = KindRect(L.left() + i * bw, L.top(), L.left() + (i + 1) * bw, L.top() + L.bottom());
+        QRectF B = Ltrb(L.left() + i * bw, L.top(), L.left() + (i + 1) * bw, L.top() + L.bottom());
         ACanvas.fillRect(B, QColor::fromRgba(i == FSelectedIndex ? FSelectedColor : Color()));
         // A bar of one item is the left segment alone, closed on both sides.
         if (i == 0)
@@ -192,7 +192,7 @@ void TVantButtonBar::DrawFace(QPainter& ACanvas)
         const qreal sw = FSeparatorBmp.width();
         for (int i = 1; i < n; ++i) {
             const qreal x = RoundHalfEven<qreal>(i * bw - sw / 2);
-            DrawKindPicture(ACanvas, FSeparatorBmp, KindRect(x, L.top(), x + sw, L.bottom()));
+            DrawKindPicture(ACanvas, FSeparatorBmp, Ltrb(x, L.top(), x + sw, L.bottom()));
         }
     }
 }
@@ -275,15 +275,14 @@ void TVantLinkBar::DrawFace(QPainter& ACanvas)
     for (int i = 0; i < n; ++i) {
         const qreal w = RoundHalfEven<qreal>(CalSingleLineTextWidth(FTextItemsList[i], font));
         ACanvas.setPen(QColor::fromRgba(i == FSelectedIndex ? Color() : TextColor()));
-        const QRectF R = KindRect(x, L.top(), x + w, L.bottom());
+        const QRectF R = Ltrb(x, L.top(), x + w, L.bottom());
         DrawKindText(ACanvas, R, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
         SetKindItemArea(*this, i, R);
         DrawItemFlags(ACanvas, i);
         if (i < n - 1 && !sep.isNull()) {
             const qreal left = R.right() + FGap.FValue / 2 - sep.width() / 2.0;
-            DrawKindPicture(
-                ACanvas, sep,
-                KindRect(left, L.top() + LinkBarRuleInset, left + sep.width(), L.bottom() - LinkBarRuleInset));
+            DrawKindPicture(ACanvas, sep,
+                            Ltrb(left, L.top() + LinkBarRuleInset, left + sep.width(), L.bottom() - LinkBarRuleInset));
         }
         x += w + FGap.FValue;
     }

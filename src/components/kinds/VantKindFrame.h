@@ -47,13 +47,6 @@ void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AK
 
 // ---- geometry ----
 
-// The rectangle between the edges (left, top, right, bottom), as the kinds' layouts give
-// them.
-inline QRectF KindRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 // ARect less the page editor's snap-alignment margin on every side (none without a page
 // worker): the snap-alignment rectangle of kinds that align to their content.
 QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect);

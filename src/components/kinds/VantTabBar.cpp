@@ -165,8 +165,8 @@ QRectF TVantTabBar::GetContentRect() const
     const QRectF L = LocalRect();
     const qreal b = ShowVerticalScrollBar() ? GetScrollBarWidth() : 0;
     const qreal h = FTabHeight.FValue;
-    const QRectF q = FDirection == VdBottom ? KindRect(0, 0, L.right() - b, L.bottom() - h)
-                                            : KindRect(0, h, L.right() - b, L.bottom());
+    const QRectF q =
+        FDirection == VdBottom ? Ltrb(0, 0, L.right() - b, L.bottom() - h) : Ltrb(0, h, L.right() - b, L.bottom());
     if (FRectBmp.IsNull())
         return q;
     return GetFillRectWithScale9(FRectBmp.Scale9, q, FRectBmp.Bitmap.size());
@@ -209,10 +209,10 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
 
     const bool sketch = FLook == McSketch;
     const bool top = FDirection == VdTop;
-    const QRectF S = top ? KindRect(L.left(), L.top(), L.right(), L.top() + th)
-                         : KindRect(L.left(), L.bottom() - th, L.right(), L.bottom());
-    const QRectF P = top ? KindRect(L.left(), L.top() + th, L.right(), L.bottom())
-                         : KindRect(L.left(), L.top(), L.right(), L.bottom() - th);
+    const QRectF S =
+        top ? Ltrb(L.left(), L.top(), L.right(), L.top() + th) : Ltrb(L.left(), L.bottom() - th, L.right(), L.bottom());
+    const QRectF P =
+        top ? Ltrb(L.left(), L.top() + th, L.right(), L.bottom()) : Ltrb(L.left(), L.top(), L.right(), L.bottom() - th);
     const TKindLookPicture& normal = top ? FTab : FTabUp;
     const TKindLookPicture& selected = top ? FTabs : FTabUps;
     const TKindLookPicture& fill = top ? FTabFill : FTabUpFill;
@@ -243,11 +243,11 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
         }
         if (L.right() > x && i != FSelectedIndex) {
             DrawBitmapWithScale9(ACanvas, normal.Bitmap, normal.Scale9, AllSides, false, true, false, true, true,
-                                 KindRect(left, R.top(), x, top ? R.bottom() : Height()), 1);
+                                 Ltrb(left, R.top(), x, top ? R.bottom() : Height()), 1);
             PrepareCanvasFont(&ACanvas);
-            DrawKindText(ACanvas, KindRect(x - w - (TabExtraWidth - TabCaptionLeft), R.top(), x, R.bottom()),
+            DrawKindText(ACanvas, Ltrb(x - w - (TabExtraWidth - TabCaptionLeft), R.top(), x, R.bottom()),
                          FTextItemsList[i], false, 1, HaLeft, VaMiddle);
-            SetKindItemArea(*this, i, KindRect(left, R.top(), x, R.bottom() - 0.5));
+            SetKindItemArea(*this, i, Ltrb(left, R.top(), x, R.bottom() - 0.5));
             DrawItemFlags(ACanvas, i);
         }
         x -= w + TabExtraWidth - TabOverlap;
@@ -257,19 +257,18 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
     if (!stopped && FSelectedIndex >= 0 && FSelectedIndex < n && L.right() > xs && xs - TabExtraWidth > 0) {
         const qreal w = widths[static_cast<size_t>(FSelectedIndex)];
         const qreal left = xs - w - TabExtraWidth;
-        const QRectF T =
-            top ? KindRect(left, R.top(), xs, R.bottom() + 2) : KindRect(left, R.top() - 2, xs, R.bottom());
+        const QRectF T = top ? Ltrb(left, R.top(), xs, R.bottom() + 2) : Ltrb(left, R.top() - 2, xs, R.bottom());
         if (top)
-            FGap = sketch ? KindRect(xs - w - 24, R.bottom() - 2.5, xs - 3, R.bottom() + 3)
-                          : KindRect(xs - w - 25, R.bottom(), xs - 2, R.bottom() + 1);
+            FGap = sketch ? Ltrb(xs - w - 24, R.bottom() - 2.5, xs - 3, R.bottom() + 3)
+                          : Ltrb(xs - w - 25, R.bottom(), xs - 2, R.bottom() + 1);
         else
-            FGap = sketch ? KindRect(xs - w - 24, R.top() - 2, xs - 3, R.top() + 2.5)
-                          : KindRect(xs - w - 25, R.top() - 0.5, xs - 2, R.top() + 0.5);
+            FGap = sketch ? Ltrb(xs - w - 24, R.top() - 2, xs - 3, R.top() + 2.5)
+                          : Ltrb(xs - w - 25, R.top() - 0.5, xs - 2, R.top() + 0.5);
         DrawBitmapWithScale9(ACanvas, fillDrawing, fill.Scale9, AllSides, false, true, false, false, true,
-                             KindRect(left, R.top(), xs - 1, R.bottom()), 1);
+                             Ltrb(left, R.top(), xs - 1, R.bottom()), 1);
         DrawKindScale9(ACanvas, selected.Bitmap, selected.Scale9, T);
         PrepareCanvasFont(&ACanvas);
-        DrawKindText(ACanvas, KindRect(xs - w - (TabExtraWidth - TabCaptionLeft), R.top(), xs, R.bottom()),
+        DrawKindText(ACanvas, Ltrb(xs - w - (TabExtraWidth - TabCaptionLeft), R.top(), xs, R.bottom()),
                      FTextItemsList[FSelectedIndex], false, 1, HaLeft, VaMiddle);
         SetKindItemArea(*this, FSelectedIndex, T);
         DrawItemFlags(ACanvas, FSelectedIndex);
@@ -301,7 +300,7 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
     ACanvas.restore();
 
     if (ShowVerticalScrollBar())
-        SetVerticalScrollBarRect(KindRect(P.right() - GetScrollBarWidth() - 2, P.top(), P.right(), P.bottom()));
+        SetVerticalScrollBarRect(Ltrb(P.right() - GetScrollBarWidth() - 2, P.top(), P.right(), P.bottom()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -410,8 +409,8 @@ void TVantVerticalTabBar::UpdateInspectorProps()
 QRectF TVantVerticalTabBar::GetContentRect() const
 {
     const QRectF L = LocalRect();
-    return FDirection == HdRight ? KindRect(2, 2, L.right() - FTabWidth - 2, L.bottom() - 2)
-                                 : KindRect(FTabWidth + 2, 2, L.right() - 2, L.bottom() - 2);
+    return FDirection == HdRight ? Ltrb(2, 2, L.right() - FTabWidth - 2, L.bottom() - 2)
+                                 : Ltrb(FTabWidth + 2, 2, L.right() - 2, L.bottom() - 2);
 }
 
 QRectF TVantVerticalTabBar::GetSnapAlignInnerRect() const
@@ -470,40 +469,40 @@ void TVantVerticalTabBar::DrawFace(QPainter& ACanvas)
         Height() >= VerticalTabTop + step * FSelectedIndex + FTabHeight.FValue;
     const auto columnEdge = [&](qreal ALeft, qreal AGapTop, qreal AGapBottom) {
         if (!open) {
-            vLine(KindRect(ALeft, L.top(), ALeft + lw, L.bottom()));
+            vLine(Ltrb(ALeft, L.top(), ALeft + lw, L.bottom()));
             return;
         }
-        vLine(KindRect(ALeft, L.top(), ALeft + lw, AGapTop));
-        vLine(KindRect(ALeft, AGapBottom, ALeft + lw, L.bottom()));
+        vLine(Ltrb(ALeft, L.top(), ALeft + lw, AGapTop));
+        vLine(Ltrb(ALeft, AGapBottom, ALeft + lw, L.bottom()));
     };
     const QColor color = QColor::fromRgba(Color());
 
     if (FDirection == HdLeft) {
-        ACanvas.fillRect(KindRect(L.left() + tw, L.top(), L.right(), L.bottom()), color);
+        ACanvas.fillRect(Ltrb(L.left() + tw, L.top(), L.right(), L.bottom()), color);
         columnEdge(L.left() + tw, gapTop, gapBottom);
         if (BorderVisible()) {
-            vLine(KindRect(L.right() - lw, L.top(), L.right(), L.bottom()));
-            hLine(KindRect(L.left() + tw, L.top(), L.right(), L.top() + lh));
-            hLine(KindRect(L.left() + tw, L.bottom() - lh, L.right(), L.bottom()));
+            vLine(Ltrb(L.right() - lw, L.top(), L.right(), L.bottom()));
+            hLine(Ltrb(L.left() + tw, L.top(), L.right(), L.top() + lh));
+            hLine(Ltrb(L.left() + tw, L.bottom() - lh, L.right(), L.bottom()));
         }
-        DrawTab(ACanvas, KindRect(L.left(), L.top(), L.left() + tw, L.bottom()), VerticalTabLeftInsets);
+        DrawTab(ACanvas, Ltrb(L.left(), L.top(), L.left() + tw, L.bottom()), VerticalTabLeftInsets);
         ACanvas.restore();
         if (ShowVerticalScrollBar())
             SetVerticalScrollBarRect(
-                KindRect(L.right() - GetScrollBarWidth() - 2, L.top() + 2, L.right() - 2, L.bottom() - 2));
+                Ltrb(L.right() - GetScrollBarWidth() - 2, L.top() + 2, L.right() - 2, L.bottom() - 2));
     } else {
-        ACanvas.fillRect(KindRect(L.left(), L.top(), L.right() - tw, L.bottom()), color);
+        ACanvas.fillRect(Ltrb(L.left(), L.top(), L.right() - tw, L.bottom()), color);
         if (BorderVisible()) {
-            vLine(KindRect(L.left(), L.top(), L.left() + lw, L.bottom()));
-            hLine(KindRect(L.left(), L.top(), L.right() - tw, L.top() + lh));
-            hLine(KindRect(L.left(), L.bottom() - lh, L.right() - tw, L.bottom()));
+            vLine(Ltrb(L.left(), L.top(), L.left() + lw, L.bottom()));
+            hLine(Ltrb(L.left(), L.top(), L.right() - tw, L.top() + lh));
+            hLine(Ltrb(L.left(), L.bottom() - lh, L.right() - tw, L.bottom()));
         }
         columnEdge(L.right() - tw - lw, L.top() + gapTop, L.top() + gapBottom);
-        DrawTab(ACanvas, KindRect(L.right() - tw, L.top(), L.right(), L.bottom()), VerticalTabRightInsets);
+        DrawTab(ACanvas, Ltrb(L.right() - tw, L.top(), L.right(), L.bottom()), VerticalTabRightInsets);
         ACanvas.restore();
         if (ShowVerticalScrollBar()) {
             QRectF bar =
-                KindRect(L.right() - tw - GetScrollBarWidth() - 2, L.top() + 2, L.right() - tw - 2, L.bottom() - 2);
+                Ltrb(L.right() - tw - GetScrollBarWidth() - 2, L.top() + 2, L.right() - tw - 2, L.bottom() - 2);
             if (bar.left() < 0)
                 bar.setWidth(0);
             SetVerticalScrollBarRect(bar);
@@ -523,7 +522,7 @@ void TVantVerticalTabBar::DrawTab(QPainter& ACanvas, const QRectF& AColumn, cons
     for (int i = 0; i < FTextItemsList.size(); ++i) {
         if (Height() < y + th)
             break;
-        const QRectF row = KindRect(AColumn.left(), y, AColumn.right(), y + th);
+        const QRectF row = Ltrb(AColumn.left(), y, AColumn.right(), y + th);
         QRectF D = row;
         if (i == FSelectedIndex) {
             ACanvas.fillRect(row, QColor::fromRgba(Color()));
