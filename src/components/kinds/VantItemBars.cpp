@@ -22,15 +22,6 @@ constexpr qreal ButtonBarSketchLift = 4;
 // The rule between two links keeps this far from the top and bottom edges.
 constexpr qreal LinkBarRuleInset = 2;
 
-// Places link and entry AIndex of the component on the rectangle.
-void SetBarItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea)
-{
-    TVantOwnedList<TVantLink>& links = ACom.Links().Items();
-    if (AIndex < links.Count())
-        links[AIndex]->Area.SetCoords(AArea.left(), AArea.top(), AArea.right(), AArea.bottom());
-    ACom.SyncEntryAreaFromLink(AIndex);
-}
-
 } // namespace
 
 // =======================================================================================
@@ -103,7 +94,7 @@ void TVantMenuBar::DrawFace(QPainter& ACanvas)
         if (i == FSelectedIndex)
             ACanvas.fillRect(C, QColor::fromRgba(FSelectedColor));
         DrawKindText(ACanvas, C, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
-        SetBarItemArea(*this, i, C);
+        SetKindItemArea(*this, i, C);
         DrawItemFlags(ACanvas, i);
         x += C.width();
     }
@@ -193,7 +184,7 @@ void TVantButtonBar::DrawFace(QPainter& ACanvas)
         if (i == 0 && FLook == McSketch)
             B.setBottom(B.bottom() - ButtonBarSketchLift);
         DrawKindText(ACanvas, B, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
-        SetBarItemArea(*this, i, B);
+        SetKindItemArea(*this, i, B);
         DrawItemFlags(ACanvas, i);
     }
     ACanvas.restore();
@@ -286,7 +277,7 @@ void TVantLinkBar::DrawFace(QPainter& ACanvas)
         ACanvas.setPen(QColor::fromRgba(i == FSelectedIndex ? Color() : TextColor()));
         const QRectF R = Ltrb(x, L.top(), x + w, L.bottom());
         DrawKindText(ACanvas, R, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
-        SetBarItemArea(*this, i, R);
+        SetKindItemArea(*this, i, R);
         DrawItemFlags(ACanvas, i);
         if (i < n - 1 && !sep.isNull()) {
             const qreal left = R.right() + FGap.FValue / 2 - sep.width() / 2.0;

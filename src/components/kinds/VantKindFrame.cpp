@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assets/VantIconAsset.h"
+#include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
@@ -59,6 +60,24 @@ QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotation
     if (AFlipVertical)
         FlipBitmap(drawing, 2);
     return drawing;
+}
+
+// ---------------------------------------------------------------------------------------
+// geometry and items
+
+QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect)
+{
+    const IVantPageWorker* worker = ACom.PageWorker();
+    const qreal m = worker ? worker->SnapAlignMargin() : 0;
+    return ARect.adjusted(m, m, -m, -m);
+}
+
+void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea)
+{
+    TVantOwnedList<TVantLink>& links = ACom.Links().Items();
+    if (AIndex >= 0 && AIndex < links.Count())
+        links[AIndex]->Area.SetCoords(AArea.left(), AArea.top(), AArea.right(), AArea.bottom());
+    ACom.SyncEntryAreaFromLink(AIndex);
 }
 
 // ---------------------------------------------------------------------------------------

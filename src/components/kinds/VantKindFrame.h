@@ -45,6 +45,18 @@ public:
 // own modes unless the size is locked.
 void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AKindModes);
 
+// ---- geometry ----
+
+// ARect less the page editor's snap-alignment margin on every side (none without a page
+// worker): the snap-alignment rectangle of kinds that align to their content.
+QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect);
+
+// ---- items ----
+
+// Places link AIndex and interaction entry AIndex of an item-bearing kind on AArea (the
+// kinds call it while they draw item AIndex; the empty rectangle for an item not drawn).
+void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea);
+
 // ---- look pictures ----
 
 // A look picture of a kind: the picture (null when the resources lack it) and its

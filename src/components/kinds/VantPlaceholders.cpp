@@ -64,9 +64,7 @@ void TVantGroupBox::PrepareCache()
 
 QRectF TVantGroupBox::GetSnapAlignInnerRect() const
 {
-    const IVantPageWorker* worker = PageWorker();
-    const qreal margin = worker ? worker->SnapAlignMargin() : 0;
-    return TVantStyleTextComponent::GetSnapAlignInnerRect().adjusted(margin, margin, -margin, -margin);
+    return LessKindSnapAlignMargin(*this, TVantStyleTextComponent::GetSnapAlignInnerRect());
 }
 
 TVantGroupBox::TFrameLayout TVantGroupBox::FrameLayout(qreal ACaptionWidth, qreal ATextHeight) const

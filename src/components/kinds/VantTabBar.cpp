@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "foundation/core/XmlValues.h"
@@ -43,12 +42,13 @@ std::vector<qreal> TabCaptionWidths(const QStringList& AItems, const QFont& AFon
     return widths;
 }
 
-// A rectangle less the page editor's snap-alignment margin on every side.
-QRectF LessSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect)
+// Empties the link and entry areas of every tab: a drawing places those of the tabs it
+// shows, so that a tab it leaves out (past an edge, or once the row stops) keeps no area
+// of an earlier layout that a press could still hit.
+void ClearTabAreas(TVantTextComponent& ACom)
 {
-    const IVantPageWorker* worker = ACom.PageWorker();
-    const qreal m = worker ? worker->SnapAlignMargin() : 0;
-    return ARect.adjusted(m, m, -m, -m);
+    for (int i = 0; i < ACom.Items().size(); ++i)
+        SetKindItemArea(ACom, i, QRectF());
 }
 
 } // namespace
@@ -174,7 +174,7 @@ QRectF TVantTabBar::GetContentRect() const
 
 QRectF TVantTabBar::GetSnapAlignInnerRect() const
 {
-    return LessSnapAlignMargin(*this, TVantStyleTextComponent::GetSnapAlignInnerRect());
+    return LessKindSnapAlignMargin(*this, TVantStyleTextComponent::GetSnapAlignInnerRect());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -193,6 +193,7 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
 {
     TVantStyleTextComponent::DrawFace(ACanvas);
     FGap = QRectF();
+    ClearTabAreas(*this);
     if (FTab.IsNull() || FTabs.IsNull())
         return;
     ACanvas.save();
@@ -228,7 +229,6 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
 
     // The tabs from the last to the first: each covers the left end of the one to its
     // right.
-    TVantOwnedList<TVantLink>& links = FLinks.Items();
     qreal x = R.right();
     qreal xs = 0;
     bool stopped = false;
@@ -247,9 +247,7 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
             PrepareCanvasFont(&ACanvas);
             DrawKindText(ACanvas, Ltrb(x - w - (TabExtraWidth - TabCaptionLeft), R.top(), x, R.bottom()),
                          FTextItemsList[i], false, 1, HaLeft, VaMiddle);
-            if (i < links.Count())
-                links[i]->Area.SetCoords(left, R.top(), x, R.bottom() - 0.5);
-            SyncEntryAreaFromLink(i);
+            SetKindItemArea(*this, i, Ltrb(left, R.top(), x, R.bottom() - 0.5));
             DrawItemFlags(ACanvas, i);
         }
         x -= w + TabExtraWidth - TabOverlap;
@@ -272,9 +270,7 @@ void TVantTabBar::DrawFace(QPainter& ACanvas)
         PrepareCanvasFont(&ACanvas);
         DrawKindText(ACanvas, Ltrb(xs - w - (TabExtraWidth - TabCaptionLeft), R.top(), xs, R.bottom()),
                      FTextItemsList[FSelectedIndex], false, 1, HaLeft, VaMiddle);
-        if (FSelectedIndex < links.Count())
-            links[FSelectedIndex]->Area.SetCoords(T.left(), T.top(), T.right(), T.bottom());
-        SyncEntryAreaFromLink(FSelectedIndex);
+        SetKindItemArea(*this, FSelectedIndex, T);
         DrawItemFlags(ACanvas, FSelectedIndex);
     }
 
@@ -419,7 +415,7 @@ QRectF TVantVerticalTabBar::GetContentRect() const
 
 QRectF TVantVerticalTabBar::GetSnapAlignInnerRect() const
 {
-    QRectF r = LessSnapAlignMargin(*this, TVantStyleTextComponent::GetSnapAlignInnerRect());
+    QRectF r = LessKindSnapAlignMargin(*this, TVantStyleTextComponent::GetSnapAlignInnerRect());
     if (ShowVerticalScrollBar())
         r.setRight(r.right() - GetScrollBarWidth());
     return r;
@@ -444,6 +440,7 @@ void TVantVerticalTabBar::PrepareCache()
 void TVantVerticalTabBar::DrawFace(QPainter& ACanvas)
 {
     TVantStyleTextComponent::DrawFace(ACanvas);
+    ClearTabAreas(*this);
     ACanvas.save();
     PrepareCanvasFont(&ACanvas);
     const QRectF L = LocalRect();
@@ -466,12 +463,23 @@ void TVantVerticalTabBar::DrawFace(QPainter& ACanvas)
     const qreal step = FTabHeight.FValue - GetOffsetY();
     const qreal gapTop = VerticalTabTop + step * FSelectedIndex + 1;
     const qreal gapBottom = VerticalTabTop + step * (FSelectedIndex + 1);
+    // The column edge opens beside the selected tab only when that tab is drawn: with no
+    // tab selected, or the selected one below the last that fits, it runs whole.
+    const bool open = FSelectedIndex >= 0 && FSelectedIndex < static_cast<int>(widths.size()) &&
+        Height() >= VerticalTabTop + step * FSelectedIndex + FTabHeight.FValue;
+    const auto columnEdge = [&](qreal ALeft, qreal AGapTop, qreal AGapBottom) {
+        if (!open) {
+            vLine(Ltrb(ALeft, L.top(), ALeft + lw, L.bottom()));
+            return;
+        }
+        vLine(Ltrb(ALeft, L.top(), ALeft + lw, AGapTop));
+        vLine(Ltrb(ALeft, AGapBottom, ALeft + lw, L.bottom()));
+    };
     const QColor color = QColor::fromRgba(Color());
 
     if (FDirection == HdLeft) {
         ACanvas.fillRect(Ltrb(L.left() + tw, L.top(), L.right(), L.bottom()), color);
-        vLine(Ltrb(L.left() + tw, L.top(), L.left() + tw + lw, gapTop));
-        vLine(Ltrb(L.left() + tw, gapBottom, L.left() + tw + lw, L.bottom()));
+        columnEdge(L.left() + tw, gapTop, gapBottom);
         if (BorderVisible()) {
             vLine(Ltrb(L.right() - lw, L.top(), L.right(), L.bottom()));
             hLine(Ltrb(L.left() + tw, L.top(), L.right(), L.top() + lh));
@@ -489,8 +497,7 @@ void TVantVerticalTabBar::DrawFace(QPainter& ACanvas)
             hLine(Ltrb(L.left(), L.top(), L.right() - tw, L.top() + lh));
             hLine(Ltrb(L.left(), L.bottom() - lh, L.right() - tw, L.bottom()));
         }
-        vLine(Ltrb(L.right() - tw - lw, L.top(), L.right() - tw, L.top() + gapTop));
-        vLine(Ltrb(L.right() - tw - lw, L.top() + gapBottom, L.right() - tw, L.bottom()));
+        columnEdge(L.right() - tw - lw, L.top() + gapTop, L.top() + gapBottom);
         DrawTab(ACanvas, Ltrb(L.right() - tw, L.top(), L.right(), L.bottom()), VerticalTabRightInsets);
         ACanvas.restore();
         if (ShowVerticalScrollBar()) {
@@ -511,7 +518,6 @@ void TVantVerticalTabBar::DrawTab(QPainter& ACanvas, const QRectF& AColumn, cons
     const TKindLookPicture& selected = left ? FLTabS : FRTabS;
     const qreal th = FTabHeight.FValue;
     const qreal step = th - GetOffsetY();
-    TVantOwnedList<TVantLink>& links = FLinks.Items();
     qreal y = VerticalTabTop;
     for (int i = 0; i < FTextItemsList.size(); ++i) {
         if (Height() < y + th)
@@ -536,9 +542,7 @@ void TVantVerticalTabBar::DrawTab(QPainter& ACanvas, const QRectF& AColumn, cons
         PrepareCanvasFont(&ACanvas);
         DrawKindText(ACanvas, row, FTextItemsList[i], false, 1, HaCenter, VaMiddle);
         ACanvas.restore();
-        if (i < links.Count())
-            links[i]->Area.SetCoords(D.left(), D.top(), D.right(), D.bottom());
-        SyncEntryAreaFromLink(i);
+        SetKindItemArea(*this, i, D);
         DrawItemFlags(ACanvas, i);
         y += step;
     }

@@ -169,12 +169,12 @@ TEST_F(ItemBarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedT
     tabs->SetTabPosition(HaRight);
     tabs->SetText(QStringLiteral("January,February,March,April,May,June,July"));
     tabs->SetSelectedIndex(0);
-    const QRectF before = LinkArea(tabs, 0);
     Render(tabs);
-    // The right-most tabs are drawn; the left-most ones, the selected one among them, are not.
+    // The right-most tabs are drawn; the left-most ones, the selected one among them, are
+    // not, and have no area.
     EXPECT_GT(LinkArea(tabs, 6).left(), 0);
     EXPECT_EQ(LinkArea(tabs, 6).right(), 240);
-    EXPECT_EQ(LinkArea(tabs, 0), before);
+    EXPECT_EQ(LinkArea(tabs, 0), QRectF());
     EXPECT_TRUE(tabs->SelectedTabGap().isEmpty());
     // Once the row stops, no selected tab is drawn, not even one that fits.
     tabs->SetSelectedIndex(6);
@@ -183,6 +183,46 @@ TEST_F(ItemBarKindsTest, TabsThatWouldStartLeftOfTheBarStopTheRowAndTheSelectedT
     tabs->SetText(QStringLiteral("January,February,March"));
     Render(tabs);
     EXPECT_FALSE(tabs->SelectedTabGap().isEmpty());
+}
+
+TEST_F(ItemBarKindsTest, TabsLeftOutOfADrawingKeepNoAreaThatAPressCouldHit)
+{
+    auto* tabs = Make<TVantTabBar>("Tab");
+    tabs->SetText(QStringLiteral("January,February,March,April,May,June,July"));
+    tabs->SetSelectedIndex(-1);
+    tabs->SetSize(QSizeF(800, 120));
+    Render(tabs);
+    const QRectF wasFirst = LinkArea(tabs, 0);
+    ASSERT_FALSE(wasFirst.isEmpty());
+
+    // At the right of a narrow bar the row stops: the left-most tabs are not drawn and
+    // lose their areas, links and entries alike.
+    tabs->SetTabPosition(HaRight);
+    tabs->SetSize(QSizeF(300, 120));
+    Render(tabs);
+    int leftmost = -1;
+    for (int i = 0; i < 7; ++i) {
+        if (LinkArea(tabs, i).isEmpty()) {
+            EXPECT_EQ(LinkArea(tabs, i), QRectF()) << i;
+            EXPECT_EQ(EntryArea(tabs, i), QRectF()) << i;
+        } else if (leftmost < 0) {
+            leftmost = i;
+        }
+    }
+    ASSERT_GT(leftmost, 0);
+    const QRectF overlap = LinkArea(tabs, leftmost).intersected(wasFirst);
+    ASSERT_FALSE(overlap.isEmpty());
+
+    // A press where the first tab used to be selects the tab drawn there.
+    EnterPreview();
+    PressAt(tabs, overlap.center());
+    EXPECT_EQ(tabs->SelectedIndex(), leftmost);
+
+    // Too small to show its tabs: none keeps an area.
+    tabs->SetSize(QSizeF(300, 10));
+    Render(tabs);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(LinkArea(tabs, i), QRectF()) << i;
 }
 
 TEST_F(ItemBarKindsTest, TabBarTooSmallForItsTabsShowsNothingOfItsOwn)
@@ -327,7 +367,6 @@ TEST_F(ItemBarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
     EXPECT_EQ(tabs->GetOffsetY(), 1);
     tabs->SetSelectedIndex(0);
     tabs->SetHeight(80);
-    const QRectF third = LinkArea(tabs, 2);
     Render(tabs);
     qreal tw = 0;
     for (const QString& item : tabs->Items())
@@ -338,7 +377,9 @@ TEST_F(ItemBarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
     EXPECT_EQ(LinkArea(tabs, 0), QRectF(0, 20, tw + 1, 25));
     EXPECT_EQ(LinkArea(tabs, 1), QRectF(0, 44, tw, 25));
     EXPECT_EQ(EntryArea(tabs, 1), QRectF(0, 44, tw, 25));
-    EXPECT_EQ(LinkArea(tabs, 2), third);
+    // The third tab would end at 93: it is not drawn and has no area.
+    EXPECT_EQ(LinkArea(tabs, 2), QRectF());
+    EXPECT_EQ(EntryArea(tabs, 2), QRectF());
     EXPECT_EQ(tabs->GetContentRect(), QRectF(QPointF(tw + 2, 2), QPointF(198, 78)));
 
     // On the right the tabs reach one pixel to the left, towards the panel.
@@ -353,6 +394,44 @@ TEST_F(ItemBarKindsTest, VerticalTabsStartAtTwentyAndStopAboveTheBottom)
     EXPECT_EQ(sketch->GetOffsetY(), 2);
     Render(sketch);
     EXPECT_EQ(LinkArea(sketch, 1).top(), 43);
+}
+
+TEST_F(ItemBarKindsTest, VerticalTabColumnEdgeOpensOnlyBesideADrawnSelectedTab)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        for (THoriDirection direction : {HdLeft, HdRight}) {
+            auto* tabs = Make<TVantVerticalTabBar>("VerticalTabBar");
+            tabs->SetDirection(direction);
+            tabs->SetSize(QSizeF(200, 120));
+            // Whether the column edge shows ink at height y.
+            const auto edgeAt = [&](const QImage& AImage, int AY) {
+                const int x = direction == HdLeft ? static_cast<int>(tabs->TabWidth())
+                                                  : 200 - static_cast<int>(tabs->TabWidth()) - 2;
+                for (int dx = -1; dx <= 2; ++dx)
+                    if (IsInk(AImage.pixel(x + dx, AY)))
+                        return true;
+                return false;
+            };
+            // The second tab selected: the edge is open beside it, whole above the tabs.
+            tabs->SetSelectedIndex(1);
+            QImage image = Render(tabs);
+            const int mid = static_cast<int>(LinkArea(tabs, 1).center().y());
+            EXPECT_FALSE(edgeAt(image, mid)) << look << direction;
+            for (int y : {4, 12, 100})
+                EXPECT_TRUE(edgeAt(image, y)) << look << direction << " " << y;
+            // No tab selected, or the selected one below the last that fits: whole.
+            for (int index : {-1, 4}) {
+                tabs->SetText(QStringLiteral("One,Two,Three,Four,Five"));
+                tabs->SetSelectedIndex(index);
+                image = Render(tabs);
+                ASSERT_TRUE(LinkArea(tabs, 4).isEmpty());
+                for (int y = 2; y < 118; y += 4)
+                    EXPECT_TRUE(edgeAt(image, y)) << look << direction << " " << index << " " << y;
+            }
+            ClearPage();
+        }
+    }
 }
 
 TEST_F(ItemBarKindsTest, VerticalTabBarNarrowerThanItsColumnDrawsNothing)
