@@ -6,9 +6,9 @@
 
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
-#include "components/kinds/VantButton.h"
-#include "components/kinds/VantLabel.h"
-#include "components/kinds/VantTextInput.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/text/VantLabel.h"
+#include "components/kinds/text/VantTextInput.h"
 #include "editor/SnapshotHooks.h"
 #include "editor/VantShellFrame.h"
 #include "foundation/core/VantException.h"
