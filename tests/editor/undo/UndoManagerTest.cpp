@@ -64,7 +64,11 @@ namespace {
             PageB = AddPage(KEmptyPage, QStringLiteral("B"));
             ASSERT_TRUE(Worker->LoadPage(PageA, false, false));
             Manager = Worker->UndoManager();
-            Manager->OnUndoHappened = [this](TUndoManager*) { ++Happened; };
+            // The worker tells its listeners of every undo and redo.
+            Worker->OnContentChanged = [this](QObject*, TPageContentChangedType AType) {
+                if (AType == CcUndo)
+                    ++Happened;
+            };
         }
         TNotingCmd* Add(const QString& AName, qint64 ABytes = 100)
         {
