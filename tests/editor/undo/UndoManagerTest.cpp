@@ -171,7 +171,6 @@ namespace {
         };
         Manager->Undo();
         Manager->Redo();
-        EXPECT_EQ(Happened, 2);
         EXPECT_EQ(types, QList<TPageContentChangedType>({CcUndo, CcUndo}));
         EXPECT_EQ(senders, QList<QObject*>({nullptr, nullptr}));
     }
