@@ -1,5 +1,6 @@
 #include "editor/undo/UndoManager.h"
 
+#include <QScopedValueRollback>
 #include <QtDebug>
 #include <algorithm>
 #include <exception>
@@ -126,22 +127,6 @@ bool TUndoPage::IsSaveState() const
 // =======================================================================================
 // TUndoManager
 
-namespace {
-
-// Sets a flag for the duration of a scope.
-class TUndoRunningScope {
-public:
-    explicit TUndoRunningScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
-    ~TUndoRunningScope() { FFlag = false; }
-    TUndoRunningScope(const TUndoRunningScope&) = delete;
-    TUndoRunningScope& operator=(const TUndoRunningScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
-} // namespace
-
 TUndoManager::TUndoManager(QObject* AWorker) : FPageWorker(UndoPageWorkerOf(AWorker))
 {
 }
@@ -223,7 +208,7 @@ void TUndoManager::UndoOrRedo(bool AUndo)
     QString error;
     bool done = false;
     {
-        TUndoRunningScope running(FIsRunningCommand);
+        const QScopedValueRollback<bool> running(FIsRunningCommand, true);
         done = AUndo ? page->Undo(&error) : page->Redo(&error);
     }
     if (!done) {
