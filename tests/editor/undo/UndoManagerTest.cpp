@@ -70,6 +70,16 @@ namespace {
                     ++Happened;
             };
         }
+        void TearDown() override
+        {
+            // Tests point these at their own locals; the worker still reports while it goes.
+            Worker->OnContentChanged = nullptr;
+            if (Manager) {
+                Manager->OnUndoHappened = nullptr;
+                Manager->OnUndoFailed = nullptr;
+            }
+            PageWorkerTest::TearDown();
+        }
         TNotingCmd* Add(const QString& AName, qint64 ABytes = 100)
         {
             auto cmd = std::make_unique<TNotingCmd>(AName, &Log, &Alive);
