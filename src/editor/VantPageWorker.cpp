@@ -13,6 +13,7 @@
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/VantShellFrame.h"
+#include "editor/undo/UndoManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
@@ -83,6 +84,11 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
         GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
 
     SetCurrentPageWorker(this);
+    FUndoManager = new TUndoManager(this);
+    FUndoManager->OnUndoHappened = [this](TUndoManager*) {
+        if (OnContentChanged)
+            OnContentChanged(nullptr, CcUndo);
+    };
 
     FProjectParams = AProjectParams;
     SetViewAreaSize(AViewAreaSize);
@@ -130,6 +136,8 @@ TVantPageWorker::~TVantPageWorker()
     FContent = nullptr;
     delete FShellFrame;
     FShellFrame = nullptr;
+    delete FUndoManager;
+    FUndoManager = nullptr;
     if (CurrentPageWorker() == this)
         SetCurrentPageWorker(nullptr);
     if (FScrollArea && FScrollArea->Worker() == this)
@@ -232,6 +240,7 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual, false);
+        FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)
             OnAfterPageLoad(this, APage);
@@ -334,6 +343,7 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
             throw TVantException(QStringLiteral("The page could not be saved."));
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(ADelayFreeCom, false);
+        FUndoManager->ReleasePage(FCurrentPage->GetID());
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TVantPageWorker.Clear"));
         FWorkerStatus = entered == WsDestroy ? WsDestroy : WsNormal;
@@ -544,8 +554,11 @@ QRectF TVantPageWorker::GetComsAvailablePositionArea() const
 
 void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
 {
-    if (OnUndoRecord && ARecord.HoldsChange())
+    if (!ARecord.HoldsChange())
+        return;
+    if (OnUndoRecord)
         OnUndoRecord(ARecord);
+    FUndoManager->AddRecord(ARecord);
 }
 
 void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder)

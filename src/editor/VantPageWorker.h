@@ -27,6 +27,7 @@ class TVantPageWorkerContent;
 class TVantShellFrame;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
+class TUndoManager;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -231,6 +232,8 @@ public:
     TVantPageWorkerContent* Content() const { return FContent; }
     TVantShellFrame* ShellFrame() const { return FShellFrame; }
     TVantSelectFrame* SelFrame() const { return FSelFrame; }
+    // The undo histories of the pages shown.
+    TUndoManager* UndoManager() const { return FUndoManager; }
 
     // ---- properties ----
     bool IsCanChangeContentSize() const { return FIsCanChangeContentSize; }
@@ -349,6 +352,7 @@ private:
     bool FIsDisplayLinkArea = true;
     bool FIsShowComLinkFlag = true;
     TVantSelectFrame* FSelFrame = nullptr;
+    TUndoManager* FUndoManager = nullptr;
     QList<TSnapAlignRec> FSnapAlignList;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
