@@ -105,6 +105,9 @@ public:
     void WriteToNode(pugi::xml_node& Node) override;
 
 private:
+    // The form a path is kept in: canonical when the file exists, else as given (a project
+    // file deleted while open is still found under the name it was entered with).
+    static QString ProjectKey(const QString& Path);
     qsizetype IndexOf(const QString& Path) const;
 
     QList<TProjectEntry> FProjectList;
@@ -124,6 +127,10 @@ private:
     QList<int> FWebPortList;
 };
 
-// Project paths name the same file when they are equal with the ASCII letters A to Z
-// taken as lower case; other characters compare exactly.
+// The canonical absolute form of a project path (links, "." and ".." resolved; a relative
+// path is taken from the working folder); empty when it names no existing regular file.
+// Every path the instances share is kept in this form.
+QString CanonicalProjectPath(const QString& APath);
+// Project paths name the same file when they are equal: the file system tells letter cases
+// apart, so the comparison does too.
 bool SameProjectPath(const QString& A, const QString& B);

@@ -7,15 +7,15 @@
 #include <QWidget>
 #include <cerrno>
 #include <climits>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/core/SysUtils.h"
+#include "foundation/instances/InstanceServiceImp.h"
 
 namespace {
 
-// A request line longer than this is not ours: the connection is dropped.
-constexpr qsizetype kMaxLineLength = 64 * 1024;
 constexpr int kSendTimeoutMs = 1000;
 
 const QByteArray kRestoreCommand = QByteArrayLiteral("restore");
@@ -39,6 +39,20 @@ const QByteArray& OwnExecutable()
 {
     static const QByteArray own = ProcessExecutable(QByteArrayLiteral("/proc/self/exe"));
     return own;
+}
+
+// Whether the process at the other end of a connected local socket runs as this user
+// (its credentials as the kernel recorded them when it connected).
+bool IsInstancePeerOfThisUser(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    struct ucred peer {};
+    socklen_t length = sizeof(peer);
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        length != sizeof(peer))
+        return false;
+    return peer.uid == ::geteuid();
 }
 
 void RestoreMainForm()
@@ -102,12 +116,15 @@ bool TProcessTools::RestoreWindow(qint64 Handle)
 
 bool TProcessTools::SendOpenPath(qint64 Handle, const QString& Path)
 {
-    return SendLine(Handle, kOpenCommand + TextToUrlEncode(Path).toLatin1());
+    const QString canonical = CanonicalProjectPath(Path);
+    if (canonical.isEmpty())
+        return false;
+    return SendLine(Handle, kOpenCommand + TextToUrlEncode(canonical).toLatin1());
 }
 
 bool TProcessTools::SendLine(qint64 Handle, const QByteArray& Line)
 {
-    if (!ValiateWindowHandle(Handle))
+    if (Line.size() > kInstanceRequestMaxBytes || !ValiateWindowHandle(Handle))
         return false;
     const QString name = InstanceServerName(Handle);
     if (name.isEmpty())
@@ -163,6 +180,13 @@ bool TInstanceMessageServer::IsListening() const
 void TInstanceMessageServer::DoNewConnection()
 {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        // The socket's folder is private to the user; a peer of another user (one with the
+        // rights to reach it anyway) is still not ours to serve.
+        if (!IsInstancePeerOfThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         FBuffers.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { DoReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -189,14 +213,15 @@ void TInstanceMessageServer::DoReadyRead(QLocalSocket* Socket)
             return;
         QByteArray& buffer = it.value();
         const qsizetype end = buffer.indexOf('\n');
-        if (end < 0) {
-            if (buffer.size() > kMaxLineLength) {
-                FBuffers.erase(it);
-                Socket->abort();
-                Socket->deleteLater();
-            }
+        // A request longer than any we send is not ours: the connection ends unserved.
+        if ((end < 0 ? buffer.size() : end) > kInstanceRequestMaxBytes) {
+            FBuffers.erase(it);
+            Socket->abort();
+            Socket->deleteLater();
             return;
         }
+        if (end < 0)
+            return;
         const QByteArray line = buffer.left(end);
         buffer.remove(0, end + 1);
         DoLine(line);
@@ -211,8 +236,12 @@ void TInstanceMessageServer::DoLine(const QByteArray& Line)
         else
             RestoreMainForm();
     } else if (Line.startsWith(kOpenCommand)) {
+        // The sender's working folder is not ours: only an absolute path is taken.
         const QString path = UrlDecodeToText(QString::fromLatin1(Line.mid(kOpenCommand.size())));
-        if (!path.isEmpty() && OnOpenPath)
-            OnOpenPath(path);
+        if (!QDir::isAbsolutePath(path))
+            return;
+        const QString canonical = CanonicalProjectPath(path);
+        if (!canonical.isEmpty() && OnOpenPath)
+            OnOpenPath(canonical);
     }
 }
