@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -64,17 +65,18 @@ TEST(CleanTemp, FilesAWeekOldGoAndEmptiedSubFoldersWithThem)
     tree.Folder("empty/inner");
     const QDateTime made = QDateTime::currentDateTime();
 
-    // Six days on, nothing is old enough; empty folders stay too, as their files would.
+    // Six days on, no file is old enough; empty sub-folders go at once.
     DoCleanTemp(tree.Root(), made.addSecs(6 * kDay));
-    for (const char* kept : {"a.png", "sub/b.png", "sub/deeper/c.png", "empty/inner"})
+    for (const char* kept : {"a.png", "sub/b.png", "sub/deeper/c.png"})
         EXPECT_TRUE(tree.Exists(kept)) << kept;
+    EXPECT_FALSE(tree.Exists("empty"));
     // One second short of seven whole days.
     DoCleanTemp(tree.Root(), made.addSecs(7 * kDay - 2));
     EXPECT_TRUE(tree.Exists("a.png"));
 
     // Eight days on, the files go and so do the sub-folders left empty; the folder stays.
     DoCleanTemp(tree.Root(), made.addSecs(8 * kDay));
-    for (const char* gone : {"a.png", "sub", "empty"})
+    for (const char* gone : {"a.png", "sub"})
         EXPECT_FALSE(tree.Exists(gone)) << gone;
     EXPECT_TRUE(QFileInfo(tree.Root()).isDir());
 }

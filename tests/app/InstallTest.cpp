@@ -76,9 +76,11 @@ TEST(Install, TheDesktopEntryValidatesAndVxFilesAreVantplexProjects)
     EXPECT_EQ(type.output, "application/x-vantplex-project");
     const TRun other = RunIn(environment, "xdg-mime", {"query", "filetype", root.path() + "/config"});
     EXPECT_NE(other.output, "application/x-vantplex-project");
-    // And Vantplex is the program that opens them.
-    const TRun handler = RunIn(environment, "xdg-mime", {"query", "default", "application/x-vantplex-project"});
-    EXPECT_EQ(handler.output, "vantplex.desktop");
+    // And Vantplex is the program that opens them (xdg-mime's own query cannot look into a
+    // data folder with a blank in its name; the list it wrote is read instead).
+    const QString defaults = QString::fromUtf8(ReadFileBytes(root.path() + "/config/mimeapps.list"));
+    EXPECT_TRUE(defaults.contains("[Default Applications]\napplication/x-vantplex-project=vantplex.desktop\n"))
+        << defaults.toStdString();
 }
 
 TEST(Install, TheIconsDrawAtTheirSizes)

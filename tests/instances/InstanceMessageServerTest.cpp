@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "foundation/instances/ProcessTools.h"
+#include "foundation/instances/ProjectPaths.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST(InstanceMessageServer, OnlyAbsolutePathsOfRegularFilesArriveInCanonicalForm
         {OpenLine(folder.Root() + "/./link.vx"), project},
         {"open " + QFile::encodeName(folder.Root()).replace("/", "%2F") + "%2Fp.vx", project},
         {OpenLine(folder.Root() + "/missing.vx"), QString()},
+        {OpenLine(project) + "%00.bad", QString()},
         {OpenLine(folder.Root() + "/x/folder.vx"), QString()},
         {OpenLine(folder.Root() + "/dirlink.vx"), QString()},
         {OpenLine(folder.Root() + "/fifo.vx"), QString()},
@@ -176,18 +178,23 @@ TEST(InstanceMessageServer, OnlyAbsolutePathsOfRegularFilesArriveInCanonicalForm
 
 TEST(InstanceMessageServer, ARequestLongerThan4096BytesEndsItsConnection)
 {
+    // Two real files deep down: the request for the first is exactly as long as the limit,
+    // the one for the second a byte longer.
     TPathFolder folder;
-    // A path of a real file padded with "/." steps to make a request line of exactly the
-    // limit; one step more is one byte too many (the file name's length sets the parity).
-    const QString name = (folder.Root().size() + 5) % 2 == 0 ? QStringLiteral("p.vx") : QStringLiteral("pp.vx");
-    const QString project = folder.File(name);
-    const qsizetype room = kInstanceRequestMaxBytes - 5 - project.size();
-    ASSERT_EQ(room % 2, 0);
-    const QString padded = folder.Root() + QString("/.").repeated(room / 2) + "/" + name;
-    const QByteArray longest = OpenLine(padded);
-    ASSERT_EQ(longest.size(), kInstanceRequestMaxBytes);
-    const QByteArray tooLong = OpenLine(folder.Root() + "/." + padded.mid(folder.Root().size()));
-    ASSERT_EQ(tooLong.size(), kInstanceRequestMaxBytes + 1);
+    const qsizetype pathBytes = kInstanceRequestMaxBytes - OpenLine(QString()).size();
+    QString deep = folder.Root();
+    while (pathBytes - deep.size() > 1 + 200 + 1 + 20)
+        deep += "/" + QString(200, QChar('d'));
+    const qsizetype nameLength = pathBytes - deep.size() - 1;
+    ASSERT_GT(nameLength, 8);
+    ASSERT_LT(nameLength, 250);
+    const QString longest =
+        folder.File(deep.mid(folder.Root().size() + 1) + "/" + QString(nameLength - 3, QChar('p')) + ".vx");
+    const QString tooLong =
+        folder.File(deep.mid(folder.Root().size() + 1) + "/" + QString(nameLength - 2, QChar('p')) + ".vx");
+    ASSERT_EQ(OpenLine(longest).size(), kInstanceRequestMaxBytes);
+    ASSERT_EQ(OpenLine(tooLong).size(), kInstanceRequestMaxBytes + 1);
+    ASSERT_EQ(RegularProjectFile(tooLong), tooLong);
     const QString sentinel = folder.File("last.vx");
 
     TInstanceMessageServer server;
@@ -195,23 +202,43 @@ TEST(InstanceMessageServer, ARequestLongerThan4096BytesEndsItsConnection)
     QStringList received;
     server.OnOpenPath = [&](const QString& path) { received << path; };
 
-    TRawClient atLimit(longest + '\n');
+    TRawClient atLimit(OpenLine(longest) + '\n');
     ASSERT_TRUE(ServeUntil([&] { return received.size() == 1; }));
-    EXPECT_EQ(received, QStringList{project});
+    EXPECT_EQ(received, QStringList{longest});
 
     // The long line and anything after it on its connection are dropped with it, also when
     // the line never ends.
-    TRawClient overLimit(tooLong + '\n' + OpenLine(sentinel) + '\n');
+    TRawClient overLimit(OpenLine(tooLong) + '\n' + OpenLine(sentinel) + '\n');
     EXPECT_TRUE(ServeUntil([&] { return !overLimit.IsConnected(); }));
     TRawClient endless(QByteArray(kInstanceRequestMaxBytes + 1, '/'));
     EXPECT_TRUE(ServeUntil([&] { return !endless.IsConnected(); }));
 
-    // The sender refuses to make such a request in the first place.
-    EXPECT_FALSE(TProcessTools::SendOpenPath(TProcessTools::CurrentHandle(),
-                                             folder.Root() + "/." + padded.mid(folder.Root().size())));
-    EXPECT_TRUE(TProcessTools::SendOpenPath(TProcessTools::CurrentHandle(), padded));
+    // The sender keeps to the limit too.
+    const qint64 self = TProcessTools::CurrentHandle();
+    EXPECT_FALSE(TProcessTools::SendOpenPath(self, tooLong));
+    EXPECT_TRUE(TProcessTools::SendOpenPath(self, longest));
     ASSERT_TRUE(ServeUntil([&] { return received.size() == 2; }));
-    EXPECT_EQ(received, QStringList({project, project}));
+    EXPECT_EQ(received, QStringList({longest, longest}));
+}
+
+TEST(InstanceMessageServer, PathsInAnyScriptAndWithLineBreaksArriveWhole)
+{
+    TPathFolder folder;
+    const QString paths[] = {
+        folder.File(QString::fromUtf8("项目/原型 设计+100%.vx")),
+        folder.File(QString::fromUtf8("two\nlines\r.vx")),
+    };
+    TInstanceMessageServer server;
+    ASSERT_TRUE(server.Listen());
+    QStringList received;
+    server.OnOpenPath = [&](const QString& path) { received << path; };
+    for (const QString& path : paths)
+        ASSERT_TRUE(TProcessTools::SendOpenPath(TProcessTools::CurrentHandle(), path));
+    ASSERT_TRUE(ServeUntil([&] { return received.size() == 2; }));
+    received.sort();
+    QStringList expected(std::begin(paths), std::end(paths));
+    expected.sort();
+    EXPECT_EQ(received, expected);
 }
 
 TEST(InstanceMessageServer, AConnectionFromAnotherUserIsClosedUnread)

@@ -10,6 +10,7 @@
 #include "InstanceTestSupport.h"
 #include "support/TestEnv.h"
 #include "foundation/instances/InstanceServiceImp.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/core/VantException.h"
 
@@ -494,9 +495,12 @@ TEST(MultiInstanceTest, PublicConstructorRefuses)
     }
 }
 
-TEST(MultiInstanceTest, ProjectPathsCompareExactly)
+TEST(MultiInstanceTest, ProjectPathsCompareTheirCanonicalFormsExactly)
 {
     EXPECT_TRUE(SameProjectPath("/a/b.vx", "/a/b.vx"));
+    EXPECT_TRUE(SameProjectPath("/a/./c/../b.vx", "//a/b.vx"));
+    EXPECT_FALSE(SameProjectPath("", ""));
+    EXPECT_EQ(CanonicalProjectPath(QString("/a/b.vx") + QChar(0) + "c"), QString());
     EXPECT_FALSE(SameProjectPath("/A/b.VX", "/a/B.vx"));
     EXPECT_FALSE(SameProjectPath(QString::fromUtf8("/Ä.vx"), QString::fromUtf8("/ä.vx")));
     EXPECT_FALSE(SameProjectPath("/a.vx", "/a.vx "));

@@ -1,9 +1,5 @@
 #include "foundation/instances/InstanceServiceImp.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <sys/stat.h>
-
 #include "foundation/instances/ProcessTools.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
@@ -32,24 +28,6 @@ const std::array<int, 40> kPreviewPortTable = {
     6574, 6575, 6576, 6577, 6578, 6579, 6580, 6581, 6582, 6583, 6584, 6485, 6586, 6587,
     6588, 6589, 6590, 6591, 6592, 6593, 6594, 6595, 6596, 6597, 6598, 6599,
 };
-
-QString CanonicalProjectPath(const QString& APath)
-{
-    if (APath.isEmpty())
-        return QString();
-    const QString canonical = QFileInfo(APath).canonicalFilePath();
-    if (canonical.isEmpty())
-        return QString();
-    struct stat st {};
-    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QString();
-    return canonical;
-}
-
-bool SameProjectPath(const QString& A, const QString& B)
-{
-    return A == B;
-}
 
 // ---------------------------------------------------------------------------------------
 // User
@@ -272,16 +250,10 @@ void TProcessServiceImp::WriteToNode(pugi::xml_node& Node)
 // Projects
 // ---------------------------------------------------------------------------------------
 
-QString TProjectServiceImp::ProjectKey(const QString& Path)
-{
-    const QString canonical = CanonicalProjectPath(Path);
-    return canonical.isEmpty() ? Path : canonical;
-}
-
 qsizetype TProjectServiceImp::IndexOf(const QString& Path) const
 {
     for (qsizetype i = 0; i < FProjectList.size(); ++i)
-        if (SameProjectPath(FProjectList[i].Path, Path))
+        if (FProjectList[i].Path == Path)
             return i;
     return -1;
 }

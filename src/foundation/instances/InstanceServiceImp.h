@@ -15,6 +15,7 @@
 
 #include "foundation/instances/InstanceService.h"
 #include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/instances/ProjectPaths.h"
 
 // Preview ports in the order they are handed out; 8456 when all are taken.
 extern const std::array<int, 40> kPreviewPortTable;
@@ -105,9 +106,8 @@ public:
     void WriteToNode(pugi::xml_node& Node) override;
 
 private:
-    // The form a path is kept in: canonical when the file exists, else as given (a project
-    // file deleted while open is still found under the name it was entered with).
-    static QString ProjectKey(const QString& Path);
+    // Paths are kept in their canonical form (CanonicalProjectPath).
+    static QString ProjectKey(const QString& Path) { return CanonicalProjectPath(Path); }
     qsizetype IndexOf(const QString& Path) const;
 
     QList<TProjectEntry> FProjectList;
@@ -126,11 +126,3 @@ public:
 private:
     QList<int> FWebPortList;
 };
-
-// The canonical absolute form of a project path (links, "." and ".." resolved; a relative
-// path is taken from the working folder); empty when it names no existing regular file.
-// Every path the instances share is kept in this form.
-QString CanonicalProjectPath(const QString& APath);
-// Project paths name the same file when they are equal: the file system tells letter cases
-// apart, so the comparison does too.
-bool SameProjectPath(const QString& A, const QString& B);

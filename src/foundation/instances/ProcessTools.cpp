@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/core/SysUtils.h"
-#include "foundation/instances/InstanceServiceImp.h"
+#include "foundation/instances/ProjectPaths.h"
 
 namespace {
 
@@ -20,6 +20,33 @@ constexpr int kSendTimeoutMs = 1000;
 
 const QByteArray kRestoreCommand = QByteArrayLiteral("restore");
 const QByteArray kOpenCommand = QByteArrayLiteral("open ");
+
+// A path in a request: the bytes of its file name, with "%", control characters and DEL
+// written as "%XX" so that the line can end nowhere else. Everything else is kept as it
+// is, so a path of any language costs its own length of the request.
+QByteArray EncodeRequestPath(const QString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = QFile::encodeName(path);
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = static_cast<uchar>(c);
+        if (u < 0x20 || u == 0x7f || u == '%') {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString DecodeRequestPath(const QByteArray& text)
+{
+    return QFile::decodeName(QByteArray::fromPercentEncoding(text));
+}
 
 // The target of /proc/<pid>/exe without the mark of a replaced program file.
 QByteArray ProcessExecutable(const QByteArray& procEntry)
@@ -116,10 +143,10 @@ bool TProcessTools::RestoreWindow(qint64 Handle)
 
 bool TProcessTools::SendOpenPath(qint64 Handle, const QString& Path)
 {
-    const QString canonical = CanonicalProjectPath(Path);
+    const QString canonical = RegularProjectFile(Path);
     if (canonical.isEmpty())
         return false;
-    return SendLine(Handle, kOpenCommand + TextToUrlEncode(canonical).toLatin1());
+    return SendLine(Handle, kOpenCommand + EncodeRequestPath(canonical));
 }
 
 bool TProcessTools::SendLine(qint64 Handle, const QByteArray& Line)
@@ -237,10 +264,10 @@ void TInstanceMessageServer::DoLine(const QByteArray& Line)
             RestoreMainForm();
     } else if (Line.startsWith(kOpenCommand)) {
         // The sender's working folder is not ours: only an absolute path is taken.
-        const QString path = UrlDecodeToText(QString::fromLatin1(Line.mid(kOpenCommand.size())));
+        const QString path = DecodeRequestPath(Line.mid(kOpenCommand.size()));
         if (!QDir::isAbsolutePath(path))
             return;
-        const QString canonical = CanonicalProjectPath(path);
+        const QString canonical = RegularProjectFile(path);
         if (!canonical.isEmpty() && OnOpenPath)
             OnOpenPath(canonical);
     }
