@@ -9,6 +9,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
@@ -83,6 +84,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
         GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
 
     SetCurrentPageWorker(this);
+    SetCopyHelper(GetCopyHelper());
 
     FProjectParams = AProjectParams;
     SetViewAreaSize(AViewAreaSize);
@@ -320,6 +322,9 @@ void TVantPageWorker::UpdatePageDocument()
 
 void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 {
+    // Pastes count again from the next page shown.
+    GetCopyHelper()->ResetCounter();
+    StopAutoScroll();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;
