@@ -11,6 +11,7 @@ PACKAGES=(
   python3 openssl clang-format
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-comic-neue fontconfig
+  xvfb
 )
 
 missing=()

@@ -54,7 +54,7 @@ using TSkipToTargetPageEvent =
 // The directions of auto-scrolling; one forward flag for both axes (towards larger
 // coordinates).
 struct TAutoScrollDirections {
-    TSet<TDirection> Orientation;
+    TDirections Orientation;
     bool IsForward = false;
 };
 
