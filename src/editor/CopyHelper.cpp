@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <pugixml.hpp>
 
 #include "components/ComSheetText.h"
+#include "components/ComponentServices.h"
 #include "components/VantGroup.h"
 #include "controls/ClipboardText.h"
 #include "controls/dialogs/Alert.h"
@@ -116,6 +118,37 @@ private:
     QList<pugi::xml_node> FNodes;
 };
 
+// Drops the components (at any depth) whose kind the factory does not know: a sheet from
+// another version or a hostile one still pastes what this program can create.
+void RemoveUnknownComKinds(pugi::xml_node ARoot)
+{
+    IVantFactory* factory = ComFactory();
+    if (!factory)
+        return;
+    // Walks without recursion; a dropped component is not entered.
+    QList<pugi::xml_node> pending{ARoot};
+    while (!pending.isEmpty()) {
+        const pugi::xml_node parent = pending.takeLast();
+        pugi::xml_node child = parent.first_child();
+        while (child) {
+            const pugi::xml_node next = child.next_sibling();
+            if (child.type() == pugi::node_element && std::strcmp(child.name(), "control") == 0) {
+                QString kind = XmlAttrText(child.attribute("controlTypeID"));
+                if (kind == QLatin1String("Canvas"))
+                    kind = QStringLiteral("Shape");
+                if (!factory->HasKind(kind)) {
+                    pugi::xml_node(parent).remove_child(child);
+                    child = next;
+                    continue;
+                }
+            }
+            if (child.type() == pugi::node_element)
+                pending.append(child);
+            child = next;
+        }
+    }
+}
+
 const QString KFitQuestion = QStringLiteral(
     "即将放入的组件尺寸和工作区尺寸有差异。\r\n\r\n系统将自动为你调整，但可能会对效果造成影响，是否仍然继续？");
 
@@ -216,6 +249,7 @@ QString TCopyHelper::DoAdjustComsXMLDataToWorkSpace(const QString& Data, TVantPa
     pugi::xml_document doc;
     if (!LoadComSheet(doc, Data))
         return QString();
+    RemoveUnknownComKinds(doc.document_element());
     TSheetPlacer placer(doc.document_element());
     const std::optional<QRectF> found = placer.Box();
     if (!found)

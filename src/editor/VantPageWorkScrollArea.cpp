@@ -1,5 +1,6 @@
 #include "editor/VantPageWorkScrollArea.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include "components/VantGroup.h"
 #include "controls/RootUIManger.h"
 #include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
 #include "foundation/core/Rounding.h"
 
 namespace {
@@ -378,4 +380,49 @@ void TVantPageWorkScrollArea::wheelEvent(QWheelEvent* AEvent)
     } else if (HasVertScroll()) {
         FVert->SetValue(FVert->Value() - delta / 2.0);
     }
+}
+
+bool TVantPageWorkScrollArea::ForwardToPanningContent(QMouseEvent* AEvent)
+{
+    if (!FWorker || !FWorker->IsDragging() || !FWorker->Content())
+        return false;
+    TVantPageWorkerContent* content = FWorker->Content();
+    const QPointF local = content->AbsoluteToLocal(mapToScene(AEvent->position().toPoint()));
+    const TShiftState shift = TVantControl::ShiftStateOf(AEvent->modifiers(), AEvent->buttons());
+    const float x = float(local.x());
+    const float y = float(local.y());
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        content->MouseDown(AEvent->button(), shift, x, y);
+        break;
+    case QEvent::MouseMove:
+        content->MouseMove(shift, x, y);
+        break;
+    case QEvent::MouseButtonRelease:
+        content->MouseUp(AEvent->button(), shift, x, y);
+        break;
+    default:
+        return false;
+    }
+    AEvent->accept();
+    return true;
+}
+
+void TVantPageWorkScrollArea::mousePressEvent(QMouseEvent* AEvent)
+{
+    if (!ForwardToPanningContent(AEvent))
+        QGraphicsView::mousePressEvent(AEvent);
+}
+
+void TVantPageWorkScrollArea::mouseMoveEvent(QMouseEvent* AEvent)
+{
+    if (!ForwardToPanningContent(AEvent))
+        QGraphicsView::mouseMoveEvent(AEvent);
+}
+
+void TVantPageWorkScrollArea::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    if (!ForwardToPanningContent(AEvent))
+        QGraphicsView::mouseReleaseEvent(AEvent);
 }

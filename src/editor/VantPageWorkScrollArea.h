@@ -144,11 +144,18 @@ public:
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
+    // While the worker pans with the hand, its content takes every press, move and
+    // release (the scene would hand them to the items under the pointer).
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
     void FitSceneToView();
     void LayoutBars();
     void BarChanged(bool AHorizontal);
+    // Hands the event to the worker's content when it pans; false otherwise.
+    bool ForwardToPanningContent(QMouseEvent* AEvent);
 
     QGraphicsScene FScene;
     TVantScrollAreaControl* FAreaControl = nullptr;

@@ -94,11 +94,11 @@ namespace {
 
     TEST_F(WorkAreaTest, ANegativeOffsetWritesTheValueBeforeTheViewport)
     {
-        ShowPage(QSizeF(3000, 700));
+        ShowPage(QSizeF(3000, 300));
         Worker->SetScale(2, 2);
         // (offset - worker x) / zoom = 2500 while the old viewport (1200) still holds the
         // value to 3000 - 1200 = 1800; the new viewport (600) would allow 2400.
-        Worker->SetX(-5100 + 100);
+        Worker->SetX(-5100);
         Area->ReAlign(-100, 0);
         EXPECT_EQ(Hori().ViewportSize(), 600);
         EXPECT_EQ(Hori().Value(), 1800);
@@ -207,7 +207,6 @@ namespace {
         EXPECT_TRUE(Worker->AutoScrollDirections().IsForward);
         // The real timer ticks too; the frame keeps moving by whole steps of 10.
         EXPECT_TRUE(QTest::qWaitFor([this] { return Frame()->Y() >= 120; }, 20000));
-        Worker->StopAutoScroll();
         const float y = Frame()->Y();
         const double value = Vert().Value();
         Worker->AutoScrollTick();
@@ -218,7 +217,9 @@ namespace {
         Frame()->SetY(6000 - 30);
         Worker->AutoScrollTick();
         EXPECT_EQ(Frame()->Y(), 6000 - 30);
+        Worker->StopAutoScroll();
         EXPECT_FALSE(Worker->IsAutoScrolling());
+        EXPECT_TRUE(Worker->AutoScrollDirections().Orientation.IsEmpty());
     }
 
     TEST_F(WorkAreaTest, HandPanningNeedsBarsAndPansMobilePagesOnlyVertically)
