@@ -2109,6 +2109,39 @@ def shape_selectors():
         picture(base + name, 16, 16, look, fn)
 
 
+# ---------------------------------------------------------------------------
+# Hand cursors of the work area's panning: 32 x 32, hot spot (16, 16), white with a
+# dark outline (drawn as the shapes stroked wide and dark, then the same shapes white on
+# top, so the outline runs around their union). "cur_hand2" is the open hand,
+# "cur_hand3" the hand that holds the page.
+# ---------------------------------------------------------------------------
+def cursors():
+    base = 'Resource/images/'
+    ink, paper = '#1f1f1f', '#ffffff'
+
+    def hand(fingers, thumb):
+        lines = fingers + [thumb]
+        out = []
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{ink}" stroke-width="5.6" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{ink}" stroke="{ink}" '
+                   f'stroke-width="2.2"/>')
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{paper}" stroke-width="3.4" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{paper}"/>')
+        return ('<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="32" height="32" '
+                'viewBox="0 0 32 32">\n' + '\n'.join(out) + '\n</svg>\n')
+
+    open_hand = hand([(11.5, 17, 11.5, 7.5), (15.2, 17, 15.2, 5.5), (18.9, 17, 18.9, 6.5), (22.4, 18, 22.4, 9.5)],
+                     (10.5, 21, 6.5, 15.5))
+    holding = hand([(11.5, 17, 11.5, 12.5), (15.2, 17, 15.2, 11.5), (18.9, 17, 18.9, 12), (22.4, 18, 22.4, 13.5)],
+                   (10.5, 21, 8.5, 17.5))
+    write(base + 'cur_hand2.svg', open_hand)
+    write(base + 'cur_hand3.svg', holding)
+
+
 def main():
     ids = catalogue_ids()
     for look in (SKETCH, WIRE):
@@ -2128,6 +2161,7 @@ def main():
     tree_pictures()
     selectors()
     shape_selectors()
+    cursors()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

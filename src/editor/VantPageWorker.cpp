@@ -9,6 +9,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
@@ -89,6 +90,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
         if (OnContentChanged)
             OnContentChanged(nullptr, CcUndo);
     };
+    SetCopyHelper(GetCopyHelper());
 
     FProjectParams = AProjectParams;
     SetViewAreaSize(AViewAreaSize);
@@ -329,6 +331,9 @@ void TVantPageWorker::UpdatePageDocument()
 
 void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 {
+    // Pastes count again from the next page shown.
+    GetCopyHelper()->ResetCounter();
+    StopAutoScroll();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;

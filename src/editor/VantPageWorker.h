@@ -28,6 +28,7 @@ class TVantShellFrame;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
+class QTimer;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -50,6 +51,13 @@ using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelectio
 // A jump to the target page of a component's link.
 using TSkipToTargetPageEvent =
     std::function<void(QObject* Sender, const QString& AComID, const QString& ATargetPageID)>;
+
+// The directions of auto-scrolling; one forward flag for both axes (towards larger
+// coordinates).
+struct TAutoScrollDirections {
+    TDirections Orientation;
+    bool IsForward = false;
+};
 
 // One snap candidate: the coordinate (page content units) on which the named edge of the
 // dragged rectangle is to lie.
@@ -198,11 +206,55 @@ public:
     virtual void ShowSnapAlignlines(bool AIsSizing);
     virtual void HideSnapAlignlines();
 
-    // ---- overlays of later editing steps (nothing until they exist) ----
-    // Scrolls a web or blank page while the frame is dragged near the area's edge; true
-    // when scrolling took the move over.
+    // ---- zoom, scrolling, hand panning (VantPageWorkerZoom.cpp) ----
+    // "6%" ... "400%"; the zoom starts at "100%" (index 8).
+    static const QStringList& ZoomRangeList();
+    // The scale of an entry ("150%" -> 1.5; 0 when it does not parse) and the entry of a
+    // scale.
+    static float ZoomScaleOf(const QString& AEntry);
+    static QString ZoomTextOf(float AScale);
+    int ZoomIndex() const { return FZoomIndex; }
+    // Applies the entry's zoom, keeping the selection (or the middle of the view) in
+    // place; an index outside the list changes nothing.
+    void SetZoomIndex(int AValue);
+    // One step up or down (not in preview; nothing beyond the ends of the list).
+    void ZoomIn();
+    void ZoomOut();
+    // Back to "100%" (also in preview).
+    void ZoomNone();
+    // The scroll area moved the worker: raises OnScrollChange and refreshes the overlays.
+    void Scroll();
+    // The scroll area recomputes its bars without offset.
+    void ReAlignScroll();
+    // Called by the scroll area after it recomputed its bars (overlays that cover the
+    // client area follow it).
+    virtual void ScrollAreaRealigned() {}
+    // The visible part of the content, in content units.
+    QRectF GetActualVisualWorkContentRect() const;
+    // Scrolls a web or blank page while the frame is dragged near the area's edge
+    // (APointer in the frame's coordinates); true when scrolling took the move over.
     virtual bool AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy);
-    virtual void StopAutoScroll() {}
+    virtual void StopAutoScroll();
+    // One tick of the 10 ms auto-scroll timer: the frame moves 10 units on and the page
+    // scrolls with it, until the frame reaches 6000.
+    void AutoScrollTick();
+    const TAutoScrollDirections& AutoScrollDirections() const { return FAutoScrollDirections; }
+    // Hand panning (while the space bar is held): only when the page can scroll and no
+    // gesture is under way.
+    void SetIsDragging(bool AValue);
+    // Whether an overlay (rubber band, curve adjuster) is in a drag; hand panning waits.
+    virtual bool IsOverlayGestureActive() const { return false; }
+    // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
+    virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
+
+    // ---- copy and paste through the clipboard ----
+    // Puts the active group's selection on the clipboard; false when nothing is selected.
+    bool CopySelectionToClipboard();
+    // Pastes the clipboard's components into the active group (selected) and records
+    // them as one addition; see TCopyHelper::Paste.
+    QList<TVantComponent*> PasteFromClipboard(bool AIsAutoLocalPoint, const QPointF& AOffSetPos);
+
+    // ---- overlays of later editing steps (nothing until they exist) ----
     // Enters the editing of a group.
     virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo);
     // The in-place text editor on the single selected text component.
@@ -318,6 +370,8 @@ private:
     // The group at a path of IDs (see GetComByGroupIDPath); nullptr when not found.
     TVantGroup* GetGroupByIDPath(const QString& AGroupIDPath, bool ACreateIfNotExist);
     void CreateLinkDragButtonbars(TVantComponent* ACom);
+    // Scales the worker from its zoom to AScale, anchoring the view.
+    void ApplyZoom(float AScale);
     void LayoutLinkDragButtonbars();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
@@ -359,4 +413,7 @@ private:
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;
     bool FIsShowLinkDragButtonByMouseMove = false;
+    int FZoomIndex = 8;
+    QTimer* FAutoScrollTimer = nullptr;
+    TAutoScrollDirections FAutoScrollDirections;
 };

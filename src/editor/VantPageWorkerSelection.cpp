@@ -333,14 +333,6 @@ void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)
     // The curve adjuster comes with its own step.
 }
 
-bool TVantPageWorker::AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy)
-{
-    Q_UNUSED(APointer);
-    Q_UNUSED(ADx);
-    Q_UNUSED(ADy);
-    return false;
-}
-
 void TVantPageWorker::Clone(const QPointF& AOffset)
 {
     FActiveGroup->CloneCom(nullptr, AOffset);

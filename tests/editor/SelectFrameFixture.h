@@ -39,6 +39,10 @@ public:
             return NewComponent<TFrameTestLine>(AParentGroup, ATypeID, AZOrder);
         return GetVantFactory()->CreateComponent(ATypeID, AParentGroup, AZOrder);
     }
+    bool HasKind(const QString& ATypeID) const override
+    {
+        return ATypeID == QLatin1String("TestLine") || GetVantFactory()->HasKind(ATypeID);
+    }
     QString GetGroupDisplayName(const QString& ATypeID) const override
     {
         return GetVantFactory()->GetGroupDisplayName(ATypeID);
