@@ -18,6 +18,7 @@
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
 #include "editor/SizeMoveControl.h"
+#include "editor/SnapAlign.h"
 #include "foundation/core/CommonInterfaced.h"
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageItem.h"
@@ -27,6 +28,10 @@ class TVantPageWorkerContent;
 class TVantShellFrame;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
+class TSnapAlignLine;
+class TVantTopLayer;
+class TVantEditGroupMaskLayer;
+class TLinkSetMask;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -49,14 +54,6 @@ using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelectio
 // A jump to the target page of a component's link.
 using TSkipToTargetPageEvent =
     std::function<void(QObject* Sender, const QString& AComID, const QString& ATargetPageID)>;
-
-// One snap candidate: the coordinate (page content units) on which the named edge of the
-// dragged rectangle is to lie.
-struct TSnapAlignRec {
-    int Value = 0;
-    TAlign Align = AlLeft;
-    bool IsShowLine = true;
-};
 
 class TVantPageWorker : public TSizeMoveControl, public IVantPageWorker, public ICommonNotification {
     Q_OBJECT
@@ -101,7 +98,11 @@ public:
     // 700 and the width is scaled by the same factor.
     void SetViewAreaSize(const QSizeF& AValue);
     QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
-    void SetScaleSize(const QSizeF& AValue) { SetScale(AValue.width(), AValue.height()); }
+    void SetScaleSize(const QSizeF& AValue)
+    {
+        SetScale(AValue.width(), AValue.height());
+        UpdateSnapAlignlineThickness();
+    }
 
     // ---- IVantPageWorker ----
     bool IsPreview() const override { return FIsPreview; }
@@ -185,17 +186,33 @@ public:
     // Shows the bars of a single selection by their rule.
     void ApplyLinkDragButtonbarsVisibility();
 
-    // ---- snapping (the candidates are computed by the snapping routines) ----
+    // ---- snapping (VantPageWorkerSnapping.cpp) ----
     QList<TSnapAlignRec>& SnapAlignList() { return FSnapAlignList; }
     bool HasSnapAligns() const { return !FSnapAlignList.isEmpty(); }
     // The list holds a candidate for x (left, centre or right).
-    bool IsSnapAlignHori() const;
-    // Fills SnapAlignList for a moving rectangle (content units of the active group).
+    bool IsSnapAlignHori() const { return HasHoriSnapAlign(FSnapAlignList); }
+    // Fills SnapAlignList for a moving rectangle (coordinates of the active group).
     virtual void CalcMovingSnapAligns(const QRectF& ARect);
     // Fills SnapAlignList for a dragged resize point; AFlags bit 0 snaps x, bit 1 y.
     virtual void CalcSizingSnapAligns(const QRectF& ARect, int AFlags, const QPointF& APoint);
-    virtual void ShowSnapAlignlines(bool AIsSizing);
+    // Shows the line of every candidate that draws one (only left and top with
+    // AOnlyLeading); lines are hidden only by HideSnapAlignlines.
+    virtual void ShowSnapAlignlines(bool AOnlyLeading);
     virtual void HideSnapAlignlines();
+    // What the active group offers to snap to (its unselected components, the area, the
+    // guide lines).
+    TSnapAlignScene GetSnapAlignScene() const;
+    // The lines' stroke becomes 1 / zoom wide; run after every zoom change.
+    void UpdateSnapAlignlineThickness();
+    // The guide lines, owned by the work area (nullptr: none).
+    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
+    void SetGuideLineList(const QList<TGuideLineValue>* AValue) { FGuideLineList = AValue; }
+    TSnapAlignLine* LeftSnapAlignLine() const { return FSnapAlignLines[0]; }
+    TSnapAlignLine* RightSnapAlignLine() const { return FSnapAlignLines[1]; }
+    TSnapAlignLine* CenterSnapAlignLine() const { return FSnapAlignLines[2]; }
+    TSnapAlignLine* TopSnapAlignLine() const { return FSnapAlignLines[3]; }
+    TSnapAlignLine* BottomSnapAlignLine() const { return FSnapAlignLines[4]; }
+    TSnapAlignLine* MiddleAlignLine() const { return FSnapAlignLines[5]; }
 
     // ---- overlays of later editing steps (nothing until they exist) ----
     // Scrolls a web or blank page while the frame is dragged near the area's edge; true
@@ -210,8 +227,17 @@ public:
     virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
     virtual void RefreshAssistToolbar() {}
     virtual void HideAssistToolbar() {}
-    // Shows the mask over the form in which links are set.
-    virtual void EnterLinkSetState() {}
+    // Lays the half-transparent mask over the main window while a link target is picked
+    // (made once per worker).
+    virtual void EnterLinkSetState();
+
+    // ---- overlays (VantPageWorkerOverlays.cpp) ----
+    // The rubber-band layer over the visible area, shown and handed a press.
+    void ShowTopLayer() override;
+    void TopLayerMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint) override;
+    TVantTopLayer* TopLayer() const { return FTopLayer; }
+    TVantEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    TLinkSetMask* LinkSetMask() const { return FLinkSetMask; }
 
     // ---- IVantPageWorker: the selection frame ----
     bool SelFrameHitAvailable(TShiftState AShift) const override;
@@ -239,19 +265,20 @@ public:
     bool IsSnapAlign() const { return FIsSnapAlign; }
     void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
     bool IsSnapToGrid() const { return FIsSnapToGrid; }
-    void SetIsSnapToGrid(bool AValue) { FIsSnapToGrid = AValue; }
+    void SetIsSnapToGrid(bool AValue);
     bool IsShowShellFrame() const { return FIsShowShellFrame; }
     int SnapGridSize() const { return FSnapGridSize; }
-    void SetSnapGridSize(int AValue) { FSnapGridSize = AValue; }
+    void SetSnapGridSize(int AValue);
     int SnapAlignTolerance() const { return FSnapAlignTolerance; }
     void SetSnapAlignTolerance(int AValue) { FSnapAlignTolerance = AValue; }
     void SetSnapAlignMargin(int AValue) { FSnapAlignMargin = AValue; }
     TAlphaColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(TAlphaColor AValue);
     TAlphaColor GridLineColor() const { return FGridLineColor; }
-    void SetGridLineColor(TAlphaColor AValue) { FGridLineColor = AValue; }
+    void SetGridLineColor(TAlphaColor AValue);
     TAlphaColor SnapAlignLineColor() const { return FSnapAlignLineColor; }
-    void SetSnapAlignLineColor(TAlphaColor AValue) { FSnapAlignLineColor = AValue; }
+    // Recolours the lines (the centre and middle lines stay red).
+    void SetSnapAlignLineColor(TAlphaColor AValue);
     TAlphaColor ContentBorderColor() const { return FContentBorderColor; }
     void SetContentBorderColor(TAlphaColor AValue);
     bool IsShellFrameDrawDefault() const { return FIsShellFrameDrawDefault; }
@@ -315,6 +342,9 @@ private:
     // The group at a path of IDs (see GetComByGroupIDPath); nullptr when not found.
     TVantGroup* GetGroupByIDPath(const QString& AGroupIDPath, bool ACreateIfNotExist);
     void CreateLinkDragButtonbars(TVantComponent* ACom);
+    void CreateSnapAlignlines();
+    void CreateOverlays();
+    void FreeOverlays();
     void LayoutLinkDragButtonbars();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
@@ -350,6 +380,11 @@ private:
     bool FIsShowComLinkFlag = true;
     TVantSelectFrame* FSelFrame = nullptr;
     QList<TSnapAlignRec> FSnapAlignList;
+    TSnapAlignLine* FSnapAlignLines[6] = {};
+    const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    TVantTopLayer* FTopLayer = nullptr;
+    TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
+    QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
     bool FIsDelayDisplayLinkDragBtn = false;
