@@ -17,6 +17,7 @@
 
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
+#include "editor/LinkSetMask.h"
 #include "editor/SizeMoveControl.h"
 #include "editor/SnapAlign.h"
 #include "foundation/core/CommonInterfaced.h"
@@ -31,7 +32,6 @@ class TVantLinkDragButtonBar;
 class TSnapAlignLine;
 class TVantTopLayer;
 class TVantEditGroupMaskLayer;
-class TLinkSetMask;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
