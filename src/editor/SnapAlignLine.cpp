@@ -7,7 +7,7 @@ TSnapAlignLine::TSnapAlignLine(TVantControl* AParent, bool AIsVertical, TAlphaCo
     : TVantControl(AParent), FIsVertical(AIsVertical), FStrokeColor(AColor)
 {
     SetHitTest(false);
-    SetVisible(false);
+    Hide();
     SetSize(QSizeF(1, 1));
 }
 
@@ -25,6 +25,13 @@ void TSnapAlignLine::SetStrokeThickness(float AValue)
         return;
     FStrokeThickness = AValue;
     Repaint();
+}
+
+void TSnapAlignLine::Hide()
+{
+    // Hidden for itself, not only through a hidden parent: it must stay hidden when the
+    // page worker shows.
+    setVisible(false);
 }
 
 void TSnapAlignLine::ShowAt(float AValue, float AStart, float ALength)

@@ -22,6 +22,7 @@ public:
     // Places the line at AValue across (x for a vertical line, y for a horizontal one),
     // from AStart along its length for ALength units, and shows it.
     void ShowAt(float AValue, float AStart, float ALength);
+    void Hide();
 
     void Paint(QPainter& ACanvas) override;
 

@@ -139,7 +139,7 @@ void TVantPageWorker::HideSnapAlignlines()
 {
     for (TSnapAlignLine* line : FSnapAlignLines) {
         if (line)
-            line->SetVisible(false);
+            line->Hide();
     }
 }
 

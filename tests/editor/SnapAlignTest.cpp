@@ -242,6 +242,10 @@ namespace {
 
     TEST_F(SnapDragTest, LinesFollowTheZoomAndTheColour)
     {
+        LoadThreeButtonsAndALine();
+        // Shown with the page worker, the lines stay hidden.
+        for (TSnapAlignLine* line : {Worker->LeftSnapAlignLine(), Worker->MiddleAlignLine()})
+            EXPECT_FALSE(line->Visible());
         EXPECT_FLOAT_EQ(Worker->TopSnapAlignLine()->StrokeThickness(), 1.0f);
         Worker->SetScaleSize(QSizeF(4, 4));
         EXPECT_FLOAT_EQ(Worker->TopSnapAlignLine()->StrokeThickness(), 0.25f);
