@@ -108,6 +108,8 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FActiveGroup = FRootGroup;
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
+    CreateSnapAlignlines();
+    CreateOverlays();
 
     FWorkerStatus = WsNormal;
 }
@@ -129,6 +131,7 @@ TVantPageWorker::~TVantPageWorker()
     UnwatchPage(shown);
     UnwatchPage(remembered);
     RemoveLinkDragButtonbars();
+    FreeOverlays();
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;

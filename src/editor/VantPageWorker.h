@@ -17,7 +17,9 @@
 
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
+#include "editor/LinkSetMask.h"
 #include "editor/SizeMoveControl.h"
+#include "editor/SnapAlign.h"
 #include "foundation/core/CommonInterfaced.h"
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageItem.h"
@@ -29,6 +31,9 @@ class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
 class QTimer;
+class TSnapAlignLine;
+class TVantTopLayer;
+class TVantEditGroupMaskLayer;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -57,14 +62,6 @@ using TSkipToTargetPageEvent =
 struct TAutoScrollDirections {
     TDirections Orientation;
     bool IsForward = false;
-};
-
-// One snap candidate: the coordinate (page content units) on which the named edge of the
-// dragged rectangle is to lie.
-struct TSnapAlignRec {
-    int Value = 0;
-    TAlign Align = AlLeft;
-    bool IsShowLine = true;
 };
 
 class TVantPageWorker : public TSizeMoveControl, public IVantPageWorker, public ICommonNotification {
@@ -110,7 +107,11 @@ public:
     // 700 and the width is scaled by the same factor.
     void SetViewAreaSize(const QSizeF& AValue);
     QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
-    void SetScaleSize(const QSizeF& AValue) { SetScale(AValue.width(), AValue.height()); }
+    void SetScaleSize(const QSizeF& AValue)
+    {
+        SetScale(AValue.width(), AValue.height());
+        UpdateSnapAlignlineThickness();
+    }
 
     // ---- IVantPageWorker ----
     bool IsPreview() const override { return FIsPreview; }
@@ -194,17 +195,33 @@ public:
     // Shows the bars of a single selection by their rule.
     void ApplyLinkDragButtonbarsVisibility();
 
-    // ---- snapping (the candidates are computed by the snapping routines) ----
+    // ---- snapping (VantPageWorkerSnapping.cpp) ----
     QList<TSnapAlignRec>& SnapAlignList() { return FSnapAlignList; }
     bool HasSnapAligns() const { return !FSnapAlignList.isEmpty(); }
     // The list holds a candidate for x (left, centre or right).
-    bool IsSnapAlignHori() const;
-    // Fills SnapAlignList for a moving rectangle (content units of the active group).
+    bool IsSnapAlignHori() const { return HasHoriSnapAlign(FSnapAlignList); }
+    // Fills SnapAlignList for a moving rectangle (coordinates of the active group).
     virtual void CalcMovingSnapAligns(const QRectF& ARect);
     // Fills SnapAlignList for a dragged resize point; AFlags bit 0 snaps x, bit 1 y.
     virtual void CalcSizingSnapAligns(const QRectF& ARect, int AFlags, const QPointF& APoint);
-    virtual void ShowSnapAlignlines(bool AIsSizing);
+    // Shows the line of every candidate that draws one (only left and top with
+    // AOnlyLeading); lines are hidden only by HideSnapAlignlines.
+    virtual void ShowSnapAlignlines(bool AOnlyLeading);
     virtual void HideSnapAlignlines();
+    // What the active group offers to snap to (its unselected components, the area, the
+    // guide lines).
+    TSnapAlignScene GetSnapAlignScene() const;
+    // The lines' stroke becomes 1 / zoom wide; run after every zoom change.
+    void UpdateSnapAlignlineThickness();
+    // The guide lines, owned by the work area (nullptr: none).
+    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
+    void SetGuideLineList(const QList<TGuideLineValue>* AValue) { FGuideLineList = AValue; }
+    TSnapAlignLine* LeftSnapAlignLine() const { return FSnapAlignLines[0]; }
+    TSnapAlignLine* RightSnapAlignLine() const { return FSnapAlignLines[1]; }
+    TSnapAlignLine* CenterSnapAlignLine() const { return FSnapAlignLines[2]; }
+    TSnapAlignLine* TopSnapAlignLine() const { return FSnapAlignLines[3]; }
+    TSnapAlignLine* BottomSnapAlignLine() const { return FSnapAlignLines[4]; }
+    TSnapAlignLine* MiddleAlignLine() const { return FSnapAlignLines[5]; }
 
     // ---- zoom, scrolling, hand panning (VantPageWorkerZoom.cpp) ----
     // "6%" ... "400%"; the zoom starts at "100%" (index 8).
@@ -263,8 +280,17 @@ public:
     virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
     virtual void RefreshAssistToolbar() {}
     virtual void HideAssistToolbar() {}
-    // Shows the mask over the form in which links are set.
-    virtual void EnterLinkSetState() {}
+    // Lays the half-transparent mask over the main window while a link target is picked
+    // (made once per worker).
+    virtual void EnterLinkSetState();
+
+    // ---- overlays (VantPageWorkerOverlays.cpp) ----
+    // The rubber-band layer over the visible area, shown and handed a press.
+    void ShowTopLayer() override;
+    void TopLayerMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint) override;
+    TVantTopLayer* TopLayer() const { return FTopLayer; }
+    TVantEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    TLinkSetMask* LinkSetMask() const { return FLinkSetMask; }
 
     // ---- IVantPageWorker: the selection frame ----
     bool SelFrameHitAvailable(TShiftState AShift) const override;
@@ -294,19 +320,20 @@ public:
     bool IsSnapAlign() const { return FIsSnapAlign; }
     void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
     bool IsSnapToGrid() const { return FIsSnapToGrid; }
-    void SetIsSnapToGrid(bool AValue) { FIsSnapToGrid = AValue; }
+    void SetIsSnapToGrid(bool AValue);
     bool IsShowShellFrame() const { return FIsShowShellFrame; }
     int SnapGridSize() const { return FSnapGridSize; }
-    void SetSnapGridSize(int AValue) { FSnapGridSize = AValue; }
+    void SetSnapGridSize(int AValue);
     int SnapAlignTolerance() const { return FSnapAlignTolerance; }
     void SetSnapAlignTolerance(int AValue) { FSnapAlignTolerance = AValue; }
     void SetSnapAlignMargin(int AValue) { FSnapAlignMargin = AValue; }
     TAlphaColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(TAlphaColor AValue);
     TAlphaColor GridLineColor() const { return FGridLineColor; }
-    void SetGridLineColor(TAlphaColor AValue) { FGridLineColor = AValue; }
+    void SetGridLineColor(TAlphaColor AValue);
     TAlphaColor SnapAlignLineColor() const { return FSnapAlignLineColor; }
-    void SetSnapAlignLineColor(TAlphaColor AValue) { FSnapAlignLineColor = AValue; }
+    // Recolours the lines (the centre and middle lines stay red).
+    void SetSnapAlignLineColor(TAlphaColor AValue);
     TAlphaColor ContentBorderColor() const { return FContentBorderColor; }
     void SetContentBorderColor(TAlphaColor AValue);
     bool IsShellFrameDrawDefault() const { return FIsShellFrameDrawDefault; }
@@ -372,6 +399,9 @@ private:
     void CreateLinkDragButtonbars(TVantComponent* ACom);
     // Scales the worker from its zoom to AScale, anchoring the view.
     void ApplyZoom(float AScale);
+    void CreateSnapAlignlines();
+    void CreateOverlays();
+    void FreeOverlays();
     void LayoutLinkDragButtonbars();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
@@ -408,6 +438,11 @@ private:
     TVantSelectFrame* FSelFrame = nullptr;
     TUndoManager* FUndoManager = nullptr;
     QList<TSnapAlignRec> FSnapAlignList;
+    TSnapAlignLine* FSnapAlignLines[6] = {};
+    const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    TVantTopLayer* FTopLayer = nullptr;
+    TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
+    QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
     bool FIsDelayDisplayLinkDragBtn = false;

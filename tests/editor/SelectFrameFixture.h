@@ -66,9 +66,10 @@ public:
     void CloseArrowCurveAdjuster() override { Log << "close adjuster"; }
     void CalcMovingSnapAligns(const QRectF& ARect) override
     {
-        SnapAlignList().clear();
         if (MovingCandidates)
             SnapAlignList() = MovingCandidates(ARect);
+        else
+            TVantPageWorker::CalcMovingSnapAligns(ARect);
     }
     std::function<QList<TSnapAlignRec>(const QRectF&)> MovingCandidates;
     QStringList Log;
