@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -182,16 +183,22 @@ void BM_LoadPage(benchmark::State& state)
         const double t0 = ThreadSeconds();
         project.Worker->LoadPage(page, false, false);
         const double t1 = ThreadSeconds();
-        {
+        // The floor is the quickest of three parses: a fresh allocation now and then costs
+        // page faults that have nothing to do with parsing.
+        double best = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double p0 = ThreadSeconds();
             pugi::xml_document parsed;
             parsed.load_buffer(bytes.constData(), size_t(bytes.size()));
             benchmark::DoNotOptimize(parsed.first_child());
+            const double p1 = ThreadSeconds();
+            best = i == 0 ? p1 - p0 : std::min(best, p1 - p0);
         }
         const double t2 = ThreadSeconds();
         project.Worker->LoadPage(project.Empty, false, false);
         const double t3 = ThreadSeconds();
         load += t1 - t0;
-        parse += t2 - t1;
+        parse += best;
         unload += t3 - t2;
         state.SetIterationTime(t1 - t0);
     }

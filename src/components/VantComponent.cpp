@@ -128,6 +128,7 @@ void TVantComponent::Initialize()
     if (FInitialized)
         return;
     const bool elementFollows = std::exchange(FElementFollows, false);
+    FReadingElement = elementFollows;
     FCaption = GetDisplayName();
     // One link without a target page and one interaction entry, both over the whole
     // component.
@@ -143,6 +144,7 @@ void TVantComponent::Initialize()
     DoInitialize();
     FNormalSizeMode = FSizeModes;
     HitMarginChanged();
+    FReadingElement = false;
     FInitialized = true;
 }
 
@@ -1061,7 +1063,15 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
     }
     XmlSetAttr(FXmlElement, "controlID", FID);
     XmlSetAttr(FXmlElement, "controlTypeID", FTypeID);
-    XMLToProperty(FXmlElement);
+    FReadingElement = true;
+    try {
+        XMLToProperty(FXmlElement);
+    } catch (...) {
+        FReadingElement = false;
+        throw;
+    }
+    FReadingElement = false;
+    ElementRead();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -606,6 +606,11 @@ protected:
     // The kind's own setup after the base has read the catalogue and written the first
     // XML: sizes, minimum size, size modes, look pictures, defaults. Call the parent first.
     virtual void DoInitialize() {}
+    // While the component reads its element (SetXmlNode, and an Initialize that an
+    // element follows): work that the final values decide may wait for ElementRead.
+    bool IsReadingElement() const { return FReadingElement; }
+    // Called once the element has been read.
+    virtual void ElementRead() {}
     float HitMargin() const override { return FBoundGap; }
     // Painting steps and the kinds' item flags.
     void FillBackground(QPainter& ACanvas);
@@ -785,6 +790,7 @@ private:
     bool WriteCheckedStates(const QString* AStateType, bool AOldValues);
 
     bool FInitialized = false;
+    bool FReadingElement = false;
     static bool FElementFollows;
 };
 

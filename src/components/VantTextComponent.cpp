@@ -306,7 +306,22 @@ bool TVantTextComponent::PrepareCanvasFont(QPainter* APainter)
 void TVantTextComponent::SetNeedMeasureSize(bool AValue)
 {
     FIsNeedMeasureSize = AValue;
-    if (AValue) {
+    if (!AValue)
+        return;
+    // Reading sets one property after the other: the size is measured once, from the
+    // values read.
+    if (IsReadingElement()) {
+        FMeasureDeferred = true;
+        return;
+    }
+    MeasureSize();
+    FIsNeedMeasureSize = false;
+}
+
+void TVantTextComponent::ElementRead()
+{
+    TVantComponent::ElementRead();
+    if (std::exchange(FMeasureDeferred, false)) {
         MeasureSize();
         FIsNeedMeasureSize = false;
     }

@@ -138,7 +138,8 @@ public:
     // text settings and the line distance from the height of "YLj". Kinds call it before
     // they measure or draw text; false when there was nothing to prepare.
     bool PrepareCanvasFont(QPainter* APainter = nullptr);
-    // True measures at once (when a canvas is available) and clears the flag.
+    // True measures at once (when a canvas is available) and clears the flag; while the
+    // element is read, once when it has been read.
     void SetNeedMeasureSize(bool AValue);
     bool IsNeedMeasureSize() const { return FIsNeedMeasureSize; }
     // DoMeasureSize and a repaint when a canvas is available; nothing otherwise.
@@ -148,6 +149,7 @@ public:
     void LoadLookFromModel() override;
     void PrepareCache() override;
     void DoIsAutoSizeChanged(bool AValue) override;
+    void ElementRead() override;
     void UpdateInspectorProps() override;
     void UpdateLinkAreas(QPainter& ACanvas) override;
     void DoPreviewLinkItemDown(int AIndex) override;
@@ -196,6 +198,7 @@ protected:
     float FLineSpacingValue = 0;
     unsigned CountOfSetText = 0;
     bool FIsNeedMeasureSize = false;
+    bool FMeasureDeferred = false; // asked for while the element was read
     QStringList FTextItemsList;
     QPointF FTextInputPos;
     QString FTextFontFamily;
