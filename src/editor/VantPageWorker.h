@@ -118,6 +118,8 @@ public:
     TPageWorkerStatus Status() const override { return FWorkerStatus; }
     QSizeF PageScale() const override { return FPageScale; }
     const TVantProjectParams& ProjectParams() const override { return FProjectParams; }
+    // The project's default page size as the open page fixed it.
+    void SetProjectDefaultPageSize(const QSize& AValue) { FProjectParams.SetDefaultPageSize(AValue); }
     TVantPage* CurrentPage() const override { return FCurrentPage; }
     TVantRootGroup* RootGroup() const override { return FRootGroup; }
     TVantGroup* ActiveGroup() const override { return FActiveGroup; }
