@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/FormMain.h"
-#include "app/ProjectPaths.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/instances/ProcessTools.h"

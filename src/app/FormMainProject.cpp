@@ -12,7 +12,7 @@
 #include "app/FormMain.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
-#include "app/ProjectPaths.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/InstanceServiceImp.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
