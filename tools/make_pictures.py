@@ -2319,6 +2319,73 @@ def shape_selectors():
         picture(base + name, 16, 16, look, fn)
 
 
+# ---------------------------------------------------------------------------
+# Hand cursors of the work area's panning: 32 x 32, hot spot (16, 16), white with a
+# dark outline (drawn as the shapes stroked wide and dark, then the same shapes white on
+# top, so the outline runs around their union). "cur_hand2" is the open hand,
+# "cur_hand3" the hand that holds the page.
+# ---------------------------------------------------------------------------
+def cursors():
+    base = 'Resource/images/'
+    ink, paper = '#1f1f1f', '#ffffff'
+
+    def hand(fingers, thumb):
+        lines = fingers + [thumb]
+        out = []
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{ink}" stroke-width="5.6" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{ink}" stroke="{ink}" '
+                   f'stroke-width="2.2"/>')
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{paper}" stroke-width="3.4" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{paper}"/>')
+        return ('<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="32" height="32" '
+                'viewBox="0 0 32 32">\n' + '\n'.join(out) + '\n</svg>\n')
+
+    open_hand = hand([(11.5, 17, 11.5, 7.5), (15.2, 17, 15.2, 5.5), (18.9, 17, 18.9, 6.5), (22.4, 18, 22.4, 9.5)],
+                     (10.5, 21, 6.5, 15.5))
+    holding = hand([(11.5, 17, 11.5, 12.5), (15.2, 17, 15.2, 11.5), (18.9, 17, 18.9, 12), (22.4, 18, 22.4, 13.5)],
+                   (10.5, 21, 8.5, 17.5))
+    write(base + 'cur_hand2.svg', open_hand)
+    write(base + 'cur_hand3.svg', holding)
+
+
+def shell_pictures():
+    """The main window's top bar: the logo and the file, undo and window buttons (40 x 40,
+    drawn light on the dark bar)."""
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#e8eaed'
+    line = f'fill="none" stroke="{ink}" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round"'
+
+    def paths(*ds):
+        return lambda c: c.items.extend(f'<path d="{d}" {line}/>' for d in ds)
+
+    def logo(c):
+        c.items.append('<rect x="2" y="2" width="36" height="36" rx="8" fill="#2f80ed"/>')
+        c.items.append('<path d="M11,12 L20,29 L29,12" fill="none" stroke="#ffffff" stroke-width="4" '
+                       'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    picture(base + 'shell_logo', 40, 40, look, logo)
+    picture(base + 'shell_new', 40, 40, look,
+            paths('M11,5.5 H23 L30,12.5 V34.5 H11 Z', 'M23,5.5 V12.5 H30', 'M20.5,18 V29', 'M15,23.5 H26'))
+    picture(base + 'shell_open', 40, 40, look,
+            paths('M5.5,11 H15 L18,14 H31 V18', 'M5.5,11 V31 H29.5 L34.5,18 H11 L5.5,31'))
+    picture(base + 'shell_save', 40, 40, look,
+            paths('M7.5,7.5 H27.5 L32.5,12.5 V32.5 H7.5 Z', 'M13,7.5 V15 H25 V7.5', 'M13,32.5 V23 H27 V32.5'))
+    picture(base + 'shell_undo', 40, 40, look,
+            paths('M13,10 L7,16 L13,22', 'M7.5,16 H24 A8.5,8.5 0 0 1 24,33 H15'))
+    picture(base + 'shell_redo', 40, 40, look,
+            paths('M27,10 L33,16 L27,22', 'M32.5,16 H16 A8.5,8.5 0 0 0 16,33 H25'))
+    picture(base + 'shell_fullscreen', 40, 40, look,
+            paths('M7,15 V7 H15', 'M25,7 H33 V15', 'M33,25 V33 H25', 'M15,33 H7 V25'))
+    picture(base + 'shell_fullscreen_exit', 40, 40, look,
+            paths('M7,15 H15 V7', 'M25,7 V15 H33', 'M33,25 H25 V33', 'M15,33 V25 H7'))
+    picture(base + 'shell_close', 40, 40, look, paths('M11,11 L29,29', 'M29,11 L11,29'))
+
+
 def main():
     ids = catalogue_ids()
     for look in (SKETCH, WIRE):
@@ -2339,8 +2406,10 @@ def main():
     toolkit()
     project_pictures()
     tree_pictures()
+    shell_pictures()
     selectors()
     shape_selectors()
+    cursors()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

@@ -9,10 +9,12 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/VantShellFrame.h"
+#include "editor/undo/UndoManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
@@ -83,6 +85,12 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
         GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
 
     SetCurrentPageWorker(this);
+    FUndoManager = new TUndoManager(this);
+    FUndoManager->OnUndoHappened = [this](TUndoManager*) {
+        if (OnContentChanged)
+            OnContentChanged(nullptr, CcUndo);
+    };
+    SetCopyHelper(GetCopyHelper());
 
     FProjectParams = AProjectParams;
     SetViewAreaSize(AViewAreaSize);
@@ -100,6 +108,8 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FActiveGroup = FRootGroup;
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
+    CreateSnapAlignlines();
+    CreateOverlays();
 
     FWorkerStatus = WsNormal;
 }
@@ -121,6 +131,7 @@ TVantPageWorker::~TVantPageWorker()
     UnwatchPage(shown);
     UnwatchPage(remembered);
     RemoveLinkDragButtonbars();
+    FreeOverlays();
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;
@@ -130,6 +141,8 @@ TVantPageWorker::~TVantPageWorker()
     FContent = nullptr;
     delete FShellFrame;
     FShellFrame = nullptr;
+    delete FUndoManager;
+    FUndoManager = nullptr;
     if (CurrentPageWorker() == this)
         SetCurrentPageWorker(nullptr);
     if (FScrollArea && FScrollArea->Worker() == this)
@@ -232,6 +245,7 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual, false);
+        FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)
             OnAfterPageLoad(this, APage);
@@ -320,6 +334,9 @@ void TVantPageWorker::UpdatePageDocument()
 
 void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 {
+    // Pastes count again from the next page shown.
+    GetCopyHelper()->ResetCounter();
+    StopAutoScroll();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;
@@ -334,6 +351,7 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
             throw TVantException(QStringLiteral("The page could not be saved."));
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(ADelayFreeCom, false);
+        FUndoManager->ReleasePage(FCurrentPage->GetID());
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TVantPageWorker.Clear"));
         FWorkerStatus = entered == WsDestroy ? WsDestroy : WsNormal;
@@ -544,8 +562,11 @@ QRectF TVantPageWorker::GetComsAvailablePositionArea() const
 
 void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
 {
-    if (OnUndoRecord && ARecord.HoldsChange())
+    if (!ARecord.HoldsChange())
+        return;
+    if (OnUndoRecord)
         OnUndoRecord(ARecord);
+    FUndoManager->AddRecord(ARecord);
 }
 
 void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder)
