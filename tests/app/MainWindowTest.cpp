@@ -408,6 +408,41 @@ namespace {
         GetAppOption().Save();
     }
 
+    TEST_F(MainWindowTest, SaveAsAppendsTheExtensionAndRefusesANameOfOnlyTheExtension)
+    {
+        TFrm_Main* form = Start();
+        form->CreateNewProject();
+        ASSERT_NE(form->PageWorker(), nullptr);
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral(".vx")); };
+        EXPECT_FALSE(form->SaveProjectAs());
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Text, QStringLiteral("请输入文件名"));
+        EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("提示"));
+
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral("demo")); };
+        EXPECT_TRUE(form->SaveProjectAs());
+        EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral("demo.vx"))).isFile());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("demo"));
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(),
+                  QFileInfo(Dir.filePath(QStringLiteral("demo.vx"))).canonicalFilePath());
+    }
+
+    TEST_F(MainWindowTest, EscapeClearsTheSelectionFirstThenLeavesFullScreen)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->Action(QStringLiteral("Act_FullScreen"))->trigger();
+        EXPECT_TRUE(form->IsFullScreen());
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(80, 80));
+        Type(Qt::Key_B);
+        ASSERT_NE(form->PageWorker()->ActiveGroup()->GetSelOneItem(), nullptr);
+        Type(Qt::Key_Escape);
+        EXPECT_EQ(form->PageWorker()->ActiveGroup()->GetSelOneItem(), nullptr);
+        EXPECT_TRUE(form->IsFullScreen());
+        Type(Qt::Key_Escape);
+        EXPECT_FALSE(form->IsFullScreen());
+    }
+
     // The window as the user sees it: the start page, a desktop project and a phone project.
     TEST_F(MainWindowTest, GalleryStartPageDesktopAndPhoneProjects)
     {
