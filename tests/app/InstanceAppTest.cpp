@@ -61,7 +61,12 @@ bool EndsWithoutAWindow(TAppProcess& AApp)
 void CloseAndExpectCleanEnd(TAppProcess& AApp, TXWindow AWindow)
 {
     AApp.CloseWindow(AWindow);
-    ASSERT_TRUE(AApp.WaitForExit()) << AApp.Output().toStdString();
+    const bool ended = AApp.WaitForExit(20000);
+    if (!ended) {
+        for (TXWindow w : AApp.VisibleWindows())
+            ADD_FAILURE() << "window left: " << w << (w == AWindow ? " (main)" : "") << " pid " << AApp.Pid();
+    }
+    ASSERT_TRUE(ended) << AApp.Output().toStdString();
     EXPECT_FALSE(AApp.Crashed());
     EXPECT_EQ(AApp.ExitCode(), 0);
 }
@@ -100,8 +105,14 @@ TEST(DISABLED_InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItA
     EXPECT_NE(b.Pid(), a.Pid());
     EXPECT_EQ(session.WindowName(window), "p");
 
-    CloseAndExpectCleanEnd(b, second);
-    CloseAndExpectCleanEnd(a, window);
+    {
+        SCOPED_TRACE("closing b");
+        CloseAndExpectCleanEnd(b, second);
+    }
+    {
+        SCOPED_TRACE("closing a");
+        CloseAndExpectCleanEnd(a, window);
+    }
 }
 
 TEST(DISABLED_InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
