@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/instance/UncleanExit.h"
+#include "foundation/instances/InstanceService.h"
+#include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/settings/AppOption.h"
 #include "support/ModalDriver.h"
 
@@ -78,4 +80,38 @@ TEST(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpenPr
     }
     GetAppOption().SetOpenProjectFilename(QString());
     GetAppOption().SetIsPromptProjectExceptionSave(false);
+}
+
+TEST(UncleanExit, TheMarkOfARunningInstanceIsNoUncleanExit)
+{
+    // The settings file is shared: an instance that has p open has marked it.
+    IProjectService* projects = GetMultiInstanceManager()->ProjectService();
+    projects->SetOpenProject("/p/p.vx");
+    GetAppOption().SetIsPromptProjectExceptionSave(false);
+    GetAppOption().SetOpenProjectFilename("/p/p.vx");
+    int notices = 0;
+    TScopedAlertResponder responder([&](const TAlertRequest&) {
+        ++notices;
+        return TAlertAnswer{mrOk, std::nullopt, {}};
+    });
+
+    for (const QString& openNow : {QString(), QString("/p/q.vx")}) {
+        TUncleanExitMarker marker;
+        marker.ReadAtStart(false);
+        EXPECT_FALSE(marker.IsPromptDue());
+        marker.PromptIfDue(openNow);
+        // Opening nothing leaves the other instance's mark; opening a project marks it.
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), openNow.isEmpty() ? "/p/p.vx" : openNow);
+    }
+    EXPECT_EQ(notices, 0);
+
+    // Once that instance is gone, its mark is a left-over again.
+    projects->SetCloseProject("/p/p.vx");
+    GetAppOption().SetOpenProjectFilename("/p/p.vx");
+    TUncleanExitMarker marker;
+    marker.ReadAtStart(false);
+    EXPECT_TRUE(marker.IsPromptDue());
+    marker.PromptIfDue(QString());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QString());
 }

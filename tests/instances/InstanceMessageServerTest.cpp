@@ -213,8 +213,11 @@ TEST(InstanceMessageServer, ARequestLongerThan4096BytesEndsItsConnection)
     TRawClient endless(QByteArray(kInstanceRequestMaxBytes + 1, '/'));
     EXPECT_TRUE(ServeUntil([&] { return !endless.IsConnected(); }));
 
-    // The sender keeps to the limit too.
+    // The sender keeps to the limit too, and sends one line only.
     const qint64 self = TProcessTools::CurrentHandle();
+    EXPECT_EQ(TProcessTools::OpenPathRequest(longest), OpenLine(longest));
+    EXPECT_TRUE(TProcessTools::OpenPathRequest(tooLong).isEmpty());
+    EXPECT_FALSE(TProcessTools::SendRequest(ServerName(), OpenLine(longest) + '\n' + OpenLine(longest)));
     EXPECT_FALSE(TProcessTools::SendOpenPath(self, tooLong));
     EXPECT_TRUE(TProcessTools::SendOpenPath(self, longest));
     ASSERT_TRUE(ServeUntil([&] { return received.size() == 2; }));

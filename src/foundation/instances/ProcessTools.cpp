@@ -143,21 +143,30 @@ bool TProcessTools::RestoreWindow(qint64 Handle)
 
 bool TProcessTools::SendOpenPath(qint64 Handle, const QString& Path)
 {
+    const QByteArray line = OpenPathRequest(Path);
+    return !line.isEmpty() && SendLine(Handle, line);
+}
+
+QByteArray TProcessTools::OpenPathRequest(const QString& Path)
+{
     const QString canonical = RegularProjectFile(Path);
     if (canonical.isEmpty())
-        return false;
-    return SendLine(Handle, kOpenCommand + EncodeRequestPath(canonical));
+        return QByteArray();
+    const QByteArray line = kOpenCommand + EncodeRequestPath(canonical);
+    return line.size() > kInstanceRequestMaxBytes ? QByteArray() : line;
 }
 
 bool TProcessTools::SendLine(qint64 Handle, const QByteArray& Line)
 {
-    if (Line.size() > kInstanceRequestMaxBytes || !ValiateWindowHandle(Handle))
-        return false;
-    const QString name = InstanceServerName(Handle);
-    if (name.isEmpty())
+    return ValiateWindowHandle(Handle) && SendRequest(InstanceServerName(Handle), Line);
+}
+
+bool TProcessTools::SendRequest(const QString& ServerName, const QByteArray& Line)
+{
+    if (ServerName.isEmpty() || Line.isEmpty() || Line.size() > kInstanceRequestMaxBytes || Line.contains('\n'))
         return false;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(ServerName);
     if (!socket.waitForConnected(kSendTimeoutMs))
         return false;
     socket.write(Line + '\n');

@@ -41,6 +41,14 @@ public:
     // reached, or when the path names no regular file or makes too long a request.
     static bool SendOpenPath(qint64 Handle, const QString& Path);
 
+    // The request line that hands a project path over; empty when the path names no regular
+    // file or the line would be longer than kInstanceRequestMaxBytes.
+    static QByteArray OpenPathRequest(const QString& Path);
+    // Writes one request line to the socket of that name (SendOpenPath and RestoreWindow
+    // address a live instance of this program by its handle; this addresses the socket
+    // itself); false when it cannot be delivered or is no single line within the limit.
+    static bool SendRequest(const QString& ServerName, const QByteArray& Line);
+
 private:
     static bool SendLine(qint64 Handle, const QByteArray& Line);
 };

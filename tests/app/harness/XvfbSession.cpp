@@ -276,10 +276,14 @@ bool TAppProcess::WaitForExit(int TimeoutMs)
 
 void TAppProcess::CloseWindow(TXWindow Window)
 {
-    // Alt+F4 reaches the window manager, which asks the window to close.
+    // Alt+F4 reaches the window manager, which asks the active window to close: the window
+    // is made active first (asked again while the window manager has not done it).
+    WaitUntil([&] {
+        FSession.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Window)});
+        return FSession.ActiveWindow() == Window;
+    });
     FSession.Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window),
-                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+                 {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
 }
 
 void TAppProcess::Kill()
