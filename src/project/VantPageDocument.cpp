@@ -54,6 +54,7 @@ TVantBasePageDocument::~TVantBasePageDocument() = default;
 
 void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 {
+    FCompactBytes.clear();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     FXmlDocument->load_string("<vantup><controls/></vantup>");
     pugi::xml_node root = GetRootNode();
@@ -73,6 +74,7 @@ void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 
 void TVantBasePageDocument::Load(const QByteArray& stream)
 {
+    FCompactBytes.clear();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     LoadDocument(*FXmlDocument, stream);
     CheckComItemsLimits(*FXmlDocument);
@@ -80,16 +82,50 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 
 QByteArray TVantBasePageDocument::ExtractStream() const
 {
+    if (IsCompact())
+        return qUncompress(FCompactBytes);
     return SaveDocument(*FXmlDocument, true);
 }
 
 QString TVantBasePageDocument::WriteToString() const
 {
+    Expand();
     return DocumentText(FXmlDocument.get());
+}
+
+void TVantBasePageDocument::Compact()
+{
+    if (IsCompact() || !FXmlDocument)
+        return;
+    const QByteArray bytes = SaveDocument(*FXmlDocument, true);
+    // Reading drops what the text cannot carry (text of white space only, for one): only
+    // bytes that read back to the very same document take its place.
+    pugi::xml_document reread;
+    try {
+        LoadDocument(reread, bytes);
+    } catch (const TVantException&) {
+        return;
+    }
+    if (SaveDocument(reread, true) != bytes)
+        return;
+    QByteArray packed = qCompress(bytes, 1);
+    FXmlDocument.reset();
+    FCompactBytes = std::move(packed);
+}
+
+void TVantBasePageDocument::Expand() const
+{
+    if (!IsCompact())
+        return;
+    auto document = std::make_unique<pugi::xml_document>();
+    LoadDocument(*document, qUncompress(FCompactBytes));
+    FXmlDocument = std::move(document);
+    FCompactBytes.clear();
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const
 {
+    Expand();
     return FXmlDocument->document_element();
 }
 
