@@ -110,7 +110,8 @@ protected:
 
     TVantPage* FPage;
     mutable std::unique_ptr<pugi::xml_document> FXmlDocument;
-    mutable QByteArray FCompactBytes; // the compressed page bytes while compact
+    mutable QByteArray FCompactBytes;    // the compressed page bytes while compact
+    mutable QList<int> FEmptyTextPlaces; // elements holding an empty text, while compact
 };
 
 class TVantPageDocument : public TVantBasePageDocument {

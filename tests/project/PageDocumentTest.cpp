@@ -52,6 +52,16 @@ TEST(PageDocument, ACompactDocumentKeepsItsBytesAndReadsThemBackWhenUsed)
     EXPECT_EQ(XmlAttrText(document->GetRootNode().attribute("ID")), QStringLiteral("P1"));
     EXPECT_EQ(document->ExtractStream(), saved);
 
+    // Empty texts come back where they were.
+    document->GetControlsData().child("control").append_child("empty").text().set("");
+    const QByteArray withEmpty = document->ExtractStream();
+    ASSERT_TRUE(withEmpty.contains("<empty></empty>"));
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), withEmpty);
+    EXPECT_EQ(document->GetControlsData().child("control").child("empty").first_child().type(), pugi::node_pcdata);
+    EXPECT_EQ(document->ExtractStream(), withEmpty);
+
     // Text of white space only would not read back: such a document stays as it is.
     document->GetControlsData().child("control").append_child("blank").text().set(" ");
     const QByteArray withBlank = document->ExtractStream();
