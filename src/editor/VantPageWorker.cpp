@@ -229,7 +229,12 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
     if (OnBeforePageLoad)
         OnBeforePageLoad(this, APage);
+    TVantPage* left = FCurrentPage;
     Clear(ADelayFreeCom, ANeedSave);
+    // The page left stays loaded, compactly, until it is shown again.
+    if (left && left != APage && left->GetIsLoaded())
+        if (TVantBasePageDocument* leftDocument = left->GetPageDocument())
+            leftDocument->Compact();
 
     FWorkerStatus = WsLoadingPage;
     try {

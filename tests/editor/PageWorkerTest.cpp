@@ -197,7 +197,14 @@ namespace {
         ASSERT_TRUE(Worker->LoadPage(first, false, false));
         Worker->RootGroup()->Items().first()->SetX(200);
         ASSERT_TRUE(Worker->LoadPage(second, false, true));
+        // The page left keeps its saved document compactly, as the same bytes.
+        EXPECT_TRUE(first->GetPageDocument()->IsCompact());
+        EXPECT_FALSE(second->GetPageDocument()->IsCompact());
+        const QByteArray kept = first->SaveToStream();
+        EXPECT_TRUE(first->GetPageDocument()->IsCompact());
         EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "200");
+        EXPECT_FALSE(first->GetPageDocument()->IsCompact());
+        EXPECT_EQ(first->SaveToStream(), kept);
 
         // Reload drops what was not saved.
         ASSERT_TRUE(Worker->LoadPage(first, false, false));
