@@ -248,6 +248,7 @@ namespace {
         Manager->OnUndoFailed = [&](TUndoManager*, const QString& AError) { failure = AError; };
         Manager->Undo();
         EXPECT_EQ(failure, QStringLiteral("Broken undo data."));
+        Manager->OnUndoFailed = nullptr;
         EXPECT_EQ(Manager->CurrentPage()->Count(), 0);
     }
 
