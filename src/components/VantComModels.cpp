@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/appstate/VantLanguageManager.h"
@@ -45,22 +46,25 @@ TVantComModelManager* ComModelManager()
     return &manager;
 }
 
+bool IsSketchLook()
+{
+    return ComModelManager()->ComponentSkinType() == McSketch;
+}
+
 QString GetModelThumbPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("thumbs/sketch")
-                                                              : QStringLiteral("thumbs/wireframe");
+    return IsSketchLook() ? QStringLiteral("thumbs/sketch") : QStringLiteral("thumbs/wireframe");
 }
 
 QString GetModelCommonAssetPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("components/sketch/commons")
-                                                              : QStringLiteral("components/wireframe/commons");
+    return IsSketchLook() ? QStringLiteral("components/sketch/commons")
+                          : QStringLiteral("components/wireframe/commons");
 }
 
 QString GetModelComponentAssetPath2()
 {
-    return ComModelManager()->ComponentSkinType() == McSketch ? QStringLiteral("components/sketch")
-                                                              : QStringLiteral("components/wireframe");
+    return IsSketchLook() ? QStringLiteral("components/sketch") : QStringLiteral("components/wireframe");
 }
 
 bool LoadCommonAssets()
@@ -326,15 +330,14 @@ void TVantComModel::LoadAssetBmp()
     if (!AssetBmp || cr - cl == 0 || cb - ct == 0)
         return;
     const double w = AssetBmp->width(), h = AssetBmp->height();
-    auto rect = [](double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
-    L = rect(0, ct, cl, cb);
-    R = rect(cr, ct, w, cb);
-    T = rect(cl, 0, cr, ct);
-    B = rect(cl, cb, cr, h);
-    LT = rect(0, 0, cl, ct);
-    LB = rect(0, cb, cl, h);
-    RT = rect(cr, 0, w, ct);
-    RB = rect(cr, cb, w, h);
+    L = Ltrb(0, ct, cl, cb);
+    R = Ltrb(cr, ct, w, cb);
+    T = Ltrb(cl, 0, cr, ct);
+    B = Ltrb(cl, cb, cr, h);
+    LT = Ltrb(0, 0, cl, ct);
+    LB = Ltrb(0, cb, cl, h);
+    RT = Ltrb(cr, 0, w, ct);
+    RB = Ltrb(cr, cb, w, h);
 }
 
 // ---------------------------------------------------------------------------------------

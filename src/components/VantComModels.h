@@ -156,6 +156,8 @@ private:
 
 // The single catalogue, created on first call.
 TVantComModelManager* ComModelManager();
+// Whether the sketch look is the current one (else the wireframe look).
+bool IsSketchLook();
 
 // Folders of the current look's thumbnails, common pictures and look pictures.
 QString GetModelThumbPath2();

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <functional>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "components/VantComAssistConfig.h"
@@ -352,9 +353,10 @@ public:
 
     // ---- interaction vocabulary ----
     // The commands the component offers as an interaction target, with their default
-    // parameters (InitInteractiveCmdsSupported).
-    TInteractiveCommandList& InteractiveCmdsSupported() { return FInteractiveCmdsSupported; }
-    const TInteractiveCommandList& InteractiveCmdsSupported() const { return FInteractiveCmdsSupported; }
+    // parameters (InitInteractiveCmdsSupported). Components whose kind keeps the base's
+    // table share one; editing it gives the component its own copy first.
+    const TInteractiveCommandList& InteractiveCmdsSupported() const;
+    TInteractiveCommandList& EditInteractiveCmdsSupported();
     TInteractiveEventList& InteractiveEventsSupported() { return FInteractiveEventsSupported; }
     // The place the interaction editor last edited.
     TInteractiveRecord& LastInteractiveRecord() { return FLastInteractiveRecord; }
@@ -726,7 +728,7 @@ protected:
     QList<TVantComStateReco> FStatesSupported;
     bool FIsInState = false;
 
-    TInteractiveCommandList FInteractiveCmdsSupported;
+    std::shared_ptr<TInteractiveCommandList> FInteractiveCmdsSupported;
     TInteractiveEventList FInteractiveEventsSupported;
     TInteractiveRecord FLastInteractiveRecord;
     QPointer<TVantComponent> FInteractiveSourceCom;

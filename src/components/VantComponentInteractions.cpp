@@ -4,6 +4,10 @@
 #include "components/VantComponent.h"
 #include "foundation/core/VantException.h"
 
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
 namespace {
 
 // Integer defaults are small integers (written with the integer "varType").
@@ -94,24 +98,28 @@ QString TVantComponent::QueryCanSetAsInteractiveTarget(TInteractiveEntry* AEntry
 // ---------------------------------------------------------------------------------------
 // commands
 
-void TVantComponent::AddDefaultAniParams(const QString& ACmdName)
+namespace {
+
+void AddDefaultAniParamsTo(TInteractiveCommandList& ACmds, const QString& ACmdName)
 {
-    TInteractiveCommandList& cmds = FInteractiveCmdsSupported;
-    cmds.AssignParam(ACmdName, QStringLiteral("AniInterpolation"), SmallInt(aiLinear));
-    cmds.AssignParam(ACmdName, QStringLiteral("AniDuration"), SmallInt(200));
-    cmds.AssignParam(ACmdName, QStringLiteral("AniAutoReverse"), false);
-    cmds.AssignParam(ACmdName, QStringLiteral("AniLoop"), false);
-    cmds.AssignParam(ACmdName, QStringLiteral("AniInterpolationTypeOut"), false);
-    cmds.AssignParam(ACmdName, QStringLiteral("Delay"), SmallInt(0));
+    ACmds.AssignParam(ACmdName, QStringLiteral("AniInterpolation"), SmallInt(aiLinear));
+    ACmds.AssignParam(ACmdName, QStringLiteral("AniDuration"), SmallInt(200));
+    ACmds.AssignParam(ACmdName, QStringLiteral("AniAutoReverse"), false);
+    ACmds.AssignParam(ACmdName, QStringLiteral("AniLoop"), false);
+    ACmds.AssignParam(ACmdName, QStringLiteral("AniInterpolationTypeOut"), false);
+    ACmds.AssignParam(ACmdName, QStringLiteral("Delay"), SmallInt(0));
 }
 
-void TVantComponent::InitInteractiveCmdsSupported()
+// The base's commands with their default parameters, built once and shared by every
+// component that does not change them.
+std::shared_ptr<TInteractiveCommandList> BuildBaseInteractiveCmdTable()
 {
+    auto cmds = std::make_shared<TInteractiveCommandList>();
     using TParams = std::initializer_list<std::pair<const char*, QVariant>>;
-    const auto command = [this](const QString& AName, TParams AParams) {
-        AddDefaultAniParams(AName);
+    const auto command = [&cmds](const QString& AName, TParams AParams) {
+        AddDefaultAniParamsTo(*cmds, AName);
         for (const auto& [param, value] : AParams)
-            FInteractiveCmdsSupported.AssignParam(AName, QLatin1String(param), value);
+            cmds->AssignParam(AName, QLatin1String(param), value);
     };
     const QVariant yes(true);
     const QVariant no(false);
@@ -164,6 +172,42 @@ void TVantComponent::InitInteractiveCmdsSupported()
              {"RotateCenterY", SmallInt(0)},
              {"TerminateLoopByClick", yes}});
     command(CmdTerminate, {{"AniInterpolation", SmallInt(aiNone)}});
+    return cmds;
+}
+
+} // namespace
+
+const TInteractiveCommandList& TVantComponent::InteractiveCmdsSupported() const
+{
+    static const TInteractiveCommandList none;
+    return FInteractiveCmdsSupported ? *FInteractiveCmdsSupported : none;
+}
+
+TInteractiveCommandList& TVantComponent::EditInteractiveCmdsSupported()
+{
+    if (!FInteractiveCmdsSupported) {
+        FInteractiveCmdsSupported = std::make_shared<TInteractiveCommandList>();
+    } else if (FInteractiveCmdsSupported.use_count() > 1) {
+        auto own = std::make_shared<TInteractiveCommandList>();
+        for (const TInteractiveCommand* cmd : std::as_const(*FInteractiveCmdsSupported)) {
+            auto* copy = new TInteractiveCommand;
+            copy->Assign(*cmd);
+            own->Add(copy);
+        }
+        FInteractiveCmdsSupported = std::move(own);
+    }
+    return *FInteractiveCmdsSupported;
+}
+
+void TVantComponent::AddDefaultAniParams(const QString& ACmdName)
+{
+    AddDefaultAniParamsTo(EditInteractiveCmdsSupported(), ACmdName);
+}
+
+void TVantComponent::InitInteractiveCmdsSupported()
+{
+    static const std::shared_ptr<TInteractiveCommandList> base = BuildBaseInteractiveCmdTable();
+    FInteractiveCmdsSupported = base;
 }
 
 TInteractiveRecord TVantComponent::AddInteractiveCmd(TInteractiveEntry* AEntry, const QString& AEventType,

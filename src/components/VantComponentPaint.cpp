@@ -27,11 +27,6 @@ enum { VTrack, VThumb, HTrack, HThumb };
 const char* const ScrollBarPictureNames[4] = {"verticalScrollbar.png", "verticalScrollbar_thumb.png",
                                               "horizontalScrollbar.png", "horizontalScrollbar_thumb.png"};
 
-QRectF Ltrb(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 // The one-pixel frame line of a rectangle: on the rectangle inset by half a pixel.
 QRectF FrameRect(const QRectF& ARect)
 {

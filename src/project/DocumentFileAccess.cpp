@@ -76,11 +76,28 @@ void TVantDocumentDesktopStrategy::Discard()
     FOriginal.clear();
     FAdded.clear();
     FChanged = false;
+    FReader = nullptr;
+    FLocatedPath.clear();
+    FLocatedIndex = -1;
+}
+
+void TVantDocumentDesktopStrategy::ReadThrough(QByteArray& stream, TDocumentOpenMode openMode,
+                                               TVantDocumentDesktopStrategy& reader)
+{
+    if (ZipFile || FReader)
+        throw TVantException(QStringLiteral("zip object is not freed."));
+    if (!reader.ZipFile)
+        throw TVantException(QStringLiteral("zip archive is not open."));
+    FReader = &reader;
+    FReaderMode = openMode;
+    FWritable = false;
+    FStream = &stream;
+    FChanged = false;
 }
 
 void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenMode openMode)
 {
-    if (ZipFile)
+    if (ZipFile || FReader)
         throw TVantException(QStringLiteral("zip object is not freed."));
     ReadTimeZoneOnce();
     FWritable = openMode == omReadWrite;
@@ -151,8 +168,11 @@ void TVantDocumentDesktopStrategy::CheckDeclaredSizes() const
 
 void TVantDocumentDesktopStrategy::AfterSave()
 {
-    if (!ZipFile)
+    if (!ZipFile) {
+        // Read through a reader and never changed: nothing to write back.
+        Discard();
         return;
+    }
     const bool changed = FChanged && FWritable;
     if (zip_close(ZipFile) < 0) {
         const QString text = ZipErrorText(ZipFile);
@@ -172,13 +192,21 @@ void TVantDocumentDesktopStrategy::AfterSave()
 
 void TVantDocumentDesktopStrategy::CheckOpen() const
 {
-    if (!ZipFile)
+    if (!Archive())
         throw TVantException(QStringLiteral("zip archive is not open."));
 }
 
-void TVantDocumentDesktopStrategy::CheckWritable() const
+void TVantDocumentDesktopStrategy::CheckWritable()
 {
     CheckOpen();
+    if (FReader && FReaderMode == omReadWrite) {
+        // The first change: from now on the own, writable copy is read and written.
+        QByteArray* stream = FStream;
+        FReader = nullptr;
+        FStream = nullptr;
+        FLocatedPath.clear();
+        BeforeSave(*stream, omReadWrite);
+    }
     if (!FWritable)
         throw TVantException(QStringLiteral("zip archive is open read-only."));
 }
@@ -186,7 +214,14 @@ void TVantDocumentDesktopStrategy::CheckWritable() const
 qint64 TVantDocumentDesktopStrategy::Locate(const QString& path) const
 {
     CheckOpen();
-    return zip_name_locate(ZipFile, path.toUtf8().constData(), 0);
+    if (FReader)
+        return FReader->Locate(path);
+    if (!FLocatedPath.isEmpty() && path == FLocatedPath)
+        return FLocatedIndex;
+    const qint64 index = zip_name_locate(ZipFile, path.toUtf8().constData(), 0);
+    FLocatedPath = path;
+    FLocatedIndex = index;
+    return index;
 }
 
 QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
@@ -199,22 +234,23 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     const qint64 index = Locate(path);
     if (index < 0)
         throw TVantException(QStringLiteral("Entry not found: ") + path);
+    zip_t* const archive = Archive();
     const auto unreadable = [&](const QString& reason) {
         return EFormatError(QStringLiteral("Entry could not be read: ") + path + QStringLiteral(": ") + reason);
     };
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(ZipFile, zip_uint64_t(index), 0, &st) < 0)
-        throw unreadable(ZipErrorText(ZipFile));
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) < 0)
+        throw unreadable(ZipErrorText(archive));
     // The declared size is what the bytes must unpack to; nothing is allocated from it
     // before the bytes exist, and unpacking stops as soon as they pass it.
     const qint64 limit =
         (st.valid & ZIP_STAT_SIZE) ? qint64(qMin<zip_uint64_t>(st.size, MaxEntrySize + 1)) : MaxEntrySize;
     if (limit > MaxEntrySize)
         throw unreadable(QStringLiteral("it unpacks to more than %1 bytes").arg(MaxEntrySize));
-    zip_file_t* file = zip_fopen_index(ZipFile, zip_uint64_t(index), 0);
+    zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
     if (!file)
-        throw unreadable(ZipErrorText(ZipFile));
+        throw unreadable(ZipErrorText(archive));
     constexpr qint64 chunk = 64 * 1024;
     QByteArray result;
     qint64 filled = 0;
@@ -256,6 +292,7 @@ qint64 TVantDocumentDesktopStrategy::AddSource(const QString& path, zip_source_t
     }
     FAdded.insert(path, kept);
     FChanged = true;
+    FLocatedPath.clear();
     return index;
 }
 
@@ -282,7 +319,7 @@ void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, TVantDocu
         throw TVantException(QStringLiteral("Entry not found: ") + sourcePath);
     [[maybe_unused]] const QByteArray previous = FAdded.value(path);
     // A whole entry taken from another archive keeps its compressed bytes, method and CRC.
-    zip_source_t* raw = zip_source_zip(ZipFile, source.ZipFile, zip_uint64_t(sourceIndex), 0, 0, -1);
+    zip_source_t* raw = zip_source_zip(ZipFile, source.Archive(), zip_uint64_t(sourceIndex), 0, 0, -1);
     AddSource(path, raw, QByteArray());
     // Read back it would be the stored bytes, not what they unpack to.
     FAdded.remove(path);
@@ -298,6 +335,7 @@ void TVantDocumentDesktopStrategy::RemoveResource(const QString& path)
         RaiseZip(QStringLiteral("Entry could not be removed: ") + path, ZipFile);
     FAdded.remove(path);
     FChanged = true;
+    FLocatedPath.clear();
 }
 
 bool TVantDocumentDesktopStrategy::IsExist(const QString& path)
@@ -308,11 +346,12 @@ bool TVantDocumentDesktopStrategy::IsExist(const QString& path)
 QStringList TVantDocumentDesktopStrategy::GetFileNames()
 {
     CheckOpen();
+    zip_t* const archive = Archive();
     QStringList names;
-    const zip_int64_t count = zip_get_num_entries(ZipFile, 0);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     names.reserve(qsizetype(count));
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(ZipFile, zip_uint64_t(i), 0);
+        const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
         if (name) // deleted entries have no name
             names.append(QString::fromUtf8(name));
     }

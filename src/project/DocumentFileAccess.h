@@ -37,6 +37,11 @@ public:
     // open archive; AfterSave writes the result back into it. Bytes that are no archive
     // raise TVantException, an archive beyond the size limits EFormatError.
     void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) override;
+    // Like BeforeSave, but reads through reader, an open archive of the same bytes that
+    // must stay open until AfterSave, so that the archive's directory is read once. In
+    // read-write mode the archive opens for writing at the first change; until then
+    // AfterSave writes nothing back.
+    void ReadThrough(QByteArray& stream, TDocumentOpenMode openMode, TVantDocumentDesktopStrategy& reader);
     // Closes the archive; in read-write mode the updated archive replaces the stream's
     // bytes. The archive object is released also when closing fails.
     void AfterSave() override;
@@ -56,13 +61,16 @@ public:
     // The entry names in archive order.
     QStringList GetFileNames() override;
 
-    bool IsOpen() const { return ZipFile != nullptr; }
+    bool IsOpen() const { return Archive() != nullptr; }
     // The entry was written since the archive was opened.
     bool IsChanged(const QString& path) const { return FAdded.contains(path); }
 
 private:
+    // The archive read: the own one, or the reader read through.
+    zip_t* Archive() const { return ZipFile ? ZipFile : FReader ? FReader->ZipFile : nullptr; }
     void CheckOpen() const;
-    void CheckWritable() const;
+    // Opens the own archive for writing when reading through a reader in read-write mode.
+    void CheckWritable();
     void CheckDeclaredSizes() const;
     // Common end of AddResource and AddRawResource: the source becomes the entry.
     qint64 AddSource(const QString& path, zip_source_t* source, const QByteArray& kept);
@@ -75,7 +83,12 @@ private:
     QByteArray FOriginal; // keeps the opened bytes alive while libzip reads them
     bool FWritable = false;
     bool FChanged = false;
-    QHash<QString, QByteArray> FAdded; // bytes of entries written since opening
+    QHash<QString, QByteArray> FAdded;               // bytes of entries written since opening
+    TVantDocumentDesktopStrategy* FReader = nullptr; // read through until the first change
+    TDocumentOpenMode FReaderMode = omRead;
+    // The last name looked up and its index: the same name is often asked for twice in a row.
+    mutable QString FLocatedPath;
+    mutable qint64 FLocatedIndex = -1;
 };
 
 // The cache of page and master XML streams by item id. A stream is either held in
@@ -100,6 +113,8 @@ public:
     // The archive later AddArchiveStream calls refer to. The proxy keeps its own
     // (shared, unmodified) copy of the bytes and reads from it on demand.
     void AttachArchive(const QByteArray& archive);
+    // The open reader of the attached archive; nullptr when none is attached.
+    TVantDocumentDesktopStrategy* ArchiveReader() const { return FArchiveReader.get(); }
     // Caches the stream of id as the entry path of the attached archive, read when the
     // stream is first asked for.
     void AddArchiveStream(const QString& id, const QString& path);

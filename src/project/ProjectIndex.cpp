@@ -303,9 +303,10 @@ void TVantProjectIndex::ReadItemResources(TVantPage* page)
 {
     if (OpenPlatform != opDesktop)
         return;
-    ReadThumb(page);
+    // The page's entry was just looked up: the cache asks for the same name.
     if (DocumentType != dtBackup && DocumentProxy)
         CachePageStream(page);
+    ReadThumb(page);
 }
 
 void TVantProjectIndex::ReadThumb(TVantPage* page)
@@ -363,7 +364,10 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
     if (IsValidItemID(code))
         page->SetRandomCode(code);
     const QString thumbCode = XmlAttrText(element.attribute("thumbCode"));
-    page->SetThumbCode(IsValidItemID(thumbCode) ? thumbCode : GetRandomString(10));
+    if (IsValidItemID(thumbCode))
+        page->SetThumbCode(thumbCode);
+    else
+        page->MakeThumbCodeWhenAsked();
     page->FPageStatus = ReadEnum(element, "status", psWhite);
     page->SetIsExpanded(ReadBool(element, "expanded", false));
     parent->AppendChild(page);

@@ -111,6 +111,21 @@ void TVantDocument::BeginAccess(QByteArray& stream)
     SetDocumentStatus(dsSaving);
 }
 
+void TVantDocument::BeginOpening(QByteArray& stream)
+{
+    auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(DocumentProxy.get());
+    auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get());
+    // An empty stream becomes a new archive, which only the document's own can be.
+    if (!proxy || !archive || OpenPlatform != opDesktop || stream.isEmpty() || FDocumentStatus != dsNormal) {
+        BeginAccess(stream);
+        return;
+    }
+    proxy->AttachArchive(stream);
+    archive->ReadThrough(stream, OpenMode, *proxy->ArchiveReader());
+    SetDocumentStatus(dsSaving);
+    FArchiveAttached = true;
+}
+
 void TVantDocument::EndAccess()
 {
     struct TRestore {
@@ -146,14 +161,14 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     if (OpenPlatform == opMobile && openMode == omReadWrite)
         throw TVantException(QStringLiteral("Mobile phones can only open the file in a read-only way"));
     OpenMode = openMode;
+    FArchiveAttached = false;
     try {
-        BeginAccess(stream);
+        BeginOpening(stream);
     } catch (const TVantException&) {
         // Not a ZIP archive, or one beyond the size limits.
         throw TVantException(GetReadErrorMessage());
     }
     FOpeningStream = &stream;
-    FArchiveAttached = false;
     try {
         ReadMainIndex();
         FOpeningStream = nullptr;

@@ -85,6 +85,10 @@ protected:
     // Registers the item's stream in the page cache: left compressed in the archive
     // being opened until first needed when the cache can do so.
     void CachePageStream(TVantPage* page) override;
+    // BeginAccess for opening: where the page cache can keep the archive, the cache's
+    // reader is attached first and the document reads through it (one read of the
+    // archive's directory).
+    void BeginOpening(QByteArray& stream);
     // Indexes older than this program's may lack the pages' image lists: a page or
     // master without one gets the images its XML names, so that saving does not drop
     // images that unloaded pages still show; one whose XML cannot be read gets them all.

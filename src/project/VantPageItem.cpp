@@ -7,6 +7,7 @@
 #include "project/VantPageDocument.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 TPageFormatConverter& PageFormatConverter()
@@ -20,7 +21,7 @@ TPageFormatConverter& PageFormatConverter()
 // TVantPageItem
 
 TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : FTitle(title), FID(id), FParentModule(parentModule), FRandomCode(GetRandomString(10))
+    : FTitle(title), FID(id), FParentModule(parentModule)
 {
     if (parentModule)
         FDocument = parentModule->GetDocument();
@@ -37,6 +38,13 @@ TVantPageItem::~TVantPageItem()
 
 void TVantPageItem::AssignContent(TVantPageItem*)
 {
+}
+
+const QString& TVantPageItem::GetRandomCode() const
+{
+    if (FRandomCode.isEmpty())
+        FRandomCode = GetRandomString(10);
+    return FRandomCode;
 }
 
 void TVantPageItem::SetIsModified(bool value)
@@ -684,7 +692,14 @@ void TVantPage::ConvertPageCompatible()
 
 bool TVantPage::GetIsNeedMakeThumb() const
 {
-    return GetThumb().isNull() || (FIsModified && FThumbCode != FRandomCode);
+    return GetThumb().isNull() || (FIsModified && GetThumbCode() != GetRandomCode());
+}
+
+const QString& TVantPage::GetThumbCode() const
+{
+    if (std::exchange(FThumbCodeWhenAsked, false))
+        FThumbCode = GetRandomString(10);
+    return FThumbCode;
 }
 
 const QImage& TVantPage::GetThumb() const
@@ -710,7 +725,7 @@ void TVantPage::SetThumb(const QImage& bitmap)
         return;
     }
     FThumb = bitmap.copy();
-    FThumbCode = FRandomCode;
+    SetThumbCode(GetRandomCode());
 }
 
 void TVantPage::SetIsLastOpen(bool value)

@@ -102,7 +102,8 @@ public:
     bool GetIsModified() const { return FIsModified; }
     TVantProjectIndex* GetDocument() const { return FDocument; }
     void SetDocument(TVantProjectIndex* document);
-    const QString& GetRandomCode() const { return FRandomCode; }
+    // A new random code, made when first asked for (reading sets most codes from the file).
+    const QString& GetRandomCode() const;
     void SetRandomCode(const QString& code) { FRandomCode = code; }
     bool GetIsSpecialModified() const { return FIsSpecialModified; }
     void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
@@ -148,7 +149,7 @@ protected:
     TVantPageItem* FParentModule = nullptr;
     bool FIsModified = true;
     TVantProjectIndex* FDocument = nullptr;
-    QString FRandomCode;
+    mutable QString FRandomCode;
     bool FIsSpecialModified = false;
     QStringList FRemoveItems;
     QList<TVantPageItem*> FItems;
@@ -267,8 +268,19 @@ public:
     const QImage& GetThumb() const;
     // The PNG bytes of the thumbnail entry as read; ThumbCode is left as read.
     void SetThumbData(const QByteArray& png);
-    const QString& GetThumbCode() const { return FThumbCode; }
-    void SetThumbCode(const QString& code) { FThumbCode = code; }
+    const QString& GetThumbCode() const;
+    void SetThumbCode(const QString& code)
+    {
+        FThumbCode = code;
+        FThumbCodeWhenAsked = false;
+    }
+    // The thumb code becomes a new random code when first asked for (a page read
+    // without a valid one).
+    void MakeThumbCodeWhenAsked()
+    {
+        FThumbCode.clear();
+        FThumbCodeWhenAsked = true;
+    }
     void SetIsLastOpen(bool value);
     bool GetIsLastOpen() const { return FIsLastOpen; }
     void SetPageStatus(TVantPageStatus value);
@@ -325,6 +337,7 @@ protected:
     std::unique_ptr<TVantBasePageDocument> FBasePageDocument;
     mutable QImage FThumb;
     mutable QByteArray FThumbData; // not yet decoded
-    QString FThumbCode;
+    mutable QString FThumbCode;
+    mutable bool FThumbCodeWhenAsked = false;
     bool FIsLastOpen = false;
 };

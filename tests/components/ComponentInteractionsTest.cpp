@@ -154,7 +154,10 @@ TEST_F(ComponentInteractionsTest, AddingCommandsAndClearing)
         }
     }
 
-    target->InteractiveCmdsSupported().SetCmdParamValue("Move", "ByX", 50);
+    target->EditInteractiveCmdsSupported().SetCmdParamValue("Move", "ByX", 50);
+    // The table is shared until a component changes its own.
+    EXPECT_EQ(com->InteractiveCmdsSupported().GetCmdParamValue("Move", "ByX").toInt(), 200);
+    EXPECT_EQ(target->InteractiveCmdsSupported().Count(), com->InteractiveCmdsSupported().Count());
     const TInteractiveRecord rec = com->AddInteractiveCmd(entry, EventClick, target, "Move", true);
     EXPECT_EQ(rec.Entry, entry);
     ASSERT_NE(rec.Command, nullptr);

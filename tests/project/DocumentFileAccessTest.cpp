@@ -256,3 +256,48 @@ TEST(DocumentDesktopProxy, ArchiveStreamsAreReadOnDemand)
     EXPECT_FALSE(proxy.IsExist("C"));
     EXPECT_EQ(proxy.LoadedStreamCount(), 1);
 }
+
+TEST(DocumentDesktopStrategy, ReadingThroughAReaderWritesOnlyAfterTheFirstChange)
+{
+    const QByteArray original = MakeArchive({{"Main.vxk", "<project/>"}, {"RUV/A.vbx", "page a"}});
+    QByteArray bytes = original;
+    TVantDocumentDesktopProxy proxy;
+    proxy.AttachArchive(bytes);
+    ASSERT_NE(proxy.ArchiveReader(), nullptr);
+    {
+        // Read-only: reads go through the reader, changes are refused.
+        TVantDocumentDesktopStrategy zip;
+        zip.ReadThrough(bytes, omRead, *proxy.ArchiveReader());
+        EXPECT_TRUE(zip.IsOpen());
+        EXPECT_EQ(zip.GetResource("Main.vxk"), "<project/>");
+        EXPECT_EQ(zip.GetFileNames(), QStringList({"Main.vxk", "RUV/A.vbx"}));
+        EXPECT_THROW(zip.AddResource("X", "x"), TVantException);
+        zip.AfterSave();
+        EXPECT_FALSE(zip.IsOpen());
+    }
+    {
+        // Read-write and unchanged: nothing is written back.
+        TVantDocumentDesktopStrategy zip;
+        zip.ReadThrough(bytes, omReadWrite, *proxy.ArchiveReader());
+        EXPECT_TRUE(zip.IsExist("RUV/A.vbx"));
+        EXPECT_THROW(zip.BeforeSave(bytes, omRead), TVantException); // still open
+        zip.AfterSave();
+        EXPECT_EQ(bytes, original);
+    }
+    {
+        // Read-write and changed: the own copy is read and written from the first change
+        // on, and replaces the bytes; the reader keeps reading the bytes it attached.
+        TVantDocumentDesktopStrategy zip;
+        zip.ReadThrough(bytes, omReadWrite, *proxy.ArchiveReader());
+        EXPECT_TRUE(zip.IsExist("RUV/A.vbx"));
+        zip.RemoveResource("RUV/A.vbx");
+        zip.AddResource("Main.vxk", "<project v=\"2\"/>");
+        EXPECT_FALSE(zip.IsExist("RUV/A.vbx"));
+        EXPECT_EQ(zip.GetResource("Main.vxk"), "<project v=\"2\"/>");
+        zip.AfterSave();
+        EXPECT_EQ(ReadEntry(bytes, "Main.vxk"), "<project v=\"2\"/>");
+        EXPECT_FALSE(RawEntries(bytes).contains("RUV/A.vbx"));
+    }
+    EXPECT_EQ(proxy.ArchiveReader()->GetResource("RUV/A.vbx"), "page a");
+    EXPECT_EQ(ReadEntry(original, "RUV/A.vbx"), "page a");
+}

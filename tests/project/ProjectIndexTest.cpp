@@ -401,6 +401,9 @@ TEST(ProjectIndex, ThumbnailsAreDecodedWhenFirstUsed)
     const QString thumbs = TVantProjectIndex::GetThumbPath() + QLatin1Char('/');
     entries.insert(thumbs + IdA + QStringLiteral(".png"), png);
     entries.insert(thumbs + IdB + QStringLiteral(".png"), QByteArray("no picture"));
+    // A thumb code that is no valid code is replaced by a new one.
+    ASSERT_TRUE(entries.value(QStringLiteral("Main.vxk")).contains(R"(thumbCode="BbBbBbBbBb")"));
+    entries[QStringLiteral("Main.vxk")].replace(R"(thumbCode="BbBbBbBbBb")", R"(thumbCode="Bb Bb")");
     TIndexHarness h;
     h.Open(entries);
 
@@ -422,4 +425,8 @@ TEST(ProjectIndex, ThumbnailsAreDecodedWhenFirstUsed)
     EXPECT_TRUE(child->GetThumb().isNull());
     EXPECT_TRUE(child->GetIsNeedMakeThumb());
     EXPECT_TRUE(other->GetThumb().isNull());
+    const QString newCode = child->GetThumbCode();
+    EXPECT_EQ(newCode.size(), 10);
+    EXPECT_TRUE(ProjectXml::IsValidItemID(newCode));
+    EXPECT_EQ(child->GetThumbCode(), newCode);
 }

@@ -15,11 +15,6 @@ constexpr TAlphaColor ProgressWireframeIndicator = 0xFF41C7DB;
 constexpr TAlphaColor ProgressTrackWhite = 0xFFFFFFFF;
 constexpr float ProgressBarDefault = 30;
 
-QRectF BarRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 } // namespace
 
 // =======================================================================================
@@ -87,18 +82,17 @@ void TVantScrollBar::DrawFace(QPainter& ACanvas)
     // The two caps at their size, the middle stretched between them.
     if (FVertical) {
         const qreal top = A.top() + o;
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(0, 0, w, 5), BarRect(A.left(), top, A.right(), top + 5), 1, true);
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(0, 5, w, h - 5), BarRect(A.left(), top + 4, A.right(), top + t - 4), 1,
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(0, 0, w, 5), Ltrb(A.left(), top, A.right(), top + 5), 1, true);
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(0, 5, w, h - 5), Ltrb(A.left(), top + 4, A.right(), top + t - 4), 1, true);
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(0, h - 5, w, h), Ltrb(A.left(), top + t - 5, A.right(), top + t + 2), 1,
                    true);
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(0, h - 5, w, h), BarRect(A.left(), top + t - 5, A.right(), top + t + 2),
-                   1, true);
     } else {
         const qreal left = A.left() + o;
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(0, 0, 5, h), BarRect(left, A.top(), left + 5, A.bottom()), 1, true);
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(5, 0, w - 5, h), BarRect(left + 4, A.top(), left + t - 4, A.bottom()),
-                   1, true);
-        DrawBitmap(ACanvas, FScrollBmp, BarRect(w - 5, 0, w, h),
-                   BarRect(left + t - 5, A.top(), left + t + 2, A.bottom()), 1, true);
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(0, 0, 5, h), Ltrb(left, A.top(), left + 5, A.bottom()), 1, true);
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(5, 0, w - 5, h), Ltrb(left + 4, A.top(), left + t - 4, A.bottom()), 1,
+                   true);
+        DrawBitmap(ACanvas, FScrollBmp, Ltrb(w - 5, 0, w, h), Ltrb(left + t - 5, A.top(), left + t + 2, A.bottom()), 1,
+                   true);
     }
 }
 
@@ -215,7 +209,7 @@ void TVantProgressBar::DrawFace(QPainter& ACanvas)
     if (FStyle == MfBar) {
         // The filled part ends at the area's right edge scaled by the progress.
         if (FProgress.FValue > 0)
-            ACanvas.fillRect(BarRect(A.left(), A.top(), A.right() * FProgress.FValue / 100, A.bottom()),
+            ACanvas.fillRect(Ltrb(A.left(), A.top(), A.right() * FProgress.FValue / 100, A.bottom()),
                              QColor::fromRgba(FIndicatorColor));
     } else {
         DrawStripes(ACanvas, A);

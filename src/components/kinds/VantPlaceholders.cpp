@@ -26,11 +26,6 @@ void DrawGroupBoxLine(QPainter& ACanvas, const QImage& ABitmap, const QRectF& AR
     DrawLineWithBitmap(&ACanvas, ABitmap, ARect, GroupBoxLineEnd, length - GroupBoxLineEnd, AIsVertical, 1, false);
 }
 
-bool IsPlaceholderSketchLook()
-{
-    return ComModelManager()->ComponentSkinType() == McSketch;
-}
-
 } // namespace
 
 // =======================================================================================
@@ -88,7 +83,7 @@ TVantGroupBox::TFrameLayout TVantGroupBox::FrameLayout(qreal ACaptionWidth, qrea
         layout.TopRight = QRectF(tw + GroupBoxTopLeftWidth + 2 * GroupBoxCaptionGap, layout.Half, rightWidth, hl);
     const qreal captionLeft = GroupBoxTopLeftWidth + GroupBoxCaptionGap;
     const qreal captionRight = tw + GroupBoxTopLeftWidth > W ? W : tw + captionLeft;
-    layout.Caption = QRectF(QPointF(captionLeft, 0), QPointF(captionRight, std::min(H, std::ceil(ATextHeight))));
+    layout.Caption = Ltrb(captionLeft, 0, captionRight, std::min(H, std::ceil(ATextHeight)));
     return layout;
 }
 
@@ -115,7 +110,7 @@ void TVantGroupBox::DrawFace(QPainter& ACanvas)
     const TFrameLayout layout = FrameLayout(std::ceil(text.width()), text.height());
     const qreal half = layout.Half;
 
-    ACanvas.fillRect(QRectF(QPointF(0, half), QPointF(W, H)), QColor::fromRgba(Color()));
+    ACanvas.fillRect(Ltrb(0, half, W, H), QColor::fromRgba(Color()));
     DrawGroupBoxLine(ACanvas, FVLineBmp, QRectF(0, half, vl, H - half), true);
     DrawGroupBoxLine(ACanvas, FHLineBmp, QRectF(0, H - hl, W, hl), false);
     DrawGroupBoxLine(ACanvas, FVLineBmp, QRectF(W - vl, half, vl, H - half), true);
@@ -136,7 +131,7 @@ void TVantColorPicker::DoInitialize()
     SetSizeModes(TComSizeModes{SmHori, SmVert});
     SetSize(QSizeF(24, 24));
     FPickerBmp = GetKindLookPicture(FModel, 0);
-    const bool sketch = IsPlaceholderSketchLook();
+    const bool sketch = IsSketchLook();
     FSwatchInset = sketch ? 3 : 2;
     FSwatchCut = sketch ? 4 : 6;
 }
@@ -220,7 +215,7 @@ void TVantVideoPlayer::DoInitialize()
 QRectF TVantVideoPlayer::ScreenRect() const
 {
     const qreal barHeight = FBmp.IsNull() ? 0 : FBmp.Bitmap.height() - FBmp.Scale9.bottom();
-    return QRectF(QPointF(2, FBmp.Scale9.top()), QPointF(Width() - 2, Height() - barHeight));
+    return Ltrb(2, FBmp.Scale9.top(), Width() - 2, Height() - barHeight);
 }
 
 void TVantVideoPlayer::DrawFace(QPainter& ACanvas)

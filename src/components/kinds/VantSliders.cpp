@@ -17,11 +17,6 @@ constexpr TAlphaColor SliderWireframeColor = 0xFF41C7DB;
 constexpr TAlphaColor SliderWireframeOpenedColor = 0xFF33B5E5;
 constexpr float SliderDefaultProgress = 30;
 
-bool IsSketchLook()
-{
-    return ComModelManager()->ComponentSkinType() == McSketch;
-}
-
 QImage KindLookBitmap(const TVantComModel* AModel, int AIndex)
 {
     return GetKindLookPicture(AModel, AIndex).Bitmap;
@@ -81,7 +76,7 @@ QRectF TVantSlider::KnobRect() const
 {
     const qreal x = KnobCentre();
     const qreal r = KnobRadius();
-    return QRectF(QPointF(std::trunc(x - r), 0), QPointF(std::trunc(x + r), Height()));
+    return Ltrb(std::trunc(x - r), 0, std::trunc(x + r), Height());
 }
 
 bool TVantSlider::DrawsLeftLine() const
@@ -102,11 +97,11 @@ void TVantSlider::DrawFace(QPainter& ACanvas)
     const qreal mid = Height() / 2;
     if (DrawsLeftLine() && !FFilterLeftBmp.isNull()) {
         const qreal h = FFilterLeftBmp.height();
-        DrawKindPicture(ACanvas, FFilterLeftBmp, QRectF(QPointF(0, mid - h / 2), QPointF(x, mid + h / 2)));
+        DrawKindPicture(ACanvas, FFilterLeftBmp, Ltrb(0, mid - h / 2, x, mid + h / 2));
     }
     if (DrawsRightLine() && !FOriBmpRight.isNull()) {
         const qreal h = FOriBmpRight.height();
-        DrawKindPicture(ACanvas, FOriBmpRight, QRectF(QPointF(x, mid - h / 2), QPointF(track, mid + h / 2)));
+        DrawKindPicture(ACanvas, FOriBmpRight, Ltrb(x, mid - h / 2, track, mid + h / 2));
     }
     if (!FFilterPointBmp.isNull())
         DrawKindPicture(ACanvas, FFilterPointBmp, KnobRect());
@@ -188,7 +183,7 @@ QRectF TVantSplitter::GetThumbDrawingArea() const
     const QPointF c = local.center();
     const int hw = FSplitterThumb.width() / 2;
     const int hh = FSplitterThumb.height() / 2;
-    return QRectF(QPointF(c.x() - hw, c.y() - hh), QPointF(c.x() + hw, c.y() + hh));
+    return Ltrb(c.x() - hw, c.y() - hh, c.x() + hw, c.y() + hh);
 }
 
 void TVantSplitter::DrawFace(QPainter& ACanvas)
@@ -257,8 +252,7 @@ void TVantVRule::DrawFace(QPainter& ACanvas)
     const qreal ph = FDrawingBmp.height();
     const qreal H = Height();
     const qreal x0 = (Width() - pw) / 2;
-    auto rect = [](qreal l, qreal t, qreal r, qreal b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
-    DrawBitmap(ACanvas, FDrawingBmp, rect(0, 0, pw, 8), rect(x0, 0, x0 + pw, 8), 1, false);
-    DrawBitmap(ACanvas, FDrawingBmp, rect(0, 9, pw, ph - 5), rect(x0, 7, x0 + pw, H - 5), 1, false);
-    DrawBitmap(ACanvas, FDrawingBmp, rect(0, 55, pw, ph), rect(x0, H - 6, x0 + pw, H), 1, false);
+    DrawBitmap(ACanvas, FDrawingBmp, Ltrb(0, 0, pw, 8), Ltrb(x0, 0, x0 + pw, 8), 1, false);
+    DrawBitmap(ACanvas, FDrawingBmp, Ltrb(0, 9, pw, ph - 5), Ltrb(x0, 7, x0 + pw, H - 5), 1, false);
+    DrawBitmap(ACanvas, FDrawingBmp, Ltrb(0, 55, pw, ph), Ltrb(x0, H - 6, x0 + pw, H), 1, false);
 }

@@ -16,11 +16,6 @@ constexpr qreal CurlyNoteGap = 18;
 constexpr TAlphaColor CurlyColor = 0xFF444444;
 const char* const CurlyDirectionElement = "direction";
 
-QRectF NoteRectOf(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
-{
-    return QRectF(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-}
-
 } // namespace
 
 // =======================================================================================
@@ -132,15 +127,15 @@ QRectF TVantHCurly::BraceRect() const
     const qreal W = Width();
     const qreal H = Height();
     if (FDir == DrBottom)
-        return NoteRectOf(0, std::max<qreal>(H - CurlyBand, 0), W, H);
-    return NoteRectOf(0, 0, W, std::min(LocalRect().bottom(), CurlyBand));
+        return Ltrb(0, std::max<qreal>(H - CurlyBand, 0), W, H);
+    return Ltrb(0, 0, W, std::min(LocalRect().bottom(), CurlyBand));
 }
 
 QRectF TVantHCurly::NoteRect() const
 {
     if (FDir == DrBottom)
-        return NoteRectOf(0, 0, Width(), Height() - CurlyNoteGap);
-    return NoteRectOf(0, CurlyNoteGap, Width(), Height());
+        return Ltrb(0, 0, Width(), Height() - CurlyNoteGap);
+    return Ltrb(0, CurlyNoteGap, Width(), Height());
 }
 
 void TVantHCurly::PropertyToXML(pugi::xml_node ANode)
@@ -178,15 +173,15 @@ QRectF TVantVCurly::BraceRect() const
     const qreal W = Width();
     const qreal H = Height();
     if (FDir == DrRight)
-        return NoteRectOf(std::max<qreal>(W - CurlyBand, 0), 0, W, H);
-    return NoteRectOf(0, 0, std::min<qreal>(W, CurlyBand), H);
+        return Ltrb(std::max<qreal>(W - CurlyBand, 0), 0, W, H);
+    return Ltrb(0, 0, std::min<qreal>(W, CurlyBand), H);
 }
 
 QRectF TVantVCurly::NoteRect() const
 {
     if (FDir == DrRight)
-        return NoteRectOf(0, 0, Width() - CurlyNoteGap, Height());
-    return NoteRectOf(CurlyNoteGap, 0, Width(), Height());
+        return Ltrb(0, 0, Width() - CurlyNoteGap, Height());
+    return Ltrb(CurlyNoteGap, 0, Width(), Height());
 }
 
 void TVantVCurly::PropertyToXML(pugi::xml_node ANode)
@@ -274,8 +269,8 @@ void TVantStickyNote::DrawFace(QPainter& ACanvas)
     const QRectF L = LocalRect();
     ACanvas.save();
     PrepareCanvasFont(&ACanvas);
-    DrawKindText(ACanvas, QRectF(QPointF(12, b + 10), QPointF(L.right() - 12, L.bottom() - 6)), FText, true, 1,
-                 FTextHAlign, VaTop, LineSpacingValue());
+    DrawKindText(ACanvas, Ltrb(12, b + 10, L.right() - 12, L.bottom() - 6), FText, true, 1, FTextHAlign, VaTop,
+                 LineSpacingValue());
     ACanvas.restore();
 }
 

@@ -26,26 +26,25 @@ QPainterPath TipOutline(std::initializer_list<QPointF> APoints)
 // picture's, o the overlap with the body.
 QRectF TipTarget(TAroundDirection ADirection, qreal W, qreal H, qreal tw, qreal th, qreal o)
 {
-    const auto ltrb = [](qreal l, qreal t, qreal r, qreal b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
     switch (ADirection) {
     case AdLeftTop:
-        return ltrb(15, 0, 15 + tw, th + o);
+        return Ltrb(15, 0, 15 + tw, th + o);
     case AdTop:
-        return ltrb(W / 2 - tw / 2, 0, W / 2 + tw / 2, th + 1);
+        return Ltrb(W / 2 - tw / 2, 0, W / 2 + tw / 2, th + 1);
     case AdRightTop:
-        return ltrb(W - 15 - tw, 0, W - 15, th + o);
+        return Ltrb(W - 15 - tw, 0, W - 15, th + o);
     case AdRight:
-        return ltrb(W - tw - 1, H / 2 - th / 2, W, H / 2 + th / 2);
+        return Ltrb(W - tw - 1, H / 2 - th / 2, W, H / 2 + th / 2);
     case AdRightBottom:
-        return ltrb(W - tw - 15, H - th - o, W - 15, H);
+        return Ltrb(W - tw - 15, H - th - o, W - 15, H);
     case AdBottom:
-        return ltrb(W / 2 - tw / 2, H - th - 1, W / 2 + tw / 2, H);
+        return Ltrb(W / 2 - tw / 2, H - th - 1, W / 2 + tw / 2, H);
     case AdLeftBottom:
-        return ltrb(15, H - th - o, 15 + tw, H);
+        return Ltrb(15, H - th - o, 15 + tw, H);
     case AdLeft:
         break;
     }
-    return ltrb(0, H / 2 - th / 2, tw + 1, H / 2 + th / 2);
+    return Ltrb(0, H / 2 - th / 2, tw + 1, H / 2 + th / 2);
 }
 
 } // namespace

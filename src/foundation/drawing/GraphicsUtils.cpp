@@ -21,11 +21,6 @@ int TruncInt(qreal v)
     return static_cast<int>(std::trunc(v));
 }
 
-QRectF Ltrb(qreal left, qreal top, qreal right, qreal bottom)
-{
-    return QRectF(left, top, right - left, bottom - top);
-}
-
 // A transparent picture of the given pixel size and bitmap scale.
 QImage NewBitmap(int width, int height, qreal scale = 1.0)
 {
@@ -55,6 +50,11 @@ QImage CopyPixels(const QImage& image, const QRect& rect, qreal scale)
 }
 
 } // namespace
+
+QRectF Ltrb(qreal left, qreal top, qreal right, qreal bottom)
+{
+    return QRectF(left, top, right - left, bottom - top);
+}
 
 // ---- TWidgetPaintable ----
 

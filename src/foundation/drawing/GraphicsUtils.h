@@ -90,6 +90,9 @@ void DrawBitmap(QPainter& canvas, const QImage& bitmap, const QRectF& src, const
 
 // ---- nine-slice and three-slice drawing ----
 
+// The rectangle from its four edges (left, top, right, bottom).
+QRectF Ltrb(qreal left, qreal top, qreal right, qreal bottom);
+
 // The centre area of a frame picture mapped, unscaled, into the destination.
 QRectF GetFillRectWithScale9(const QRectF& sliceRect, const QRectF& dstRect, const QSizeF& bitmapSize);
 
