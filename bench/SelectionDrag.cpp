@@ -1,8 +1,9 @@
 // Dragging a selection of 100 components on a page of 500 with the selection frame: one
-// drag step (snapping on, the frame's repaint drawn) and one release (the components
-// moved, the undo record made, the listeners told), each against the floor of painting
-// the whole scene once into 1920 x 1080. Reported: each figure, the floor and their
-// ratio (target: a drag step within one scene paint).
+// drag step (snapping to the 400 other components on, the frame's and the alignment
+// lines' repaint drawn), the snap candidates of one step alone, and one release (the
+// components moved, the undo record made, the listeners told), each against the floor
+// of painting the whole scene once into 1920 x 1080. Reported: each figure, the floor
+// and their ratio (target: a drag step within one scene paint).
 #include "BenchMain.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
+#include "editor/SnapAlignLine.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantSelectFrame.h"
@@ -87,14 +89,30 @@ struct TDragProject {
         painter.end();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    // The part of the scene a frame move leaves dirty: where the frame was and is.
-    void PaintFrameArea(QImage& AImage, const QRectF& AOld)
+    // Where the alignment lines are shown.
+    QList<QRectF> LineRects() const
     {
-        const QRectF dirty = AOld.united(Frame->GetAbsoluteRect());
+        QList<QRectF> rects;
+        for (TSnapAlignLine* line :
+             {Worker->LeftSnapAlignLine(), Worker->RightSnapAlignLine(), Worker->CenterSnapAlignLine(),
+              Worker->TopSnapAlignLine(), Worker->BottomSnapAlignLine(), Worker->MiddleAlignLine()}) {
+            if (line->Visible())
+                rects << line->GetAbsoluteRect();
+        }
+        return rects;
+    }
+    // The part of the scene a frame move leaves dirty: where the frame was and is, and
+    // the alignment lines before and after (each strip apart).
+    void PaintFrameArea(QImage& AImage, const QRectF& AOld, const QList<QRectF>& AOldLines)
+    {
+        QList<QRectF> dirty = AOldLines + LineRects();
+        dirty << AOld.united(Frame->GetAbsoluteRect());
         QPainter painter(&AImage);
-        painter.setClipRect(dirty);
-        painter.fillRect(dirty, Qt::white);
-        Area.Scene()->render(&painter, dirty, dirty);
+        for (const QRectF& rect : std::as_const(dirty)) {
+            painter.setClipRect(rect);
+            painter.fillRect(rect, Qt::white);
+            Area.Scene()->render(&painter, rect, rect);
+        }
     }
 
     TVantDocument Document;
@@ -120,9 +138,10 @@ void BM_DragStep(benchmark::State& state)
         // is the pressed point plus the way still to go.
         const float wanted = startX + ((i++ % 2 == 0) ? 30.0f : 0.0f);
         const QRectF old = project.Frame->GetAbsoluteRect();
+        const QList<QRectF> oldLines = project.LineRects();
         const auto t0 = std::chrono::steady_clock::now();
         project.Frame->MouseMove(DragLeft, 40 + wanted - project.Frame->X(), 10);
-        project.PaintFrameArea(image, old);
+        project.PaintFrameArea(image, old, oldLines);
         const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         stepSeconds += step;
         state.SetIterationTime(step);
@@ -137,6 +156,34 @@ void BM_DragStep(benchmark::State& state)
     state.counters["selected"] = DragSelectedCount;
 }
 BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The candidates of one moving rectangle against the 400 unselected components.
+void BM_SnapCandidates(benchmark::State& state)
+{
+    TDragProject project;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double snapSeconds = 0;
+    double paintSeconds = 0;
+    qsizetype candidates = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QRectF rect(3 + (i++ % 40), 2, 1885, 188);
+        const auto t0 = std::chrono::steady_clock::now();
+        project.Worker->CalcMovingSnapAligns(rect);
+        const double snap = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        candidates += project.Worker->SnapAlignList().size();
+        snapSeconds += snap;
+        state.SetIterationTime(snap);
+        state.PauseTiming();
+        paintSeconds += project.PaintSceneSeconds(image);
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["scene_paint_floor_ms"] = paintSeconds / n * 1000;
+    state.counters["ratio_to_floor"] = paintSeconds > 0 ? snapSeconds / paintSeconds : 0;
+    state.counters["candidates"] = n > 0 ? double(candidates) / n : 0;
+}
+BENCHMARK(BM_SnapCandidates)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Release(benchmark::State& state)
 {

@@ -11,6 +11,8 @@ PACKAGES=(
   python3 openssl clang-format
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-comic-neue fontconfig
+  shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  xvfb openbox xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -1887,6 +1887,131 @@ def placeholder_pictures(look):
         c.items.append(f'<circle cx="7" cy="11.3" r="0.9" fill="{mark}"/>')
 
     picture(base + 'helpButton', 14, 15, look, help_button)
+# ---------------------------------------------------------------------------
+# Tab bars.
+#   tab.png, tab_fill.png, tab_selected.png   40 x 18, centre (10, 5, 30, 13): a folder tab
+#       with a straight left side and a rounded top-left corner; its right side leans out
+#       and ends in a small foot on the panel. Both ends lie within the 10 pixels by which
+#       neighbouring tabs overlap, and the right side keeps clear of the next tab's
+#       caption, which starts 6 pixels into that tab. The normal tab is light grey inside;
+#       the fill is the inside alone, in one colour (the kind recolours it); the selected
+#       outline is open at the bottom, towards the panel. Drawn in the panel frame's
+#       colour ("Canvas.png").
+#   tab_up*.png   the same, flipped top to bottom, for tabs below the panel.
+#   vtab*.png     40 x 25, for the fixed slices (5, 3, 38, 22) and (5, 3, 35, 22): a tab on
+#       the left with its corners rounded within 5 pixels on the left, open on the right
+#       (the panel's edge closes it); vtab_right*.png the mirror image; vtab_fill.png the
+#       light inside of a tab that is not selected, stretched whole over the tab.
+# ---------------------------------------------------------------------------
+def tab_outline(sk, closed):
+    """The tab's outline: left side up, over the top, down the right side to its foot."""
+    o = 0.5 if sk else 0.0  # the pencil is wider: keep it off the edges
+    d = (f'M{0.5 + o:.2f},18 L{0.5 + o:.2f},{4.5 + o:.2f} Q{0.5 + o:.2f},{0.5 + o:.2f} {4.5 + o:.2f},{0.5 + o:.2f} '
+         f'L26.5,{0.5 + o:.2f} Q{30 - o:.2f},{0.5 + o:.2f} {30.8 - o:.2f},{3.5 + o:.2f} L{32.4 - o:.2f},10 '
+         f'Q{33.6 - o:.2f},{17.2 - o:.2f} {38.5 - o:.2f},{17.5 - o:.2f}')
+    if closed:
+        d += f' L{38.5 - o:.2f},18 Z'
+    return d
+
+
+def tab_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def flipped(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(1,0,0,-1,0,18)">'] + c.items + ['</g>']
+        return go
+
+    def outline(c):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.12, -0.1) if p == 0 else (-0.15, 0.12)
+                c.items.append(f'<path d="{tab_outline(True, False)}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            c.items.append(f'<path d="{tab_outline(False, False)}" {c.stroke_attrs(FRAME, 1)}/>')
+
+    def inside(color):
+        def draw(c):
+            c.items.append(f'<path d="{tab_outline(sk, True)}" fill="{c.col(color)}" stroke="none"/>')
+        return draw
+
+    def normal(c):
+        inside('fill2' if not sk else 'fill')(c)
+        outline(c)
+
+    for suffix, draw in (('', normal), ('_fill', inside(FRAME)), ('_selected', outline)):
+        picture(base + 'tab' + suffix, 40, 18, look, draw)
+        picture(base + 'tab_up' + suffix, 40, 18, look, flipped(draw))
+
+    def vtab(c):
+        # Open on the right: the panel's edge is the tab's fourth side.
+        if sk:
+            d = 'M40,1.2 L4.8,1.2 Q1.3,1.2 1.3,4.6 L1.3,20.4 Q1.3,23.8 4.8,23.8 L40,23.8'
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs("ink", 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs('ink', 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="M40,0.5 L3.5,0.5 Q0.5,0.5 0.5,3.5 L0.5,21.5 Q0.5,24.5 3.5,24.5 L40,24.5" {attrs}/>')
+
+    def mirrored(draw):
+        def go(c):
+            draw(c)
+            c.items = ['<g transform="matrix(-1,0,0,1,40,0)">'] + c.items + ['</g>']
+        return go
+
+    def vtab_fill(c):
+        c.items.append(f'<rect x="0.5" y="0.5" width="39" height="24" rx="2.5" ry="2.5" '
+                       f'fill="{c.col("fill2" if not sk else "fill")}" stroke="none"/>')
+
+    picture(base + 'vtab', 40, 25, look, vtab)
+    picture(base + 'vtab_selected', 40, 25, look, vtab)
+    picture(base + 'vtab_right', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_right_selected', 40, 25, look, mirrored(vtab))
+    picture(base + 'vtab_fill', 40, 25, look, vtab_fill)
+
+
+# ---------------------------------------------------------------------------
+# Button bar, in one colour (the kind recolours it to its border colour).
+#   buttonBarLeftUp.png, buttonBarMiddleUp.png, buttonBarRightUp.png   30 x 24, centre
+#       (8, 6, 22, 18): the first, middle and last segment. The outer corners are round
+#       within the corner pieces; the left segment is closed on the right too, so that a
+#       bar of one caption, which shows the left segment alone, is closed. The middle and
+#       right segments leave their left side to the separator.
+#   buttonBarSeparatorUp.png   2 x 24: the line between two segments, in its left column,
+#       where the left segment's own right side lies.
+# ---------------------------------------------------------------------------
+def button_bar_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    r = 4 if sk else 3
+    # the lines' positions: pencil strokes keep off the picture's edges
+    t, b = (1.2, 22.8) if sk else (0.5, 23.5)
+    lx, rx = (1.2, 28.8) if sk else (0.5, 29.5)
+
+    def stroke(c, d):
+        if sk:
+            for p in range(2):
+                dx, dy = (0.1, -0.12) if p == 0 else (-0.12, 0.1)
+                c.items.append(f'<path d="{d}" transform="translate({dx:.2f},{dy:.2f})" '
+                               f'{c.stroke_attrs(FRAME, 1.3 if p == 0 else 0.7, 0.95 if p == 0 else 0.5)}/>')
+        else:
+            attrs = c.stroke_attrs(FRAME, 1).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+            c.items.append(f'<path d="{d}" {attrs}/>')
+
+    left = (f'M30,{t} L{lx + r},{t} Q{lx},{t} {lx},{t + r} L{lx},{b - r} Q{lx},{b} {lx + r},{b} L30,{b} '
+            f'M{rx},{t} L{rx},{b}')
+    middle = f'M0,{t} L30,{t} M0,{b} L30,{b}'
+    right = f'M0,{t} L{rx - r},{t} Q{rx},{t} {rx},{t + r} L{rx},{b - r} Q{rx},{b} {rx - r},{b} L0,{b}'
+    picture(base + 'buttonBarLeftUp', 30, 24, look, lambda c: stroke(c, left))
+    picture(base + 'buttonBarMiddleUp', 30, 24, look, lambda c: stroke(c, middle))
+    picture(base + 'buttonBarRightUp', 30, 24, look, lambda c: stroke(c, right))
+    sx = 0.7 if sk else 0.5
+    picture(base + 'buttonBarSeparatorUp', 2, 24, look, lambda c: stroke(c, f'M{sx},0 L{sx},24'))
 
 
 # ---------------------------------------------------------------------------
@@ -2083,6 +2208,91 @@ def picture_kind_pictures(look):
     picture(base + 'icon', 48, 48, look, icon_placeholder)
 
 
+# ---------------------------------------------------------------------------
+# Combo box, input boxes and icon kinds. The pictures the kinds recolour are drawn in
+# one colour (ink) whose alpha carries the shape: "DownTriangle" (9 x 5), "Search"
+# (16 x 16), the icon button's outlines "Circle", "rectangleUp" and "roundRectangle"
+# (48 x 48, stretched over the button, so their strokes are thick), its stand-by icon
+# "gt" (48 x 48) and the icon label's frame and stand-by icon "Empty" (64 x 64). The
+# stepper's arrows "numeric" (9 x 14) and the calendar "Calendar_" (64 x 64) are drawn
+# whole in their own colours.
+# ---------------------------------------------------------------------------
+def input_kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def triangle(c):
+        c.items.append('<polygon points="0.5,0.5 8.5,0.5 4.5,4.6" fill="#000000"'
+                       + (' stroke="#000000" stroke-width="0.6" stroke-linejoin="round"' if sk else '') + '/>')
+
+    def magnifier(c):
+        w = 2.0 if sk else 1.8
+        if sk:
+            c.ellipse(6.6, 6.6, 4.6, 4.6, color=FRAME, width=w)
+            c.pencil([(10.1, 10.1, 14.6, 14.6)], FRAME, 2.4)
+        else:
+            c.items.append(f'<circle cx="6.5" cy="6.5" r="4.6" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
+            c.items.append(f'<path d="M10,10 L14.5,14.5" stroke="{FRAME}" stroke-width="2.2" stroke-linecap="round"/>')
+
+    def arrows(c):
+        ink = '#555555' if sk else '#6a6a6a'
+        c.items.append(f'<polygon points="0.5,5.5 4.5,1 8.5,5.5" fill="{ink}"/>')
+        c.items.append(f'<polygon points="0.5,8.5 4.5,13 8.5,8.5" fill="{ink}"/>')
+
+    def calendar(c):
+        ink, band = ('#3a3a3a', '#9a9a9a') if sk else ('#5c5c5c', '#41c7db')
+        c.rect(6, 10, 52, 48, color=ink, fill='paper', r=4 if not sk else 0, width=2.2 if sk else 2)
+        c.items.append(f'<path d="M8,12 L56,12 L56,24 L8,24 Z" fill="{band}" fill-opacity="{0.55 if sk else 1}"/>')
+        for x in (20, 44):
+            c.items.append(f'<rect x="{x - 2}" y="4" width="4" height="12" rx="2" fill="{ink}"/>')
+        for row in range(3):
+            for col in range(4):
+                x, y = 13 + col * 11, 30 + row * 8.5
+                chosen = row == 1 and col == 2
+                c.items.append(f'<rect x="{x - 1:.1f}" y="{y - 1:.1f}" width="{8 if chosen else 6}" height="{7 if chosen else 5}" '
+                               f'rx="1" fill="{band if chosen else ink}" fill-opacity="{1 if chosen else 0.75}"/>')
+
+    def outline(kind):
+        def draw(c):
+            w = 3.2 if sk else 2
+            if kind == 'circle':
+                if sk:
+                    c.ellipse(24, 24, 21.5, 21.5, color=FRAME, width=w)
+                else:
+                    c.items.append(f'<circle cx="24" cy="24" r="23" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
+            elif sk:
+                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=12 if kind == 'round' else 0, width=w)
+            else:
+                r = 8 if kind == 'round' else 0
+                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="{r}" ry="{r}" fill="none" '
+                               f'stroke="{FRAME}" stroke-width="{w}"/>')
+        return draw
+
+    def chevron(c):
+        if sk:
+            c.pencil([(18, 10, 32, 24), (32, 24, 18, 38)], FRAME, 5)
+        else:
+            c.items.append(f'<path d="M18,10 L32,24 L18,38" fill="none" stroke="{FRAME}" stroke-width="5" '
+                           'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    def empty(c):
+        w = 2.6 if sk else 2
+        dash = '7 5' if sk else '6 4'
+        c.items.append(f'<rect x="3" y="3" width="58" height="58" rx="10" ry="10" fill="none" stroke="{FRAME}" '
+                       f'stroke-width="{w}" stroke-dasharray="{dash}" stroke-opacity="{0.85 if sk else 1}"/>')
+        c.items.append(f'<circle cx="32" cy="32" r="3.2" fill="{FRAME}" fill-opacity="0.6"/>')
+
+    picture(base + 'DownTriangle', 9, 5, look, triangle)
+    picture(base + 'Search', 16, 16, look, magnifier)
+    picture(base + 'numeric', 9, 14, look, arrows)
+    picture(base + 'Calendar_', 64, 64, look, calendar)
+    picture(base + 'Circle', 48, 48, look, outline('circle'))
+    picture(base + 'rectangleUp', 48, 48, look, outline('rect'))
+    picture(base + 'roundRectangle', 48, 48, look, outline('round'))
+    picture(base + 'gt', 48, 48, look, chevron)
+    picture(base + 'Empty', 64, 64, look, empty)
+
+
 def shape_selectors():
     """The inspector's shape choice: ellipse, rectangle, diamond, star, parallelogram, triangle."""
     look = WIRE
@@ -2109,6 +2319,73 @@ def shape_selectors():
         picture(base + name, 16, 16, look, fn)
 
 
+# ---------------------------------------------------------------------------
+# Hand cursors of the work area's panning: 32 x 32, hot spot (16, 16), white with a
+# dark outline (drawn as the shapes stroked wide and dark, then the same shapes white on
+# top, so the outline runs around their union). "cur_hand2" is the open hand,
+# "cur_hand3" the hand that holds the page.
+# ---------------------------------------------------------------------------
+def cursors():
+    base = 'Resource/images/'
+    ink, paper = '#1f1f1f', '#ffffff'
+
+    def hand(fingers, thumb):
+        lines = fingers + [thumb]
+        out = []
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{ink}" stroke-width="5.6" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{ink}" stroke="{ink}" '
+                   f'stroke-width="2.2"/>')
+        for (x1, y1, x2, y2) in lines:
+            out.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{paper}" stroke-width="3.4" '
+                       f'stroke-linecap="round"/>')
+        out.append(f'<rect x="9.8" y="14" width="14.4" height="12.5" rx="4.5" fill="{paper}"/>')
+        return ('<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="32" height="32" '
+                'viewBox="0 0 32 32">\n' + '\n'.join(out) + '\n</svg>\n')
+
+    open_hand = hand([(11.5, 17, 11.5, 7.5), (15.2, 17, 15.2, 5.5), (18.9, 17, 18.9, 6.5), (22.4, 18, 22.4, 9.5)],
+                     (10.5, 21, 6.5, 15.5))
+    holding = hand([(11.5, 17, 11.5, 12.5), (15.2, 17, 15.2, 11.5), (18.9, 17, 18.9, 12), (22.4, 18, 22.4, 13.5)],
+                   (10.5, 21, 8.5, 17.5))
+    write(base + 'cur_hand2.svg', open_hand)
+    write(base + 'cur_hand3.svg', holding)
+
+
+def shell_pictures():
+    """The main window's top bar: the logo and the file, undo and window buttons (40 x 40,
+    drawn light on the dark bar)."""
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#e8eaed'
+    line = f'fill="none" stroke="{ink}" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round"'
+
+    def paths(*ds):
+        return lambda c: c.items.extend(f'<path d="{d}" {line}/>' for d in ds)
+
+    def logo(c):
+        c.items.append('<rect x="2" y="2" width="36" height="36" rx="8" fill="#2f80ed"/>')
+        c.items.append('<path d="M11,12 L20,29 L29,12" fill="none" stroke="#ffffff" stroke-width="4" '
+                       'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    picture(base + 'shell_logo', 40, 40, look, logo)
+    picture(base + 'shell_new', 40, 40, look,
+            paths('M11,5.5 H23 L30,12.5 V34.5 H11 Z', 'M23,5.5 V12.5 H30', 'M20.5,18 V29', 'M15,23.5 H26'))
+    picture(base + 'shell_open', 40, 40, look,
+            paths('M5.5,11 H15 L18,14 H31 V18', 'M5.5,11 V31 H29.5 L34.5,18 H11 L5.5,31'))
+    picture(base + 'shell_save', 40, 40, look,
+            paths('M7.5,7.5 H27.5 L32.5,12.5 V32.5 H7.5 Z', 'M13,7.5 V15 H25 V7.5', 'M13,32.5 V23 H27 V32.5'))
+    picture(base + 'shell_undo', 40, 40, look,
+            paths('M13,10 L7,16 L13,22', 'M7.5,16 H24 A8.5,8.5 0 0 1 24,33 H15'))
+    picture(base + 'shell_redo', 40, 40, look,
+            paths('M27,10 L33,16 L27,22', 'M32.5,16 H16 A8.5,8.5 0 0 0 16,33 H25'))
+    picture(base + 'shell_fullscreen', 40, 40, look,
+            paths('M7,15 V7 H15', 'M25,7 H33 V15', 'M33,25 V33 H25', 'M15,33 H7 V25'))
+    picture(base + 'shell_fullscreen_exit', 40, 40, look,
+            paths('M7,15 H15 V7', 'M25,7 V15 H33', 'M33,25 H25 V33', 'M15,33 V25 H7'))
+    picture(base + 'shell_close', 40, 40, look, paths('M11,11 L29,29', 'M29,11 L11,29'))
+
+
 def main():
     ids = catalogue_ids()
     for look in (SKETCH, WIRE):
@@ -2117,17 +2394,22 @@ def main():
         kind_pictures(look)
         bubble_pictures(look)
         picture_kind_pictures(look)
+        input_kind_pictures(look)
         slider_pictures(look)
         bar_pictures(look)
         note_pictures(look)
         placeholder_pictures(look)
+        tab_pictures(look)
+        button_bar_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
     project_pictures()
     tree_pictures()
+    shell_pictures()
     selectors()
     shape_selectors()
+    cursors()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

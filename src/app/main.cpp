@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "app/Applications.h"
 #include "controls/ToolkitHooks.h"
 #include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
@@ -12,9 +12,5 @@ int main(int argc, char** argv)
     InstallToolkitHooks();
     InstallProjectServices();
     InstallInteractionPlayer();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vantplex"));
-    window.resize(1200, 700);
-    window.showMaximized();
-    return app.exec();
+    return ApplicationStart();
 }

@@ -21,6 +21,13 @@ public:
     // id and the z-order (-1 appends). An unknown id is logged as "<id> not found" and
     // raises "<id> not found.".
     virtual TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) = 0;
+    // Whether CreateComponent knows the kind; readers of outside input (pasted sheets)
+    // skip the kinds it does not know.
+    virtual bool HasKind(const QString& ATypeID) const
+    {
+        Q_UNUSED(ATypeID);
+        return true;
+    }
     // "Group" for "__group__", "Master" for "Master", "UnKown..." otherwise.
     virtual QString GetGroupDisplayName(const QString& ATypeID) const = 0;
     // Whether the component sits inside a popup container (or a composite combo box).

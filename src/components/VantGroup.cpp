@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "components/ComSheetText.h"
 #include "components/VantRootGroup.h"
 #include "components/PageWorkerServices.h"
 #include "foundation/core/Rounding.h"
@@ -817,8 +818,7 @@ void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantCompo
     if (AList)
         AList->clear();
     pugi::xml_document doc;
-    const QByteArray utf8 = AXMLStr.toUtf8();
-    const bool parsed = XmlLoadBounded(doc, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8);
+    const bool parsed = LoadComSheet(doc, AXMLStr);
     // A text that does not parse creates nothing, not the part read before the error.
     CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
                             AIsAddUndo);

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "foundation/core/SysLogger.h"
 
@@ -37,4 +38,38 @@ bool SetClipboardText(const QString& text)
         AppendSysLog(QStringLiteral("Writing the clipboard failed: %1").arg(QString::fromUtf8(e.what())));
     }
     return false;
+}
+
+bool SetClipboardTypedText(const QString& AMimeType, const QString& AText)
+{
+    try {
+        QClipboard* clipboard = Clipboard();
+        if (!clipboard)
+            return false;
+        auto* data = new QMimeData();
+        data->setData(AMimeType, AText.toUtf8());
+        data->setText(AText);
+        clipboard->setMimeData(data, QClipboard::Clipboard);
+        return true;
+    } catch (const std::exception& e) {
+        AppendSysLog(QStringLiteral("Writing the clipboard failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return false;
+}
+
+QString GetClipboardTypedText(const QString& AMimeType, qsizetype AMaxBytes)
+{
+    try {
+        QClipboard* clipboard = Clipboard();
+        const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!data || !data->hasFormat(AMimeType))
+            return QString();
+        const QByteArray bytes = data->data(AMimeType);
+        if (bytes.size() > AMaxBytes)
+            return QString();
+        return QString::fromUtf8(bytes);
+    } catch (const std::exception& e) {
+        AppendSysLog(QStringLiteral("Reading the clipboard failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return QString();
 }

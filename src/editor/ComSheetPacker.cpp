@@ -32,10 +32,10 @@ QString TComSheetPacker::Pack(const QString& ARootName, const TVantPageWorker* A
                 projectID = project->ProjectParam.ID;
         }
     }
-    // The attribute values are written as they stand: IDs and enumeration names hold no
-    // characters that need escaping.
+    // IDs come from files: a quote or an ampersand in one must not break the sheet (GUIDs
+    // and enumeration names come out unchanged).
     QString sheet = QStringLiteral("<%1 version=\"3.2\" platform=\"%2\" pageID=\"%3\" projectID=\"%4\">\r\n")
-                        .arg(ARootName, platform, pageID, projectID);
+                        .arg(ARootName, platform.toHtmlEscaped(), pageID.toHtmlEscaped(), projectID.toHtmlEscaped());
     for (TVantComponent* com : AComList)
         sheet += XmlNodeText(com->GetXmlNode());
     sheet += QStringLiteral("</") + KComSheetRootName + QLatin1Char('>');

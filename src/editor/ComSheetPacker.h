@@ -8,13 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include "components/ComSheetText.h"
+
 class TVantComponent;
 class TVantPageWorker;
-
-// The root element of a clipboard sheet (and the closing tag of every sheet).
-inline const QString KComSheetRootName = QStringLiteral("vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801");
-// The opening root element of a component library's sheet.
-inline const QString KComLibraryRootName = QStringLiteral("ComponentLib");
 
 class TComSheetPacker {
 public:

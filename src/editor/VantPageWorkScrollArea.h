@@ -1,35 +1,86 @@
 #pragma once
 // The scroll area that shows the page worker of the open project: a view with its own
-// scene. The view keeps the identity transform and no bars of its own, so scene
+// scene. The view keeps the identity transform and no scrolling of its own, so scene
 // coordinates are the page's absolute coordinates; the area itself is the scene's bottom
 // control (at the scene origin, as large as the view), and the page worker is its child.
-// Zoom is the page worker's scale, never the view's; scroll bars come with the work area.
+// Zoom is the page worker's scale, never the view's.
+//
+// Scrolling moves the page worker inside the area. Each axis is a model of double values
+// in page units (unzoomed): the value, the maximum and the viewport size; a 16-pixel
+// scroll bar over the area's edge shows it. A value change places the worker at
+// -(value x zoom), rounded half to even.
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <functional>
+#include <memory>
 
 #include "components/VantControl.h"
 
+class QScrollBar;
+class QWidget;
 class TVantPageWorker;
 class TVantPageWorkScrollArea;
 
-// The area's control on the scene: clips the page worker to the visible area.
+// The area's control on the scene: clips the page worker to the visible area, takes the
+// presses that land beside the page and outlines the area where components may lie.
 class TVantScrollAreaControl : public TVantControl {
     Q_OBJECT
 public:
     explicit TVantScrollAreaControl(TVantPageWorkScrollArea* AArea);
     TVantPageWorkScrollArea* Area() const { return FArea; }
 
+    void Paint(QPainter& ACanvas) override;
+    void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
+    void DblClick() override;
+
 private:
     TVantPageWorkScrollArea* FArea;
+};
+
+// One axis of the area's scrolling, in page units. The value stays within 0 and
+// Max - ViewportSize (as a scroll bar keeps it), so the order in which value and viewport
+// are written matters.
+class TVantScrollAxis {
+public:
+    TVantScrollAxis(Qt::Orientation AOrientation, QWidget* AParent);
+    TVantScrollAxis(const TVantScrollAxis&) = delete;
+    TVantScrollAxis& operator=(const TVantScrollAxis&) = delete;
+
+    double Value() const { return FValue; }
+    double Max() const { return FMax; }
+    double ViewportSize() const { return FViewportSize; }
+    bool Visible() const { return FVisible; }
+    // Raises OnChange when the kept value changes.
+    void SetValue(double AValue);
+    void SetMax(double AValue);
+    void SetViewportSize(double AValue);
+    void SetVisible(bool AValue);
+    // The bar that shows the axis (16 pixels thick).
+    QScrollBar* Bar() const { return FBar; }
+
+    std::function<void()> OnChange;
+
+private:
+    void Keep(double AValue);
+    void ShowOnBar();
+
+    QScrollBar* FBar;
+    double FValue = 0;
+    double FMax = 0;
+    double FViewportSize = 0;
+    bool FVisible = false;
 };
 
 class TVantPageWorkScrollArea : public QGraphicsView {
     Q_OBJECT
 public:
+    // The thickness of the bars, in screen pixels.
+    static constexpr int KBarSize = 16;
+
     explicit TVantPageWorkScrollArea(QWidget* AParent = nullptr);
     ~TVantPageWorkScrollArea() override;
 
@@ -37,26 +88,82 @@ public:
     // The control that page workers are created in.
     TVantScrollAreaControl* AreaControl() const { return FAreaControl; }
     TVantPageWorker* Worker() const { return FWorker; }
+    // Binds the worker and realigns the bars (offsets 0, 0).
     void SetWorker(TVantPageWorker* AValue);
 
-    // Without bars the client is the whole area.
+    TVantScrollAxis& HoriScrollBar() { return *FHori; }
+    TVantScrollAxis& VertScrollBar() { return *FVert; }
+    const TVantScrollAxis& HoriScrollBar() const { return *FHori; }
+    const TVantScrollAxis& VertScrollBar() const { return *FVert; }
+    // The square between the two bars, shown with the vertical bar.
+    QWidget* CornerSquare() const { return FCorner; }
+
+    // The area's size in screen pixels.
+    float AreaWidth() const;
+    float AreaHeight() const;
+    // The worker, zoomed, is wider (higher) than the area.
+    bool HasHoriScroll() const;
+    bool HasVertScroll() const;
+    // The area less the other axis' bar where that bar is needed.
     float ClientWidth() const;
     float ClientHeight() const;
     // (larger of area width and worker width, larger of area height and worker height),
     // the worker's sizes unzoomed.
     QSizeF ContentSize() const;
     QSizeF ContentClientSize() const { return ContentSize(); }
+    // The worker's zoom (its horizontal scale); 1 without a worker.
+    float WorkerScale() const;
 
-    // Raised after the area changed its size.
+    // Recomputes both bars for the worker's size and zoom; a negative offset writes the
+    // value before the viewport size, otherwise after it.
+    void ReAlign(float AOffsetX, float AOffsetY);
+    // For each shown bar: value := value - Dx (Dy).
+    void ScrollBy(float ADx, float ADy);
+    // For each shown bar: value := X (Y).
+    void ScrollTo(float AX, float AY);
+    // (horizontal value, vertical value); the setter sets both values.
+    QPointF PosValue() const;
+    void SetPosValue(const QPointF& AValue);
+
+    bool IsShowScrollBars() const { return FIsShowScrollBars; }
+    void SetIsShowScrollBars(bool AValue);
+    bool IsPreview() const { return FIsPreview; }
+    void SetIsPreview(bool AValue);
+    // The area in which components may be placed (area coordinates); outlined when not
+    // empty, outside preview.
+    QRectF ComAvailableArea() const { return FComAvailableArea; }
+    void SetComAvailableArea(const QRectF& AValue);
+
+    // Raised after a bar's value moved the worker.
+    std::function<void(TVantPageWorkScrollArea*)> OnScrollerChange;
+    // Raised after the area changed its size (the bars are not recomputed by it).
     std::function<void(TVantPageWorkScrollArea*)> OnScrollResize;
+    // Repaints of the rulers that follow the bars (none yet).
+    std::function<void()> OnRepaintRulers;
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+    // While the worker pans with the hand, its content takes every press, move and
+    // release (the scene would hand them to the items under the pointer).
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
     void FitSceneToView();
+    void LayoutBars();
+    void BarChanged(bool AHorizontal);
+    // Hands the event to the worker's content when it pans; false otherwise.
+    bool ForwardToPanningContent(QMouseEvent* AEvent);
 
     QGraphicsScene FScene;
     TVantScrollAreaControl* FAreaControl = nullptr;
     QPointer<TVantPageWorker> FWorker;
+    std::unique_ptr<TVantScrollAxis> FHori;
+    std::unique_ptr<TVantScrollAxis> FVert;
+    QWidget* FCorner = nullptr;
+    bool FIsShowScrollBars = true;
+    bool FIsPreview = false;
+    QRectF FComAvailableArea;
 };

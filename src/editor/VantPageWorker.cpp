@@ -9,6 +9,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
@@ -90,6 +91,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
         if (OnContentChanged)
             OnContentChanged(nullptr, CcUndo);
     };
+    SetCopyHelper(GetCopyHelper());
 
     FProjectParams = AProjectParams;
     SetViewAreaSize(AViewAreaSize);
@@ -107,6 +109,8 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FActiveGroup = FRootGroup;
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
+    CreateSnapAlignlines();
+    CreateOverlays();
 
     FWorkerStatus = WsNormal;
 }
@@ -128,6 +132,7 @@ TVantPageWorker::~TVantPageWorker()
     UnwatchPage(shown);
     UnwatchPage(remembered);
     RemoveLinkDragButtonbars();
+    FreeOverlays();
     // The root group's children still reach the worker while they go.
     delete FRootGroup;
     FRootGroup = nullptr;
@@ -225,7 +230,12 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
     if (OnBeforePageLoad)
         OnBeforePageLoad(this, APage);
+    TVantPage* left = FCurrentPage;
     Clear(ADelayFreeCom, ANeedSave);
+    // The page left stays loaded, compactly, until it is shown again.
+    if (left && left != APage && left->GetIsLoaded())
+        if (TVantBasePageDocument* leftDocument = left->GetPageDocument())
+            leftDocument->Compact();
 
     FWorkerStatus = WsLoadingPage;
     try {
@@ -330,6 +340,9 @@ void TVantPageWorker::UpdatePageDocument()
 
 void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 {
+    // Pastes count again from the next page shown.
+    GetCopyHelper()->ResetCounter();
+    StopAutoScroll();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;

@@ -17,7 +17,9 @@
 
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
+#include "editor/LinkSetMask.h"
 #include "editor/SizeMoveControl.h"
+#include "editor/SnapAlign.h"
 #include "foundation/core/CommonInterfaced.h"
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageItem.h"
@@ -28,6 +30,10 @@ class TVantShellFrame;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
+class QTimer;
+class TSnapAlignLine;
+class TVantTopLayer;
+class TVantEditGroupMaskLayer;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -51,12 +57,11 @@ using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelectio
 using TSkipToTargetPageEvent =
     std::function<void(QObject* Sender, const QString& AComID, const QString& ATargetPageID)>;
 
-// One snap candidate: the coordinate (page content units) on which the named edge of the
-// dragged rectangle is to lie.
-struct TSnapAlignRec {
-    int Value = 0;
-    TAlign Align = AlLeft;
-    bool IsShowLine = true;
+// The directions of auto-scrolling; one forward flag for both axes (towards larger
+// coordinates).
+struct TAutoScrollDirections {
+    TDirections Orientation;
+    bool IsForward = false;
 };
 
 class TVantPageWorker : public TSizeMoveControl, public IVantPageWorker, public ICommonNotification {
@@ -102,13 +107,19 @@ public:
     // 700 and the width is scaled by the same factor.
     void SetViewAreaSize(const QSizeF& AValue);
     QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
-    void SetScaleSize(const QSizeF& AValue) { SetScale(AValue.width(), AValue.height()); }
+    void SetScaleSize(const QSizeF& AValue)
+    {
+        SetScale(AValue.width(), AValue.height());
+        UpdateSnapAlignlineThickness();
+    }
 
     // ---- IVantPageWorker ----
     bool IsPreview() const override { return FIsPreview; }
     TPageWorkerStatus Status() const override { return FWorkerStatus; }
     QSizeF PageScale() const override { return FPageScale; }
     const TVantProjectParams& ProjectParams() const override { return FProjectParams; }
+    // The project's default page size as the open page fixed it.
+    void SetProjectDefaultPageSize(const QSize& AValue) { FProjectParams.SetDefaultPageSize(AValue); }
     TVantPage* CurrentPage() const override { return FCurrentPage; }
     TVantRootGroup* RootGroup() const override { return FRootGroup; }
     TVantGroup* ActiveGroup() const override { return FActiveGroup; }
@@ -198,23 +209,83 @@ public:
     // Shows the bars of a single selection by their rule.
     void ApplyLinkDragButtonbarsVisibility();
 
-    // ---- snapping (the candidates are computed by the snapping routines) ----
+    // ---- snapping (VantPageWorkerSnapping.cpp) ----
     QList<TSnapAlignRec>& SnapAlignList() { return FSnapAlignList; }
     bool HasSnapAligns() const { return !FSnapAlignList.isEmpty(); }
     // The list holds a candidate for x (left, centre or right).
-    bool IsSnapAlignHori() const;
-    // Fills SnapAlignList for a moving rectangle (content units of the active group).
+    bool IsSnapAlignHori() const { return HasHoriSnapAlign(FSnapAlignList); }
+    // Fills SnapAlignList for a moving rectangle (coordinates of the active group).
     virtual void CalcMovingSnapAligns(const QRectF& ARect);
     // Fills SnapAlignList for a dragged resize point; AFlags bit 0 snaps x, bit 1 y.
     virtual void CalcSizingSnapAligns(const QRectF& ARect, int AFlags, const QPointF& APoint);
-    virtual void ShowSnapAlignlines(bool AIsSizing);
+    // Shows the line of every candidate that draws one (only left and top with
+    // AOnlyLeading); lines are hidden only by HideSnapAlignlines.
+    virtual void ShowSnapAlignlines(bool AOnlyLeading);
     virtual void HideSnapAlignlines();
+    // What the active group offers to snap to (its unselected components, the area, the
+    // guide lines).
+    TSnapAlignScene GetSnapAlignScene() const;
+    // The lines' stroke becomes 1 / zoom wide; run after every zoom change.
+    void UpdateSnapAlignlineThickness();
+    // The guide lines, owned by the work area (nullptr: none).
+    const QList<TGuideLineValue>* GuideLineList() const { return FGuideLineList; }
+    void SetGuideLineList(const QList<TGuideLineValue>* AValue) { FGuideLineList = AValue; }
+    TSnapAlignLine* LeftSnapAlignLine() const { return FSnapAlignLines[0]; }
+    TSnapAlignLine* RightSnapAlignLine() const { return FSnapAlignLines[1]; }
+    TSnapAlignLine* CenterSnapAlignLine() const { return FSnapAlignLines[2]; }
+    TSnapAlignLine* TopSnapAlignLine() const { return FSnapAlignLines[3]; }
+    TSnapAlignLine* BottomSnapAlignLine() const { return FSnapAlignLines[4]; }
+    TSnapAlignLine* MiddleAlignLine() const { return FSnapAlignLines[5]; }
+
+    // ---- zoom, scrolling, hand panning (VantPageWorkerZoom.cpp) ----
+    // "6%" ... "400%"; the zoom starts at "100%" (index 8).
+    static const QStringList& ZoomRangeList();
+    // The scale of an entry ("150%" -> 1.5; 0 when it does not parse) and the entry of a
+    // scale.
+    static float ZoomScaleOf(const QString& AEntry);
+    static QString ZoomTextOf(float AScale);
+    int ZoomIndex() const { return FZoomIndex; }
+    // Applies the entry's zoom, keeping the selection (or the middle of the view) in
+    // place; an index outside the list changes nothing.
+    void SetZoomIndex(int AValue);
+    // One step up or down (not in preview; nothing beyond the ends of the list).
+    void ZoomIn();
+    void ZoomOut();
+    // Back to "100%" (also in preview).
+    void ZoomNone();
+    // The scroll area moved the worker: raises OnScrollChange and refreshes the overlays.
+    void Scroll();
+    // The scroll area recomputes its bars without offset.
+    void ReAlignScroll();
+    // Called by the scroll area after it recomputed its bars (overlays that cover the
+    // client area follow it).
+    virtual void ScrollAreaRealigned() {}
+    // The visible part of the content, in content units.
+    QRectF GetActualVisualWorkContentRect() const;
+    // Scrolls a web or blank page while the frame is dragged near the area's edge
+    // (APointer in the frame's coordinates); true when scrolling took the move over.
+    virtual bool AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy);
+    virtual void StopAutoScroll();
+    // One tick of the 10 ms auto-scroll timer: the frame moves 10 units on and the page
+    // scrolls with it, until the frame reaches 6000.
+    void AutoScrollTick();
+    const TAutoScrollDirections& AutoScrollDirections() const { return FAutoScrollDirections; }
+    // Hand panning (while the space bar is held): only when the page can scroll and no
+    // gesture is under way.
+    void SetIsDragging(bool AValue);
+    // Whether an overlay (rubber band, curve adjuster) is in a drag; hand panning waits.
+    virtual bool IsOverlayGestureActive() const { return false; }
+    // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
+    virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
+
+    // ---- copy and paste through the clipboard ----
+    // Puts the active group's selection on the clipboard; false when nothing is selected.
+    bool CopySelectionToClipboard();
+    // Pastes the clipboard's components into the active group (selected) and records
+    // them as one addition; see TCopyHelper::Paste.
+    QList<TVantComponent*> PasteFromClipboard(bool AIsAutoLocalPoint, const QPointF& AOffSetPos);
 
     // ---- overlays of later editing steps (nothing until they exist) ----
-    // Scrolls a web or blank page while the frame is dragged near the area's edge; true
-    // when scrolling took the move over.
-    virtual bool AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy);
-    virtual void StopAutoScroll() {}
     // Enters the editing of a group.
     virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo);
     // The in-place text editor on the single selected text component.
@@ -223,8 +294,17 @@ public:
     virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
     virtual void RefreshAssistToolbar() {}
     virtual void HideAssistToolbar() {}
-    // Shows the mask over the form in which links are set.
-    virtual void EnterLinkSetState() {}
+    // Lays the half-transparent mask over the main window while a link target is picked
+    // (made once per worker).
+    virtual void EnterLinkSetState();
+
+    // ---- overlays (VantPageWorkerOverlays.cpp) ----
+    // The rubber-band layer over the visible area, shown and handed a press.
+    void ShowTopLayer() override;
+    void TopLayerMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint) override;
+    TVantTopLayer* TopLayer() const { return FTopLayer; }
+    TVantEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
+    TLinkSetMask* LinkSetMask() const { return FLinkSetMask; }
 
     // ---- IVantPageWorker: the selection frame ----
     bool SelFrameHitAvailable(TShiftState AShift) const override;
@@ -254,19 +334,20 @@ public:
     bool IsSnapAlign() const { return FIsSnapAlign; }
     void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
     bool IsSnapToGrid() const { return FIsSnapToGrid; }
-    void SetIsSnapToGrid(bool AValue) { FIsSnapToGrid = AValue; }
+    void SetIsSnapToGrid(bool AValue);
     bool IsShowShellFrame() const { return FIsShowShellFrame; }
     int SnapGridSize() const { return FSnapGridSize; }
-    void SetSnapGridSize(int AValue) { FSnapGridSize = AValue; }
+    void SetSnapGridSize(int AValue);
     int SnapAlignTolerance() const { return FSnapAlignTolerance; }
     void SetSnapAlignTolerance(int AValue) { FSnapAlignTolerance = AValue; }
     void SetSnapAlignMargin(int AValue) { FSnapAlignMargin = AValue; }
     TAlphaColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(TAlphaColor AValue);
     TAlphaColor GridLineColor() const { return FGridLineColor; }
-    void SetGridLineColor(TAlphaColor AValue) { FGridLineColor = AValue; }
+    void SetGridLineColor(TAlphaColor AValue);
     TAlphaColor SnapAlignLineColor() const { return FSnapAlignLineColor; }
-    void SetSnapAlignLineColor(TAlphaColor AValue) { FSnapAlignLineColor = AValue; }
+    // Recolours the lines (the centre and middle lines stay red).
+    void SetSnapAlignLineColor(TAlphaColor AValue);
     TAlphaColor ContentBorderColor() const { return FContentBorderColor; }
     void SetContentBorderColor(TAlphaColor AValue);
     bool IsShellFrameDrawDefault() const { return FIsShellFrameDrawDefault; }
@@ -330,6 +411,11 @@ private:
     // The group at a path of IDs (see GetComByGroupIDPath); nullptr when not found.
     TVantGroup* GetGroupByIDPath(const QString& AGroupIDPath, bool ACreateIfNotExist);
     void CreateLinkDragButtonbars(TVantComponent* ACom);
+    // Scales the worker from its zoom to AScale, anchoring the view.
+    void ApplyZoom(float AScale);
+    void CreateSnapAlignlines();
+    void CreateOverlays();
+    void FreeOverlays();
     void LayoutLinkDragButtonbars();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
@@ -366,9 +452,17 @@ private:
     TVantSelectFrame* FSelFrame = nullptr;
     TUndoManager* FUndoManager = nullptr;
     QList<TSnapAlignRec> FSnapAlignList;
+    TSnapAlignLine* FSnapAlignLines[6] = {};
+    const QList<TGuideLineValue>* FGuideLineList = nullptr;
+    TVantTopLayer* FTopLayer = nullptr;
+    TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
+    QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;
     bool FIsShowLinkDragButtonByMouseMove = false;
+    int FZoomIndex = 8;
+    QTimer* FAutoScrollTimer = nullptr;
+    TAutoScrollDirections FAutoScrollDirections;
 };

@@ -1,8 +1,12 @@
 #include "editor/VantPageWorkerContent.h"
 
+#include <QCursor>
 #include <QPainter>
+#include <QPixmap>
 
+#include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/drawing/AppRes.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
@@ -41,4 +45,45 @@ QImage TVantPageWorkerContent::MakeScreenShotByRect(const QRectF& R)
     painter.translate(-R.topLeft());
     PaintTo(painter);
     return image;
+}
+
+void TVantPageWorkerContent::ShowHandCursor(bool AClosed)
+{
+    QWidget* viewport = FPageWorker->ScrollArea()->viewport();
+    const QImage* picture =
+        TResourceManager::GetPicRes(AClosed ? QStringLiteral("cur_hand3") : QStringLiteral("cur_hand2"));
+    if (picture)
+        viewport->setCursor(QCursor(QPixmap::fromImage(*picture), 16, 16));
+    else
+        viewport->setCursor(AClosed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+}
+
+void TVantPageWorkerContent::MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)
+{
+    TVantControl::MouseDown(AButton, AShift, AX, AY);
+    if (FPageWorker->IsDragging() && AShift == TShiftState{ssLeft})
+        ShowHandCursor(true);
+    FMouseOriPos = LocalToAbsolute(QPointF(AX, AY));
+    FDragedBasePosition = FPageWorker->ScrollArea()->PosValue();
+}
+
+void TVantPageWorkerContent::MouseMove(TShiftState AShift, float AX, float AY)
+{
+    TVantControl::MouseMove(AShift, AX, AY);
+    if (!FPageWorker->IsDragging() || AShift != TShiftState{ssLeft})
+        return;
+    TVantPageWorkScrollArea* area = FPageWorker->ScrollArea();
+    const QPointF p = LocalToAbsolute(QPointF(AX, AY));
+    const TVantPlatform platform = FPageWorker->ProjectParams().VantPlatform;
+    const bool horiAllowed = platform == MtDesktop || platform == MtWeb || platform == MtBlank;
+    const qreal dx = area->HasHoriScroll() && horiAllowed ? p.x() - FMouseOriPos.x() : 0;
+    const qreal dy = area->HasVertScroll() ? p.y() - FMouseOriPos.y() : 0;
+    area->SetPosValue(FDragedBasePosition - QPointF(dx, dy));
+}
+
+void TVantPageWorkerContent::MouseUp(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)
+{
+    TVantControl::MouseUp(AButton, AShift, AX, AY);
+    if (FPageWorker->IsDragging())
+        ShowHandCursor(false);
 }

@@ -15,6 +15,7 @@
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/VantTopLayer.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
@@ -127,7 +128,8 @@ void TVantPageWorker::ResetSelFrameSize()
 
 void TVantPageWorker::HideTopLayer()
 {
-    // The rubber band layer comes with its own step; the worker lets the pointer go.
+    if (FTopLayer)
+        FTopLayer->SetVisible(false);
     if (scene() && scene()->mouseGrabberItem() == this)
         ungrabMouse();
 }
@@ -333,50 +335,9 @@ void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)
     // The curve adjuster comes with its own step.
 }
 
-bool TVantPageWorker::AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy)
-{
-    Q_UNUSED(APointer);
-    Q_UNUSED(ADx);
-    Q_UNUSED(ADy);
-    return false;
-}
-
 void TVantPageWorker::Clone(const QPointF& AOffset)
 {
     FActiveGroup->CloneCom(nullptr, AOffset);
-}
-
-// =======================================================================================
-// snapping
-
-bool TVantPageWorker::IsSnapAlignHori() const
-{
-    return std::any_of(FSnapAlignList.cbegin(), FSnapAlignList.cend(), [](const TSnapAlignRec& R) {
-        return R.Align == AlLeft || R.Align == AlCenter || R.Align == AlRight;
-    });
-}
-
-void TVantPageWorker::CalcMovingSnapAligns(const QRectF& ARect)
-{
-    Q_UNUSED(ARect);
-    FSnapAlignList.clear();
-}
-
-void TVantPageWorker::CalcSizingSnapAligns(const QRectF& ARect, int AFlags, const QPointF& APoint)
-{
-    Q_UNUSED(ARect);
-    Q_UNUSED(AFlags);
-    Q_UNUSED(APoint);
-    FSnapAlignList.clear();
-}
-
-void TVantPageWorker::ShowSnapAlignlines(bool AIsSizing)
-{
-    Q_UNUSED(AIsSizing);
-}
-
-void TVantPageWorker::HideSnapAlignlines()
-{
 }
 
 // =======================================================================================

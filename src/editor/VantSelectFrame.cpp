@@ -891,7 +891,9 @@ void TVantSelectFrame::keyPressEvent(QKeyEvent* AEvent)
 {
     const QString text = AEvent->text();
     KeyDown(AEvent->key(), text.isEmpty() ? QChar() : text.front(), ShiftStateOf(AEvent->modifiers(), Qt::NoButton));
-    AEvent->accept();
+    // Only Enter is the frame's own; every other key goes on to the main window (letter
+    // keys create components over the page, Escape clears the selection).
+    AEvent->setAccepted(AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter);
 }
 
 void TVantSelectFrame::DoMouseEnter()

@@ -27,6 +27,14 @@ public:
         FItems.append(AItem);
         return AItem;
     }
+    // Inserts the item at AIndex (0..Count()); the list owns it from now on.
+    T* Insert(int AIndex, T* AItem)
+    {
+        FItems.insert(AIndex, AItem);
+        return AItem;
+    }
+    // Takes the item out without freeing it; the caller owns it from now on.
+    T* Take(int AIndex) { return FItems.takeAt(AIndex); }
     void Delete(int AIndex) { delete FItems.takeAt(AIndex); }
     // Frees the item when the list holds it.
     bool Remove(T* AItem)

@@ -43,6 +43,7 @@ public:
     // been registered, is logged as "<id> not found" and raises "<id> not found.".
     TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override;
     // "Group" for "__group__", "Master" for "Master", "UnKown..." otherwise.
+    bool HasKind(const QString& ATypeID) const override { return FCreators.contains(ATypeID); }
     QString GetGroupDisplayName(const QString& ATypeID) const override;
     // True when the component's parent group is a composite combo box, or when its parent
     // group or any group above it is a popup container.

@@ -1,20 +1,26 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
-#include "components/kinds/VantBars.h"
-#include "components/kinds/VantButton.h"
-#include "components/kinds/VantCheckBox.h"
-#include "components/kinds/VantCoverFlow.h"
-#include "components/kinds/VantIcon.h"
-#include "components/kinds/VantImage.h"
-#include "components/kinds/VantLabel.h"
-#include "components/kinds/VantList.h"
-#include "components/kinds/VantSliders.h"
-#include "components/kinds/VantPlaceholders.h"
-#include "components/kinds/VantTextArea.h"
-#include "components/kinds/VantTextInput.h"
-#include "components/kinds/VantTitleAndNotes.h"
-#include "components/kinds/VantTooltip.h"
+#include "components/kinds/forms/VantAlert.h"
+#include "components/kinds/bars/VantBars.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/forms/VantCheckBox.h"
+#include "components/kinds/forms/VantComboBox.h"
+#include "components/kinds/pictures/VantCoverFlow.h"
+#include "components/kinds/pictures/VantIcon.h"
+#include "components/kinds/pictures/VantIconKinds.h"
+#include "components/kinds/pictures/VantImage.h"
+#include "components/kinds/forms/VantInputBoxes.h"
+#include "components/kinds/lists/VantItemBars.h"
+#include "components/kinds/text/VantLabel.h"
+#include "components/kinds/lists/VantList.h"
+#include "components/kinds/annotations/VantPlaceholders.h"
+#include "components/kinds/bars/VantSliders.h"
+#include "components/kinds/lists/VantTabBar.h"
+#include "components/kinds/text/VantTextArea.h"
+#include "components/kinds/text/VantTextInput.h"
+#include "components/kinds/annotations/VantTitleAndNotes.h"
+#include "components/kinds/annotations/VantTooltip.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -38,6 +44,14 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantImage>(QStringLiteral("Image"));
     AFactory.RegisterClass<TVantCoverFlow>(QStringLiteral("CoverFlow"));
     AFactory.RegisterClass<TVantIcon>(QStringLiteral("Icon"));
+    // Combo box, input boxes, alert, icon button and icon label.
+    AFactory.RegisterClass<TVantComboBox>(QStringLiteral("ComboBox"));
+    AFactory.RegisterClass<TVantSearchBox>(QStringLiteral("Search"));
+    AFactory.RegisterClass<TVantNumericStepper>(QStringLiteral("NumericStepper"));
+    AFactory.RegisterClass<TVantDateTimePicker>(QStringLiteral("DateTimePicker"));
+    AFactory.RegisterClass<TVantAlert>(QStringLiteral("Alert"));
+    AFactory.RegisterClass<TVantIconButton>(QStringLiteral("IconButton"));
+    AFactory.RegisterClass<TVantIconLabel>(QStringLiteral("IconLabel"));
     // Sliders, splitters and rules.
     AFactory.RegisterClass<TVantSlider>(QStringLiteral("Slider"));
     AFactory.RegisterClass<TVantVolumeSlider>(QStringLiteral("VolumeSlider"));
@@ -68,4 +82,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantRedX>(QStringLiteral("RedX"));
     AFactory.RegisterClass<TVantScratchOut>(QStringLiteral("ScratchOut"));
     AFactory.RegisterClass<TVantHelpButton>(QStringLiteral("HelpButton"));
+    // Tab bars.
+    AFactory.RegisterClass<TVantTabBar>(QStringLiteral("Tab"));
+    AFactory.RegisterClass<TVantVerticalTabBar>(QStringLiteral("VerticalTabBar"));
+    // Menu bar, button bar and link bar.
+    AFactory.RegisterClass<TVantMenuBar>(QStringLiteral("MenuBar"));
+    AFactory.RegisterClass<TVantButtonBar>(QStringLiteral("ButtonBar"));
+    AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
 }

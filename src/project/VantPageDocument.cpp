@@ -9,6 +9,8 @@
 #include "project/VantPageItem.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace ProjectXml;
 
@@ -17,6 +19,65 @@ namespace {
 bool IsMobile(TVantPlatform platform)
 {
     return platform == MtMobile || platform == MtPad;
+}
+
+// Calls AVisit with every element below ARoot, in document order.
+template <typename TVisit>
+void VisitElementsInOrder(const pugi::xml_node& ARoot, TVisit AVisit)
+{
+    pugi::xml_node node = ARoot.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element)
+            AVisit(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != ARoot && !node.next_sibling())
+            node = node.parent();
+        if (node == ARoot)
+            break;
+        node = node.next_sibling();
+    }
+}
+
+// The places (in document order among the elements) of the elements whose only child is an
+// empty text, which the page text cannot carry: "<a></a>" reads back as an element without
+// one. Nothing when an empty text has siblings.
+std::optional<QList<int>> EmptyTextPlaces(const pugi::xml_document& ADocument)
+{
+    QList<int> places;
+    bool mixed = false;
+    int place = 0;
+    VisitElementsInOrder(ADocument, [&](const pugi::xml_node& AElement) {
+        for (pugi::xml_node child = AElement.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_pcdata || *child.value() != 0)
+                continue;
+            if (child != AElement.first_child() || child.next_sibling())
+                mixed = true;
+            else
+                places.append(place);
+        }
+        ++place;
+    });
+    if (mixed)
+        return std::nullopt;
+    return places;
+}
+
+void RestoreEmptyTexts(pugi::xml_document& ADocument, const QList<int>& APlaces)
+{
+    if (APlaces.isEmpty())
+        return;
+    qsizetype next = 0;
+    int place = 0;
+    VisitElementsInOrder(ADocument, [&](pugi::xml_node AElement) {
+        if (next < APlaces.size() && APlaces.at(next) == place) {
+            AElement.append_child(pugi::node_pcdata);
+            ++next;
+        }
+        ++place;
+    });
 }
 
 QString DocumentText(const pugi::xml_document* doc)
@@ -54,6 +115,7 @@ TVantBasePageDocument::~TVantBasePageDocument() = default;
 
 void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 {
+    FCompactBytes.clear();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     FXmlDocument->load_string("<vantup><controls/></vantup>");
     pugi::xml_node root = GetRootNode();
@@ -73,6 +135,7 @@ void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 
 void TVantBasePageDocument::Load(const QByteArray& stream)
 {
+    FCompactBytes.clear();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     LoadDocument(*FXmlDocument, stream);
     CheckComItemsLimits(*FXmlDocument);
@@ -80,16 +143,58 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 
 QByteArray TVantBasePageDocument::ExtractStream() const
 {
+    if (IsCompact())
+        return qUncompress(FCompactBytes);
     return SaveDocument(*FXmlDocument, true);
 }
 
 QString TVantBasePageDocument::WriteToString() const
 {
+    Expand();
     return DocumentText(FXmlDocument.get());
+}
+
+void TVantBasePageDocument::Compact()
+{
+    if (IsCompact() || !FXmlDocument)
+        return;
+    std::optional<QList<int>> emptyTexts = EmptyTextPlaces(*FXmlDocument);
+    if (!emptyTexts)
+        return;
+    const QByteArray bytes = SaveDocument(*FXmlDocument, true);
+    // Reading drops what the text cannot carry (text of white space only, for one): only
+    // bytes that read back, with the empty texts put back, to the very same document take
+    // its place.
+    pugi::xml_document reread;
+    try {
+        LoadDocument(reread, bytes);
+    } catch (const TVantException&) {
+        return;
+    }
+    RestoreEmptyTexts(reread, *emptyTexts);
+    if (SaveDocument(reread, true) != bytes)
+        return;
+    QByteArray packed = qCompress(bytes, 1);
+    FXmlDocument.reset();
+    FCompactBytes = std::move(packed);
+    FEmptyTextPlaces = std::move(*emptyTexts);
+}
+
+void TVantBasePageDocument::Expand() const
+{
+    if (!IsCompact())
+        return;
+    auto document = std::make_unique<pugi::xml_document>();
+    LoadDocument(*document, qUncompress(FCompactBytes));
+    RestoreEmptyTexts(*document, FEmptyTextPlaces);
+    FXmlDocument = std::move(document);
+    FCompactBytes.clear();
+    FEmptyTextPlaces.clear();
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const
 {
+    Expand();
     return FXmlDocument->document_element();
 }
 

@@ -44,6 +44,11 @@ public:
     QByteArray ExtractStream() const;
     // The XML text of the whole document (no byte-order mark).
     QString WriteToString() const;
+    // Keeps the document as its compressed page bytes until it is next used, so that a
+    // page once shown stays loaded at a fraction of what its tree takes. Nothing changes
+    // when the bytes would not read back to the same document.
+    void Compact();
+    bool IsCompact() const { return !FCompactBytes.isEmpty(); }
 
     virtual pugi::xml_node GetRootNode() const;
     virtual pugi::xml_node GetControlsData() const;
@@ -93,11 +98,20 @@ public:
     void TraversalAllLink(const TLinkTraversalProc& proc) const;
 
     TVantPage* Page() const { return FPage; }
-    pugi::xml_document* XmlDocument() const { return FXmlDocument.get(); }
+    pugi::xml_document* XmlDocument() const
+    {
+        Expand();
+        return FXmlDocument.get();
+    }
 
 protected:
+    // Reads the bytes a compact document keeps back into its tree.
+    void Expand() const;
+
     TVantPage* FPage;
-    std::unique_ptr<pugi::xml_document> FXmlDocument;
+    mutable std::unique_ptr<pugi::xml_document> FXmlDocument;
+    mutable QByteArray FCompactBytes;    // the compressed page bytes while compact
+    mutable QList<int> FEmptyTextPlaces; // elements holding an empty text, while compact
 };
 
 class TVantPageDocument : public TVantBasePageDocument {

@@ -8,17 +8,23 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
-#include "components/kinds/VantButton.h"
-#include "components/kinds/VantCoverFlow.h"
-#include "components/kinds/VantIcon.h"
-#include "components/kinds/VantImage.h"
-#include "components/kinds/VantLabel.h"
-#include "components/kinds/VantTextInput.h"
-#include "components/kinds/VantCheckBox.h"
-#include "components/kinds/VantList.h"
-#include "components/kinds/VantPlaceholders.h"
-#include "components/kinds/VantTextArea.h"
-#include "components/kinds/VantTooltip.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/pictures/VantCoverFlow.h"
+#include "components/kinds/pictures/VantIcon.h"
+#include "components/kinds/pictures/VantImage.h"
+#include "components/kinds/text/VantLabel.h"
+#include "components/kinds/text/VantTextInput.h"
+#include "components/kinds/forms/VantCheckBox.h"
+#include "components/kinds/lists/VantItemBars.h"
+#include "components/kinds/lists/VantList.h"
+#include "components/kinds/annotations/VantPlaceholders.h"
+#include "components/kinds/lists/VantTabBar.h"
+#include "components/kinds/text/VantTextArea.h"
+#include "components/kinds/annotations/VantTooltip.h"
+#include "components/kinds/forms/VantAlert.h"
+#include "components/kinds/forms/VantComboBox.h"
+#include "components/kinds/pictures/VantIconKinds.h"
+#include "components/kinds/forms/VantInputBoxes.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -123,10 +129,26 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImage::staticMetaObject,
         &TVantCoverFlow::staticMetaObject,
         &TVantIcon::staticMetaObject,
+        // Combo box, input boxes, alert, icon button and icon label.
+        &TVantComboBox::staticMetaObject,
+        &TVantSearchBox::staticMetaObject,
+        &TVantFramedTextBox::staticMetaObject,
+        &TVantNumericStepper::staticMetaObject,
+        &TVantDateTimePicker::staticMetaObject,
+        &TVantAlert::staticMetaObject,
+        &TVantIconButton::staticMetaObject,
+        &TVantIconLabel::staticMetaObject,
         // Group box, picture kinds, placeholders and annotation marks.
         &TVantGroupBox::staticMetaObject,
         &TVantColorPicker::staticMetaObject,
         &TVantModalScreen::staticMetaObject,
+        // Tab bars.
+        &TVantTabBar::staticMetaObject,
+        &TVantVerticalTabBar::staticMetaObject,
+        // Menu bar, button bar and link bar.
+        &TVantMenuBar::staticMetaObject,
+        &TVantButtonBar::staticMetaObject,
+        &TVantLinkBar::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

@@ -6,9 +6,9 @@
 
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
-#include "components/kinds/VantButton.h"
-#include "components/kinds/VantLabel.h"
-#include "components/kinds/VantTextInput.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/text/VantLabel.h"
+#include "components/kinds/text/VantTextInput.h"
 #include "editor/SnapshotHooks.h"
 #include "editor/VantShellFrame.h"
 #include "foundation/core/VantException.h"
@@ -197,7 +197,14 @@ namespace {
         ASSERT_TRUE(Worker->LoadPage(first, false, false));
         Worker->RootGroup()->Items().first()->SetX(200);
         ASSERT_TRUE(Worker->LoadPage(second, false, true));
+        // The page left keeps its saved document compactly, as the same bytes.
+        EXPECT_TRUE(first->GetPageDocument()->IsCompact());
+        EXPECT_FALSE(second->GetPageDocument()->IsCompact());
+        const QByteArray kept = first->SaveToStream();
+        EXPECT_TRUE(first->GetPageDocument()->IsCompact());
         EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "200");
+        EXPECT_FALSE(first->GetPageDocument()->IsCompact());
+        EXPECT_EQ(first->SaveToStream(), kept);
 
         // Reload drops what was not saved.
         ASSERT_TRUE(Worker->LoadPage(first, false, false));

@@ -39,6 +39,10 @@ public:
             return NewComponent<TFrameTestLine>(AParentGroup, ATypeID, AZOrder);
         return GetVantFactory()->CreateComponent(ATypeID, AParentGroup, AZOrder);
     }
+    bool HasKind(const QString& ATypeID) const override
+    {
+        return ATypeID == QLatin1String("TestLine") || GetVantFactory()->HasKind(ATypeID);
+    }
     QString GetGroupDisplayName(const QString& ATypeID) const override
     {
         return GetVantFactory()->GetGroupDisplayName(ATypeID);
@@ -62,9 +66,10 @@ public:
     void CloseArrowCurveAdjuster() override { Log << "close adjuster"; }
     void CalcMovingSnapAligns(const QRectF& ARect) override
     {
-        SnapAlignList().clear();
         if (MovingCandidates)
             SnapAlignList() = MovingCandidates(ARect);
+        else
+            TVantPageWorker::CalcMovingSnapAligns(ARect);
     }
     std::function<QList<TSnapAlignRec>(const QRectF&)> MovingCandidates;
     QStringList Log;

@@ -2,12 +2,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "InstanceTestSupport.h"
+#include "support/TestEnv.h"
 #include "foundation/instances/InstanceServiceImp.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/core/VantException.h"
 
@@ -77,33 +80,53 @@ TEST(MultiInstanceTest, ProjectOpenInOneInstanceIsSeenByAnother)
     a.Cmd("mainform");
     b.Cmd("mainform");
 
+    // Real files: a path is known by its canonical form, so "." and "..", and links, name the
+    // file they lead to, while letter case tells files apart as the file system does.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("Projects"));
+    ASSERT_TRUE(QDir(root).mkpath(QString::fromUtf8("Проект")));
+    ASSERT_TRUE(QDir(root).mkpath("x"));
+    const QString demo = root + "/Projects/Demo.vx";
+    const QString unicode = root + QString::fromUtf8("/Проект/Übung 1+1%.vx");
+    for (const QString& file : {demo, unicode}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(demo, root + "/link.vx"));
+
     struct Case {
-        const char* opened;
-        const char* asked;
+        QString opened;
+        QString asked;
         bool sameProject;
     };
     const Case cases[] = {
-        {"/home/u/Projects/Demo.vx", "/home/u/Projects/Demo.vx", true},
-        {"/home/u/Projects/Demo.vx", "/HOME/U/projects/demo.VX", true},
-        {"/home/u/Projects/Demo.vx", "/home/u/Projects/Demo2.vx", false},
-        {"/home/u/Проект/Übung 1+1%.vx", "/home/u/Проект/Übung 1+1%.vx", true},
-        {"/home/u/Проект/Übung.vx", "/home/u/проект/übung.vx", false},
-        {"/home/u/Проект/Übung.vx", "/HOME/u/Проект/Übung.VX", true},
+        {demo, demo, true},
+        {demo, root + "/x/../Projects/./Demo.vx", true},
+        {root + "/x/../Projects/Demo.vx", demo, true},
+        {demo, root + "/link.vx", true},
+        {demo, root + "/projects/demo.VX", false},
+        {demo, root + "/Projects/Demo2.vx", false},
+        {unicode, unicode, true},
+        {unicode, root + QString::fromUtf8("/проект/übung 1+1%.vx"), false},
+        // A file that does not exist (any more) is known by the name it was given.
+        {"/p/gone.vx", "/p/gone.vx", true},
+        {"/p/gone.vx", "/P/gone.vx", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
-        const QString opened = QString::fromUtf8(c.opened);
-        const QString asked = QString::fromUtf8(c.asked);
-        ASSERT_EQ(a.Cmd("open " + opened), "ok");
-        EXPECT_EQ(a.Cmd("opened " + asked), "0"); // opened here, not by another instance
-        EXPECT_EQ(b.Cmd("opened " + asked), c.sameProject ? "1" : "0");
+        SCOPED_TRACE(c.asked.toStdString());
+        const QString stored = c.opened.startsWith(root) ? QFileInfo(c.opened).canonicalFilePath() : c.opened;
+        ASSERT_EQ(a.Cmd("open " + c.opened), "ok");
+        EXPECT_EQ(a.Cmd("opened " + c.asked), "0"); // opened here, not by another instance
+        EXPECT_EQ(b.Cmd("opened " + c.asked), c.sameProject ? "1" : "0");
         // Stored percent-encoded, read back unchanged.
         EXPECT_TRUE(IsAscii(env.BlockText()));
-        EXPECT_EQ(env.ProjectPaths(), QStringList{opened});
-        ASSERT_EQ(a.Cmd("close " + asked), "ok");
-        EXPECT_EQ(env.ProjectPaths(), c.sameProject ? QStringList() : QStringList{opened});
-        a.Cmd("close " + opened);
-        EXPECT_EQ(b.Cmd("opened " + opened), "0");
+        EXPECT_EQ(env.ProjectPaths(), QStringList{stored});
+        ASSERT_EQ(a.Cmd("close " + c.asked), "ok");
+        EXPECT_EQ(env.ProjectPaths(), c.sameProject ? QStringList() : QStringList{stored});
+        a.Cmd("close " + c.opened);
+        EXPECT_EQ(b.Cmd("opened " + c.opened), "0");
     }
 
     // Before its main window exists an instance counts every record, its own too.
@@ -401,28 +424,65 @@ TEST(MultiInstanceTest, CleanUpAfterTheLastExit)
 
 TEST(MultiInstanceTest, RestoreRequestReachesTheInstanceThatHasTheProject)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("x"));
+    const QString shared = root + "/shared.vx";
+    const QString path = root + QString::fromUtf8("/Übung 2 + 3%.vx");
+    for (const QString& file : {shared, path}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
     TInstanceEnv env;
     TProbe a(env);
     a.Cmd("mainform");
-    a.Cmd("open /p/shared.vx");
+    a.Cmd("open " + shared);
 
-    // A second start with the same project, before its own window exists.
+    // A second start with the same project, named another way, before its own window exists.
     TProbe b(env);
-    EXPECT_EQ(b.Cmd("opened /P/Shared.vx"), "1");
-    EXPECT_EQ(b.Cmd("bring /P/Shared.vx"), "ok");
+    EXPECT_EQ(b.Cmd("opened " + root + "/x/../shared.vx"), "1");
+    EXPECT_EQ(b.Cmd("bring " + root + "/x/../shared.vx"), "ok");
     EXPECT_TRUE(a.WaitForEvent("restored"));
 
-    const QString path = QString::fromUtf8("/home/u/Übung 2 + 3%.vx");
-    EXPECT_EQ(b.Cmd(QString("sendpath %1 %2").arg(a.Pid()).arg(path)), "1");
+    // The path arrives in its canonical form.
+    EXPECT_EQ(b.Cmd(QString("sendpath %1 %2").arg(a.Pid()).arg(root + "/x/.." + path.mid(root.size()))), "1");
     EXPECT_TRUE(a.WaitForEvent("path " + path));
     // Only live instances of this program are addressed.
     EXPECT_EQ(b.Cmd(QString("sendpath %1 %2").arg(::getpid()).arg(path)), "0");
+    // A path that names no regular file is not sent.
+    EXPECT_EQ(b.Cmd(QString("sendpath %1 %2").arg(a.Pid()).arg(root + "/x")), "0");
+    EXPECT_EQ(b.Cmd(QString("sendpath %1 %2").arg(a.Pid()).arg(root + "/missing.vx")), "0");
 
     struct stat st {};
     const QByteArray socket = QFile::encodeName(env.RuntimePath() + "/vantplex/instance-" + QString::number(a.Pid()));
     ASSERT_EQ(::stat(socket.constData(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(MultiInstanceTest, TheTempFolderIsCleanedOnlyByTheLastInstance)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString old = temp.path() + "/old.png";
+    WriteFileBytes(old, "x");
+
+    TInstanceEnv env;
+    TProbe a(env);
+    TProbe b(env);
+    EXPECT_EQ(a.Cmd("inc"), "ok");
+    EXPECT_EQ(b.Cmd("inc"), "ok");
+    // b has not looked at the shared state since a entered; it looks before it cleans.
+    EXPECT_EQ(b.Cmd("cleanafter 8 " + temp.path()), "0");
+    EXPECT_TRUE(QFile::exists(old));
+
+    a.Quit();
+    EXPECT_EQ(b.Cmd("cleanafter 6 " + temp.path()), "1");
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_EQ(b.Cmd("cleanafter 8 " + temp.path()), "1");
+    EXPECT_FALSE(QFile::exists(old));
 }
 
 TEST(MultiInstanceTest, PublicConstructorRefuses)
@@ -435,9 +495,13 @@ TEST(MultiInstanceTest, PublicConstructorRefuses)
     }
 }
 
-TEST(MultiInstanceTest, ProjectPathsCompareAsciiLettersWithoutCase)
+TEST(MultiInstanceTest, ProjectPathsCompareTheirCanonicalFormsExactly)
 {
-    EXPECT_TRUE(SameProjectPath("/A/b.VX", "/a/B.vx"));
+    EXPECT_TRUE(SameProjectPath("/a/b.vx", "/a/b.vx"));
+    EXPECT_TRUE(SameProjectPath("/a/./c/../b.vx", "//a/b.vx"));
+    EXPECT_FALSE(SameProjectPath("", ""));
+    EXPECT_EQ(CanonicalProjectPath(QString("/a/b.vx") + QChar(0) + "c"), QString());
+    EXPECT_FALSE(SameProjectPath("/A/b.VX", "/a/B.vx"));
     EXPECT_FALSE(SameProjectPath(QString::fromUtf8("/Ä.vx"), QString::fromUtf8("/ä.vx")));
     EXPECT_FALSE(SameProjectPath("/a.vx", "/a.vx "));
 }

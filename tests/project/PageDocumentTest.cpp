@@ -32,6 +32,44 @@ QStringList ControlAttributes(TVantBasePageDocument* document, const char* name)
 
 } // namespace
 
+TEST(PageDocument, ACompactDocumentKeepsItsBytesAndReadsThemBackWhenUsed)
+{
+    TIndexHarness h;
+    const QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                           "<vantup version=\"3.2\">\r\n  <controls controlCount=\"1\">\r\n"
+                           "    <control controlID=\"C1\" caption=\"&lt;a&gt; &amp; \xE4\xB8\xAD\" x=\"10\">\r\n"
+                           "      <text>line one\r\nline two</text>\r\n    </control>\r\n  </controls>\r\n"
+                           "</vantup>\r\n";
+    TVantPage* page = PageWithXml(h, xml);
+    TVantBasePageDocument* document = page->GetPageDocument();
+    XmlSetAttr(document->GetRootNode(), "ID", QStringLiteral("P1"));
+    const QByteArray saved = document->ExtractStream();
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), saved);
+    EXPECT_EQ(ControlAttributes(document, "caption"), QStringList({QString::fromUtf8("<a> & \xE4\xB8\xAD")}));
+    EXPECT_FALSE(document->IsCompact());
+    EXPECT_EQ(XmlAttrText(document->GetRootNode().attribute("ID")), QStringLiteral("P1"));
+    EXPECT_EQ(document->ExtractStream(), saved);
+
+    // Empty texts come back where they were.
+    document->GetControlsData().child("control").append_child("empty").text().set("");
+    const QByteArray withEmpty = document->ExtractStream();
+    ASSERT_TRUE(withEmpty.contains("<empty></empty>"));
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), withEmpty);
+    EXPECT_EQ(document->GetControlsData().child("control").child("empty").first_child().type(), pugi::node_pcdata);
+    EXPECT_EQ(document->ExtractStream(), withEmpty);
+
+    // Text of white space only would not read back: such a document stays as it is.
+    document->GetControlsData().child("control").append_child("blank").text().set(" ");
+    const QByteArray withBlank = document->ExtractStream();
+    document->Compact();
+    EXPECT_FALSE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), withBlank);
+}
+
 TEST(PageDocument, NewMobilePageFromParameters)
 {
     TIndexHarness h;

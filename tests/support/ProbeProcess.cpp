@@ -5,9 +5,9 @@
 
 namespace vantplex::test {
 
-TProbeProcess::TProbeProcess(const QString& program, QProcessEnvironment environment)
+TProbeProcess::TProbeProcess(const QString& program, QProcessEnvironment environment, const QString& platform)
 {
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     FProcess.setProcessEnvironment(environment);
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcess.start(program, QStringList());

@@ -12,9 +12,10 @@ namespace vantplex::test {
 
 class TProbeProcess {
 public:
-    // Starts program with the environment (QT_QPA_PLATFORM=offscreen added) and waits for
-    // its ready line.
-    TProbeProcess(const QString& program, QProcessEnvironment environment);
+    // Starts program with the environment (QT_QPA_PLATFORM set to platform, offscreen
+    // unless asked otherwise) and waits for its ready line.
+    TProbeProcess(const QString& program, QProcessEnvironment environment,
+                  const QString& platform = QStringLiteral("offscreen"));
     ~TProbeProcess();
     TProbeProcess(const TProbeProcess&) = delete;
     TProbeProcess& operator=(const TProbeProcess&) = delete;

@@ -6,12 +6,14 @@
 // The first line is "= ready <process id>".
 
 #include <QApplication>
+#include <QDateTime>
 #include <QWidget>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <unistd.h>
 
+#include "app/instance/CleanTemp.h"
 #include "foundation/bus/MessageCenter.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/instances/ProcessTools.h"
@@ -67,6 +69,11 @@ public:
             Reply(qint64(m->ProcessService()->GetProcessCount()));
         } else if (command == QLatin1String("cleantemp")) {
             Reply(m->ProcessService()->IsNeedCleanTemp());
+        } else if (command == QLatin1String("cleanafter")) {
+            // "cleanafter <days> <folder>": the end-of-program cleaning as if <days> had passed.
+            const qsizetype split = arg.indexOf(QLatin1Char(' '));
+            const QDateTime now = QDateTime::currentDateTime().addDays(arg.left(split).toInt());
+            Reply(CleanTempIfLastInstance(arg.mid(split + 1), now));
         } else if (command == QLatin1String("check")) {
             m->CheckService();
             Reply(QStringLiteral("ok"));

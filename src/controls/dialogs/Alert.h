@@ -128,9 +128,11 @@ public:
     static void SetTestResponder(TAlertResponder responder);
     static bool HasTestResponder();
 
+    // Shows a configured box modally, or asks the responder with the request; returns the
+    // modal result. The program's own small boxes (the page-error hint) go this way.
+    static int Run(TFrmBaseForm* form, TAlertRequest& request);
+
 private:
     static void MessageBox(TAlertOperation operation, TDialogButtonTypes buttons, const QString& text,
                            const QString& title, int width, int height, int defaultResult);
-    // Shows the form modally, or asks the responder; returns the modal result.
-    static int Run(TFrmBaseForm* form, TAlertRequest& request);
 };

@@ -29,23 +29,6 @@ const std::array<int, 40> kPreviewPortTable = {
     6588, 6589, 6590, 6591, 6592, 6593, 6594, 6595, 6596, 6597, 6598, 6599,
 };
 
-bool SameProjectPath(const QString& A, const QString& B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        char16_t a = A[i].unicode();
-        char16_t b = B[i].unicode();
-        if (a >= 'A' && a <= 'Z')
-            a += 'a' - 'A';
-        if (b >= 'A' && b <= 'Z')
-            b += 'a' - 'A';
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------
 // User
 // ---------------------------------------------------------------------------------------
@@ -270,7 +253,7 @@ void TProcessServiceImp::WriteToNode(pugi::xml_node& Node)
 qsizetype TProjectServiceImp::IndexOf(const QString& Path) const
 {
     for (qsizetype i = 0; i < FProjectList.size(); ++i)
-        if (SameProjectPath(FProjectList[i].Path, Path))
+        if (FProjectList[i].Path == Path)
             return i;
     return -1;
 }
@@ -284,7 +267,7 @@ bool TProjectServiceImp::IsProjectOpened(const QString& Path)
         if (handle == 0 || !TProcessTools::ValiateWindowHandle(handle))
             FProjectList.removeAt(i);
     }
-    const qsizetype i = IndexOf(Path);
+    const qsizetype i = IndexOf(ProjectKey(Path));
     if (i < 0)
         return false;
     if (GetApplicationMainForm())
@@ -292,9 +275,9 @@ bool TProjectServiceImp::IsProjectOpened(const QString& Path)
     return true;
 }
 
-void TProjectServiceImp::SetOpenProject(const QString& Path)
+void TProjectServiceImp::SetOpenProject(const QString& APath)
 {
-    RequestSave([this, Path] {
+    RequestSave([this, Path = ProjectKey(APath)] {
         const qsizetype i = IndexOf(Path);
         if (i >= 0)
             FProjectList.removeAt(i);
@@ -303,9 +286,9 @@ void TProjectServiceImp::SetOpenProject(const QString& Path)
     });
 }
 
-void TProjectServiceImp::SetCloseProject(const QString& Path)
+void TProjectServiceImp::SetCloseProject(const QString& APath)
 {
-    RequestSave([this, Path] {
+    RequestSave([this, Path = ProjectKey(APath)] {
         const qsizetype i = IndexOf(Path);
         if (i < 0)
             return false;
@@ -316,7 +299,7 @@ void TProjectServiceImp::SetCloseProject(const QString& Path)
 
 void TProjectServiceImp::OpenProjectByExternalInstance(const QString& Path)
 {
-    const qsizetype i = IndexOf(Path);
+    const qsizetype i = IndexOf(ProjectKey(Path));
     if (i >= 0)
         TProcessTools::RestoreWindow(FProjectList[i].Handle);
 }

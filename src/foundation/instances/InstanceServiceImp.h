@@ -15,6 +15,7 @@
 
 #include "foundation/instances/InstanceService.h"
 #include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/instances/ProjectPaths.h"
 
 // Preview ports in the order they are handed out; 8456 when all are taken.
 extern const std::array<int, 40> kPreviewPortTable;
@@ -105,6 +106,8 @@ public:
     void WriteToNode(pugi::xml_node& Node) override;
 
 private:
+    // Paths are kept in their canonical form (CanonicalProjectPath).
+    static QString ProjectKey(const QString& Path) { return CanonicalProjectPath(Path); }
     qsizetype IndexOf(const QString& Path) const;
 
     QList<TProjectEntry> FProjectList;
@@ -123,7 +126,3 @@ public:
 private:
     QList<int> FWebPortList;
 };
-
-// Project paths name the same file when they are equal with the ASCII letters A to Z
-// taken as lower case; other characters compare exactly.
-bool SameProjectPath(const QString& A, const QString& B);

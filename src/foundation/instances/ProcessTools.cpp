@@ -7,19 +7,46 @@
 #include <QWidget>
 #include <cerrno>
 #include <climits>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/core/SysUtils.h"
+#include "foundation/instances/ProjectPaths.h"
 
 namespace {
 
-// A request line longer than this is not ours: the connection is dropped.
-constexpr qsizetype kMaxLineLength = 64 * 1024;
 constexpr int kSendTimeoutMs = 1000;
 
 const QByteArray kRestoreCommand = QByteArrayLiteral("restore");
 const QByteArray kOpenCommand = QByteArrayLiteral("open ");
+
+// A path in a request: the bytes of its file name, with "%", control characters and DEL
+// written as "%XX" so that the line can end nowhere else. Everything else is kept as it
+// is, so a path of any language costs its own length of the request.
+QByteArray EncodeRequestPath(const QString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = QFile::encodeName(path);
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = static_cast<uchar>(c);
+        if (u < 0x20 || u == 0x7f || u == '%') {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString DecodeRequestPath(const QByteArray& text)
+{
+    return QFile::decodeName(QByteArray::fromPercentEncoding(text));
+}
 
 // The target of /proc/<pid>/exe without the mark of a replaced program file.
 QByteArray ProcessExecutable(const QByteArray& procEntry)
@@ -39,6 +66,20 @@ const QByteArray& OwnExecutable()
 {
     static const QByteArray own = ProcessExecutable(QByteArrayLiteral("/proc/self/exe"));
     return own;
+}
+
+// Whether the process at the other end of a connected local socket runs as this user
+// (its credentials as the kernel recorded them when it connected).
+bool IsInstancePeerOfThisUser(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    struct ucred peer {};
+    socklen_t length = sizeof(peer);
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        length != sizeof(peer))
+        return false;
+    return peer.uid == ::geteuid();
 }
 
 void RestoreMainForm()
@@ -102,18 +143,30 @@ bool TProcessTools::RestoreWindow(qint64 Handle)
 
 bool TProcessTools::SendOpenPath(qint64 Handle, const QString& Path)
 {
-    return SendLine(Handle, kOpenCommand + TextToUrlEncode(Path).toLatin1());
+    const QByteArray line = OpenPathRequest(Path);
+    return !line.isEmpty() && SendLine(Handle, line);
+}
+
+QByteArray TProcessTools::OpenPathRequest(const QString& Path)
+{
+    const QString canonical = RegularProjectFile(Path);
+    if (canonical.isEmpty())
+        return QByteArray();
+    const QByteArray line = kOpenCommand + EncodeRequestPath(canonical);
+    return line.size() > kInstanceRequestMaxBytes ? QByteArray() : line;
 }
 
 bool TProcessTools::SendLine(qint64 Handle, const QByteArray& Line)
 {
-    if (!ValiateWindowHandle(Handle))
-        return false;
-    const QString name = InstanceServerName(Handle);
-    if (name.isEmpty())
+    return ValiateWindowHandle(Handle) && SendRequest(InstanceServerName(Handle), Line);
+}
+
+bool TProcessTools::SendRequest(const QString& ServerName, const QByteArray& Line)
+{
+    if (ServerName.isEmpty() || Line.isEmpty() || Line.size() > kInstanceRequestMaxBytes || Line.contains('\n'))
         return false;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(ServerName);
     if (!socket.waitForConnected(kSendTimeoutMs))
         return false;
     socket.write(Line + '\n');
@@ -163,6 +216,13 @@ bool TInstanceMessageServer::IsListening() const
 void TInstanceMessageServer::DoNewConnection()
 {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        // The socket's folder is private to the user; a peer of another user (one with the
+        // rights to reach it anyway) is still not ours to serve.
+        if (!IsInstancePeerOfThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         FBuffers.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { DoReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -189,14 +249,15 @@ void TInstanceMessageServer::DoReadyRead(QLocalSocket* Socket)
             return;
         QByteArray& buffer = it.value();
         const qsizetype end = buffer.indexOf('\n');
-        if (end < 0) {
-            if (buffer.size() > kMaxLineLength) {
-                FBuffers.erase(it);
-                Socket->abort();
-                Socket->deleteLater();
-            }
+        // A request longer than any we send is not ours: the connection ends unserved.
+        if ((end < 0 ? buffer.size() : end) > kInstanceRequestMaxBytes) {
+            FBuffers.erase(it);
+            Socket->abort();
+            Socket->deleteLater();
             return;
         }
+        if (end < 0)
+            return;
         const QByteArray line = buffer.left(end);
         buffer.remove(0, end + 1);
         DoLine(line);
@@ -211,8 +272,12 @@ void TInstanceMessageServer::DoLine(const QByteArray& Line)
         else
             RestoreMainForm();
     } else if (Line.startsWith(kOpenCommand)) {
-        const QString path = UrlDecodeToText(QString::fromLatin1(Line.mid(kOpenCommand.size())));
-        if (!path.isEmpty() && OnOpenPath)
-            OnOpenPath(path);
+        // The sender's working folder is not ours: only an absolute path is taken.
+        const QString path = DecodeRequestPath(Line.mid(kOpenCommand.size()));
+        if (!QDir::isAbsolutePath(path))
+            return;
+        const QString canonical = RegularProjectFile(path);
+        if (!canonical.isEmpty() && OnOpenPath)
+            OnOpenPath(canonical);
     }
 }

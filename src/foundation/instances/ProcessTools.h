@@ -3,6 +3,11 @@
 // process id (its "window handle" in the shared state), counts as alive while that process
 // exists and runs this same program, and receives small requests from the other instances
 // ("bring your window forward", "open this project") over a per-user local socket.
+//
+// A request is one line. The receiving end trusts nothing it is sent: a connection from a
+// process of another user is closed unread, a line longer than kInstanceRequestMaxBytes ends
+// the connection, and a project path is handed on only when it is absolute and names an
+// existing regular file, in its canonical form.
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +23,9 @@ class QLocalSocket;
 // mode 0700. Empty when it cannot be made or is not a folder of this user.
 QString GetInstanceRuntimePath();
 
+// The longest request line, without its line end, that an instance accepts.
+constexpr qsizetype kInstanceRequestMaxBytes = 4096;
+
 class TProcessTools {
 public:
     // The handle of this instance: its process id.
@@ -29,8 +37,17 @@ public:
     static QString InstanceServerName(qint64 Handle);
     // Asks a live instance to bring its main window forward; false when it cannot be reached.
     static bool RestoreWindow(qint64 Handle);
-    // Hands a project path to a live instance, which opens it; false when it cannot be reached.
+    // Hands a project path to a live instance, which opens it; false when it cannot be
+    // reached, or when the path names no regular file or makes too long a request.
     static bool SendOpenPath(qint64 Handle, const QString& Path);
+
+    // The request line that hands a project path over; empty when the path names no regular
+    // file or the line would be longer than kInstanceRequestMaxBytes.
+    static QByteArray OpenPathRequest(const QString& Path);
+    // Writes one request line to the socket of that name (SendOpenPath and RestoreWindow
+    // address a live instance of this program by its handle; this addresses the socket
+    // itself); false when it cannot be delivered or is no single line within the limit.
+    static bool SendRequest(const QString& ServerName, const QByteArray& Line);
 
 private:
     static bool SendLine(qint64 Handle, const QByteArray& Line);
@@ -50,7 +67,8 @@ public:
     // Called when another instance asks for the main window. Unset: the application's main
     // form is restored from the minimised state and raised.
     std::function<void()> OnRestoreWindow;
-    // Called with the project path another instance handed over; ignored while unset.
+    // Called with the project path another instance handed over (canonical, naming an
+    // existing regular file); ignored while unset.
     std::function<void(const QString& Path)> OnOpenPath;
 
 private:

@@ -6,7 +6,7 @@
 
 #include "KindsFixture.h"
 #include "components/VantPropConsts.h"
-#include "components/kinds/VantBars.h"
+#include "components/kinds/bars/VantBars.h"
 #include "foundation/core/XmlValues.h"
 #include "support/TestEnv.h"
 

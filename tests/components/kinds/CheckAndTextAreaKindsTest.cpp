@@ -15,9 +15,9 @@
 
 #include "KindsFixture.h"
 #include "components/InteractionServices.h"
-#include "components/kinds/FormTextAreaAutoFillDlg.h"
-#include "components/kinds/VantCheckBox.h"
-#include "components/kinds/VantTextArea.h"
+#include "components/kinds/text/FormTextAreaAutoFillDlg.h"
+#include "components/kinds/forms/VantCheckBox.h"
+#include "components/kinds/text/VantTextArea.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/drawing/GraphicsUtils.h"
 

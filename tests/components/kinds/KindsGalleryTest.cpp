@@ -4,7 +4,10 @@
 // call-outs, check boxes and radio buttons in four states and the text area, with Chinese
 // and English texts, sliders, splitters and rules, scroll bars and progress bars as
 // bar and as stripes, titles, braces, sticky notes and the map, group boxes, picture
-// kinds, placeholders and annotation marks. The sheet is
+// kinds, placeholders and annotation marks, tab bars, menu, button and link bars, combo
+// boxes closed, open and disabled, search boxes in their three states, steppers, date
+// pickers, alerts with two, one and a chosen button, icon buttons in their three shapes
+// and icon labels with the caption on each side. The sheet is
 // compared with its committed reference (tests/fixtures/gallery/kinds.png); a deliberate
 // change updates it in the same commit:
 // VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_components --gtest_filter='KindsGallery.*'
@@ -12,16 +15,22 @@
 #include <functional>
 
 #include "KindsFixture.h"
-#include "components/kinds/VantBars.h"
-#include "components/kinds/VantButton.h"
-#include "components/kinds/VantCheckBox.h"
-#include "components/kinds/VantList.h"
-#include "components/kinds/VantPlaceholders.h"
-#include "components/kinds/VantSliders.h"
-#include "components/kinds/VantTextArea.h"
-#include "components/kinds/VantTextInput.h"
-#include "components/kinds/VantTitleAndNotes.h"
-#include "components/kinds/VantTooltip.h"
+#include "components/kinds/forms/VantAlert.h"
+#include "components/kinds/bars/VantBars.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/forms/VantCheckBox.h"
+#include "components/kinds/forms/VantComboBox.h"
+#include "components/kinds/pictures/VantIconKinds.h"
+#include "components/kinds/forms/VantInputBoxes.h"
+#include "components/kinds/lists/VantItemBars.h"
+#include "components/kinds/lists/VantList.h"
+#include "components/kinds/annotations/VantPlaceholders.h"
+#include "components/kinds/bars/VantSliders.h"
+#include "components/kinds/lists/VantTabBar.h"
+#include "components/kinds/text/VantTextArea.h"
+#include "components/kinds/text/VantTextInput.h"
+#include "components/kinds/annotations/VantTitleAndNotes.h"
+#include "components/kinds/annotations/VantTooltip.h"
 #include "support/PictureCompare.h"
 
 using namespace vantplex::test;
@@ -259,6 +268,171 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
     cells.append({"red X", "RedX", false, [](TVantComponent*) {}, 0.9});
     cells.append({"scratch-out", "ScratchOut", false, [](TVantComponent*) {}, 0.8});
     cells.append({"help button", "HelpButton", false, [](TVantComponent*) {}, 3});
+    // Tabs above and below a panel at its left, centre and right, and vertical tabs on
+    // either side; the second tab selected.
+    const char* const tabPlaces[] = {"left", "centre", "right"};
+    for (int below = 0; below < 2; ++below)
+        for (int place = HaLeft; place <= HaRight; ++place)
+            cells.append({QStringLiteral("tabs %1, %2").arg(below ? "below" : "above", tabPlaces[place]), "Tab",
+                          place == HaLeft,
+                          [below, place, text](TVantComponent* c) {
+                              auto* tabs = qobject_cast<TVantTabBar*>(c);
+                              tabs->SetDirection(below ? VdBottom : VdTop);
+                              tabs->SetTabPosition(static_cast<THoriAlign>(place));
+                              if (place != HaLeft)
+                                  text(c)->SetText(QStringLiteral("Home,Profile,Settings"));
+                              tabs->SetSelectedIndex(1);
+                              c->SetSize(QSizeF(224, 110));
+                          },
+                          1});
+    for (THoriDirection side : {HdLeft, HdRight})
+        cells.append({side == HdLeft ? "vertical tabs, left" : "vertical tabs, right", "VerticalTabBar", side == HdLeft,
+                      [side, text](TVantComponent* c) {
+                          qobject_cast<TVantVerticalTabBar*>(c)->SetDirection(side);
+                          if (side == HdRight)
+                              text(c)->SetText(QStringLiteral("Mail,Calendar,Notes"));
+                          text(c)->SetSelectedIndex(1);
+                          c->SetSize(QSizeF(200, 118));
+                      },
+                      1});
+    // Menu bars, button bars and link bars, each with a selected item.
+    cells.append({"menu bar", "MenuBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(1);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"menu bar, auto size", "MenuBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("File,Edit,View,Help"));
+                      text(c)->SetSelectedIndex(0);
+                      c->SetIsAutoSize(true);
+                  },
+                  1});
+    cells.append({"button bar", "ButtonBar", true,
+                  [text](TVantComponent* c) {
+                      text(c)->SetSelectedIndex(0);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, dark", "ButtonBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Day,Week,Month,Year"));
+                      text(c)->SetSelectedIndex(2);
+                      c->SetBorderColor(0xFF2F4F8F);
+                      text(c)->SetSelectedColor(0xFFB9CBEB);
+                      c->SetWidth(220);
+                  },
+                  1});
+    cells.append({"button bar, one", "ButtonBar", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Refresh"));
+                      c->SetWidth(120);
+                  }});
+    cells.append({"link bar", "LinkBar", true, [text](TVantComponent* c) { text(c)->SetSelectedIndex(0); }, 1});
+    cells.append({"link bar", "LinkBar", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Home,About,Blog,Contact"));
+                      text(c)->SetSelectedIndex(2);
+                  },
+                  1});
+    // Combo boxes, input boxes, alerts, icon buttons and icon labels.
+    const auto combo = [](TVantComponent* c) { return qobject_cast<TVantComboBox*>(c); };
+    cells.append(
+        {"combo box", "ComboBox", true, [text](TVantComponent* c) { text(c)->SetText(QStringLiteral("北京")); }});
+    cells.append({"combo box, open", "ComboBox", false,
+                  [combo](TVantComponent* c) {
+                      combo(c)->SetText(QStringLiteral("Small\nMedium\nLarge"));
+                      combo(c)->SetSelectedIndex(2);
+                      combo(c)->SetIsUnfolded(true);
+                  },
+                  1});
+    cells.append({"combo box, disabled", "ComboBox", false, [combo, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Medium"));
+                      combo(c)->SetStatus(MsDisabled);
+                  }});
+    const auto search = [](TVantComponent* c) { return qobject_cast<TVantSearchBox*>(c); };
+    cells.append({"search", "Search", false, [](TVantComponent*) {}, 1});
+    cells.append({"search, in focus", "Search", false,
+                  [search, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Flights"));
+                      search(c)->SetStatus(CsInFocus);
+                      c->SetWidth(140);
+                  },
+                  1});
+    cells.append({"search, disabled", "Search", true,
+                  [search, text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("搜索"));
+                      search(c)->SetStatus(CsDisabled);
+                  },
+                  1});
+    cells.append({"stepper", "NumericStepper", false, [](TVantComponent*) {}});
+    cells.append({"stepper, blue", "NumericStepper", false, [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("120"));
+                      c->SetBorderColor(0xFF2F6FB0);
+                  }});
+    cells.append({"date picker", "DateTimePicker", false, [](TVantComponent* c) { c->SetWidth(200); }, 1});
+    cells.append(
+        {"date picker, tall", "DateTimePicker", false, [](TVantComponent* c) { c->SetSize(QSizeF(200, 56)); }, 1});
+    cells.append({"alert", "Alert", true, [](TVantComponent*) {}, 1});
+    cells.append({"alert, yes chosen", "Alert", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Delete file?\nThe file will be gone for good.\nCancel,Delete"));
+                      qobject_cast<TVantAlert*>(c)->SetBtnSelection(MBYes);
+                  },
+                  1});
+    cells.append({"alert, one button", "Alert", false,
+                  [text](TVantComponent* c) {
+                      text(c)->SetText(QStringLiteral("Saved\nYour changes are saved.\nOK"));
+                      qobject_cast<TVantAlert*>(c)->SetBtnSelection(MBNo);
+                  },
+                  1});
+    const auto iconButton = [](TVantComponent* c) { return qobject_cast<TVantIconButton*>(c); };
+    const std::pair<TVantIconButtonStyle, const char*> shapes[] = {
+        {ISCircle, "circle"}, {ISRectangle, "square"}, {ISRoundRectangle, "rounded"}};
+    for (const auto& shape : shapes) {
+        const TVantIconButtonStyle style = shape.first;
+        cells.append({QStringLiteral("icon button, ") + shape.second, "IconButton", false,
+                      [iconButton, style](TVantComponent* c) {
+                          iconButton(c)->SetRectangleBorderMode(style);
+                          c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                          TRange size(48, 8, 64, 4);
+                          iconButton(c)->SetIconSize(&size);
+                      }});
+    }
+    cells.append({"icon button, no icon", "IconButton", false, [iconButton](TVantComponent* c) {
+                      TRange size(32, 8, 64, 4);
+                      iconButton(c)->SetIconSize(&size);
+                  }});
+    cells.append({"icon button, dark", "IconButton", false, [iconButton](TVantComponent* c) {
+                      c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                      c->SetColor(0xFF2F4F8F);
+                      iconButton(c)->SetIconColor(0xFFFFFFFF);
+                      c->SetBorderVisible(false);
+                      iconButton(c)->SetRectangleBorderMode(ISRoundRectangle);
+                      TRange size(48, 8, 64, 4);
+                      iconButton(c)->SetIconSize(&size);
+                  }});
+    const auto iconLabel = [](TVantComponent* c) { return qobject_cast<TVantIconLabel*>(c); };
+    const std::pair<TVantIconLabelDirection, const char*> sides[] = {
+        {MiTextBottom, "caption below"}, {MiTextRight, "caption right"}, {MiTextLeft, "caption left"}};
+    for (const auto& side : sides) {
+        const TVantIconLabelDirection direction = side.first;
+        cells.append({QStringLiteral("icon label, ") + side.second, "IconLabel", direction == MiTextBottom,
+                      [iconLabel, direction](TVantComponent* c) {
+                          iconLabel(c)->SetTextDirection(direction);
+                          c->SetComponentPropValue("IconAsset", "HomeMobile.png");
+                          TRange size(32, 8, 64, 4);
+                          iconLabel(c)->SetIconSize(&size);
+                          if (direction != MiTextBottom)
+                              iconLabel(c)->SetText(QStringLiteral("Home"));
+                      }});
+    }
+    cells.append({"icon label, framed", "IconLabel", false, [iconLabel](TVantComponent* c) {
+                      c->SetBorderVisible(true);
+                      TRange size(40, 8, 64, 4);
+                      iconLabel(c)->SetIconSize(&size);
+                      iconLabel(c)->SetText(QStringLiteral("Add photo"));
+                  }});
     struct TBlock {
         TVantComponentSkinType Look;
         TVantPlatform Platform;
@@ -349,7 +523,19 @@ TEST_F(KindsGallery, DrawsEachKindInBothLooksOnPhoneAndDesktopPages)
                              "PieChart",
                              "RedX",
                              "ScratchOut",
-                             "HelpButton"}) {
+                             "HelpButton",
+                             "Tab",
+                             "VerticalTabBar",
+                             "MenuBar",
+                             "ButtonBar",
+                             "LinkBar",
+                             "ComboBox",
+                             "Search",
+                             "NumericStepper",
+                             "DateTimePicker",
+                             "Alert",
+                             "IconButton",
+                             "IconLabel"}) {
         for (int platform = 0; platform < 2; ++platform) {
             int differing = 0;
             for (int i = 0; i < cells.size(); ++i)

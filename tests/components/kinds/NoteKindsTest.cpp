@@ -6,7 +6,7 @@
 
 #include "KindsFixture.h"
 #include "components/VantPropConsts.h"
-#include "components/kinds/VantTitleAndNotes.h"
+#include "components/kinds/annotations/VantTitleAndNotes.h"
 #include "foundation/core/XmlValues.h"
 #include "support/TestEnv.h"
 

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "PictureKindsFixture.h"
-#include "components/kinds/VantCoverFlow.h"
-#include "components/kinds/VantIcon.h"
-#include "components/kinds/VantImage.h"
+#include "components/kinds/pictures/VantCoverFlow.h"
+#include "components/kinds/pictures/VantIcon.h"
+#include "components/kinds/pictures/VantImage.h"
 #include "support/PictureCompare.h"
 
 using namespace vantplex::test;

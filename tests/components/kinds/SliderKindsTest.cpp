@@ -5,7 +5,7 @@
 
 #include "KindsFixture.h"
 #include "components/VantPropConsts.h"
-#include "components/kinds/VantSliders.h"
+#include "components/kinds/bars/VantSliders.h"
 #include "foundation/core/XmlValues.h"
 #include "support/TestEnv.h"
 

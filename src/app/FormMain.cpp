@@ -1,0 +1,569 @@
+// The main window's creation (FormCreate and the AppInit steps), its first showing, its
+// close and its release.
+#include "app/FormMain.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/FrameStartup.h"
+#include "app/MainManager.h"
+#include "components/VantComModels.h"
+#include "controls/AcrossAction.h"
+#include "controls/HintManager.h"
+#include "controls/RootUIManger.h"
+#include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "foundation/appstate/VantLanguageManager.h"
+#include "foundation/appstate/VantLoggers.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/drawing/AppFonts.h"
+#include "foundation/forms/UXSpeedButton.h"
+#include "foundation/http/HttpServices.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/settings/AppOption.h"
+#include "project/manager/ProjectManager.h"
+
+namespace {
+
+// Widths of the side panels: stored, least and largest.
+constexpr int KLeftPanelMin = 110;
+constexpr int KLeftPanelMax = 400;
+constexpr int KRightPanelMin = 100;
+constexpr int KRightPanelMax = 600;
+constexpr int KTopBarHeight = 44;
+constexpr int KStatusLineHeight = 26;
+
+const char* const KMainStyle = R"(
+#Frm_Main { background: #F3F3F3; }
+#Lay_Top { background: #2E3238; }
+#Lay_Top QLabel#Lab_Brand { color: #FFFFFF; }
+#Lay_Top QLabel#Lab_Copies { color: #C9CDD2; }
+#Lay_Top QLineEdit { background: #454B53; color: #FFFFFF; border: 1px solid #5A6068; border-radius: 3px;
+    padding: 0 4px; selection-background-color: #2F80ED; }
+#Pnl_Coms, #Pnl_Project { background: #FAFAFA; }
+#Pnl_Coms { border-right: 1px solid #D6D6D6; }
+#Pnl_Project { border-left: 1px solid #D6D6D6; }
+QLabel.PanelTitle { color: #5A5A5A; background: #F0F0F0; border-bottom: 1px solid #E0E0E0; padding-left: 10px; }
+#Lay_Status { background: #F0F0F0; border-top: 1px solid #D6D6D6; }
+#Lay_Status QLabel { color: #4A4A4A; }
+QSplitter::handle { background: #D6D6D6; }
+)";
+
+QFont MainFont(int APixelSize, bool ABold = false)
+{
+    QFont font;
+    font.setPixelSize(APixelSize);
+    font.setBold(ABold);
+    return font;
+}
+
+QLabel* PanelTitle(const QString& AText, QWidget* AParent)
+{
+    auto* label = new QLabel(AText, AParent);
+    label->setProperty("class", QStringLiteral("PanelTitle"));
+    label->setFont(MainFont(13, true));
+    label->setFixedHeight(32);
+    return label;
+}
+
+} // namespace
+
+QString MissingFileMessage(const QString& AFileName)
+{
+    return QStringLiteral("\"%1\" 文件不存在").arg(QFileInfo(AFileName).fileName());
+}
+
+// =======================================================================================
+// creation
+
+TFrm_Main::TFrm_Main(QWidget* AParent) : TVantForm(AParent)
+{
+    setObjectName(QStringLiteral("Frm_Main"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    FMainManager = std::make_unique<TMainManager>(this);
+    FormCreate();
+}
+
+TFrm_Main::~TFrm_Main()
+{
+    // FormDestroy
+    FInputFilter.reset();
+    disconnect(qApp, nullptr, this, nullptr);
+    FreeProjectManager();
+    AppFinalize();
+    if (TMultiInstanceManager* instances = GetMultiInstanceManager())
+        if (IProcessService* processes = instances->ProcessService())
+            processes->DecrementCount();
+}
+
+void TFrm_Main::FormCreate()
+{
+    // Numbers are written with "." by the file routines themselves, on every locale.
+    setWindowState(Qt::WindowMaximized);
+    if (TMultiInstanceManager* instances = GetMultiInstanceManager()) {
+        instances->CheckService();
+        if (IProcessService* processes = instances->ProcessService())
+            processes->IncrementCount();
+    }
+    // The project marker of the last run, read once: the first showing tells whether the
+    // last run ended without closing its project.
+    FLastRunProjectFilename = GetAppOption().GetOpenProjectFilename();
+    try {
+        AppInit();
+    } catch (const TVantException& e) {
+        FInitFailed = true;
+        FInitError = e.Message();
+        TAlert::Ok(FInitError);
+    } catch (const std::exception& e) {
+        FInitFailed = true;
+        TVantLogger::Submit(QStringLiteral("TFrm_Main.AppInit"), QString::fromUtf8(e.what()));
+        FInitError = QStringLiteral("Vantplex初始化出错。");
+        TAlert::Ok(FInitError);
+    }
+    if (FInitFailed)
+        return;
+    // Input routing: the window-wide hub sees every mouse event of this window first.
+    InstallInputRouting();
+}
+
+void TFrm_Main::AppInit()
+{
+    InitStep1TempFolder();
+    InitStep2InputHub();
+    InitStep3Language();
+    InitStep4Flags();
+    InitStep5Fonts();
+    InitStep7Window();
+    InitStep8Texts();
+    InitStep9ActionCaptions();
+    InitStep10Network();
+    InitStep12Catalogue();
+    InitStep16LeftPanel();
+    InitStep17RightPanel();
+    InitStep20WorkArea();
+    InitStep21Hints();
+}
+
+void TFrm_Main::InitStep1TempFolder()
+{
+    if (!QDir().mkpath(GetTempPath()))
+        throw std::runtime_error("Cannot create the temporary folder");
+}
+
+void TFrm_Main::InitStep2InputHub()
+{
+    // The hub is the process's; the window hands it every mouse event (eventFilter).
+    GetRootUIManager();
+}
+
+void TFrm_Main::InitStep3Language()
+{
+    GetLanguageManager()->SetCurrentLanaguage(ZH_CN);
+}
+
+void TFrm_Main::InitStep4Flags()
+{
+    FFirstShowTerthingNotify = true;
+    FCanStartApp = true;
+    FCurrentPageNodeEnsureInViewAllowed = true;
+    FIsNeedResizeScrollChange = true;
+    FIsInteractvePanelExpanded = true;
+    FIsRuningSwitchLeftPanel = false;
+    GetAppStatusManager()->OnChange = [this](QObject*) { AppStatusChange(); };
+
+    // The window's frame: top bar, the three columns, the status line.
+    setStyleSheet(QString::fromUtf8(KMainStyle));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CreateActions();
+    BuildTopBar(layout);
+
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter->setObjectName(QStringLiteral("Splitter_Main"));
+    FSplitter->setHandleWidth(1);
+    FSplitter->setChildrenCollapsible(false);
+    Pnl_Coms = new QWidget(FSplitter);
+    Pnl_Coms->setObjectName(QStringLiteral("Pnl_Coms"));
+    Pnl_Coms->setAttribute(Qt::WA_StyledBackground, true);
+    FWorkAreaHolder = new QWidget(FSplitter);
+    FWorkAreaHolder->setObjectName(QStringLiteral("Lay_WorkArea"));
+    Pnl_Project = new QWidget(FSplitter);
+    Pnl_Project->setObjectName(QStringLiteral("Pnl_Project"));
+    Pnl_Project->setAttribute(Qt::WA_StyledBackground, true);
+    FSplitter->setStretchFactor(0, 0);
+    FSplitter->setStretchFactor(1, 1);
+    FSplitter->setStretchFactor(2, 0);
+    layout->addWidget(FSplitter, 1);
+    BuildStatusLine(layout);
+}
+
+void TFrm_Main::InitStep5Fonts()
+{
+    GetAppFonts()->LoadSysFontList();
+}
+
+void TFrm_Main::InitStep7Window()
+{
+    Btn_FullScreen->show();
+    FIsFullScreen = true;
+    ActFullScreenExecute();
+    resize(1200, 700);
+}
+
+void TFrm_Main::InitStep8Texts()
+{
+    setWindowTitle(QStringLiteral("Vantplex"));
+    Btn_Vantplex->setText(QStringLiteral("Vantplex"));
+}
+
+void TFrm_Main::InitStep9ActionCaptions()
+{
+    for (const TMainActionRow& row : ActionRows())
+        if (TAcrossAction* action = FActions.value(QLatin1String(row.Name)))
+            action->setText(QString::fromUtf8(row.Caption));
+}
+
+void TFrm_Main::InitStep10Network()
+{
+    TProxyOption& proxy = GetAppOption().Proxy();
+    TProxyParams params;
+    params.ProxyType = proxy.GetProxyType();
+    params.IpAddress = proxy.GetProxyAddress();
+    params.Port = proxy.GetProxyProt();
+    params.UserName = proxy.GetProxyUserName();
+    params.Password = proxy.GetProxyPassword();
+    SetGlobalProxyParams(params);
+    // Error reports go to the web service, when one is set.
+    const QString service = GetAppOption().GetWebServiceURL();
+    if (!service.isEmpty())
+        TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
+}
+
+void TFrm_Main::InitStep12Catalogue()
+{
+    TVantComModelManager* catalogue = ComModelManager();
+    catalogue->Init(GetAppOption().GetComponentSkinType());
+    if (!catalogue->Load())
+        throw std::runtime_error("Cannot load component model file(coms.model)");
+}
+
+void TFrm_Main::InitStep16LeftPanel()
+{
+    auto* layout = new QVBoxLayout(Pnl_Coms);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PanelTitle(QStringLiteral("组件"), Pnl_Coms));
+    layout->addStretch(1);
+    Pnl_Coms->setMinimumWidth(KLeftPanelMin);
+    Pnl_Coms->setMaximumWidth(KLeftPanelMax);
+}
+
+void TFrm_Main::InitStep17RightPanel()
+{
+    auto* layout = new QVBoxLayout(Pnl_Project);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PanelTitle(QStringLiteral("项目"), Pnl_Project));
+    Lay_Tree = new QWidget(Pnl_Project);
+    Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
+    auto* treeLayout = new QVBoxLayout(Lay_Tree);
+    treeLayout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(Lay_Tree, 1);
+    Pnl_Project->setMinimumWidth(KRightPanelMin);
+    Pnl_Project->setMaximumWidth(KRightPanelMax);
+
+    // The panels keep their widths when the window changes size; dragging the splitter
+    // gives them new ones.
+    FLeftPanelWidth = std::clamp(GetAppOption().GetLeftPanelExpandWidth(), KLeftPanelMin, KLeftPanelMax);
+    FRightPanelWidth = std::clamp(GetAppOption().GetRightPanelExpandWidth(), KRightPanelMin, KRightPanelMax);
+    connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
+        FLeftPanelWidth = Pnl_Coms->width();
+        FRightPanelWidth = Pnl_Project->width();
+    });
+
+    ApplyPanelWidths();
+}
+
+void TFrm_Main::ApplyPanelWidths()
+{
+    const int left = FLeftPanelWidth;
+    const int right = FRightPanelWidth;
+    const int total = std::max(FSplitter->width(), left + right + 200);
+    FSplitter->setSizes({left, total - left - right, right});
+}
+
+void TFrm_Main::InitStep20WorkArea()
+{
+    auto* layout = new QVBoxLayout(FWorkAreaHolder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FWorkArea = new QWidget(FWorkAreaHolder);
+    FWorkArea->setObjectName(QStringLiteral("Lay_PageWork"));
+    auto* areaLayout = new QVBoxLayout(FWorkArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    FScrollArea = new TVantPageWorkScrollArea(FWorkArea);
+    FScrollArea->setObjectName(QStringLiteral("ScrollArea_PageWork"));
+    FScrollArea->setFrameShape(QFrame::NoFrame);
+    areaLayout->addWidget(FScrollArea);
+    layout->addWidget(FWorkArea);
+    FScrollArea->OnScrollResize = [this](TVantPageWorkScrollArea*) { FMainManager->RealignPageWorker(true); };
+    FMainManager->UpdateWorkAreaFill();
+    Lab_PageWokeStatus->clear();
+    Lab_GroupChain->clear();
+}
+
+void TFrm_Main::InitStep21Hints()
+{
+    THintManager* hints = GetHintManager();
+    const auto hintWithShortcut = [this](const QString& AText, const QString& AAction) {
+        TAcrossAction* action = FActions.value(AAction);
+        const QString shortcut = action ? action->ShortCutText() : QString();
+        return shortcut.isEmpty() ? AText : QStringLiteral("%1 (%2)").arg(AText, shortcut);
+    };
+    hints->AddHint(Btn_Vantplex, QStringLiteral("快捷菜单"));
+    hints->AddHint(Btn_FullScreen, hintWithShortcut(QStringLiteral("全屏"), QStringLiteral("Act_FullScreen")));
+    hints->AddHint(Btn_ProjectClose, hintWithShortcut(QStringLiteral("关闭项目"), QStringLiteral("Act_ProjectClose")));
+    hints->AddHint(Edt_SearchCopiesCount, QStringLiteral("创建组件份数 (你一次可创建多个组件)"));
+    for (TUXSpeedButton* button : Lay_Top->findChildren<TUXSpeedButton*>()) {
+        const QString actionName = button->property("actionName").toString();
+        if (actionName.isEmpty() || button == Btn_FullScreen || button == Btn_ProjectClose)
+            continue;
+        if (TAcrossAction* action = FActions.value(actionName))
+            hints->AddHint(button, hintWithShortcut(action->text(), actionName));
+    }
+}
+
+// =======================================================================================
+// the frame's parts
+
+TUXSpeedButton* TFrm_Main::AddBarButton(QWidget* ABar, const QString& AObjectName, const QString& AActionName,
+                                        const QString& APicture)
+{
+    auto* button = new TUXSpeedButton(ABar);
+    button->setObjectName(AObjectName);
+    button->setProperty("actionName", AActionName);
+    button->setFixedSize(36, 32);
+    button->SetBitmapSize(20);
+    button->SetHoverAlpha(0.18);
+    button->SetBitmap(LoadShellPicture(APicture));
+    if (TAcrossAction* action = FActions.value(AActionName)) {
+        connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+        const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+        connect(action, &QAction::changed, button, follow);
+        follow();
+    }
+    ABar->layout()->addWidget(button);
+    return button;
+}
+
+void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
+{
+    Lay_Top = new QWidget(this);
+    Lay_Top->setObjectName(QStringLiteral("Lay_Top"));
+    Lay_Top->setAttribute(Qt::WA_StyledBackground, true);
+    Lay_Top->setFixedHeight(KTopBarHeight);
+    auto* bar = new QHBoxLayout(Lay_Top);
+    bar->setContentsMargins(10, 0, 10, 0);
+    bar->setSpacing(2);
+
+    Btn_Vantplex = new TUXSpeedButton(Lay_Top);
+    Btn_Vantplex->setObjectName(QStringLiteral("Btn_Vantplex"));
+    Btn_Vantplex->setFixedSize(34, 32);
+    Btn_Vantplex->SetBitmapSize(24);
+    Btn_Vantplex->SetBitmap(LoadShellPicture(QStringLiteral("shell_logo")));
+    Btn_Vantplex->setFocusPolicy(Qt::StrongFocus);
+    bar->addWidget(Btn_Vantplex);
+    auto* brand = new QLabel(QStringLiteral("Vantplex"), Lay_Top);
+    brand->setObjectName(QStringLiteral("Lab_Brand"));
+    brand->setFont(MainFont(15, true));
+    bar->addWidget(brand);
+    bar->addSpacing(18);
+
+    AddBarButton(Lay_Top, QStringLiteral("Btn_ProjectNew"), QStringLiteral("Act_ProjectNew"),
+                 QStringLiteral("shell_new"));
+    AddBarButton(Lay_Top, QStringLiteral("Btn_ProjectOpen"), QStringLiteral("Act_ProjectOpen"),
+                 QStringLiteral("shell_open"));
+    AddBarButton(Lay_Top, QStringLiteral("UXSBtn_Save"), QStringLiteral("Act_ProjectSave"),
+                 QStringLiteral("shell_save"));
+    bar->addSpacing(10);
+    AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
+    AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
+    bar->addStretch(1);
+
+    auto* copies = new QLabel(QStringLiteral("份数"), Lay_Top);
+    copies->setObjectName(QStringLiteral("Lab_Copies"));
+    copies->setFont(MainFont(12));
+    bar->addWidget(copies);
+    bar->addSpacing(4);
+    Edt_SearchCopiesCount = new QLineEdit(Lay_Top);
+    Edt_SearchCopiesCount->setObjectName(QStringLiteral("Edt_SearchCopiesCount"));
+    Edt_SearchCopiesCount->setFixedSize(40, 24);
+    Edt_SearchCopiesCount->setAlignment(Qt::AlignCenter);
+    Edt_SearchCopiesCount->setValidator(new QIntValidator(1, 10, Edt_SearchCopiesCount));
+    Edt_SearchCopiesCount->setText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
+    connect(Edt_SearchCopiesCount, &QLineEdit::textEdited, this, [this](const QString& AText) {
+        // Empty is one; anything else the validator let through is a number from 1 to 10.
+        bool ok = false;
+        const int value = AText.isEmpty() ? 1 : AText.toInt(&ok);
+        if (!AText.isEmpty() && !ok)
+            return;
+        GetAppOption().SetCreateNewComCopies(std::clamp(value, 1, 10));
+        GetAppOption().Save();
+    });
+    connect(Edt_SearchCopiesCount, &QLineEdit::editingFinished, this, [this] {
+        if (Edt_SearchCopiesCount->text().isEmpty())
+            Edt_SearchCopiesCount->setText(QStringLiteral("1"));
+    });
+    bar->addWidget(Edt_SearchCopiesCount);
+    bar->addSpacing(14);
+
+    Btn_FullScreen = AddBarButton(Lay_Top, QStringLiteral("Btn_FullScreen"), QStringLiteral("Act_FullScreen"),
+                                  QStringLiteral("shell_fullscreen"));
+    Btn_ProjectClose = AddBarButton(Lay_Top, QStringLiteral("Btn_ProjectClose"), QStringLiteral("Act_ProjectClose"),
+                                    QStringLiteral("shell_close"));
+    ALayout->addWidget(Lay_Top);
+}
+
+void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
+{
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("Lay_Status"));
+    status->setAttribute(Qt::WA_StyledBackground, true);
+    status->setFixedHeight(KStatusLineHeight);
+    auto* row = new QHBoxLayout(status);
+    row->setContentsMargins(12, 0, 12, 0);
+    Lab_PageWokeStatus = new QLabel(status);
+    Lab_PageWokeStatus->setObjectName(QStringLiteral("Lab_PageWokeStatus"));
+    Lab_PageWokeStatus->setFont(MainFont(12));
+    Lab_GroupChain = new QLabel(status);
+    Lab_GroupChain->setObjectName(QStringLiteral("Lab_GroupChain"));
+    Lab_GroupChain->setFont(MainFont(12));
+    row->addWidget(Lab_PageWokeStatus, 1);
+    row->addWidget(Lab_GroupChain);
+    ALayout->addWidget(status);
+}
+
+// =======================================================================================
+// status, showing, closing
+
+void TFrm_Main::AppStatusChange()
+{
+    TVantAppStatusManager* status = GetAppStatusManager();
+    if (FProjectManager && FProjectManager->Display()) {
+        if (status->AppStatus() == asPreview)
+            FProjectManager->Display()->SetProjectStatus(TProjectStatus::psSuspended);
+        else if (status->AppStatus() == asNormal)
+            FProjectManager->Display()->SetProjectStatus(TProjectStatus::psNormal);
+    }
+    if (status->AppStatus() != asNormal)
+        DeactiveAllComActionShortCuts();
+    else
+        ActiveComActionShortCuts();
+    ActionListUpdate();
+}
+
+void TFrm_Main::showEvent(QShowEvent* AEvent)
+{
+    TVantForm::showEvent(AEvent);
+    if (FShown || FInitFailed)
+        return;
+    FShown = true;
+    // After the window is on screen: the first showing may ask questions.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TFrm_Main::FormShow()
+{
+    ApplyPanelWidths();
+    if (GetAppOption().GetIsShowStartupForm())
+        ShowStartupFrame();
+    FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
+    SetWorkAreaVisible(false);
+    ActionListUpdate();
+
+    const QString path = FCommandLinePath;
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        OpenProjectFromFile(path, true);
+
+    // A project marker left by the last run: it ended without closing its project.
+    if (!GetAppOption().GetIsPromptProjectExceptionSave() && !FLastRunProjectFilename.isEmpty()) {
+        bool again = true;
+        TAlert::PromptAgain({BtOk}, QStringLiteral("系统监测到上次未能正确关闭项目，你可以从历史备份中进行恢复。"),
+                            again);
+        GetAppOption().SetIsPromptProjectExceptionSave(!again);
+        if (!FProjectManager)
+            GetAppOption().SetOpenProjectFilename(QString());
+        else
+            GetAppOption().Save();
+    }
+    FLastRunProjectFilename.clear();
+    FFormShowDone = true;
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* AEvent)
+{
+    // FormCloseQuery
+    TVantAppStatusManager* status = GetAppStatusManager();
+    if (status->AppStatus() != asNormal) {
+        AEvent->ignore();
+        return;
+    }
+    if (FProjectManager && !CloseProjectQuery(true)) {
+        AEvent->ignore();
+        return;
+    }
+    status->SetAppStatus(asQuitApp);
+    // FormClose
+    StoreLayout();
+    GetAppOption().SetIsAppFirstRun(false);
+    GetAppOption().Save();
+    AEvent->accept();
+}
+
+void TFrm_Main::StoreLayout()
+{
+    // Only a window on screen has laid out its panels.
+    if (!isVisible())
+        return;
+    if (Pnl_Coms && Pnl_Project) {
+        FLeftPanelWidth = std::clamp(Pnl_Coms->width(), KLeftPanelMin, KLeftPanelMax);
+        FRightPanelWidth = std::clamp(Pnl_Project->width(), KRightPanelMin, KRightPanelMax);
+    }
+    GetAppOption().SetLeftPanelExpandWidth(FLeftPanelWidth);
+    GetAppOption().SetRightPanelExpandWidth(FRightPanelWidth);
+}
+
+void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
+{
+    TVantForm::resizeEvent(AEvent);
+    if (GetAppStatusManager()->AppStatus() == asQuitApp)
+        return;
+    if (FSplitter)
+        ApplyPanelWidths();
+    if (FMainManager)
+        FMainManager->RealignPageWorker(true);
+    CenterStartupFrame();
+}
+
+void TFrm_Main::AppFinalize()
+{
+    FStartupFrame.clear();
+    // The application status manager ends with the window: a quitting status does not
+    // outlive it.
+    GetAppStatusManager()->OnChange = nullptr;
+    GetAppStatusManager()->RestoreAppStatus(asQuitApp);
+    FreeAppOption();
+}

@@ -1,0 +1,248 @@
+#pragma once
+// The program's main window. It holds at most one open project: the project manager, the
+// page tree in the right panel, the page worker in the work area and the status line. It
+// is built step by step by AppInit, opens, creates, saves and closes projects (with their
+// prompts), carries the action table, and routes the input: the window-wide input hub
+// first, then the shortcuts and the focused control, then the window's own keys (letter
+// keys over the work area create components).
+//
+// Subsystems that do not exist yet (menus, components drawer, libraries, inspector, cloud
+// sync, update check, snapshot cache) have no step here; the collaborators that later
+// work fills in (the undo history, the work area's scroll bars and zoom) are optional and
+// looked for where they are used.
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "controls/dragdrop/VantForm.h"
+#include "foundation/appstate/AppStatus.h"
+#include "foundation/core/VantTypes.h"
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QVBoxLayout;
+class TAcrossAction;
+class TFrameStartup;
+class TMainManager;
+class TProjectManager;
+class TUXSpeedButton;
+class TVantPage;
+class TVantPageWorker;
+class TVantPageWorkScrollArea;
+
+// One row of the action table: the action's name, caption, shortcut and handler. A row
+// without a handler makes a disabled action.
+class TFrm_Main;
+struct TMainActionRow {
+    const char* Name;
+    const char* Caption;
+    const char* ShortCut;
+    void (TFrm_Main::*Execute)();
+};
+
+class TFrm_Main : public TVantForm {
+    Q_OBJECT
+public:
+    explicit TFrm_Main(QWidget* AParent = nullptr);
+    ~TFrm_Main() override;
+
+    // The project path of the command line, opened at the first showing (empty: none).
+    void SetCommandLinePath(const QString& APath) { FCommandLinePath = APath; }
+    // Whether AppInit failed; the window is then unusable and start-up ends.
+    bool InitFailed() const { return FInitFailed; }
+    // The message shown when AppInit failed.
+    const QString& InitError() const { return FInitError; }
+    // Whether the first showing's work is done.
+    bool FormShowDone() const { return FFormShowDone; }
+
+    // ---- project flows ----
+    // The new-project flow with the new-project dialog's defaults.
+    void CreateNewProject();
+    void DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSaveProject);
+    // The file dialog, then DoOpenProjectFromFile.
+    void OpenProjectFromFile();
+    // Opens the file when it exists; otherwise, with AIsAlert, says that it is missing.
+    void OpenProjectFromFile(const QString& AFileName, bool AIsAlert);
+    void DoOpenProjectFromFile(const QString& AFileName);
+    // Closes the open project (asking to save with AAskSave); true when no project is open
+    // afterwards.
+    bool CloseProjectQuery(bool AAskSave);
+    // The save-as dialog and save; true when the project was saved.
+    bool SaveProjectAs();
+    // Asks the file name of SaveProjectAs; tests replace it. Empty: cancelled.
+    std::function<QString(const QString& ASuggested)> OnAskSaveFileName;
+    // Asks the file of OpenProjectFromFile(); tests replace it. Empty: cancelled.
+    std::function<QString()> OnAskOpenFileName;
+
+    // ---- state ----
+    TProjectManager* ProjectManager() const { return FProjectManager.get(); }
+    TVantPageWorker* PageWorker() const { return FPageWorker; }
+    TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
+    TMainManager* MainManager() const { return FMainManager.get(); }
+    TFrameStartup* StartupFrame() const { return FStartupFrame; }
+    QLabel* StatusLabel() const { return Lab_PageWokeStatus; }
+    QLineEdit* CopiesEdit() const { return Edt_SearchCopiesCount; }
+    QWidget* WorkArea() const { return FWorkArea; }
+    QWidget* LeftPanel() const { return Pnl_Coms; }
+    QWidget* RightPanel() const { return Pnl_Project; }
+    TAcrossAction* Action(const QString& AName) const { return FActions.value(AName); }
+    const QHash<QString, TAcrossAction*>& Actions() const { return FActions; }
+    bool IsFullScreen() const { return FIsFullScreen; }
+    // Enables and disables the actions for the state of the window.
+    void ActionListUpdate();
+
+    // The editing shortcuts (Part of the action table) on and off.
+    void ActiveComActionShortCuts();
+    void DeactiveSelectedComActionShortCuts();
+    void DeactiveAllComActionShortCuts();
+
+    // The action rows, in their order.
+    static const QList<TMainActionRow>& ActionRows();
+
+    // ---- window life ----
+    // The first showing's work: the command-line project and the restore prompt.
+    void FormShow();
+
+    // ---- undo ----
+    // The undo history of the open page; nullptr until the history exists.
+    std::function<QObject*()> UndoHost;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void keyReleaseEvent(QKeyEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+
+private:
+    friend class TMainManager;
+    friend class TMainInputFilter;
+
+    // ---- creation: FormCreate and the AppInit steps, in their order ----
+    void FormCreate();
+    void AppInit();
+    void InitStep1TempFolder();
+    void InitStep2InputHub();
+    void InitStep3Language();
+    void InitStep4Flags();
+    void InitStep5Fonts();
+    void InitStep7Window();
+    void InitStep8Texts();
+    void InitStep9ActionCaptions();
+    void InitStep10Network();
+    void InitStep12Catalogue();
+    void InitStep16LeftPanel();
+    void InitStep17RightPanel();
+    // The side panels at their stored widths.
+    void ApplyPanelWidths();
+    void InitStep20WorkArea();
+    void InitStep21Hints();
+    void AppFinalize();
+
+    // ---- building the window (layout) ----
+    void BuildTopBar(QVBoxLayout* ALayout);
+    void BuildStatusLine(QVBoxLayout* ALayout);
+    void CreateActions();
+    TUXSpeedButton* AddBarButton(QWidget* ABar, const QString& AObjectName, const QString& AActionName,
+                                 const QString& APicture);
+
+    // ---- the application status ----
+    void AppStatusChange();
+
+    // ---- project flows ----
+    void CreateProjectManager();
+    void BindProjectTree();
+    void FreeProjectManager();
+    void CreatePageWorker(const TVantProjectParams& AParams);
+    void FreePageWorker();
+    void AfterProjectShown();
+    bool NormalClose(bool AIsSaved);
+    void UpdateCaption();
+    void SetWorkAreaVisible(bool AVisible);
+    void ShowStartupFrame();
+    void HideStartupFrame();
+    void CenterStartupFrame();
+    void StoreLayout();
+    QString SaveFileNameDialog(const QString& ASuggested);
+
+    // ---- action handlers ----
+    void ActProjectNewExecute();
+    void ActProjectOpenExecute();
+    void ActProjectCloseExecute();
+    void ActProjectSaveExecute();
+    void ActProjectSaveAsExecute();
+    void ActCleanRecentExecute();
+    void ActExitExecute();
+    void ActUndoExecute();
+    void ActRedoExecute();
+    void ActFullScreenExecute();
+
+    // ---- input ----
+    // Sees every event of the application first (installed on the application): hands the
+    // mouse events of this window to the input hub; true when the hub took the event.
+    bool RouteInput(QObject* AWatched, QEvent* AEvent);
+    void InstallInputRouting();
+    // The letter keys and the other keys the window handles itself; true when used.
+    bool DoWindowKey(QKeyEvent* AEvent);
+    // Whether a widget lies inside this window.
+    bool IsOwnWidget(QObject* AObject) const;
+    void FocusChanged(QWidget* AOld, QWidget* ANew);
+
+    // ---- fields ----
+    QString FCommandLinePath;
+    QString FLastRunProjectFilename;
+    QString FInitError;
+    bool FInitFailed = false;
+    bool FFormShowDone = false;
+    bool FShown = false;
+    bool FIsFullScreen = false;
+    bool FFirstShowTerthingNotify = false;
+    bool FCanStartApp = false;
+    bool FCurrentPageNodeEnsureInViewAllowed = false;
+    bool FIsNeedResizeScrollChange = false;
+    bool FIsInteractvePanelExpanded = false;
+    bool FIsRuningSwitchLeftPanel = true;
+    Qt::WindowStates FOldWindowState;
+    QSizeF FWorkerFixViewAreaSize;
+    int FLeftPanelWidth = 110;
+    int FRightPanelWidth = 280;
+    QPointF FLastMouseGlobal;
+    std::unique_ptr<QObject> FInputFilter;
+    bool FHasMousePos = false;
+
+    std::unique_ptr<TMainManager> FMainManager;
+    std::unique_ptr<TProjectManager> FProjectManager;
+    TVantPageWorker* FPageWorker = nullptr;
+    QHash<QString, TAcrossAction*> FActions;
+
+    // ---- controls ----
+    QWidget* Lay_Top = nullptr;
+    TUXSpeedButton* Btn_Vantplex = nullptr;
+    TUXSpeedButton* Btn_FullScreen = nullptr;
+    TUXSpeedButton* Btn_ProjectClose = nullptr;
+    QLineEdit* Edt_SearchCopiesCount = nullptr;
+    QSplitter* FSplitter = nullptr;
+    QWidget* Pnl_Coms = nullptr;
+    QWidget* Pnl_Project = nullptr;
+    QWidget* Lay_Tree = nullptr;
+    QWidget* FWorkArea = nullptr;
+    QWidget* FWorkAreaHolder = nullptr;
+    TVantPageWorkScrollArea* FScrollArea = nullptr;
+    QLabel* Lab_PageWokeStatus = nullptr;
+    QLabel* Lab_GroupChain = nullptr;
+    QPointer<TFrameStartup> FStartupFrame;
+};
+
+// A picture of the window's own ("Resource/images/<name>"); a null image when missing.
+QImage LoadShellPicture(const QString& AName);
+
+// The text of a message that says a file is missing: the quoted file name without folder,
+// a blank and "文件不存在".
+QString MissingFileMessage(const QString& AFileName);

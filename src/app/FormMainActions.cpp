@@ -1,0 +1,558 @@
+// The main window's action table, its update rules and handlers, and its input routing:
+// the window-wide input hub first (an application event filter), then the shortcuts and
+// the focused control, then the window's own keys.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include "app/FormMain.h"
+#include "app/MainManager.h"
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "controls/AcrossAction.h"
+#include "controls/HintManager.h"
+#include "controls/RootUIManger.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
+#include "foundation/drawing/AppRes.h"
+#include "foundation/forms/UXSpeedButton.h"
+#include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
+
+namespace {
+
+// Selection shortcuts: off while a text is typed and whenever the page editor does not
+// have the focus.
+const char* const KSelectionShortCuts[] = {"Act_DeleteCom",
+                                           "Act_MoveComLeft",
+                                           "Act_MoveComRight",
+                                           "Act_MoveComUp",
+                                           "Act_MoveComDown",
+                                           "Act_CopyCom",
+                                           "Act_CutCom",
+                                           "Act_CloneCom",
+                                           "Act_Group",
+                                           "Act_EditGroup",
+                                           "Act_MoveComSnapGridLeft",
+                                           "Act_MoveComSnapGridRight",
+                                           "Act_MoveComSnapGridUp",
+                                           "Act_MoveComSnapGridDown",
+                                           "Act_SizeComByOnePixelLeft",
+                                           "Act_SizeComByOnePixelRight",
+                                           "Act_SizeComByOnePixelUp",
+                                           "Act_SizeComByOnePixelDown",
+                                           "Act_SetComSizeLarge",
+                                           "Act_SetComSizeSmall",
+                                           "Act_BringToFront",
+                                           "Act_SendToBack",
+                                           "Act_MoveUpLayer",
+                                           "Act_MoveDownLayer",
+                                           "Act_UnSelAllCom",
+                                           "Act_LockCom",
+                                           "Act_ComLeftAlign",
+                                           "Act_ComTopAlign",
+                                           "Act_ComRightAlign",
+                                           "Act_ComBottomAlign",
+                                           "Act_ComHoriCenterAlign",
+                                           "Act_ComVertCenterAlign",
+                                           "Act_ComSpaceHori",
+                                           "Act_ComSpaceVert"};
+// Page shortcuts.
+const char* const KPageShortCuts[] = {"Act_PasteCom",    "Act_SelAllCom",     "Act_ZoomIn",
+                                      "Act_ZoomOut",     "Act_DisplayGrid",   "Act_AlignGrid",
+                                      "Act_TextComBold", "Act_TextComItalic", "Act_TextComUnderline"};
+
+// The letter keys that create a component over the work area.
+struct TLetterKind {
+    QChar Key;
+    const char* Kind;
+};
+const TLetterKind KLetterKinds[] = {{u'b', "Button"}, {u'a', "Label"}, {u't', "TextArea"},  {u's', "Shape"},
+                                    {u'c', "Icon"},   {u'e', "Image"}, {u'r', "TextInput"}, {u'x', "Line"}};
+
+QString KindOfLetter(const QString& AText)
+{
+    if (AText.size() != 1)
+        return QString();
+    const QChar key = AText.at(0).toLower();
+    for (const TLetterKind& row : KLetterKinds)
+        if (row.Key == key)
+            return QString::fromLatin1(row.Kind);
+    return QString();
+}
+
+// Controls in which keys are typed: the editing shortcuts are off while they have the focus.
+bool IsTypingControl(const QWidget* AWidget)
+{
+    return qobject_cast<const QLineEdit*>(AWidget) || qobject_cast<const QTextEdit*>(AWidget) ||
+        qobject_cast<const QPlainTextEdit*>(AWidget) || qobject_cast<const QTreeView*>(AWidget);
+}
+
+} // namespace
+
+// The main window's filter on the application (a separate object: the form's own filter
+// comes and goes with its in-window drags).
+class TMainInputFilter : public QObject {
+public:
+    explicit TMainInputFilter(TFrm_Main* AForm) : FForm(AForm) {}
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override { return FForm->RouteInput(AWatched, AEvent); }
+
+private:
+    TFrm_Main* FForm;
+};
+
+void TFrm_Main::InstallInputRouting()
+{
+    FInputFilter = std::make_unique<TMainInputFilter>(this);
+    qApp->installEventFilter(FInputFilter.get());
+    connect(qApp, &QApplication::focusChanged, this, &TFrm_Main::FocusChanged);
+}
+
+QImage LoadShellPicture(const QString& AName)
+{
+    const QImage* picture = TResourceManager::GetPicRes(AName);
+    return picture ? *picture : QImage();
+}
+
+// =======================================================================================
+// the table
+
+const QList<TMainActionRow>& TFrm_Main::ActionRows()
+{
+    using F = TFrm_Main;
+    static const QList<TMainActionRow> rows = {
+        // file and project
+        {"Act_ProjectNew", "新建项目", "Ctrl+Shift+N", &F::ActProjectNewExecute},
+        {"Act_ProjectOpen", "打开项目", "Ctrl+O", &F::ActProjectOpenExecute},
+        {"Act_ProjectClose", "关闭项目", "Ctrl+W", &F::ActProjectCloseExecute},
+        {"Act_ProjectSave", "保存", "Ctrl+S", &F::ActProjectSaveExecute},
+        {"Act_ProjectSaveAs", "另存为...", "Ctrl+Shift+S", &F::ActProjectSaveAsExecute},
+        {"Act_ProjectHistory", "历史备份...", "", nullptr},
+        {"Act_ProjectRemote", "下载在线版本项目...", "", nullptr},
+        {"Act_SyncProjectList", "查看我的云项目", "", nullptr},
+        {"Act_CleanRecent", "清理所有", "", &F::ActCleanRecentExecute},
+        {"Act_Exit", "退出", "", &F::ActExitExecute},
+        {"Act_ProjectNewPage", "新建页面", "Ctrl+Return", nullptr},
+        {"Act_ProjectNewModule", "新建分组", "Ctrl+Shift+Return", nullptr},
+        {"Act_PageProperties", "页面属性...", "", nullptr},
+        // export, print, share, preview
+        {"Act_ExportImages", "导出图片", "Ctrl+E", nullptr},
+        {"Act_ExportHtml", "导出演示...", "", nullptr},
+        {"Act_ExportApp", "导出演示播放包...", "", nullptr},
+        {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", nullptr},
+        {"Act_PrintCurrentPage", "打印...", "Ctrl+P", nullptr},
+        {"Act_Share", "分享...", "", nullptr},
+        {"Act_Preview", "演示", "F5", nullptr},
+        {"Act_Run", "", "Ctrl+F5", nullptr},
+        {"Act_Review", "邀请审阅...", "", nullptr},
+        // edit
+        {"Act_Undo", "撤销", "Ctrl+Z", &F::ActUndoExecute},
+        {"Act_Redo", "重做", "Ctrl+Y", &F::ActRedoExecute},
+        {"Act_CopyCom", "复制", "Ctrl+C", nullptr},
+        {"Act_CutCom", "剪切", "Ctrl+X", nullptr},
+        {"Act_PasteCom", "粘贴", "Ctrl+V", nullptr},
+        {"Act_PasteComFromMousePoint", "粘贴", "", nullptr},
+        {"Act_CloneCom", "克隆", "Ctrl+D", nullptr},
+        {"Act_DeleteCom", "删除", "Del", nullptr},
+        {"Act_SelAllCom", "全选", "Ctrl+A", nullptr},
+        {"Act_UnSelAllCom", "", "Ctrl+Shift+A", nullptr},
+        {"Act_Group", "合并为组", "Ctrl+G", nullptr},
+        {"Act_EditGroup", "编辑组", "Ctrl+Shift+G", nullptr},
+        {"Act_LockCom", "锁定", "Ctrl+K", nullptr},
+        {"Act_UnLockCom", "解锁", "", nullptr},
+        {"Act_LockComSizeSwitch", "锁定尺寸", "", nullptr},
+        {"Act_Remark", "备注", "Ctrl+M", nullptr},
+        {"Act_DisplayTextinputer", "Show Text Inputer", "", nullptr},
+        {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", nullptr},
+        {"Act_Master", "设置为母版", "", nullptr},
+        {"Act_UnMaster", "从母版脱离", "", nullptr},
+        {"Act_Master_Remove", "删除", "", nullptr},
+        {"Act_Master_Rename", "重命名", "", nullptr},
+        // arrange
+        {"Act_BringToFront", "置顶", "Ctrl+Shift+Up", nullptr},
+        {"Act_SendToBack", "置底", "Ctrl+Shift+Down", nullptr},
+        {"Act_MoveUpLayer", "上移一层", "Ctrl+Up", nullptr},
+        {"Act_MoveDownLayer", "下移一层", "Ctrl+Down", nullptr},
+        {"Act_MoveComUp", "", "Up", nullptr},
+        {"Act_MoveComDown", "", "Down", nullptr},
+        {"Act_MoveComLeft", "", "Left", nullptr},
+        {"Act_MoveComRight", "", "Right", nullptr},
+        {"Act_MoveComSnapGridUp", "", "Shift+Up", nullptr},
+        {"Act_MoveComSnapGridDown", "", "Shift+Down", nullptr},
+        {"Act_MoveComSnapGridLeft", "", "Shift+Left", nullptr},
+        {"Act_MoveComSnapGridRight", "", "Shift+Right", nullptr},
+        {"Act_SizeComByOnePixelUp", "", "Alt+Up", nullptr},
+        {"Act_SizeComByOnePixelDown", "", "Alt+Down", nullptr},
+        {"Act_SizeComByOnePixelLeft", "", "Alt+Left", nullptr},
+        {"Act_SizeComByOnePixelRight", "", "Alt+Right", nullptr},
+        {"Act_SetComSizeLarge", "", "Ctrl+]", nullptr},
+        {"Act_SetComSizeSmall", "", "Ctrl+[", nullptr},
+        {"Act_ComLeftAlign", "", "Ctrl+Alt+L", nullptr},
+        {"Act_ComHoriCenterAlign", "", "Ctrl+Alt+C", nullptr},
+        {"Act_ComRightAlign", "", "Ctrl+Alt+R", nullptr},
+        {"Act_ComTopAlign", "", "Ctrl+Alt+T", nullptr},
+        {"Act_ComVertCenterAlign", "", "Ctrl+Alt+M", nullptr},
+        {"Act_ComBottomAlign", "", "Ctrl+Alt+B", nullptr},
+        {"Act_ComSpaceHori", "", "Ctrl+Shift+H", nullptr},
+        {"Act_ComSpaceVert", "", "Ctrl+Shift+U", nullptr},
+        // text, images and libraries
+        {"Act_TextComBold", "", "Ctrl+B", nullptr},
+        {"Act_TextComItalic", "", "Ctrl+I", nullptr},
+        {"Act_TextComUnderline", "", "Ctrl+U", nullptr},
+        {"Act_ImageComFitToWidth", "宽度", "", nullptr},
+        {"Act_ImageComFitToHeight", "高度", "", nullptr},
+        {"Act_ImageComFitToActualSize", "原尺寸", "", nullptr},
+        {"Act_ImageComInsertPicture", "插入图片...", "", nullptr},
+        {"Act_CropImage", "裁切图片", "", nullptr},
+        {"Act_BreakImage", "分割图片", "", nullptr},
+        {"Act_AddImageToLib", "收藏此图片", "", nullptr},
+        {"Act_AddComToLib", "收藏此组件", "", nullptr},
+        {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", nullptr},
+        {"Act_Library_Rename", "重命名", "", nullptr},
+        {"Act_Library_Delete", "删除", "", nullptr},
+        {"Act_RightSwitchLib", "", "Ctrl+Tab", nullptr},
+        {"Act_ExportControlFragment", "导出为组件碎片...", "", nullptr},
+        {"Act_ExportProjectFragment", "导出为项目碎片...", "", nullptr},
+        {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
+        {"Act_ImportProjectFragment", "从项目碎片添加...", "", nullptr},
+        // view
+        {"Act_ZoomIn", "", "Ctrl+=", nullptr},
+        {"Act_ZoomOut", "", "Ctrl+-", nullptr},
+        {"Act_RestoreWorker", "", "Ctrl+1", nullptr},
+        {"Act_ShowRuler", "显示标尺", "Ctrl+R", nullptr},
+        {"Act_ShowGuideLines", "显示参考线", "Ctrl+H", nullptr},
+        {"Act_RulerModePixel", "像素", "", nullptr},
+        {"Act_RulerModePercent", "百分比", "", nullptr},
+        {"Act_DeleteGuideline", "删除参考线", "", nullptr},
+        {"Act_DeleteAllGuidelines", "删除所有参考线", "", nullptr},
+        {"Act_LockGuideLine", "", "", nullptr},
+        {"Act_DisplayGrid", "", "Ctrl+,", nullptr},
+        {"Act_AlignGrid", "", "Ctrl+Shift+,", nullptr},
+        {"Act_FullScreen", "", "F11", &F::ActFullScreenExecute},
+        {"Act_ChangeScreenOrint", "", "", nullptr},
+        {"Act_Sketch", "素描", "", nullptr},
+        {"Act_Wireframe", "线框", "", nullptr},
+        {"Act_Display_ProjectPanel", "Project", "", nullptr},
+        {"Act_ShowPropWindow", "", "", nullptr},
+        {"Act_SetSearchEditFocus", "", "", nullptr},
+        // help, account, settings
+        {"Act_shortCuts", "快捷键...", "Ctrl+F1", nullptr},
+        {"Act_Support", "支持", "", nullptr},
+        {"Act_Blog", "Vantplex 博客", "", nullptr},
+        {"Act_HomePage", "主页", "", nullptr},
+        {"Act_About", "关于...", "", nullptr},
+        {"Act_CheckForUpdate", "检查更新", "", nullptr},
+        {"Act_Login", "登录...", "", nullptr},
+        {"Act_VantWechat", "Vantplex微信公众号", "", nullptr},
+        {"Act_Display_Setting", "选项...", "", nullptr},
+    };
+    return rows;
+}
+
+void TFrm_Main::CreateActions()
+{
+    for (const TMainActionRow& row : ActionRows()) {
+        auto* action = new TAcrossAction(this);
+        action->setObjectName(QLatin1String(row.Name));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->SetWinShortCut(QKeySequence(QString::fromLatin1(row.ShortCut)));
+        if (row.Execute) {
+            const auto execute = row.Execute;
+            connect(action, &QAction::triggered, this, [this, execute] { (this->*execute)(); });
+        } else {
+            action->setEnabled(false);
+        }
+        addAction(action);
+        FActions.insert(QLatin1String(row.Name), action);
+    }
+}
+
+void TFrm_Main::ActionListUpdate()
+{
+    const bool normal = GetAppStatusManager()->AppStatus() == asNormal;
+    const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
+    const bool preview = FPageWorker && FPageWorker->IsPreview();
+    QObject* undo = UndoHost ? UndoHost() : nullptr;
+    const auto canDo = [undo](const char* AQuery) {
+        bool answer = false;
+        if (undo)
+            QMetaObject::invokeMethod(undo, AQuery, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+        return answer;
+    };
+    for (const TMainActionRow& row : ActionRows()) {
+        TAcrossAction* action = FActions.value(QLatin1String(row.Name));
+        if (!action)
+            continue;
+        bool enabled = row.Execute != nullptr && normal;
+        const QLatin1String name(row.Name);
+        if (name == QLatin1String("Act_ProjectNew"))
+            enabled = enabled && !preview;
+        else if (name == QLatin1String("Act_ProjectSave"))
+            enabled = enabled && pageOpen && FProjectManager && FProjectManager->CanSave();
+        else if (name == QLatin1String("Act_ProjectSaveAs"))
+            enabled = enabled && pageOpen;
+        else if (name == QLatin1String("Act_ProjectClose"))
+            action->setVisible(pageOpen);
+        else if (name == QLatin1String("Act_Undo"))
+            enabled = enabled && pageOpen && !preview && canDo("CanUndo");
+        else if (name == QLatin1String("Act_Redo"))
+            enabled = enabled && pageOpen && !preview && canDo("CanRedo");
+        action->setEnabled(enabled);
+    }
+    if (Btn_ProjectClose)
+        Btn_ProjectClose->setVisible(pageOpen);
+}
+
+// =======================================================================================
+// the editing shortcuts
+
+void TFrm_Main::ActiveComActionShortCuts()
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage())
+        return;
+    for (const char* name : KSelectionShortCuts)
+        if (TAcrossAction* action = FActions.value(QLatin1String(name)))
+            action->SetIsUseShortCut(true);
+    for (const char* name : KPageShortCuts)
+        if (TAcrossAction* action = FActions.value(QLatin1String(name)))
+            action->SetIsUseShortCut(true);
+    if (TAcrossAction* action = FActions.value(QStringLiteral("Act_RestoreWorker")))
+        action->SetIsUseShortCut(true);
+}
+
+void TFrm_Main::DeactiveSelectedComActionShortCuts()
+{
+    for (const char* name : KSelectionShortCuts)
+        if (TAcrossAction* action = FActions.value(QLatin1String(name)))
+            action->SetIsUseShortCut(false);
+}
+
+void TFrm_Main::DeactiveAllComActionShortCuts()
+{
+    DeactiveSelectedComActionShortCuts();
+    for (const char* name : KPageShortCuts)
+        if (TAcrossAction* action = FActions.value(QLatin1String(name)))
+            action->SetIsUseShortCut(false);
+}
+
+// =======================================================================================
+// handlers
+
+void TFrm_Main::ActProjectNewExecute()
+{
+    CreateNewProject();
+}
+
+void TFrm_Main::ActProjectOpenExecute()
+{
+    OpenProjectFromFile();
+}
+
+void TFrm_Main::ActProjectCloseExecute()
+{
+    if (CloseProjectQuery(true))
+        ShowStartupFrame();
+}
+
+void TFrm_Main::ActProjectSaveExecute()
+{
+    TAcrossAction* action = FActions.value(QStringLiteral("Act_ProjectSave"));
+    action->setEnabled(false);
+    if (FPageWorker && FPageWorker->CurrentPage() && FProjectManager) {
+        if (FProjectManager->CanSaveAs()) {
+            SaveProjectAs();
+        } else {
+            FPageWorker->SavePageComsData(true);
+            FProjectManager->Save();
+        }
+    }
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActProjectSaveAsExecute()
+{
+    SaveProjectAs();
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActCleanRecentExecute()
+{
+    GetHistoryProjectManager().CleanAll();
+}
+
+void TFrm_Main::ActExitExecute()
+{
+    close();
+}
+
+void TFrm_Main::ActUndoExecute()
+{
+    QObject* undo = UndoHost ? UndoHost() : nullptr;
+    if (!undo || !FPageWorker)
+        return;
+    FScrollArea->setFocus();
+    QMetaObject::invokeMethod(undo, "Undo", Qt::DirectConnection);
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActRedoExecute()
+{
+    QObject* undo = UndoHost ? UndoHost() : nullptr;
+    if (!undo || !FPageWorker)
+        return;
+    FScrollArea->setFocus();
+    QMetaObject::invokeMethod(undo, "Redo", Qt::DirectConnection);
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActFullScreenExecute()
+{
+    FIsFullScreen = !FIsFullScreen;
+    if (FIsFullScreen) {
+        FOldWindowState = windowState() & ~Qt::WindowFullScreen;
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen_exit")));
+        GetHintManager()->AddHint(Btn_FullScreen, QStringLiteral("退出全屏 (F11)"));
+    } else {
+        setWindowState((windowState() & ~Qt::WindowFullScreen) | (FOldWindowState & Qt::WindowMaximized));
+        Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen")));
+        GetHintManager()->AddHint(Btn_FullScreen, QStringLiteral("全屏 (F11)"));
+    }
+    if (FScrollArea)
+        FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
+}
+
+// =======================================================================================
+// input
+
+bool TFrm_Main::IsOwnWidget(QObject* AObject) const
+{
+    auto* widget = qobject_cast<QWidget*>(AObject);
+    return widget && widget->window() == this;
+}
+
+bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!IsOwnWidget(AWatched))
+            break;
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        FLastMouseGlobal = mouse->globalPosition();
+        FHasMousePos = true;
+        if (AEvent->type() == QEvent::MouseButtonPress &&
+            GetRootUIManager()->DispatchMouseDown(mouse->button(), mouse->modifiers(),
+                                                  mapFromGlobal(mouse->globalPosition())))
+            return true;
+        break;
+    }
+    case QEvent::Wheel: {
+        if (!IsOwnWidget(AWatched))
+            break;
+        auto* wheel = static_cast<QWheelEvent*>(AEvent);
+        if (GetRootUIManager()->DispatchMouseWheel(wheel->modifiers(), wheel->angleDelta().y(),
+                                                   mapFromGlobal(wheel->globalPosition())))
+            return true;
+        break;
+    }
+    case QEvent::Resize:
+        if (AWatched == FWorkAreaHolder)
+            CenterStartupFrame();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TFrm_Main::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (DoWindowKey(AEvent))
+        AEvent->accept();
+    else
+        TVantForm::keyPressEvent(AEvent);
+}
+
+void TFrm_Main::keyReleaseEvent(QKeyEvent* AEvent)
+{
+    TVantForm::keyReleaseEvent(AEvent);
+}
+
+bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
+{
+    if (GetAppStatusManager()->AppStatus() == asSuspend)
+        return false;
+    const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
+    if (AEvent->key() == Qt::Key_Escape) {
+        bool consumed = false;
+        if (pageOpen) {
+            if (FPageWorker->IsPreview()) {
+                consumed = true;
+            } else if (TVantGroup* group = FPageWorker->ActiveGroup(); group && !group->SelItems().isEmpty()) {
+                group->SelNone();
+                FPageWorker->UpdateSelection(true);
+                consumed = true;
+            }
+        }
+        if (FIsFullScreen && !consumed) {
+            ActFullScreenExecute();
+            consumed = true;
+        }
+        return consumed;
+    }
+    if (AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = AEvent->text();
+    if (text.isEmpty() || text == QLatin1String(" ") || !pageOpen || FPageWorker->IsPreview())
+        return false;
+    const QString kind = KindOfLetter(text);
+    // A letter typed into an edit is text, never a new component, even when the edit let
+    // the key pass (a refused character).
+    if (kind.isEmpty() || IsTypingControl(QApplication::focusWidget()))
+        return false;
+    const QPoint global = FHasMousePos ? FLastMouseGlobal.toPoint() : QCursor::pos();
+    QWidget* viewport = FScrollArea->viewport();
+    const QPoint local = viewport->mapFromGlobal(global);
+    if (!QRect(0, 0, int(FScrollArea->ClientWidth()), int(FScrollArea->ClientHeight())).contains(local))
+        return false;
+    const QPointF content = FPageWorker->Content()->AbsoluteToLocal(FScrollArea->mapToScene(local));
+    FMainManager->CreateComponentCopies(kind, false, float(content.x()), float(content.y()), false, nullptr);
+    ActionListUpdate();
+    return true;
+}
+
+void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
+{
+    Q_UNUSED(AOld);
+    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
+        return;
+    if (IsTypingControl(ANew)) {
+        if (FPageWorker && FPageWorker->ActiveGroup() && !FWorkArea->isAncestorOf(ANew))
+            FPageWorker->ActiveGroup()->SelNone();
+        DeactiveAllComActionShortCuts();
+    } else if (FWorkArea->isAncestorOf(ANew) || ANew == FWorkArea) {
+        ActiveComActionShortCuts();
+    }
+}
+
+void TFrm_Main::changeEvent(QEvent* AEvent)
+{
+    TVantForm::changeEvent(AEvent);
+    if (AEvent->type() != QEvent::ActivationChange || GetAppStatusManager()->AppStatus() == asQuitApp)
+        return;
+    if (isActiveWindow())
+        ActiveComActionShortCuts(); // FormActivate
+    else
+        DeactiveAllComActionShortCuts(); // FormDeactivate
+    ActionListUpdate();
+}

@@ -1,0 +1,428 @@
+// The main window's project flows: new, open, close with the save question, save and
+// save under another name, and the objects made per open project.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <pugixml.hpp>
+
+#include "app/FormMain.h"
+#include "app/FrameStartup.h"
+#include "app/MainManager.h"
+#include "foundation/instances/ProjectPaths.h"
+#include "foundation/instances/InstanceServiceImp.h"
+#include "components/VantComModels.h"
+#include "controls/AcrossAction.h"
+#include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantSelectFrame.h"
+#include "foundation/appstate/AppStatus.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/forms/UXSpeedButton.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/settings/AppOption.h"
+#include "project/VantDocument.h"
+#include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
+
+namespace {
+
+// Holds an application status for the length of a scope (nothing when another status is
+// already held: the outer one restores its own).
+class TAppStatusScope {
+public:
+    explicit TAppStatusScope(TVantAppStatus AStatus) : FStatus(AStatus)
+    {
+        GetAppStatusManager()->SetAppStatus(AStatus);
+    }
+    ~TAppStatusScope() { GetAppStatusManager()->RestoreAppStatus(FStatus); }
+    TAppStatusScope(const TAppStatusScope&) = delete;
+    TAppStatusScope& operator=(const TAppStatusScope&) = delete;
+
+private:
+    TVantAppStatus FStatus;
+};
+
+IProjectService* ProjectService()
+{
+    TMultiInstanceManager* instances = GetMultiInstanceManager();
+    return instances ? instances->ProjectService() : nullptr;
+}
+
+// Drops the clipboard's component sheet when it came from the project that closes.
+void ClearComsClipBoard(const QString& AProjectID)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || AProjectID.isEmpty())
+        return;
+    const QByteArray text = clipboard->text().toUtf8();
+    if (!text.trimmed().startsWith('<'))
+        return;
+    pugi::xml_document sheet;
+    if (!sheet.load_buffer(text.constData(), size_t(text.size())))
+        return;
+    const pugi::xml_node root = sheet.document_element();
+    if (QString::fromUtf8(root.attribute("projectID").value()) == AProjectID)
+        clipboard->clear();
+}
+
+} // namespace
+
+// =======================================================================================
+// new project
+
+void TFrm_Main::CreateNewProject()
+{
+    // Until the new-project dialog exists, the project is made with the dialog's defaults
+    // for the platform chosen last: a 9:16 phone, a 3:4 tablet, a web page 1100 wide, a
+    // desktop or free-form page.
+    TVantProjectParams params;
+    TVantPlatform platform = MtMobile;
+    const int last = GetAppOption().GetLastChoosedPlatform();
+    if (last >= int(MtMobile) && last <= int(MtBlank))
+        platform = static_cast<TVantPlatform>(last);
+    QSize size(1200, 800);
+    if (platform == MtMobile) {
+        params.PageScale = 16.0f / 9.0f;
+        size = QSize(360, 640);
+    } else if (platform == MtPad) {
+        params.PageScale = 4.0f / 3.0f;
+        size = QSize(768, 1024);
+    } else if (platform == MtWeb) {
+        size = QSize(1100, 800);
+    }
+    params.Create(platform, QSizeF(size));
+    params.SetDefaultPageSize(size);
+    params.BackgroundColor = 0xFFFFFFFFu;
+    DoCreateNewProject(params, true);
+}
+
+void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSaveProject)
+{
+    if (!CloseProjectQuery(AIsSaveProject))
+        return;
+    HideStartupFrame();
+    CreateProjectManager();
+    if (!FProjectManager->CreateNew(Lay_Tree, AParams)) {
+        FreeProjectManager();
+        ShowStartupFrame();
+        return;
+    }
+    BindProjectTree();
+    UpdateCaption();
+    CreatePageWorker(AParams);
+    if (IProjectDisplay* display = FProjectManager->Display())
+        if (TVantPage* page = display->GetCurrentOpenPage())
+            FPageWorker->LoadPage(page, false, false);
+    AfterProjectShown();
+    GetAppOption().SetLastChoosedPlatform(int(AParams.VantPlatform));
+}
+
+// =======================================================================================
+// opening
+
+void TFrm_Main::OpenProjectFromFile()
+{
+    const QString fileName = OnAskOpenFileName
+        ? OnAskOpenFileName()
+        : QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Vantplex Project (*.vx)"));
+    if (!fileName.isEmpty())
+        DoOpenProjectFromFile(fileName);
+}
+
+void TFrm_Main::OpenProjectFromFile(const QString& AFileName, bool AIsAlert)
+{
+    if (QFileInfo(AFileName).isFile())
+        DoOpenProjectFromFile(AFileName);
+    else if (AIsAlert)
+        TAlert::Ok(MissingFileMessage(AFileName), QStringLiteral("提示"));
+}
+
+void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
+{
+    if (!AFileName.endsWith(QLatin1String("vx"), Qt::CaseInsensitive)) {
+        TAlert::Ok(QStringLiteral("请选择正确的Vantplex项目文件\r\n\r\n文件后缀名：vx"));
+        return;
+    }
+    TVantAppStatusManager* status = GetAppStatusManager();
+    if (status->AppStatus() == asPreview)
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget();
+        (modal && modal != this) || QApplication::activePopupWidget())
+        return;
+    if (status->AppStatus() == asExporting) {
+        TAlert::YesNo(QStringLiteral("当前正在进行图片处理，请等操作完成后再打开。"), QStringLiteral("提示"));
+        return;
+    }
+    const QString fileName = CanonicalProjectPath(AFileName);
+    if (status->AppStatus() == asOpeningProject || status->AppStatus() == asClosingProject) {
+        status->SetFilePath(fileName);
+        status->SetStatusProc([this](const QString& APath) { DoOpenProjectFromFile(APath); });
+        return;
+    }
+    if (FProjectManager && SameProjectPath(CanonicalProjectPath(FProjectManager->FileName), fileName))
+        return;
+    if (IProjectService* projects = ProjectService(); projects && projects->IsProjectOpened(fileName)) {
+        TAlert::Ok(QStringLiteral("%1 已在Vantplex其他实例中打开。").arg(QFileInfo(fileName).completeBaseName()));
+        return;
+    }
+
+    TAppStatusScope opening(asOpeningProject);
+    if (!CloseProjectQuery(true))
+        return;
+    HideStartupFrame();
+    CreateProjectManager();
+    if (!FProjectManager->OpenProject(Lay_Tree, fileName, true)) {
+        FreeProjectManager();
+        ShowStartupFrame();
+        return;
+    }
+    BindProjectTree();
+    if (!FPageWorker)
+        CreatePageWorker(FProjectManager->Properities.Params());
+    IProjectDisplay* display = FProjectManager->Display();
+    if (TVantPage* page = display ? display->GetCurrentOpenPage() : nullptr)
+        FPageWorker->LoadPage(page, false, false);
+    AfterProjectShown();
+    if (display && FPageWorker && FPageWorker->CurrentPage())
+        display->OpenPage(dynamic_cast<TVantPage*>(FPageWorker->CurrentPage()));
+    GetAppOption().SetOpenProjectFilename(FProjectManager->FileName);
+    if (IProjectService* projects = ProjectService())
+        projects->SetOpenProject(FProjectManager->FileName);
+}
+
+// What opening and creating share once the page is shown.
+void TFrm_Main::AfterProjectShown()
+{
+    // The editor pane shows the worker.
+    if (FPageWorker)
+        FPageWorker->SetVisible(true);
+    RememberInitPageSize(FPageWorker, FProjectManager.get());
+    FMainManager->UpdateWorkAreaFill();
+    FMainManager->RealignPageWorker(true);
+    FMainManager->UpdatePageWorkStatus(true, false);
+    GetAppOption().SetLeftPanelVisible(true);
+    Pnl_Coms->show();
+    UpdateCaption();
+    SetWorkAreaVisible(true);
+    if (FPageWorker && FPageWorker->SelFrame()) {
+        FScrollArea->setFocus();
+        FPageWorker->SelFrame()->setFocus();
+    }
+    ActionListUpdate();
+}
+
+// =======================================================================================
+// closing
+
+bool TFrm_Main::CloseProjectQuery(bool AAskSave)
+{
+    if (!FProjectManager)
+        return true;
+    if (IProjectDisplay* display = FProjectManager->Display())
+        if (display->GetProjectStatus() != TProjectStatus::psNormal)
+            return false;
+    TAppStatusScope closing(asClosingProject);
+    if (!AAskSave)
+        return NormalClose(false);
+    if (FProjectManager->CanSave()) {
+        // Without a signed-in user (no web service) the question has no Cancel.
+        TAlert::YesNo(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        if (TAlert::LastModalResult == mrYes) {
+            if (FPageWorker)
+                FPageWorker->SavePageComsData(true);
+            const bool saved = FProjectManager->CanSaveAs() ? SaveProjectAs() : FProjectManager->Save();
+            return saved && NormalClose(true);
+        }
+        if (TAlert::LastModalResult == mrNo)
+            return NormalClose(false);
+        return false;
+    }
+    if (IProjectDisplay* display = FProjectManager->Display())
+        display->UpdateLastOpenPage();
+    return NormalClose(false);
+}
+
+bool TFrm_Main::NormalClose(bool AIsSaved)
+{
+    Q_UNUSED(AIsSaved); // what the cloud sync is told, when it exists
+    Btn_Vantplex->setFocus();
+    ClearComsClipBoard(FProjectManager->GetID());
+    const QString fileName = FProjectManager->FileName;
+    FreePageWorker();
+    FreeProjectManager();
+    SetWorkAreaVisible(false);
+    Lab_PageWokeStatus->clear();
+    Lab_GroupChain->clear();
+    UpdateCaption();
+    StoreLayout();
+    if (!fileName.isEmpty())
+        if (IProjectService* projects = ProjectService())
+            projects->SetCloseProject(fileName);
+    GetAppOption().SetOpenProjectFilename(QString());
+    ActionListUpdate();
+    return true;
+}
+
+// =======================================================================================
+// saving
+
+bool TFrm_Main::SaveProjectAs()
+{
+    if (!FPageWorker || !FProjectManager)
+        return false;
+    QString suggested;
+    const TVantMainModule* main = FProjectManager->GetMainModule();
+    if (main && main->GetTitle() != QLatin1String("项目"))
+        suggested = FProjectManager->GetName() + QStringLiteral(".vx");
+    QString fileName = OnAskSaveFileName ? OnAskSaveFileName(suggested) : SaveFileNameDialog(suggested);
+    if (fileName.isEmpty())
+        return false;
+    if (!fileName.endsWith(QLatin1String(".vx"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".vx");
+    if (QFileInfo(fileName).fileName().compare(QLatin1String(".vx"), Qt::CaseInsensitive) == 0) {
+        TAlert::Ok(QStringLiteral("请输入文件名"), QStringLiteral("提示"));
+        return false;
+    }
+    fileName = CanonicalProjectPath(fileName);
+    IProjectService* projects = ProjectService();
+    if (projects && projects->IsProjectOpened(fileName) &&
+        !SameProjectPath(fileName, CanonicalProjectPath(FProjectManager->FileName))) {
+        TAlert::Ok(QStringLiteral("%1 已在Vantplex其他实例中打开。").arg(ExtractFileFirstName(fileName)));
+        return false;
+    }
+    const QString oldFileName = FProjectManager->FileName;
+    FPageWorker->SavePageComsData(true);
+    const bool saved = FProjectManager->SaveAs(fileName);
+    if (saved && projects) {
+        if (!oldFileName.isEmpty())
+            projects->SetCloseProject(oldFileName);
+        projects->SetOpenProject(FProjectManager->FileName);
+    }
+    GetAppOption().SetOpenProjectFilename(FProjectManager->FileName);
+    UpdateCaption();
+    return saved;
+}
+
+QString TFrm_Main::SaveFileNameDialog(const QString& ASuggested)
+{
+    return QFileDialog::getSaveFileName(this, QString(), ASuggested, QStringLiteral("vx (*.vx)"));
+}
+
+// =======================================================================================
+// objects of an open project
+
+void TFrm_Main::CreateProjectManager()
+{
+    FreeProjectManager();
+    FProjectManager = std::make_unique<TProjectManager>();
+    FMainManager->BindProjectManager(FProjectManager.get());
+}
+
+void TFrm_Main::BindProjectTree()
+{
+    if (!FProjectManager || !FProjectManager->Display())
+        return;
+    if (QWidget* tree = FProjectManager->Display()->GetControl()) {
+        if (Lay_Tree->layout() && Lay_Tree->layout()->indexOf(tree) < 0)
+            Lay_Tree->layout()->addWidget(tree);
+        tree->show();
+    }
+}
+
+void TFrm_Main::FreeProjectManager()
+{
+    if (!FProjectManager)
+        return;
+    FreePageWorker();
+    FProjectManager.reset();
+}
+
+void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
+{
+    FreePageWorker();
+    if (FWorkerFixViewAreaSize.isEmpty())
+        FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
+    FPageWorker = new TVantPageWorker(FScrollArea, FWorkerFixViewAreaSize, AParams);
+    FPageWorker->SetPosition(QPointF(0, 0));
+    FMainManager->BindPageWorker(FPageWorker);
+    TAppOption& options = GetAppOption();
+    FPageWorker->SetIsSnapAlign(options.GetIsSnapAlign());
+    FPageWorker->SetIsSnapToGrid(options.GetIsSnapToGrid());
+    FPageWorker->SetIsShowGrid(options.GetIsShowGrid());
+    FPageWorker->SetSnapGridSize(options.GetGridSize());
+    FPageWorker->SetGridLineColor(options.GetGridLineColor());
+    FPageWorker->SetIsDisplayLinkArea(options.GetIsPreviewDisplayLinkArea());
+    // An old stored snap-line colour (alpha 0x30) becomes opaque; opaque black becomes the
+    // standard colour.
+    TAlphaColor snap = options.GetSnapLineColor();
+    if ((snap >> 24) == 0x30u) {
+        snap |= 0xFF000000u;
+        if (snap == 0xFF000000u)
+            snap = 0xFF41C7D6u;
+        options.SetSnapLineColor(snap);
+    }
+    FPageWorker->SetSnapAlignLineColor(snap);
+    HideStartupFrame();
+    ComModelManager()->SetPlatforms(AParams.VantPlatform);
+}
+
+void TFrm_Main::FreePageWorker()
+{
+    if (!FPageWorker)
+        return;
+    TVantPageWorker* worker = FPageWorker;
+    FPageWorker = nullptr;
+    delete worker;
+}
+
+// =======================================================================================
+// window state
+
+void TFrm_Main::UpdateCaption()
+{
+    setWindowTitle(FProjectManager ? FProjectManager->GetName() : QStringLiteral("Vantplex"));
+}
+
+void TFrm_Main::SetWorkAreaVisible(bool AVisible)
+{
+    FScrollArea->setVisible(AVisible);
+    if (!AVisible)
+        ShowStartupFrame();
+}
+
+void TFrm_Main::ShowStartupFrame()
+{
+    if (!GetAppOption().GetIsShowStartupForm() || FProjectManager) {
+        HideStartupFrame();
+        return;
+    }
+    if (!FStartupFrame) {
+        FStartupFrame = new TFrameStartup(FWorkAreaHolder);
+        FStartupFrame->OnNewProject = [this] { CreateNewProject(); };
+        FStartupFrame->OnOpenProject = [this] { OpenProjectFromFile(); };
+        FStartupFrame->OnOpenRecent = [this](const QString& APath) { OpenProjectFromFile(APath, true); };
+    }
+    FStartupFrame->RefreshHistoryProjectList();
+    CenterStartupFrame();
+    FStartupFrame->show();
+    FStartupFrame->raise();
+}
+
+void TFrm_Main::HideStartupFrame()
+{
+    if (FStartupFrame)
+        FStartupFrame->hide();
+}
+
+void TFrm_Main::CenterStartupFrame()
+{
+    if (!FStartupFrame)
+        return;
+    FStartupFrame->move(std::max(0, (FWorkAreaHolder->width() - FStartupFrame->width()) / 2),
+                        std::max(0, (FWorkAreaHolder->height() - FStartupFrame->height()) / 2));
+}

@@ -1,0 +1,385 @@
+#include "app/MainManager.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <cmath>
+
+#include "app/FormMain.h"
+#include "app/FormPageErrorHint.h"
+#include "components/VantComModels.h"
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
+#include "editor/VantSelectFrame.h"
+#include "editor/VantShellFrame.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/settings/AppOption.h"
+#include "project/VantPageDocument.h"
+#include "project/VantPageItem.h"
+
+// =======================================================================================
+// status line, placement, fill
+
+QString TMainManager::PageWorkStatusText() const
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    TProjectManager* manager = FForm->FProjectManager.get();
+    if (!worker || !worker->CurrentPage() || !manager)
+        return QString();
+    const QString name = manager->GetName();
+    auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+    const QString path = page ? page->GetTreePath(QStringLiteral(" - ")) : QString();
+    const TVantProjectParams& params = worker->ProjectParams();
+    switch (params.VantPlatform) {
+    case MtDesktop:
+    case MtWeb: {
+        const QSizeF size = worker->GetContentSize();
+        return QStringLiteral("%1 - %2 [ %3 x %4 ]")
+            .arg(name, path)
+            .arg(RoundHalfEven<int>(size.width()))
+            .arg(RoundHalfEven<int>(size.height()));
+    }
+    case MtBlank:
+        return QStringLiteral("%1 - %2").arg(name, path);
+    case MtMobile:
+    case MtPad: {
+        const QSize ratio = GetMobilePageRatio(params.PageScale);
+        if (ratio.width() > 0 && ratio.height() > 0)
+            return QStringLiteral("%1 - %2 [ %3 : %4 ]").arg(name, path).arg(ratio.width()).arg(ratio.height());
+        return QStringLiteral("%1 - %2 自定义").arg(name, path);
+    }
+    }
+    return QString();
+}
+
+void TMainManager::UpdatePageWorkStatus(bool ARepaint, bool AIsSaving)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!worker || !worker->CurrentPage())
+        return;
+    // "正在保存 …" is shown only while the page tree asks for the saving prompt, which the
+    // tree of this program never does: a saving call shows the page line too.
+    Q_UNUSED(AIsSaving);
+    FForm->Lab_PageWokeStatus->setText(PageWorkStatusText());
+    if (ARepaint)
+        worker->Repaint();
+}
+
+void TMainManager::RealignPageWorker(bool ARealign)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!worker || worker->IsPreview())
+        return;
+    const TVantProjectParams& params = worker->ProjectParams();
+    if ((params.IsMobilePlatform() || params.VantPlatform == MtWeb) && FForm->FIsNeedResizeScrollChange) {
+        TVantPageWorkScrollArea* area = worker->ScrollArea();
+        const double scaledWidth = worker->Width() * worker->ScaleSize().width();
+        QPointF pos = worker->Position();
+        if (area->ClientWidth() <= scaledWidth)
+            pos.setX(0);
+        else
+            pos.setX(RoundHalfEven<int>((area->ClientWidth() - scaledWidth) / 2));
+        auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+        if (params.IsMobilePlatform() && page && page->GetPageDocument() &&
+            page->GetPageDocument()->GetScreenOrientation() == MoLandscape)
+            pos.setY(0);
+        worker->SetPosition(pos);
+    }
+    Q_UNUSED(ARealign);
+    PaintComsLimitArea(worker);
+    UpdateWorkAreaFill();
+}
+
+TAlphaColor TMainManager::WorkAreaFill() const
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (worker && worker->ProjectParams().VantPlatform == MtBlank) {
+        if (worker->Width() * worker->ScaleSize().width() <= 1)
+            return KBlankEmptyFillColor;
+        auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+        if (page && page->GetPageDocument())
+            return page->GetPageDocument()->GetBackgroundColor();
+        return KBlankEmptyFillColor;
+    }
+    if (worker && worker->IsPreview())
+        return GetAppOption().GetPreviewBackgroundColor();
+    return KWorkAreaFillColor;
+}
+
+void TMainManager::UpdateWorkAreaFill()
+{
+    if (!FForm->FScrollArea)
+        return;
+    const QColor fill = QColor::fromRgba(WorkAreaFill());
+    FForm->FScrollArea->setBackgroundBrush(fill);
+    FForm->FScrollArea->viewport()->update();
+}
+
+void TMainManager::CancelPageWorkerDragging()
+{
+    // The page worker's hand panning (space bar) comes with the work area's scroll bars;
+    // until then no page drag can be running.
+}
+
+TVantGroup* TMainManager::GetActiveGroup() const
+{
+    return FForm->FPageWorker ? FForm->FPageWorker->ActiveGroup() : nullptr;
+}
+
+void TMainManager::ShowPageErrorHint()
+{
+    if (!FForm->FPageWorker || FForm->FPageWorker->CurrentPage())
+        return;
+    TFrmPageErrorHint hint(FForm);
+    hint.ShowHint();
+}
+
+// =======================================================================================
+// creating components
+
+TVantComponent* TMainManager::CreateComponentAt(const QString& AID, const QPointF& APos, bool AAddUndo)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    TVantGroup* group = GetActiveGroup();
+    if (!worker || !group)
+        return nullptr;
+    TVantComponent* com = group->CreateNewCom(AID, APos, false);
+    if (!com)
+        return nullptr;
+    if (worker->IsSnapToGrid() && worker->SnapGridSize() > 0) {
+        const int grid = worker->SnapGridSize();
+        const QPointF pos = com->Position();
+        com->SetPosition(QPointF(std::trunc(pos.x() / grid) * grid, std::trunc(pos.y() / grid) * grid));
+    }
+    if (AAddUndo)
+        worker->AddComponentToAddCmd(com);
+    ComModelManager()->AddHistory(AID);
+    return com;
+}
+
+TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAtViewOrigin, float AX, float AY,
+                                                    bool ASingleCopy, TVantIconAsset* AIconAsset)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!worker)
+        return nullptr;
+    if (!worker->CurrentPage()) {
+        ShowPageErrorHint();
+        return nullptr;
+    }
+    int copies = 1;
+    if (!ASingleCopy) {
+        copies = GetAppOption().GetCreateNewComCopies();
+        if (copies <= 0)
+            copies = 1;
+    }
+    QPointF point;
+    if (AAtViewOrigin) {
+        // The scroll position: the work area's scroll bars, when it has them.
+        const TShellPadding& padding = worker->ShellFrame()->Padding();
+        const float scrollX = float(worker->ScrollArea()->horizontalScrollBar()->value());
+        const float scrollY = float(worker->ScrollArea()->verticalScrollBar()->value());
+        point.setX(scrollX > 0 ? RoundHalfEven<int>(scrollX - padding.Left) + 24 : 24);
+        point.setY(scrollY > 0 ? RoundHalfEven<int>(scrollY - padding.Top) + 24 : 24);
+    } else {
+        point = QPointF(RoundHalfEven<int>(AX), RoundHalfEven<int>(AY));
+    }
+    Q_UNUSED(AIconAsset); // the icon kind takes its asset when the icon libraries exist
+    QList<TVantComponent*> created;
+    TVantComponent* result = nullptr;
+    for (int i = 0; i < copies; ++i) {
+        result = CreateComponentAt(AID, point, false);
+        if (result)
+            created.append(result);
+        point += QPointF(KCreateCopiesStep, KCreateCopiesStep);
+    }
+    worker->AddListComponentToAddCmd(created);
+    ComModelManager()->AddHistory(AID);
+    if (result) {
+        worker->HideTopLayer();
+        GetActiveGroup()->SelOneItem(result);
+    }
+    return result;
+}
+
+// =======================================================================================
+// page worker events
+
+void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
+{
+    AWorker->OnError = [this](QObject*, const QString& AErrorMsg) { PageWorkerError(AErrorMsg); };
+    AWorker->OnZoomChange = [this](QObject*, float AOld, float ANew) { PageWorkerZoomChange(AOld, ANew); };
+    AWorker->OnContentChanged = [this](QObject*, TPageContentChangedType AType) { PageWorkerContentChanged(AType); };
+    AWorker->OnContentSizeChanged = [this](QObject*, float, float, float AWidth, float AHeight) {
+        PageWorkerContentSizeChanged(AWidth, AHeight);
+    };
+    AWorker->OnShellFrameChanged = [this](QObject*) { RealignPageWorker(true); };
+    AWorker->OnAfterPageLoad = [this](QObject*, TVantPage* APage) { PageWorkerAfterPageLoad(APage); };
+}
+
+void TMainManager::PageWorkerError(const QString& AErrorMsg)
+{
+    if (AErrorMsg == QLatin1String("ErrLoadPage"))
+        ShowPageErrorHint();
+}
+
+void TMainManager::PageWorkerZoomChange(float AOldValue, float ANewValue)
+{
+    Q_UNUSED(AOldValue);
+    Q_UNUSED(ANewValue);
+    RealignPageWorker(true);
+}
+
+void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
+{
+    Q_UNUSED(AType);
+    TVantPageWorker* worker = FForm->FPageWorker;
+    TProjectManager* manager = FForm->FProjectManager.get();
+    if (!worker || !manager)
+        return;
+    auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+    if (manager->Display() && page && manager->Display()->GetCurrentOpenPage() != page &&
+        worker->Status() != WsClearingPage)
+        manager->Display()->OpenPage(page);
+    if (worker->Status() == WsNormal && !worker->IsPreview() && page)
+        page->SetIsModified(true);
+    worker->ScrollArea()->viewport()->update();
+}
+
+void TMainManager::PageWorkerContentSizeChanged(float ANewContentWidth, float ANewContentHeight)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!worker)
+        return;
+    UpdatePageWorkStatus(false, false);
+    auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+    if (page && page->GetPageDocument())
+        page->GetPageDocument()->SetPageSize(
+            QSize(RoundHalfEven<int>(ANewContentWidth), RoundHalfEven<int>(ANewContentHeight)));
+    if (worker->Status() == WsLoadingPage)
+        RealignPageWorker(true);
+    PaintComsLimitArea(worker);
+}
+
+void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
+{
+    Q_UNUSED(APage);
+    UpdatePageWorkStatus(true, false);
+}
+
+// =======================================================================================
+// project events
+
+void TMainManager::BindProjectManager(TProjectManager* AManager)
+{
+    TProjectEvent& event = AManager->Event;
+    event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode AMode) { ProjectPageChanged(APage, AMode); };
+    event.OnBeforeSave = [this](TProjectManager*) { ProjectBeforeSave(); };
+    event.OnAfterSave = [this](TProjectManager*) { ProjectAfterSave(); };
+    event.OnRestoreProject = [this](const QString&) {
+        if (FForm->FPageWorker)
+            FForm->FPageWorker->SavePageComsData(false);
+        ProjectCleanupPage();
+    };
+    event.OnCleanupPage = [this](TProjectManager*) { ProjectCleanupPage(); };
+    // The manager sends this from inside its own opening and creating: closing the window's
+    // project there would free the manager that is running. The page it showed is let go.
+    event.OnCloseProject = [this](TProjectManager*) { ProjectCleanupPage(); };
+}
+
+void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!APage || !worker)
+        return;
+    TVantGroup* root = worker->RootGroup();
+    if (root)
+        root->SelNone();
+    const bool isCurrent = worker->CurrentPage() == APage;
+    switch (AMode) {
+    case PmOnlySave:
+        if (isCurrent)
+            worker->SavePageComsData(false);
+        break;
+    case PmRemove:
+        if (isCurrent) {
+            worker->SavePageComsData(false);
+            worker->Clear(false, false);
+        }
+        break;
+    case PmRename:
+        UpdatePageWorkStatus(true, false);
+        break;
+    case PmReload:
+        if (!worker->IsPreview())
+            worker->Reload();
+        break;
+    case PmNone:
+        if (isCurrent)
+            return;
+        if (!worker->IsPreview())
+            worker->LoadPage(APage, false, true);
+        worker->ScrollArea()->horizontalScrollBar()->setValue(0);
+        worker->ScrollArea()->verticalScrollBar()->setValue(0);
+        if (worker->SelFrame())
+            worker->SelFrame()->setFocus();
+        break;
+    }
+}
+
+void TMainManager::ProjectBeforeSave()
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    TProjectManager* manager = FForm->FProjectManager.get();
+    if (worker && manager) {
+        worker->SavePageComsData(false);
+    }
+    UpdatePageWorkStatus(true, true);
+}
+
+void TMainManager::ProjectAfterSave()
+{
+    UpdatePageWorkStatus(true, false);
+    FForm->UpdateCaption();
+}
+
+void TMainManager::ProjectCleanupPage()
+{
+    if (FForm->FPageWorker)
+        FForm->FPageWorker->Clear(false, false);
+}
+
+// =======================================================================================
+// helper routines
+
+void RememberInitPageSize(TVantPageWorker* AWorker, TProjectManager* AManager)
+{
+    if (!AWorker || !AManager)
+        return;
+    auto* page = dynamic_cast<TVantPage*>(AWorker->CurrentPage());
+    if (!page || !page->GetPageDocument())
+        return;
+    TVantBasePageDocument* document = page->GetPageDocument();
+    const QSizeF content = AWorker->GetContentSize();
+    const QSize size(RoundHalfEven<int>(content.width()), RoundHalfEven<int>(content.height()));
+    document->SetPageSize(size);
+    if (document->GetDefaultPageSize().isNull() || document->GetDefaultPageSize() == QSize(0, 0))
+        document->SetDefaultPageSize(size);
+    AWorker->SetProjectDefaultPageSize(document->GetDefaultPageSize());
+    AManager->Properities.SetParams(AWorker->ProjectParams());
+}
+
+QRectF PaintComsLimitArea(TVantPageWorker* AWorker)
+{
+    if (!AWorker || AWorker->ScaleSize().width() >= 1)
+        return QRectF();
+    const QRectF area = AWorker->GetComsAvailablePositionArea();
+    TVantPageWorkScrollArea* scroll = AWorker->ScrollArea();
+    const QPointF topLeft =
+        AWorker->Content()->LocalToAbsolute(area.topLeft()) - scroll->AreaControl()->LocalToAbsolute(QPointF(0, 0));
+    const float scale = float(AWorker->ScaleSize().width());
+    return QRectF(topLeft, QSizeF(area.width() * scale, area.height() * scale));
+}

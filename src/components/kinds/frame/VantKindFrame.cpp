@@ -1,0 +1,211 @@
+#include "components/kinds/frame/VantKindFrame.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+
+#include "assets/VantIconAsset.h"
+#include "components/PageWorkerServices.h"
+#include "components/VantComModels.h"
+#include "components/VantPropConsts.h"
+#include "components/VantPropertyAccess.h"
+#include "foundation/drawing/GraphicsUtils.h"
+
+// ---------------------------------------------------------------------------------------
+// size
+
+void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AKindModes)
+{
+    if (AIsAutoSize)
+        ACom.SetSizeModes(TComSizeModes());
+    else if (!ACom.SizeLocked())
+        ACom.SetSizeModes(AKindModes);
+}
+
+// ---------------------------------------------------------------------------------------
+// look pictures
+
+TKindLookPicture GetKindLookPicture(const TVantComModel* AModel, int AIndex)
+{
+    TKindLookPicture picture;
+    if (!AModel || AIndex < 0 || AIndex >= static_cast<int>(AModel->ImageAssetData.size()))
+        return picture;
+    const TVantModelAssetData& asset = *AModel->ImageAssetData[static_cast<size_t>(AIndex)];
+    picture.Scale9 = asset.Scale9;
+    if (const QImage* cached = asset.GetResourceBitmap())
+        picture.Bitmap = *cached;
+    return picture;
+}
+
+void DrawKindScale9(QPainter& ACanvas, const QImage& ABitmap, const QRectF& AScale9, const QRectF& ADest,
+                    bool AWithCenter)
+{
+    DrawBitmapWithScale9(ACanvas, ABitmap, AScale9, AllSides, false, true, false, false, AWithCenter, ADest, 1);
+}
+
+void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADest, bool AHighSpeed)
+{
+    DrawBitmap(ACanvas, ABitmap, QRectF(QPointF(0, 0), ABitmap.size()), ADest, 1, AHighSpeed);
+}
+
+QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotationAngle ARotation, bool AFlipHorizontal,
+                           bool AFlipVertical)
+{
+    QImage drawing = ChangeBitmapColor(APicture, AColor);
+    if (ARotation != TdZero)
+        RotateBitmap(drawing, 90.0 * static_cast<int>(ARotation));
+    if (AFlipHorizontal)
+        FlipBitmap(drawing, 1);
+    if (AFlipVertical)
+        FlipBitmap(drawing, 2);
+    return drawing;
+}
+
+// ---------------------------------------------------------------------------------------
+// geometry and items
+
+QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect)
+{
+    const IVantPageWorker* worker = ACom.PageWorker();
+    const qreal m = worker ? worker->SnapAlignMargin() : 0;
+    return ARect.adjusted(m, m, -m, -m);
+}
+
+void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea)
+{
+    TVantOwnedList<TVantLink>& links = ACom.Links().Items();
+    if (AIndex >= 0 && AIndex < links.Count())
+        links[AIndex]->Area.SetCoords(AArea.left(), AArea.top(), AArea.right(), AArea.bottom());
+    ACom.SyncEntryAreaFromLink(AIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+// text
+
+namespace {
+
+// Word-wrapped (or spaced) text laid out line by line, the block aligned vertically.
+void DrawKindTextLayout(QPainter& ACanvas, const QRectF& ARect, const QString& AText, bool AWordWrap,
+                        THoriAlign AHAlign, TVertAlign AVAlign, qreal ALineSpacing)
+{
+    QTextOption option(TransTextHAlign(AHAlign));
+    option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    QString text = AText;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, ACanvas.font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(ARect.width());
+        line.setPosition(QPointF(0, y));
+        y += ALineSpacing > 0 ? ALineSpacing : line.height();
+    }
+    layout.endLayout();
+    const qreal height = layout.lineCount() > 0 && ALineSpacing > 0
+        ? y - ALineSpacing + layout.lineAt(layout.lineCount() - 1).height()
+        : y;
+    qreal top = ARect.top();
+    if (AVAlign == VaMiddle)
+        top += (ARect.height() - height) / 2;
+    else if (AVAlign == VaBottom)
+        top += ARect.height() - height;
+    layout.draw(&ACanvas, QPointF(ARect.left(), top));
+}
+
+} // namespace
+
+void DrawKindText(QPainter& ACanvas, const QRectF& ARect, const QString& AText, bool AWordWrap, qreal AOpacity,
+                  THoriAlign AHAlign, TVertAlign AVAlign, qreal ALineSpacing)
+{
+    if (AText.isEmpty() || ARect.width() <= 0 || ARect.height() <= 0 || AOpacity <= 0)
+        return;
+    ACanvas.save();
+    ACanvas.setOpacity(ACanvas.opacity() * AOpacity);
+    ACanvas.setRenderHint(QPainter::TextAntialiasing, true);
+    ACanvas.setClipRect(ARect, Qt::IntersectClip);
+    if (!AWordWrap && ALineSpacing <= 0)
+        ACanvas.drawText(ARect, int(TransTextHAlign(AHAlign) | TransTextVAlign(AVAlign) | Qt::TextSingleLine), AText);
+    else
+        DrawKindTextLayout(ACanvas, ARect, AText, AWordWrap, AHAlign, AVAlign, ALineSpacing);
+    ACanvas.restore();
+}
+
+QSizeF KindTextSize(const QString& AText, const QFont& AFont)
+{
+    return QSizeF(CalSingleLineTextWidth(AText, AFont), QFontMetricsF(AFont).height());
+}
+
+// ---------------------------------------------------------------------------------------
+// children of "controlProperties"
+
+void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue)
+{
+    XmlSetChildText(AProps, AName, XmlSingleText(AValue));
+}
+
+float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault)
+{
+    float value = ADefault;
+    // "nan", "inf" or a number beyond float's range are no sizes a page can hold.
+    return TryXmlTextToFloat(XmlChildText(AProps, AName), value) && std::isfinite(value) ? value : ADefault;
+}
+
+TRange ReadKindGap(const pugi::xml_node& AProps)
+{
+    return TRange(ReadKindFloat(AProps, VantComXml::Gap, 12), 12, 40, 4);
+}
+
+int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)
+{
+    int value = ADefault;
+    return TryXmlTextToInt(XmlChildText(AProps, AName), value) ? value : ADefault;
+}
+
+TAlphaColor ReadKindColor(const pugi::xml_node& AProps, const char* AName, TAlphaColor ADefault)
+{
+    quint32 value = ADefault;
+    return TryXmlTextToColor(XmlChildText(AProps, AName), value) ? value : ADefault;
+}
+
+bool ReadKindBool(const pugi::xml_node& AProps, const char* AName, bool ADefault)
+{
+    bool value = ADefault;
+    return TryXmlTextToBool(XmlChildText(AProps, AName), value) ? value : ADefault;
+}
+
+void WriteIconElement(pugi::xml_node AProps, const TVantIconAsset& AAsset, bool AWithLibName)
+{
+    pugi::xml_node icon = XmlForceChild(AProps, "icon");
+    XmlClearNode(icon);
+    // An empty value leaves its element empty, as it reads back from a file.
+    const auto write = [&icon](const char* AName, const QString& AText) {
+        if (AText.isEmpty())
+            icon.append_child(AName);
+        else
+            XmlSetChildText(icon, AName, AText);
+    };
+    write("ID", AAsset.ID);
+    if (AWithLibName)
+        write("libName", AAsset.LibName);
+}
+
+const TVantIconAsset* ReadIconElement(const pugi::xml_node& AProps)
+{
+    const pugi::xml_node icon = AProps.child("icon");
+    return icon ? FindIconAsset(XmlChildText(icon, "ID")) : nullptr;
+}
+
+void RegisterIconAssetPropertyType()
+{
+    static const bool registered = [] {
+        RegisterObjectPropertyType<TVantIconAsset>(
+            [](TVantIconAsset* AAsset) { return QVariant(AAsset ? AAsset->ID : QStringLiteral("||")); },
+            [](TVantIconAsset*, const QVariant& AValue) {
+                return const_cast<TVantIconAsset*>(FindIconAsset(AValue.toString()));
+            });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}

@@ -1,0 +1,647 @@
+#include "components/kinds/pictures/VantImage.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "components/PageWorkerServices.h"
+#include "components/VantComGraphics.h"
+#include "components/VantGroup.h"
+#include "components/VantPropConsts.h"
+#include "foundation/core/XmlValues.h"
+#include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/GraphicsUtils.h"
+
+namespace {
+
+constexpr TAlphaColor ImageBorderColor = 0xFF444444;
+// The bound of a picture's size on a blank-platform page.
+constexpr qreal ImageBlankPageBound = 3000;
+
+const TVantComAssistActionKinds ImageWithoutPictureActions{asImg};
+const TVantComAssistActionKinds ImageWithPictureActions{asCrop, asBreak, asImg, asRotation, asHFlip, asVFlip, asDelete};
+
+bool ImageIsQuarterTurn(TRotationAngle AAngle)
+{
+    return AAngle == TdNinety || AAngle == TdTwoHundredSeventy;
+}
+
+} // namespace
+
+TShapeTypeEnum::TShapeTypeEnum(QObject* AParent) : TIconEnum(AParent)
+{
+    for (const char* name : {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"})
+        FIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
+}
+
+// =======================================================================================
+// construction
+
+TVantImage::TVantImage(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantComponent(AParentGroup, AComTypeID, AZOrder), FShapeTypeEnum(new TShapeTypeEnum(this))
+{
+    FBorderStroke = QPen(QColor::fromRgba(ImageBorderColor), 1);
+}
+
+void TVantImage::DoInitialize()
+{
+    TVantComponent::DoInitialize();
+    SetClipChildren(true);
+    SetSize(QSizeF(150, 150));
+    FBorderBmp = GetKindLookPicture(FModel, 0);
+    FHasInited = false;
+    SetBorderVisible(false);
+    SetMinSize(QSizeF(1, 1));
+    SetAssistActionKinds(ImageWithoutPictureActions);
+}
+
+// =======================================================================================
+// properties
+
+void TVantImage::DropDrawing()
+{
+    FDrawingBmp = QImage();
+}
+
+void TVantImage::DropFilter()
+{
+    FFilteredBmp = QImage();
+    FDrawingBmp = QImage();
+}
+
+void TVantImage::SetFilterType(TImageFilter AValue)
+{
+    if (AValue == FFilterType)
+        return;
+    FFilterType = AValue;
+    if (FHasInited)
+        ShowKindFilterValues(*this, FFilterType);
+    DropFilter();
+    Repaint();
+}
+
+void TVantImage::SetFilterPencilValue(TRange* AValue)
+{
+    FFilterRanges.Pencil.CopyFrom(AValue);
+    DropFilter();
+    Repaint();
+}
+
+void TVantImage::SetFilterSketchValue(TRange* AValue)
+{
+    FFilterRanges.Sketch.CopyFrom(AValue);
+    DropFilter();
+    Repaint();
+}
+
+void TVantImage::SetFitMode(TImageFitMode AValue)
+{
+    if (AValue == FFitMode)
+        return;
+    FFitMode = AValue;
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetFlipHorizontal(bool AValue)
+{
+    if (AValue == FFlipHorizontal)
+        return;
+    FFlipHorizontal = AValue;
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetFlipVertical(bool AValue)
+{
+    if (AValue == FFlipVertical)
+        return;
+    FFlipVertical = AValue;
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetRadius(TRange* AValue)
+{
+    FClipRoundRectangleRadius.CopyFrom(AValue);
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetShapeTypeEnum(TShapeTypeEnum* AValue)
+{
+    if (AValue && AValue != FShapeTypeEnum)
+        FShapeTypeEnum->SetShapeType(AValue->ShapeType());
+    const bool rectangle = ShapeType() == SbRectangle;
+    SetInspectorPropVisible(VantProps::Radius, rectangle);
+    SetInspectorPropVisible(VantProps::BorderVisible, rectangle);
+    if (!rectangle)
+        SetBorderVisible(false);
+    SetIsSnapAlignInnerRect(rectangle);
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetRotationAngle(TRotationAngle AValue)
+{
+    if (AValue == FRotationAngle)
+        return;
+    const TRotationAngle old = FRotationAngle;
+    FRotationAngle = AValue;
+    DispatchKindChanges(*this, {VantProps::RotationAngle});
+    if (std::abs(static_cast<int>(old) - static_cast<int>(AValue)) != 2 && FHasInited) {
+        // The frame turns about its centre.
+        const float w = Width();
+        const float h = Height();
+        const float cx = X() + w / 2;
+        const float cy = Y() + h / 2;
+        QPointF topLeft(cx - h / 2, cy - w / 2);
+        if (IVantPageWorker* worker = PageWorker())
+            topLeft = worker->VerifyComPos(static_cast<float>(topLeft.x()), static_cast<float>(topLeft.y()), h, w);
+        SetBounds(static_cast<float>(topLeft.x()), static_cast<float>(topLeft.y()), h, w);
+        DispatchKindChanges(*this, {VantProps::X, VantProps::Y, VantProps::Width, VantProps::Height});
+    }
+    DropDrawing();
+    Repaint();
+}
+
+void TVantImage::SetURL(const QString& AValue)
+{
+    if (AValue == FURL)
+        return;
+    FURL = AValue;
+    const TKindPictureRead read = ReadKindPicture(AValue);
+    if (!read.FileExists) {
+        FURL.clear();
+        SetSourceBitmap(QImage());
+    } else if (read.Picture.isNull()) {
+        FURL.clear();
+    } else {
+        SetSourceBitmap(read.Picture);
+    }
+}
+
+void TVantImage::SetSourceBitmap(const QImage& APicture)
+{
+    FSourceBmp = APicture.isNull() ? QImage() : APicture;
+    SetAssistActionKinds(HasPicture() ? ImageWithPictureActions : ImageWithoutPictureActions);
+    if (FHasInited) {
+        for (const QString& name : {VantProps::FilterType, VantProps::RotationAngle, VantProps::BorderVisible,
+                                    VantProps::FitMode, VantProps::IsAutoSize, VantProps::ShapeTypeEnum})
+            SetInspectorPropVisible(name, true);
+        SetInspectorPropEnabled(VantProps::FlipHorizontal, true);
+        SetInspectorPropEnabled(VantProps::FlipVertical, true);
+        SetInspectorPropVisible(VantProps::Radius, ShapeType() == SbRectangle);
+        DispatchKindChanges(*this, {VantProps::Width});
+    }
+    DropFilter();
+    Repaint();
+}
+
+void TVantImage::Resize()
+{
+    TVantComponent::Resize();
+    DropDrawing();
+}
+
+// =======================================================================================
+// the drawing picture
+
+const QImage& TVantImage::FilteredBitmap()
+{
+    if (FFilteredBmp.isNull() && HasPicture())
+        FFilteredBmp = ApplyKindFilter(FSourceBmp, FFilterType, FFilterRanges);
+    return FFilteredBmp;
+}
+
+QSizeF TVantImage::FitArea() const
+{
+    return ImageIsQuarterTurn(FRotationAngle) ? QSizeF(Height(), Width()) : QSizeF(Width(), Height());
+}
+
+QImage TVantImage::FitPicture(const QImage& APicture) const
+{
+    const QSizeF area = FitArea();
+    const qreal aw = area.width();
+    const qreal ah = area.height();
+    const qreal sw = APicture.width();
+    const qreal sh = APicture.height();
+    QImage result(static_cast<int>(aw), static_cast<int>(ah), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull() || sw < 1 || sh < 1)
+        return QImage();
+    result.fill(Qt::transparent);
+    QPainter canvas(&result);
+    const auto draw = [&](const QRectF& ASrc, const QRectF& ADst) {
+        DrawBitmap(canvas, APicture, ASrc, ADst, 1, false);
+    };
+    const QRectF whole(0, 0, sw, sh);
+    const QRectF all(0, 0, aw, ah);
+    switch (FFitMode) {
+    case fmStretch:
+        draw(whole, all);
+        break;
+    case fmFit: {
+        const qreal k = std::min(aw / sw, ah / sh);
+        const QSizeF size(sw * k, sh * k);
+        draw(whole, QRectF(QPointF((aw - size.width()) / 2, (ah - size.height()) / 2), size));
+        break;
+    }
+    case fmFill: {
+        const qreal k = std::max(aw / sw, ah / sh);
+        const QSizeF size(aw / k, ah / k);
+        draw(QRectF(QPointF((sw - size.width()) / 2, (sh - size.height()) / 2), size), all);
+        break;
+    }
+    case fmCenter: {
+        QRectF src = whole;
+        if (aw < sw || ah < sh) {
+            const QSizeF size(std::min(sw, aw), std::min(sh, ah));
+            src =
+                QRectF(QPointF(std::max(0.0, (sw - size.width()) / 2), std::max(0.0, (sh - size.height()) / 2)), size);
+        }
+        const QSizeF size(std::min(aw, src.width()), std::min(ah, src.height()));
+        draw(src,
+             QRectF(QPointF(std::max(0.0, (aw - size.width()) / 2), std::max(0.0, (ah - size.height()) / 2)), size));
+        break;
+    }
+    case fmTile:
+        if (aw > sw || ah > sh) {
+            const QRectF tile(0, 0, std::min(aw, sw), std::min(ah, sh));
+            for (qreal y = 0; y < ah; y += tile.height())
+                for (qreal x = 0; x < aw; x += tile.width())
+                    draw(tile, tile.translated(x, y));
+        } else {
+            draw(all, all);
+        }
+        break;
+    }
+    canvas.end();
+    return result;
+}
+
+QImage TVantImage::MaskPicture(const QImage& APicture)
+{
+    // The fitted picture's own size: a rounded-up area would leave a clear edge column or row.
+    QImage masked(APicture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (masked.isNull())
+        return QImage();
+    masked.fill(Qt::transparent);
+    {
+        QPainter canvas(&masked);
+        canvas.drawImage(QPointF(0, 0), APicture);
+    }
+    if (FFlipHorizontal)
+        FlipBitmap(masked, 1);
+    if (FFlipVertical)
+        FlipBitmap(masked, 2);
+
+    QRectF d(0, 0, masked.width(), masked.height());
+    const float radius = static_cast<float>(std::min(d.width(), d.height()) * FClipRoundRectangleRadius.FValue / 100);
+    if (BorderVisible()) {
+        const qreal half = FBorderStroke.widthF() / 2;
+        d.adjust(half, half, -half, -half);
+    }
+    CreateShapePath(ShapeType(), d, TdZero, FClipMaskPath, radius);
+    QImage mask(masked.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter canvas(&mask);
+        canvas.setRenderHint(QPainter::Antialiasing, true);
+        canvas.fillPath(FClipMaskPath, QColor::fromRgba(0xFF000000));
+    }
+    // Every pixel the shape does not touch becomes clear; the others stay as they are.
+    for (int y = 0; y < masked.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+        const auto* cover = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < masked.width(); ++x)
+            if (qAlpha(cover[x]) == 0)
+                line[x] = 0;
+    }
+    return masked;
+}
+
+void TVantImage::BuildDrawingBitmap()
+{
+    QImage picture = FilteredBitmap();
+    QImage masked;
+    if (!picture.isNull()) {
+        if (IsPlainRectangleClip()) {
+            if (FFlipHorizontal)
+                FlipBitmap(picture, 1);
+            if (FFlipVertical)
+                FlipBitmap(picture, 2);
+        }
+        picture = FitPicture(picture);
+        if (!picture.isNull() && !IsPlainRectangleClip())
+            masked = MaskPicture(picture);
+    }
+    if (IsPlainRectangleClip())
+        FClipMaskPath = QPainterPath();
+    FDrawingBmp = masked.isNull() ? picture : masked;
+    if (FRotationAngle != TdZero)
+        RotateBitmap(FDrawingBmp, 90.0 * static_cast<int>(FRotationAngle));
+}
+
+void TVantImage::PrepareCache()
+{
+    TVantComponent::PrepareCache();
+    if (FDrawingBmp.isNull() && HasPicture())
+        BuildDrawingBitmap();
+}
+
+void TVantImage::DrawFace(QPainter& ACanvas)
+{
+    TVantComponent::DrawFace(ACanvas);
+    const QRectF local = LocalRect();
+    if (HasPicture()) {
+        if (!FDrawingBmp.isNull()) {
+            const QRectF target = BorderVisible() ? local.adjusted(1, 1, -1, -1) : local;
+            DrawKindPicture(ACanvas, FDrawingBmp, target);
+        }
+    } else {
+        const QRectF content = GetContentRect();
+        ACanvas.save();
+        ACanvas.setRenderHint(QPainter::Antialiasing, true);
+        ACanvas.fillRect(content, QColor::fromRgba(Color()));
+        ACanvas.setPen(FBorderStroke);
+        const QRectF cross = content.adjusted(3, 3, -3, -3);
+        ACanvas.drawLine(cross.topLeft(), cross.bottomRight());
+        ACanvas.drawLine(cross.topRight(), cross.bottomLeft());
+        ACanvas.restore();
+        if (!FBorderBmp.IsNull())
+            DrawKindScale9(ACanvas, FBorderBmp.Bitmap, FBorderBmp.Scale9, local);
+    }
+    if (!BorderVisible())
+        return;
+    if (IsPlainRectangleClip()) {
+        if (!FBorderBmp.IsNull())
+            DrawKindScale9(ACanvas, FBorderBmp.Bitmap, FBorderBmp.Scale9, local);
+    } else if (!FClipMaskPath.isEmpty()) {
+        // The outline was made for the picture before its turn: it turns with it.
+        const QSizeF area = FitArea();
+        const int angles[] = {0, 90, 180, 270};
+        const QPainterPath outline =
+            RotatePathData(FClipMaskPath, angles[static_cast<int>(FRotationAngle) & 3], area, 0);
+        ACanvas.save();
+        ACanvas.setRenderHint(QPainter::Antialiasing, true);
+        ACanvas.setPen(FBorderStroke);
+        ACanvas.setBrush(Qt::NoBrush);
+        ACanvas.drawPath(outline);
+        ACanvas.restore();
+    }
+}
+
+// =======================================================================================
+// size and inspector
+
+void TVantImage::DoIsAutoSizeChanged(bool AValue)
+{
+    TVantComponent::DoIsAutoSizeChanged(AValue);
+    if (AValue) {
+        SetSizeModes(TComSizeModes());
+        if (HasPicture())
+            SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+    } else if (!SizeLocked()) {
+        SetSizeModes(TComSizeModes{SmHori, SmVert});
+    }
+}
+
+void TVantImage::UpdateInspectorProps()
+{
+    TVantComponent::UpdateInspectorProps();
+    if (!HasPicture()) {
+        for (const QString& name : {VantProps::ShapeTypeEnum, VantProps::FilterType, VantProps::FilterPencilValue,
+                                    VantProps::FilterSketchValue, VantProps::RotationAngle, VantProps::BorderVisible,
+                                    VantProps::IsAutoSize, VantProps::Radius, VantProps::FitMode})
+            SetInspectorPropVisible(name, false);
+        SetInspectorPropEnabled(VantProps::FlipHorizontal, false);
+        SetInspectorPropEnabled(VantProps::FlipVertical, false);
+    } else {
+        ShowKindFilterValues(*this, FFilterType);
+        SetInspectorPropVisible(VantProps::FitMode, true);
+        SetInspectorPropVisible(VantProps::Radius, ShapeType() == SbRectangle);
+        SetInspectorPropEnabled(VantProps::FlipHorizontal, true);
+        SetInspectorPropEnabled(VantProps::FlipVertical, true);
+    }
+    FHasInited = true;
+}
+
+// =======================================================================================
+// commands
+
+void TVantImage::RecordChanges(const QStringList& ANames, const QVariantList& AOldValues)
+{
+    IVantPageWorker* worker = PageWorker();
+    if (!worker)
+        return;
+    TUndoRecord compound;
+    compound.Kind = UrCompound;
+    for (int i = 0; i < ANames.size(); ++i) {
+        TUndoRecord change;
+        change.Kind = UrProperty;
+        TUndoEntry entry = UndoEntryOf(this, false);
+        entry.PropName = ANames[i];
+        entry.OldValue = AOldValues.value(i);
+        entry.NewValue = GetComponentPropValue(ANames[i]);
+        change.Entries.append(entry);
+        compound.SubRecords.append(change);
+    }
+    worker->AddUndoRecord(compound);
+}
+
+void TVantImage::LoadImage()
+{
+    const TKindImportedPicture imported = RunKindImportDialog(*this);
+    if (imported.IsEmpty())
+        return;
+    const QVariantList old = {FURL, Width(), Height()};
+    SetSourceBitmap(imported.Picture);
+    FURL = imported.FilePath;
+    if (HasPicture() && imported.IsOriginSize) {
+        SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+        DispatchKindChanges(*this, {VantProps::Width, VantProps::Height});
+        if (IVantPageWorker* worker = PageWorker())
+            worker->UpdateSelection(false);
+    }
+    RecordChanges({VantProps::URL, VantProps::Width, VantProps::Height}, old);
+    DropDrawing();
+    Repaint();
+}
+
+namespace {
+
+void ReselectImageGroup(TVantComponent& AImage)
+{
+    if (auto* group = qobject_cast<TVantGroup*>(AImage.ParentGroup()))
+        group->SelCurrentItems();
+}
+
+} // namespace
+
+void TVantImage::FitToHeight()
+{
+    if (!HasPicture())
+        return;
+    const float old = Width();
+    SetWidth(static_cast<float>(FSourceBmp.width()) / FSourceBmp.height() * Height());
+    if (IVantPageWorker* worker = PageWorker())
+        worker->AddComponentToPropertyCmd(this, VantProps::Width, old, Width());
+    ReselectImageGroup(*this);
+}
+
+void TVantImage::FitToWidth()
+{
+    if (!HasPicture())
+        return;
+    const float old = Height();
+    SetHeight(static_cast<float>(FSourceBmp.height()) / FSourceBmp.width() * Width());
+    if (IVantPageWorker* worker = PageWorker())
+        worker->AddComponentToPropertyCmd(this, VantProps::Height, old, Height());
+    ReselectImageGroup(*this);
+}
+
+void TVantImage::ActualSize()
+{
+    if (!HasPicture())
+        return;
+    const QVariantList old = {Width(), Height()};
+    SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+    ReselectImageGroup(*this);
+    if (auto* group = qobject_cast<TVantGroup*>(ParentGroup()))
+        group->DoComSized();
+    RecordChanges({VantProps::Width, VantProps::Height}, old);
+}
+
+void TVantImage::SetNewBitmap(const QImage& ABitmap)
+{
+    const QString path = SavePictureToTemp(ABitmap);
+    if (!path.isEmpty())
+        SetURL(path);
+}
+
+void TVantImage::ResizeToPicture()
+{
+    if (!HasPicture())
+        return;
+    QSizeF bound(ImageBlankPageBound, ImageBlankPageBound);
+    IVantPageWorker* worker = PageWorker();
+    if (worker && worker->ProjectParams().VantPlatform != MtBlank && worker->RootGroup())
+        bound = worker->RootGroup()->Size();
+    const qreal w = FSourceBmp.width();
+    const qreal h = FSourceBmp.height();
+    if (w <= bound.width() && h <= bound.height()) {
+        SetSize(QSizeF(w, h));
+    } else if (w - bound.width() > h - bound.height()) {
+        const qreal width = bound.width() > 200 ? bound.width() - 100 : bound.width();
+        SetSize(QSizeF(width, h * width / w));
+    } else {
+        const qreal height = bound.height() > 200 ? bound.height() - 100 : bound.height();
+        SetSize(QSizeF(w * height / h, height));
+    }
+}
+
+void TVantImage::DoDoubleClickBySel()
+{
+    TVantComponent::DoDoubleClickBySel();
+    LoadImage();
+}
+
+bool TVantImage::DoExecuteReturn()
+{
+    LoadImage();
+    return true;
+}
+
+void TVantImage::ExecuteAssistActionKind(TVantComAssistActionKind AActionKind)
+{
+    TVantComponent::ExecuteAssistActionKind(AActionKind);
+    QString name;
+    QVariant value;
+    switch (AActionKind) {
+    case asImg:
+        LoadImage();
+        break;
+    case asRotation:
+        name = VantProps::RotationAngle;
+        value = EnumValueName(static_cast<TRotationAngle>((static_cast<int>(FRotationAngle) + 1) % 4));
+        break;
+    case asHFlip:
+        name = VantProps::FlipHorizontal;
+        value = !FFlipHorizontal;
+        break;
+    case asVFlip:
+        name = VantProps::FlipVertical;
+        value = !FFlipVertical;
+        break;
+    case asDelete:
+        name = VantProps::URL;
+        value = QString();
+        break;
+    default:
+        break;
+    }
+    if (OnAfterAssistActionKind) {
+        bool handled =
+            AActionKind == asImg || AActionKind == asRotation || AActionKind == asHFlip || AActionKind == asVFlip;
+        OnAfterAssistActionKind(handled);
+    }
+    if (name.isEmpty())
+        return;
+    // Undoable like an edit in the inspector.
+    const QVariant old = GetComponentPropValue(name);
+    InspectorValueToProperty(name, value);
+    if (IVantPageWorker* worker = PageWorker())
+        worker->AddComponentToPropertyCmd(this, name, old, GetComponentPropValue(name));
+}
+
+// =======================================================================================
+// the element
+
+void TVantImage::PropertyToXML(pugi::xml_node ANode)
+{
+    TVantComponent::PropertyToXML(ANode);
+    pugi::xml_node props = ANode.child("controlProperties");
+    if (!props)
+        return;
+    // Not the base's "rotation" attribute (the component's own turn).
+    XmlSetChildText(props, "rotationAngle", EnumValueName(FRotationAngle));
+    XmlSetChildText(props, "clipShapeType", EnumValueName(ShapeType()));
+    WriteKindFloat(props, VantComXml::Radius, FClipRoundRectangleRadius.FValue);
+    WriteKindFilter(props, FFilterType, &FFilterRanges);
+    WriteKindPictureURL(props, FURL);
+    XmlSetChildText(props, VantComXml::FlipHorizontal, XmlBoolText(FFlipHorizontal));
+    XmlSetChildText(props, VantComXml::FlipVertical, XmlBoolText(FFlipVertical));
+    XmlSetChildText(props, VantComXml::FitMode, QString::number(static_cast<int>(FFitMode)));
+}
+
+void TVantImage::XMLToProperty(pugi::xml_node ANode)
+{
+    TVantComponent::XMLToProperty(ANode);
+    const pugi::xml_node props = ANode.child("controlProperties");
+    if (!props)
+        return;
+    SetURL(XmlChildText(props, VantComXml::URL));
+    SetRotationAngle(ReadKindEnum(props, "rotationAngle", TdZero));
+    FShapeTypeEnum->SetShapeType(ReadKindEnum(props, "clipShapeType", SbRectangle));
+    TImageFilter filter = MfNone;
+    float pencil = 0;
+    float sketch = 0;
+    if (ReadKindFilter(props, filter, pencil, sketch)) {
+        SetFilterType(filter);
+        FFilterRanges.Pencil.FValue = pencil;
+        FFilterRanges.Sketch.FValue = sketch;
+    }
+    if (props.child(VantComXml::Radius)) {
+        TRange range = FClipRoundRectangleRadius;
+        range.FValue = ReadKindFloat(props, VantComXml::Radius, 0);
+        SetRadius(&range);
+    } else {
+        FClipRoundRectangleRadius.FValue = 0;
+    }
+    FHasInited = true;
+    SetFlipHorizontal(ReadKindBool(props, VantComXml::FlipHorizontal, false));
+    SetFlipVertical(ReadKindBool(props, VantComXml::FlipVertical, false));
+    const int fit = ReadKindInt(props, VantComXml::FitMode, fmStretch);
+    SetFitMode(fit >= fmFit && fit <= fmCenter ? static_cast<TImageFitMode>(fit) : fmStretch);
+    DropFilter();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The image: a picture of the user's on the page, through an optional artistic filter,
+// mirrored, fitted into the component's area, clipped to a shape and turned by quarter
+// turns. Without a picture it draws a frame with a cross.
+
+#include <QPainterPath>
+#include <QPen>
+
+#include "components/VantComponent.h"
+#include "components/kinds/frame/VantKindFrame.h"
+#include "components/kinds/pictures/VantPictureKinds.h"
+
+// The shape choice the inspector shows as six icon buttons.
+class TShapeTypeEnum : public TIconEnum {
+    Q_OBJECT
+    Q_PROPERTY(TShapeType ShapeType READ ShapeType WRITE SetShapeType)
+public:
+    explicit TShapeTypeEnum(QObject* AParent = nullptr);
+    TShapeType ShapeType() const { return FShapeType; }
+    void SetShapeType(TShapeType AValue) { FShapeType = AValue; }
+
+private:
+    TShapeType FShapeType = SbRectangle;
+};
+
+class TVantImage : public TVantComponent {
+    Q_OBJECT
+    Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
+    Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
+    Q_PROPERTY(TRange* FilterSketchValue READ FilterSketchValue WRITE SetFilterSketchValue)
+    Q_PROPERTY(TRange* FilterPencilValue READ FilterPencilValue WRITE SetFilterPencilValue)
+    Q_PROPERTY(TImageFilter FilterType READ FilterType WRITE SetFilterType)
+    Q_PROPERTY(TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    Q_PROPERTY(QString URL READ URL WRITE SetURL)
+    Q_PROPERTY(TImageFitMode FitMode READ FitMode WRITE SetFitMode)
+
+public:
+    TVantImage(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
+
+    TRange* FilterSketchValue() { return &FFilterRanges.Sketch; }
+    void SetFilterSketchValue(TRange* AValue);
+    TRange* FilterPencilValue() { return &FFilterRanges.Pencil; }
+    void SetFilterPencilValue(TRange* AValue);
+    TImageFilter FilterType() const { return FFilterType; }
+    void SetFilterType(TImageFilter AValue);
+    TRotationAngle RotationAngle() const { return FRotationAngle; }
+    // A quarter or three-quarter turn also turns the frame about its centre (once the
+    // inspector state is set up), kept on the page by the page worker.
+    void SetRotationAngle(TRotationAngle AValue);
+    TShapeTypeEnum* ShapeTypeEnum() const { return FShapeTypeEnum; }
+    void SetShapeTypeEnum(TShapeTypeEnum* AValue);
+    TShapeType ShapeType() const { return FShapeTypeEnum->ShapeType(); }
+    TRange* Radius() { return &FClipRoundRectangleRadius; }
+    void SetRadius(TRange* AValue);
+    bool FlipHorizontal() const { return FFlipHorizontal; }
+    void SetFlipHorizontal(bool AValue);
+    bool FlipVertical() const { return FFlipVertical; }
+    void SetFlipVertical(bool AValue);
+    // The picture's text: a file in the temp folder or a key of the project's pictures.
+    const QString& URL() const { return FURL; }
+    // Reads the picture of a new text: a file that cannot be read empties the text and
+    // keeps the picture; a text that names no readable file removes the picture too.
+    void SetURL(const QString& AValue);
+    TImageFitMode FitMode() const { return FFitMode; }
+    void SetFitMode(TImageFitMode AValue);
+
+    // The picture as loaded, and the picture drawn (built before the next paint).
+    const QImage& SourceBitmap() const { return FSourceBmp; }
+    bool HasPicture() const { return FSourceBmp.width() > 0; }
+    const QImage& DrawingBitmap() const { return FDrawingBmp; }
+    // The filter's output for the source (MfNone: the source), kept apart from the fit,
+    // clip and turn that follow it.
+    const QImage& FilteredBitmap();
+    // The outline of the clip shape, as last built.
+    const QPainterPath& ClipMaskPath() const { return FClipMaskPath; }
+    // No mask: a rectangle without rounded corners.
+    bool IsPlainRectangleClip() const { return ShapeType() == SbRectangle && FClipRoundRectangleRadius.FValue == 0; }
+    bool HasInited() const { return FHasInited; }
+
+    // The image import dialog; its picture becomes the image's, recorded for undo.
+    Q_INVOKABLE void LoadImage();
+    // The main window's image commands.
+    void FitToHeight();
+    void FitToWidth();
+    void ActualSize();
+    // Saves the picture in the temp folder and shows it (crop and break tools); nothing
+    // for a missing or empty picture.
+    void SetNewBitmap(const QImage& ABitmap);
+    // Sizes the component to its picture within the page (pasted and dropped pictures).
+    void ResizeToPicture();
+
+    void PrepareCache() override;
+    void DrawFace(QPainter& ACanvas) override;
+    void DoIsAutoSizeChanged(bool AValue) override;
+    void UpdateInspectorProps() override;
+    void PropertyToXML(pugi::xml_node ANode) override;
+    void XMLToProperty(pugi::xml_node ANode) override;
+    void DoDoubleClickBySel() override;
+    bool DoExecuteReturn() override;
+    void ExecuteAssistActionKind(TVantComAssistActionKind AActionKind) override;
+    // A new size builds the drawing picture again.
+    void Resize() override;
+
+protected:
+    void DoInitialize() override;
+
+private:
+    // Takes a picture as the image's (a null picture leaves it without one).
+    void SetSourceBitmap(const QImage& APicture);
+    void DropDrawing();
+    void DropFilter();
+    void BuildDrawingBitmap();
+    // The area the picture is fitted into: the local rectangle, width and height
+    // exchanged for a quarter or three-quarter turn.
+    QSizeF FitArea() const;
+    QImage FitPicture(const QImage& APicture) const;
+    QImage MaskPicture(const QImage& APicture);
+    // Records a change of the listed properties as one undo record.
+    void RecordChanges(const QStringList& ANames, const QVariantList& AOldValues);
+
+    QImage FSourceBmp;
+    QImage FFilteredBmp;
+    QImage FDrawingBmp;
+    TKindLookPicture FBorderBmp;
+    QPen FBorderStroke;
+    TImageFilter FFilterType = MfNone;
+    TKindFilterRanges FFilterRanges;
+    QString FURL;
+    TRotationAngle FRotationAngle = TdZero;
+    TShapeTypeEnum* FShapeTypeEnum = nullptr;
+    TRelationPropRange FClipRoundRectangleRadius{QStringLiteral("ClipTypeEnum"), 0, 0, 50, 4};
+    QPainterPath FClipMaskPath;
+    bool FFlipHorizontal = false;
+    bool FFlipVertical = false;
+    TImageFitMode FFitMode = fmStretch;
+    bool FHasInited = false;
+};

@@ -1,0 +1,136 @@
+#include "components/kinds/pictures/VantPictureKinds.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include "components/ComponentServices.h"
+#include "components/PageWorkerServices.h"
+#include "components/VantComponent.h"
+#include "components/VantPropConsts.h"
+#include "foundation/appstate/VantUtils.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlValues.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/platform/AppUtils.h"
+#include "components/kinds/frame/VantKindFrame.h"
+
+namespace {
+
+// A picture key of the project's store: a plain file name, no folder, no "..".
+bool IsPlainPictureKey(const QString& AText)
+{
+    return !AText.isEmpty() && !AText.contains(QLatin1Char('/')) && !AText.contains(QLatin1Char('\\')) &&
+        !AText.contains(QStringLiteral("..")) && !AText.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames)
+{
+    if (IVantPageWorker* worker = ACom.PageWorker())
+        worker->DispatchPropertiesChange(ANames);
+}
+
+void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL)
+{
+    pugi::xml_node url = XmlForceChild(AProps, VantComXml::URL);
+    XmlClearNode(url);
+    if (!AURL.isEmpty())
+        url.text().set(AURL.toUtf8().constData());
+}
+
+QString ReadablePictureFile(const QString& AURL)
+{
+    if (AURL.isEmpty())
+        return QString();
+    QString path = AURL;
+    if (IsPlainPictureKey(AURL)) {
+        IVantProjectModel* project = CurrentProjectModel();
+        IVantPictureStore* store = project ? project->PictureStore() : nullptr;
+        path = store ? store->PicturePath(AURL) : QString();
+    }
+    if (IsFileInTempFolder(path))
+        return path;
+    qWarning().noquote() << "The picture" << AURL
+                         << "is not read: it names no picture of the project or file of the temp folder.";
+    return QString();
+}
+
+TKindPictureRead ReadKindPicture(const QString& AURL)
+{
+    TKindPictureRead read;
+    const QString path = ReadablePictureFile(AURL);
+    if (path.isEmpty())
+        return read;
+    read.FileExists = true;
+    read.Picture = ReadPictureFile(path);
+    if (read.Picture.isNull())
+        qWarning().noquote() << "The picture" << path << "could not be read.";
+    return read;
+}
+
+QString SavePictureToTemp(const QImage& APicture)
+{
+    if (APicture.isNull() || APicture.width() < 1 || APicture.height() < 1)
+        return QString();
+    const QString path = ValidPathEndian(GetTempPath()) + GetGUID() + QStringLiteral(".png");
+    try {
+        ForceFileDirectory(path);
+    } catch (...) {
+        return QString();
+    }
+    return APicture.save(path, "PNG") ? path : QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// artistic filters
+
+QImage ApplyKindFilter(const QImage& ASource, TImageFilter AType, const TKindFilterRanges& ARanges)
+{
+    return ApplyImageFilter(ASource, AType, ARanges.Pencil.FValue, ARanges.Sketch.FValue);
+}
+
+void ShowKindFilterValues(TVantComponent& ACom, TImageFilter AType)
+{
+    ACom.SetInspectorPropVisible(VantProps::FilterPencilValue, AType == MfPencil);
+    ACom.SetInspectorPropVisible(VantProps::FilterSketchValue, AType == MfSketch);
+}
+
+void WriteKindFilter(pugi::xml_node AProps, TImageFilter AType, const TKindFilterRanges* ARanges)
+{
+    pugi::xml_node filter = XmlForceChild(AProps, "filter");
+    XmlSetChildText(filter, VantComXml::FilterType, QString::number(static_cast<int>(AType)));
+    WriteKindFloat(filter, VantComXml::FilterPencilValue, ARanges ? ARanges->Pencil.FValue : 0.0f);
+    WriteKindFloat(filter, VantComXml::FilterSketchValue, ARanges ? ARanges->Sketch.FValue : 0.0f);
+}
+
+bool ReadKindFilter(const pugi::xml_node& AProps, TImageFilter& AType, float& APencil, float& ASketch)
+{
+    const pugi::xml_node filter = AProps.child("filter");
+    if (!filter)
+        return false;
+    const int type = ReadKindInt(filter, VantComXml::FilterType, 0);
+    AType = type >= MfNone && type <= MfMono ? static_cast<TImageFilter>(type) : MfNone;
+    APencil = ReadKindFloat(filter, VantComXml::FilterPencilValue, 0);
+    ASketch = ReadKindFloat(filter, VantComXml::FilterSketchValue, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// the import dialog
+
+TKindImportedPicture RunKindImportDialog(TVantComponent& ACom)
+{
+    QSize pageSize;
+    if (IVantPageWorker* worker = ACom.PageWorker())
+        if (TVantGroupBase* root = worker->RootGroup())
+            pageSize = root->Size().toSize();
+    const bool mobile = ACom.IsMobilePlatform();
+    TImportImageResult result = ShowImportImage(mobile, pageSize, mobile);
+    TKindImportedPicture imported;
+    if (result.Bitmap)
+        imported.Picture = *result.Bitmap;
+    imported.FilePath = result.FilePath;
+    imported.IsOriginSize = result.IsOriginSize;
+    return imported;
+}

@@ -1,0 +1,204 @@
+// Disabled until the main window opens projects from the command line and over requests:
+// remove the DISABLED_ prefixes then.
+//
+// Several real instances of the program on one desktop: handing a project over to the
+// instance that has it open, a second window for another project, requests between
+// instances, the notice after an unclean exit and a start-up that fails.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include "foundation/instances/ProcessTools.h"
+#include "harness/XvfbSession.h"
+#include "support/TestEnv.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+// A real project file in the session's home folder under the given name.
+QString CopyProject(const TXvfbSession& ASession, const QString& AName)
+{
+    const QString path = ASession.Home() + "/" + AName + ".vx";
+    EXPECT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The settings value "openFilename" of section "app" as the program left it on disk.
+QString StoredOpenFilename(const TXvfbSession& ASession)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(ReadFileBytes(ASession.VantplexData() + "/options.vko"));
+    return doc.object().value("app").toObject().value("openFilename").toString();
+}
+
+bool IsHidden(const TXvfbSession& ASession, TXWindow AWindow)
+{
+    return ASession.WindowStates(AWindow).contains("_NET_WM_STATE_HIDDEN");
+}
+
+// Presses a key in a window as a user would.
+void PressKey(const TXvfbSession& ASession, TXWindow AWindow, const QString& AKey)
+{
+    ASession.Run("xdotool", {"windowactivate", "--sync", QString::number(AWindow), "key", "--clearmodifiers", AKey});
+}
+
+// Waits until the program ends, noting whether it ever showed a window meanwhile.
+bool EndsWithoutAWindow(TAppProcess& AApp)
+{
+    bool window = false;
+    WaitUntil([&] {
+        window = window || !AApp.VisibleWindows().isEmpty();
+        return !AApp.IsRunning();
+    });
+    return !AApp.IsRunning() && !window;
+}
+
+// Closes the program's main window and expects an orderly end.
+void CloseAndExpectCleanEnd(TAppProcess& AApp, TXWindow AWindow)
+{
+    AApp.CloseWindow(AWindow);
+    const bool ended = AApp.WaitForExit(20000);
+    if (!ended) {
+        for (TXWindow w : AApp.VisibleWindows())
+            ADD_FAILURE() << "window left: " << w << (w == AWindow ? " (main)" : "") << " pid " << AApp.Pid();
+    }
+    ASSERT_TRUE(ended) << AApp.Output().toStdString();
+    EXPECT_FALSE(AApp.Crashed());
+    EXPECT_EQ(AApp.ExitCode(), 0);
+}
+
+} // namespace
+
+TEST(DISABLED_InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItAndEndsWithoutAWindow)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    const QString p = CopyProject(session, "p");
+    ASSERT_TRUE(QDir(session.Home()).mkpath("x"));
+
+    TAppProcess a(session, {p});
+    const TXWindow window = a.WaitForWindowNamed("p");
+    ASSERT_NE(window, 0u) << a.Output().toStdString();
+    session.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+    ASSERT_TRUE(WaitUntil([&] { return IsHidden(session, window); }));
+
+    // The same file by another name, relative to the working folder.
+    TAppProcess again(session, {"./x/../p.vx"}, session.Home());
+    EXPECT_TRUE(EndsWithoutAWindow(again)) << again.Output().toStdString();
+    EXPECT_EQ(again.ExitCode(), 0);
+    EXPECT_FALSE(again.Crashed());
+    EXPECT_TRUE(WaitUntil([&] { return !IsHidden(session, window) && session.ActiveWindow() == window; }))
+        << session.WindowStates(window).join(' ').toStdString();
+    EXPECT_TRUE(a.IsRunning());
+    EXPECT_EQ(a.VisibleWindows(), QList<TXWindow>{window});
+
+    // Another project opens a second window of its own.
+    const QString q = CopyProject(session, "q");
+    TAppProcess b(session, {q});
+    const TXWindow second = b.WaitForWindowNamed("q");
+    ASSERT_NE(second, 0u) << b.Output().toStdString();
+    EXPECT_NE(second, window);
+    EXPECT_NE(b.Pid(), a.Pid());
+    EXPECT_EQ(session.WindowName(window), "p");
+
+    {
+        SCOPED_TRACE("closing b");
+        CloseAndExpectCleanEnd(b, second);
+    }
+    {
+        SCOPED_TRACE("closing a");
+        CloseAndExpectCleanEnd(a, window);
+    }
+}
+
+TEST(DISABLED_InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    const QString p = CopyProject(session, "p");
+    const QString r = CopyProject(session, "r");
+
+    TAppProcess a(session, {p});
+    const TXWindow window = a.WaitForWindowNamed("p");
+    ASSERT_NE(window, 0u) << a.Output().toStdString();
+
+    // What SendOpenPath of another instance writes, on a's socket in the session.
+    const QString server = session.RuntimeDir() + "/vantplex/instance-" + QString::number(a.Pid());
+    ASSERT_TRUE(TProcessTools::SendRequest(server, TProcessTools::OpenPathRequest(r)));
+    EXPECT_TRUE(WaitUntil([&] { return session.WindowName(window) == "r"; }))
+        << session.WindowName(window).toStdString() << a.Output().toStdString();
+    // Nothing asked anything: the window is still the only one.
+    EXPECT_EQ(a.VisibleWindows(), QList<TXWindow>{window});
+    EXPECT_EQ(StoredOpenFilename(session), r);
+
+    CloseAndExpectCleanEnd(a, window);
+    EXPECT_EQ(StoredOpenFilename(session), QString());
+}
+
+TEST(DISABLED_InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    const QString p = CopyProject(session, "p");
+    const QString q = CopyProject(session, "q");
+
+    struct Case {
+        const char* name;
+        QString startWith; // the path of the next start ("" for none)
+        QString caption;   // its main window's caption
+    };
+    const Case cases[] = {{"without a path", QString(), "Vantplex"}, {"with a path", q, "q"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TAppProcess killed(session, {p});
+            ASSERT_NE(killed.WaitForWindowNamed("p"), 0u) << killed.Output().toStdString();
+            ASSERT_TRUE(WaitUntil([&] { return StoredOpenFilename(session) == p; }));
+            killed.Kill();
+        }
+        TAppProcess next(session, c.startWith.isEmpty() ? QStringList() : QStringList{c.startWith});
+        const TXWindow notice = next.WaitForWindowNamed(QString::fromUtf8("提示"));
+        ASSERT_NE(notice, 0u) << next.Output().toStdString();
+        PressKey(session, notice, "Return");
+        const TXWindow window = next.WaitForWindowNamed(c.caption);
+        ASSERT_NE(window, 0u) << next.Output().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return !next.VisibleWindows().contains(notice); }));
+        EXPECT_EQ(StoredOpenFilename(session), c.startWith);
+        CloseAndExpectCleanEnd(next, window);
+    }
+
+    // A clean exit leaves nothing to report: the next start shows its window and no notice,
+    // and its requests are served at once (a notice would hold them in its own loop).
+    TAppProcess clean(session, {p});
+    const TXWindow window = clean.WaitForWindowNamed("p");
+    ASSERT_NE(window, 0u);
+    CloseAndExpectCleanEnd(clean, window);
+    TAppProcess after(session, {});
+    const TXWindow plain = after.WaitForWindowNamed("Vantplex");
+    ASSERT_NE(plain, 0u);
+    const QString server = session.RuntimeDir() + "/vantplex/instance-" + QString::number(after.Pid());
+    ASSERT_TRUE(TProcessTools::SendRequest(server, TProcessTools::OpenPathRequest(q)));
+    EXPECT_TRUE(WaitUntil([&] { return session.WindowName(plain) == "q"; }));
+    EXPECT_EQ(after.VisibleWindows(), QList<TXWindow>{plain});
+    CloseAndExpectCleanEnd(after, plain);
+}
+
+TEST(DISABLED_InstanceApp, AStartUpThatFailsEndsWithAnErrorCodeAfterSayingSo)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    // The per-user data root is a file: nothing of the program's folders can be made.
+    WriteFileBytes(session.VantplexData(), "not a folder");
+
+    TAppProcess app(session, {});
+    const TXWindow message = app.WaitForWindowNamed(QString::fromUtf8("提示"));
+    ASSERT_NE(message, 0u) << app.Output().toStdString();
+    PressKey(session, message, "Return");
+    ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
+    EXPECT_FALSE(app.Crashed());
+    EXPECT_NE(app.ExitCode(), 0);
+}

@@ -1,0 +1,498 @@
+// The main window driven headless: opening a project from the command line, the status
+// line, saving, creating components with letter keys, the close question, bad arguments,
+// the restore prompt after an abnormal end and the start page's recent list.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "app/FormMain.h"
+#include "app/FrameStartup.h"
+#include "app/MainManager.h"
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "controls/AcrossAction.h"
+#include "controls/Uxlabel.h"
+#include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
+#include "foundation/settings/AppOption.h"
+#include "project/DocumentFileAccess.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/VantFactory.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
+#include "support/ModalDriver.h"
+#include "support/TestEnv.h"
+
+namespace vantplex::test {
+namespace {
+
+    QByteArray ArchiveEntry(const QString& AFile, const QString& AName)
+    {
+        QByteArray bytes = ReadFileBytes(AFile);
+        TVantDocumentDesktopStrategy zip;
+        zip.BeforeSave(bytes, omRead);
+        QByteArray result = zip.IsExist(AName) ? zip.GetResource(AName) : QByteArray();
+        zip.AfterSave();
+        return result;
+    }
+
+    // Every alert the window shows, answered with one result.
+    struct TAlertLog {
+        QList<TAlertRequest> Requests;
+        int Answer = mrOk;
+    };
+
+    class MainWindowTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            InstallProjectServices();
+            TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+            ASSERT_TRUE(Dir.isValid());
+            GetAppOption().SetOpenProjectFilename(QString());
+            GetAppOption().SetIsPromptProjectExceptionSave(false);
+            GetAppOption().SetCreateNewComCopies(1);
+            GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+            GetAppOption().Save();
+            Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
+                Log.Requests.append(ARequest);
+                TAlertAnswer answer;
+                answer.ModalResult = Log.Answer;
+                return answer;
+            });
+        }
+        void TearDown() override
+        {
+            Form.reset();
+            Responder.reset();
+        }
+
+        // A window of 1500 x 950 shown with APath as its command-line project.
+        TFrm_Main* Start(const QString& APath = QString())
+        {
+            Form = std::make_unique<TFrm_Main>();
+            EXPECT_FALSE(Form->InitFailed()) << Form->InitError().toStdString();
+            Form->SetCommandLinePath(APath);
+            Form->show();
+            // The offscreen screen is small: the window leaves the maximised state for a
+            // desktop-sized one.
+            Form->showNormal();
+            Form->resize(1500, 950);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return Form->FormShowDone(); }, 20000));
+            Form->showNormal();
+            Form->resize(1500, 950);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return Form->size() == QSize(1500, 950); }, 20000));
+            return Form.get();
+        }
+
+        // A saved desktop project (page "首页", 1200 x 800) made through a window of its own.
+        QString MakeProject(const QString& AName, TVantPlatform APlatform = MtDesktop)
+        {
+            const QString path = Dir.filePath(AName + QStringLiteral(".vx"));
+            GetAppOption().SetLastChoosedPlatform(int(APlatform));
+            {
+                TFrm_Main maker;
+                maker.CreateNewProject();
+                maker.OnAskSaveFileName = [&](const QString&) { return path; };
+                EXPECT_TRUE(maker.SaveProjectAs());
+                EXPECT_TRUE(maker.CloseProjectQuery(false));
+            }
+            GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+            GetAppOption().SetOpenProjectFilename(QString());
+            return path;
+        }
+
+        // Moves the pointer over a point of the page content.
+        void PointAt(const QPointF& AContentPoint)
+        {
+            TVantPageWorker* worker = Form->PageWorker();
+            QWidget* viewport = Form->ScrollArea()->viewport();
+            const QPoint local = Form->ScrollArea()->mapFromScene(worker->Content()->LocalToAbsolute(AContentPoint));
+            QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(viewport->mapToGlobal(local)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+
+        // A key typed into the control that has the focus (the window when none has).
+        void Type(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString())
+        {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || target->window() != Form.get())
+                target = Form.get();
+            QTest::keyClick(target, Qt::Key(AKey), AModifiers);
+            Q_UNUSED(AText);
+        }
+
+        QList<TVantComponent*> PageComponents() const
+        {
+            QList<TVantComponent*> list;
+            Form->PageWorker()->RootGroup()->GetAllChildComs(list);
+            return list;
+        }
+
+        QList<TAlertRequest> AlertsWithText(const QString& AText) const
+        {
+            QList<TAlertRequest> list;
+            for (const TAlertRequest& request : Log.Requests)
+                if (request.Text == AText)
+                    list.append(request);
+            return list;
+        }
+
+        QTemporaryDir Dir;
+        TAlertLog Log;
+        std::unique_ptr<TScopedAlertResponder> Responder;
+        std::unique_ptr<TFrm_Main> Form;
+    };
+
+    TEST_F(MainWindowTest, CommandLineProjectOpensWithCaptionStatusLineTreeAndFill)
+    {
+        const QString path = MakeProject(QStringLiteral("p"));
+        TFrm_Main* form = Start(path);
+        ASSERT_NE(form->ProjectManager(), nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("p"));
+        EXPECT_EQ(form->StatusLabel()->text(), QStringLiteral("p - 首页 [ 1200 x 800 ]"));
+        IProjectDisplay* tree = form->ProjectManager()->Display();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(tree->GetCurrentOpenPage(), nullptr);
+        EXPECT_EQ(tree->GetCurrentOpenPage()->GetTitle(), QStringLiteral("首页"));
+        EXPECT_EQ(form->PageWorker()->CurrentPage(), tree->GetCurrentOpenPage());
+        EXPECT_TRUE(form->RightPanel()->isAncestorOf(tree->GetControl()));
+        EXPECT_EQ(form->ScrollArea()->backgroundBrush().color().rgba(), KWorkAreaFillColor);
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QFileInfo(path).canonicalFilePath());
+        EXPECT_TRUE(Log.Requests.isEmpty());
+        EXPECT_FALSE(form->StartupFrame() && form->StartupFrame()->isVisible());
+    }
+
+    TEST_F(MainWindowTest, LetterKeyCreatesTheKindAtThePointerAndCtrlSWritesItOnce)
+    {
+        const QString path = MakeProject(QStringLiteral("p"));
+        TFrm_Main* form = Start(path);
+        const QString pageID = form->ProjectManager()->Display()->GetCurrentOpenPage()->GetID();
+        PointAt(QPointF(300, 200));
+        Type(Qt::Key_B);
+        ASSERT_EQ(PageComponents().size(), 1);
+        EXPECT_EQ(PageComponents().first()->Position(), QPointF(300, 200));
+
+        Type(Qt::Key_S, Qt::ControlModifier);
+        const QByteArray page = ArchiveEntry(path, QStringLiteral("RUV/") + pageID + QStringLiteral(".vbx"));
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_FALSE(ArchiveEntry(path, QStringLiteral("Main.vxk")).isEmpty());
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(page.constData(), size_t(page.size())));
+        const pugi::xpath_node_set buttons = document.select_nodes("//control[@controlTypeID='Button']");
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_EQ(QString::fromUtf8(buttons.first().node().attribute("x").value()), QStringLiteral("300"));
+        EXPECT_EQ(QString::fromUtf8(buttons.first().node().attribute("y").value()), QStringLiteral("200"));
+
+        // Nothing changed since: a second Ctrl+S writes nothing.
+        const QByteArray saved = ReadFileBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        Type(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ReadFileBytes(path), saved);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    }
+
+    TEST_F(MainWindowTest, CopiesAreSixApartInOneAddStepAndLettersInAnEditCreateNothing)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        QList<TUndoRecord> records;
+        form->PageWorker()->OnUndoRecord = [&](const TUndoRecord& ARecord) { records.append(ARecord); };
+
+        // The copies edit: "3".
+        form->CopiesEdit()->setFocus();
+        form->CopiesEdit()->selectAll();
+        QTest::keyClick(form->CopiesEdit(), Qt::Key_3);
+        EXPECT_EQ(GetAppOption().GetCreateNewComCopies(), 3);
+        // "b" typed in the edit is refused there and creates nothing.
+        QTest::keyClick(form->CopiesEdit(), Qt::Key_B);
+        EXPECT_TRUE(PageComponents().isEmpty());
+
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 120));
+        Type(Qt::Key_B, Qt::ShiftModifier); // "B" creates a button too
+        const QList<TVantComponent*> created = PageComponents();
+        ASSERT_EQ(created.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(created[i]->Position(), QPointF(100 + 6 * i, 120 + 6 * i)) << i;
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().Kind, UrAdd);
+        EXPECT_EQ(records.first().Entries.size(), 3);
+        // The last copy is the selection.
+        EXPECT_EQ(form->PageWorker()->ActiveGroup()->GetSelOneItem(), created.last());
+
+        // A character that names no kind, or the pointer outside the work area, creates nothing.
+        Type(Qt::Key_Q);
+        QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), form->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(form->LeftPanel(), &away);
+        Type(Qt::Key_A);
+        EXPECT_EQ(PageComponents().size(), 3);
+    }
+
+    TEST_F(MainWindowTest, CtrlWAfterAChangeAsksToSave)
+    {
+        struct TCase {
+            int Answer;
+            bool Written;
+        };
+        for (const TCase& c : {TCase{mrNo, false}, TCase{mrYes, true}}) {
+            SCOPED_TRACE(c.Answer);
+            const QString path = MakeProject(c.Written ? QStringLiteral("yes") : QStringLiteral("no"));
+            const QByteArray before = ReadFileBytes(path);
+            TFrm_Main* form = Start(path);
+            PointAt(QPointF(50, 50));
+            Type(Qt::Key_B);
+            Log.Requests.clear();
+            Log.Answer = c.Answer;
+            Type(Qt::Key_W, Qt::ControlModifier);
+            const QList<TAlertRequest> asked = AlertsWithText(QStringLiteral("是否需要保存该项目？"));
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked.first().Title, QStringLiteral("保存"));
+            EXPECT_EQ(asked.first().Operation, TAlertOperation::YesNo);
+            EXPECT_EQ(form->ProjectManager(), nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Vantplex"));
+            EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QString());
+            EXPECT_EQ(ReadFileBytes(path) != before, c.Written);
+            Form.reset();
+            Log.Answer = mrOk;
+        }
+    }
+
+    TEST_F(MainWindowTest, BadArgumentsLeaveAUsableWindow)
+    {
+        const QString folder = Dir.filePath(QStringLiteral("folder"));
+        QDir().mkpath(folder);
+        const QString text = Dir.filePath(QStringLiteral("x.txt"));
+        WriteFileBytes(text, "hello");
+        const QString empty = Dir.filePath(QStringLiteral("z.vx"));
+        WriteFileBytes(empty, QByteArray());
+        const QString notZip = Dir.filePath(QStringLiteral("y.vx"));
+        WriteFileBytes(notZip, "this is not an archive");
+        const QString damaged =
+            QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
+        struct TCase {
+            QString Path;
+            QString Message; // empty: nothing is shown
+        };
+        const QList<TCase> cases = {
+            {Dir.filePath(QStringLiteral("missing.vx")), QString()},
+            {folder, QString()},
+            {text, QStringLiteral("请选择正确的Vantplex项目文件\r\n\r\n文件后缀名：vx")},
+            {empty, damaged},
+            {notZip, damaged},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Path.toStdString());
+            Log.Requests.clear();
+            TFrm_Main* form = Start(c.Path);
+            if (c.Message.isEmpty()) {
+                EXPECT_TRUE(Log.Requests.isEmpty());
+            } else {
+                ASSERT_FALSE(Log.Requests.isEmpty());
+                EXPECT_TRUE(Log.Requests.first().Text.contains(c.Message)) << Log.Requests.first().Text.toStdString();
+            }
+            EXPECT_EQ(form->ProjectManager(), nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Vantplex"));
+            ASSERT_NE(form->StartupFrame(), nullptr);
+            EXPECT_TRUE(form->StartupFrame()->isVisible());
+            EXPECT_TRUE(form->Action(QStringLiteral("Act_ProjectNew"))->isEnabled());
+            Form.reset();
+        }
+    }
+
+    TEST_F(MainWindowTest, AProjectLeftOpenByTheLastRunIsReportedOnce)
+    {
+        const QString restore = QStringLiteral("系统监测到上次未能正确关闭项目，你可以从历史备份中进行恢复。");
+        const QString path = MakeProject(QStringLiteral("p"));
+        // Without a path: prompted, the marker cleared.
+        GetAppOption().SetOpenProjectFilename(QStringLiteral("/somewhere/old.vx"));
+        Start();
+        EXPECT_EQ(AlertsWithText(restore).size(), 1);
+        EXPECT_EQ(AlertsWithText(restore).first().Operation, TAlertOperation::PromptAgain);
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QString());
+        Form.reset();
+
+        // With a path: prompted, the marker is the project opened.
+        Log.Requests.clear();
+        GetAppOption().SetOpenProjectFilename(QStringLiteral("/somewhere/old.vx"));
+        Start(path);
+        EXPECT_EQ(AlertsWithText(restore).size(), 1);
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QFileInfo(path).canonicalFilePath());
+        // A clean close clears the marker, and the next start does not prompt.
+        EXPECT_TRUE(Form->close());
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QString());
+        Form.reset();
+        Log.Requests.clear();
+        Start();
+        EXPECT_TRUE(AlertsWithText(restore).isEmpty());
+    }
+
+    TEST_F(MainWindowTest, StartPageListsTheSixMostRecentProjects)
+    {
+        GetHistoryProjectManager().CleanAll();
+        QStringList paths;
+        for (int i = 0; i < 8; ++i) {
+            const QString path = Dir.filePath(QStringLiteral("r%1.vx").arg(i));
+            paths.append(path);
+        }
+        // Real projects: the list keeps only existing files.
+        for (int i = 0; i < 8; ++i)
+            QFile::copy(MakeProject(QStringLiteral("src%1").arg(i)), paths[i]);
+        GetHistoryProjectManager().CleanAll();
+        for (const QString& path : paths)
+            GetHistoryProjectManager().AddProject(QFileInfo(path).canonicalFilePath());
+
+        TFrm_Main* form = Start();
+        TFrameStartup* start = form->StartupFrame();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isVisible());
+        QListWidget* list = start->RecentList();
+        ASSERT_EQ(list->count(), 6);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(list->item(i)->text(), QStringLiteral("r%1.vx").arg(7 - i));
+        // No web service and no site address: no cloud button, no site links.
+        EXPECT_FALSE(start->CloudButton()->isVisible());
+        EXPECT_FALSE(start->DemoLink1()->isVisible());
+
+        // "从列表中删除" on the first entry.
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        start->RemoveEntryAt(first);
+        EXPECT_FALSE(GetHistoryProjectManager().HistoryList().contains(QFileInfo(paths[7]).canonicalFilePath()));
+        const QByteArray stored =
+            ReadFileBytes(QDir(UserDataHome()).filePath(QStringLiteral("Vantplex2/RecentProject.vko")));
+        EXPECT_FALSE(stored.contains("r7.vx"));
+        ASSERT_EQ(list->count(), 6);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("r6.vx"));
+
+        // A click opens the entry.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        ASSERT_NE(form->ProjectManager(), nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("r5"));
+        EXPECT_FALSE(start->isVisible());
+    }
+
+    TEST_F(MainWindowTest, SidePanelWidthsAreKeptAtClose)
+    {
+        TFrm_Main* form = Start();
+        EXPECT_EQ(form->LeftPanel()->width(), 110);
+        EXPECT_EQ(form->RightPanel()->width(), 280);
+        auto* splitter = form->findChild<QSplitter*>(QStringLiteral("Splitter_Main"));
+        ASSERT_NE(splitter, nullptr);
+        const int total = splitter->sizes().at(0) + splitter->sizes().at(1) + splitter->sizes().at(2);
+        splitter->setSizes({150, total - 150 - 320, 320});
+        EXPECT_TRUE(form->close());
+        Form.reset();
+        EXPECT_EQ(GetAppOption().GetLeftPanelExpandWidth(), 150);
+        EXPECT_EQ(GetAppOption().GetRightPanelExpandWidth(), 320);
+        form = Start();
+        EXPECT_EQ(form->LeftPanel()->width(), 150);
+        EXPECT_EQ(form->RightPanel()->width(), 320);
+        // Back to the widths the other tests expect.
+        GetAppOption().SetLeftPanelExpandWidth(110);
+        GetAppOption().SetRightPanelExpandWidth(280);
+        GetAppOption().Save();
+    }
+
+    TEST_F(MainWindowTest, SaveAsAppendsTheExtensionAndRefusesANameOfOnlyTheExtension)
+    {
+        TFrm_Main* form = Start();
+        form->CreateNewProject();
+        ASSERT_NE(form->PageWorker(), nullptr);
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral(".vx")); };
+        EXPECT_FALSE(form->SaveProjectAs());
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Text, QStringLiteral("请输入文件名"));
+        EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("提示"));
+
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral("demo")); };
+        EXPECT_TRUE(form->SaveProjectAs());
+        EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral("demo.vx"))).isFile());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("demo"));
+        EXPECT_EQ(GetAppOption().GetOpenProjectFilename(),
+                  QFileInfo(Dir.filePath(QStringLiteral("demo.vx"))).canonicalFilePath());
+    }
+
+    TEST_F(MainWindowTest, EscapeClearsTheSelectionFirstThenLeavesFullScreen)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->Action(QStringLiteral("Act_FullScreen"))->trigger();
+        EXPECT_TRUE(form->IsFullScreen());
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(80, 80));
+        Type(Qt::Key_B);
+        ASSERT_NE(form->PageWorker()->ActiveGroup()->GetSelOneItem(), nullptr);
+        Type(Qt::Key_Escape);
+        EXPECT_EQ(form->PageWorker()->ActiveGroup()->GetSelOneItem(), nullptr);
+        EXPECT_TRUE(form->IsFullScreen());
+        Type(Qt::Key_Escape);
+        EXPECT_FALSE(form->IsFullScreen());
+    }
+
+    // The window as the user sees it: the start page, a desktop project and a phone project.
+    TEST_F(MainWindowTest, GalleryStartPageDesktopAndPhoneProjects)
+    {
+        const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
+        QDir().mkpath(dir);
+        GetHistoryProjectManager().CleanAll();
+        const QString desktop = MakeProject(QStringLiteral("官网改版"));
+        const QString phone = MakeProject(QStringLiteral("移动商城"), MtMobile);
+        const QString extra = MakeProject(QStringLiteral("后台管理系统"));
+        for (const QString& path : {extra, phone, desktop})
+            GetHistoryProjectManager().AddProject(QFileInfo(path).canonicalFilePath());
+
+        const auto save = [&](const QString& AName) {
+            QApplication::processEvents();
+            const QImage picture = Form->grab().toImage();
+            EXPECT_TRUE(picture.save(dir + "/" + AName + ".png"));
+            return picture;
+        };
+        const auto place = [&](const QString& AKind, const QPointF& APoint) {
+            return Form->MainManager()->CreateComponentAt(AKind, APoint, false);
+        };
+
+        Start();
+        save(QStringLiteral("shell-start"));
+        Form.reset();
+
+        Start(desktop);
+        place(QStringLiteral("Label"), QPointF(80, 60));
+        place(QStringLiteral("TextInput"), QPointF(80, 120));
+        place(QStringLiteral("TextInput"), QPointF(80, 170));
+        place(QStringLiteral("Button"), QPointF(80, 230));
+        const QImage desktopPicture = save(QStringLiteral("shell-desktop"));
+        // The work area's fill beside the page.
+        const QPoint areaCorner = Form->ScrollArea()->mapTo(Form.get(), QPoint(Form->ScrollArea()->width() - 4, 4));
+        if (Form->PageWorker()->Width() < Form->ScrollArea()->width() - 8) {
+            EXPECT_EQ(desktopPicture.pixel(areaCorner), KWorkAreaFillColor);
+        }
+        Form.reset();
+
+        Start(phone);
+        place(QStringLiteral("Label"), QPointF(40, 80));
+        place(QStringLiteral("TextInput"), QPointF(40, 140));
+        place(QStringLiteral("Button"), QPointF(40, 200));
+        save(QStringLiteral("shell-phone"));
+        // A phone page is centred in the work area.
+        const QRectF page = Form->PageWorker()->sceneBoundingRect();
+        const double left = page.left();
+        const double right = Form->ScrollArea()->width() - page.right();
+        EXPECT_NEAR(left, right, 2.0);
+    }
+
+} // namespace
+} // namespace vantplex::test

@@ -1,0 +1,301 @@
+#include "XvfbSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace vantplex::test {
+
+namespace {
+
+    constexpr int kStartMs = 30000;
+
+    void StopProcess(QProcess* process)
+    {
+        if (!process || process->state() == QProcess::NotRunning)
+            return;
+        process->terminate();
+        if (!process->waitForFinished(10000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int pause = 5;
+    while (!Condition()) {
+        if (timer.elapsed() > TimeoutMs)
+            return Condition();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, pause);
+        // Polls an outside process: a short pause that grows keeps the tools from running
+        // in a tight loop.
+        QThread::msleep(static_cast<unsigned long>(pause));
+        pause = std::min(pause * 2, 100);
+    }
+    return true;
+}
+
+QString AppBinary()
+{
+    return QStringLiteral(VANTPLEX_APP_BINARY);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TXvfbSession::TXvfbSession()
+{
+    FReady = Start();
+}
+
+TXvfbSession::~TXvfbSession()
+{
+    StopProcess(FWindowManager.get());
+    StopProcess(FServer.get());
+}
+
+QString TXvfbSession::Home() const
+{
+    return Root() + QStringLiteral("/home");
+}
+QString TXvfbSession::DataHome() const
+{
+    return Root() + QStringLiteral("/data");
+}
+QString TXvfbSession::ConfigHome() const
+{
+    return Root() + QStringLiteral("/config");
+}
+QString TXvfbSession::CacheHome() const
+{
+    return Root() + QStringLiteral("/cache");
+}
+QString TXvfbSession::RuntimeDir() const
+{
+    return Root() + QStringLiteral("/runtime");
+}
+QString TXvfbSession::VantplexData() const
+{
+    return DataHome() + QStringLiteral("/Vantplex2");
+}
+
+QProcessEnvironment TXvfbSession::Environment() const
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
+    environment.insert(QStringLiteral("HOME"), Home());
+    environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), CacheHome());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The sanitizer builds pass their settings on to the program.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QLatin1String(name), qEnvironmentVariable(name));
+    return environment;
+}
+
+QProcess* TXvfbSession::StartProcess(const QString& Program, const QStringList& Arguments)
+{
+    auto* process = new QProcess;
+    process->setProcessEnvironment(Environment());
+    process->setWorkingDirectory(Home());
+    process->start(Program, Arguments);
+    return process;
+}
+
+bool TXvfbSession::Start()
+{
+    if (!FRoot.isValid()) {
+        FFailure = QStringLiteral("no temporary folder");
+        return false;
+    }
+    for (const QString& folder : {Home(), DataHome(), ConfigHome(), CacheHome(), RuntimeDir()})
+        QDir().mkpath(folder);
+    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The server picks a free display itself and writes its number on the given channel.
+    FServer.reset(StartProcess(QStringLiteral("Xvfb"),
+                               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"), QStringLiteral("-noreset")}));
+    QDeadlineTimer deadline(kStartMs);
+    while (!FServer->canReadLine() && FServer->state() != QProcess::NotRunning && !deadline.hasExpired())
+        FServer->waitForReadyRead(100);
+    if (!FServer->canReadLine()) {
+        FFailure = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(FServer->readAllStandardError());
+        return false;
+    }
+    FDisplay = QStringLiteral(":") + QString::fromLatin1(FServer->readLine()).trimmed();
+
+    FWindowManager.reset(StartProcess(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}));
+    // The window manager is up once it has announced itself on the root window.
+    const bool managed = WaitUntil(
+        [this] {
+            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        },
+        kStartMs);
+    if (!managed) {
+        FFailure =
+            QStringLiteral("openbox did not start: ") + QString::fromLocal8Bit(FWindowManager->readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QString TXvfbSession::Run(const QString& Program, const QStringList& Arguments, int* ExitCode) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(Program, Arguments);
+    const bool finished = process.waitForFinished(30000);
+    if (ExitCode)
+        *ExitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (!finished)
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QList<TXWindow> TXvfbSession::VisibleWindowsOf(qint64 Pid) const
+{
+    QList<TXWindow> windows;
+    const QString found =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(Pid)});
+    for (const QString& line : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const TXWindow window = line.trimmed().toULongLong(&ok);
+        if (ok)
+            windows << window;
+    }
+    return windows;
+}
+
+QString TXvfbSession::WindowName(TXWindow Window) const
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(Window)});
+}
+
+TXWindow TXvfbSession::ActiveWindow() const
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).toULongLong();
+}
+
+QStringList TXvfbSession::WindowStates(TXWindow Window) const
+{
+    const QString text =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window), QStringLiteral("_NET_WM_STATE")});
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    QStringList states;
+    if (equals < 0)
+        return states;
+    for (const QString& state : text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        states << state.trimmed();
+    return states;
+}
+
+QImage TXvfbSession::Grab(TXWindow Window) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral("import"),
+                  {QStringLiteral("-window"), Window ? QString::number(Window) : QStringLiteral("root"),
+                   QStringLiteral("png:-")});
+    if (!process.waitForFinished(30000))
+        return QImage();
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
+// ---------------------------------------------------------------------------------------
+
+TAppProcess::TAppProcess(const TXvfbSession& Session, const QStringList& Arguments, const QString& WorkingFolder)
+    : FSession(Session)
+{
+    FProcess.setProcessEnvironment(Session.Environment());
+    FProcess.setWorkingDirectory(WorkingFolder.isEmpty() ? Session.Home() : WorkingFolder);
+    FProcess.setProcessChannelMode(QProcess::MergedChannels);
+    FProcess.start(AppBinary(), Arguments);
+    EXPECT_TRUE(FProcess.waitForStarted(30000)) << AppBinary().toStdString() << " did not start";
+    FPid = FProcess.processId();
+}
+
+TAppProcess::~TAppProcess()
+{
+    if (IsRunning())
+        Kill();
+}
+
+QList<TXWindow> TAppProcess::VisibleWindows() const
+{
+    return FSession.VisibleWindowsOf(FPid);
+}
+
+TXWindow TAppProcess::WaitForWindow(const std::function<bool(const QString&)>& NameMatches, int TimeoutMs)
+{
+    TXWindow found = 0;
+    WaitUntil(
+        [&] {
+            if (!IsRunning())
+                return true;
+            for (TXWindow window : VisibleWindows()) {
+                if (!NameMatches || NameMatches(FSession.WindowName(window))) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        TimeoutMs);
+    return found;
+}
+
+TXWindow TAppProcess::WaitForWindowNamed(const QString& Name, int TimeoutMs)
+{
+    return WaitForWindow([&Name](const QString& name) { return name == Name; }, TimeoutMs);
+}
+
+bool TAppProcess::WaitForExit(int TimeoutMs)
+{
+    return WaitUntil([this] { return !IsRunning() || FProcess.waitForFinished(50); }, TimeoutMs);
+}
+
+void TAppProcess::CloseWindow(TXWindow Window)
+{
+    // Alt+F4 reaches the window manager, which asks the active window to close: the window
+    // is made active first (asked again while the window manager has not done it).
+    WaitUntil([&] {
+        FSession.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Window)});
+        return FSession.ActiveWindow() == Window;
+    });
+    FSession.Run(QStringLiteral("xdotool"),
+                 {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+}
+
+void TAppProcess::Kill()
+{
+    FProcess.kill(); // SIGKILL
+    FProcess.waitForFinished(30000);
+}
+
+QByteArray TAppProcess::Output()
+{
+    FOutput += FProcess.readAll();
+    return FOutput;
+}
+
+} // namespace vantplex::test
