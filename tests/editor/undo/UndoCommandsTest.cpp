@@ -33,8 +33,9 @@ namespace {
             const QByteArray controls = UndoTestButton("A", 10, 0) + UndoTestButton("B", 110, 1) +
                 UndoTestButton("C", 210, 2) +
                 R"(<control controlID="G" controlTypeID="__group__" isShow="True" x="300" y="200" w="200" h="40" )"
-                R"(zOrder="3"><groupChildrenDescriptors>)" +
-                UndoTestButton("D", 0, 0) + UndoTestButton("E", 100, 1) + "</groupChildrenDescriptors></control>";
+                R"(zOrder="3"><controlProperties><groupChildrenDescriptors>)" +
+                UndoTestButton("D", 0, 0) + UndoTestButton("E", 100, 1) +
+                "</groupChildrenDescriptors></controlProperties></control>";
             Page = AddPage(R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" )"
                            R"(defaultW="1024" defaultH="768"><controls>)" +
                            controls + "</controls></vantup>");
