@@ -36,6 +36,16 @@ std::unique_ptr<TCommandBase> TUndoPage::TakeAt(int AIndex)
     return taken;
 }
 
+void TUndoPage::DropOldest()
+{
+    // A save made with no command applied is the state before the oldest command: it goes
+    // with that command.
+    if (FLastCommandSerial == 0)
+        FLastCommandOverflow = true;
+    TakeAt(0);
+    --FHeader;
+}
+
 void TUndoPage::AddCommand(std::unique_ptr<TCommandBase> ACmd)
 {
     while (Count() > FHeader)
@@ -43,10 +53,8 @@ void TUndoPage::AddCommand(std::unique_ptr<TCommandBase> ACmd)
     FBytes += ACmd->ByteSize();
     FCmdList.push_back(std::move(ACmd));
     ++FHeader;
-    if (Count() > MaxCommands) {
-        TakeAt(0);
-        --FHeader;
-    }
+    if (Count() > MaxCommands)
+        DropOldest();
 }
 
 bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
@@ -66,6 +74,9 @@ bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
     }
     TVantLogger::Submit(AUndo ? QStringLiteral("TUndoPage.Undo") : QStringLiteral("TUndoPage.Redo"));
     Clear();
+    // The command stopped half way: whatever the page holds now is no saved state.
+    FLastCommandSerial = 0;
+    FLastCommandOverflow = true;
     return false;
 }
 
@@ -89,6 +100,10 @@ bool TUndoPage::Redo(QString* AError)
 
 void TUndoPage::Clear()
 {
+    // The empty history stands for the state reached now: a save made with no command
+    // applied matches it only when no command is applied now either.
+    if (FLastCommandSerial == 0 && FHeader > 0)
+        FLastCommandOverflow = true;
     while (!FCmdList.empty())
         FCmdList.pop_back();
     FHeader = 0;
@@ -101,8 +116,7 @@ qint64 TUndoPage::DropOneForMemory()
         return 0;
     const qint64 before = FBytes;
     if (FHeader > 0) {
-        TakeAt(0);
-        --FHeader;
+        DropOldest();
     } else {
         // Only redo commands: dropping the far end keeps the rest redoable in order.
         TakeAt(Count() - 1);
