@@ -59,6 +59,7 @@ void TUndoPage::AddCommand(std::unique_ptr<TCommandBase> ACmd)
 
 bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
 {
+    const QString module = AUndo ? QStringLiteral("TUndoPage.Undo") : QStringLiteral("TUndoPage.Redo");
     try {
         if (AUndo)
             ACmd->Execute();
@@ -68,11 +69,13 @@ bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
     } catch (const std::exception& e) {
         if (AError)
             *AError = QString::fromUtf8(e.what());
+        // Inside the handler: the report carries the failure's stack.
+        TVantLogger::Submit(module);
     } catch (...) {
         if (AError)
             *AError = QStringLiteral("Unknown failure");
+        TVantLogger::Submit(module);
     }
-    TVantLogger::Submit(AUndo ? QStringLiteral("TUndoPage.Undo") : QStringLiteral("TUndoPage.Redo"));
     Clear();
     // The command stopped half way: whatever the page holds now is no saved state.
     FLastCommandSerial = 0;

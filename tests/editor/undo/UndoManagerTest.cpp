@@ -395,6 +395,7 @@ namespace {
              },
              false},
         };
+        PageA->SetIsSpecialModified(false);
         int n = 0;
         for (const TCase& c : cases) {
             // A fresh history for each case; the worker's page takes the saved-state check.
