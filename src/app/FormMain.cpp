@@ -37,6 +37,7 @@
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/http/HttpServices.h"
+#include "foundation/instances/InstanceService.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
@@ -108,6 +109,11 @@ TFrm_Main::~TFrm_Main()
     // FormDestroy
     FInputFilter.reset();
     disconnect(qApp, nullptr, this, nullptr);
+    // A project still open (the window ends without its close) is no longer open here.
+    if (FProjectManager && !FProjectManager->FileName.isEmpty())
+        if (TMultiInstanceManager* instances = GetMultiInstanceManager())
+            if (IProjectService* projects = instances->ProjectService())
+                projects->SetCloseProject(FProjectManager->FileName);
     FreeProjectManager();
     AppFinalize();
     if (TMultiInstanceManager* instances = GetMultiInstanceManager())
@@ -596,12 +602,13 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
 
 void TFrm_Main::AppFinalize()
 {
-    // The last instance to end cleans the shared temporary folder (before leaving the count).
-    CleanTempIfLastInstance(GetTempPath());
     FStartupFrame.clear();
     // The application status manager ends with the window: a quitting status does not
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;
     GetAppStatusManager()->RestoreAppStatus(asQuitApp);
+    // The last instance to end cleans the shared temporary folder (it still counts itself).
+    CleanTempIfLastInstance(GetTempPath());
+    // The settings store, last.
     FreeAppOption();
 }

@@ -596,7 +596,11 @@ void TFrm_Main::changeEvent(QEvent* AEvent)
         ActiveComActionShortCuts();
         if (FPageWorker && FPageWorker->CurrentPage() && FPageWorker->SelFrame() && !IsTypingControl(focusWidget()))
             FPageWorker->SelFrame()->setFocus();
-    } else
-        DeactiveAllComActionShortCuts(); // FormDeactivate
+    } else {
+        // FormDeactivate
+        if (FPageWorker)
+            FPageWorker->HideTopLayer();
+        DeactiveAllComActionShortCuts();
+    }
     ActionListUpdate();
 }

@@ -81,18 +81,21 @@ namespace {
         Type(Qt::Key_B);
         ASSERT_EQ(PageComponents().size(), 3);
         expectState("three copies made", {true, false, true});
+        Type(Qt::Key_S, Qt::ControlModifier);
+        expectState("saved", {true, false, false});
 
-        // One Ctrl+Z undoes the three copies' one step; the page is back at its saved state.
+        // One Ctrl+Z undoes the three copies' one step: the page differs from the file again.
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(runs.Undone, 1);
         EXPECT_EQ(runs.Entries, 3);
-        expectState("undone", {false, true, false});
+        expectState("undone", {false, true, true});
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(runs.Undone, 1);
 
+        // Ctrl+Y comes back to the saved state: nothing to save.
         Type(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(runs.Redone, 1);
-        expectState("redone", {true, false, true});
+        expectState("redone", {true, false, false});
 
         // Typing in an edit leaves the page's history alone.
         form->CopiesEdit()->setFocus();

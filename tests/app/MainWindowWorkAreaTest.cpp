@@ -102,22 +102,21 @@ namespace {
             TVantPlatform Platform;
             TAlphaColor Fill;
         };
-        // A blank page has no size until it gets components: the darker surround.
+        // A free-form page with a size is surrounded by its own background colour.
         const TCase cases[] = {{"desktop", MtDesktop, KWorkAreaFillColor},
                                {"phone", MtMobile, KWorkAreaFillColor},
-                               {"blank", MtBlank, KBlankEmptyFillColor}};
+                               {"blank", MtBlank, 0xFFFFFFFFu}};
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
             TFrm_Main* form = Start(MakeProject(QString::fromLatin1(c.Name), c.Platform));
             ASSERT_NE(form->PageWorker(), nullptr);
             EXPECT_EQ(form->PageWorkContainer()->BackgroundColor(), c.Fill);
-            // Outside the page the user sees the fill.
+            // Below the page, above the bar, the user sees the fill.
             QApplication::processEvents();
             const QImage picture = form->PageWorkContainer()->grab().toImage();
-            const QPoint corner(picture.width() - 30, picture.height() - 30);
-            if (form->PageWorker()->sceneBoundingRect().right() < corner.x() ||
-                form->PageWorker()->sceneBoundingRect().bottom() < corner.y())
-                EXPECT_EQ(picture.pixel(corner), c.Fill);
+            const QPoint below(20, picture.height() - TVantPageWorkScrollArea::KBarSize - 4);
+            ASSERT_LT(form->PageWorker()->sceneBoundingRect().bottom(), below.y());
+            EXPECT_EQ(picture.pixel(below), c.Fill);
             Form.reset();
         }
     }
