@@ -191,6 +191,8 @@ private:
     void ActFullScreenExecute();
     void ActZoomInExecute();
     void ActZoomOutExecute();
+    // One zoom step of the page worker, made by an action (the zoom box only follows it).
+    void ZoomByAction(void (TVantPageWorker::*AStep)());
 
     // ---- input ----
     // Sees every event of the application first (installed on the application): hands the

@@ -417,19 +417,21 @@ void TFrm_Main::ActRedoExecute()
 
 void TFrm_Main::ActZoomInExecute()
 {
-    if (!FPageWorker)
-        return;
-    FZoomByAction = true;
-    FPageWorker->ZoomIn();
-    FZoomByAction = false;
+    ZoomByAction(&TVantPageWorker::ZoomIn);
 }
 
 void TFrm_Main::ActZoomOutExecute()
 {
+    ZoomByAction(&TVantPageWorker::ZoomOut);
+}
+
+void TFrm_Main::ZoomByAction(void (TVantPageWorker::*AStep)())
+{
     if (!FPageWorker)
         return;
+    // The zoom box follows the worker's change without zooming again.
     FZoomByAction = true;
-    FPageWorker->ZoomOut();
+    (FPageWorker->*AStep)();
     FZoomByAction = false;
 }
 
