@@ -439,9 +439,12 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
         GetAppOption().SetCreateNewComCopies(std::clamp(value, 1, 10));
         GetAppOption().Save();
     });
-    connect(Edt_SearchCopiesCount, &QLineEdit::editingFinished, this, [this] {
-        if (Edt_SearchCopiesCount->text().isEmpty())
-            Edt_SearchCopiesCount->setText(QStringLiteral("1"));
+    // The edit loses the focus also while the window is being destroyed: the handler
+    // touches the edit alone.
+    QLineEdit* copiesEdit = Edt_SearchCopiesCount;
+    connect(copiesEdit, &QLineEdit::editingFinished, copiesEdit, [copiesEdit] {
+        if (copiesEdit->text().isEmpty())
+            copiesEdit->setText(QStringLiteral("1"));
     });
     bar->addWidget(Edt_SearchCopiesCount);
     bar->addSpacing(14);
