@@ -30,8 +30,8 @@
 
 namespace {
 
-const char* const SnapshotKinds[] = {"Button",      "TextInput", "Label",  "Link",   "CheckBox",
-                                     "RadioButton", "Icon",      "Switch", "Slider", "ComboBox"};
+const char* const SnapshotKinds[] = {"Button",   "TextInput",   "Label",   "Link",        "List", "CheckBox",
+                                     "TextArea", "RadioButton", "ToolTip", "BreadCrumbs", "Icon", "CallOut"};
 
 QByteArray SnapshotElement(int AIndex, int AZOrder, int AX, int AY)
 {
@@ -71,12 +71,19 @@ QByteArray SnapshotPage()
         controls + "</controls></vantup>";
 }
 
-struct TSnapshotBench {
-    TSnapshotBench()
+// The program's services, before any document is made.
+struct TSnapshotBenchServices {
+    TSnapshotBenchServices()
     {
         InstallProjectServices();
         TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
         ReloadCatalogueForLook(McWireframe);
+    }
+};
+
+struct TSnapshotBench : TSnapshotBenchServices {
+    TSnapshotBench()
+    {
         Document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
         Document.MakeNewIndex();
         SetCurrentProjectModel(&Document);
@@ -85,6 +92,8 @@ struct TSnapshotBench {
         Page = Document.AddPage(QStringLiteral("Bench"), Document.MainModule());
         Page->GetPageDocument()->Load(SnapshotPage());
         Worker->LoadPage(Page, false, false);
+        // Fonts and pictures are loaded by a first painting, outside the figures.
+        Floor(1);
         Adapter = std::make_unique<TVantCacheAdapter>(Worker, nullptr);
         GetVantCacheManager()->CacheAdapter = Adapter.get();
     }
@@ -152,7 +161,7 @@ void BM_CacheMiss(benchmark::State& state)
     }
     ReportBesideFloor(state, figure, floor);
 }
-BENCHMARK(BM_CacheMiss)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheMiss)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void BM_CacheHit(benchmark::State& state)
 {
@@ -175,7 +184,7 @@ void BM_CacheHit(benchmark::State& state)
     }
     ReportBesideFloor(state, figure, floor);
 }
-BENCHMARK(BM_CacheHit)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheHit)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

@@ -49,7 +49,7 @@ void SnapAccumulate(qreal& ALeft, qreal& ATop, qreal& ARight, qreal& ABottom, co
 // AOffset; sub-groups count through their children only. With AOnlyShownComments,
 // comment components that are not groups count only when comments are included.
 QRectF SnapGroupValidBound(const TVantGroupBase* AGroup, const QPointF& AOffset, bool AOnlyShownComments,
-                       bool AIncludeComments)
+                           bool AIncludeComments)
 {
     if (AGroup->Items().isEmpty())
         return QRectF();
@@ -365,7 +365,8 @@ QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExp
     if (shell)
         AWorker->PaintShellFrame(canvas, frame, scale);
     if (!transparent)
-        canvas.fillRect(QRectF(area.topLeft() * scale, area.size() * scale), QColor::fromRgba(SnapPageBackground(AWorker)));
+        canvas.fillRect(QRectF(area.topLeft() * scale, area.size() * scale),
+                        QColor::fromRgba(SnapPageBackground(AWorker)));
 
     // Each component of the page once, over the ones before it: on framed pages cut at
     // the page's edge (comment components excepted).

@@ -446,9 +446,9 @@ bool TVantPageCache::CopyFileTo(const QString& AFileName)
     if (!FBitmap.isNull()) {
         const QByteArray format = QFileInfo(AFileName).suffix().toLower().toLatin1();
         bytes = CacheEncodeBitmap(FBitmap.format() == QImage::Format_ARGB32_Premultiplied && format != "png"
-                                 ? FBitmap.convertToFormat(QImage::Format_RGB32)
-                                 : FBitmap,
-                             format.isEmpty() ? "PNG" : format.constData());
+                                      ? FBitmap.convertToFormat(QImage::Format_RGB32)
+                                      : FBitmap,
+                                  format.isEmpty() ? "PNG" : format.constData());
     } else {
         bytes = GetResourceStream();
     }
@@ -662,7 +662,8 @@ bool TVantCacheManager::RebuildIndex()
         if (info.isSymLink())
             continue;
         pugi::xml_document document;
-        const pugi::xml_node root = CacheLoadDocument(info.filePath(), document) ? document.child("page") : pugi::xml_node();
+        const pugi::xml_node root =
+            CacheLoadDocument(info.filePath(), document) ? document.child("page") : pugi::xml_node();
         auto parameter = std::make_unique<TVantPageCacheQueryParameter>(QString());
         if (!root || !parameter->ReadFromXml(root) || info.fileName() != parameter->PageID + CacheEntrySuffix)
             continue;

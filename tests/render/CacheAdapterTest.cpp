@@ -91,8 +91,9 @@ namespace {
     {
         OpenWithAdapter(MtBlank);
         TVantPage* target = AddPage(RenderPageXml(MtBlank, {400, 300}), QStringLiteral("目标"));
-        TVantPage* page = ShowPage(RenderPageXml(
-            MtBlank, {400, 300}, ButtonXml(KAdapterLinked, {12, 30, 80, 40}, 0) + ButtonXml(KAdapterPlain, {112, 80, 60, 30}, 1)));
+        TVantPage* page = ShowPage(RenderPageXml(MtBlank, {400, 300},
+                                                 ButtonXml(KAdapterLinked, {12, 30, 80, 40}, 0) +
+                                                     ButtonXml(KAdapterPlain, {112, 80, 60, 30}, 1)));
         LinkOver(Com(KAdapterLinked), target, QRectF(QPointF(10, 10), QPointF(50, 30)));
         const std::unique_ptr<TVantPageCache> entry = HtmlEntry(page, 2);
         ASSERT_NE(entry, nullptr);
@@ -155,7 +156,8 @@ namespace {
     TEST_F(CacheAdapterTest, AComponentBitmapWithoutAFileIsRenderedOnDemand)
     {
         OpenWithAdapter(MtMobile);
-        TVantPage* page = ShowPage(RenderPageXml(MtMobile, {360, 640}, ButtonXml(KAdapterLinked, {10, 10, 100, 40}, 0)));
+        TVantPage* page =
+            ShowPage(RenderPageXml(MtMobile, {360, 640}, ButtonXml(KAdapterLinked, {10, 10, 100, 40}, 0)));
         Com(KAdapterLinked)->SetRemarkText(QStringLiteral("说明"));
         std::unique_ptr<TVantPageCache> entry = HtmlEntry(page, 2);
         ASSERT_NE(entry, nullptr);

@@ -262,9 +262,9 @@ namespace {
             SetUp();
             OpenProject(platform);
             // One button inside the page, one across its left edge.
-            ShowPage(
-                RenderPageXml(platform, {300, 200},
-                              ButtonXml(KSnapButton, {50, 50, 60, 30}, 0) + ButtonXml(KSnapSecond, {-30, 120, 60, 30}, 1)));
+            ShowPage(RenderPageXml(platform, {300, 200},
+                                   ButtonXml(KSnapButton, {50, 50, 60, 30}, 0) +
+                                       ButtonXml(KSnapSecond, {-30, 120, 60, 30}, 1)));
             TExportOptions options;
             options.IsIncludeBorderLine = false;
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
@@ -320,7 +320,8 @@ namespace {
         OpenProject(MtMobile);
         TVantPage* target = AddPage(RenderPageXml(MtMobile, {360, 640}), QStringLiteral("目标"));
         ShowPage(RenderPageXml(MtMobile, {360, 640},
-                               ButtonXml(KSnapButton, {20, 20, 120, 40}, 0) + ButtonXml(KSnapSecond, {20, 100, 120, 40}, 1)));
+                               ButtonXml(KSnapButton, {20, 20, 120, 40}, 0) +
+                                   ButtonXml(KSnapSecond, {20, 100, 120, 40}, 1)));
         TVantComponent* button = Com(KSnapButton);
         button->Links().Items().First()->SetTargetPageID(target->GetID());
         button->SetLinkFlagVisible(false);
@@ -359,10 +360,10 @@ namespace {
     TEST_F(RenderTest, ComponentSnapshotIsTheComponentAloneAtItsScale)
     {
         OpenProject(MtDesktop);
-        ShowPage(
-            RenderPageXml(MtDesktop, {300, 200},
-                          GroupXml(KSnapSecond, {40, 30, 120, 50}, 0,
-                                   ButtonXml(KSnapButton, {0, 0, 60, 25}, 0) + ButtonXml(KSnapNote, {60, 25, 60, 25}, 1))));
+        ShowPage(RenderPageXml(
+            MtDesktop, {300, 200},
+            GroupXml(KSnapSecond, {40, 30, 120, 50}, 0,
+                     ButtonXml(KSnapButton, {0, 0, 60, 25}, 0) + ButtonXml(KSnapNote, {60, 25, 60, 25}, 1))));
         TVantComponent* group = Com(KSnapSecond);
         const QImage image = TExportBitmapUtil::SnapBitmap(group, 2);
         ASSERT_EQ(image.size(), QSize(240, 100));
