@@ -35,6 +35,8 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/manager/ProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -251,6 +253,8 @@ void TFrm_Main::InitStep10Network()
     const QString service = GetAppOption().GetWebServiceURL();
     if (!service.isEmpty())
         TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
+    // The snapshot cache reads its index.
+    GetVantCacheManager();
 }
 
 void TFrm_Main::InitStep12Catalogue()
@@ -565,5 +569,10 @@ void TFrm_Main::AppFinalize()
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;
     GetAppStatusManager()->RestoreAppStatus(asQuitApp);
+    // The snapshot cache keeps its index and stays within its size.
+    TVantCacheManager* cache = GetVantCacheManager();
+    cache->Save();
+    cache->CheckDiskSizeAndClean();
+    FreeVantCacheManager();
     FreeAppOption();
 }

@@ -28,6 +28,8 @@
 #include "project/VantDocument.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -350,6 +352,8 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker = new TVantPageWorker(FScrollArea, FWorkerFixViewAreaSize, AParams);
     FPageWorker->SetPosition(QPointF(0, 0));
     FMainManager->BindPageWorker(FPageWorker);
+    FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
+    GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
     FPageWorker->SetIsSnapAlign(options.GetIsSnapAlign());
     FPageWorker->SetIsSnapToGrid(options.GetIsSnapToGrid());
@@ -375,6 +379,9 @@ void TFrm_Main::FreePageWorker()
 {
     if (!FPageWorker)
         return;
+    if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
+        GetVantCacheManager()->CacheAdapter = nullptr;
+    FCacheAdapter.reset();
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     delete worker;
