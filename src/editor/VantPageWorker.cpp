@@ -551,6 +551,22 @@ void TVantPageWorker::SetContentBorderColor(TAlphaColor AValue)
 }
 
 // =======================================================================================
+// device frame
+
+TShellPadding TVantPageWorker::ShellFramePadding() const
+{
+    return FShellFrame->Padding();
+}
+
+void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale)
+{
+    ACanvas.save();
+    ACanvas.scale(AScale, AScale);
+    FShellFrame->PaintDeviceFrame(ACanvas, ARect);
+    ACanvas.restore();
+}
+
+// =======================================================================================
 // placing components
 
 QRectF TVantPageWorker::GetComsAvailablePositionArea() const
