@@ -15,6 +15,7 @@
 #include "editor/VantSelectFrame.h"
 #include "editor/VantShellFrame.h"
 #include "editor/undo/UndoManager.h"
+#include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
@@ -603,7 +604,7 @@ void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrde
 void TVantPageWorker::AddComponentToPropertyCmd(TVantComponent* ACom, const QString& APropName,
                                                 const QVariant& AOldValue, const QVariant& ANewValue)
 {
-    if (!ACom || AOldValue == ANewValue || !TVantPropertyResolver::Find(ACom, APropName).IsValid())
+    if (!ACom || UndoValuesEqual(AOldValue, ANewValue) || !TVantPropertyResolver::Find(ACom, APropName).IsValid())
         return;
     TUndoEntry entry = UndoEntryOf(ACom, false);
     entry.PropName = APropName;

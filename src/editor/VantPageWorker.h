@@ -184,6 +184,18 @@ public:
     // Copies of the active group's selection moved by AOffset, selected.
     void Clone(const QPointF& AOffset);
 
+    // ---- grouping (VantPageWorkerGroups.cpp) ----
+    // Makes the components of the XML text (a root element around "control" elements) in
+    // the group at the path, a new group in the active group when it is missing; not
+    // recorded. Nothing for an empty text.
+    void CreateComInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComXML);
+    // Turns the active group's selection into a group (ANewGroupID: its ID when not empty).
+    virtual void Group(bool AIsAddUndo, const QString& ANewGroupID);
+    // Turns the active group's selection into a master instance.
+    virtual TVantComponent* Master(bool AIsAddUndo, const QString& ANewGroupID);
+    // Dissolves the one selected master instance into its components.
+    virtual void UnMaster(bool AIsAddUndo, bool AIsSelComsAfterUnMaster, QList<TVantComponent*>* AResult = nullptr);
+
     // ---- link bars of the selected component ----
     void ResetLinkDragButtonbars(bool AIsNeedDelay);
     void HideLinkDragButtonbars();

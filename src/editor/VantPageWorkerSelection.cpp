@@ -203,6 +203,8 @@ TVantComponent* TVantPageWorker::GetTopMostCom2(float ARelativelyContentX, float
 TVantGroup* TVantPageWorker::GetGroupByIDPath(const QString& AGroupIDPath, bool ACreateIfNotExist)
 {
     TVantGroup* group = FRootGroup;
+    if (AGroupIDPath.isEmpty())
+        return group;
     for (const QString& id : SelectionIDList(AGroupIDPath)) {
         group = SelectionAsGroup(group->GetComByID(id, false));
         if (!group)

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "editor/VantPageWorker.h"
+#include "editor/undo/UndoCommands.h"
 #include "foundation/core/VantException.h"
 
 namespace {
@@ -19,13 +20,6 @@ QHash<int, TUndoCommandMaker>& UndoCommandMakers()
 {
     static QHash<int, TUndoCommandMaker> makers;
     return makers;
-}
-
-// The command the editor itself makes for a record; nullptr for a kind it has none for.
-std::unique_ptr<TCommandBase> MakeBuiltInUndoCommand(const TUndoRecord& ARecord)
-{
-    Q_UNUSED(ARecord);
-    return nullptr;
 }
 
 } // namespace
@@ -51,7 +45,7 @@ std::unique_ptr<TCommandBase> MakeUndoCommand(const TUndoRecord& ARecord)
 {
     const auto found = UndoCommandMakers().constFind(int(ARecord.Kind));
     std::unique_ptr<TCommandBase> command =
-        found != UndoCommandMakers().constEnd() ? (*found)(ARecord) : MakeBuiltInUndoCommand(ARecord);
+        found != UndoCommandMakers().constEnd() ? (*found)(ARecord) : MakeRecordCommand(ARecord);
     if (!command)
         qWarning() << "No undo command for a record of kind"
                    << QMetaEnum::fromType<TUndoRecordKind>().valueToKey(ARecord.Kind) << "; the record is dropped.";

@@ -50,7 +50,8 @@ TVantPageWorker* UndoPageWorkerOf(QObject* AWorker);
 
 using TUndoCommandMaker = std::function<std::unique_ptr<TCommandBase>(const TUndoRecord& ARecord)>;
 
-// The command of one record; nullptr (logged) for a kind no command is made for.
+// The command of one record (the editor's own command of its kind unless another maker
+// is set); nullptr (logged) when none is made.
 std::unique_ptr<TCommandBase> MakeUndoCommand(const TUndoRecord& ARecord);
 // Makes the commands of a record kind with AMaker instead of the built-in command (an
 // empty maker restores that); returns the maker it replaces.

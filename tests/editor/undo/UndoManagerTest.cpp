@@ -377,7 +377,7 @@ namespace {
 
     TEST_F(UndoManagerTest, TheWorkersRecordsBecomeOneCommandEach)
     {
-        // A test maker for property records; lock records have none yet.
+        // A test maker for property records; lock records get the editor's own command.
         QList<TUndoRecord> made;
         const TUndoCommandMaker previous = SetUndoCommandMaker(UrProperty, [&](const TUndoRecord& ARecord) {
             made << ARecord;
@@ -400,10 +400,15 @@ namespace {
         // Equal values record nothing.
         Worker->AddComponentToPropertyCmd(button, QStringLiteral("Caption"), QStringLiteral("Run"),
                                           QStringLiteral("Run"));
+        // Numbers and numeric texts compare as numbers.
+        Worker->AddComponentToPropertyCmd(button, QStringLiteral("Width"), 80, QStringLiteral("80.0"));
+        button->SetIsLocked(true, false);
         Worker->AddComponentToLockCmd(button, LtLock);
         ASSERT_EQ(made.size(), 1);
         EXPECT_EQ(made.first().Entries.first().ComID, QStringLiteral("B1"));
-        EXPECT_EQ(Manager->CurrentPage()->Count(), 1);
+        EXPECT_EQ(Manager->CurrentPage()->Count(), 2);
+        Manager->Undo();
+        EXPECT_FALSE(button->Locked());
         Manager->Undo();
         EXPECT_EQ(Log, QStringList({"undo Caption"}));
     }

@@ -1,0 +1,523 @@
+#include "editor/undo/UndoCommands.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "editor/VantPageWorker.h"
+#include "editor/undo/UndoValues.h"
+#include "foundation/core/VantException.h"
+
+namespace {
+
+qint64 UndoTextBytes(const QString& AText)
+{
+    return qint64(AText.size()) * qint64(sizeof(QChar));
+}
+
+qint64 UndoVariantBytes(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::QString:
+        return UndoTextBytes(AValue.toString());
+    case QMetaType::QByteArray:
+        return AValue.toByteArray().size();
+    default:
+        return qint64(sizeof(QVariant));
+    }
+}
+
+TVantGroup* UndoGroupOf(TVantComponent* ACom)
+{
+    return ACom ? dynamic_cast<TVantGroup*>(ACom) : nullptr;
+}
+
+// The page worker a command acts on; a command run unbound is a fault of its caller.
+TVantPageWorker* UndoWorkerOf(const TCommandBase* ACmd)
+{
+    TVantPageWorker* worker = ACmd->PageWorker();
+    if (!worker)
+        throw TVantException(QStringLiteral("Worker not a TVantPageWorker object."));
+    return worker;
+}
+
+// The component under a key text; nullptr when the key does not parse or resolve.
+TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
+{
+    QString path;
+    QString id;
+    if (!ParseKey(AKey, path, id) || id.isEmpty())
+        return nullptr;
+    TVantComponent* com = AWorker->GetComByGroupIDPath(path, id, false);
+    return com == AWorker->RootGroup() ? nullptr : com;
+}
+
+} // namespace
+
+// =======================================================================================
+// component commands
+
+qint64 TComponentCommandBase::ByteSize() const
+{
+    qint64 bytes = qint64(sizeof(*this));
+    for (const TComEntry& entry : FList)
+        bytes += qint64(sizeof(TComEntry)) + entry.Source.size() + UndoTextBytes(entry.GroupPath) +
+            UndoTextBytes(entry.ControlID);
+    return bytes;
+}
+
+void TComponentCommandBase::AddComponent(TVantComponent* ACom, const QString* AContent)
+{
+    if (ACom)
+        AddEntry(ACom->GetGroupPathToRootGroup(), ACom->ID(), AContent);
+}
+
+void TComponentCommandBase::AddEntry(const QString& AGroupPath, const QString& AControlID, const QString* AContent)
+{
+    TComEntry entry;
+    entry.GroupPath = AGroupPath;
+    entry.ControlID = AControlID;
+    if (!AContent) {
+        FList.append(entry);
+        return;
+    }
+    entry.Source = CompressUndoText(UndoAssetText(*AContent, &entry.ZOrder));
+    const auto above = std::find_if(FList.cbegin(), FList.cend(),
+                                    [&entry](const TComEntry& AOther) { return AOther.ZOrder > entry.ZOrder; });
+    FList.insert(above - FList.cbegin(), entry);
+}
+
+TVantComponent* TComponentCommandBase::Resolve(const TComEntry& AEntry) const
+{
+    return UndoResolveKey(UndoWorkerOf(this), UndoComKey(AEntry.GroupPath, AEntry.ControlID));
+}
+
+void TComponentCommandBase::SelectEntries(const QList<TComEntry>& AEntries) const
+{
+    if (AEntries.isEmpty())
+        return;
+    QStringList ids;
+    for (const TComEntry& entry : AEntries)
+        ids << entry.ControlID;
+    UndoWorkerOf(this)->SelComsInSpecifiedGroup(AEntries.last().GroupPath, ids.join(QLatin1Char(',')));
+}
+
+void TComponentCommandBase::RemoveEntries()
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    for (const TComEntry& entry : std::as_const(FList)) {
+        TVantComponent* com = Resolve(entry);
+        TVantGroup* parent = com ? dynamic_cast<TVantGroup*>(com->ParentGroup()) : nullptr;
+        // Only the group being edited dissolves when left with one child.
+        if (parent)
+            parent->RemoveChildCom(com, false, true);
+    }
+    worker->ActiveGroup()->SelNone();
+}
+
+void TComponentCommandBase::CreateEntries()
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    for (const TComEntry& entry : std::as_const(FList))
+        worker->CreateComInSpecifiedGroup(entry.GroupPath, InflateUndoText(entry.Source));
+    SelectEntries(FList);
+}
+
+// =======================================================================================
+// property changes
+
+bool TPropertyCmd::HasChanges() const
+{
+    for (const auto& slot : FPropContent) {
+        for (const TPropEntry& entry : slot.second)
+            if (entry.IsCompress || !UndoValuesEqual(entry.Value, entry.OldValue))
+                return true;
+    }
+    return false;
+}
+
+qint64 TPropertyCmd::ByteSize() const
+{
+    qint64 bytes = qint64(sizeof(*this));
+    for (const auto& [key, entries] : FPropContent) {
+        bytes += UndoTextBytes(key);
+        for (const TPropEntry& entry : entries)
+            bytes += qint64(sizeof(TPropEntry)) + UndoTextBytes(entry.PropName) + UndoVariantBytes(entry.Value) +
+                UndoVariantBytes(entry.OldValue);
+    }
+    return bytes;
+}
+
+void TPropertyCmd::AddPropValue(TVantComponent* ACom, const QString& APropName, const QVariant& AOldValue,
+                                const QVariant& ANewValue, bool AIsCompress, bool AIsCompareEqual)
+{
+    if (ACom)
+        AddPropValue(UndoComKey(ACom), APropName, AOldValue, ANewValue, AIsCompress, AIsCompareEqual);
+}
+
+void TPropertyCmd::AddPropValue(const QString& AKey, const QString& APropName, const QVariant& AOldValue,
+                                const QVariant& ANewValue, bool AIsCompress, bool AIsCompareEqual)
+{
+    if (AIsCompareEqual && UndoValuesEqual(AOldValue, ANewValue))
+        return;
+    auto slot = std::find_if(FPropContent.begin(), FPropContent.end(),
+                             [&AKey](const auto& APair) { return APair.first == AKey; });
+    if (slot == FPropContent.end()) {
+        FPropContent.append({AKey, {}});
+        slot = FPropContent.end() - 1;
+    }
+    // The first entry of a property stands for the whole command.
+    if (std::any_of(slot->second.cbegin(), slot->second.cend(),
+                    [&APropName](const TPropEntry& AEntry) { return AEntry.PropName == APropName; }))
+        return;
+    TPropEntry entry;
+    entry.PropName = APropName;
+    entry.IsCompress = AIsCompress;
+    if (AIsCompress) {
+        entry.Value = CompressUndoText(ANewValue.toString());
+        entry.OldValue = CompressUndoText(AOldValue.toString());
+    } else {
+        entry.Value = ANewValue;
+        entry.OldValue = AOldValue;
+    }
+    slot->second.append(entry);
+}
+
+void TPropertyCmd::Apply(bool AOld)
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    QString lastPath;
+    QStringList ids;
+    for (const auto& [key, entries] : std::as_const(FPropContent)) {
+        QString path;
+        QString id;
+        ParseKey(key, path, id);
+        lastPath = path;
+        ids << id;
+        TVantComponent* com = UndoResolveKey(worker, key);
+        if (!com)
+            continue;
+        for (const TPropEntry& entry : entries) {
+            const QVariant& stored = AOld ? entry.OldValue : entry.Value;
+            com->SetComponentPropValue(entry.PropName,
+                                       entry.IsCompress ? QVariant(InflateUndoText(stored.toByteArray())) : stored);
+        }
+    }
+    if (!FPropContent.isEmpty())
+        worker->SelComsInSpecifiedGroup(lastPath, ids.join(QLatin1Char(',')));
+}
+
+// =======================================================================================
+// z-orders
+
+qint64 TOrderCmd::ByteSize() const
+{
+    qint64 bytes = qint64(sizeof(*this));
+    for (const TOrderEntry& entry : FContentList)
+        bytes += qint64(sizeof(TOrderEntry)) + UndoTextBytes(entry.GroupPath) + UndoTextBytes(entry.ControlID);
+    return bytes;
+}
+
+void TOrderCmd::AddComponent(TVantComponent* ACom, int AOldZOrder, int ANewZOrder)
+{
+    if (ACom)
+        AddEntry(ACom->GetGroupPathToRootGroup(), ACom->ID(), AOldZOrder, ANewZOrder);
+}
+
+void TOrderCmd::AddEntry(const QString& AGroupPath, const QString& AControlID, int AOldZOrder, int ANewZOrder)
+{
+    if (AOldZOrder != ANewZOrder)
+        FContentList.append({AGroupPath, AControlID, AOldZOrder, ANewZOrder});
+}
+
+void TOrderCmd::Apply(bool AOld)
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    QStringList ids;
+    for (const TOrderEntry& entry : std::as_const(FContentList)) {
+        TVantComponent* com = UndoResolveKey(worker, UndoComKey(entry.GroupPath, entry.ControlID));
+        if (!com)
+            return;
+        com->DoChangeZOrder(AOld ? entry.OldOrder : entry.NewOrder, false);
+        ids << entry.ControlID;
+    }
+    if (!FContentList.isEmpty())
+        worker->SelComsInSpecifiedGroup(FContentList.last().GroupPath, ids.join(QLatin1Char(',')));
+}
+
+// =======================================================================================
+// locks
+
+void TLockCmd::SetLock(TVantComponent* ACom, bool ALock) const
+{
+    if (ALock) {
+        ACom->SetIsLocked(true, true);
+        ACom->Repaint();
+    } else if (auto* parent = dynamic_cast<TVantGroup*>(ACom->ParentGroup())) {
+        parent->UnLockCom(ACom, false);
+    } else {
+        ACom->SetIsLocked(false, true);
+    }
+}
+
+void TLockSizeCmd::SetLock(TVantComponent* ACom, bool ALock) const
+{
+    if (ALock)
+        ACom->SetSizeLocked(true);
+    else if (auto* parent = dynamic_cast<TVantGroup*>(ACom->ParentGroup()))
+        parent->UnLockComSize(ACom, false);
+    else
+        ACom->SetSizeLocked(false);
+}
+
+void TLockCmd::Apply(bool ALock, bool AIsUndo)
+{
+    QList<TComEntry> resolved;
+    for (const TComEntry& entry : std::as_const(FList)) {
+        if (TVantComponent* com = Resolve(entry)) {
+            SetLock(com, ALock);
+            resolved.append(entry);
+        }
+    }
+    // Undoing a lock selects what it unlocked.
+    if (AIsUndo && FLockType == LtLock)
+        SelectEntries(resolved);
+}
+
+// =======================================================================================
+// groups
+
+void TGroupCmd::SetGroupCom(TVantComponent* AGroup)
+{
+    FGroupComKey = UndoComKey(AGroup);
+}
+
+void TGroupCmd::Apply(bool AIsUndo)
+{
+    switch (FGroupType) {
+    case GtGroup:
+        AIsUndo ? Dissolve(false) : Regroup(false);
+        break;
+    case GtUnGroup:
+        AIsUndo ? Regroup(false) : Dissolve(false);
+        break;
+    case GtMaster:
+        AIsUndo ? Dissolve(true) : Regroup(true);
+        break;
+    case GtUnMaster:
+        AIsUndo ? Regroup(true) : Dissolve(true);
+        break;
+    case GtEditGroup:
+        EnterOrLeave(!AIsUndo);
+        break;
+    case GtUnEditGroup:
+        EnterOrLeave(AIsUndo);
+        break;
+    }
+}
+
+void TGroupCmd::Dissolve(bool AMaster)
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    TVantComponent* group = UndoResolveKey(worker, FGroupComKey);
+    if (!group)
+        return;
+    TVantGroup* active = worker->ActiveGroup();
+    active->SelNone();
+    active->SelOneItem(group);
+    if (AMaster)
+        worker->UnMaster(false, true, nullptr);
+    else
+        worker->UnGroup(false, true, nullptr);
+}
+
+void TGroupCmd::Regroup(bool AMaster)
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    TVantGroup* active = worker->ActiveGroup();
+    active->SelNone();
+    for (int i = 0; i < FList.size(); ++i) {
+        TVantComponent* com = Resolve(FList.at(i));
+        if (!com)
+            return;
+        if (i == 0)
+            active->SelOneItem(com);
+        else
+            active->AddComToSelItems(com);
+    }
+    worker->UpdateSelection(true);
+    QString path;
+    QString id;
+    ParseKey(FGroupComKey, path, id);
+    if (AMaster)
+        worker->Master(false, id);
+    else
+        worker->Group(false, id);
+}
+
+void TGroupCmd::EnterOrLeave(bool AEnter)
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    TVantGroup* group = UndoGroupOf(UndoResolveKey(worker, FGroupComKey));
+    if (!group)
+        return;
+    if (AEnter)
+        worker->EditGroup(group, false);
+    else
+        worker->EndEditGroup(group, false);
+}
+
+qint64 TEditGroupCmd::ByteSize() const
+{
+    return qint64(sizeof(*this)) + UndoTextBytes(FEditGroupKey) + UndoTextBytes(FUnEditGroupKey);
+}
+
+void TEditGroupCmd::SetGroupCom(TVantComponent* AGroup)
+{
+    FEditGroupKey = UndoComKey(AGroup);
+}
+
+void TEditGroupCmd::SetUnEditGroup(TVantComponent* AGroup)
+{
+    FUnEditGroupKey = UndoComKey(AGroup);
+}
+
+void TEditGroupCmd::Enter(const QString& AKey) const
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    if (TVantGroup* group = UndoGroupOf(UndoResolveKey(worker, AKey)))
+        worker->EditGroup(group, false);
+}
+
+void TEditGroupCmd::Leave(const QString& AKey) const
+{
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    if (TVantGroup* group = UndoGroupOf(UndoResolveKey(worker, AKey)))
+        worker->EndEditGroup(group, false);
+}
+
+void TEditGroupCmd::Execute()
+{
+    if (FEditGroupType == egtEditGroup)
+        Leave(FUnEditGroupKey);
+    else
+        Enter(FEditGroupKey);
+}
+
+void TEditGroupCmd::UnExecute()
+{
+    if (FEditGroupType == egtEditGroup)
+        Enter(FEditGroupKey);
+    else
+        Leave(FUnEditGroupKey);
+}
+
+// =======================================================================================
+// several commands as one
+
+qint64 TCmdArray::ByteSize() const
+{
+    qint64 bytes = qint64(sizeof(*this));
+    for (const auto& cmd : FList)
+        bytes += cmd->ByteSize();
+    return bytes;
+}
+
+void TCmdArray::SetPageWorker(QObject* AWorker)
+{
+    TCommandBase::SetPageWorker(AWorker);
+    for (const auto& cmd : FList)
+        cmd->SetPageWorker(AWorker);
+}
+
+void TCmdArray::AddCommand(std::unique_ptr<TCommandBase> ACmd)
+{
+    if (ACmd)
+        FList.push_back(std::move(ACmd));
+}
+
+void TCmdArray::Execute()
+{
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+        (*it)->Execute();
+}
+
+void TCmdArray::UnExecute()
+{
+    for (const auto& cmd : FList)
+        cmd->UnExecute();
+}
+
+// =======================================================================================
+// records
+
+std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
+{
+    switch (ARecord.Kind) {
+    case UrAdd:
+    case UrDelete: {
+        std::unique_ptr<TComponentCommandBase> cmd;
+        if (ARecord.Kind == UrAdd)
+            cmd = std::make_unique<TAddCmd>();
+        else
+            cmd = std::make_unique<TDeleteCmd>();
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, entry.XmlText.isEmpty() ? nullptr : &entry.XmlText);
+        return cmd;
+    }
+    case UrProperty: {
+        auto cmd = std::make_unique<TPropertyCmd>();
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddPropValue(UndoComKey(entry.GroupPath, entry.ComID), entry.PropName, entry.OldValue, entry.NewValue,
+                              false, true);
+        return cmd;
+    }
+    case UrOrder: {
+        auto cmd = std::make_unique<TOrderCmd>();
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, entry.OldZOrder, entry.NewZOrder);
+        return cmd;
+    }
+    case UrLock:
+    case UrLockSize: {
+        // Entries that carry their lock state say themselves whether they were locked or
+        // unlocked; one command per direction.
+        auto makeLock = [&ARecord](TLockType AType) -> std::unique_ptr<TLockCmd> {
+            if (ARecord.Kind == UrLock)
+                return std::make_unique<TLockCmd>(AType);
+            return std::make_unique<TLockSizeCmd>(AType);
+        };
+        std::unique_ptr<TLockCmd> locked = makeLock(LtLock);
+        std::unique_ptr<TLockCmd> unlocked = makeLock(LtUnLock);
+        for (const TUndoEntry& entry : ARecord.Entries) {
+            const TLockType type =
+                entry.PropName.isEmpty() ? ARecord.LockType : (entry.NewValue.toBool() ? LtLock : LtUnLock);
+            (type == LtLock ? locked : unlocked)->AddEntry(entry.GroupPath, entry.ComID, nullptr);
+        }
+        if (locked->Count() == 0)
+            return unlocked;
+        if (unlocked->Count() == 0)
+            return locked;
+        auto both = std::make_unique<TCmdArray>();
+        both->AddCommand(std::move(locked));
+        both->AddCommand(std::move(unlocked));
+        return both;
+    }
+    case UrGroup: {
+        auto cmd = std::make_unique<TGroupCmd>(ARecord.GroupType);
+        cmd->SetGroupComKey(UndoComKey(ARecord.Group.GroupPath, ARecord.Group.ComID));
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
+        return cmd;
+    }
+    case UrCompound: {
+        auto cmd = std::make_unique<TCmdArray>();
+        for (const TUndoRecord& sub : ARecord.SubRecords)
+            if (sub.HoldsChange())
+                cmd->AddCommand(MakeUndoCommand(sub));
+        return cmd;
+    }
+    }
+    return nullptr;
+}

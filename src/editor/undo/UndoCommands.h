@@ -1,0 +1,222 @@
+#pragma once
+// The undo commands of the page editor. Each keeps keys and values only: components are
+// named by their key (group path and ID, see UndoValues.h) and, where they must be made
+// again, by their element stored compressed. Execute undoes, UnExecute redoes.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "editor/undo/UndoCommand.h"
+#include "foundation/core/VantTypes.h"
+
+class TVantComponent;
+class TVantGroup;
+
+// What a group-edit command recorded: a group entered, or left.
+enum TEditGroupType { egtEditGroup, egtEndEditGroup };
+
+// One component of a component command.
+struct TComEntry {
+    QString GroupPath;
+    QString ControlID;
+    // The compressed "VantAsset" text of the component's element; empty without one.
+    QByteArray Source;
+    // The element's "zOrder"; 0 without an element.
+    int ZOrder = 0;
+};
+
+class TComponentCommandBase : public TCommandBase {
+public:
+    int GetEntryCount() const override { return int(FList.size()); }
+    qint64 ByteSize() const override;
+    int Count() const { return int(FList.size()); }
+    const QList<TComEntry>& Entries() const { return FList; }
+
+    // Adds the component by its key, with its element when AContent is given (a
+    // "control" element's text). Entries with an element stay sorted by z-order (equal
+    // ones in the order added); those without are appended. Nothing for nullptr.
+    virtual void AddComponent(TVantComponent* ACom, const QString* AContent);
+    // The same from values.
+    void AddEntry(const QString& AGroupPath, const QString& AControlID, const QString* AContent);
+
+protected:
+    // The component of an entry's key; nullptr when its groups or itself are gone.
+    TVantComponent* Resolve(const TComEntry& AEntry) const;
+    // Selects the entries' IDs in the last entry's group (entering its editing).
+    void SelectEntries(const QList<TComEntry>& AEntries) const;
+    // Deletes each resolving entry's component without recording; a group being edited
+    // that is left with one child is dissolved. The active group's selection is cleared.
+    void RemoveEntries();
+    // Makes each entry's components again from its element in the group of its path,
+    // then selects them.
+    void CreateEntries();
+
+    QList<TComEntry> FList;
+};
+
+class TAddCmd : public TComponentCommandBase {
+public:
+    void Execute() override { RemoveEntries(); }
+    void UnExecute() override { CreateEntries(); }
+};
+
+class TDeleteCmd : public TAddCmd {
+public:
+    void Execute() override { CreateEntries(); }
+    void UnExecute() override { RemoveEntries(); }
+};
+
+// A property change of components.
+struct TPropEntry {
+    QString PropName;
+    QString ChildPropName;
+    QVariant Value;
+    QVariant OldValue;
+    // Both values are held as compressed text (byte arrays).
+    bool IsCompress = false;
+};
+
+class TPropertyCmd : public TCommandBase {
+public:
+    int GetEntryCount() const override { return int(FPropContent.size()); }
+    bool HasChanges() const override;
+    qint64 ByteSize() const override;
+    void Execute() override { Apply(true); }
+    void UnExecute() override { Apply(false); }
+
+    // Files a change under the component's key. Nothing for nullptr, or with
+    // AIsCompareEqual when the values are equal; a property already held for that key
+    // keeps its first entry.
+    void AddPropValue(TVantComponent* ACom, const QString& APropName, const QVariant& AOldValue,
+                      const QVariant& ANewValue, bool AIsCompress, bool AIsCompareEqual);
+    // The same under a key text.
+    void AddPropValue(const QString& AKey, const QString& APropName, const QVariant& AOldValue,
+                      const QVariant& ANewValue, bool AIsCompress, bool AIsCompareEqual);
+    // The keys in the order they were first filed, with their entries.
+    const QList<std::pair<QString, QList<TPropEntry>>>& Content() const { return FPropContent; }
+
+private:
+    void Apply(bool AOld);
+
+    QList<std::pair<QString, QList<TPropEntry>>> FPropContent;
+};
+
+struct TOrderEntry {
+    QString GroupPath;
+    QString ControlID;
+    int OldOrder = 0;
+    int NewOrder = 0;
+};
+
+class TOrderCmd : public TCommandBase {
+public:
+    int GetEntryCount() const override { return int(FContentList.size()); }
+    qint64 ByteSize() const override;
+    void Execute() override { Apply(true); }
+    void UnExecute() override { Apply(false); }
+    // Nothing when the orders are equal.
+    void AddComponent(TVantComponent* ACom, int AOldZOrder, int ANewZOrder);
+    void AddEntry(const QString& AGroupPath, const QString& AControlID, int AOldZOrder, int ANewZOrder);
+    const QList<TOrderEntry>& Entries() const { return FContentList; }
+
+private:
+    // An entry whose component is gone ends the command, without selecting.
+    void Apply(bool AOld);
+
+    QList<TOrderEntry> FContentList;
+};
+
+class TLockCmd : public TComponentCommandBase {
+public:
+    explicit TLockCmd(TLockType ALockType = LtLock) : FLockType(ALockType) {}
+    TLockType LockType() const { return FLockType; }
+    void SetLockType(TLockType AValue) { FLockType = AValue; }
+    void Execute() override { Apply(FLockType == LtUnLock, true); }
+    void UnExecute() override { Apply(FLockType == LtLock, false); }
+
+protected:
+    // Locks or unlocks (the size lock in TLockSizeCmd) each resolving entry.
+    virtual void SetLock(TVantComponent* ACom, bool ALock) const;
+    void Apply(bool ALock, bool AIsUndo);
+
+    TLockType FLockType;
+};
+
+class TLockSizeCmd : public TLockCmd {
+public:
+    using TLockCmd::TLockCmd;
+
+protected:
+    void SetLock(TVantComponent* ACom, bool ALock) const override;
+};
+
+// Grouping, masters and group editing as one step of the history.
+class TGroupCmd : public TComponentCommandBase {
+public:
+    explicit TGroupCmd(TGroupType AGroupType = GtGroup) : FGroupType(AGroupType) {}
+    bool HasChanges() const override { return true; }
+    TGroupType GroupType() const { return FGroupType; }
+    void SetGroupType(TGroupType AValue) { FGroupType = AValue; }
+    void SetGroupCom(TVantComponent* AGroup);
+    void SetGroupComKey(const QString& AKey) { FGroupComKey = AKey; }
+    const QString& GroupComKey() const { return FGroupComKey; }
+    void Execute() override { Apply(true); }
+    void UnExecute() override { Apply(false); }
+
+private:
+    void Apply(bool AIsUndo);
+    // Dissolves the group (or master instance) under the group key.
+    void Dissolve(bool AMaster);
+    // Selects the entries and groups them again under the group key's ID.
+    void Regroup(bool AMaster);
+    void EnterOrLeave(bool AEnter);
+
+    TGroupType FGroupType;
+    QString FGroupComKey;
+};
+
+class TEditGroupCmd : public TCommandBase {
+public:
+    explicit TEditGroupCmd(TEditGroupType AType = egtEditGroup) : FEditGroupType(AType) {}
+    bool HasChanges() const override { return true; }
+    qint64 ByteSize() const override;
+    TEditGroupType EditGroupType() const { return FEditGroupType; }
+    void SetEditGroupType(TEditGroupType AValue) { FEditGroupType = AValue; }
+    void SetGroupCom(TVantComponent* AGroup);
+    void SetUnEditGroup(TVantComponent* AGroup);
+    const QString& EditGroupKey() const { return FEditGroupKey; }
+    const QString& UnEditGroupKey() const { return FUnEditGroupKey; }
+    void Execute() override;
+    void UnExecute() override;
+
+private:
+    void Enter(const QString& AKey) const;
+    void Leave(const QString& AKey) const;
+
+    QString FEditGroupKey;
+    QString FUnEditGroupKey;
+    TEditGroupType FEditGroupType;
+};
+
+// Several commands as one step: undone last to first, redone first to last.
+class TCmdArray : public TCommandBase {
+public:
+    int GetEntryCount() const override { return int(FList.size()); }
+    qint64 ByteSize() const override;
+    void SetPageWorker(QObject* AWorker) override;
+    void AddCommand(std::unique_ptr<TCommandBase> ACmd);
+    void Execute() override;
+    void UnExecute() override;
+    TCommandBase* Command(int AIndex) const { return FList.at(size_t(AIndex)).get(); }
+
+private:
+    std::vector<std::unique_ptr<TCommandBase>> FList;
+};
+
+// The built-in command of a record (one per record kind); nullptr for a record without
+// entries the command could act on.
+std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord);
