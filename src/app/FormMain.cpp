@@ -42,6 +42,8 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/manager/ProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -264,6 +266,8 @@ void TFrm_Main::InitStep10Network()
     const QString service = GetAppOption().GetWebServiceURL();
     if (!service.isEmpty())
         TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
+    // The snapshot cache reads its index.
+    GetVantCacheManager();
 }
 
 void TFrm_Main::InitStep12Catalogue()
@@ -612,6 +616,11 @@ void TFrm_Main::AppFinalize()
     GetAppStatusManager()->RestoreAppStatus(asQuitApp);
     // The last instance to end cleans the shared temporary folder (it still counts itself).
     CleanTempIfLastInstance(GetTempPath());
+    // The snapshot cache keeps its index and stays within its size.
+    TVantCacheManager* cache = GetVantCacheManager();
+    cache->Save();
+    cache->CheckDiskSizeAndClean();
+    FreeVantCacheManager();
     // The settings store, last.
     FreeAppOption();
 }

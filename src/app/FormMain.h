@@ -32,6 +32,7 @@ class TMainManager;
 class TProjectManager;
 class TUXSpeedButton;
 class TUndoManager;
+class TVantCacheAdapter;
 class TVantPage;
 class TVantPageWorker;
 class QComboBox;
@@ -232,6 +233,8 @@ private:
     std::unique_ptr<TMainManager> FMainManager;
     std::unique_ptr<TProjectManager> FProjectManager;
     TVantPageWorker* FPageWorker = nullptr;
+    // The snapshot cache's adapter over the open project; made and freed with the worker.
+    std::unique_ptr<TVantCacheAdapter> FCacheAdapter;
     QHash<QString, TAcrossAction*> FActions;
 
     // ---- controls ----

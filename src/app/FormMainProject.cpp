@@ -32,6 +32,8 @@
 #include "project/VantDocument.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -352,6 +354,8 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
+    GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
     FPageWorker->SetIsSnapAlign(options.GetIsSnapAlign());
     FPageWorker->SetIsSnapToGrid(options.GetIsSnapToGrid());
@@ -377,6 +381,9 @@ void TFrm_Main::FreePageWorker()
 {
     if (!FPageWorker)
         return;
+    if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
+        GetVantCacheManager()->CacheAdapter = nullptr;
+    FCacheAdapter.reset();
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();

@@ -164,7 +164,9 @@ TEST(InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever
         const TXWindow window = next.WaitForWindowNamed(c.caption);
         ASSERT_NE(window, 0u) << next.Output().toStdString();
         EXPECT_TRUE(WaitUntil([&] { return !next.VisibleWindows().contains(notice); }));
-        EXPECT_EQ(StoredOpenFilename(session), c.startWith);
+        // The mark is written after the notice has gone.
+        EXPECT_TRUE(WaitUntil([&] { return StoredOpenFilename(session) == c.startWith; }))
+            << StoredOpenFilename(session).toStdString();
         CloseAndExpectCleanEnd(next, window);
     }
 
