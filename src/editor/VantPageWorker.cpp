@@ -343,6 +343,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     // Pastes count again from the next page shown.
     GetCopyHelper()->ResetCounter();
     StopAutoScroll();
+    // Snap candidates belong to the page that goes.
+    FSnapAlignList.clear();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;
