@@ -158,7 +158,10 @@ namespace {
         EXPECT_EQ(Adapter->Renders, 3) << "an edit";
 
         const QStringList files = CacheFolderContent();
+        // The page is shown again in the new look, as the program does after a switch.
+        Worker->LoadPage(nullptr, false, true);
         ASSERT_TRUE(ReloadCatalogueForLook(McSketch));
+        ASSERT_TRUE(Worker->LoadPage(Page, false, false));
         EXPECT_EQ(CacheFolderContent(), files) << "the switch deletes nothing";
         EXPECT_EQ(GetVantCacheManager()->FindPageCache(edited, false), nullptr);
         EXPECT_NE(Find(edited), nullptr);
