@@ -1,6 +1,7 @@
 #include "components/VantTextComponent.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRegularExpression>
 #include <initializer_list>
 #include <utility>
@@ -27,6 +28,18 @@ void AddIcons(QList<QImage*>& AIcons, std::initializer_list<const char*> ANames)
 {
     for (const char* name : ANames)
         AIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
+}
+
+// The height of the sample "YLj" in AFont. Every text component asks it whenever it
+// measures or draws, and most share a handful of fonts: the answer per font is kept.
+qreal SampleLineHeight(const QFont& AFont)
+{
+    thread_local QHash<QFont, qreal> heights;
+    if (auto it = heights.constFind(AFont); it != heights.constEnd())
+        return *it;
+    if (heights.size() >= 256)
+        heights.clear();
+    return *heights.insert(AFont, QFontMetricsF(AFont).size(Qt::TextSingleLine, QStringLiteral("YLj")).height());
 }
 
 void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
@@ -61,9 +74,6 @@ TTextVAlignEnum::TTextVAlignEnum(QObject* AParent) : TIconEnum(AParent)
 TVantTextComponent::TVantTextComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
     : TVantComponent(AParentGroup, AComTypeID, AZOrder)
 {
-    FTextFontStylesEnum = new TFontStylesEnum;
-    FTextHAlignEnum = new TTextHAlignEnum;
-    FTextVAlignEnum = new TTextVAlignEnum;
 }
 
 TVantTextComponent::~TVantTextComponent()
@@ -103,9 +113,12 @@ void TVantTextComponent::DoInitialize()
     }
     SetText(FText);
     SetSelectedColor(ComModelManager()->DefaultSelectedColor());
-    FTextFontStylesEnum->SetFontStyles(FTextFontStyles);
-    FTextHAlignEnum->SetTextAlign(FTextHAlign);
-    FTextVAlignEnum->SetTextVAlign(FTextVAlign);
+    if (FTextFontStylesEnum)
+        FTextFontStylesEnum->SetFontStyles(FTextFontStyles);
+    if (FTextHAlignEnum)
+        FTextHAlignEnum->SetTextAlign(FTextHAlign);
+    if (FTextVAlignEnum)
+        FTextVAlignEnum->SetTextVAlign(FTextVAlign);
     FIsNeedMeasureSize = true;
 }
 
@@ -205,7 +218,8 @@ void TVantTextComponent::SetTextColor(TAlphaColor AValue)
 void TVantTextComponent::SetTextFontStyles(TFontStyles AValue)
 {
     FTextFontStyles = AValue;
-    FTextFontStylesEnum->SetFontStyles(AValue);
+    if (FTextFontStylesEnum)
+        FTextFontStylesEnum->SetFontStyles(AValue);
     DoTextFontStylesChanged(AValue);
     SetNeedMeasureSize(true);
     DispatchChange(VantProps::TextFontStyles);
@@ -219,7 +233,8 @@ QFont TVantTextComponent::TextFont() const
 void TVantTextComponent::SetTextHAlign(THoriAlign AValue)
 {
     FTextHAlign = AValue;
-    FTextHAlignEnum->SetTextAlign(AValue);
+    if (FTextHAlignEnum)
+        FTextHAlignEnum->SetTextAlign(AValue);
     DoTextHAlignChanged(AValue);
     SetNeedMeasureSize(true);
 }
@@ -227,7 +242,8 @@ void TVantTextComponent::SetTextHAlign(THoriAlign AValue)
 void TVantTextComponent::SetTextVAlign(TVertAlign AValue)
 {
     FTextVAlign = AValue;
-    FTextVAlignEnum->SetTextVAlign(AValue);
+    if (FTextVAlignEnum)
+        FTextVAlignEnum->SetTextVAlign(AValue);
     DoTextVAlignChanged(AValue);
     SetNeedMeasureSize(true);
 }
@@ -248,12 +264,40 @@ void TVantTextComponent::SetTextPadding(int AValue)
 // ---------------------------------------------------------------------------------------
 // icon choices
 
+TFontStylesEnum* TVantTextComponent::StylesEnum() const
+{
+    if (!FTextFontStylesEnum) {
+        FTextFontStylesEnum = new TFontStylesEnum;
+        FTextFontStylesEnum->SetFontStyles(FTextFontStyles);
+    }
+    return FTextFontStylesEnum;
+}
+
+TTextHAlignEnum* TVantTextComponent::TextHAlignEnum() const
+{
+    if (!FTextHAlignEnum) {
+        FTextHAlignEnum = new TTextHAlignEnum;
+        FTextHAlignEnum->SetTextAlign(FTextHAlign);
+    }
+    return FTextHAlignEnum;
+}
+
+TTextVAlignEnum* TVantTextComponent::TextVAlignEnum() const
+{
+    if (!FTextVAlignEnum) {
+        FTextVAlignEnum = new TTextVAlignEnum;
+        FTextVAlignEnum->SetTextVAlign(FTextVAlign);
+    }
+    return FTextVAlignEnum;
+}
+
 void TVantTextComponent::SetStylesEnum(TFontStylesEnum* AValue)
 {
-    if (AValue && AValue != FTextFontStylesEnum)
-        FTextFontStylesEnum->SetFontStyles(AValue->FontStyles());
-    FTextFontStyles = FTextFontStylesEnum->FontStyles();
-    DoStylesEnumChanged(FTextFontStylesEnum);
+    TFontStylesEnum* own = StylesEnum();
+    if (AValue && AValue != own)
+        own->SetFontStyles(AValue->FontStyles());
+    FTextFontStyles = own->FontStyles();
+    DoStylesEnumChanged(own);
     SetNeedMeasureSize(true);
     DispatchChange(VantProps::TextFontStyles);
 }
@@ -265,19 +309,21 @@ void TVantTextComponent::DoStylesEnumChanged(TFontStylesEnum* AEnum)
 
 void TVantTextComponent::SetTextHAlignEnum(TTextHAlignEnum* AValue)
 {
-    if (AValue && AValue != FTextHAlignEnum)
-        FTextHAlignEnum->SetTextAlign(AValue->TextAlign());
-    FTextHAlign = FTextHAlignEnum->TextAlign();
-    DoTextHAlignEnumChanged(FTextHAlignEnum);
+    TTextHAlignEnum* own = TextHAlignEnum();
+    if (AValue && AValue != own)
+        own->SetTextAlign(AValue->TextAlign());
+    FTextHAlign = own->TextAlign();
+    DoTextHAlignEnumChanged(own);
     SetNeedMeasureSize(true);
 }
 
 void TVantTextComponent::SetTextVAlignEnum(TTextVAlignEnum* AValue)
 {
-    if (AValue && AValue != FTextVAlignEnum)
-        FTextVAlignEnum->SetTextVAlign(AValue->TextVAlign());
-    FTextVAlign = FTextVAlignEnum->TextVAlign();
-    DoTextVAlignEnumChanged(FTextVAlignEnum);
+    TTextVAlignEnum* own = TextVAlignEnum();
+    if (AValue && AValue != own)
+        own->SetTextVAlign(AValue->TextVAlign());
+    FTextVAlign = own->TextVAlign();
+    DoTextVAlignEnumChanged(own);
     SetNeedMeasureSize(true);
 }
 
@@ -298,7 +344,7 @@ bool TVantTextComponent::PrepareCanvasFont(QPainter* APainter)
         APainter->setFont(font);
         APainter->setPen(QColor::fromRgba(FTextColor));
     }
-    const qreal height = QFontMetricsF(font).size(Qt::TextSingleLine, QStringLiteral("YLj")).height();
+    const qreal height = SampleLineHeight(font);
     FLineSpacingValue = static_cast<float>(height * FLineSpacingMultiple.FValue);
     return true;
 }

@@ -118,11 +118,12 @@ public:
     // ---- the inspector's icon choices ----
     // Assigning a choice copies its value into the component (the inspector edits the
     // component's own choice in place and assigns it back).
-    TFontStylesEnum* StylesEnum() const { return FTextFontStylesEnum; }
+    // Each choice is made on first use, with the component's value.
+    TFontStylesEnum* StylesEnum() const;
     void SetStylesEnum(TFontStylesEnum* AValue);
-    TTextHAlignEnum* TextHAlignEnum() const { return FTextHAlignEnum; }
+    TTextHAlignEnum* TextHAlignEnum() const;
     void SetTextHAlignEnum(TTextHAlignEnum* AValue);
-    TTextVAlignEnum* TextVAlignEnum() const { return FTextVAlignEnum; }
+    TTextVAlignEnum* TextVAlignEnum() const;
     void SetTextVAlignEnum(TTextVAlignEnum* AValue);
 
     // ---- in-place editing ----
@@ -191,9 +192,11 @@ protected:
     void DispatchChange(const QString& APropName, bool AForceUpdate = false);
 
     bool FIsParseText = false;
-    TFontStylesEnum* FTextFontStylesEnum = nullptr;
-    TTextHAlignEnum* FTextHAlignEnum = nullptr;
-    TTextVAlignEnum* FTextVAlignEnum = nullptr;
+    // Made on first use (StylesEnum, TextHAlignEnum, TextVAlignEnum); while they exist the
+    // setters keep them in step with the values.
+    mutable TFontStylesEnum* FTextFontStylesEnum = nullptr;
+    mutable TTextHAlignEnum* FTextHAlignEnum = nullptr;
+    mutable TTextVAlignEnum* FTextVAlignEnum = nullptr;
     TRange FLineSpacingMultiple{1, 1, 10, 0.1f};
     float FLineSpacingValue = 0;
     unsigned CountOfSetText = 0;

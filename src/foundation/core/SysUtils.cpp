@@ -219,9 +219,17 @@ QString VerifyFileName(const QString& name)
 
 QString GetGUID()
 {
+    // A version 4 identifier from the program's securely seeded generator: asking the
+    // system's source for each of the many identifiers a page load makes costs far more.
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    const QUuid uuid(words[0], ushort(words[1] >> 16), ushort((words[1] & 0x0FFF) | 0x4000),
+                     uchar(((words[2] >> 24) & 0x3F) | 0x80), uchar(words[2] >> 16), uchar(words[2] >> 8),
+                     uchar(words[2]), uchar(words[3] >> 24), uchar(words[3] >> 16), uchar(words[3] >> 8),
+                     uchar(words[3]));
+    QString id = uuid.toString(QUuid::WithoutBraces);
     // Hexadecimal digits and hyphens only: upper case by hand, without the full Unicode
     // case mapping.
-    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (QChar& c : id) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
             c = QChar(c.unicode() - (u'a' - u'A'));

@@ -1,7 +1,10 @@
 #include "foundation/drawing/AppFonts.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "foundation/platform/Platform.h"
 
@@ -68,9 +71,10 @@ void InstallFontSubstitutes()
     Q_UNUSED(installed);
 }
 
-QFont MakeTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
+namespace {
+
+QFont NewTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
 {
-    InstallFontSubstitutes();
     QFont font(AFamily);
     font.setPixelSize(std::max(1, APixelSize));
     font.setBold(AStyles.Contains(fsBold));
@@ -78,4 +82,22 @@ QFont MakeTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
     font.setUnderline(AStyles.Contains(fsUnderline));
     font.setStrikeOut(AStyles.Contains(fsStrikeOut));
     return font;
+}
+
+} // namespace
+
+QFont MakeTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
+{
+    InstallFontSubstitutes();
+    // Every text component asks for its font whenever it measures or draws, and most share
+    // a handful: a kept font carries the font engine Qt found for it the first time, which
+    // a new font would look up again. Fonts belong to their thread.
+    using TKey = std::pair<QString, quint64>;
+    thread_local QHash<TKey, QFont> fonts;
+    const TKey key(AFamily, (quint64(quint32(APixelSize)) << 32) | AStyles.Bits());
+    if (auto it = fonts.constFind(key); it != fonts.constEnd())
+        return *it;
+    if (fonts.size() >= 256)
+        fonts.clear();
+    return *fonts.insert(key, NewTextFont(AFamily, APixelSize, AStyles));
 }

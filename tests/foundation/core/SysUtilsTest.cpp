@@ -202,10 +202,15 @@ TEST(FileNameChecks, CharacterClasses)
 
 TEST(Identifiers, GuidForm)
 {
-    const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
-    const QString a = GetGUID();
-    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
-    EXPECT_NE(a, GetGUID());
+    // Random (version 4, variant 1) identifiers in upper case, none repeated.
+    const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
+    QSet<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const QString id = GetGUID();
+        EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000);
 }
 
 TEST(Identifiers, RandomStringsUseTheWholeAlphabet)

@@ -1,6 +1,8 @@
 #include "components/kinds/text/VantAutoFiller.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 
 QString DemoParagraphFilePath()
 {
@@ -10,6 +12,16 @@ QString DemoParagraphFilePath()
 TVantAutoFillTexter::TVantAutoFillTexter(const QString& AParagraphFile)
     : FGenerator(QRandomGenerator::global()->generate())
 {
+    // Files compiled into the program never change: every text area of a page shares their
+    // paragraphs, read once.
+    const bool compiledIn = AParagraphFile.startsWith(QLatin1Char(':'));
+    thread_local QHash<QString, QStringList> compiledInParagraphs;
+    if (compiledIn) {
+        if (auto it = compiledInParagraphs.constFind(AParagraphFile); it != compiledInParagraphs.constEnd()) {
+            FParagraphList = *it;
+            return;
+        }
+    }
     QFile file(AParagraphFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -22,6 +34,8 @@ TVantAutoFillTexter::TVantAutoFillTexter(const QString& AParagraphFile)
     // A final line break ends the last line; it starts no paragraph.
     if (!FParagraphList.isEmpty() && FParagraphList.last().isEmpty())
         FParagraphList.removeLast();
+    if (compiledIn)
+        compiledInParagraphs.insert(AParagraphFile, FParagraphList);
 }
 
 QString TVantAutoFillTexter::MakeText(int AParagraphCount)
