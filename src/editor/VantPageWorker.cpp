@@ -1,5 +1,7 @@
 #include "editor/VantPageWorker.h"
 
+#include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -232,6 +234,12 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         OnBeforePageLoad(this, APage);
     TVantPage* left = FCurrentPage;
     Clear(ADelayFreeCom, ANeedSave);
+    // The scene polishes added items from the event loop, and a removed item leaves an
+    // empty place in its list of items to polish until then: page switches with no event
+    // loop in between (scripted switches, exports) would grow that list and make every
+    // removal search it. The scene's pending work is done now instead.
+    if (QGraphicsScene* scene = FRootGroup->scene())
+        QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
     // The page left stays loaded, compactly, until it is shown again.
     if (left && left != APage && left->GetIsLoaded())
         if (TVantBasePageDocument* leftDocument = left->GetPageDocument())

@@ -175,6 +175,9 @@ void TVantBasePageDocument::Compact()
     if (SaveDocument(reread, true) != bytes)
         return;
     QByteArray packed = qCompress(bytes, 1);
+    // qCompress leaves room for the worst case (half a MiB for a large page); a kept page
+    // keeps only its bytes.
+    packed.squeeze();
     FXmlDocument.reset();
     FCompactBytes = std::move(packed);
     FEmptyTextPlaces = std::move(*emptyTexts);
