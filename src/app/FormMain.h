@@ -34,6 +34,7 @@ class TUXSpeedButton;
 class TUndoManager;
 class TVantCacheAdapter;
 class TVantPage;
+class TVantGroup;
 class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
@@ -192,6 +193,18 @@ private:
     void ActFullScreenExecute();
     void ActZoomInExecute();
     void ActZoomOutExecute();
+    // The editing of the selection: copy, cut (copy, then delete), paste at the default
+    // place, clone 6 units further, delete, select all and none; each on the active group.
+    void ActCopyComExecute();
+    void ActCutComExecute();
+    void ActPasteComExecute();
+    void ActCloneComExecute();
+    void ActDeleteComExecute();
+    void ActSelAllComExecute();
+    void ActUnSelAllComExecute();
+    // The group the editing actions work on: the active group of the open page outside
+    // preview (nullptr otherwise).
+    TVantGroup* EditedGroup() const;
     // One zoom step of the page worker, made by an action (the zoom box only follows it).
     void ZoomByAction(void (TVantPageWorker::*AStep)());
 

@@ -99,6 +99,17 @@ bool IsTypingControl(const QWidget* AWidget)
         qobject_cast<const QPlainTextEdit*>(AWidget) || qobject_cast<const QTreeView*>(AWidget);
 }
 
+// The editing actions on the selection: they act on the open page outside preview.
+bool IsSelectionEditAction(QLatin1String AName)
+{
+    static const char* const names[] = {"Act_CopyCom", "Act_CutCom", "Act_CloneCom", "Act_DeleteCom",
+                                        "Act_UnSelAllCom"};
+    for (const char* name : names)
+        if (AName == QLatin1String(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The main window's filter on the application (a separate object: the form's own filter
@@ -159,14 +170,14 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         // edit
         {"Act_Undo", "撤销", "Ctrl+Z", &F::ActUndoExecute},
         {"Act_Redo", "重做", "Ctrl+Y", &F::ActRedoExecute},
-        {"Act_CopyCom", "复制", "Ctrl+C", nullptr},
-        {"Act_CutCom", "剪切", "Ctrl+X", nullptr},
-        {"Act_PasteCom", "粘贴", "Ctrl+V", nullptr},
+        {"Act_CopyCom", "复制", "Ctrl+C", &F::ActCopyComExecute},
+        {"Act_CutCom", "剪切", "Ctrl+X", &F::ActCutComExecute},
+        {"Act_PasteCom", "粘贴", "Ctrl+V", &F::ActPasteComExecute},
         {"Act_PasteComFromMousePoint", "粘贴", "", nullptr},
-        {"Act_CloneCom", "克隆", "Ctrl+D", nullptr},
-        {"Act_DeleteCom", "删除", "Del", nullptr},
-        {"Act_SelAllCom", "全选", "Ctrl+A", nullptr},
-        {"Act_UnSelAllCom", "", "Ctrl+Shift+A", nullptr},
+        {"Act_CloneCom", "克隆", "Ctrl+D", &F::ActCloneComExecute},
+        {"Act_DeleteCom", "删除", "Del", &F::ActDeleteComExecute},
+        {"Act_SelAllCom", "全选", "Ctrl+A", &F::ActSelAllComExecute},
+        {"Act_UnSelAllCom", "", "Ctrl+Shift+A", &F::ActUnSelAllComExecute},
         {"Act_Group", "合并为组", "Ctrl+G", nullptr},
         {"Act_EditGroup", "编辑组", "Ctrl+Shift+G", nullptr},
         {"Act_LockCom", "锁定", "Ctrl+K", nullptr},
@@ -284,6 +295,7 @@ void TFrm_Main::ActionListUpdate()
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
     const bool preview = FPageWorker && FPageWorker->IsPreview();
     const TUndoManager* undo = UndoHost();
+    const TVantGroup* activeGroup = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
     for (const TMainActionRow& row : ActionRows()) {
         TAcrossAction* action = FActions.value(QLatin1String(row.Name));
         if (!action)
@@ -298,6 +310,13 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen;
         else if (name == QLatin1String("Act_ProjectClose"))
             action->setVisible(pageOpen);
+        else if (name == QLatin1String("Act_PasteCom")) {
+            enabled = enabled && pageOpen && !preview;
+            action->setVisible(pageOpen);
+        } else if (name == QLatin1String("Act_SelAllCom"))
+            enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0;
+        else if (IsSelectionEditAction(name))
+            enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_Undo"))
             enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
         else if (name == QLatin1String("Act_Redo"))
@@ -412,6 +431,66 @@ void TFrm_Main::ActRedoExecute()
         return;
     FScrollArea->setFocus();
     undo->Redo();
+    ActionListUpdate();
+}
+
+TVantGroup* TFrm_Main::EditedGroup() const
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage() || FPageWorker->IsPreview())
+        return nullptr;
+    return FPageWorker->ActiveGroup();
+}
+
+void TFrm_Main::ActCopyComExecute()
+{
+    if (EditedGroup())
+        FPageWorker->CopySelectionToClipboard();
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActCutComExecute()
+{
+    TVantGroup* group = EditedGroup();
+    // Nothing is deleted unless it reached the clipboard.
+    if (group && FPageWorker->CopySelectionToClipboard())
+        group->DeleteSelComs(true);
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActPasteComExecute()
+{
+    if (EditedGroup()) {
+        FScrollArea->setFocus();
+        FPageWorker->PasteFromClipboard(true, QPointF(0, 0));
+    }
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActCloneComExecute()
+{
+    if (EditedGroup())
+        FPageWorker->Clone(QPointF(6, 6));
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActDeleteComExecute()
+{
+    if (TVantGroup* group = EditedGroup())
+        group->DeleteSelComs(true);
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActSelAllComExecute()
+{
+    if (TVantGroup* group = EditedGroup())
+        group->SelAll();
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActUnSelAllComExecute()
+{
+    if (TVantGroup* group = EditedGroup())
+        group->SelNone();
     ActionListUpdate();
 }
 

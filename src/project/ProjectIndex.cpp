@@ -376,7 +376,9 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
     ReadItemImages(element, page);
     ReadItemResources(page);
     ReadModules(element, page, level + 1);
+    // The page is what the file holds: undo may take it back to that state.
     page->SetModifiedFlag(false);
+    page->SetIsSpecialModified(false);
     return page;
 }
 
@@ -400,6 +402,7 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
         ReadItemImages(element, master);
         ReadItemResources(master);
         master->SetModifiedFlag(false);
+        master->SetIsSpecialModified(false);
     }
     FMasterModule->SetModifiedFlag(false);
 }

@@ -140,5 +140,27 @@ namespace {
         EXPECT_EQ(document.select_nodes("//control[@controlTypeID='Button']").size(), 3u);
     }
 
+    TEST_F(MainWindowUndoTest, UndoingBackToThePageAsOpenedFromTheFileLeavesNothingToSave)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPage* page = form->ProjectManager()->Display()->GetCurrentOpenPage();
+        ASSERT_NE(page, nullptr);
+        TAcrossAction* save = form->Action(QStringLiteral("Act_ProjectSave"));
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 120));
+        Type(Qt::Key_B);
+        EXPECT_TRUE(page->GetIsModified());
+        EXPECT_TRUE(save->isEnabled());
+
+        // No save in between: the page read from the file is the saved state.
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(PageComponents().isEmpty());
+        EXPECT_FALSE(page->GetIsModified());
+        EXPECT_FALSE(save->isEnabled());
+        Type(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(page->GetIsModified());
+        EXPECT_TRUE(save->isEnabled());
+    }
+
 } // namespace
 } // namespace vantplex::test

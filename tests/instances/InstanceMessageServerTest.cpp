@@ -1,11 +1,10 @@
 // The socket on which an instance receives the requests of other instances, in process.
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,15 +21,15 @@
 
 namespace {
 
-// Runs the event loop until the condition holds or 10 seconds have passed.
+// Runs the event loop until the condition holds. The limit only ends a test that hangs:
+// it is no time the requests must be served in (under the sanitizers on a loaded machine
+// forty requests take seconds).
+constexpr int kHangLimitMs = 120000;
+
 template <typename Condition>
 bool ServeUntil(Condition condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return QTest::qWaitFor(condition, kHangLimitMs);
 }
 
 QString ServerName()

@@ -426,3 +426,60 @@ TEST_F(ProjectManagerTest, ClassifyPagesNeedsTwoItemsOfOneParent)
     EXPECT_EQ(manager->GetMaxValidSize({}, true), QPoint(0, 0));
     EXPECT_EQ(GetPageItemProjectManager(deep), manager.get());
 }
+
+TEST_F(ProjectManagerTest, PagesReadFromTheFileStartInTheirSavedStateAndNewOnesDoNot)
+{
+    auto manager = Open(MakeProject("shop.vx", 2));
+    int pages = 0;
+    manager->Finder.TraverseAllPages([&pages](TVantPage* page) {
+        ++pages;
+        EXPECT_FALSE(page->GetIsSpecialModified()) << page->GetTitle().toStdString();
+    });
+    EXPECT_EQ(pages, 4);
+    // A page made in this session has no saved state to come back to.
+    EXPECT_TRUE(manager->AddPage("新页", manager->GetMainModule())->GetIsSpecialModified());
+}
+
+TEST_F(ProjectManagerTest, AQuickSaveThatFailsFallsBackToAWholeRewriteAndAFailedRewriteKeepsTheArchive)
+{
+    const QString path = PathOf("basic.vx");
+    WriteBytes(path, ReadFixtureArchive("basic.vx"));
+    const QByteArray original = ReadBytes(path);
+    auto manager = Open(path);
+    const QString pictureKey = "3E1B0DF80D838F39EBE8FE9838006016.gif";
+    const QString pictureEntry = TVantProjectIndex::GetImagePath() + "/" + pictureKey;
+
+    // The archive in memory can no longer be updated in place: the local header of an
+    // entry that a quick save copies unchanged is damaged (the index still reads).
+    QByteArray damaged = manager->MemoryStream;
+    const qsizetype name = damaged.indexOf(pictureEntry.toUtf8());
+    ASSERT_GE(name, 30);
+    ASSERT_EQ(damaged.mid(name - 30, 4), QByteArray("PK\x03\x04"));
+    damaged[name - 2] = '\xFF'; // the length of its extra fields: far beyond the archive's end
+    damaged[name - 1] = '\xFF';
+    ASSERT_TRUE(TProjectManager::ValidateFileFormat(damaged));
+    manager->MemoryStream = damaged;
+    TVantPage* page = manager->Finder.FindPageByTitle("首页");
+    ASSERT_NE(page, nullptr);
+    page->SetTitle("改名");
+
+    // The whole rewrite fails too (a picture it needs is gone from the temporary folder):
+    // nothing is written and the archive in memory stays as it was.
+    const QString cached = TVantProjectIndex::ImageCachePath(pictureKey);
+    ASSERT_TRUE(QFile::rename(cached, cached + ".away"));
+    EXPECT_FALSE(manager->Save());
+    EXPECT_EQ(manager->MemoryStream, damaged);
+    EXPECT_EQ(ReadBytes(path), original);
+
+    // With the picture back the fallback writes the whole project: every page, picture and
+    // thumbnail of the file, the change included.
+    ASSERT_TRUE(QFile::rename(cached + ".away", cached));
+    ASSERT_TRUE(manager->Save()) << Messages.join('|').toStdString();
+    EXPECT_TRUE(TProjectManager::ValidateFileFormat(manager->MemoryStream));
+    EXPECT_EQ(RawEntries(ReadBytes(path)).keys(), RawEntries(original).keys());
+    EXPECT_EQ(ReadEntry(ReadBytes(path), pictureEntry), ReadEntry(original, pictureEntry));
+    manager.reset();
+    auto reopened = Open(path);
+    EXPECT_NE(reopened->Finder.FindPageByTitle("改名"), nullptr);
+    EXPECT_EQ(reopened->Finder.FindPageByTitle("首页"), nullptr);
+}

@@ -105,6 +105,12 @@ namespace {
         EXPECT_EQ(picture.pixel(40 + 10, 40 + 380), TestFrameBody);
         EXPECT_EQ(picture.pixel(40 + 30, 40 + 70), 0xFFFFFFFF);
         EXPECT_EQ(picture.pixel(40 + 400 + 40, 40 + 140 + 200), SnapBorderColor);
+        // The phone page's sticky note (150 x 90 at 186, 380) is a sheet of its colour at
+        // its stored size, the page white beside it.
+        const QPoint note(40 + 20 + 186, 40 + 60 + 380);
+        for (const QPoint inside : {QPoint(145, 30), QPoint(145, 85), QPoint(4, 70)})
+            EXPECT_EQ(picture.pixel(note + inside), 0xFFF1C232u) << inside.x() << "," << inside.y();
+        EXPECT_EQ(picture.pixel(note + QPoint(153, 60)), 0xFFFFFFFFu);
     }
 
 } // namespace

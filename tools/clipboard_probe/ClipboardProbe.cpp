@@ -60,11 +60,9 @@ public:
         SetCurrentProjectModel(nullptr);
     }
 
-    void Run(const QString& ALine)
+    // One command; false when it is not one of this probe's.
+    bool Run(const QString& command, const QString& arg)
     {
-        const qsizetype space = ALine.indexOf(QLatin1Char(' '));
-        const QString command = space < 0 ? ALine : ALine.left(space);
-        const QString arg = space < 0 ? QString() : ALine.mid(space + 1);
         if (command == QLatin1String("page")) {
             const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             QString controls;
@@ -105,12 +103,10 @@ public:
                 QCryptographicHash::hash(GetClipboardText().toUtf8(), QCryptographicHash::Sha256).toHex()));
         } else if (command == QLatin1String("count")) {
             Reply(QString::number(FWorker->RootGroup()->Items().size()));
-        } else if (command == QLatin1String("quit")) {
-            Reply(QStringLiteral("bye"));
-            QCoreApplication::quit();
         } else {
-            Reply(QStringLiteral("unknown ") + command);
+            return false;
         }
+        return true;
     }
 
 private:
@@ -126,5 +122,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     TProbe probe;
     Reply(QStringLiteral("ready %1").arg(::getpid()));
-    return probeio::RunCommandLoop(app, [&](const QString& ALine) { probe.Run(ALine); });
+    return probeio::RunCommandLoop(
+        app, [&](const QString& ACommand, const QString& AArg) { return probe.Run(ACommand, AArg); });
 }

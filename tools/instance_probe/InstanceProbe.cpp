@@ -50,11 +50,9 @@ private:
 
 class TProbe {
 public:
-    void Run(const QString& line)
+    // One command; false when it is not one of this probe's.
+    bool Run(const QString& command, const QString& arg)
     {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        const QString command = space < 0 ? line : line.left(space);
-        const QString arg = space < 0 ? QString() : line.mid(space + 1);
         TMultiInstanceManager* m = GetMultiInstanceManager();
 
         if (command == QLatin1String("pid")) {
@@ -130,12 +128,10 @@ public:
         } else if (command == QLatin1String("sendpath")) {
             const qsizetype split = arg.indexOf(QLatin1Char(' '));
             Reply(TProcessTools::SendOpenPath(arg.left(split).toLongLong(), arg.mid(split + 1)));
-        } else if (command == QLatin1String("quit")) {
-            Reply(QStringLiteral("bye"));
-            QCoreApplication::quit();
         } else {
-            Reply(QStringLiteral("unknown ") + command);
+            return false;
         }
+        return true;
     }
 
 private:
@@ -159,7 +155,8 @@ int main(int argc, char** argv)
     }
     Reply(QStringLiteral("ready ") + QString::number(TProcessTools::CurrentHandle()));
 
-    const int code = probeio::RunCommandLoop(app, [&probe](const QString& line) { probe.Run(line); });
+    const int code = probeio::RunCommandLoop(
+        app, [&probe](const QString& ACommand, const QString& AArg) { return probe.Run(ACommand, AArg); });
     // The main form goes before the coordinator, as in the program.
     SetApplicationMainForm(nullptr);
     return code;

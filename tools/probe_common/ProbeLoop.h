@@ -30,10 +30,23 @@ inline void Event(const QString& text)
     Emit(QStringLiteral("! ") + text);
 }
 
-// Runs the event loop, handing every non-empty input line to run; ends when the input
-// closes or the application quits.
-inline int RunCommandLoop(QApplication& app, const std::function<void(const QString& line)>& run)
+// Runs the event loop, handing every non-empty input line to run as its first word (the
+// command) and the rest (its argument). "quit" replies "bye" and ends the loop; a command
+// that run does not know (it returns false) replies "unknown <command>". The loop also
+// ends when the input closes or the application quits.
+inline int RunCommandLoop(QApplication& app, const std::function<bool(const QString& command, const QString& arg)>& run)
 {
+    const auto serve = [&run](const QString& line) {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString command = space < 0 ? line : line.left(space);
+        const QString arg = space < 0 ? QString() : line.mid(space + 1);
+        if (command == QLatin1String("quit")) {
+            Reply(QStringLiteral("bye"));
+            QCoreApplication::quit();
+        } else if (!run(command, arg)) {
+            Reply(QStringLiteral("unknown ") + command);
+        }
+    };
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -50,7 +63,7 @@ inline int RunCommandLoop(QApplication& app, const std::function<void(const QStr
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
             if (!line.isEmpty())
-                run(line);
+                serve(line);
         }
     });
     return app.exec();

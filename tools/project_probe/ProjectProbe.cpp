@@ -44,11 +44,9 @@ public:
         SetCheckpointHook([this](const TCheckpoint& point) { Checkpoint(point); });
     }
 
-    void Run(const QString& line)
+    // One command; false when it is not one of this probe's.
+    bool Run(const QString& command, const QString& arg)
     {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        const QString command = space < 0 ? line : line.left(space);
-        const QString arg = space < 0 ? QString() : line.mid(space + 1);
 
         if (command == QLatin1String("open")) {
             Fresh();
@@ -85,12 +83,10 @@ public:
         } else if (command == QLatin1String("cycles")) {
             Cycles(arg);
             Reply(QStringLiteral("done"));
-        } else if (command == QLatin1String("quit")) {
-            Reply(QStringLiteral("bye"));
-            QCoreApplication::quit();
         } else {
-            Reply(QStringLiteral("unknown ") + command);
+            return false;
         }
+        return true;
     }
 
 private:
@@ -179,5 +175,6 @@ int main(int argc, char** argv)
     TProbe probe;
     Reply(QStringLiteral("ready ") + QString::number(QCoreApplication::applicationPid()));
 
-    return probeio::RunCommandLoop(app, [&probe](const QString& line) { probe.Run(line); });
+    return probeio::RunCommandLoop(
+        app, [&probe](const QString& ACommand, const QString& AArg) { return probe.Run(ACommand, AArg); });
 }

@@ -601,8 +601,12 @@ void TProjectManager::DoSave()
             }
         }
         if (!written) {
-            MemoryStream.clear();
-            Document->Write(MemoryStream, true, true);
+            // The archive is rebuilt whole into a new stream, which replaces the one in
+            // memory only once it is complete: a rebuild that fails too leaves the last
+            // saved archive for the next save.
+            QByteArray rebuilt;
+            Document->Write(rebuilt, true, true);
+            MemoryStream = std::move(rebuilt);
         }
         try {
             WriteProjectFile(FileName, MemoryStream, QStringLiteral("project"));

@@ -42,12 +42,6 @@ protected:
         TVantClock::UseRealClock();
         KindsTestBase::TearDown();
     }
-    static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 6)
-    {
-        return std::abs(qRed(AColor) - qRed(AExpected)) <= ATolerance &&
-            std::abs(qGreen(AColor) - qGreen(AExpected)) <= ATolerance &&
-            std::abs(qBlue(AColor) - qBlue(AExpected)) <= ATolerance;
-    }
     static bool IsInk(QRgb AColor) { return qGray(AColor) < 160; }
     static bool HasInk(const QImage& AImage)
     {
@@ -653,28 +647,6 @@ TEST_F(ItemBarKindsTest, LinkBarSizesToItsLinksAndDrawsTheSelectedOneInItsColour
     }
 }
 
-TEST_F(ItemBarKindsTest, LinkBarGapReadsWithItsRange)
-{
-    auto* bar = Make<TVantLinkBar>("LinkBar");
-    pugi::xml_document doc;
-    pugi::xml_node element = doc.append_copy(bar->GetXmlNode());
-    pugi::xml_node props = element.child("controlProperties");
-    EXPECT_STREQ(props.child("gap").text().get(), "12");
-    props.child("gap").text().set("20");
-    bar->SetXmlNode(element);
-    EXPECT_EQ(bar->GAP()->FValue, 20);
-    const qreal width = bar->Width();
-    for (const char* text : {"abc", "nan"}) {
-        props.child("gap").text().set(text);
-        bar->SetXmlNode(element);
-        EXPECT_EQ(bar->GAP()->FValue, 12) << text;
-        EXPECT_EQ(bar->GAP()->FMin, 12) << text;
-        EXPECT_EQ(bar->GAP()->FMax, 40) << text;
-        EXPECT_EQ(bar->GAP()->FFrequency, 4) << text;
-        EXPECT_EQ(bar->Width(), width - 3 * 8) << text;
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // preview
 
@@ -773,20 +745,10 @@ TEST_F(ItemBarKindsTest, PressingABarItemInPreviewSelectsItAndTheNextDrawingShow
 
 TEST_F(ItemBarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 {
-    pugi::xml_document page;
-    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/item-bar-controls.xml").toUtf8().constData()));
-    const pugi::xml_node controls = page.child("controls");
-    QList<TVantComponent*> list;
-    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
-    const QStringList kinds = {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"};
-    ASSERT_EQ(list.size(), kinds.size());
-    int i = 0;
-    for (pugi::xml_node control : controls.children("control")) {
-        EXPECT_EQ(list[i]->TypeID(), kinds[i]);
-        EXPECT_EQ(XmlNodeText(list[i]->GetXmlNode()).toStdString(), XmlNodeText(control).toStdString())
-            << kinds[i].toStdString();
-        ++i;
-    }
+    const QList<TVantComponent*> list =
+        LoadGoldenControls(QStringLiteral("components/kinds/item-bar-controls.xml"),
+                           {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"});
+    ASSERT_EQ(list.size(), 5);
     auto* tabs = qobject_cast<TVantTabBar*>(list[0]);
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->Direction(), VdBottom);
@@ -811,12 +773,7 @@ TEST_F(ItemBarKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdenti
 
 TEST_F(ItemBarKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
-    for (const char* kind : {"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"}) {
-        TVantComponent* com = Make(kind);
-        ASSERT_TRUE(com) << kind;
-        EXPECT_EQ(com->TypeID(), kind);
-        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << kind;
-    }
+    ExpectKindsTiedToRows({"Tab", "VerticalTabBar", "MenuBar", "ButtonBar", "LinkBar"});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/kinds/forms/VantCheckBox.h"
+#include "components/kinds/lists/VantItemBars.h"
 #include "components/kinds/lists/VantList.h"
 #include "components/kinds/text/VantTextArea.h"
 #include "components/kinds/annotations/VantTooltip.h"
@@ -25,12 +26,6 @@ namespace {
 
 class ItemKindsTest : public KindsTestBase {
 protected:
-    static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 6)
-    {
-        return std::abs(qRed(AColor) - qRed(AExpected)) <= ATolerance &&
-            std::abs(qGreen(AColor) - qGreen(AExpected)) <= ATolerance &&
-            std::abs(qBlue(AColor) - qBlue(AExpected)) <= ATolerance;
-    }
     static QStringList Titles(TVantComponent* ACom)
     {
         QStringList titles;
@@ -261,28 +256,46 @@ TEST_F(ItemKindsTest, BreadCrumbsSizeToTheirItemsAutoSizedOrNot)
     }
 }
 
-TEST_F(ItemKindsTest, BreadCrumbsGapReadsWithItsRange)
+// The gap of the bread crumbs and of the link bar: stored as "gap", read within its range
+// (12 to 40 by 4), and back to 12 for a text that is no finite number; the size follows.
+template <class TKind>
+void ExpectGapReadsWithItsRange(TKind* ACom, int AGaps)
 {
-    auto* crumbs = Make<TVantBreadCrumbs>("BreadCrumbs");
     pugi::xml_document doc;
-    pugi::xml_node element = doc.append_copy(crumbs->GetXmlNode());
+    pugi::xml_node element = doc.append_copy(ACom->GetXmlNode());
     pugi::xml_node props = element.child("controlProperties");
     EXPECT_STREQ(props.child("gap").text().get(), "12");
+    const qreal width = ACom->Width();
     props.child("gap").text().set("28");
-    crumbs->SetXmlNode(element);
-    EXPECT_EQ(crumbs->GAP()->FValue, 28);
-    EXPECT_EQ(crumbs->GAP()->FMin, 12);
-    EXPECT_EQ(crumbs->GAP()->FMax, 40);
-    EXPECT_EQ(crumbs->GAP()->FFrequency, 4);
+    ACom->SetXmlNode(element);
+    EXPECT_EQ(ACom->GAP()->FValue, 28);
+    EXPECT_EQ(ACom->GAP()->FMin, 12);
+    EXPECT_EQ(ACom->GAP()->FMax, 40);
+    EXPECT_EQ(ACom->GAP()->FFrequency, 4);
+    EXPECT_EQ(ACom->Width(), width + AGaps * 16);
     for (const char* text : {"wide", "nan", "inf", "1e300"}) {
         props.child("gap").text().set(text);
-        crumbs->SetXmlNode(element);
-        EXPECT_EQ(crumbs->GAP()->FValue, 12) << text;
-        EXPECT_TRUE(std::isfinite(crumbs->Width())) << text;
+        ACom->SetXmlNode(element);
+        EXPECT_EQ(ACom->GAP()->FValue, 12) << text;
+        EXPECT_EQ(ACom->GAP()->FMin, 12) << text;
+        EXPECT_EQ(ACom->GAP()->FMax, 40) << text;
+        EXPECT_EQ(ACom->Width(), width) << text;
     }
     // Published as "GAP"; reached by name whatever the case.
-    crumbs->SetComponentPropValue("gap", 16);
-    EXPECT_EQ(crumbs->GetComponentPropValue("GAP").toFloat(), 16);
+    ACom->SetComponentPropValue("gap", 16);
+    EXPECT_EQ(ACom->GetComponentPropValue("GAP").toFloat(), 16);
+}
+
+TEST_F(ItemKindsTest, TheGapOfTheBreadCrumbsAndTheLinkBarReadsWithItsRange)
+{
+    {
+        SCOPED_TRACE("bread crumbs");
+        ExpectGapReadsWithItsRange(Make<TVantBreadCrumbs>("BreadCrumbs"), 3);
+    }
+    {
+        SCOPED_TRACE("link bar");
+        ExpectGapReadsWithItsRange(Make<TVantLinkBar>("LinkBar"), 3);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -438,20 +451,10 @@ TEST_F(ItemKindsTest, CallOutIsACircleWhileSmallAndARoundedBoxWhenItGrows)
 
 TEST_F(ItemKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 {
-    pugi::xml_document page;
-    ASSERT_TRUE(page.load_file(FixturePath("components/kinds/item-controls.xml").toUtf8().constData()));
-    const pugi::xml_node controls = page.child("controls");
-    QList<TVantComponent*> list;
-    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
-    const QStringList kinds = {"List", "BreadCrumbs", "ToolTip", "CallOut", "CheckBox", "RadioButton", "TextArea"};
-    ASSERT_EQ(list.size(), kinds.size());
-    int i = 0;
-    for (pugi::xml_node control : controls.children("control")) {
-        EXPECT_EQ(list[i]->TypeID(), kinds[i]);
-        EXPECT_EQ(XmlNodeText(list[i]->GetXmlNode()).toStdString(), XmlNodeText(control).toStdString())
-            << kinds[i].toStdString();
-        ++i;
-    }
+    const QList<TVantComponent*> list =
+        LoadGoldenControls(QStringLiteral("components/kinds/item-controls.xml"),
+                           {"List", "BreadCrumbs", "ToolTip", "CallOut", "CheckBox", "RadioButton", "TextArea"});
+    ASSERT_EQ(list.size(), 7);
     auto* listKind = qobject_cast<TVantList*>(list[0]);
     ASSERT_TRUE(listKind);
     EXPECT_EQ(listKind->ItemHeight()->FValue, 30);
@@ -468,12 +471,7 @@ TEST_F(ItemKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical
 
 TEST_F(ItemKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
-    for (const char* kind : {"List", "BreadCrumbs", "ToolTip", "CallOut", "CheckBox", "RadioButton", "TextArea"}) {
-        TVantComponent* com = Make(kind);
-        ASSERT_TRUE(com) << kind;
-        EXPECT_EQ(com->TypeID(), kind);
-        EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << kind;
-    }
+    ExpectKindsTiedToRows({"List", "BreadCrumbs", "ToolTip", "CallOut", "CheckBox", "RadioButton", "TextArea"});
 }
 
 } // namespace

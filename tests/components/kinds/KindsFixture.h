@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,14 @@ protected:
         ACom->PaintTo(p);
         p.end();
         return image;
+    }
+
+    // Whether two colours differ by at most ATolerance in each channel.
+    static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 6)
+    {
+        return std::abs(qRed(AColor) - qRed(AExpected)) <= ATolerance &&
+            std::abs(qGreen(AColor) - qGreen(AExpected)) <= ATolerance &&
+            std::abs(qBlue(AColor) - qBlue(AExpected)) <= ATolerance;
     }
 
     // Each kind is made, answers its id, and every property it publishes has its row.

@@ -30,25 +30,8 @@ void TVantCoverFlow::ApplyCoverFilter()
         ShowKindFilterValues(*this, FFilterType);
 }
 
-void TVantCoverFlow::SetFilterType(TImageFilter AValue)
+void TVantCoverFlow::FilterChanged()
 {
-    if (AValue == FFilterType)
-        return;
-    FFilterType = AValue;
-    ApplyCoverFilter();
-    Repaint();
-}
-
-void TVantCoverFlow::SetFilterPencilValue(TRange* AValue)
-{
-    FFilterRanges.Pencil.CopyFrom(AValue);
-    ApplyCoverFilter();
-    Repaint();
-}
-
-void TVantCoverFlow::SetFilterSketchValue(TRange* AValue)
-{
-    FFilterRanges.Sketch.CopyFrom(AValue);
     ApplyCoverFilter();
     Repaint();
 }

@@ -6,7 +6,7 @@
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
 
-class TVantCoverFlow : public TVantComponent {
+class TVantCoverFlow : public TVantComponent, public TKindFilterProps {
     Q_OBJECT
     Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar)
     Q_PROPERTY(TRange* HScrollProgress READ HScrollProgress WRITE SetHScrollProgress)
@@ -17,12 +17,6 @@ class TVantCoverFlow : public TVantComponent {
 public:
     TVantCoverFlow(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
 
-    TRange* FilterSketchValue() { return &FFilterRanges.Sketch; }
-    void SetFilterSketchValue(TRange* AValue);
-    TRange* FilterPencilValue() { return &FFilterRanges.Pencil; }
-    void SetFilterPencilValue(TRange* AValue);
-    TImageFilter FilterType() const { return FFilterType; }
-    void SetFilterType(TImageFilter AValue);
     // The picture's text (written to the element, not published). A text that names no
     // readable picture keeps the picture shown and its text.
     const QString& URL() const { return FURL; }
@@ -51,6 +45,7 @@ public:
 
 protected:
     void DoInitialize() override;
+    void FilterChanged() override;
 
 private:
     void SetCoverBitmap(const QImage& APicture);
@@ -61,8 +56,6 @@ private:
     TKindLookPicture FBgBmp;
     QImage FSourceBmp;
     QImage FFilterBmp;
-    TImageFilter FFilterType = MfNone;
-    TKindFilterRanges FFilterRanges;
     QString FURL;
     bool FHasInited = false;
 };

@@ -26,11 +26,7 @@ void TVantIcon::DoInitialize()
 {
     TVantComponent::DoInitialize();
     // The default size of the platform, as the framework asks it of a new icon.
-    const int size = GetDefaultIconSize();
-    FIconSize.FValue = static_cast<float>(size);
-    SetSize(QSizeF(size, size));
-    SetMinSize(QSizeF(8, 8));
-    SetSizeModes(TComSizeModes());
+    StartAsIconSquare(*this, FIconSize);
     FIconAsset.Clear();
 }
 

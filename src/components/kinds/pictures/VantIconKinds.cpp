@@ -96,11 +96,7 @@ void TVantIconButton::DoInitialize()
 {
     TVantComponent::DoInitialize();
     // A new button is a square of the platform's icon size.
-    const int size = GetDefaultIconSize();
-    FIconSize.FValue = static_cast<float>(size);
-    SetSize(QSizeF(size, size));
-    SetMinSize(QSizeF(8, 8));
-    SetSizeModes(TComSizeModes());
+    StartAsIconSquare(*this, FIconSize);
     FIcon.Asset.Clear();
     SetBorderVisible(true);
     for (int i = 0; i < 3; ++i)

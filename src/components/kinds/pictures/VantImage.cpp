@@ -69,27 +69,10 @@ void TVantImage::DropFilter()
     FDrawingBmp = QImage();
 }
 
-void TVantImage::SetFilterType(TImageFilter AValue)
+void TVantImage::FilterChanged()
 {
-    if (AValue == FFilterType)
-        return;
-    FFilterType = AValue;
     if (FHasInited)
         ShowKindFilterValues(*this, FFilterType);
-    DropFilter();
-    Repaint();
-}
-
-void TVantImage::SetFilterPencilValue(TRange* AValue)
-{
-    FFilterRanges.Pencil.CopyFrom(AValue);
-    DropFilter();
-    Repaint();
-}
-
-void TVantImage::SetFilterSketchValue(TRange* AValue)
-{
-    FFilterRanges.Sketch.CopyFrom(AValue);
     DropFilter();
     Repaint();
 }

@@ -23,7 +23,7 @@ private:
     TShapeType FShapeType = SbRectangle;
 };
 
-class TVantImage : public TVantComponent {
+class TVantImage : public TVantComponent, public TKindFilterProps {
     Q_OBJECT
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible)
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize)
@@ -41,12 +41,6 @@ class TVantImage : public TVantComponent {
 public:
     TVantImage(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
 
-    TRange* FilterSketchValue() { return &FFilterRanges.Sketch; }
-    void SetFilterSketchValue(TRange* AValue);
-    TRange* FilterPencilValue() { return &FFilterRanges.Pencil; }
-    void SetFilterPencilValue(TRange* AValue);
-    TImageFilter FilterType() const { return FFilterType; }
-    void SetFilterType(TImageFilter AValue);
     TRotationAngle RotationAngle() const { return FRotationAngle; }
     // A quarter or three-quarter turn also turns the frame about its centre (once the
     // inspector state is set up), kept on the page by the page worker.
@@ -107,6 +101,7 @@ public:
 
 protected:
     void DoInitialize() override;
+    void FilterChanged() override;
 
 private:
     // Takes a picture as the image's (a null picture leaves it without one).
@@ -127,8 +122,6 @@ private:
     QImage FDrawingBmp;
     TKindLookPicture FBorderBmp;
     QPen FBorderStroke;
-    TImageFilter FFilterType = MfNone;
-    TKindFilterRanges FFilterRanges;
     QString FURL;
     TRotationAngle FRotationAngle = TdZero;
     TShapeTypeEnum* FShapeTypeEnum = nullptr;

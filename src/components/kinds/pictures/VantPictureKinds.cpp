@@ -31,6 +31,35 @@ void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames)
         worker->DispatchPropertiesChange(ANames);
 }
 
+void StartAsIconSquare(TVantComponent& ACom, TRange& AIconSize)
+{
+    const int size = ACom.GetDefaultIconSize();
+    AIconSize.FValue = static_cast<float>(size);
+    ACom.SetSize(QSizeF(size, size));
+    ACom.SetMinSize(QSizeF(8, 8));
+    ACom.SetSizeModes(TComSizeModes());
+}
+
+void TKindFilterProps::SetFilterSketchValue(TRange* AValue)
+{
+    FFilterRanges.Sketch.CopyFrom(AValue);
+    FilterChanged();
+}
+
+void TKindFilterProps::SetFilterPencilValue(TRange* AValue)
+{
+    FFilterRanges.Pencil.CopyFrom(AValue);
+    FilterChanged();
+}
+
+void TKindFilterProps::SetFilterType(TImageFilter AValue)
+{
+    if (AValue == FFilterType)
+        return;
+    FFilterType = AValue;
+    FilterChanged();
+}
+
 void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL)
 {
     pugi::xml_node url = XmlForceChild(AProps, VantComXml::URL);

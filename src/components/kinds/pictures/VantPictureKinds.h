@@ -1,5 +1,5 @@
 #pragma once
-// What the picture kinds (image and cover flow) share: where a page's picture text may
+// What the picture kinds (image, cover flow, icons) share: the icons' square start, where a page's picture text may
 // lead, reading the picture, the brush sizes of the artistic filters with their inspector
 // rows and their "filter" element, and the import dialog run for the page.
 
@@ -19,6 +19,11 @@ void WriteKindPictureURL(pugi::xml_node AProps, const QString& AURL);
 
 // Tells the page worker (when there is one) that these properties changed.
 void DispatchKindChanges(TVantComponent& ACom, const QStringList& ANames);
+
+// The start of the icon kinds that are a square of the platform's icon size (the icon,
+// the icon button): that size as the component's size and as AIconSize, no size grips,
+// at least 8 x 8.
+void StartAsIconSquare(TVantComponent& ACom, TRange& AIconSize);
 
 // ---- the picture of a page ----
 
@@ -47,6 +52,27 @@ QString SavePictureToTemp(const QImage& APicture);
 struct TKindFilterRanges {
     TRelationPropRange Pencil{QStringLiteral("FilterPencilValue"), 2, 1, 19, 1};
     TRelationPropRange Sketch{QStringLiteral("FilterSketchValue"), 5, 0.6f, 10, 1};
+};
+
+// The filter properties of the picture kinds (image, cover flow): the chosen filter and
+// the two brush sizes. Each setter stores its value and, when the value is new, tells the
+// kind through FilterChanged (which drops the filtered picture, shows the rows of the
+// chosen filter and repaints).
+class TKindFilterProps {
+public:
+    TRange* FilterSketchValue() { return &FFilterRanges.Sketch; }
+    void SetFilterSketchValue(TRange* AValue);
+    TRange* FilterPencilValue() { return &FFilterRanges.Pencil; }
+    void SetFilterPencilValue(TRange* AValue);
+    TImageFilter FilterType() const { return FFilterType; }
+    void SetFilterType(TImageFilter AValue);
+
+protected:
+    virtual ~TKindFilterProps() = default;
+    virtual void FilterChanged() = 0;
+
+    TImageFilter FFilterType = MfNone;
+    TKindFilterRanges FFilterRanges;
 };
 
 // The source through the chosen filter with its brush size; the source itself for MfNone.
