@@ -8,6 +8,7 @@
 // - BM_CacheHit/path/scale: FindPageCache answered from the index, with the stored bitmap
 //   read back, beside the same floor.
 #include "BenchMain.h"
+#include "BenchPages.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,20 +31,7 @@
 
 namespace {
 
-const char* const SnapshotKinds[] = {"Button",   "TextInput",   "Label",   "Link",        "List", "CheckBox",
-                                     "TextArea", "RadioButton", "ToolTip", "BreadCrumbs", "Icon", "CallOut"};
-
-QByteArray SnapshotElement(int AIndex, int AZOrder, int AX, int AY)
-{
-    return QStringLiteral(R"(<control controlID="C%1" controlTypeID="%2" isShow="True" caption="%2 %1" x="%3" )"
-                          R"(y="%4" w="90" h="28" zOrder="%5"/>)")
-        .arg(AIndex)
-        .arg(QLatin1String(SnapshotKinds[AIndex % std::size(SnapshotKinds)]))
-        .arg(AX)
-        .arg(AY)
-        .arg(AZOrder)
-        .toUtf8();
-}
+using benchpages::KindElement;
 
 // 500 components: 400 on the page, 20 groups of five.
 QByteArray SnapshotPage()
@@ -52,31 +40,22 @@ QByteArray SnapshotPage()
     int index = 0;
     int z = 0;
     for (; index < 400; ++index, ++z)
-        controls += SnapshotElement(index, z, (index % 20) * 95, (index / 20) * 34);
+        controls += KindElement(index, z, (index % 20) * 95, (index / 20) * 34);
     for (int g = 0; g < 20; ++g, ++z) {
         QByteArray inner;
         for (int i = 0; i < 5; ++i, ++index)
-            inner += SnapshotElement(index, i, i * 95, 0);
-        controls += QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
-                                   R"(y="%3" w="475" h="28" zOrder="%4"><controlProperties><groupChildrenDescriptors>)")
-                        .arg(g)
-                        .arg((g % 4) * 480)
-                        .arg(700 + (g / 4) * 34)
-                        .arg(z)
-                        .toUtf8() +
-            inner + "</groupChildrenDescriptors></controlProperties></control>";
+            inner += KindElement(index, i, i * 95, 0);
+        controls += benchpages::GroupElement(QStringLiteral("G%1").arg(g), (g % 4) * 480, 700 + (g / 4) * 34, 475, 28,
+                                             z, inner);
     }
-    return R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" measureW="1900" )"
-           R"(measureH="1060" from="FmLocal"><controls>)" +
-        controls + "</controls></vantup>";
+    return benchpages::DesktopPage(controls);
 }
 
 // The program's services, before any document is made.
 struct TSnapshotBenchServices {
     TSnapshotBenchServices()
     {
-        InstallProjectServices();
-        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        benchpages::InstallServices();
         ReloadCatalogueForLook(McWireframe);
     }
 };

@@ -14,6 +14,7 @@
 //   gone (heap after showing it and another page, beside the heap before). Target:
 //   0.5 MiB at most.
 #include "BenchMain.h"
+#include "BenchPages.h"
 
 #include <QApplication>
 #include <QHash>
@@ -33,21 +34,7 @@
 
 namespace {
 
-const char* const BenchKinds[] = {"Button",   "TextInput",   "Label",   "Link",        "List", "CheckBox",
-                                  "TextArea", "RadioButton", "ToolTip", "BreadCrumbs", "Icon", "CallOut"};
-
-QByteArray KindElement(int AIndex, int AZOrder, int AX, int AY)
-{
-    const char* kind = BenchKinds[AIndex % std::size(BenchKinds)];
-    return QStringLiteral(R"(<control controlID="C%1" controlTypeID="%2" isShow="True" caption="%2 %1" x="%3" )"
-                          R"(y="%4" w="90" h="28" zOrder="%5"/>)")
-        .arg(AIndex)
-        .arg(QLatin1String(kind))
-        .arg(AX)
-        .arg(AY)
-        .arg(AZOrder)
-        .toUtf8();
-}
+using benchpages::KindElement;
 
 // A page of ACount components. Nested: four fifths on the page and the rest in groups of
 // five (three components and a group of two inside); otherwise all on the page.
@@ -67,33 +54,11 @@ QByteArray GeneratedPage(int ACount, bool ANested)
         QByteArray outer;
         for (int i = 0; i < 3; ++i, ++index)
             outer += KindElement(index, i, i * 95, 0);
-        outer += QStringLiteral(R"(<control controlID="N%1" controlTypeID="__group__" isShow="True" x="0" y="40" )"
-                                R"(w="190" h="28" zOrder="3"><controlProperties><groupChildrenDescriptors>)")
-                     .arg(g)
-                     .toUtf8() +
-            inner + "</groupChildrenDescriptors></controlProperties></control>";
-        controls += QStringLiteral(R"(<control controlID="G%1" controlTypeID="__group__" isShow="True" x="%2" )"
-                                   R"(y="%3" w="285" h="68" zOrder="%4"><controlProperties><groupChildrenDescriptors>)")
-                        .arg(g)
-                        .arg((g % 6) * 300)
-                        .arg(700 + (g / 6) * 70)
-                        .arg(z)
-                        .toUtf8() +
-            outer + "</groupChildrenDescriptors></controlProperties></control>";
+        outer += benchpages::GroupElement(QStringLiteral("N%1").arg(g), 0, 40, 190, 28, 3, inner);
+        controls += benchpages::GroupElement(QStringLiteral("G%1").arg(g), (g % 6) * 300, 700 + (g / 6) * 70, 285, 68,
+                                             z, outer);
     }
-    return R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" measureW="1900" )"
-           R"(measureH="1060" from="FmLocal"><controls>)" +
-        controls + "</controls></vantup>";
-}
-
-void RegisterBenchFactory()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    InstallProjectServices();
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    return benchpages::DesktopPage(controls);
 }
 
 struct TPageKey {
@@ -114,7 +79,7 @@ QByteArray BenchArchive()
     static QByteArray archive;
     if (!archive.isEmpty())
         return archive;
-    RegisterBenchFactory();
+    benchpages::InstallServices();
     TVantDocument document;
     document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
     document.MakeNewIndex();
@@ -142,7 +107,7 @@ QByteArray BenchArchive()
 struct TBenchProject {
     TBenchProject()
     {
-        RegisterBenchFactory();
+        benchpages::InstallServices();
         Bytes = BenchArchive();
         Document = std::make_unique<TVantDocument>();
         Document->Open(Bytes, nullptr, omRead);

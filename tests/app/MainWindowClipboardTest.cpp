@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
-#include "editor/undo/UndoManager.h"
 
 namespace vantplex::test {
 namespace {
@@ -59,9 +58,15 @@ namespace {
         Type(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(PageComponents().size(), 2);
 
-        // Ctrl+A selects both, Del deletes them, Ctrl+Z brings them back.
+        // Ctrl+A selects both, Ctrl+Shift+A none; Del deletes the selection, Ctrl+Z brings it
+        // back.
         Type(Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(worker->ActiveGroup()->SelItems().size(), 2);
+        Type(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(worker->ActiveGroup()->SelItems().isEmpty());
+        Type(Qt::Key_Delete);
+        EXPECT_EQ(PageComponents().size(), 2);
+        Type(Qt::Key_A, Qt::ControlModifier);
         Type(Qt::Key_Delete);
         EXPECT_TRUE(PageComponents().isEmpty());
         EXPECT_FALSE(form->Action(QStringLiteral("Act_SelAllCom"))->isEnabled());
