@@ -252,6 +252,9 @@ void BM_HeapAfterLoadCycles(benchmark::State& state)
     for (auto _ : state) {
         for (int cycle = 1; cycle <= 1000; ++cycle) {
             project.Worker->LoadPage(page, false, true);
+            // The event loop's work once a page is shown (see BM_LoadPage): left pending,
+            // the scene's list of items to polish grows by every item of every cycle.
+            QCoreApplication::sendPostedEvents();
             project.Worker->LoadPage(project.Empty, false, true);
             if (cycle == 10)
                 tenth = HeapInUse();
