@@ -6,7 +6,8 @@
 //   root group; floor: parsing the same page bytes with pugixml alone. Target: a
 //   500-component page within 5 x the parse, and the same cost per component for 100 and
 //   2,000 siblings (nested 0: all on the page). Unloading (the next page shown) is
-//   reported beside it per component.
+//   reported beside it per component, and the posted events the event loop handles after
+//   a load (the scene polishing the new items), outside both figures.
 // - BM_PaintLoadedPage: painting the loaded 500-component scene into 1920 x 1080.
 // - BM_HeapAfterLoadCycles: heap in use after 1,000 loads and unloads of one page, beside
 //   the heap after the tenth. Target: within 1.1 x.
@@ -17,6 +18,7 @@
 #include "BenchPages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -144,10 +146,16 @@ void BM_LoadPage(benchmark::State& state)
     double load = 0;
     double parse = 0;
     double unload = 0;
+    double posted = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
         project.Worker->LoadPage(page, false, false);
         const double t1 = ThreadSeconds();
+        // What the program's event loop does once a page is shown: the scene polishes the
+        // items added. Left pending, every later removal searches the scene's growing list
+        // of items to polish, which no program session sees.
+        QCoreApplication::sendPostedEvents();
+        posted += ThreadSeconds() - t1;
         // The floor is the quickest of three parses: a fresh allocation now and then costs
         // page faults that have nothing to do with parsing.
         double best = 0;
@@ -171,6 +179,7 @@ void BM_LoadPage(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["us_per_component"] = load / n / key.Count * 1e6;
     state.counters["unload_us_per_component"] = unload / n / key.Count * 1e6;
+    state.counters["posted_events_us_per_component"] = posted / n / key.Count * 1e6;
 }
 BENCHMARK(BM_LoadPage)
     ->ArgNames({"components", "nested"})
@@ -208,6 +217,9 @@ void BM_HeapAfterLoadCycles(benchmark::State& state)
     for (auto _ : state) {
         for (int cycle = 1; cycle <= 1000; ++cycle) {
             project.Worker->LoadPage(page, false, true);
+            // The event loop's work once a page is shown (see BM_LoadPage): left pending,
+            // the scene's list of items to polish grows by every item of every cycle.
+            QCoreApplication::sendPostedEvents();
             project.Worker->LoadPage(project.Empty, false, true);
             if (cycle == 10)
                 tenth = HeapInUse();

@@ -18,7 +18,7 @@ bool SameCoord(qreal A, qreal B)
 
 } // namespace
 
-TVantLinkArea::TVantLinkArea() : ID(QLatin1Char('{') + GetGUID() + QLatin1Char('}'))
+TVantLinkArea::TVantLinkArea() : ID(GetBracedGUID())
 {
 }
 

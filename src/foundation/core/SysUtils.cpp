@@ -217,7 +217,9 @@ QString VerifyFileName(const QString& name)
 // Identifiers and random texts
 // ---------------------------------------------------------------------------------------
 
-QString GetGUID()
+namespace {
+
+QString NewGUIDText(QUuid::StringFormat AFormat)
 {
     // A version 4 identifier from the program's securely seeded generator: asking the
     // system's source for each of the many identifiers a page load makes costs far more.
@@ -227,14 +229,26 @@ QString GetGUID()
                      uchar(((words[2] >> 24) & 0x3F) | 0x80), uchar(words[2] >> 16), uchar(words[2] >> 8),
                      uchar(words[2]), uchar(words[3] >> 24), uchar(words[3] >> 16), uchar(words[3] >> 8),
                      uchar(words[3]));
-    QString id = uuid.toString(QUuid::WithoutBraces);
-    // Hexadecimal digits and hyphens only: upper case by hand, without the full Unicode
-    // case mapping.
+    QString id = uuid.toString(AFormat);
+    // Hexadecimal digits, hyphens and braces only: upper case by hand, without the full
+    // Unicode case mapping.
     for (QChar& c : id) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
             c = QChar(c.unicode() - (u'a' - u'A'));
     }
     return id;
+}
+
+} // namespace
+
+QString GetGUID()
+{
+    return NewGUIDText(QUuid::WithoutBraces);
+}
+
+QString GetBracedGUID()
+{
+    return NewGUIDText(QUuid::WithBraces);
 }
 
 QString GetRandomString(int length)

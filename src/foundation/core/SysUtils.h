@@ -73,6 +73,8 @@ QString VerifyFileName(const QString& name);
 
 // A new random GUID: 36 upper-case characters 8-4-4-4-12, without braces.
 QString GetGUID();
+// The same in braces: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+QString GetBracedGUID();
 // N characters drawn uniformly from A-Z, a-z and 0-9; empty for N <= 0.
 QString GetRandomString(int length);
 // A random text of the length that differs from oldText.

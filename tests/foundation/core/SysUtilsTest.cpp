@@ -211,6 +211,9 @@ TEST(Identifiers, GuidForm)
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 1000);
+    const QString braced = GetBracedGUID();
+    EXPECT_TRUE(braced.startsWith('{') && braced.endsWith('}')) << braced.toStdString();
+    EXPECT_TRUE(form.match(braced.mid(1, braced.size() - 2)).hasMatch()) << braced.toStdString();
 }
 
 TEST(Identifiers, RandomStringsUseTheWholeAlphabet)
