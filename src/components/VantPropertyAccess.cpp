@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "foundation/core/ColorValue.h"
 #include "foundation/core/GlobalTypes.h"
@@ -187,18 +188,30 @@ int OwnPropertyOffset(const QMetaObject* AMeta)
     return 0;
 }
 
+// The index of the property named AName (without regard to ASCII case) among the class's
+// own properties, the most derived declaration first; -1 when there is none.
+int FindOwnPropertyIndex(const QMetaObject* AMeta, const QString& AName)
+{
+    const int offset = OwnPropertyOffset(AMeta);
+    for (int i = AMeta->propertyCount() - 1; i >= offset; --i) {
+        if (SameTextAscii(AName, QString::fromLatin1(AMeta->property(i).name())))
+            return i;
+    }
+    return -1;
+}
+
 QMetaProperty FindOwnProperty(const QMetaObject* AMeta, const QString& AName)
 {
     if (!AMeta || AName.isEmpty())
         return QMetaProperty();
-    const int offset = OwnPropertyOffset(AMeta);
-    // The most derived declaration first.
-    for (int i = AMeta->propertyCount() - 1; i >= offset; --i) {
-        const QMetaProperty p = AMeta->property(i);
-        if (SameTextAscii(AName, QString::fromLatin1(p.name())))
-            return p;
-    }
-    return QMetaProperty();
+    // Components look the same few names up over and over (every text set asks for
+    // "SelectedIndex"): the answer per class and name is kept. Meta objects are static.
+    thread_local QHash<std::pair<const QMetaObject*, QString>, int> known;
+    const std::pair<const QMetaObject*, QString> key(AMeta, AName);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, FindOwnPropertyIndex(AMeta, AName));
+    return *it >= 0 ? AMeta->property(*it) : QMetaProperty();
 }
 
 struct TPathEntry {

@@ -49,6 +49,43 @@ TEST(XmlValues, BooleanTextsOfTheElementAndOfProjectFiles)
     EXPECT_EQ(XmlBoolText(false), QStringLiteral("False"));
 }
 
+// The attribute readers take a shortcut for the usual spellings; every text reads as the
+// text readers read it.
+TEST(XmlValues, AttributeReadersAnswerAsTheTextReaders)
+{
+    const char* const texts[] = {"True",        "true", "FALSE", " True", "True ",      "1",          "0",
+                                 "-3",          "007",  "-007",  "+5",    "2147483647", "2147483648", "-2147483648",
+                                 "-2147483649", "12a",  "1.5",   "-",     "",           "yes",        " 12 "};
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    for (const char* text : texts) {
+        XmlSetAttr(node, "v", QString::fromLatin1(text));
+        bool b = true;
+        EXPECT_EQ(XmlAttrBool(node.attribute("v"), true), TryXmlTextToBool(QString::fromLatin1(text), b) ? b : true)
+            << text;
+        b = false;
+        EXPECT_EQ(XmlAttrBool(node.attribute("v"), false), TryXmlTextToBool(QString::fromLatin1(text), b) ? b : false)
+            << text;
+        int i = -99;
+        EXPECT_EQ(XmlAttrInt(node.attribute("v"), -99), TryXmlTextToInt(QString::fromLatin1(text), i) ? i : -99)
+            << text;
+    }
+    EXPECT_EQ(XmlAttrInt(node.attribute("missing"), 4), 4);
+    EXPECT_TRUE(XmlAttrBool(node.attribute("missing"), true));
+}
+
+// Areas: four numbers after the first piece, separators ",", "(" and ")".
+TEST(XmlValues, CoordsTextReadsFourNumbersAfterTheFirstPiece)
+{
+    EXPECT_EQ(CoordsTextToRect("(0,0,120,40)"), QRectF(0, 0, 120, 40));
+    EXPECT_EQ(CoordsTextToRect("(1.5,2,3.25,4)tail,9"), QRectF(QPointF(1.5, 2), QPointF(3.25, 4)));
+    EXPECT_EQ(CoordsTextToRect("x(1,2,3,4"), QRectF(QPointF(1, 2), QPointF(3, 4)));
+    EXPECT_EQ(CoordsTextToRect("(0.100000001490116,0,1,1)").left(), double(0.1f));
+    EXPECT_EQ(CoordsTextToRect("(1,2,3)"), QRectF());
+    EXPECT_EQ(CoordsTextToRect("(1,2,x,4)"), QRectF());
+    EXPECT_EQ(CoordsTextToRect(""), QRectF());
+}
+
 TEST(XmlValues, ColoursTakeTheLowWordOfAnyDecimalInteger)
 {
     struct Case {

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,15 +51,61 @@ QString FormatFloat15(double value, int precision)
     return out;
 }
 
-bool TryTextToFloat(const QString& text, double& value)
+namespace {
+
+// A plain decimal number as files hold them ("-12", "3.25", "3,25"): read without the
+// locale's general parser, with the same correctly rounded result. False for anything
+// else (spaces, a plus sign, exponents, leading zeros, a bare point), which the general
+// path reads.
+bool TryPlainDecimalText(QStringView AText, double& AValue)
 {
-    QString t = text.trimmed();
+    constexpr qsizetype MaxLength = 40;
+    const qsizetype n = AText.size();
+    if (n == 0 || n > MaxLength)
+        return false;
+    char chars[MaxLength];
+    bool point = false;
+    qsizetype before = 0;
+    qsizetype after = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = AText[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++(point ? after : before);
+            chars[i] = char(c);
+        } else if (c == u'-' && i == 0) {
+            chars[i] = '-';
+        } else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+            chars[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    const qsizetype first = chars[0] == '-' ? 1 : 0;
+    if (before == 0 || (point && after == 0) || (chars[first] == '0' && before > 1))
+        return false;
+    const std::from_chars_result result = std::from_chars(chars, chars + n, AValue);
+    return result.ec == std::errc() && result.ptr == chars + n;
+}
+
+} // namespace
+
+bool TryTextToFloat(QStringView text, double& value)
+{
+    if (TryPlainDecimalText(text, value))
+        return true;
+    QString t = text.trimmed().toString();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     if (ok)
         value = v;
     return ok;
+}
+
+bool TryTextToFloat(const QString& text, double& value)
+{
+    return TryTextToFloat(QStringView(text), value);
 }
 
 double TextToFloat(const QString& text)

@@ -17,6 +17,7 @@ QString FormatFloat15(double value, int precision = 15);
 
 // Reads a decimal number written with "." or "," as separator (surrounding blanks allowed,
 // exponent allowed). Returns false and leaves `value` alone when the text is no number.
+bool TryTextToFloat(QStringView text, double& value);
 bool TryTextToFloat(const QString& text, double& value);
 
 // As TryTextToFloat, raising EFormatError when the text is no number.

@@ -219,7 +219,14 @@ QString VerifyFileName(const QString& name)
 
 QString GetGUID()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Hexadecimal digits and hyphens only: upper case by hand, without the full Unicode
+    // case mapping.
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (QChar& c : id) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return id;
 }
 
 QString GetRandomString(int length)

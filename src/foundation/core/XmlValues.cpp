@@ -1,6 +1,11 @@
 #include "foundation/core/XmlValues.h"
 
+#include <QByteArrayAlgorithms>
+#include <cctype>
+#include <charconv>
+#include <cstring>
 #include <sstream>
+#include <system_error>
 
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/core/VantException.h"
@@ -51,15 +56,45 @@ QString XmlAttrText(const pugi::xml_attribute& AAttr)
     return QString::fromUtf8(AAttr.value());
 }
 
+namespace {
+
+// The values files hold almost always, read straight from the attribute's bytes; anything
+// else goes the general way (blanks, signs, other spellings).
+bool TryPlainXmlBool(const char* AText, bool& AValue)
+{
+    if (qstricmp(AText, "true") == 0)
+        AValue = true;
+    else if (qstricmp(AText, "false") == 0)
+        AValue = false;
+    else
+        return false;
+    return true;
+}
+
+bool TryPlainXmlInt(const char* AText, int& AValue)
+{
+    const char* end = AText + std::strlen(AText);
+    if (AText == end || !(std::isdigit(static_cast<unsigned char>(*AText)) || *AText == '-'))
+        return false;
+    const std::from_chars_result result = std::from_chars(AText, end, AValue);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+} // namespace
+
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault)
 {
     bool v = ADefault;
+    if (AAttr && TryPlainXmlBool(AAttr.value(), v))
+        return v;
     return AAttr && TryXmlTextToBool(XmlAttrText(AAttr), v) ? v : ADefault;
 }
 
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault)
 {
     int v = ADefault;
+    if (AAttr && TryPlainXmlInt(AAttr.value(), v))
+        return v;
     return AAttr && TryXmlTextToInt(XmlAttrText(AAttr), v) ? v : ADefault;
 }
 
@@ -226,22 +261,22 @@ QString RectToCoordsText(const QRectF& ARect)
 
 QRectF CoordsTextToRect(const QString& AText)
 {
-    QStringList pieces;
-    QString piece;
-    for (QChar c : AText) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            pieces.append(piece);
-            piece.clear();
-        } else {
-            piece += c;
+    // The pieces between the separators ",", "(" and ")"; the numbers are pieces 1 to 4.
+    QStringView pieces[5];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= AText.size() && count < 5; ++i) {
+        if (i == AText.size() || AText[i] == QLatin1Char(',') || AText[i] == QLatin1Char('(') ||
+            AText[i] == QLatin1Char(')')) {
+            pieces[count++] = QStringView(AText).mid(start, i - start);
+            start = i + 1;
         }
     }
-    pieces.append(piece);
     // Areas hold single-precision values: each number is rounded to single on reading.
     float v[4];
     for (int i = 0; i < 4; ++i) {
         double d = 0;
-        if (i + 1 >= pieces.size() || !TryTextToFloat(pieces[i + 1], d))
+        if (i + 1 >= count || !TryTextToFloat(pieces[i + 1], d))
             return QRectF();
         v[i] = static_cast<float>(d);
     }

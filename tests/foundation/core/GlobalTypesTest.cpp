@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
 
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/core/VantException.h"
@@ -53,6 +54,53 @@ TEST(TextToFloat, AcceptsDotOrCommaAndRejectsOtherText)
     EXPECT_FALSE(TryTextToFloat("", v));
     EXPECT_EQ(v, 7);
     EXPECT_THROW(TextToFloat("1.2.3"), EFormatError);
+}
+
+// Plain numbers take a shortcut past the locale's parser: every text reads as the
+// locale's parser reads it (after "," becomes "."), numbers and refusals alike.
+TEST(TextToFloat, ReadsEveryTextAsTheLocaleParserDoes)
+{
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "7",
+                                 "-12",
+                                 "0.5",
+                                 "3,25",
+                                 "120.000001",
+                                 "0.100000001490116",
+                                 "123456789012345678901234567890",
+                                 "1e3",
+                                 "+4",
+                                 ".5",
+                                 "5.",
+                                 "007",
+                                 "-007.5",
+                                 "00.5",
+                                 " 2 ",
+                                 "1.2.3",
+                                 "1,2,3",
+                                 "-",
+                                 "--1",
+                                 "1-2",
+                                 "inf",
+                                 "nan",
+                                 "0x10",
+                                 "1 000",
+                                 "\t3"};
+    for (const char* text : texts) {
+        QString expectedText = QString::fromLatin1(text).trimmed();
+        expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool expectedOk = false;
+        const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
+        double value = 42;
+        EXPECT_EQ(TryTextToFloat(QString::fromLatin1(text), value), expectedOk) << text;
+        if (expectedOk && std::isnan(expected))
+            EXPECT_TRUE(std::isnan(value)) << text;
+        else if (expectedOk)
+            EXPECT_EQ(value, expected) << text;
+        else
+            EXPECT_EQ(value, 42) << text;
+    }
 }
 
 TEST(TimeStampFormat, WritesAndReadsTheFixedPattern)
