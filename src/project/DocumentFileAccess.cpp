@@ -2,6 +2,8 @@
 
 #include "foundation/core/VantException.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -218,7 +220,11 @@ qint64 TVantDocumentDesktopStrategy::Locate(const QString& path) const
         return FReader->Locate(path);
     if (!FLocatedPath.isEmpty() && path == FLocatedPath)
         return FLocatedIndex;
-    const qint64 index = zip_name_locate(ZipFile, path.toUtf8().constData(), 0);
+    // Names are short: converted on the stack, not on the heap.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QVarLengthArray<char, 256> name(encoder.requiredSpace(path.size()) + 1);
+    *encoder.appendToBuffer(name.data(), path) = '\0';
+    const qint64 index = zip_name_locate(ZipFile, name.constData(), 0);
     FLocatedPath = path;
     FLocatedIndex = index;
     return index;
@@ -353,6 +359,22 @@ QStringList TVantDocumentDesktopStrategy::GetFileNames()
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
         if (name) // deleted entries have no name
+            names.append(QString::fromUtf8(name));
+    }
+    return names;
+}
+
+QStringList TVantDocumentDesktopStrategy::GetFileNames(const QString& folder)
+{
+    CheckOpen();
+    zip_t* const archive = Archive();
+    const QByteArray prefix = (folder + QLatin1Char('/')).toUtf8();
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        // Only the names below the folder are converted.
+        const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
+        if (name && std::strncmp(name, prefix.constData(), size_t(prefix.size())) == 0)
             names.append(QString::fromUtf8(name));
     }
     return names;

@@ -60,6 +60,7 @@ public:
     bool IsExist(const QString& path) override;
     // The entry names in archive order.
     QStringList GetFileNames() override;
+    QStringList GetFileNames(const QString& folder) override;
 
     bool IsOpen() const { return Archive() != nullptr; }
     // The entry was written since the archive was opened.

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace ProjectXml;
 
@@ -91,6 +94,7 @@ TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
 
 TVantProjectIndex::~TVantProjectIndex()
 {
+    FPendingLinkList = nullptr; // the tree goes: its records are not needed
     FMainModule.reset();
     FMasterModule.reset();
     qDeleteAll(FImages);
@@ -135,6 +139,17 @@ void TVantProjectIndex::ReadMainIndex()
     if (OpenMode == omReadWrite && CompareVersion(ProjectParam.Version, QStringLiteral("1.5")) <= 0)
         CleanupIcons();
     ReadImages(project);
+    struct TThumbIDsDone {
+        TVantProjectIndex* Self;
+        ~TThumbIDsDone() { Self->FThumbIDs.reset(); }
+    } thumbIDsDone{this};
+    if (OpenPlatform == opDesktop) {
+        const QString folder = GetThumbPath();
+        FThumbIDs.emplace();
+        for (const QString& name : DocumentStrategy->GetFileNames(folder))
+            if (name.endsWith(QLatin1String(".png")))
+                FThumbIDs->insert(name.mid(folder.size() + 1, name.size() - folder.size() - 5));
+    }
     ReadModules(ForceChild(project, "modules"), FMainModule.get());
     if (!FMainModule->Items().isEmpty())
         FMainModule->SetModifiedFlag(false);
@@ -311,8 +326,10 @@ void TVantProjectIndex::ReadItemResources(TVantPage* page)
 
 void TVantProjectIndex::ReadThumb(TVantPage* page)
 {
-    const QString thumbPath = GetThumbPath() + QLatin1Char('/') + page->GetID() + QStringLiteral(".png");
-    if (!DocumentStrategy->IsExist(thumbPath))
+    if (FThumbIDs && !FThumbIDs->contains(page->GetID()))
+        return;
+    const QString thumbPath = GetThumbPath() % QLatin1Char('/') % page->GetID() % QLatin1String(".png");
+    if (!FThumbIDs && !DocumentStrategy->IsExist(thumbPath))
         return;
     try {
         page->SetThumbData(DocumentStrategy->GetResource(thumbPath));
@@ -350,28 +367,43 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
 
 TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* parent, int level)
 {
-    const QString id = XmlAttrText(element.attribute("ID")).trimmed();
+    // The attributes in one pass; the first of a name counts, as with node.attribute().
+    pugi::xml_attribute idAttr, nameAttr, codeAttr, thumbCodeAttr, statusAttr, expandedAttr, lastOpenAttr;
+    for (pugi::xml_attribute attr : element.attributes()) {
+        const char* name = attr.name();
+        pugi::xml_attribute* slot = std::strcmp(name, "ID") == 0 ? &idAttr
+            : std::strcmp(name, "name") == 0                     ? &nameAttr
+            : std::strcmp(name, "code") == 0                     ? &codeAttr
+            : std::strcmp(name, "thumbCode") == 0                ? &thumbCodeAttr
+            : std::strcmp(name, "status") == 0                   ? &statusAttr
+            : std::strcmp(name, "expanded") == 0                 ? &expandedAttr
+            : std::strcmp(name, "isLastOpen") == 0               ? &lastOpenAttr
+                                                                 : nullptr;
+        if (slot && !*slot)
+            *slot = attr;
+    }
+    const QString id = XmlAttrText(idAttr).trimmed();
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
     if (!IsValidItemID(id))
         return nullptr;
-    auto* page = new TVantPage(XmlAttrText(element.attribute("name")).trimmed(), parent, id);
+    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id);
     if (!DocumentStrategy->IsExist(page->GetPath())) {
         delete page;
         return nullptr;
     }
-    const QString code = XmlAttrText(element.attribute("code"));
+    const QString code = XmlAttrText(codeAttr);
     if (IsValidItemID(code))
         page->SetRandomCode(code);
-    const QString thumbCode = XmlAttrText(element.attribute("thumbCode"));
+    const QString thumbCode = XmlAttrText(thumbCodeAttr);
     if (IsValidItemID(thumbCode))
         page->SetThumbCode(thumbCode);
     else
         page->MakeThumbCodeWhenAsked();
-    page->FPageStatus = ReadEnum(element, "status", psWhite);
-    page->SetIsExpanded(ReadBool(element, "expanded", false));
+    page->FPageStatus = ReadEnum(statusAttr, psWhite);
+    page->SetIsExpanded(ReadBool(expandedAttr, false));
     parent->AppendChild(page);
-    if (ReadBool(element, "isLastOpen", false))
+    if (ReadBool(lastOpenAttr, false))
         page->SetIsLastOpen(true);
     ReadItemImages(element, page);
     ReadItemResources(page);
@@ -431,35 +463,60 @@ void TVantProjectIndex::ReadFavoriteColors(pugi::xml_node project)
 
 void TVantProjectIndex::ReadComLinkSource()
 {
+    FPendingLinkList = nullptr;
     if (DocumentType == dtBackup)
         return;
     if (DocumentType != dtFragment && DocumentStrategy->IsExist(GetComLinkSourcePath())) {
-        pugi::xml_document doc;
-        bool readable = true;
-        try {
-            LoadDocument(doc, DocumentStrategy->GetResource(GetComLinkSourcePath()));
-        } catch (const EFormatError&) {
-            readable = false; // the list is a cache of the pages: rebuild it
-        }
-        const pugi::xml_node root = doc.document_element();
-        const QString version =
-            HasAttr(root, "version") ? XmlAttrText(root.attribute("version")) : QStringLiteral("1.0");
-        if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
-            for (const pugi::xml_node& element : root.children("page")) {
-                const QString id = XmlAttrText(element.attribute("ID"));
-                TVantPage* page = FindPageByID(id);
-                if (!page)
-                    page = FMasterModule->GetMasterByID(id);
-                if (!page)
-                    continue;
-                for (const pugi::xml_node& link : element.children("linkSource"))
-                    page->AppendComLinkSource(XmlAttrText(link.attribute("sourcePageID")),
-                                              XmlAttrText(link.attribute("comID")),
-                                              ReadEnum(link, "comLinkType", cltPageLink));
-                page->CheckAndCleanEqualLinkSource();
-            }
+        if (std::function<QByteArray()> later = LaterEntryReader(GetComLinkSourcePath())) {
+            FPendingLinkList = std::move(later);
             return;
         }
+        ReadLinkList([this] { return DocumentStrategy->GetResource(GetComLinkSourcePath()); });
+        return;
+    }
+    GetComLinkSourceFromParseAllPage();
+}
+
+void TVantProjectIndex::ReadPendingLinkList()
+{
+    if (!FPendingLinkList)
+        return;
+    // Taken first: reading adds records, which asks for the list again.
+    const std::function<QByteArray()> read = std::exchange(FPendingLinkList, nullptr);
+    ReadLinkList(read);
+}
+
+std::function<QByteArray()> TVantProjectIndex::LaterEntryReader(const QString&)
+{
+    return {};
+}
+
+void TVantProjectIndex::ReadLinkList(const std::function<QByteArray()>& read)
+{
+    pugi::xml_document doc;
+    bool readable = true;
+    try {
+        LoadDocument(doc, read());
+    } catch (const EFormatError&) {
+        readable = false; // the list is a cache of the pages: rebuild it
+    }
+    const pugi::xml_node root = doc.document_element();
+    const QString version = HasAttr(root, "version") ? XmlAttrText(root.attribute("version")) : QStringLiteral("1.0");
+    if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
+        for (const pugi::xml_node& element : root.children("page")) {
+            const QString id = XmlAttrText(element.attribute("ID"));
+            TVantPage* page = FindPageByID(id);
+            if (!page)
+                page = FMasterModule->GetMasterByID(id);
+            if (!page)
+                continue;
+            for (const pugi::xml_node& link : element.children("linkSource"))
+                page->AppendComLinkSource(XmlAttrText(link.attribute("sourcePageID")),
+                                          XmlAttrText(link.attribute("comID")),
+                                          ReadEnum(link, "comLinkType", cltPageLink));
+            page->CheckAndCleanEqualLinkSource();
+        }
+        return;
     }
     GetComLinkSourceFromParseAllPage();
 }

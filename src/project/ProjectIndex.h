@@ -10,13 +10,16 @@
 #include "project/VantPageFactory.h"
 #include "project/VantPageItem.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -83,7 +86,12 @@ public:
     // images, page tree, masters and favourite colours.
     void ReadMainIndex();
     // Reads the link records from "ComLinkSource.xml" or rebuilds them from the pages.
+    // When the entry can still be read after opening (LaterEntryReader), it is read the
+    // first time the records are needed instead: a page's records asked for, the page
+    // tree changed, the project saved.
     virtual void ReadComLinkSource();
+    // Reads the link list that opening left for later; nothing when none waits.
+    void ReadPendingLinkList();
     // Old projects whose pages carry ids without "-" came from the web edition.
     virtual void FixProjectFrom();
     // Rebuilds every page's incoming-link records from the page documents.
@@ -156,6 +164,12 @@ protected:
     void ReadThumb(TVantPage* page);
     // Puts the item's page stream into the page cache (not for backups).
     virtual void CachePageStream(TVantPage* page);
+    // A reader of the entry that stays usable once opening has ended; empty when the
+    // entry can be read only while opening.
+    virtual std::function<QByteArray()> LaterEntryReader(const QString& path);
+    // The records of the link list read, or rebuilt from the pages when it is unreadable
+    // or older than this program's.
+    void ReadLinkList(const std::function<QByteArray()>& read);
     void WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item);
     void WriteItemImages(pugi::xml_node element, const TVantPage* page);
     pugi::xml_node IndexRoot();
@@ -164,4 +178,8 @@ protected:
     std::unique_ptr<TVantMasterModule> FMasterModule;
     QStringList FImageKeys;
     QHash<QString, TImageCacheEntity*> FImages;
+    std::function<QByteArray()> FPendingLinkList; // the link list opening left unread
+    // While the tree is read: the ids of the thumbnail entries, from one look at the
+    // archive's names instead of a lookup per page.
+    std::optional<QSet<QString>> FThumbIDs;
 };

@@ -58,7 +58,11 @@ std::optional<bool> ParseBool(const QString& text)
 
 bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue)
 {
-    const pugi::xml_attribute attr = node.attribute(name);
+    return ReadBool(node.attribute(name), defaultValue);
+}
+
+bool ReadBool(const pugi::xml_attribute& attr, bool defaultValue)
+{
     if (!attr)
         return defaultValue;
     return ParseBool(QString::fromUtf8(attr.value())).value_or(defaultValue);

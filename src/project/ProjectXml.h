@@ -9,6 +9,7 @@
 #include "foundation/core/XmlValues.h"
 
 #include <QByteArray>
+#include <QMetaEnum>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -56,6 +57,7 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& ANode, const char*
 // (TryXmlTextToBool, integers only), project files also take decimals ("0.5" is true).
 std::optional<bool> ParseBool(const QString& text);
 bool ReadBool(const pugi::xml_node& node, const char* name, bool defaultValue);
+bool ReadBool(const pugi::xml_attribute& attr, bool defaultValue);
 
 // A decimal read with "." or "," as separator; nothing for text that is no number.
 std::optional<double> ParseDecimal(const QString& text);
@@ -69,17 +71,27 @@ double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultV
 // Enumerations by value name, with letter case (the component element's XmlAttrEnum
 // ignores it); a name outside the type gives the default.
 template <typename E>
+E ReadEnum(const pugi::xml_attribute& attr, E defaultValue)
+{
+    // Value names are ASCII: the stored bytes are looked up as they are.
+    bool ok = false;
+    const int value = QMetaEnum::fromType<E>().keyToValue(attr.value(), &ok);
+    return ok ? static_cast<E>(value) : defaultValue;
+}
+template <typename E>
 E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
 {
-    E value = defaultValue;
-    if (!EnumValueFromName<E>(XmlAttrText(node.attribute(name)), value))
-        return defaultValue;
-    return value;
+    return ReadEnum(node.attribute(name), defaultValue);
 }
 template <typename E>
 void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 {
-    XmlSetAttr(node, name, EnumValueName<E>(value));
+    // The value name as it stands (empty for an ordinal out of range).
+    const char* key = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        attr = node.append_attribute(name);
+    attr.set_value(key ? key : "");
 }
 
 // Compares two version texts character by character ("1.10" < "1.3"): negative,

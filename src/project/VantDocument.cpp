@@ -160,6 +160,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
 {
     if (OpenPlatform == opMobile && openMode == omReadWrite)
         throw TVantException(QStringLiteral("Mobile phones can only open the file in a read-only way"));
+    ReadPendingLinkList(); // of an earlier opening
     OpenMode = openMode;
     FArchiveAttached = false;
     try {
@@ -209,6 +210,21 @@ void TVantDocument::CachePageStream(TVantPage* page)
     proxy->AddArchiveStream(page->GetID(), path);
 }
 
+std::function<QByteArray()> TVantDocument::LaterEntryReader(const QString& path)
+{
+    auto proxy = std::dynamic_pointer_cast<TVantDocumentDesktopProxy>(DocumentProxy);
+    auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get());
+    if (!proxy || !archive || !FArchiveAttached || !proxy->ArchiveReader() || archive->IsChanged(path) ||
+        !proxy->ArchiveReader()->IsExist(path))
+        return {};
+    return [proxy, path] {
+        TVantDocumentDesktopStrategy* reader = proxy->ArchiveReader();
+        if (!reader)
+            throw EFormatError(QStringLiteral("Entry could not be read: ") + path);
+        return reader->GetResource(path);
+    };
+}
+
 void TVantDocument::ReadOldPageImages()
 {
     if (ProjectXml::CompareVersion(ProjectParam.Version, IndexVersion()) >= 0 || !DocumentProxy)
@@ -242,6 +258,7 @@ void TVantDocument::ReadOldPageImages()
 
 void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified)
 {
+    ReadPendingLinkList();
     FIsAlwaySave = isAlwaySave;
     FIsUpdateModified = isUpdateModified;
     OpenMode = omReadWrite;

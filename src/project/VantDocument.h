@@ -85,6 +85,9 @@ protected:
     // Registers the item's stream in the page cache: left compressed in the archive
     // being opened until first needed when the cache can do so.
     void CachePageStream(TVantPage* page) override;
+    // Entries the document's archive reads unchanged through the page cache's reader,
+    // which stays open as long as the document.
+    std::function<QByteArray()> LaterEntryReader(const QString& path) override;
     // BeginAccess for opening: where the page cache can keep the archive, the cache's
     // reader is attached first and the document reads through it (one read of the
     // archive's directory).

@@ -27,6 +27,14 @@ public:
     virtual bool IsExist(const QString& path) = 0;
     // The entry names in archive order.
     virtual QStringList GetFileNames() = 0;
+    // The names of the entries below folder ("folder/..."), in archive order.
+    virtual QStringList GetFileNames(const QString& folder)
+    {
+        QStringList names = GetFileNames();
+        const QString prefix = folder + QLatin1Char('/');
+        names.removeIf([&](const QString& name) { return !name.startsWith(prefix); });
+        return names;
+    }
 };
 
 // The cache of page and master XML streams by item id.

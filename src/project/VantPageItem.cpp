@@ -7,6 +7,7 @@
 #include "project/VantPageDocument.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 #include <utility>
 
 namespace {
@@ -156,11 +157,19 @@ void TVantPageItem::CollectAllItems(const TVantPageItem* item, QList<TVantPageIt
     }
 }
 
+void TVantPageItem::LinkRecordsNeeded() const
+{
+    if (FDocument)
+        FDocument->ReadPendingLinkList();
+}
+
 void TVantPageItem::Add(TVantPageItem* item, bool autoRename)
 {
     Q_ASSERT(item);
     if (!item)
         return;
+    LinkRecordsNeeded();
+    item->LinkRecordsNeeded();
     TakeOut(item);
     if (autoRename && Exist(item->FTitle))
         item->SetTitle(MakeUniqueTitle(item->FTitle));
@@ -177,6 +186,8 @@ void TVantPageItem::Insert(int index, TVantPageItem* item, bool autoRename)
     Q_ASSERT(item);
     if (!item)
         return;
+    LinkRecordsNeeded();
+    item->LinkRecordsNeeded();
     // Renaming is decided before the item leaves the list, so moving an item within
     // its own parent gives it a new title.
     if (autoRename && Exist(item->FTitle))
@@ -191,6 +202,7 @@ void TVantPageItem::Insert(int index, TVantPageItem* item, bool autoRename)
 
 void TVantPageItem::Remove(TVantPageItem* item, bool isFree)
 {
+    LinkRecordsNeeded();
     if (item && FItems.contains(item)) {
         TakeOut(item);
         item->UnindexBranch();
@@ -435,7 +447,10 @@ TVantMainModule::TVantMainModule(TVantProjectIndex* document)
 
 TVantMainModule::~TVantMainModule()
 {
-    // The items below leave the index while it still exists.
+    // The whole tree goes: its items leave the index at once, not one by one.
+    for (TVantPageItem* item : std::as_const(FIdIndex))
+        item->FIndexedIn = nullptr;
+    FIdIndex.clear();
     qDeleteAll(FItems);
     FItems.clear();
 }
@@ -529,7 +544,7 @@ TVantPageItem* TVantPage::NewInstance(const QString& title, TVantPageItem* paren
 
 QString TVantPage::GetPath() const
 {
-    return TVantProjectIndex::GetRUVPath() + QLatin1Char('/') + FID + TVantProjectIndex::GetPageExt();
+    return TVantProjectIndex::GetRUVPath() % QLatin1Char('/') % FID % TVantProjectIndex::GetPageExt();
 }
 
 int TVantPage::GetLevel() const
@@ -761,8 +776,15 @@ void TVantPage::ClearImages()
     FImageKeys.clear();
 }
 
+const QList<TVantComLinkSource*>& TVantPage::ComLinkSources() const
+{
+    LinkRecordsNeeded();
+    return FComLinkSources;
+}
+
 TVantComLinkSource* TVantPage::CreateComLinkSource()
 {
+    LinkRecordsNeeded();
     auto* record = new TVantComLinkSource(this);
     FComLinkSources.append(record);
     return record;
@@ -771,6 +793,7 @@ TVantComLinkSource* TVantPage::CreateComLinkSource()
 TVantComLinkSource* TVantPage::AppendComLinkSource(const QString& sourcePageID, const QString& comID,
                                                    TVantComLinkType type)
 {
+    LinkRecordsNeeded();
     auto* record = new TVantComLinkSource(this);
     // Stored directly: a record as read is no change of the page.
     record->FSourcePageID = sourcePageID;
@@ -794,7 +817,7 @@ TVantComLinkSource* TVantPage::FindComLinkSource(const TVantComLinkSource* recor
 {
     if (!record || !record->IsValid())
         return nullptr;
-    for (TVantComLinkSource* item : FComLinkSources)
+    for (TVantComLinkSource* item : ComLinkSources())
         if (item->IsEqual(*record))
             return item;
     return nullptr;
@@ -802,7 +825,7 @@ TVantComLinkSource* TVantPage::FindComLinkSource(const TVantComLinkSource* recor
 
 TVantComLinkSource* TVantPage::FindComLinkSource(const TVantLinkSourceQueryParameter& query) const
 {
-    for (TVantComLinkSource* item : FComLinkSources)
+    for (TVantComLinkSource* item : ComLinkSources())
         if (item->SourcePageID() == query.SourcePageID && item->ComID() == query.ComID)
             return item;
     return nullptr;
@@ -816,6 +839,7 @@ void TVantPage::UpdateComLinkSource(TVantComLinkSource* record)
 
 void TVantPage::RemoveComLinkSource(TVantComLinkSource* record)
 {
+    LinkRecordsNeeded();
     if (!FComLinkSources.removeOne(record))
         return;
     delete record;
@@ -824,6 +848,7 @@ void TVantPage::RemoveComLinkSource(TVantComLinkSource* record)
 
 void TVantPage::CheckAndCleanEqualLinkSource()
 {
+    LinkRecordsNeeded();
     for (qsizetype i = FComLinkSources.size() - 1; i >= 1; --i) {
         for (qsizetype j = i - 1; j >= 0; --j) {
             if (FComLinkSources.at(i)->IsEqual(*FComLinkSources.at(j))) {

@@ -128,6 +128,7 @@ protected:
     // A new item of this item's own class.
     virtual TVantPageItem* NewInstance(const QString& title, TVantPageItem* parent, const QString& id) const = 0;
     friend class TVantProjectIndex; // reads the stored fields of an item
+    friend class TVantMainModule;   // lets go of its whole index at once
     // Tells the display to refresh the titles of this item and every ancestor.
     void UpdateTitleChain();
     void AddRemovedID(const QString& id);
@@ -143,6 +144,9 @@ protected:
     void IndexAttached(TVantPageItem* item);
     void IndexBranch(TVantMainModule* root);
     void UnindexBranch();
+    // Reads the link list that opening left unread before records or the tree change, so
+    // that its records meet the tree they were written for.
+    void LinkRecordsNeeded() const;
 
     QString FTitle;
     QString FID;
@@ -289,7 +293,7 @@ public:
     // Loading the page failed (its stored XML does not unpack, parse or fit the limits):
     // it stays unloaded and is not tried again; saves write its stored bytes through.
     bool GetIsLoadFailed() const { return FLoadFailed; }
-    bool HaveSourceLink() const { return !FComLinkSources.isEmpty(); }
+    bool HaveSourceLink() const { return !ComLinkSources().isEmpty(); }
 
     // ---- images: ordered, looked up by key; the entities belong to the document ----
     const QStringList& ImageKeys() const { return FImageKeys; }
@@ -298,8 +302,8 @@ public:
     void AddImage(const QString& key, TImageCacheEntity* entity);
     void ClearImages();
 
-    // ---- incoming-link records ----
-    const QList<TVantComLinkSource*>& ComLinkSources() const { return FComLinkSources; }
+    // ---- incoming-link records (a link list opening left unread is read first) ----
+    const QList<TVantComLinkSource*>& ComLinkSources() const;
     TVantComLinkSource* CreateComLinkSource();
     TVantComLinkSource* GetComLinkSource(const TVantLinkSourceQueryParameter& query);
     TVantComLinkSource* FindComLinkSource(const TVantComLinkSource* record) const;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vantplex::test;
@@ -433,4 +434,41 @@ TEST_F(VantDocumentTest, RefusesImageKeysThatAreNoPlainNames)
     EXPECT_FALSE(QFile::exists(GetTempPath() + "/escape.png"));
     document->Write(bytes, false, true);
     EXPECT_FALSE(ReadEntry(bytes, "Main.vxk").contains("bad key"));
+}
+
+// Opening leaves the link list to be read when the records are first needed: whatever
+// comes first (the records asked for, the tree changed, a save) finds the records the
+// eager reading would have found.
+TEST_F(VantDocumentTest, LinkRecordsReadLaterMeetTheTreeTheyWereWrittenFor)
+{
+    const QByteArray original = ReadFixtureArchive("basic.vx");
+    auto linkList = [&](const std::function<void(TVantDocument&)>& first) {
+        QByteArray bytes = original;
+        auto document = OpenBytes(bytes);
+        first(*document);
+        document->Write(bytes, true, true);
+        return ReadEntry(bytes, "ComLinkSource.xml");
+    };
+    const QByteArray asked = linkList([&](TVantDocument& d) { ASSERT_EQ(Page(d, P2)->ComLinkSources().size(), 1); });
+    EXPECT_TRUE(asked.contains("COM-1"));
+    EXPECT_EQ(linkList([](TVantDocument&) {}), asked);
+
+    // The page leaves the tree and comes back: it keeps the record it had when it left,
+    // also when asked for it while out of the tree.
+    const QByteArray movedBack = linkList([&](TVantDocument& d) {
+        TVantPage* page = Page(d, P2);
+        TVantPageItem* parent = page->GetParentModule();
+        parent->Remove(page, false);
+        ASSERT_EQ(page->ComLinkSources().size(), 1);
+        EXPECT_EQ(page->ComLinkSources().at(0)->ComID(), "COM-1");
+        parent->Add(page, false);
+    });
+    EXPECT_TRUE(movedBack.contains("COM-1"));
+
+    // A page freed before the records were read takes its records with it.
+    const QByteArray removed = linkList([&](TVantDocument& d) {
+        TVantPage* page = Page(d, P2);
+        page->GetParentModule()->Remove(page, true);
+    });
+    EXPECT_FALSE(removed.contains("COM-1"));
 }
