@@ -735,24 +735,41 @@ void TVantProjectIndex::WriteFavoriteColors()
 
 void TVantProjectIndex::WriteComLinkSource()
 {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("LinkSources");
-    XmlSetAttr(root, "version", LinkSourceVersion());
     QList<TVantPage*> pages = FMainModule->GetAllChildPages(false);
     for (TVantMasterPage* master : FMasterModule->ToMasterArray())
         pages.append(master);
+    TWrittenLinkList written;
     for (TVantPage* page : std::as_const(pages)) {
         page->CheckAndCleanEqualLinkSource();
-        if (page->ComLinkSources().isEmpty())
+        const QList<TVantComLinkSource*>& records = page->ComLinkSources();
+        if (records.isEmpty())
             continue;
-        pugi::xml_node element = root.append_child("page");
-        XmlSetAttr(element, "ID", page->GetID());
-        for (const TVantComLinkSource* record : page->ComLinkSources()) {
-            pugi::xml_node link = element.append_child("linkSource");
-            XmlSetAttr(link, "sourcePageID", record->SourcePageID());
-            XmlSetAttr(link, "comID", record->ComID());
-            SetEnumAttr(link, "comLinkType", record->ComLinkType());
+        written.Texts.append(page->GetID());
+        written.Numbers.append(int(records.size()));
+        for (const TVantComLinkSource* record : records) {
+            written.Texts.append(record->SourcePageID());
+            written.Texts.append(record->ComID());
+            written.Numbers.append(int(record->ComLinkType()));
         }
     }
-    DocumentStrategy->AddResource(GetComLinkSourcePath(), SaveDocument(doc));
+    if (!FWrittenLinkList || FWrittenLinkList->Texts != written.Texts || FWrittenLinkList->Numbers != written.Numbers) {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("LinkSources");
+        XmlSetAttr(root, "version", LinkSourceVersion());
+        for (TVantPage* page : std::as_const(pages)) {
+            if (page->ComLinkSources().isEmpty())
+                continue;
+            pugi::xml_node element = root.append_child("page");
+            XmlSetAttr(element, "ID", page->GetID());
+            for (const TVantComLinkSource* record : page->ComLinkSources()) {
+                pugi::xml_node link = element.append_child("linkSource");
+                XmlSetAttr(link, "sourcePageID", record->SourcePageID());
+                XmlSetAttr(link, "comID", record->ComID());
+                SetEnumAttr(link, "comLinkType", record->ComLinkType());
+            }
+        }
+        written.Bytes = SaveDocument(doc);
+        FWrittenLinkList = std::move(written);
+    }
+    DocumentStrategy->AddResource(GetComLinkSourcePath(), FWrittenLinkList->Bytes);
 }

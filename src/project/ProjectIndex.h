@@ -182,4 +182,14 @@ protected:
     // While the tree is read: the ids of the thumbnail entries, from one look at the
     // archive's names instead of a lookup per page.
     std::optional<QSet<QString>> FThumbIDs;
+    // What the link list was last written from (per page with records: its id and
+    // record count, then each record's source page id, component id and link type) and
+    // the bytes written: a save with the same records writes those bytes again instead
+    // of building the list anew.
+    struct TWrittenLinkList {
+        QStringList Texts;
+        QList<int> Numbers;
+        QByteArray Bytes;
+    };
+    std::optional<TWrittenLinkList> FWrittenLinkList;
 };

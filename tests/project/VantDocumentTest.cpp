@@ -472,3 +472,29 @@ TEST_F(VantDocumentTest, LinkRecordsReadLaterMeetTheTreeTheyWereWrittenFor)
     });
     EXPECT_FALSE(removed.contains("COM-1"));
 }
+
+// Saves with the same records write the bytes of the last list again; any change of the
+// records writes a new list.
+TEST_F(VantDocumentTest, EverySaveWritesTheLinkRecordsAsTheyAreThen)
+{
+    QByteArray bytes = ReadFixtureArchive("basic.vx");
+    auto document = OpenBytes(bytes);
+    document->Write(bytes, true, true);
+    const QByteArray first = ReadEntry(bytes, "ComLinkSource.xml");
+    document->Write(bytes, true, true);
+    EXPECT_EQ(ReadEntry(bytes, "ComLinkSource.xml"), first);
+
+    TVantComLinkSource* added = Page(*document, P1)->AppendComLinkSource(P3, "COM-NEW", cltComLink);
+    document->Write(bytes, true, true);
+    const QByteArray withNew = ReadEntry(bytes, "ComLinkSource.xml");
+    EXPECT_TRUE(withNew.contains("COM-NEW"));
+    EXPECT_TRUE(withNew.contains("cltComLink"));
+
+    added->SetComLinkType(cltPageLink);
+    document->Write(bytes, true, true);
+    EXPECT_FALSE(ReadEntry(bytes, "ComLinkSource.xml").contains("cltComLink"));
+
+    Page(*document, P1)->RemoveComLinkSource(added);
+    document->Write(bytes, true, true);
+    EXPECT_EQ(ReadEntry(bytes, "ComLinkSource.xml"), first);
+}
