@@ -824,6 +824,8 @@ public:
 
 protected:
     friend class TVantComponent;
+    // Makes AGroup the component's parent group (groups handing a child to another).
+    static void SetItemParentGroup(TVantComponent* ACom, TVantGroupBase* AGroup) { ACom->FParentGroup = AGroup; }
     // Takes the last child out of the list and off this control, then deletes it.
     void ReleaseLastItem();
     QList<TVantComponent*> FItems;

@@ -108,6 +108,29 @@ void TVantGroup::InsertItem(TVantComponent* ACom, int AIndex)
     });
 }
 
+void TVantGroup::TakeItem(TVantComponent* ACom)
+{
+    if (!ACom || !FItems.removeOne(ACom))
+        return;
+    FSelItems.removeAll(ACom);
+    FDelayFreeItems.removeAll(ACom);
+    disconnect(ACom, &TVantComponent::BeforeDestroy, this, nullptr);
+    ACom->SetParentControl(nullptr);
+}
+
+void TVantGroup::AdoptItem(TVantComponent* ACom, int AIndex)
+{
+    if (!ACom)
+        return;
+    if (auto* former = qobject_cast<TVantGroup*>(ACom->ParentGroup()); former && former->Items().contains(ACom))
+        former->TakeItem(ACom);
+    if (AIndex < 0 || AIndex > FItems.size())
+        AIndex = int(FItems.size());
+    SetItemParentGroup(ACom, this);
+    InsertControl(ACom, AIndex);
+    InsertItem(ACom, AIndex);
+}
+
 TVantGroup* TVantGroup::RootVantGroup()
 {
     return qobject_cast<TVantGroup*>(RootGroup());

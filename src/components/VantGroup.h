@@ -232,6 +232,12 @@ public:
     // one child while the active group may not stay empty is dissolved by the page editor.
     void RemoveChildCom(TVantComponent* ACom, bool AIsAddUndo, bool AAutoUnGroup);
     void DestroyDelayedFreeComs();
+    // Takes a child out of the list, the selection and the child controls without freeing
+    // it (grouping hands it to another group with AdoptItem).
+    void TakeItem(TVantComponent* ACom);
+    // Puts a component at AIndex of the list and the child controls (-1 or beyond the end
+    // appends); a group that still holds it gives it up first. It becomes this group's child.
+    void AdoptItem(TVantComponent* ACom, int AIndex);
 
     // Copies of the selection right above the components they copy, moved by AOffset and
     // selected; AList (when given) receives them.

@@ -111,6 +111,12 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FSelFrame = new TVantSelectFrame(this, FContent);
     CreateSnapAlignlines();
     CreateOverlays();
+    // Entering a master shared with other pages asks first; leaving one updates it.
+    OnBeforeEditGroup = [this](QObject*, TVantGroup* AGroup, bool& ACanGoon, bool) {
+        if (AGroup && AGroup->TypeID() == QLatin1String("Master"))
+            ACanGoon = ConfirmMasterEdit(AGroup);
+    };
+    OnAfterEndEditGroup = [this](QObject*, TVantGroup* AGroup, bool&, bool) { MasterAfterEndEditGroup(AGroup); };
 
     FWorkerStatus = WsNormal;
 }
@@ -355,6 +361,7 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
         // them would lose what the user changed.
         if (ANeedSave && !SavePageComsData(true))
             throw TVantException(QStringLiteral("The page could not be saved."));
+        ResetEditGroupState();
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(ADelayFreeCom, false);
         FUndoManager->ReleasePage(FCurrentPage->GetID());
@@ -369,9 +376,11 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 
 bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
 {
-    Q_UNUSED(AEndGroupEdit); // every component sits in page coordinates while no group is edited
     if (!FCurrentPage)
         return true;
+    // Children of an edited group sit in page coordinates until its editing ends.
+    if (AEndGroupEdit)
+        EndEditAllGroup();
     TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
     // The new element is built apart and put in place only when complete.
     pugi::xml_document built;

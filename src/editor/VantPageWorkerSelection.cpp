@@ -324,22 +324,10 @@ void TVantPageWorker::DoResizeGraffitiEdit()
     }
 }
 
-void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo)
-{
-    Q_UNUSED(AGroup);
-    Q_UNUSED(AIsAddUndo);
-    // Group editing comes with its own step.
-}
-
 void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)
 {
     Q_UNUSED(AArrow);
     // The curve adjuster comes with its own step.
-}
-
-void TVantPageWorker::Clone(const QPointF& AOffset)
-{
-    FActiveGroup->CloneCom(nullptr, AOffset);
 }
 
 // =======================================================================================

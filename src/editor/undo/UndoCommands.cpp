@@ -6,8 +6,11 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "editor/VantPageWorker.h"
+#include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
+#include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 
 namespace {
 
@@ -36,10 +39,7 @@ TVantGroup* UndoGroupOf(TVantComponent* ACom)
 // The page worker a command acts on; a command run unbound is a fault of its caller.
 TVantPageWorker* UndoWorkerOf(const TCommandBase* ACmd)
 {
-    TVantPageWorker* worker = ACmd->PageWorker();
-    if (!worker)
-        throw TVantException(QStringLiteral("Worker not a TVantPageWorker object."));
-    return worker;
+    return ACmd->BoundWorker();
 }
 
 // The component under a key text; nullptr when the key does not parse or resolve.
@@ -51,6 +51,23 @@ TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
         return nullptr;
     TVantComponent* com = AWorker->GetComByGroupIDPath(path, id, false);
     return com == AWorker->RootGroup() ? nullptr : com;
+}
+
+// Gives a component made again the element it had, keeping its current place, size and
+// z-order (the element's inside components are left alone).
+void UndoRestoreOwnElement(TVantComponent* ACom, const QString& AControlXml)
+{
+    pugi::xml_document stored;
+    const QByteArray utf8 = AControlXml.toUtf8();
+    if (!XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
+        return;
+    pugi::xml_node element = stored.document_element();
+    if (XmlAttrText(element.attribute("controlTypeID")) != ACom->TypeID())
+        return;
+    const pugi::xml_node current = ACom->GetXmlNode();
+    for (const char* name : {"x", "y", "w", "h", "zOrder", "controlID"})
+        XmlSetAttr(element, name, XmlAttrText(current.attribute(name)));
+    ACom->SetXmlNode(element);
 }
 
 } // namespace
@@ -291,6 +308,20 @@ void TLockCmd::Apply(bool ALock, bool AIsUndo)
 void TGroupCmd::SetGroupCom(TVantComponent* AGroup)
 {
     FGroupComKey = UndoComKey(AGroup);
+    FMasterID = TVantPageWorker::MasterIDOf(AGroup);
+    if (AGroup)
+        SetGroupSource(XmlNodeText(AGroup->GetXmlNode()));
+}
+
+void TGroupCmd::SetGroupSource(const QString& AControlXml)
+{
+    FGroupSource = AControlXml.isEmpty() ? QByteArray() : CompressUndoText(AControlXml);
+}
+
+qint64 TGroupCmd::ByteSize() const
+{
+    return TComponentCommandBase::ByteSize() + FGroupSource.size() + UndoTextBytes(FGroupComKey) +
+        UndoTextBytes(FMasterID);
 }
 
 void TGroupCmd::Apply(bool AIsUndo)
@@ -351,9 +382,13 @@ void TGroupCmd::Regroup(bool AMaster)
     QString id;
     ParseKey(FGroupComKey, path, id);
     if (AMaster)
-        worker->Master(false, id);
+        worker->Master(false, id, FMasterID);
     else
         worker->Group(false, id);
+    if (FGroupSource.isEmpty())
+        return;
+    if (TVantComponent* group = worker->ActiveGroup()->GetComByID(id, false))
+        UndoRestoreOwnElement(group, InflateUndoText(FGroupSource));
 }
 
 void TGroupCmd::EnterOrLeave(bool AEnter)
@@ -450,6 +485,24 @@ void TCmdArray::UnExecute()
 }
 
 // =======================================================================================
+// recording
+
+void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup)
+{
+    auto* worker = AGroup ? dynamic_cast<TVantPageWorker*>(AGroup->PageWorker()) : nullptr;
+    if (!worker || !worker->UndoManager())
+        return;
+    try {
+        auto cmd = std::make_unique<TEditGroupCmd>(AKind);
+        cmd->SetGroupCom(AGroup);
+        cmd->SetUnEditGroup(AOtherGroup ? AOtherGroup : AGroup);
+        worker->UndoManager()->AddCommand(std::move(cmd));
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("AddComponentToEditGroupCmd"));
+    }
+}
+
+// =======================================================================================
 // records
 
 std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
@@ -507,6 +560,7 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
     case UrGroup: {
         auto cmd = std::make_unique<TGroupCmd>(ARecord.GroupType);
         cmd->SetGroupComKey(UndoComKey(ARecord.Group.GroupPath, ARecord.Group.ComID));
+        cmd->SetGroupSource(ARecord.Group.XmlText);
         for (const TUndoEntry& entry : ARecord.Entries)
             cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
         return cmd;

@@ -159,11 +159,19 @@ class TGroupCmd : public TComponentCommandBase {
 public:
     explicit TGroupCmd(TGroupType AGroupType = GtGroup) : FGroupType(AGroupType) {}
     bool HasChanges() const override { return true; }
+    qint64 ByteSize() const override;
     TGroupType GroupType() const { return FGroupType; }
     void SetGroupType(TGroupType AValue) { FGroupType = AValue; }
     void SetGroupCom(TVantComponent* AGroup);
     void SetGroupComKey(const QString& AKey) { FGroupComKey = AKey; }
     const QString& GroupComKey() const { return FGroupComKey; }
+    // The master of a master instance (kept by SetGroupCom), so that making the instance
+    // again shows the same master.
+    const QString& MasterID() const { return FMasterID; }
+    void SetMasterID(const QString& AValue) { FMasterID = AValue; }
+    // The group's own element (kept compressed by SetGroupCom): a group made again takes
+    // back its name, look, links and interactions, keeping the place grouping gives it.
+    void SetGroupSource(const QString& AControlXml);
     void Execute() override { Apply(true); }
     void UnExecute() override { Apply(false); }
 
@@ -177,6 +185,8 @@ private:
 
     TGroupType FGroupType;
     QString FGroupComKey;
+    QString FMasterID;
+    QByteArray FGroupSource;
 };
 
 class TEditGroupCmd : public TCommandBase {
@@ -216,6 +226,11 @@ public:
 private:
     std::vector<std::unique_ptr<TCommandBase>> FList;
 };
+
+// Records on AGroup's page worker that AGroup was entered (egtEditGroup) or left
+// (egtEndEditGroup); AOtherGroup (AGroup when nullptr) is the group undo leaves or redo
+// leaves. A failure is logged and nothing is recorded.
+void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup);
 
 // The built-in command of a record (one per record kind); nullptr for a record without
 // entries the command could act on.
