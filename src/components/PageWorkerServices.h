@@ -55,7 +55,8 @@ struct TUndoEntry {
     // and grouped components).
     QString XmlText;
     // Property records: the property and its value before and after. Lock records: the
-    // property "Locked" or "SizeLocked" with the lock state before and after.
+    // property "Locked" or "SizeLocked" with the lock state before and after. Ungroup
+    // records: "CanMove" with whether the child could be moved before.
     QString PropName;
     QVariant OldValue;
     QVariant NewValue;

@@ -87,6 +87,9 @@ using TComInteractiveParamChangedEvent = std::function<void(TVantComponent* Send
 
 // Whether a component of kind ATypeID may be created inside AGroup.
 bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID);
+// Whether a component of kind ATypeID may live inside a group below the root group
+// (master instances and popup containers live on the page itself).
+bool CanComKindLiveInGroup(const QString& ATypeID);
 // Whether the component is one of the containers that stay hidden while editing and open
 // in preview (popups, drawers, hover panels; the factory knows their kinds).
 bool IsInvisualInteractiveCom(const TVantComponent* ACom);

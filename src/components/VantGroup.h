@@ -194,14 +194,16 @@ public:
 
     // Empties AList and creates the components of the XML text's document element; text
     // that does not parse, or nests deeper than KMaxXmlDepth, creates nothing.
+    // AKeepTargets (components made again as they were, by undo): interaction targets are
+    // kept even when the target is not on the page (yet).
     void CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
-                                TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
+                                TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false);
     // Creates the components of the direct "control" children of the node; AList
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
     // Components beyond the limits (CheckComItemsLimits) raise EFormatError before any
     // is created.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
-                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
+                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
@@ -400,8 +402,9 @@ private:
 void CollectInteractiveRelations(TVantComponent* ACom, const QString& AOldID,
                                  QList<TInteractiveRelationRecord>& ARelations, QList<TPasteComRecord>& APastes);
 // Points the targets of the created components at the created copies (see the loader).
+// With AKeepTargets (components made again as they were) no target is removed.
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
-                             const QList<TPasteComRecord>& APastes);
+                             const QList<TPasteComRecord>& APastes, bool AKeepTargets = false);
 // Whether component C may keep T as its interaction target after both were created.
 bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T);
 

@@ -2,6 +2,7 @@
 // children, aligning, spacing and sizing them, their stacking order and their locks.
 #include <QGraphicsScene>
 #include <QPointer>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -65,8 +66,13 @@ QList<TUndoRecord> DissolveGroup(IVantPageWorker* AWorker, TVantGroupBase* AGrou
     unGroup.GroupType = GtUnGroup;
     unGroup.Group = UndoEntryOf(AGroup, true);
     QList<QPointer<TVantComponent>> children;
-    for (TVantComponent* child : AGroup->Items())
+    // Ungrouping lets every child move; undo gives back the fixed ones.
+    QStringList fixed;
+    for (TVantComponent* child : AGroup->Items()) {
         children.append(child);
+        if (!child->CanMove())
+            fixed << child->ID();
+    }
     QList<TVantComponent*> former;
     AWorker->UnGroup(false, true, &former);
     if (former.isEmpty()) {
@@ -75,8 +81,13 @@ QList<TUndoRecord> DissolveGroup(IVantPageWorker* AWorker, TVantGroupBase* AGrou
                 former.append(child);
         }
     }
-    for (TVantComponent* child : former)
-        unGroup.Entries.append(UndoEntryOf(child, false));
+    for (TVantComponent* child : former) {
+        TUndoEntry entry = UndoEntryOf(child, false);
+        entry.PropName = QStringLiteral("CanMove");
+        entry.OldValue = !fixed.contains(child->ID());
+        entry.NewValue = child->CanMove();
+        unGroup.Entries.append(entry);
+    }
     return {endEdit, unGroup};
 }
 

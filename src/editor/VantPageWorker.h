@@ -196,6 +196,9 @@ public:
     // the group at the path, a new group in the active group when it is missing; not
     // recorded. Nothing for an empty text.
     void CreateComInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComXML);
+    // Makes the components of stored element text in AGroup as they were (IDs, places,
+    // z-orders; the components inside master instances too), without recording.
+    QList<TVantComponent*> CreateComsAsStored(TVantGroup* AGroup, const QString& AXml);
     // Turns the active group's selection into a group (ANewGroupID: its ID when not empty)
     // in the place of the topmost selected component, and selects it.
     virtual void Group(bool AIsAddUndo, const QString& ANewGroupID);

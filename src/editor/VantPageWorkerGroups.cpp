@@ -78,6 +78,39 @@ void GroupingSetMasterID(TVantGroup* AInstance, const QString& AMasterID)
     AInstance->SetXmlNode(element);
 }
 
+// A master instance made again shows its master's components, made with new IDs: inside
+// it they take back the IDs and elements they had when stored.
+void GroupingRestoreInstances(TVantComponent* ACom, const pugi::xml_node& AElement, bool AInsideInstance)
+{
+    auto* group = qobject_cast<TVantGroup*>(ACom);
+    if (!group)
+        return;
+    const bool inside = AInsideInstance || group->TypeID() == QLatin1String("Master");
+    QList<pugi::xml_node> elements;
+    for (pugi::xml_node child :
+         AElement.child("controlProperties").child("groupChildrenDescriptors").children("control"))
+        elements << child;
+    const QList<TVantComponent*> items = group->Items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        TVantComponent* child = items.at(i);
+        pugi::xml_node element;
+        if (inside) {
+            if (i >= elements.size() || XmlAttrText(elements.at(i).attribute("controlTypeID")) != child->TypeID())
+                return;
+            element = elements.at(i);
+            child->_ResetID_(XmlAttrText(element.attribute("controlID")));
+            child->SetXmlNode(element);
+        } else {
+            for (const pugi::xml_node& candidate : std::as_const(elements)) {
+                if (XmlAttrText(candidate.attribute("controlID")) == child->ID())
+                    element = candidate;
+            }
+        }
+        if (element)
+            GroupingRestoreInstances(child, element, inside);
+    }
+}
+
 // The rectangle around the group's children, in the group's coordinates.
 QRectF GroupingChildrenRect(const TVantGroup* AGroup)
 {
@@ -96,8 +129,24 @@ void TVantPageWorker::CreateComInSpecifiedGroup(const QString& AGroupIDPath, con
     TVantGroup* group = GetGroupByIDPath(AGroupIDPath, true);
     if (!group)
         return;
+    CreateComsAsStored(group, AComXML);
+}
+
+QList<TVantComponent*> TVantPageWorker::CreateComsAsStored(TVantGroup* AGroup, const QString& AXml)
+{
     QList<TVantComponent*> created;
-    group->CreateComItemsByXMLStr(AComXML, &created, QPointF(0, 0), zmForceEqual, false);
+    AGroup->CreateComItemsByXMLStr(AXml, &created, QPointF(0, 0), zmForceEqual, false, true);
+    pugi::xml_document stored;
+    const QByteArray utf8 = AXml.toUtf8();
+    if (!XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
+        return created;
+    for (TVantComponent* com : std::as_const(created)) {
+        for (pugi::xml_node element : stored.document_element().children("control")) {
+            if (XmlAttrText(element.attribute("controlID")) == com->ID())
+                GroupingRestoreInstances(com, element, false);
+        }
+    }
+    return created;
 }
 
 void TVantPageWorker::Clone(TVantGroup* AGroup, float AOffsetX, float AOffsetY)
@@ -119,8 +168,13 @@ TVantGroup* TVantPageWorker::GroupSelection(std::unique_ptr<TGroupCmd>* ACmd, co
 {
     TVantGroup* active = FActiveGroup;
     const QList<TVantComponent*> selection = GroupingSortedSelection(active);
-    if (selection.isEmpty())
+    if (selection.isEmpty() || (AIsMaster && !active->IsRootGroup()))
         return nullptr;
+    // What may not live inside a group is not grouped: the group could not be loaded again.
+    for (TVantComponent* com : selection) {
+        if (!CanComKindLiveInGroup(com->TypeID()))
+            return nullptr;
+    }
     if (ACmd) {
         *ACmd = std::make_unique<TGroupCmd>(AIsMaster ? GtMaster : GtGroup);
         for (TVantComponent* com : selection)
@@ -227,6 +281,9 @@ void TVantPageWorker::DissolveSelection(bool AIsAddUndo, bool AIsSelComs, QList<
         TVantComponent* com = children.at(i);
         group->TakeItem(com);
         active->AdoptItem(com, place);
+        // The command notes the child's key here and whether it could move.
+        if (cmd)
+            cmd->AddComponent(com, nullptr);
         com->SetPosition(com->Position() + offset);
         com->SetHitTest(!com->Locked());
         if (!AIsMaster) {
@@ -237,8 +294,6 @@ void TVantPageWorker::DissolveSelection(bool AIsAddUndo, bool AIsSelComs, QList<
             active->AddComToSelItems(com);
         if (AResult)
             AResult->append(com);
-        if (cmd)
-            cmd->AddComponent(com, nullptr);
     }
     const QList<TVantComponent*> gone{group};
     active->BeforeDelComs(&gone);

@@ -313,6 +313,19 @@ void TGroupCmd::SetGroupCom(TVantComponent* AGroup)
         SetGroupSource(XmlNodeText(AGroup->GetXmlNode()));
 }
 
+void TGroupCmd::AddComponent(TVantComponent* ACom, const QString* AContent)
+{
+    TComponentCommandBase::AddComponent(ACom, AContent);
+    if (!ACom)
+        return;
+    if (!ACom->CanMove())
+        FFixedIDs << ACom->ID();
+    // Grouped components remember their z-order: undoing puts each back in its place,
+    // however far apart they lay.
+    if (FGroupType == GtGroup || FGroupType == GtMaster)
+        FList.last().ZOrder = ACom->ZOrder();
+}
+
 void TGroupCmd::SetGroupSource(const QString& AControlXml)
 {
     FGroupSource = AControlXml.isEmpty() ? QByteArray() : CompressUndoText(AControlXml);
@@ -361,6 +374,16 @@ void TGroupCmd::Dissolve(bool AMaster)
         worker->UnMaster(false, true, nullptr);
     else
         worker->UnGroup(false, true, nullptr);
+    if (FGroupType != GtGroup && FGroupType != GtMaster)
+        return;
+    QList<TComEntry> byOrder = FList;
+    std::stable_sort(byOrder.begin(), byOrder.end(),
+                     [](const TComEntry& A, const TComEntry& B) { return A.ZOrder < B.ZOrder; });
+    for (const TComEntry& entry : std::as_const(byOrder)) {
+        if (TVantComponent* com = Resolve(entry))
+            com->DoChangeZOrder(entry.ZOrder, false);
+    }
+    active->SelCurrentItems();
 }
 
 void TGroupCmd::Regroup(bool AMaster)
@@ -372,6 +395,8 @@ void TGroupCmd::Regroup(bool AMaster)
         TVantComponent* com = Resolve(FList.at(i));
         if (!com)
             return;
+        if (FFixedIDs.contains(com->ID()))
+            com->SetCanMove(false);
         if (i == 0)
             active->SelOneItem(com);
         else
@@ -561,8 +586,11 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
         auto cmd = std::make_unique<TGroupCmd>(ARecord.GroupType);
         cmd->SetGroupComKey(UndoComKey(ARecord.Group.GroupPath, ARecord.Group.ComID));
         cmd->SetGroupSource(ARecord.Group.XmlText);
-        for (const TUndoEntry& entry : ARecord.Entries)
+        for (const TUndoEntry& entry : ARecord.Entries) {
             cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
+            if (entry.PropName == QLatin1String("CanMove") && !entry.OldValue.toBool())
+                cmd->AddFixedID(entry.ComID);
+        }
         return cmd;
     }
     case UrCompound: {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -167,6 +168,11 @@ public:
     const QString& GroupComKey() const { return FGroupComKey; }
     // The master of a master instance (kept by SetGroupCom), so that making the instance
     // again shows the same master.
+    // Also notes whether the component may be moved (ungrouping lets every child move;
+    // grouping again gives back the fixed ones) and, for grouping, its z-order.
+    void AddComponent(TVantComponent* ACom, const QString* AContent) override;
+    // Notes a component that could not be moved before ungrouping.
+    void AddFixedID(const QString& AID) { FFixedIDs << AID; }
     const QString& MasterID() const { return FMasterID; }
     void SetMasterID(const QString& AValue) { FMasterID = AValue; }
     // The group's own element (kept compressed by SetGroupCom): a group made again takes
@@ -187,6 +193,7 @@ private:
     QString FGroupComKey;
     QString FMasterID;
     QByteArray FGroupSource;
+    QStringList FFixedIDs;
 };
 
 class TEditGroupCmd : public TCommandBase {

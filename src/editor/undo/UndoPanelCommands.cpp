@@ -24,6 +24,9 @@ TVantGroup* PanelCmdAsGroup(TVantComponent* ACom)
 // and places, without recording.
 QList<TVantComponent*> PanelCmdCreate(TVantGroup* AGroup, const QString& AXml)
 {
+    auto* worker = dynamic_cast<TVantPageWorker*>(AGroup->PageWorker());
+    if (worker)
+        return worker->CreateComsAsStored(AGroup, AXml);
     QList<TVantComponent*> created;
     AGroup->CreateComItemsByXMLStr(AXml, &created, QPointF(0, 0), zmForceEqual, false);
     return created;

@@ -1,0 +1,236 @@
+// Runs of random edits on a page with the first kinds, nested groups, a master instance,
+// links and interactions: after each run undoing everything gives back the page as it
+// was loaded and redoing everything the page as the run left it. A failure prints the
+// seed and the operations, so that the run can be repeated.
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include "editor/undo/GroupingFixture.h"
+#include "editor/undo/UndoManager.h"
+
+namespace vantplex::test {
+namespace {
+
+    class UndoRoundTripTest : public GroupingTest {
+    protected:
+        void LoadFixture()
+        {
+            QFile file(FixturePath(QStringLiteral("editor/undo-roundtrip.vbx")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            Page = AddPage(file.readAll(), QStringLiteral("Round trip"));
+            ASSERT_TRUE(Worker->LoadPage(Page, false, false));
+            Manager = Worker->UndoManager();
+        }
+
+        int Pick(int ACount) { return ACount > 0 ? int(Random.bounded(quint32(ACount))) : 0; }
+        TVantGroup* Active() const { return Worker->ActiveGroup(); }
+        // A child of the active group of the kind (any kind when empty), nullptr when none.
+        TVantComponent* PickChild(const QString& AKind = QString())
+        {
+            QList<TVantComponent*> found;
+            for (TVantComponent* com : Active()->Items())
+                if (AKind.isEmpty() || com->TypeID() == AKind)
+                    found << com;
+            return found.isEmpty() ? nullptr : found.at(Pick(int(found.size())));
+        }
+        void SelectOnly(TVantComponent* ACom)
+        {
+            Active()->SelNone();
+            Active()->SelOneItem(ACom);
+        }
+        // One editing step as the page editor's frame records it.
+        void RecordValues(TVantComponent* ACom, const char* AProp1, const QVariant& AOld1, const char* AProp2,
+                          const QVariant& AOld2)
+        {
+            TUndoRecord record;
+            record.Kind = UrProperty;
+            for (const auto& [name, old] : {std::pair{AProp1, AOld1}, std::pair{AProp2, AOld2}}) {
+                TUndoEntry entry = UndoEntryOf(ACom, false);
+                entry.PropName = QString::fromLatin1(name);
+                entry.OldValue = old;
+                entry.NewValue = ACom->GetComponentPropValue(entry.PropName);
+                record.Entries << entry;
+            }
+            Worker->AddUndoRecord(record);
+        }
+
+        // Does one random operation that applies; returns what it did.
+        QString Step()
+        {
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const QString done = TryStep(Pick(14));
+                if (!done.isEmpty())
+                    return done;
+            }
+            return QStringLiteral("nothing");
+        }
+        QString TryStep(int AKind)
+        {
+            TVantComponent* com = PickChild();
+            switch (AKind) {
+            case 0: {
+                if (!com)
+                    return {};
+                const QPointF old = com->Position();
+                com->SetPosition(old + QPointF(Pick(81) - 40, Pick(81) - 40));
+                RecordValues(com, "X", old.x(), "Y", old.y());
+                return QStringLiteral("move ") + com->ID();
+            }
+            case 1: {
+                // Texts that size themselves follow their text, not the frame.
+                if (!com || qobject_cast<TVantGroup*>(com) || com->IsAutoSize())
+                    return {};
+                const QSizeF old = com->Size();
+                com->SetWidth(float(old.width() + Pick(41) - 10));
+                com->SetHeight(float(old.height() + Pick(21) - 5));
+                RecordValues(com, "Width", old.width(), "Height", old.height());
+                return QStringLiteral("resize ") + com->ID();
+            }
+            case 2: {
+                if (!com)
+                    return {};
+                const QVariant old = com->GetComponentPropValue(QStringLiteral("Caption"));
+                const QString caption = QStringLiteral("c%1").arg(++FCounter);
+                com->SetComponentPropValue(QStringLiteral("Caption"), caption);
+                Worker->AddComponentToPropertyCmd(com, QStringLiteral("Caption"), old, caption);
+                return QStringLiteral("caption ") + com->ID();
+            }
+            case 3: {
+                const QString kind = Pick(2) ? QStringLiteral("Button") : QStringLiteral("Label");
+                TVantComponent* made = Active()->CreateNewCom(kind, QPointF(Pick(400), Pick(300)), true);
+                return made ? QStringLiteral("add ") + made->ID() : QString();
+            }
+            case 4: {
+                if (!com)
+                    return {};
+                const QString id = com->ID();
+                SelectOnly(com);
+                Active()->DeleteSelComs(true);
+                return QStringLiteral("delete ") + id;
+            }
+            case 5: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Worker->Clone(QPointF(20, 20));
+                return QStringLiteral("clone ") + com->ID();
+            }
+            case 6: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Active()->LockComs();
+                return QStringLiteral("lock ") + com->ID();
+            }
+            case 7: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                const auto mode = TComsZOrderMode(Pick(4));
+                Active()->ChangeComsZOrder(mode);
+                return QStringLiteral("z-order %1 ").arg(int(mode)) + com->ID();
+            }
+            case 8: {
+                if (Active()->Items().size() < 3)
+                    return {};
+                Active()->SelNone();
+                QStringList ids;
+                while (ids.size() < 2) {
+                    TVantComponent* next = PickChild();
+                    if (!ids.contains(next->ID())) {
+                        Active()->AddComToSelItems(next);
+                        ids << next->ID();
+                    }
+                }
+                Active()->SelCurrentItems();
+                Worker->Group(true, QString());
+                return QStringLiteral("group ") + ids.join(QLatin1Char(','));
+            }
+            case 9:
+            case 10: {
+                TVantComponent* group = PickChild(QStringLiteral("__group__"));
+                if (!group)
+                    return {};
+                if (AKind == 10) {
+                    Worker->EditGroup(qobject_cast<TVantGroup*>(group), true);
+                    return QStringLiteral("enter ") + group->ID();
+                }
+                const QString id = group->ID();
+                SelectOnly(group);
+                Worker->UnGroup(true, true);
+                return QStringLiteral("ungroup ") + id;
+            }
+            case 11: {
+                if (!Worker->ActiveGroupIsInEdit())
+                    return {};
+                TVantComponent* inner = PickChild();
+                if (inner) {
+                    // A move inside before leaving.
+                    const QPointF old = inner->Position();
+                    inner->SetPosition(old + QPointF(Pick(61) - 30, Pick(61) - 30));
+                    RecordValues(inner, "X", old.x(), "Y", old.y());
+                }
+                const QString id = Active()->ID();
+                Worker->EndEditGroup(Active(), true);
+                return QStringLiteral("move inside and leave ") + id;
+            }
+            case 12: {
+                if (Worker->ActiveGroupIsInEdit() || !com || com->TypeID() == QLatin1String("Master"))
+                    return {};
+                const QString id = com->ID();
+                SelectOnly(com);
+                TVantComponent* instance = Worker->Master(true, QString());
+                return instance ? QStringLiteral("master ") + id : QString();
+            }
+            case 13: {
+                TVantComponent* instance = PickChild(QStringLiteral("Master"));
+                if (!instance)
+                    return {};
+                const QString id = instance->ID();
+                SelectOnly(instance);
+                Worker->UnMaster(true, true);
+                return QStringLiteral("unmaster ") + id;
+            }
+            }
+            return {};
+        }
+
+        QRandomGenerator Random;
+        int FCounter = 0;
+    };
+
+    TEST_F(UndoRoundTripTest, RunsOfRandomEditsUndoAndRedoWhole)
+    {
+        const quint32 seeds[] = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521};
+        for (const quint32 seed : seeds) {
+            LoadFixture();
+            Random.seed(seed);
+            const std::string start = Controls();
+            QStringList operations;
+            for (int i = 0; i < 30; ++i)
+                operations << Step();
+            const std::string end = Controls();
+            const std::string story = "seed " + std::to_string(seed) + ", operations:\n  " +
+                operations.join(QStringLiteral("\n  ")).toStdString();
+
+            while (Manager->CanUndo())
+                Manager->Undo();
+            EXPECT_EQ(Controls(), start) << story;
+            while (Manager->CanRedo())
+                Manager->Redo();
+            EXPECT_EQ(Controls(), end) << story;
+
+            // An undo then a new operation leaves nothing to redo.
+            Manager->Undo();
+            ASSERT_TRUE(Manager->CanRedo()) << story;
+            operations << Step();
+            EXPECT_FALSE(Manager->CanRedo()) << story;
+            if (HasFailure())
+                return;
+            Worker->Clear(false, false);
+        }
+    }
+
+} // namespace
+} // namespace vantplex::test
