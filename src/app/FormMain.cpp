@@ -414,7 +414,7 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     Edt_SearchCopiesCount->setAlignment(Qt::AlignCenter);
     Edt_SearchCopiesCount->setValidator(new QIntValidator(1, 10, Edt_SearchCopiesCount));
     Edt_SearchCopiesCount->setText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
-    connect(Edt_SearchCopiesCount, &QLineEdit::textEdited, this, [this](const QString& AText) {
+    connect(Edt_SearchCopiesCount, &QLineEdit::textEdited, this, [](const QString& AText) {
         // Empty is one; anything else the validator let through is a number from 1 to 10.
         bool ok = false;
         const int value = AText.isEmpty() ? 1 : AText.toInt(&ok);
