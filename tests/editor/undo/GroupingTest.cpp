@@ -1,12 +1,14 @@
 // Grouping, group editing, masters and popup panels on a real page, with their undo: a
 // selection becomes a group, a master instance or a popup panel and back, and groups are
 // edited inside with the rest frozen.
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "editor/VantEditGroupMaskLayer.h"
 #include "editor/undo/GroupingFixture.h"
 #include "editor/undo/UndoCommands.h"
 #include "editor/undo/UndoPanelCommands.h"
+#include "interactions/InteractiveEntries.h"
 #include "support/ModalDriver.h"
 
 namespace vantplex::test {
@@ -262,6 +264,57 @@ namespace {
         Manager->Redo();
         EXPECT_TRUE(Com(panelID));
         EXPECT_EQ(Controls(), moved);
+    }
+
+    TEST_F(GroupingTest, InteractionDataAndStackPanelItemsUndoAndRedo)
+    {
+        QFile file(FixturePath(QStringLiteral("editor/undo-roundtrip.vbx")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Page = AddPage(file.readAll(), QStringLiteral("Interactions"));
+        ASSERT_TRUE(Worker->LoadPage(Page, false, false));
+        Manager = Worker->UndoManager();
+        const QString sourceID = QStringLiteral("B1000000-0000-4000-8000-000000000001");
+        TInteractiveEntry* entry = FindEntryByTitle(Com(sourceID), QString());
+        ASSERT_TRUE(entry);
+        ASSERT_EQ(entry->Data.EventItems.Count(), 1);
+        const QString eventType = QStringLiteral("atClick");
+        const QString targetID = QStringLiteral("C1000000-0000-4000-8000-000000000001");
+        const QString command = QStringLiteral("Change Visibility");
+        auto visible = [&] {
+            TInteractiveEntry* now = FindEntryByTitle(Com(sourceID), QString());
+            return now->FindTarget(eventType, targetID)
+                ->CommandItems.GetCmdParamValue(command, QStringLiteral("Visible"));
+        };
+        std::unique_ptr<TInteractiveData> before(entry->Data.AssignTo(nullptr));
+        entry->FindTarget(eventType, targetID)
+            ->CommandItems.SetCmdParamValue(command, QStringLiteral("Visible"), false);
+        Manager->AddCommand(std::make_unique<TInteractiveCmd>(Com(sourceID), entry, *before));
+        Manager->Undo();
+        EXPECT_TRUE(visible().toBool());
+        // The interaction panel's place comes back on the first event, target and command.
+        const TInteractiveRecord& place = Com(sourceID)->LastInteractiveRecord();
+        ASSERT_TRUE(place.Event && place.Target && place.Command);
+        EXPECT_EQ(place.Event->EventType, eventType);
+        EXPECT_EQ(place.Target->TargetID, targetID);
+        EXPECT_EQ(place.Command->CmdName, command);
+        Manager->Redo();
+        EXPECT_FALSE(visible().toBool());
+
+        // An item added to a stack panel goes on undo and comes back under its ID on redo.
+        TVantGroup* panel = GroupOf(QStringLiteral("D2000000-0000-4000-8000-000000000001"));
+        ASSERT_TRUE(panel);
+        TVantComponent* item = panel->Items().last();
+        const QString itemID = item->ID();
+        const QString element = XmlNodeText(item->GetXmlNode());
+        auto cmd = std::make_unique<TStackPanelAddItemCmd>(panel->ID());
+        cmd->AddComponent(item, &element);
+        Manager->AddCommand(std::move(cmd));
+        Manager->Undo();
+        EXPECT_FALSE(panel->GetComByID(itemID, false));
+        EXPECT_EQ(panel->Items().size(), 1);
+        Manager->Redo();
+        ASSERT_TRUE(panel->GetComByID(itemID, false));
+        EXPECT_EQ(panel->Items().last()->ID(), itemID);
     }
 
 } // namespace
