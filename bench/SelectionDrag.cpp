@@ -1,20 +1,20 @@
 // Dragging a selection of 100 components on a page of 500 with the selection frame: one
-// drag step (snapping to the 400 other components on, the frame's and the alignment
-// lines' repaint drawn), the snap candidates of one step alone, and one release (the
-// components moved, the undo record made, the listeners told), each against the floor
-// of painting the whole scene once into 1920 x 1080. Reported: each figure, the floor
-// and their ratio (target: a drag step within one scene paint).
+// drag step (snapping to the 400 other components on; the step's repaint drawn by the
+// shown work area, as on screen: the frame where it was and is, and the alignment lines),
+// the snap candidates of one step alone, and one release (the components moved, the undo
+// record made, the listeners told), each against the floor of painting the whole scene
+// once into 1920 x 1080. Reported: each figure, the floor and their ratio (target: a drag
+// step within one scene paint). Times are the thread's CPU time.
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
-#include "editor/SnapAlignLine.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantSelectFrame.h"
@@ -82,37 +82,19 @@ struct TDragProject {
     }
     double PaintSceneSeconds(QImage& AImage)
     {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         AImage.fill(Qt::white);
         QPainter painter(&AImage);
         Area.Scene()->render(&painter, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
         painter.end();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return ThreadSeconds() - t0;
     }
-    // Where the alignment lines are shown.
-    QList<QRectF> LineRects() const
+    // Lets the scene hand its dirty items to the shown view and the view paint them (the
+    // exposed region only, each item once).
+    static void FlushPaints()
     {
-        QList<QRectF> rects;
-        for (TSnapAlignLine* line :
-             {Worker->LeftSnapAlignLine(), Worker->RightSnapAlignLine(), Worker->CenterSnapAlignLine(),
-              Worker->TopSnapAlignLine(), Worker->BottomSnapAlignLine(), Worker->MiddleAlignLine()}) {
-            if (line->Visible())
-                rects << line->GetAbsoluteRect();
-        }
-        return rects;
-    }
-    // The part of the scene a frame move leaves dirty: where the frame was and is, and
-    // the alignment lines before and after (each strip apart).
-    void PaintFrameArea(QImage& AImage, const QRectF& AOld, const QList<QRectF>& AOldLines)
-    {
-        QList<QRectF> dirty = AOldLines + LineRects();
-        dirty << AOld.united(Frame->GetAbsoluteRect());
-        QPainter painter(&AImage);
-        for (const QRectF& rect : std::as_const(dirty)) {
-            painter.setClipRect(rect);
-            painter.fillRect(rect, Qt::white);
-            Area.Scene()->render(&painter, rect, rect);
-        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
 
     TVantDocument Document;
@@ -124,25 +106,43 @@ struct TDragProject {
 
 const TShiftState DragLeft{ssLeft};
 
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
 void BM_DragStep(benchmark::State& state)
 {
     TDragProject project;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    TPaintCounter paints;
+    project.Area.viewport()->installEventFilter(&paints);
+    project.Area.show();
+    TDragProject::FlushPaints(); // the first paint of everything
     double stepSeconds = 0;
     double paintSeconds = 0;
     project.Frame->MouseDown(Qt::LeftButton, DragLeft, 40, 10);
+    TDragProject::FlushPaints();
+    const int paintsBefore = paints.Count;
     const float startX = project.Frame->X();
     int i = 0;
     for (auto _ : state) {
         // Back and forth by 30 units: the frame moves at every step. The pointer's local x
         // is the pressed point plus the way still to go.
         const float wanted = startX + ((i++ % 2 == 0) ? 30.0f : 0.0f);
-        const QRectF old = project.Frame->GetAbsoluteRect();
-        const QList<QRectF> oldLines = project.LineRects();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         project.Frame->MouseMove(DragLeft, 40 + wanted - project.Frame->X(), 10);
-        project.PaintFrameArea(image, old, oldLines);
-        const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        TDragProject::FlushPaints();
+        const double step = ThreadSeconds() - t0;
         stepSeconds += step;
         state.SetIterationTime(step);
         state.PauseTiming();
@@ -151,9 +151,10 @@ void BM_DragStep(benchmark::State& state)
     }
     project.Frame->MouseUp(Qt::LeftButton, TShiftState(), 40, 10);
     const double n = double(state.iterations());
-    state.counters["scene_paint_floor_ms"] = paintSeconds / n * 1000;
-    state.counters["ratio_to_floor"] = paintSeconds > 0 ? stepSeconds / paintSeconds : 0;
+    ReportBesideFloor(state, stepSeconds, paintSeconds);
     state.counters["selected"] = DragSelectedCount;
+    // The view painted each step (1: the step's paint is part of the figure).
+    state.counters["paints_per_step"] = n > 0 ? (paints.Count - paintsBefore) / n : 0;
 }
 BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -168,9 +169,9 @@ void BM_SnapCandidates(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         const QRectF rect(3 + (i++ % 40), 2, 1885, 188);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         project.Worker->CalcMovingSnapAligns(rect);
-        const double snap = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double snap = ThreadSeconds() - t0;
         candidates += project.Worker->SnapAlignList().size();
         snapSeconds += snap;
         state.SetIterationTime(snap);
@@ -179,8 +180,7 @@ void BM_SnapCandidates(benchmark::State& state)
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
-    state.counters["scene_paint_floor_ms"] = paintSeconds / n * 1000;
-    state.counters["ratio_to_floor"] = paintSeconds > 0 ? snapSeconds / paintSeconds : 0;
+    ReportBesideFloor(state, snapSeconds, paintSeconds);
     state.counters["candidates"] = n > 0 ? double(candidates) / n : 0;
 }
 BENCHMARK(BM_SnapCandidates)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -199,10 +199,10 @@ void BM_Release(benchmark::State& state)
         project.Frame->MouseDown(Qt::LeftButton, DragLeft, 40, 10);
         project.Frame->MouseMove(DragLeft, 40 + dx, 10);
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         // The pointer travelled with the frame: the same local point.
         project.Frame->MouseUp(Qt::LeftButton, TShiftState(), 40, 10);
-        const double release = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double release = ThreadSeconds() - t0;
         releaseSeconds += release;
         state.SetIterationTime(release);
         state.PauseTiming();
@@ -210,8 +210,7 @@ void BM_Release(benchmark::State& state)
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
-    state.counters["scene_paint_floor_ms"] = paintSeconds / n * 1000;
-    state.counters["ratio_to_floor"] = paintSeconds > 0 ? releaseSeconds / paintSeconds : 0;
+    ReportBesideFloor(state, releaseSeconds, paintSeconds);
     state.counters["records_per_release"] = n > 0 ? double(project.RecordCount) / n : 0;
 }
 BENCHMARK(BM_Release)->UseManualTime()->Unit(benchmark::kMillisecond);

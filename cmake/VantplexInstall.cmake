@@ -18,10 +18,12 @@ install(FILES ${VANTPLEX_PACKAGING_DIR}/application-x-vantplex-project.svg
 string(CONFIGURE [[
   set(prefix "${CMAKE_INSTALL_PREFIX}")
   set(program "${prefix}/@CMAKE_INSTALL_BINDIR@/vantplex")
-  if(program MATCHES "[\"`$\\\\]")
-    message(FATAL_ERROR "The install prefix must not contain \", `, $ or \\: ${prefix}")
+  if(program MATCHES "[\"`$\\\\\n\r]")
+    message(FATAL_ERROR "The install prefix must not contain \", `, $, \\ or a line break: ${prefix}")
   endif()
-  set(VANTPLEX_EXEC "\"${program}\"")
+  # A literal "%" of the path is written "%%" in Exec, where "%" starts a field code.
+  string(REPLACE "%" "%%" exec_program "${program}")
+  set(VANTPLEX_EXEC "\"${exec_program}\"")
   set(VANTPLEX_TRY_EXEC "${program}")
   configure_file("@VANTPLEX_PACKAGING_DIR@/vantplex.desktop.in" "@PROJECT_BINARY_DIR@/vantplex.desktop" @ONLY)
   file(INSTALL "@PROJECT_BINARY_DIR@/vantplex.desktop"

@@ -5,23 +5,29 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/Applications.h"
 #include "app/FrameStartup.h"
+#include "app/instance/CleanTemp.h"
 #include "app/MainManager.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
 #include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/VantLanguageManager.h"
@@ -31,10 +37,13 @@
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/http/HttpServices.h"
+#include "foundation/instances/InstanceService.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/manager/ProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -102,6 +111,11 @@ TFrm_Main::~TFrm_Main()
     // FormDestroy
     FInputFilter.reset();
     disconnect(qApp, nullptr, this, nullptr);
+    // A project still open (the window ends without its close) is no longer open here.
+    if (FProjectManager && !FProjectManager->FileName.isEmpty())
+        if (TMultiInstanceManager* instances = GetMultiInstanceManager())
+            if (IProjectService* projects = instances->ProjectService())
+                projects->SetCloseProject(FProjectManager->FileName);
     FreeProjectManager();
     AppFinalize();
     if (TMultiInstanceManager* instances = GetMultiInstanceManager())
@@ -118,9 +132,9 @@ void TFrm_Main::FormCreate()
         if (IProcessService* processes = instances->ProcessService())
             processes->IncrementCount();
     }
-    // The project marker of the last run, read once: the first showing tells whether the
-    // last run ended without closing its project.
-    FLastRunProjectFilename = GetAppOption().GetOpenProjectFilename();
+    // The project mark of the last run, read once before anything opens a project: the
+    // first showing tells whether the last run ended without closing its project.
+    FUncleanExit.ReadAtStart(IsPreviewRunMode());
     try {
         AppInit();
     } catch (const TVantException& e) {
@@ -227,6 +241,7 @@ void TFrm_Main::InitStep7Window()
 void TFrm_Main::InitStep8Texts()
 {
     setWindowTitle(QStringLiteral("Vantplex"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/app/vantplex.svg")));
     Btn_Vantplex->setText(QStringLiteral("Vantplex"));
 }
 
@@ -251,6 +266,8 @@ void TFrm_Main::InitStep10Network()
     const QString service = GetAppOption().GetWebServiceURL();
     if (!service.isEmpty())
         TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
+    // The snapshot cache reads its index.
+    GetVantCacheManager();
 }
 
 void TFrm_Main::InitStep12Catalogue()
@@ -314,12 +331,15 @@ void TFrm_Main::InitStep20WorkArea()
     FWorkArea->setObjectName(QStringLiteral("Lay_PageWork"));
     auto* areaLayout = new QVBoxLayout(FWorkArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    FScrollArea = new TVantPageWorkScrollArea(FWorkArea);
+    // The editor pane: the scroll area with its bars, in which page workers are made.
+    FPageWorkContainer = new TVantPageWorkContainer(FWorkArea);
+    FPageWorkContainer->setObjectName(QStringLiteral("PageWorkContainer"));
+    FScrollArea = FPageWorkContainer->ScrollArea();
     FScrollArea->setObjectName(QStringLiteral("ScrollArea_PageWork"));
     FScrollArea->setFrameShape(QFrame::NoFrame);
-    areaLayout->addWidget(FScrollArea);
+    areaLayout->addWidget(FPageWorkContainer);
     layout->addWidget(FWorkArea);
-    FScrollArea->OnScrollResize = [this](TVantPageWorkScrollArea*) { FMainManager->RealignPageWorker(true); };
+    FPageWorkContainer->OnScrollResize = [this](QObject*) { FMainManager->RealignPageWorker(true); };
     FMainManager->UpdateWorkAreaFill();
     Lab_PageWokeStatus->clear();
     Lab_GroupChain->clear();
@@ -423,9 +443,12 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
         GetAppOption().SetCreateNewComCopies(std::clamp(value, 1, 10));
         GetAppOption().Save();
     });
-    connect(Edt_SearchCopiesCount, &QLineEdit::editingFinished, this, [this] {
-        if (Edt_SearchCopiesCount->text().isEmpty())
-            Edt_SearchCopiesCount->setText(QStringLiteral("1"));
+    // The edit loses the focus also while the window is being destroyed: the handler
+    // touches the edit alone.
+    QLineEdit* copiesEdit = Edt_SearchCopiesCount;
+    connect(copiesEdit, &QLineEdit::editingFinished, copiesEdit, [copiesEdit] {
+        if (copiesEdit->text().isEmpty())
+            copiesEdit->setText(QStringLiteral("1"));
     });
     bar->addWidget(Edt_SearchCopiesCount);
     bar->addSpacing(14);
@@ -453,7 +476,39 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
     Lab_GroupChain->setFont(MainFont(12));
     row->addWidget(Lab_PageWokeStatus, 1);
     row->addWidget(Lab_GroupChain);
+    row->addSpacing(12);
+    Cmb_Zoom = new QComboBox(status);
+    Cmb_Zoom->setObjectName(QStringLiteral("Cmb_Zoom"));
+    Cmb_Zoom->setFont(MainFont(12));
+    Cmb_Zoom->setFixedSize(76, 20);
+    Cmb_Zoom->setFocusPolicy(Qt::NoFocus);
+    Cmb_Zoom->setVisible(false);
+    connect(Cmb_Zoom, &QComboBox::activated, this, [this](int AIndex) {
+        // The user's choice; the worker's own zoom changes only show their step here.
+        if (FZoomByAction || !FPageWorker)
+            return;
+        FPageWorker->SetZoomIndex(AIndex);
+        FPageWorkContainer->update();
+    });
+    row->addWidget(Cmb_Zoom);
     ALayout->addWidget(status);
+}
+
+void TFrm_Main::UpdateZoomBox()
+{
+    const QSignalBlocker blocker(Cmb_Zoom);
+    if (!FPageWorker) {
+        Cmb_Zoom->clear();
+        Cmb_Zoom->setVisible(false);
+        return;
+    }
+    if (Cmb_Zoom->count() != TVantPageWorker::ZoomRangeList().size()) {
+        Cmb_Zoom->clear();
+        Cmb_Zoom->addItems(TVantPageWorker::ZoomRangeList());
+        Cmb_Zoom->setMaxVisibleItems(int(TVantPageWorker::ZoomRangeList().size()) + 1);
+    }
+    Cmb_Zoom->setCurrentIndex(FPageWorker->ZoomIndex());
+    Cmb_Zoom->setVisible(true);
 }
 
 // =======================================================================================
@@ -498,18 +553,9 @@ void TFrm_Main::FormShow()
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenProjectFromFile(path, true);
 
-    // A project marker left by the last run: it ended without closing its project.
-    if (!GetAppOption().GetIsPromptProjectExceptionSave() && !FLastRunProjectFilename.isEmpty()) {
-        bool again = true;
-        TAlert::PromptAgain({BtOk}, QStringLiteral("系统监测到上次未能正确关闭项目，你可以从历史备份中进行恢复。"),
-                            again);
-        GetAppOption().SetIsPromptProjectExceptionSave(!again);
-        if (!FProjectManager)
-            GetAppOption().SetOpenProjectFilename(QString());
-        else
-            GetAppOption().Save();
-    }
-    FLastRunProjectFilename.clear();
+    // A project mark left by the last run: it ended without closing its project. Afterwards
+    // the mark names the project open now.
+    FUncleanExit.PromptIfDue(FProjectManager ? FProjectManager->FileName : QString());
     FFormShowDone = true;
 }
 
@@ -525,6 +571,9 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    // Nothing the network still does matters now.
+    if (TNetworkServiceGroup* requests = NetworkServiceGroup())
+        requests->AbortAllRequest();
     status->SetAppStatus(asQuitApp);
     // FormClose
     StoreLayout();
@@ -565,5 +614,13 @@ void TFrm_Main::AppFinalize()
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;
     GetAppStatusManager()->RestoreAppStatus(asQuitApp);
+    // The last instance to end cleans the shared temporary folder (it still counts itself).
+    CleanTempIfLastInstance(GetTempPath());
+    // The snapshot cache keeps its index and stays within its size.
+    TVantCacheManager* cache = GetVantCacheManager();
+    cache->Save();
+    cache->CheckDiskSizeAndClean();
+    FreeVantCacheManager();
+    // The settings store, last.
     FreeAppOption();
 }

@@ -7,9 +7,7 @@
 // keys over the work area create components).
 //
 // Subsystems that do not exist yet (menus, components drawer, libraries, inspector, cloud
-// sync, update check, snapshot cache) have no step here; the collaborators that later
-// work fills in (the undo history, the work area's scroll bars and zoom) are optional and
-// looked for where they are used.
+// sync, update check, snapshot cache) have no step here.
 
 #include <QHash>
 #include <QImage>
@@ -19,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/instance/UncleanExit.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantTypes.h"
@@ -32,8 +31,12 @@ class TFrameStartup;
 class TMainManager;
 class TProjectManager;
 class TUXSpeedButton;
+class TUndoManager;
+class TVantCacheAdapter;
 class TVantPage;
 class TVantPageWorker;
+class QComboBox;
+class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
@@ -83,7 +86,9 @@ public:
     // ---- state ----
     TProjectManager* ProjectManager() const { return FProjectManager.get(); }
     TVantPageWorker* PageWorker() const { return FPageWorker; }
+    TVantPageWorkContainer* PageWorkContainer() const { return FPageWorkContainer; }
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
+    QComboBox* ZoomBox() const { return Cmb_Zoom; }
     TMainManager* MainManager() const { return FMainManager.get(); }
     TFrameStartup* StartupFrame() const { return FStartupFrame; }
     QLabel* StatusLabel() const { return Lab_PageWokeStatus; }
@@ -110,8 +115,8 @@ public:
     void FormShow();
 
     // ---- undo ----
-    // The undo history of the open page; nullptr until the history exists.
-    std::function<QObject*()> UndoHost;
+    // The undo histories of the open project's page worker; nullptr without one.
+    TUndoManager* UndoHost() const;
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -149,6 +154,8 @@ private:
     // ---- building the window (layout) ----
     void BuildTopBar(QVBoxLayout* ALayout);
     void BuildStatusLine(QVBoxLayout* ALayout);
+    // The zoom box lists the worker's zoom steps and shows its step (empty without a worker).
+    void UpdateZoomBox();
     void CreateActions();
     TUXSpeedButton* AddBarButton(QWidget* ABar, const QString& AObjectName, const QString& AActionName,
                                  const QString& APicture);
@@ -183,6 +190,10 @@ private:
     void ActUndoExecute();
     void ActRedoExecute();
     void ActFullScreenExecute();
+    void ActZoomInExecute();
+    void ActZoomOutExecute();
+    // One zoom step of the page worker, made by an action (the zoom box only follows it).
+    void ZoomByAction(void (TVantPageWorker::*AStep)());
 
     // ---- input ----
     // Sees every event of the application first (installed on the application): hands the
@@ -197,12 +208,14 @@ private:
 
     // ---- fields ----
     QString FCommandLinePath;
-    QString FLastRunProjectFilename;
+    // The mark of an unclean exit of the last run, read at creation, answered at the first showing.
+    TUncleanExitMarker FUncleanExit;
     QString FInitError;
     bool FInitFailed = false;
     bool FFormShowDone = false;
     bool FShown = false;
     bool FIsFullScreen = false;
+    bool FZoomByAction = false;
     bool FFirstShowTerthingNotify = false;
     bool FCanStartApp = false;
     bool FCurrentPageNodeEnsureInViewAllowed = false;
@@ -220,6 +233,8 @@ private:
     std::unique_ptr<TMainManager> FMainManager;
     std::unique_ptr<TProjectManager> FProjectManager;
     TVantPageWorker* FPageWorker = nullptr;
+    // The snapshot cache's adapter over the open project; made and freed with the worker.
+    std::unique_ptr<TVantCacheAdapter> FCacheAdapter;
     QHash<QString, TAcrossAction*> FActions;
 
     // ---- controls ----
@@ -234,9 +249,11 @@ private:
     QWidget* Lay_Tree = nullptr;
     QWidget* FWorkArea = nullptr;
     QWidget* FWorkAreaHolder = nullptr;
+    TVantPageWorkContainer* FPageWorkContainer = nullptr;
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
+    QComboBox* Cmb_Zoom = nullptr;
     QPointer<TFrameStartup> FStartupFrame;
 };
 

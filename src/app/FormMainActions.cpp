@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -22,7 +21,11 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "editor/undo/UndoManager.h"
+#include "editor/VantSelectFrame.h"
+#include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
@@ -224,8 +227,8 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
         {"Act_ImportProjectFragment", "从项目碎片添加...", "", nullptr},
         // view
-        {"Act_ZoomIn", "", "Ctrl+=", nullptr},
-        {"Act_ZoomOut", "", "Ctrl+-", nullptr},
+        {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
+        {"Act_ZoomOut", "缩小", "Ctrl+-", &F::ActZoomOutExecute},
         {"Act_RestoreWorker", "", "Ctrl+1", nullptr},
         {"Act_ShowRuler", "显示标尺", "Ctrl+R", nullptr},
         {"Act_ShowGuideLines", "显示参考线", "Ctrl+H", nullptr},
@@ -280,13 +283,7 @@ void TFrm_Main::ActionListUpdate()
     const bool normal = GetAppStatusManager()->AppStatus() == asNormal;
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
     const bool preview = FPageWorker && FPageWorker->IsPreview();
-    QObject* undo = UndoHost ? UndoHost() : nullptr;
-    const auto canDo = [undo](const char* AQuery) {
-        bool answer = false;
-        if (undo)
-            QMetaObject::invokeMethod(undo, AQuery, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
-        return answer;
-    };
+    const TUndoManager* undo = UndoHost();
     for (const TMainActionRow& row : ActionRows()) {
         TAcrossAction* action = FActions.value(QLatin1String(row.Name));
         if (!action)
@@ -302,9 +299,9 @@ void TFrm_Main::ActionListUpdate()
         else if (name == QLatin1String("Act_ProjectClose"))
             action->setVisible(pageOpen);
         else if (name == QLatin1String("Act_Undo"))
-            enabled = enabled && pageOpen && !preview && canDo("CanUndo");
+            enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
         else if (name == QLatin1String("Act_Redo"))
-            enabled = enabled && pageOpen && !preview && canDo("CanRedo");
+            enabled = enabled && pageOpen && !preview && undo && undo->CanRedo();
         action->setEnabled(enabled);
     }
     if (Btn_ProjectClose)
@@ -393,24 +390,49 @@ void TFrm_Main::ActExitExecute()
     close();
 }
 
+TUndoManager* TFrm_Main::UndoHost() const
+{
+    return FPageWorker ? FPageWorker->UndoManager() : nullptr;
+}
+
 void TFrm_Main::ActUndoExecute()
 {
-    QObject* undo = UndoHost ? UndoHost() : nullptr;
-    if (!undo || !FPageWorker)
+    TUndoManager* undo = UndoHost();
+    if (!undo)
         return;
     FScrollArea->setFocus();
-    QMetaObject::invokeMethod(undo, "Undo", Qt::DirectConnection);
+    undo->Undo();
     ActionListUpdate();
 }
 
 void TFrm_Main::ActRedoExecute()
 {
-    QObject* undo = UndoHost ? UndoHost() : nullptr;
-    if (!undo || !FPageWorker)
+    TUndoManager* undo = UndoHost();
+    if (!undo)
         return;
     FScrollArea->setFocus();
-    QMetaObject::invokeMethod(undo, "Redo", Qt::DirectConnection);
+    undo->Redo();
     ActionListUpdate();
+}
+
+void TFrm_Main::ActZoomInExecute()
+{
+    ZoomByAction(&TVantPageWorker::ZoomIn);
+}
+
+void TFrm_Main::ActZoomOutExecute()
+{
+    ZoomByAction(&TVantPageWorker::ZoomOut);
+}
+
+void TFrm_Main::ZoomByAction(void (TVantPageWorker::*AStep)())
+{
+    if (!FPageWorker)
+        return;
+    // The zoom box follows the worker's change without zooming again.
+    FZoomByAction = true;
+    (FPageWorker->*AStep)();
+    FZoomByAction = false;
 }
 
 void TFrm_Main::ActFullScreenExecute()
@@ -486,6 +508,9 @@ void TFrm_Main::keyPressEvent(QKeyEvent* AEvent)
 void TFrm_Main::keyReleaseEvent(QKeyEvent* AEvent)
 {
     TVantForm::keyReleaseEvent(AEvent);
+    // The space bar let go ends the hand panning it started.
+    if (AEvent->key() == Qt::Key_Space && !AEvent->isAutoRepeat() && FPageWorker && FPageWorker->IsDragging())
+        FPageWorker->SetIsDragging(false);
 }
 
 bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
@@ -496,11 +521,18 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
     if (AEvent->key() == Qt::Key_Escape) {
         bool consumed = false;
         if (pageOpen) {
+            // While a link is dragged onto a target the key belongs to that gesture.
+            if (TAppRuntimeOptions::GetProperties(QStringLiteral("isLinkDraging")).toBool())
+                return true;
+            TVantGroup* group = FPageWorker->ActiveGroup();
             if (FPageWorker->IsPreview()) {
                 consumed = true;
-            } else if (TVantGroup* group = FPageWorker->ActiveGroup(); group && !group->SelItems().isEmpty()) {
+            } else if (group && !group->SelItems().isEmpty()) {
                 group->SelNone();
                 FPageWorker->UpdateSelection(true);
+                consumed = true;
+            } else if (group && group != FPageWorker->RootGroup() && group->IsEditing()) {
+                FPageWorker->EndEditGroup(group, true);
                 consumed = true;
             }
         }
@@ -513,7 +545,15 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
     if (AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = AEvent->text();
-    if (text.isEmpty() || text == QLatin1String(" ") || !pageOpen || FPageWorker->IsPreview())
+    if (AEvent->key() == Qt::Key_Space) {
+        // The space bar held down pans the page with the hand.
+        if (!pageOpen || FPageWorker->IsPreview())
+            return false;
+        if (!FPageWorker->IsDragging() && !AEvent->isAutoRepeat())
+            FPageWorker->SetIsDragging(true);
+        return true;
+    }
+    if (text.isEmpty() || !pageOpen || FPageWorker->IsPreview())
         return false;
     const QString kind = KindOfLetter(text);
     // A letter typed into an edit is text, never a new component, even when the edit let
@@ -550,9 +590,19 @@ void TFrm_Main::changeEvent(QEvent* AEvent)
     TVantForm::changeEvent(AEvent);
     if (AEvent->type() != QEvent::ActivationChange || GetAppStatusManager()->AppStatus() == asQuitApp)
         return;
-    if (isActiveWindow())
-        ActiveComActionShortCuts(); // FormActivate
-    else
-        DeactiveAllComActionShortCuts(); // FormDeactivate
+    if (isActiveWindow()) {
+        // FormActivate: the shared state other instances wrote is taken over, and the page
+        // takes the keys again.
+        if (TMultiInstanceManager* instances = GetMultiInstanceManager())
+            instances->CheckService();
+        ActiveComActionShortCuts();
+        if (FPageWorker && FPageWorker->CurrentPage() && FPageWorker->SelFrame() && !IsTypingControl(focusWidget()))
+            FPageWorker->SelFrame()->setFocus();
+    } else {
+        // FormDeactivate
+        if (FPageWorker)
+            FPageWorker->HideTopLayer();
+        DeactiveAllComActionShortCuts();
+    }
     ActionListUpdate();
 }

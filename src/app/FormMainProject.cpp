@@ -14,20 +14,26 @@
 #include "app/MainManager.h"
 #include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/InstanceServiceImp.h"
+#include "components/ComSheetText.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
 #include "controls/dialogs/Alert.h"
+#include "editor/CopyHelper.h"
+#include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantSelectFrame.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlValues.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantDocument.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 
 namespace {
 
@@ -59,14 +65,11 @@ void ClearComsClipBoard(const QString& AProjectID)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || AProjectID.isEmpty())
         return;
-    const QByteArray text = clipboard->text().toUtf8();
-    if (!text.trimmed().startsWith('<'))
+    const QString sheet = GetCopyHelper()->GetClipboartValidXML();
+    pugi::xml_document document;
+    if (sheet.isEmpty() || !LoadComSheet(document, sheet))
         return;
-    pugi::xml_document sheet;
-    if (!sheet.load_buffer(text.constData(), size_t(text.size())))
-        return;
-    const pugi::xml_node root = sheet.document_element();
-    if (QString::fromUtf8(root.attribute("projectID").value()) == AProjectID)
+    if (XmlAttrText(document.document_element().attribute("projectID")) == AProjectID)
         clipboard->clear();
 }
 
@@ -199,12 +202,12 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
 void TFrm_Main::AfterProjectShown()
 {
     // The editor pane shows the worker.
-    if (FPageWorker)
-        FPageWorker->SetVisible(true);
+    FPageWorkContainer->ShowWorker();
     RememberInitPageSize(FPageWorker, FProjectManager.get());
     FMainManager->UpdateWorkAreaFill();
     FMainManager->RealignPageWorker(true);
     FMainManager->UpdatePageWorkStatus(true, false);
+    UpdateZoomBox();
     GetAppOption().SetLeftPanelVisible(true);
     Pnl_Coms->show();
     UpdateCaption();
@@ -349,7 +352,10 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
         FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
     FPageWorker = new TVantPageWorker(FScrollArea, FWorkerFixViewAreaSize, AParams);
     FPageWorker->SetPosition(QPointF(0, 0));
+    FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
+    GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
     FPageWorker->SetIsSnapAlign(options.GetIsSnapAlign());
     FPageWorker->SetIsSnapToGrid(options.GetIsSnapToGrid());
@@ -375,9 +381,15 @@ void TFrm_Main::FreePageWorker()
 {
     if (!FPageWorker)
         return;
+    if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
+        GetVantCacheManager()->CacheAdapter = nullptr;
+    FCacheAdapter.reset();
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
+    FPageWorkContainer->Close();
     delete worker;
+    FScrollArea->SetComAvailableArea(QRectF());
+    UpdateZoomBox();
 }
 
 // =======================================================================================
@@ -390,7 +402,7 @@ void TFrm_Main::UpdateCaption()
 
 void TFrm_Main::SetWorkAreaVisible(bool AVisible)
 {
-    FScrollArea->setVisible(AVisible);
+    FPageWorkContainer->setVisible(AVisible);
     if (!AVisible)
         ShowStartupFrame();
 }

@@ -1,7 +1,6 @@
 #include "app/MainManager.h"
 
 #include <QLabel>
-#include <QScrollBar>
 #include <cmath>
 
 #include "app/FormMain.h"
@@ -9,9 +8,11 @@
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
@@ -74,7 +75,9 @@ void TMainManager::RealignPageWorker(bool ARealign)
     if (!worker || worker->IsPreview())
         return;
     const TVantProjectParams& params = worker->ProjectParams();
-    if ((params.IsMobilePlatform() || params.VantPlatform == MtWeb) && FForm->FIsNeedResizeScrollChange) {
+    const bool centred =
+        (params.IsMobilePlatform() || params.VantPlatform == MtWeb) && FForm->FIsNeedResizeScrollChange;
+    const auto place = [worker, &params] {
         TVantPageWorkScrollArea* area = worker->ScrollArea();
         const double scaledWidth = worker->Width() * worker->ScaleSize().width();
         QPointF pos = worker->Position();
@@ -87,8 +90,15 @@ void TMainManager::RealignPageWorker(bool ARealign)
             page->GetPageDocument()->GetScreenOrientation() == MoLandscape)
             pos.setY(0);
         worker->SetPosition(pos);
+    };
+    if (centred)
+        place();
+    if (ARealign) {
+        worker->ReAlignScroll();
+        // A bar that went away took its value to 0, and the worker with it: centre again.
+        if (centred)
+            place();
     }
-    Q_UNUSED(ARealign);
     PaintComsLimitArea(worker);
     UpdateWorkAreaFill();
 }
@@ -111,11 +121,8 @@ TAlphaColor TMainManager::WorkAreaFill() const
 
 void TMainManager::UpdateWorkAreaFill()
 {
-    if (!FForm->FScrollArea)
-        return;
-    const QColor fill = QColor::fromRgba(WorkAreaFill());
-    FForm->FScrollArea->setBackgroundBrush(fill);
-    FForm->FScrollArea->viewport()->update();
+    if (FForm->FPageWorkContainer)
+        FForm->FPageWorkContainer->SetBackgroundColor(WorkAreaFill());
 }
 
 void TMainManager::CancelPageWorkerDragging()
@@ -178,10 +185,11 @@ TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAt
     }
     QPointF point;
     if (AAtViewOrigin) {
-        // The scroll position: the work area's scroll bars, when it has them.
+        // The scroll position: the work area's bars, in page units.
         const TShellPadding& padding = worker->ShellFrame()->Padding();
-        const float scrollX = float(worker->ScrollArea()->horizontalScrollBar()->value());
-        const float scrollY = float(worker->ScrollArea()->verticalScrollBar()->value());
+        const QPointF scroll = worker->ScrollArea()->PosValue();
+        const float scrollX = float(scroll.x());
+        const float scrollY = float(scroll.y());
         point.setX(scrollX > 0 ? RoundHalfEven<int>(scrollX - padding.Left) + 24 : 24);
         point.setY(scrollY > 0 ? RoundHalfEven<int>(scrollY - padding.Top) + 24 : 24);
     } else {
@@ -228,9 +236,11 @@ void TMainManager::PageWorkerError(const QString& AErrorMsg)
 
 void TMainManager::PageWorkerZoomChange(float AOldValue, float ANewValue)
 {
-    Q_UNUSED(AOldValue);
     Q_UNUSED(ANewValue);
+    if (FForm->FPageWorkContainer)
+        FForm->FPageWorkContainer->SetOldWorkerScale(AOldValue);
     RealignPageWorker(true);
+    FForm->UpdateZoomBox();
 }
 
 void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
@@ -246,7 +256,11 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
         manager->Display()->OpenPage(page);
     if (worker->Status() == WsNormal && !worker->IsPreview() && page)
         page->SetIsModified(true);
+    if (FForm->FPageWorkContainer)
+        FForm->FPageWorkContainer->update();
     worker->ScrollArea()->viewport()->update();
+    // Save, undo and redo follow the change.
+    FForm->ActionListUpdate();
 }
 
 void TMainManager::PageWorkerContentSizeChanged(float ANewContentWidth, float ANewContentHeight)
@@ -322,8 +336,7 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
             return;
         if (!worker->IsPreview())
             worker->LoadPage(APage, false, true);
-        worker->ScrollArea()->horizontalScrollBar()->setValue(0);
-        worker->ScrollArea()->verticalScrollBar()->setValue(0);
+        worker->ScrollArea()->SetPosValue(QPointF(0, 0));
         if (worker->SelFrame())
             worker->SelFrame()->setFocus();
         break;
@@ -344,6 +357,11 @@ void TMainManager::ProjectAfterSave()
 {
     UpdatePageWorkStatus(true, false);
     FForm->UpdateCaption();
+    // Nothing left unsaved: the undo histories remember this state as the saved one.
+    TProjectManager* manager = FForm->FProjectManager.get();
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (manager && !manager->CanSave() && worker && worker->UndoManager())
+        worker->UndoManager()->SetProjectSaveState();
 }
 
 void TMainManager::ProjectCleanupPage()
@@ -374,12 +392,18 @@ void RememberInitPageSize(TVantPageWorker* AWorker, TProjectManager* AManager)
 
 QRectF PaintComsLimitArea(TVantPageWorker* AWorker)
 {
-    if (!AWorker || AWorker->ScaleSize().width() >= 1)
+    if (!AWorker)
         return QRectF();
+    if (AWorker->ScaleSize().width() >= 1) {
+        AWorker->ScrollArea()->SetComAvailableArea(QRectF());
+        return QRectF();
+    }
     const QRectF area = AWorker->GetComsAvailablePositionArea();
     TVantPageWorkScrollArea* scroll = AWorker->ScrollArea();
     const QPointF topLeft =
         AWorker->Content()->LocalToAbsolute(area.topLeft()) - scroll->AreaControl()->LocalToAbsolute(QPointF(0, 0));
     const float scale = float(AWorker->ScaleSize().width());
-    return QRectF(topLeft, QSizeF(area.width() * scale, area.height() * scale));
+    const QRectF result(topLeft, QSizeF(area.width() * scale, area.height() * scale));
+    scroll->SetComAvailableArea(result);
+    return result;
 }

@@ -4,6 +4,7 @@
 #include "controls/ToolkitHooks.h"
 #include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
+#include "render/ExportBitmapUtil.h"
 
 int main(int argc, char** argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     InstallToolkitHooks();
     InstallProjectServices();
     InstallInteractionPlayer();
+    InstallSnapshotRoutines();
     return ApplicationStart();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <pugixml.hpp>
 
 #include "components/ComSheetText.h"
@@ -15,6 +16,8 @@
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/core/SysLogger.h"
+#include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageDocument.h"
@@ -229,7 +232,15 @@ void TCopyHelper::Paste(IVantPageWorker* PageWorker, QList<TVantComponent*>* Res
         return;
     QList<TVantComponent*> created;
     QList<TVantComponent*>* list = ResultList ? ResultList : &created;
-    group->CreateComItemsByXMLStr(adjusted, list, QPointF(0, 0), zmAuto, false);
+    // A sheet beyond the program's limits (too many components, groups nested too deep)
+    // pastes nothing and reports nothing; what was made before an error stays selected.
+    try {
+        group->CreateComItemsByXMLStr(adjusted, list, QPointF(0, 0), zmAuto, false);
+    } catch (const TVantException& e) {
+        AppendSysLog(QStringLiteral("Paste: %1").arg(e.Message()));
+    } catch (const std::exception& e) {
+        AppendSysLog(QStringLiteral("Paste: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
     for (TVantComponent* com : *list)
         group->AddComToSelItems(com);
     group->SelCurrentItems();

@@ -19,6 +19,8 @@ namespace {
 
 // The bars count in hundredths of a page unit.
 constexpr double KBarStepsPerUnit = 100.0;
+// The wheel's turn of one notch, in eighths of a degree.
+constexpr int KWheelNotch = 120;
 
 int BarSteps(double AUnits)
 {
@@ -365,12 +367,17 @@ void TVantPageWorkScrollArea::wheelEvent(QWheelEvent* AEvent)
     const int delta = AEvent->angleDelta().y() != 0 ? AEvent->angleDelta().y() : AEvent->angleDelta().x();
     const Qt::KeyboardModifiers keys = AEvent->modifiers();
     if (keys.testFlag(Qt::ControlModifier)) {
-        if (FWorker) {
-            if (delta < 0)
-                FWorker->ZoomOut();
-            else
-                FWorker->ZoomIn();
-        }
+        // One step per notch: fine-grained wheels and touchpads report a notch in parts
+        // (and their gestures begin and end with empty events), so the parts add up.
+        if (delta == 0 || !FWorker)
+            return;
+        if ((delta < 0) != (FZoomWheelRest < 0))
+            FZoomWheelRest = 0;
+        FZoomWheelRest += delta;
+        for (; FZoomWheelRest >= KWheelNotch; FZoomWheelRest -= KWheelNotch)
+            FWorker->ZoomIn();
+        for (; FZoomWheelRest <= -KWheelNotch; FZoomWheelRest += KWheelNotch)
+            FWorker->ZoomOut();
         return;
     }
     // The change is in page units, whatever the zoom.

@@ -166,4 +166,6 @@ private:
     bool FIsShowScrollBars = true;
     bool FIsPreview = false;
     QRectF FComAvailableArea;
+    // The part of a wheel notch turned with Ctrl that has not zoomed yet.
+    int FZoomWheelRest = 0;
 };

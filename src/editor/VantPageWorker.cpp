@@ -349,6 +349,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     // Pastes count again from the next page shown.
     GetCopyHelper()->ResetCounter();
     StopAutoScroll();
+    // Snap candidates belong to the page that goes.
+    FSnapAlignList.clear();
     if (!FCurrentPage)
         return;
     const TPageWorkerStatus entered = FWorkerStatus;
@@ -555,6 +557,22 @@ void TVantPageWorker::SetContentBorderColor(TAlphaColor AValue)
     FContentBorderColor = AValue;
     FShellFrame->SetBorderColor(AValue);
     Repaint();
+}
+
+// =======================================================================================
+// device frame
+
+TShellPadding TVantPageWorker::ShellFramePadding() const
+{
+    return FShellFrame->Padding();
+}
+
+void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale)
+{
+    ACanvas.save();
+    ACanvas.scale(AScale, AScale);
+    FShellFrame->PaintDeviceFrame(ACanvas, ARect);
+    ACanvas.restore();
 }
 
 // =======================================================================================

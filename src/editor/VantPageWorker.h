@@ -28,6 +28,8 @@
 class TVantPageWorkScrollArea;
 class TVantPageWorkerContent;
 class TVantShellFrame;
+struct TShellPadding;
+class QPainter;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
@@ -364,6 +366,19 @@ public:
     // A press on the worker's own surface clears the selection and starts a rubber band.
     void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
 
+    // ---- device frame and snapshots ----
+    // The room the device frame takes around the page (Left and Top: that side;
+    // Right and Bottom: the sums of both sides).
+    TShellPadding ShellFramePadding() const;
+    // Paints the device frame alone into ARect (page units, the whole frame) at AScale.
+    void PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale);
+    // The screen-rotate button of the device frame (a flag until the frame draws one).
+    bool RotateButtonVisible() const { return FRotateButtonVisible; }
+    void SetRotateButtonVisible(bool AValue) { FRotateButtonVisible = AValue; }
+    // The preview flag alone, without entering preview: while a snapshot paints, the
+    // components look as in preview (no hidden look, selection or flags).
+    void SetSnapshotPreview(bool AValue) { FIsPreview = AValue; }
+
     // ---- parts ----
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
     TVantPageWorkerContent* Content() const { return FContent; }
@@ -526,6 +541,7 @@ private:
     bool FIsAllLinkItemsHoriLayout = false;
     bool FIsShowLinkDragButtonByMouseMove = false;
     int FZoomIndex = 8;
+    bool FRotateButtonVisible = true;
     QTimer* FAutoScrollTimer = nullptr;
     TAutoScrollDirections FAutoScrollDirections;
     QList<TVantGroup*> FGroupChainItems;

@@ -76,9 +76,12 @@ void TVantPageWorkerContent::MouseMove(TShiftState AShift, float AX, float AY)
     const QPointF p = LocalToAbsolute(QPointF(AX, AY));
     const TVantPlatform platform = FPageWorker->ProjectParams().VantPlatform;
     const bool horiAllowed = platform == MtDesktop || platform == MtWeb || platform == MtBlank;
+    // The bars count in page units: the pointer's way is divided by the zoom, so that the
+    // page follows the hand at every zoom.
+    const qreal zoom = area->WorkerScale() > 0 ? area->WorkerScale() : 1.0;
     const qreal dx = area->HasHoriScroll() && horiAllowed ? p.x() - FMouseOriPos.x() : 0;
     const qreal dy = area->HasVertScroll() ? p.y() - FMouseOriPos.y() : 0;
-    area->SetPosValue(FDragedBasePosition - QPointF(dx, dy));
+    area->SetPosValue(FDragedBasePosition - QPointF(dx, dy) / zoom);
 }
 
 void TVantPageWorkerContent::MouseUp(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)

@@ -211,11 +211,13 @@ void TVantPageWorker::StopAutoScroll()
 
 void TVantPageWorker::SetIsDragging(bool AValue)
 {
-    if (!FScrollArea->HasHoriScroll() && !FScrollArea->HasVertScroll())
-        return;
-    if (FSelFrame->Draging() || FSelFrame->Sizing() || FSelFrame->Cloning() || IsOverlayGestureActive())
-        return;
     if (AValue == FIsDragging)
+        return;
+    // Panning starts only where there is something to pan and no gesture runs; it always
+    // ends (the bars may have gone while the space bar was held, by a zoom or a resize).
+    if (AValue && !FScrollArea->HasHoriScroll() && !FScrollArea->HasVertScroll())
+        return;
+    if (AValue && (FSelFrame->Draging() || FSelFrame->Sizing() || FSelFrame->Cloning() || IsOverlayGestureActive()))
         return;
     FIsDragging = AValue;
     // Only the content takes the mouse while panning; it pans the scroll area.

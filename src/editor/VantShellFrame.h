@@ -1,7 +1,9 @@
 #pragma once
 // What surrounds the page inside the page worker. For now the frame takes no room (zero
 // padding on every side) and draws only the page background under the content; the
-// device outlines and window chrome come with the device frame itself.
+// device outlines and window chrome come with the device frame itself. Until then a
+// stand-in device frame can be installed (SetDeviceFrame): the room it takes and how it
+// paints itself.
 
 #include <QPointer>
 #include <QSizeF>
@@ -21,12 +23,22 @@ struct TShellPadding {
     float Bottom = 0;
 };
 
+// Paints a device frame into AFrame, the whole frame's rectangle (the page lies inside it
+// at the padding).
+using TDeviceFramePaint = std::function<void(QPainter& ACanvas, const QRectF& AFrame)>;
+
 class TVantShellFrame : public TVantControl {
     Q_OBJECT
 public:
     explicit TVantShellFrame(TVantControl* AParent);
 
     const TShellPadding& Padding() const { return FPadding; }
+    // Installs a device frame that takes APadding around the page and paints with
+    // APaint (empty: only the page). The page worker lays the page out again on its next
+    // size change or page load.
+    void SetDeviceFrame(const TShellPadding& APadding, TDeviceFramePaint APaint);
+    // The device frame alone (no page background) into AFrame.
+    void PaintDeviceFrame(QPainter& ACanvas, const QRectF& AFrame) const;
     // The whole frame's size (the worker's size) and the page's size inside it.
     QSizeF ShellSize() const { return FShellSize; }
     QSizeF ContentSize() const { return FContentSize; }
@@ -50,6 +62,7 @@ public:
 
 private:
     TShellPadding FPadding;
+    TDeviceFramePaint FDeviceFramePaint;
     QSizeF FShellSize;
     QSizeF FContentSize;
     TVantPage* FCurrentPage = nullptr;

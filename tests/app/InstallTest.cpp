@@ -40,7 +40,8 @@ TEST(Install, TheDesktopEntryValidatesAndVxFilesAreVantplexProjects)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const QString prefix = root.path() + "/prefix with blank";
+    // A blank and a per cent sign (a field code's mark in the desktop entry) in the prefix.
+    const QString prefix = root.path() + "/prefix with blank 100%";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VANTPLEX_BUILD_DIR", VANTPLEX_BINARY_DIR);
     environment.insert("XDG_CONFIG_HOME", root.path() + "/config");
@@ -63,7 +64,9 @@ TEST(Install, TheDesktopEntryValidatesAndVxFilesAreVantplexProjects)
     EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
     EXPECT_FALSE(validate.output.contains("error")) << validate.output.toStdString();
     const QString text = QString::fromUtf8(ReadFileBytes(entry));
-    EXPECT_TRUE(text.contains("\nExec=\"" + prefix + "/bin/vantplex\" %f\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nExec=\"" + root.path() + "/prefix with blank 100%%/bin/vantplex\" %f\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\nTryExec=" + prefix + "/bin/vantplex\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nMimeType=application/x-vantplex-project;\n"));
 
     // A project is a ZIP archive; its name, not its content, makes it a project. The file

@@ -1,6 +1,3 @@
-// Disabled until the main window opens projects from the command line and over requests:
-// remove the DISABLED_ prefixes then.
-//
 // Several real instances of the program on one desktop: handing a project over to the
 // instance that has it open, a second window for another project, requests between
 // instances, the notice after an unclean exit and a start-up that fails.
@@ -73,7 +70,7 @@ void CloseAndExpectCleanEnd(TAppProcess& AApp, TXWindow AWindow)
 
 } // namespace
 
-TEST(DISABLED_InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItAndEndsWithoutAWindow)
+TEST(InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItAndEndsWithoutAWindow)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
@@ -115,7 +112,7 @@ TEST(DISABLED_InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItA
     }
 }
 
-TEST(DISABLED_InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
+TEST(InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
@@ -139,7 +136,7 @@ TEST(DISABLED_InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
     EXPECT_EQ(StoredOpenFilename(session), QString());
 }
 
-TEST(DISABLED_InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever)
+TEST(InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
@@ -167,7 +164,9 @@ TEST(DISABLED_InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndAClean
         const TXWindow window = next.WaitForWindowNamed(c.caption);
         ASSERT_NE(window, 0u) << next.Output().toStdString();
         EXPECT_TRUE(WaitUntil([&] { return !next.VisibleWindows().contains(notice); }));
-        EXPECT_EQ(StoredOpenFilename(session), c.startWith);
+        // The mark is written after the notice has gone.
+        EXPECT_TRUE(WaitUntil([&] { return StoredOpenFilename(session) == c.startWith; }))
+            << StoredOpenFilename(session).toStdString();
         CloseAndExpectCleanEnd(next, window);
     }
 
@@ -187,7 +186,7 @@ TEST(DISABLED_InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndAClean
     CloseAndExpectCleanEnd(after, plain);
 }
 
-TEST(DISABLED_InstanceApp, AStartUpThatFailsEndsWithAnErrorCodeAfterSayingSo)
+TEST(InstanceApp, AStartUpThatFailsEndsWithAnErrorCodeAfterSayingSo)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();

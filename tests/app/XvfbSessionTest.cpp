@@ -2,6 +2,7 @@
 // per-user folders, and the real program in it.
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "harness/XvfbSession.h"
@@ -29,6 +30,44 @@ TEST(XvfbSession, TheProgramShowsItsMaximisedWindowAndEndsWhenItIsClosed)
     app.CloseWindow(window);
     ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
     EXPECT_FALSE(app.Crashed());
+    EXPECT_EQ(app.ExitCode(), 0) << app.Output().toStdString();
+}
+
+// The script a person runs from the source folder builds what is missing and starts the
+// program in its place. The build itself is not repeated here: stand-ins for cmake and
+// dpkg-query (first on the PATH) note how the script calls them and report everything
+// installed and built.
+TEST(XvfbSession, TheRunScriptStartsTheProgram)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    const QString tools = session.Root() + "/tools";
+    const QString calls = session.Root() + "/calls.txt";
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const auto standIn = [&](const QString& AName, const QString& ABody) {
+        QFile file(tools + "/" + AName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\necho \"" + AName + " $*\" >> '" + calls + "'\n" + ABody + "\n").toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    standIn("cmake", "exit 0");
+    standIn("dpkg-query", "printf 'install ok installed'");
+    // The build folder as the script expects it: configured, with the program in bin/.
+    const QString buildDir = QFileInfo(AppBinary()).absolutePath() + "/..";
+    ASSERT_TRUE(QFileInfo::exists(buildDir + "/build.ninja"));
+
+    QProcessEnvironment environment = session.Environment();
+    environment.insert("PATH", tools + ":" + environment.value("PATH"));
+    environment.insert("VANTPLEX_BUILD_DIR", buildDir);
+    TAppProcess app(session, "bash", {QString(VANTPLEX_SOURCE_DIR) + "/scripts/run.sh"}, environment);
+    const TXWindow window = app.WaitForWindowNamed("Vantplex");
+    ASSERT_NE(window, 0u) << app.Output().toStdString();
+    QFile noted(calls);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(noted.readAll()).contains("cmake --build " + buildDir));
+    app.CloseWindow(window);
+    ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
     EXPECT_EQ(app.ExitCode(), 0) << app.Output().toStdString();
 }
 

@@ -226,6 +226,18 @@ namespace {
         }
         EXPECT_EQ(Worker->RootGroup()->Items().size(), afterAccepted);
         EXPECT_GT(afterAccepted, before);
+        // Groups nested beyond the program's limit: nothing pastes, nothing escapes.
+        QByteArray open, close;
+        for (int i = 0; i <= KMaxGroupNesting; ++i) {
+            open += R"(<control controlTypeID="__group__" x="1" y="1" w="90" h="90"><controlProperties>)"
+                    "<groupChildrenDescriptors>";
+            close += "</groupChildrenDescriptors></controlProperties></control>";
+        }
+        SetClipboardText(Sheet(open + Element(KIdA, "Button", 10, 10, 80, 30, 0) + close));
+        QList<TVantComponent*> nested;
+        EXPECT_NO_THROW(nested = Paste());
+        EXPECT_TRUE(nested.isEmpty());
+        EXPECT_EQ(Worker->RootGroup()->Items().size(), afterAccepted);
         // Positions far outside are brought into the available area.
         SetClipboardText(Sheet(Element(KIdA, "Button", 2147483600, -2147483600, 80, 30, 0)));
         const QList<TVantComponent*> far = Worker->PasteFromClipboard(false, QPointF(1e12, -1e12));

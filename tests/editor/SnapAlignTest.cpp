@@ -268,5 +268,21 @@ namespace {
         EXPECT_FALSE(Worker->LeftSnapAlignLine()->Visible());
     }
 
+    TEST_F(SnapDragTest, TheWorkersListTellsTheAxisAndGoesWithThePage)
+    {
+        LoadThreeButtonsAndALine();
+        Select({Com(KIdA)});
+        // A's top edge 3 below B's, far to its right: a top match alone.
+        Worker->CalcMovingSnapAligns(QRectF(600, 103, 80, 50));
+        ASSERT_EQ(Worker->SnapAlignList(), (QList<TSnapAlignRec>{{100, AlTop, true}}));
+        EXPECT_TRUE(Worker->HasSnapAligns());
+        EXPECT_FALSE(Worker->IsSnapAlignHori());
+        Worker->CalcMovingSnapAligns(QRectF(303, 400, 80, 30));
+        EXPECT_TRUE(Worker->IsSnapAlignHori());
+        // Clearing the page empties the list.
+        Worker->Clear(false, false);
+        EXPECT_FALSE(Worker->HasSnapAligns());
+    }
+
 } // namespace
 } // namespace vantplex::test

@@ -38,6 +38,13 @@ namespace {
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(Area->viewport(), &event);
         }
+        void Mouse(QEvent::Type AType, const QPointF& AAt, Qt::MouseButtons AButtons)
+        {
+            QWidget* viewport = Area->viewport();
+            QMouseEvent event(AType, AAt, viewport->mapToGlobal(AAt),
+                              AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AButtons, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
         TVantScrollAxis& Hori() { return Area->HoriScrollBar(); }
         TVantScrollAxis& Vert() { return Area->VertScrollBar(); }
     };
@@ -127,6 +134,16 @@ namespace {
         EXPECT_EQ(Worker->ZoomIndex(), 9);
         Wheel(-120, Qt::ControlModifier);
         Wheel(-120, Qt::ControlModifier);
+        EXPECT_EQ(Worker->ZoomIndex(), 7);
+        // A fine-grained wheel reports a notch in parts: still one step per notch; the empty
+        // events that begin and end a touchpad gesture zoom nothing.
+        Wheel(0, Qt::ControlModifier);
+        EXPECT_EQ(Worker->ZoomIndex(), 7);
+        for (int part = 0; part < 3; ++part)
+            Wheel(40, Qt::ControlModifier);
+        EXPECT_EQ(Worker->ZoomIndex(), 8);
+        for (int part = 0; part < 3; ++part)
+            Wheel(-40, Qt::ControlModifier);
         EXPECT_EQ(Worker->ZoomIndex(), 7);
         // At 80 % the same notch still moves 60 page units.
         const double before = Vert().Value();
@@ -258,6 +275,38 @@ namespace {
         EXPECT_FALSE(Worker->IsDragging());
         EXPECT_TRUE(Com(KIdA)->HitTest());
         EXPECT_EQ(Area->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+        // The bars go while the space bar is held (a zoom out): releasing it still ends
+        // the panning, and the page takes presses again.
+        Worker->SetIsDragging(true);
+        ASSERT_TRUE(Worker->IsDragging());
+        for (int step = 0; step < 8; ++step)
+            Worker->ZoomOut();
+        ASSERT_FALSE(Area->HasHoriScroll() || Area->HasVertScroll());
+        Worker->SetIsDragging(false);
+        EXPECT_FALSE(Worker->IsDragging());
+        EXPECT_TRUE(Com(KIdA)->HitTest());
+        EXPECT_EQ(Area->viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    TEST_F(WorkAreaTest, HandPanningKeepsTheHeldPointUnderThePointerAtEveryZoom)
+    {
+        ShowPage(QSizeF(3000, 3000));
+        for (const int zoomIndex : {11, 5}) { // 200 %, 50 %
+            Worker->SetZoomIndex(zoomIndex);
+            Area->SetPosValue(QPointF(500, 500));
+            Worker->SetIsDragging(true);
+            ASSERT_TRUE(Worker->IsDragging()) << zoomIndex;
+            const QPointF grip(400, 400);
+            const QPointF held = Worker->mapFromItem(Area->AreaControl(), grip);
+            Mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+            Mouse(QEvent::MouseMove, QPointF(450, 470), Qt::LeftButton);
+            const QPointF now = Area->AreaControl()->mapFromItem(Worker, held);
+            EXPECT_NEAR(now.x(), 450, 1.0) << zoomIndex;
+            EXPECT_NEAR(now.y(), 470, 1.0) << zoomIndex;
+            Mouse(QEvent::MouseButtonRelease, QPointF(450, 470), Qt::NoButton);
+            Worker->SetIsDragging(false);
+        }
     }
 
 } // namespace

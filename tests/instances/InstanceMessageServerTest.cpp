@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -279,7 +280,12 @@ TEST(InstanceMessageServer, AConnectionFromAnotherUserIsClosedUnread)
             ::_exit(12);
         timeval wait{20, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-        if (::write(fd, request.constData(), static_cast<size_t>(request.size())) != request.size())
+        // The server may close the connection before the request is written (it checks the
+        // peer as soon as it accepts): the write then fails, which is the same refusal.
+        const ssize_t written = ::write(fd, request.constData(), static_cast<size_t>(request.size()));
+        if (written < 0 && (errno == EPIPE || errno == ECONNRESET))
+            ::_exit(0);
+        if (written != request.size())
             ::_exit(13);
         char c = 0;
         const ssize_t n = ::read(fd, &c, 1);

@@ -501,6 +501,9 @@ TEST(MultiInstanceTest, ProjectPathsCompareTheirCanonicalFormsExactly)
     EXPECT_TRUE(SameProjectPath("/a/./c/../b.vx", "//a/b.vx"));
     EXPECT_FALSE(SameProjectPath("", ""));
     EXPECT_EQ(CanonicalProjectPath(QString("/a/b.vx") + QChar(0) + "c"), QString());
+    // Two paths that name nothing are not one project.
+    EXPECT_FALSE(SameProjectPath(QString("/a") + QChar(0), QString("/b") + QChar(0)));
+    EXPECT_FALSE(SameProjectPath(QString("/a") + QChar(0), ""));
     EXPECT_FALSE(SameProjectPath("/A/b.VX", "/a/B.vx"));
     EXPECT_FALSE(SameProjectPath(QString::fromUtf8("/Ä.vx"), QString::fromUtf8("/ä.vx")));
     EXPECT_FALSE(SameProjectPath("/a.vx", "/a.vx "));

@@ -36,6 +36,16 @@ std::unique_ptr<TCommandBase> TUndoPage::TakeAt(int AIndex)
     return taken;
 }
 
+void TUndoPage::DropOldest()
+{
+    // A save made with no command applied is the state before the oldest command: it goes
+    // with that command.
+    if (FLastCommandSerial == 0)
+        FLastCommandOverflow = true;
+    TakeAt(0);
+    --FHeader;
+}
+
 void TUndoPage::AddCommand(std::unique_ptr<TCommandBase> ACmd)
 {
     while (Count() > FHeader)
@@ -43,14 +53,13 @@ void TUndoPage::AddCommand(std::unique_ptr<TCommandBase> ACmd)
     FBytes += ACmd->ByteSize();
     FCmdList.push_back(std::move(ACmd));
     ++FHeader;
-    if (Count() > MaxCommands) {
-        TakeAt(0);
-        --FHeader;
-    }
+    if (Count() > MaxCommands)
+        DropOldest();
 }
 
 bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
 {
+    const QString module = AUndo ? QStringLiteral("TUndoPage.Undo") : QStringLiteral("TUndoPage.Redo");
     try {
         if (AUndo)
             ACmd->Execute();
@@ -60,12 +69,17 @@ bool TUndoPage::Run(TCommandBase* ACmd, bool AUndo, QString* AError)
     } catch (const std::exception& e) {
         if (AError)
             *AError = QString::fromUtf8(e.what());
+        // Inside the handler: the report carries the failure's stack.
+        TVantLogger::Submit(module);
     } catch (...) {
         if (AError)
             *AError = QStringLiteral("Unknown failure");
+        TVantLogger::Submit(module);
     }
-    TVantLogger::Submit(AUndo ? QStringLiteral("TUndoPage.Undo") : QStringLiteral("TUndoPage.Redo"));
     Clear();
+    // The command stopped half way: whatever the page holds now is no saved state.
+    FLastCommandSerial = 0;
+    FLastCommandOverflow = true;
     return false;
 }
 
@@ -89,6 +103,10 @@ bool TUndoPage::Redo(QString* AError)
 
 void TUndoPage::Clear()
 {
+    // The empty history stands for the state reached now: a save made with no command
+    // applied matches it only when no command is applied now either.
+    if (FLastCommandSerial == 0 && FHeader > 0)
+        FLastCommandOverflow = true;
     while (!FCmdList.empty())
         FCmdList.pop_back();
     FHeader = 0;
@@ -101,8 +119,7 @@ qint64 TUndoPage::DropOneForMemory()
         return 0;
     const qint64 before = FBytes;
     if (FHeader > 0) {
-        TakeAt(0);
-        --FHeader;
+        DropOldest();
     } else {
         // Only redo commands: dropping the far end keeps the rest redoable in order.
         TakeAt(Count() - 1);

@@ -49,11 +49,13 @@ public:
     // holds 100, drops the oldest.
     void AddCommand(std::unique_ptr<TCommandBase> ACmd);
     // Runs the last applied command's Execute (Redo: the next command's UnExecute). A
-    // command that raises clears the whole history: the result is then false and AError
-    // (when given) holds the failure. Nothing happens with nothing to undo (redo).
+    // command that raises clears the whole history and puts the saved state out of reach:
+    // the result is then false and AError (when given) holds the failure. Nothing happens
+    // with nothing to undo (redo).
     bool Undo(QString* AError = nullptr);
     bool Redo(QString* AError = nullptr);
-    // Frees every command; the saved mark stays (a freed saved command never matches).
+    // Frees every command; the saved mark stays (a freed saved command never matches, and
+    // a save made with no command applied matches only when none was applied).
     void Clear();
     // Drops one command to free memory: the oldest applied one, else the newest of the
     // redo tail. Returns the bytes freed (0 when empty).
@@ -70,6 +72,8 @@ public:
 
 private:
     std::unique_ptr<TCommandBase> TakeAt(int AIndex);
+    // Drops the oldest (applied) command.
+    void DropOldest();
     bool Run(TCommandBase* ACmd, bool AUndo, QString* AError);
 
     QString FPageID;

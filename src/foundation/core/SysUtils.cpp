@@ -140,7 +140,7 @@ qint64 GetDirectorySize(const QString& dir, bool recursive)
         if (IsRealFolder(entry)) {
             if (recursive)
                 size += GetDirectorySize(entry.filePath(), true);
-        } else if (entry.isFile()) {
+        } else if (entry.isFile() && !entry.isSymLink()) {
             size += entry.size();
         }
     }

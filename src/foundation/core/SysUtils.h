@@ -41,6 +41,7 @@ void ForceCopyFile(const QString& source, const QString& target);
 // with removeSelf finally removes the folder. Nothing when the folder does not exist.
 void ClearDirectory(const QString& dir, bool recursive, bool removeSelf);
 // Total size of the files of a folder (and its subfolders when recursive); 0 on any error.
+// Symbolic links are neither followed nor counted.
 qint64 GetDirectorySize(const QString& dir, bool recursive);
 // Size of a file; 0 when there is none.
 qint64 GetFileSizeEx(const QString& fileName);

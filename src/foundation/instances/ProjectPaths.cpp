@@ -23,9 +23,9 @@ QString CanonicalProjectPath(const QString& APath)
 
 bool SameProjectPath(const QString& AFirst, const QString& ASecond)
 {
-    if (AFirst.isEmpty() || ASecond.isEmpty())
-        return false;
-    return CanonicalProjectPath(AFirst) == CanonicalProjectPath(ASecond);
+    // A path that names nothing (empty, or with a NUL) is the same as no other.
+    const QString first = CanonicalProjectPath(AFirst);
+    return !first.isEmpty() && first == CanonicalProjectPath(ASecond);
 }
 
 QString RegularProjectFile(const QString& APath)

@@ -234,6 +234,18 @@ TAppProcess::TAppProcess(const TXvfbSession& Session, const QStringList& Argumen
     FPid = FProcess.processId();
 }
 
+TAppProcess::TAppProcess(const TXvfbSession& Session, const QString& Program, const QStringList& Arguments,
+                         const QProcessEnvironment& Environment)
+    : FSession(Session)
+{
+    FProcess.setProcessEnvironment(Environment);
+    FProcess.setWorkingDirectory(Session.Home());
+    FProcess.setProcessChannelMode(QProcess::MergedChannels);
+    FProcess.start(Program, Arguments);
+    EXPECT_TRUE(FProcess.waitForStarted(30000)) << Program.toStdString() << " did not start";
+    FPid = FProcess.processId();
+}
+
 TAppProcess::~TAppProcess()
 {
     if (IsRunning())

@@ -90,6 +90,10 @@ class TAppProcess {
 public:
     // Starts the program; WorkingFolder (default: the session's home) is its working folder.
     TAppProcess(const TXvfbSession& Session, const QStringList& Arguments, const QString& WorkingFolder = QString());
+    // Starts another program that becomes vantplex (a script that ends by running it), in
+    // the session with the given environment.
+    TAppProcess(const TXvfbSession& Session, const QString& Program, const QStringList& Arguments,
+                const QProcessEnvironment& Environment);
     ~TAppProcess();
     TAppProcess(const TAppProcess&) = delete;
     TAppProcess& operator=(const TAppProcess&) = delete;

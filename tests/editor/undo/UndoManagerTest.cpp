@@ -323,11 +323,90 @@ namespace {
 
         // The same for redo.
         Manager->Undo();
-        Add(QStringLiteral("4"))->Throws = true;
+        TNotingCmd* fourth = Add(QStringLiteral("4"));
         Manager->Undo();
+        ASSERT_EQ(failures.size(), 1);
+        fourth->Throws = true;
         Manager->Redo();
-        EXPECT_EQ(failures.size(), 2);
+        EXPECT_EQ(failures, QStringList({"broken 2", "broken 4"}));
+        EXPECT_EQ(Log.last(), QStringLiteral("redo 4"));
         EXPECT_EQ(Manager->CurrentPage()->Count(), 0);
+        EXPECT_EQ(Alive, 0);
+    }
+
+    // A save made with no command applied: the page is unmodified again only where no
+    // command is applied and none was lost on the way.
+    TEST_F(UndoManagerTest, ASaveWithNothingAppliedIsOutOfReachOnceTheHistoryLosesTheWayBack)
+    {
+        struct TCase {
+            const char* Name;
+            std::function<void()> Steps;
+            bool ModifiedAtEnd;
+        };
+        const auto undoAll = [this] {
+            while (Manager->CanUndo())
+                Manager->Undo();
+        };
+        const TCase cases[] = {
+            {"99 additions undone",
+             [&] {
+                 for (int i = 0; i < 99; ++i)
+                     Add(QString::number(i));
+                 undoAll();
+             },
+             false},
+            // The 100th addition drops the first: undoing all leaves its change in place.
+            {"100 additions undone",
+             [&] {
+                 for (int i = 0; i < 100; ++i)
+                     Add(QString::number(i));
+                 undoAll();
+             },
+             true},
+            {"the budget drops the oldest",
+             [&] {
+                 Add(QStringLiteral("1"));
+                 Add(QStringLiteral("2"));
+                 Manager->SetMemoryBudget(100);
+                 undoAll();
+             },
+             true},
+            // The failing command stopped half way: the page is no saved state.
+            {"a failing undo",
+             [&] {
+                 Add(QStringLiteral("1"))->Throws = true;
+                 Manager->Undo();
+                 Manager->Undo();
+             },
+             true},
+            {"cleared with a command applied",
+             [&] {
+                 Add(QStringLiteral("1"));
+                 Manager->Clear();
+                 Manager->Undo();
+             },
+             true},
+            {"cleared with nothing applied",
+             [&] {
+                 Add(QStringLiteral("1"));
+                 Manager->Undo();
+                 Manager->Clear();
+                 Manager->Undo();
+             },
+             false},
+        };
+        PageA->SetIsSpecialModified(false);
+        int n = 0;
+        for (const TCase& c : cases) {
+            // A fresh history for each case; the worker's page takes the saved-state check.
+            Manager->SetPageID(QStringLiteral("case %1").arg(++n));
+            Manager->SetMemoryBudget(TUndoManager::DefaultMemoryBudget);
+            Manager->SetProjectSaveState();
+            PageA->SetIsModified(true);
+            c.Steps();
+            Manager->Undo(); // nothing left to undo: the check runs once more
+            EXPECT_EQ(PageA->GetIsModified(), c.ModifiedAtEnd) << c.Name;
+        }
     }
 
     TEST_F(UndoManagerTest, ASmallBudgetDropsThePagesLeastRecentlyShownFirst)

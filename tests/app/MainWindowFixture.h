@@ -1,0 +1,166 @@
+#pragma once
+// The fixture of the main window's headless tests: a window shown with a command-line
+// project, projects made through a window of their own, the pointer and keys as a user
+// moves and types them, and every alert answered and logged.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "app/FormMain.h"
+#include "app/FrameStartup.h"
+#include "app/MainManager.h"
+#include "components/VantComponent.h"
+#include "components/VantGroup.h"
+#include "controls/AcrossAction.h"
+#include "controls/Uxlabel.h"
+#include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
+#include "foundation/settings/AppOption.h"
+#include "project/DocumentFileAccess.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/VantFactory.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
+#include "support/ModalDriver.h"
+#include "support/TestEnv.h"
+
+namespace vantplex::test {
+
+inline QByteArray ArchiveEntry(const QString& AFile, const QString& AName)
+{
+    QByteArray bytes = ReadFileBytes(AFile);
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(bytes, omRead);
+    QByteArray result = zip.IsExist(AName) ? zip.GetResource(AName) : QByteArray();
+    zip.AfterSave();
+    return result;
+}
+
+// Every alert the window shows, answered with one result.
+struct TAlertLog {
+    QList<TAlertRequest> Requests;
+    int Answer = mrOk;
+    // Runs while the alert is up (what a user or another instance does meanwhile).
+    std::function<void(const TAlertRequest&)> OnRequest;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallProjectServices();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        ASSERT_TRUE(Dir.isValid());
+        GetAppOption().SetOpenProjectFilename(QString());
+        GetAppOption().SetIsPromptProjectExceptionSave(false);
+        GetAppOption().SetCreateNewComCopies(1);
+        GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+        GetAppOption().Save();
+        Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
+            Log.Requests.append(ARequest);
+            if (Log.OnRequest)
+                Log.OnRequest(ARequest);
+            TAlertAnswer answer;
+            answer.ModalResult = Log.Answer;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Responder.reset();
+    }
+
+    // A window of 1500 x 950 shown with APath as its command-line project.
+    TFrm_Main* Start(const QString& APath = QString())
+    {
+        Form = std::make_unique<TFrm_Main>();
+        EXPECT_FALSE(Form->InitFailed()) << Form->InitError().toStdString();
+        Form->SetCommandLinePath(APath);
+        Form->show();
+        // The offscreen screen is small: the window leaves the maximised state for a
+        // desktop-sized one.
+        Form->showNormal();
+        Form->resize(1500, 950);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Form->FormShowDone(); }, 20000));
+        Form->showNormal();
+        Form->resize(1500, 950);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Form->size() == QSize(1500, 950); }, 20000));
+        return Form.get();
+    }
+
+    // A saved desktop project (page "首页", 1200 x 800) made through a window of its own.
+    QString MakeProject(const QString& AName, TVantPlatform APlatform = MtDesktop)
+    {
+        const QString path = Dir.filePath(AName + QStringLiteral(".vx"));
+        GetAppOption().SetLastChoosedPlatform(int(APlatform));
+        {
+            TFrm_Main maker;
+            maker.CreateNewProject();
+            maker.OnAskSaveFileName = [&](const QString&) { return path; };
+            EXPECT_TRUE(maker.SaveProjectAs());
+            EXPECT_TRUE(maker.CloseProjectQuery(false));
+        }
+        GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+        GetAppOption().SetOpenProjectFilename(QString());
+        return path;
+    }
+
+    // Moves the pointer over a point of the page content.
+    void PointAt(const QPointF& AContentPoint)
+    {
+        TVantPageWorker* worker = Form->PageWorker();
+        QWidget* viewport = Form->ScrollArea()->viewport();
+        const QPoint local = Form->ScrollArea()->mapFromScene(worker->Content()->LocalToAbsolute(AContentPoint));
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(viewport->mapToGlobal(local)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+
+    // A key typed into the control that has the focus (the window when none has).
+    void Type(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString())
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != Form.get())
+            target = Form.get();
+        QTest::keyClick(target, Qt::Key(AKey), AModifiers);
+        Q_UNUSED(AText);
+    }
+
+    QList<TVantComponent*> PageComponents() const
+    {
+        QList<TVantComponent*> list;
+        Form->PageWorker()->RootGroup()->GetAllChildComs(list);
+        return list;
+    }
+
+    QList<TAlertRequest> AlertsWithText(const QString& AText) const
+    {
+        QList<TAlertRequest> list;
+        for (const TAlertRequest& request : Log.Requests)
+            if (request.Text == AText)
+                list.append(request);
+        return list;
+    }
+
+    QTemporaryDir Dir;
+    TAlertLog Log;
+    std::unique_ptr<TScopedAlertResponder> Responder;
+    std::unique_ptr<TFrm_Main> Form;
+};
+
+} // namespace vantplex::test

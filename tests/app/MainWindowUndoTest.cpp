@@ -1,0 +1,112 @@
+// The main window's undo and redo: the actions run the open page's undo history and are
+// enabled as far as it can go back and forth.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "editor/undo/UndoCommand.h"
+#include "editor/undo/UndoManager.h"
+
+namespace vantplex::test {
+namespace {
+
+    // How the add step of a letter key was run by the history.
+    struct TAddStepRuns {
+        int Entries = 0;
+        int Undone = 0;
+        int Redone = 0;
+    };
+
+    class TAddStepProbe : public TCommandBase {
+    public:
+        TAddStepProbe(TAddStepRuns& ARuns, int AEntries) : FRuns(ARuns), FEntries(AEntries) {}
+        int GetEntryCount() const override { return FEntries; }
+        void Execute() override
+        {
+            FRuns.Entries = FEntries;
+            ++FRuns.Undone;
+        }
+        void UnExecute() override { ++FRuns.Redone; }
+
+    private:
+        TAddStepRuns& FRuns;
+        int FEntries;
+    };
+
+    // Makes the add records into probes while it lives.
+    class TScopedAddStepProbe {
+    public:
+        explicit TScopedAddStepProbe(TAddStepRuns& ARuns)
+        {
+            FPrevious = SetUndoCommandMaker(UrAdd, [&ARuns](const TUndoRecord& ARecord) {
+                return std::make_unique<TAddStepProbe>(ARuns, int(ARecord.Entries.size()));
+            });
+        }
+        ~TScopedAddStepProbe() { SetUndoCommandMaker(UrAdd, FPrevious); }
+        TScopedAddStepProbe(const TScopedAddStepProbe&) = delete;
+        TScopedAddStepProbe& operator=(const TScopedAddStepProbe&) = delete;
+
+    private:
+        TUndoCommandMaker FPrevious;
+    };
+
+    using MainWindowUndoTest = MainWindowTest;
+
+    TEST_F(MainWindowUndoTest, CtrlZAndCtrlYRunTheLetterKeysAddStepAndTheActionsFollowTheHistory)
+    {
+        TAddStepRuns runs;
+        TScopedAddStepProbe probe(runs);
+        GetAppOption().SetCreateNewComCopies(3);
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        ASSERT_NE(form->UndoHost(), nullptr);
+        EXPECT_EQ(form->UndoHost(), form->PageWorker()->UndoManager());
+        TAcrossAction* undo = form->Action(QStringLiteral("Act_Undo"));
+        TAcrossAction* redo = form->Action(QStringLiteral("Act_Redo"));
+        TAcrossAction* save = form->Action(QStringLiteral("Act_ProjectSave"));
+        struct TState {
+            bool Undo;
+            bool Redo;
+            bool Save;
+        };
+        const auto expectState = [&](const char* AWhen, TState AState) {
+            SCOPED_TRACE(AWhen);
+            EXPECT_EQ(undo->isEnabled(), AState.Undo);
+            EXPECT_EQ(redo->isEnabled(), AState.Redo);
+            EXPECT_EQ(save->isEnabled(), AState.Save);
+        };
+        expectState("opened", {false, false, false});
+
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_B);
+        ASSERT_EQ(PageComponents().size(), 3);
+        expectState("three copies made", {true, false, true});
+        Type(Qt::Key_S, Qt::ControlModifier);
+        expectState("saved", {true, false, false});
+
+        // One Ctrl+Z undoes the three copies' one step: the page differs from the file again.
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(runs.Undone, 1);
+        EXPECT_EQ(runs.Entries, 3);
+        expectState("undone", {false, true, true});
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(runs.Undone, 1);
+
+        // Ctrl+Y comes back to the saved state: nothing to save.
+        Type(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(runs.Redone, 1);
+        expectState("redone", {true, false, false});
+
+        // Typing in an edit leaves the page's history alone.
+        form->CopiesEdit()->setFocus();
+        QTest::keyClick(form->CopiesEdit(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(runs.Undone, 1);
+
+        // Without a project there is no history.
+        ASSERT_TRUE(form->CloseProjectQuery(false));
+        EXPECT_EQ(form->UndoHost(), nullptr);
+        expectState("closed", {false, false, false});
+    }
+
+} // namespace
+} // namespace vantplex::test

@@ -1,0 +1,389 @@
+// Page and component snapshots: the sizes and offsets of every platform on both paths,
+// with and without the device frame, borders, JPG fills, components outside the page,
+// comment components above the frame, scaling, and the editor's state after a snapshot.
+#include "RenderFixture.h"
+
+#include <QBuffer>
+
+#include "components/VantComponent.h"
+#include "editor/SnapshotHooks.h"
+#include "editor/VantSelectFrame.h"
+#include "foundation/core/Rounding.h"
+
+namespace vantplex::test {
+namespace {
+
+    const char* const KSnapButton = "B1000000-0000-4000-8000-000000000001";
+    const char* const KSnapNote = "B1000000-0000-4000-8000-000000000002";
+    const char* const KSnapSecond = "B1000000-0000-4000-8000-000000000003";
+
+    // The editor state a snapshot must leave as it found it, one line per component.
+    QStringList EditorState(TVantPageWorker* AWorker)
+    {
+        QStringList lines;
+        lines << QStringLiteral("grid=%1 background=%2 preview=%3 rotate=%4 selFrame=%5")
+                     .arg(AWorker->IsShowGrid())
+                     .arg(AWorker->BackgroundColor(), 8, 16)
+                     .arg(AWorker->IsPreview())
+                     .arg(AWorker->RotateButtonVisible())
+                     .arg(AWorker->SelFrame()->isVisibleTo(AWorker->SelFrame()->parentItem()));
+        QStringList selection;
+        for (const TVantComponent* com : AWorker->ActiveGroup()->SelItems())
+            selection << com->ID();
+        lines << "selection=" + selection.join(',');
+        QList<TVantComponent*> all;
+        AWorker->RootGroup()->GetAllChildComs(all);
+        for (const TVantComponent* com : all)
+            lines << QStringLiteral("%1 sel=%2 hover=%3 link=%4 entry=%5 remark=%6 visible=%7 opacity=%8")
+                         .arg(com->ID())
+                         .arg(com->IsSelected())
+                         .arg(com->IsHovered())
+                         .arg(com->LinkFlagVisible())
+                         .arg(com->InteractiveFlagVisible())
+                         .arg(com->RemarkFlagVisible())
+                         .arg(com->isVisibleTo(com->parentItem()))
+                         .arg(com->Opacity());
+        return lines;
+    }
+
+    TExportOptions Opaque(bool AShell = false, bool ABorder = false)
+    {
+        TExportOptions options;
+        options.SetIsTransparentBackground(false);
+        options.IsIncludeDeviceShell = AShell;
+        options.IsIncludeBorderLine = ABorder;
+        return options;
+    }
+
+    bool HasTransparentPixel(const QImage& AImage)
+    {
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                if (qAlpha(AImage.pixel(x, y)) != 255)
+                    return true;
+        return false;
+    }
+
+    // ---- sizes and offsets ----
+
+    struct TPlatformCase {
+        TVantPlatform Platform;
+        QSize Page;
+        bool Frame;
+        QSize ExportSize;
+        QPointF ExportOffset;
+        QSize ImageSize;
+    };
+
+    TEST_F(RenderTest, EveryPlatformGivesItsSizesAndOffsetsOnBothPaths)
+    {
+        const TPlatformCase cases[] = {
+            {MtMobile, {360, 640}, false, {360, 640}, {0, 0}, {360, 640}},
+            {MtMobile, {360, 640}, true, {400, 760}, {-20, -60}, {400, 760}},
+            {MtPad, {768, 1024}, false, {768, 1024}, {0, 0}, {768, 1024}},
+            {MtPad, {768, 1024}, true, {808, 1144}, {-20, -60}, {808, 1144}},
+            {MtDesktop, {1024, 768}, false, {1024, 768}, {0, 0}, {1024, 768}},
+            {MtDesktop, {1024, 768}, true, {1064, 888}, {-20, -60}, {1064, 888}},
+            // Web and blank pages have no frame; an empty one is 100 high (web: as wide as
+            // the worker), or 100 x 100.
+            {MtWeb, {1200, 800}, false, {1200, 100}, {0, 0}, {1200, 100}},
+            {MtBlank, {800, 600}, false, {100, 100}, {0, 0}, {100, 100}},
+        };
+        for (const TPlatformCase& c : cases) {
+            SCOPED_TRACE(EnumValueName(c.Platform).toStdString() + (c.Frame ? " with frame" : ""));
+            TearDown();
+            SetUp();
+            OpenProject(c.Platform, c.Frame);
+            ShowPage(RenderPageXml(c.Platform, c.Page));
+            const TExportOptions options = Opaque(c.Frame);
+            QPointF offset(99, 99);
+            EXPECT_EQ(SnapBitmapWithExport(Worker, options, offset).size(), c.ExportSize);
+            EXPECT_EQ(offset, c.ExportOffset);
+            EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).size(), c.ImageSize);
+            // Without the frame asked for, a framed worker gives the page alone.
+            if (c.Frame) {
+                EXPECT_EQ(SnapBitmapWithExport(Worker, Opaque(false)).size(), c.Page);
+                EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(false)).size(), c.Page);
+            }
+        }
+    }
+
+    TEST_F(RenderTest, ContentLandsWhereTheOffsetSaysOnEveryFramedPlatform)
+    {
+        for (const TVantPlatform platform : {MtMobile, MtPad, MtDesktop}) {
+            SCOPED_TRACE(EnumValueName(platform).toStdString());
+            TearDown();
+            SetUp();
+            OpenProject(platform, true);
+            ShowPage(RenderPageXml(platform, {360, 640}, ButtonXml(KSnapButton, {100, 200, 80, 40}, 0)));
+            TExportOptions options;
+            options.IsIncludeDeviceShell = true;
+            options.IsIncludeBorderLine = false;
+            options.Scale = 2;
+            QPointF offset;
+            const QImage image = SnapBitmapWithExport(Worker, options, offset);
+            ASSERT_EQ(image.size(), QSize(800, 1520));
+            // The frame's body at the corner's inside, the component where the offset puts
+            // it, the transparent page elsewhere.
+            EXPECT_EQ(image.pixel(20, 400), TestFrameBody);
+            const QPoint inButton(RoundHalfEven((110 - offset.x()) * 2), RoundHalfEven((220 - offset.y()) * 2));
+            EXPECT_EQ(qAlpha(image.pixel(inButton)), 255);
+            const QPoint onPage(RoundHalfEven((300 - offset.x()) * 2), RoundHalfEven((500 - offset.y()) * 2));
+            EXPECT_EQ(qAlpha(image.pixel(onPage)), 0);
+        }
+    }
+
+    TEST_F(RenderTest, EmptyPhonePageByImageIsThePageColourInsideADarkBorder)
+    {
+        OpenProject(MtMobile);
+        TVantPage* page = AddPage(RenderPageXml(MtMobile, {360, 640}));
+        page->GetPageDocument()->SetBackgroundColor(0xFFF4E8D0);
+        ASSERT_TRUE(Worker->LoadPage(page, false, true));
+        const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(false, true));
+        ASSERT_EQ(image.size(), QSize(360, 640));
+        for (const QPoint& edge : {QPoint(0, 0), QPoint(359, 639), QPoint(0, 320), QPoint(180, 0), QPoint(359, 10)})
+            EXPECT_EQ(image.pixel(edge), SnapBorderColor) << edge.x() << "," << edge.y();
+        for (const QPoint& inside : {QPoint(1, 1), QPoint(180, 320), QPoint(358, 638)})
+            EXPECT_EQ(image.pixel(inside), 0xFFF4E8D0) << inside.x() << "," << inside.y();
+        // The page is saved as an opaque PNG.
+        QImage png;
+        ASSERT_TRUE(png.loadFromData(
+            [&image] {
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+                return bytes;
+            }(),
+            "PNG"));
+        EXPECT_FALSE(HasTransparentPixel(png));
+    }
+
+    TEST_F(RenderTest, ComponentsOutsideThePageWidenTheOnePainting)
+    {
+        for (const TVantPlatform platform : {MtMobile, MtDesktop}) {
+            SCOPED_TRACE(EnumValueName(platform).toStdString());
+            TearDown();
+            SetUp();
+            OpenProject(platform, true);
+            ShowPage(RenderPageXml(platform, {400, 300}, ButtonXml(KSnapButton, {-40, -30, 30, 25}, 0)));
+            TExportOptions options;
+            options.IsIncludeOverBoundsComs = true;
+            options.IsIncludeBorderLine = false;
+            QPointF offset;
+            QImage image = SnapBitmapWithExport(Worker, options, offset);
+            EXPECT_EQ(offset, QPointF(-40, -30));
+            EXPECT_EQ(image.size(), QSize(440, 330));
+            EXPECT_EQ(qAlpha(image.pixel(15, 12)), 255) << "the component at the image's corner";
+            // With the frame: the corner reaches beyond the frame's left edge only, and the
+            // offset still says where content points land.
+            options.IsIncludeDeviceShell = true;
+            image = SnapBitmapWithExport(Worker, options, offset);
+            EXPECT_EQ(offset, QPointF(-40, -60));
+            EXPECT_EQ(image.size(), QSize(40 + 420, 60 + 360));
+            EXPECT_EQ(qAlpha(image.pixel(QPointF(QPointF(-25, -18) - offset).toPoint())), 255);
+            EXPECT_EQ(image.pixel(QPointF(QPointF(200, -50) - offset).toPoint()), TestFrameBody);
+        }
+    }
+
+    TEST_F(RenderTest, HalfScaleRoundsTheOnePaintingAndTruncatesTheImagePath)
+    {
+        OpenProject(MtDesktop);
+        ShowPage(RenderPageXml(MtDesktop, {103, 61}));
+        TExportOptions options = Opaque();
+        options.Scale = 0.5;
+        EXPECT_EQ(SnapBitmapWithExport(Worker, options).size(), QSize(52, 30));
+        EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).size(), QSize(51, 30));
+        // The border follows the scale on both paths.
+        options.Scale = 2;
+        options.IsIncludeBorderLine = true;
+        for (const QImage& image :
+             {SnapBitmapWithExport(Worker, options), TExportBitmapUtil::SnapBitmapWithImg(Worker, options)}) {
+            ASSERT_EQ(image.size(), QSize(206, 122));
+            EXPECT_EQ(image.pixel(1, 60), SnapBorderColor);
+            EXPECT_EQ(image.pixel(204, 60), SnapBorderColor);
+            EXPECT_EQ(image.pixel(100, 121), SnapBorderColor);
+            EXPECT_EQ(image.pixel(2, 60), 0xFFFFFFFF);
+        }
+    }
+
+    TEST_F(RenderTest, JpgSnapshotsHaveNoTransparentPixel)
+    {
+        for (const TVantPlatform platform : {MtMobile, MtWeb, MtBlank}) {
+            SCOPED_TRACE(EnumValueName(platform).toStdString());
+            TearDown();
+            SetUp();
+            OpenProject(platform);
+            ShowPage(RenderPageXml(platform, {200, 150}, ButtonXml(KSnapButton, {20, 20, 80, 30}, 0)));
+            TExportOptions options;
+            options.SetIsTransparentBackground(true);
+            options.SetBitmapType(BtJPG);
+            options.SetIsTransparentBackground(true);
+            EXPECT_FALSE(options.IsTransparentBackground());
+            EXPECT_FALSE(HasTransparentPixel(SnapBitmapWithExport(Worker, options)));
+            EXPECT_FALSE(HasTransparentPixel(TExportBitmapUtil::SnapBitmapWithImg(Worker, options)));
+        }
+    }
+
+    TEST_F(RenderTest, CommentAboveTheFrameGrowsADesktopImageButNotAPhoneImage)
+    {
+        struct TCase {
+            TVantPlatform Platform;
+            QSize Page;
+            QSize Image;
+            int PageTop; // where the page's first row lies in the image
+        };
+        for (const TCase& c :
+             {TCase{MtDesktop, {1024, 768}, {1064, 988}, 160}, TCase{MtMobile, {360, 640}, {400, 760}, 60}}) {
+            SCOPED_TRACE(EnumValueName(c.Platform).toStdString());
+            TearDown();
+            SetUp();
+            OpenProject(c.Platform, true);
+            ShowPage(RenderPageXml(c.Platform, c.Page, ControlXml(KSnapNote, "StickyNote", {10, -100, 80, 60}, 0)));
+            Com(KSnapNote)->SetIsCommentCom(true);
+            TExportOptions options = Opaque(true);
+            const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
+            EXPECT_EQ(image.size(), c.Image);
+            EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop), 0xFFFFFFFF);
+            EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop - 1), TestFrameBody);
+            // Without the frame a phone page grows and moves down as a desktop page does.
+            const QImage bare = TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(false));
+            EXPECT_EQ(bare.size(), c.Page + QSize(0, 100));
+            EXPECT_EQ(bare.pixel(c.Page.width() / 2, 100), 0xFFFFFFFF);
+            EXPECT_EQ(qAlpha(bare.pixel(50, 30)), 255) << "the note is drawn above the page";
+        }
+    }
+
+    TEST_F(RenderTest, ImagePathCutsComponentsAtTheEdgeOfFramedPagesOnly)
+    {
+        for (const TVantPlatform platform : {MtDesktop, MtWeb}) {
+            SCOPED_TRACE(EnumValueName(platform).toStdString());
+            TearDown();
+            SetUp();
+            OpenProject(platform);
+            // One button inside the page, one across its left edge.
+            ShowPage(RenderPageXml(platform, {300, 200},
+                                   ButtonXml(KSnapButton, {50, 50, 60, 30}, 0) +
+                                       ButtonXml(KSnapSecond, {-30, 120, 60, 30}, 1)));
+            TExportOptions options;
+            options.IsIncludeBorderLine = false;
+            const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
+            if (platform == MtDesktop) {
+                EXPECT_EQ(image.size(), QSize(300, 200)) << "the crossing button does not count";
+                EXPECT_EQ(qAlpha(image.pixel(10, 135)), 255) << "its part on the page is drawn";
+            } else {
+                EXPECT_EQ(image.width(), 300 + 30);
+                EXPECT_EQ(qAlpha(image.pixel(5, 135)), 255) << "drawn whole, moved right";
+            }
+        }
+    }
+
+    // ---- the editor's state ----
+
+    TEST_F(RenderTest, SnapshotsLeaveSelectionGridFlagsVisibilityAndOpacityAsTheyWere)
+    {
+        OpenProject(MtDesktop, true);
+        TVantPage* target = AddPage(RenderPageXml(MtDesktop, {200, 100}), QStringLiteral("目标"));
+        ShowPage(RenderPageXml(MtDesktop, {400, 300},
+                               ButtonXml(KSnapButton, {20, 20, 80, 30}, 0) +
+                                   ControlXml(KSnapNote, "StickyNote", {250, -40, 100, 60}, 1) +
+                                   ButtonXml(KSnapSecond, {20, 200, 80, 30}, 2)));
+        TVantComponent* button = Com(KSnapButton);
+        TVantComponent* note = Com(KSnapNote);
+        button->____AddLink(target->GetID());
+        button->SetRemarkText(QStringLiteral("备注"));
+        note->SetIsCommentCom(true);
+        note->SetOpacity(0.4f);
+        Com(KSnapSecond)->SetLinkFlagVisible(false);
+        Com(KSnapSecond)->SetIsHovered(true);
+        Worker->RootGroup()->SelOneItem(button);
+        Worker->SetIsShowGrid(true);
+        Worker->SetBackgroundColor(0xFFEEEEEE);
+        const QStringList before = EditorState(Worker);
+
+        TExportOptions options;
+        options.IsIncludeDeviceShell = true;
+        options.IsIncludeOverBoundsComs = true;
+        options.IsIncludeOverBoundsCommentComs = true;
+        SnapBitmapWithExport(Worker, options);
+        EXPECT_EQ(EditorState(Worker), before) << "one painting";
+        TExportBitmapUtil::SnapBitmapWithPreview(Worker, options);
+        EXPECT_EQ(EditorState(Worker), before) << "preview";
+        TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
+        EXPECT_EQ(EditorState(Worker), before) << "component by component";
+        EXPECT_FALSE(TExportBitmapUtil::SnapBitmap(button, 2).isNull());
+        EXPECT_EQ(EditorState(Worker), before) << "one component";
+    }
+
+    TEST_F(RenderTest, SelectionHoverAndFlagsStayOutOfTheSnapshot)
+    {
+        OpenProject(MtMobile);
+        TVantPage* target = AddPage(RenderPageXml(MtMobile, {360, 640}), QStringLiteral("目标"));
+        ShowPage(RenderPageXml(MtMobile, {360, 640},
+                               ButtonXml(KSnapButton, {20, 20, 120, 40}, 0) +
+                                   ButtonXml(KSnapSecond, {20, 100, 120, 40}, 1)));
+        TVantComponent* button = Com(KSnapButton);
+        button->Links().Items().First()->SetTargetPageID(target->GetID());
+        button->SetLinkFlagVisible(false);
+        const TExportOptions options = Opaque();
+        const QImage plainExport = SnapBitmapWithExport(Worker, options);
+        const QImage plainImage = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
+        const QImage plainCom = TExportBitmapUtil::SnapBitmap(button, 1);
+
+        button->SetLinkFlagVisible(true);
+        Worker->RootGroup()->SelOneItem(button);
+        Com(KSnapSecond)->SetIsHovered(true);
+        EXPECT_EQ(SnapBitmapWithExport(Worker, options), plainExport);
+        EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options), plainImage);
+        EXPECT_EQ(TExportBitmapUtil::SnapBitmap(button, 1), plainCom);
+    }
+
+    TEST_F(RenderTest, CommentComponentsFollowTheOptions)
+    {
+        OpenProject(MtDesktop);
+        ShowPage(RenderPageXml(MtDesktop, {300, 200}, ControlXml(KSnapNote, "StickyNote", {100, 150, 80, 80}, 0)));
+        Com(KSnapNote)->SetIsCommentCom(true);
+        TExportOptions options;
+        options.IsIncludeBorderLine = false;
+        // Half outside the page: shown only when those outside are asked for.
+        const QPoint onNote(140, 170);
+        EXPECT_EQ(qAlpha(SnapBitmapWithExport(Worker, options).pixel(onNote)), 0);
+        options.IsIncludeOverBoundsCommentComs = true;
+        EXPECT_EQ(qAlpha(SnapBitmapWithExport(Worker, options).pixel(onNote)), 255);
+        options.IsIncludeCommentComs = false;
+        EXPECT_EQ(qAlpha(SnapBitmapWithExport(Worker, options).pixel(onNote)), 0);
+        EXPECT_EQ(qAlpha(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).pixel(onNote)), 0);
+        options.IsIncludeCommentComs = true;
+        EXPECT_EQ(qAlpha(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).pixel(onNote)), 255);
+    }
+
+    TEST_F(RenderTest, ComponentSnapshotIsTheComponentAloneAtItsScale)
+    {
+        OpenProject(MtDesktop);
+        ShowPage(RenderPageXml(
+            MtDesktop, {300, 200},
+            GroupXml(KSnapSecond, {40, 30, 120, 50}, 0,
+                     ButtonXml(KSnapButton, {0, 0, 60, 25}, 0) + ButtonXml(KSnapNote, {60, 25, 60, 25}, 1))));
+        TVantComponent* group = Com(KSnapSecond);
+        const QImage image = TExportBitmapUtil::SnapBitmap(group, 2);
+        ASSERT_EQ(image.size(), QSize(240, 100));
+        EXPECT_EQ(qAlpha(image.pixel(60, 25)), 255);
+        EXPECT_EQ(qAlpha(image.pixel(180, 75)), 255);
+        EXPECT_EQ(qAlpha(image.pixel(180, 10)), 0) << "nothing of the page around it";
+        EXPECT_TRUE(TExportBitmapUtil::SnapBitmap(nullptr, 1).isNull());
+        EXPECT_EQ(TExportBitmapUtil::SnapComBmpData(group, 1), nullptr) << "not a comment";
+        group->SetIsCommentCom(true);
+        const std::unique_ptr<TVantComSnapBmpData> data = TExportBitmapUtil::SnapComBmpData(group, 1);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Point, QPointF(40, 30));
+        EXPECT_EQ(data->Bitmap.size(), QSize(120, 50));
+        // The editor's component snapshot is this one.
+        InstallSnapshotRoutines();
+        EXPECT_EQ(SnapBitmap(group, 2), TExportBitmapUtil::SnapBitmap(group, 2));
+        SetSnapBitmapProc(nullptr);
+        // A worker-sized bitmap of the whole worker.
+        EXPECT_EQ(TExportBitmapUtil::SnapPageworkerBitmap(Worker, QSize(150, 100)).size(), QSize(150, 100));
+    }
+
+} // namespace
+} // namespace vantplex::test

@@ -1,0 +1,166 @@
+#pragma once
+// A new project of one platform opened by the project manager (with the tests' fake page
+// tree), a page worker on an offscreen scroll area that the tree's page openings load,
+// pages made from XML, an optional test device frame (left 20, top 60, right 20,
+// bottom 60) and an empty snapshot cache.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "components/ComponentServices.h"
+#include "components/VantComModels.h"
+#include "components/VantGroup.h"
+#include "components/VantRootGroup.h"
+#include "editor/VantPageWorkScrollArea.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
+#include "editor/VantShellFrame.h"
+#include "foundation/drawing/AppRes.h"
+#include "project/FakeProjectDisplay.h"
+#include "project/ProjectManagerFactory.h"
+#include "project/VantDocument.h"
+#include "project/VantFactory.h"
+#include "project/VantPageDocument.h"
+#include "project/manager/ProjectManager.h"
+#include "render/ExportBitmapUtil.h"
+#include "render/VantCache.h"
+#include "support/TestEnv.h"
+
+namespace vantplex::test {
+
+// The test device frame: a dark rounded body around the page, with a speaker slot and a
+// home button.
+inline constexpr TAlphaColor TestFrameBody = 0xFF2B2F36;
+inline const TShellPadding TestFramePadding{20, 60, 40, 120};
+
+inline void PaintTestDeviceFrame(QPainter& ACanvas, const QRectF& AFrame)
+{
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::Antialiasing);
+    ACanvas.setPen(Qt::NoPen);
+    ACanvas.setBrush(QColor::fromRgba(TestFrameBody));
+    QPainterPath body;
+    body.addRoundedRect(AFrame, 18, 18);
+    QPainterPath screen;
+    screen.addRect(AFrame.adjusted(TestFramePadding.Left, TestFramePadding.Top,
+                                   TestFramePadding.Left - TestFramePadding.Right,
+                                   TestFramePadding.Top - TestFramePadding.Bottom));
+    ACanvas.drawPath(body.subtracted(screen));
+    // The speaker slot and the home button.
+    ACanvas.setBrush(QColor(0x55, 0x5B, 0x66));
+    ACanvas.drawRoundedRect(QRectF(AFrame.center().x() - 30, AFrame.top() + 26, 60, 8), 4, 4);
+    ACanvas.drawEllipse(QPointF(AFrame.center().x(), AFrame.bottom() - 30), 14, 14);
+    ACanvas.restore();
+}
+
+// "<vantup ...><controls>...</controls></vantup>" for a page of that platform and size.
+inline QByteArray RenderPageXml(TVantPlatform APlatform, QSize ASize, const QByteArray& AControls = QByteArray())
+{
+    const QString header =
+        QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="%1" )"
+                       R"(defaultW="%2" defaultH="%3" measureW="%2" measureH="%3" from="FmLocal">)")
+            .arg(EnumValueName(APlatform))
+            .arg(ASize.width())
+            .arg(ASize.height());
+    return header.toUtf8() + "<controls>" + AControls + "</controls></vantup>";
+}
+
+// One "control" element of a kind at a place.
+inline QByteArray ControlXml(const char* AID, const char* AKind, QRectF ABounds, int AZOrder,
+                             const QByteArray& AInner = QByteArray())
+{
+    return QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="C" x="%3" y="%4" )"
+                          R"(w="%5" h="%6" zOrder="%7">)")
+               .arg(QLatin1String(AID), QLatin1String(AKind))
+               .arg(ABounds.x())
+               .arg(ABounds.y())
+               .arg(ABounds.width())
+               .arg(ABounds.height())
+               .arg(AZOrder)
+               .toUtf8() +
+        AInner + "</control>";
+}
+
+// A button filled with an opaque blue.
+inline QByteArray ButtonXml(const char* AID, QRectF ABounds, int AZOrder)
+{
+    return ControlXml(AID, "Button", ABounds, AZOrder,
+                      R"(<controlProperties><basic color="4282557941"/></controlProperties>)");
+}
+
+inline QByteArray GroupXml(const char* AID, QRectF ABounds, int AZOrder, const QByteArray& AChildren)
+{
+    return ControlXml(AID, "__group__", ABounds, AZOrder,
+                      "<controlProperties><groupChildrenDescriptors>" + AChildren +
+                          "</groupChildrenDescriptors></controlProperties>");
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallProjectServices();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
+        FreeVantCacheManager();
+        QDir(TVantCacheManager::Folder()).removeRecursively();
+        QDir().mkpath(TVantCacheManager::Folder());
+    }
+    void TearDown() override
+    {
+        FreeVantCacheManager();
+        delete Worker;
+        Worker = nullptr;
+        Area.reset();
+        SetCurrentProjectModel(nullptr);
+        Manager.reset();
+        ComModelManager()->Clear();
+        GetResourceManager()->Clear();
+    }
+
+    // A new project of the platform; the worker is 1200 x 800 before a page fixes it.
+    void OpenProject(TVantPlatform APlatform, bool ADeviceFrame = false)
+    {
+        TVantProjectParams params;
+        params.Create(APlatform, QSizeF(1200, 800));
+        Manager = std::make_unique<TProjectManager>();
+        ASSERT_TRUE(Manager->CreateNew(nullptr, params));
+        SetCurrentProjectModel(Manager->Document.get());
+        Area = std::make_unique<TVantPageWorkScrollArea>();
+        Area->resize(1200, 800);
+        Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+        if (ADeviceFrame)
+            Worker->ShellFrame()->SetDeviceFrame(TestFramePadding, PaintTestDeviceFrame);
+        // What the main window does when the page tree opens a page.
+        Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
+            Worker->LoadPage(APage, false, true);
+        };
+    }
+
+    // A new page of the project with that page file, not shown.
+    TVantPage* AddPage(const QByteArray& APageXml, const QString& ATitle = QStringLiteral("页面"))
+    {
+        TVantPage* page = Manager->AddPage(ATitle, Manager->GetMainModule());
+        page->GetPageDocument()->Load(APageXml);
+        return page;
+    }
+    // A new page shown in the worker.
+    TVantPage* ShowPage(const QByteArray& APageXml, const QString& ATitle = QStringLiteral("页面"))
+    {
+        TVantPage* page = AddPage(APageXml, ATitle);
+        EXPECT_TRUE(Worker->LoadPage(page, false, true));
+        return page;
+    }
+    TVantComponent* Com(const QString& AID) const { return Worker->RootGroup()->GetComByID(AID, true); }
+
+    std::unique_ptr<TProjectManager> Manager;
+    std::unique_ptr<TVantPageWorkScrollArea> Area;
+    TVantPageWorker* Worker = nullptr;
+    TScopedFakeDisplays Displays;
+};
+
+} // namespace vantplex::test
