@@ -423,8 +423,10 @@ void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroupBase, bool AIsAddUndo, 
     group->SelNone();
     if (group->IsChildrenLayoutAutoSize() && !group->Items().isEmpty()) {
         const QRectF around = GroupingChildrenRect(group);
-        const QSizeF min = group->MinSize();
+        // The minimum size follows the children as they are now, not as they were when
+        // it was last fixed (an undone edit inside would leave the group too large).
         group->ConfirmSizeModeAndMinSize();
+        const QSizeF min = group->MinSize();
         const QPointF place = around.topLeft() - group->OldPosBeforeEdit() + group->OldBoundRectBeforeEdit().topLeft();
         group->SetBounds(place.x(), place.y(), std::max(min.width(), around.width()),
                          std::max(min.height(), around.height()));

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
+#include <map>
 
 #include "editor/undo/GroupingFixture.h"
 #include "editor/undo/UndoManager.h"
@@ -24,6 +27,14 @@ namespace {
         }
 
         int Pick(int ACount) { return ACount > 0 ? int(Random.bounded(quint32(ACount))) : 0; }
+        // Two picks in this order: the order in which a call's arguments are evaluated
+        // differs between compilers, and a run must not.
+        QPointF PickPoint(int AWidth, int AHeight, int AShift)
+        {
+            const int x = Pick(AWidth) - AShift;
+            const int y = Pick(AHeight) - AShift;
+            return QPointF(x, y);
+        }
         TVantGroup* Active() const { return Worker->ActiveGroup(); }
         // A child of the active group of the kind (any kind when empty), nullptr when none.
         TVantComponent* PickChild(const QString& AKind = QString())
@@ -73,7 +84,7 @@ namespace {
                 if (!com)
                     return {};
                 const QPointF old = com->Position();
-                com->SetPosition(old + QPointF(Pick(81) - 40, Pick(81) - 40));
+                com->SetPosition(old + PickPoint(81, 81, 40));
                 RecordValues(com, "X", old.x(), "Y", old.y());
                 return QStringLiteral("move ") + com->ID();
             }
@@ -98,7 +109,7 @@ namespace {
             }
             case 3: {
                 const QString kind = Pick(2) ? QStringLiteral("Button") : QStringLiteral("Label");
-                TVantComponent* made = Active()->CreateNewCom(kind, QPointF(Pick(400), Pick(300)), true);
+                TVantComponent* made = Active()->CreateNewCom(kind, PickPoint(400, 300, 0), true);
                 return made ? QStringLiteral("add ") + made->ID() : QString();
             }
             case 4: {
@@ -168,7 +179,7 @@ namespace {
                 if (inner) {
                     // A move inside before leaving.
                     const QPointF old = inner->Position();
-                    inner->SetPosition(old + QPointF(Pick(61) - 30, Pick(61) - 30));
+                    inner->SetPosition(old + PickPoint(61, 61, 30));
                     RecordValues(inner, "X", old.x(), "Y", old.y());
                 }
                 const QString id = Active()->ID();
@@ -200,36 +211,106 @@ namespace {
         int FCounter = 0;
     };
 
+    // The first line where two page texts differ, with the lines around it.
+    std::string RoundTripFirstDifference(const std::string& AExpected, const std::string& AActual)
+    {
+        const QStringList expected = QString::fromStdString(AExpected).split(QLatin1Char('\n'));
+        const QStringList actual = QString::fromStdString(AActual).split(QLatin1Char('\n'));
+        qsizetype line = 0;
+        while (line < expected.size() && line < actual.size() && expected.at(line) == actual.at(line))
+            ++line;
+        const qsizetype from = std::max<qsizetype>(0, line - 3);
+        std::string text = "first difference at line " + std::to_string(line + 1) + "\n  expected:\n";
+        for (qsizetype i = from; i < std::min(expected.size(), line + 3); ++i)
+            text += "    " + expected.at(i).toStdString() + "\n";
+        text += "  actual:\n";
+        for (qsizetype i = from; i < std::min(actual.size(), line + 3); ++i)
+            text += "    " + actual.at(i).toStdString() + "\n";
+        return text;
+    }
+
+    // Seeds to run instead of the fixed ones, for a wide search by hand:
+    // VANTPLEX_UNDO_SEEDS="1-500" or "1234,118785".
+    QList<quint32> RoundTripSeedsFromEnvironment()
+    {
+        QList<quint32> seeds;
+        const QString text = qEnvironmentVariable("VANTPLEX_UNDO_SEEDS");
+        for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList range = part.split(QLatin1Char('-'));
+            const quint32 first = range.first().trimmed().toUInt();
+            const quint32 last = range.size() > 1 ? range.at(1).trimmed().toUInt() : first;
+            for (quint32 seed = first; seed <= last; ++seed)
+                seeds << seed;
+        }
+        return seeds;
+    }
+
     TEST_F(UndoRoundTripTest, RunsOfRandomEditsUndoAndRedoWhole)
     {
-        const quint32 seeds[] = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521};
-        for (const quint32 seed : seeds) {
+        QList<quint32> seeds = RoundTripSeedsFromEnvironment();
+        const bool search = !seeds.isEmpty();
+        if (!search)
+            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785};
+        QStringList failed;
+        for (const quint32 seed : std::as_const(seeds)) {
             LoadFixture();
             Random.seed(seed);
             const std::string start = Controls();
             QStringList operations;
-            for (int i = 0; i < 30; ++i)
+            // With VANTPLEX_UNDO_TRACE set, the page after each operation, to name the
+            // first undo step that does not give it back.
+            const bool trace = qEnvironmentVariableIsSet("VANTPLEX_UNDO_TRACE");
+            std::map<int, std::pair<int, std::string>> pages;
+            for (int i = 0; i < 30; ++i) {
                 operations << Step();
+                if (trace)
+                    pages[Manager->CurrentPage()->Header()] = {i, Controls()};
+            }
             const std::string end = Controls();
             const std::string story = "seed " + std::to_string(seed) + ", operations:\n  " +
                 operations.join(QStringLiteral("\n  ")).toStdString();
 
-            while (Manager->CanUndo())
+            bool same = true;
+            while (Manager->CanUndo()) {
+                const int header = Manager->CurrentPage()->Header();
                 Manager->Undo();
-            EXPECT_EQ(Controls(), start) << story;
+                const auto page = pages.find(Manager->CurrentPage()->Header());
+                if (same && page != pages.end() && Controls() != page->second.second) {
+                    ADD_FAILURE() << "undo from step " << header << " to the page after operation "
+                                  << page->second.first << ": "
+                                  << RoundTripFirstDifference(page->second.second, Controls());
+                    same = false;
+                }
+            }
+            const std::string undone = Controls();
+            if (undone != start) {
+                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
+                same = false;
+            }
             while (Manager->CanRedo())
                 Manager->Redo();
-            EXPECT_EQ(Controls(), end) << story;
+            const std::string redone = Controls();
+            if (same && redone != end) {
+                ADD_FAILURE() << "redo all: " << RoundTripFirstDifference(end, redone) << story;
+                same = false;
+            }
 
-            // An undo then a new operation leaves nothing to redo.
+            // An undo then a new operation leaves nothing to redo (an add: a random
+            // operation may change nothing, a move by (0, 0), and record nothing).
             Manager->Undo();
-            ASSERT_TRUE(Manager->CanRedo()) << story;
-            operations << Step();
+            EXPECT_TRUE(Manager->CanRedo()) << story;
+            operations << TryStep(3);
             EXPECT_FALSE(Manager->CanRedo()) << story;
-            if (HasFailure())
-                return;
             Worker->Clear(false, false);
+            if (!same || HasFailure()) {
+                failed << QString::number(seed);
+                if (!search)
+                    return;
+            }
         }
+        if (search)
+            std::cout << "seeds run: " << seeds.size() << ", failed: " << failed.join(QLatin1Char(',')).toStdString()
+                      << "\n";
     }
 
 } // namespace
