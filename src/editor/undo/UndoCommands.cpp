@@ -380,8 +380,13 @@ void TGroupCmd::Dissolve(bool AMaster)
     std::stable_sort(byOrder.begin(), byOrder.end(),
                      [](const TComEntry& A, const TComEntry& B) { return A.ZOrder < B.ZOrder; });
     for (const TComEntry& entry : std::as_const(byOrder)) {
-        if (TVantComponent* com = Resolve(entry))
-            com->DoChangeZOrder(entry.ZOrder, false);
+        TVantComponent* com = Resolve(entry);
+        if (!com)
+            continue;
+        com->DoChangeZOrder(entry.ZOrder, false);
+        // Ungrouping lets every child move; those that could not before take that back.
+        if (FFixedIDs.contains(com->ID()))
+            com->SetCanMove(false);
     }
     active->SelCurrentItems();
 }

@@ -270,39 +270,45 @@ namespace {
             const std::string story = "seed " + std::to_string(seed) + ", operations:\n  " +
                 operations.join(QStringLiteral("\n  ")).toStdString();
 
-            bool same = true;
+            bool passed = true;
             while (Manager->CanUndo()) {
                 const int header = Manager->CurrentPage()->Header();
                 Manager->Undo();
                 const auto page = pages.find(Manager->CurrentPage()->Header());
-                if (same && page != pages.end() && Controls() != page->second.second) {
+                if (passed && page != pages.end() && Controls() != page->second.second) {
                     ADD_FAILURE() << "undo from step " << header << " to the page after operation "
                                   << page->second.first << ": "
                                   << RoundTripFirstDifference(page->second.second, Controls());
-                    same = false;
+                    passed = false;
                 }
             }
             const std::string undone = Controls();
             if (undone != start) {
                 ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
-                same = false;
+                passed = false;
             }
             while (Manager->CanRedo())
                 Manager->Redo();
             const std::string redone = Controls();
-            if (same && redone != end) {
+            if (passed && redone != end) {
                 ADD_FAILURE() << "redo all: " << RoundTripFirstDifference(end, redone) << story;
-                same = false;
+                passed = false;
             }
 
             // An undo then a new operation leaves nothing to redo (an add: a random
             // operation may change nothing, a move by (0, 0), and record nothing).
             Manager->Undo();
-            EXPECT_TRUE(Manager->CanRedo()) << story;
+            if (!Manager->CanRedo()) {
+                ADD_FAILURE() << "nothing to redo after an undo\n" << story;
+                passed = false;
+            }
             operations << TryStep(3);
-            EXPECT_FALSE(Manager->CanRedo()) << story;
+            if (Manager->CanRedo()) {
+                ADD_FAILURE() << "a new operation after an undo left something to redo\n" << story;
+                passed = false;
+            }
             Worker->Clear(false, false);
-            if (!same || HasFailure()) {
+            if (!passed) {
                 failed << QString::number(seed);
                 if (!search)
                     return;
