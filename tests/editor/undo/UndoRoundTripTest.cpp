@@ -70,7 +70,7 @@ namespace {
         QString Step()
         {
             for (int attempt = 0; attempt < 20; ++attempt) {
-                const QString done = TryStep(Pick(14));
+                const QString done = TryStep(Pick(16));
                 if (!done.isEmpty())
                     return done;
             }
@@ -147,7 +147,9 @@ namespace {
                     return {};
                 Active()->SelNone();
                 QStringList ids;
-                while (ids.size() < 2) {
+                // Now and then a group of one.
+                const int count = Pick(4) == 0 ? 1 : 2;
+                while (ids.size() < count) {
                     TVantComponent* next = PickChild();
                     if (!ids.contains(next->ID())) {
                         Active()->AddComToSelItems(next);
@@ -202,6 +204,24 @@ namespace {
                 SelectOnly(instance);
                 Worker->UnMaster(true, true);
                 return QStringLiteral("unmaster ") + id;
+            }
+            case 14: {
+                QList<TVantComponent*> locked;
+                for (TVantComponent* child : Active()->Items())
+                    if (child->Locked())
+                        locked << child;
+                if (locked.isEmpty())
+                    return {};
+                TVantComponent* unlocked = locked.at(Pick(int(locked.size())));
+                Active()->UnLockCom(unlocked, true);
+                return QStringLiteral("unlock ") + unlocked->ID();
+            }
+            case 15: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Active()->LockComsSizeSwitch();
+                return QStringLiteral("size lock ") + com->ID();
             }
             }
             return {};
@@ -276,9 +296,13 @@ namespace {
                 Manager->Undo();
                 const auto page = pages.find(Manager->CurrentPage()->Header());
                 if (passed && page != pages.end() && Controls() != page->second.second) {
-                    ADD_FAILURE() << "undo from step " << header << " to the page after operation "
-                                  << page->second.first << ": "
-                                  << RoundTripFirstDifference(page->second.second, Controls());
+                    const auto undone = pages.find(header);
+                    ADD_FAILURE() << "undo from step " << header << " ("
+                                  << (undone != pages.end() ? operations.at(undone->second.first).toStdString()
+                                                            : std::string("?"))
+                                  << ") to the page after operation " << page->second.first << " ("
+                                  << operations.at(page->second.first).toStdString()
+                                  << "): " << RoundTripFirstDifference(page->second.second, Controls());
                     passed = false;
                 }
             }
