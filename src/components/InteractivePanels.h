@@ -28,8 +28,9 @@ public:
     virtual ~IVantStackPanel() = default;
     // The index of the sub-panel shown.
     virtual int ItemIndex() const = 0;
-    // Shows the sub-panel at that index without playing the switch.
-    virtual void SetItemIndex(int AValue) { SetCurrentCmdParamValue(AValue); }
+    // Shows the sub-panel at that index without playing the switch (undo and redo use
+    // it; SetCurrentCmdParamValue plays).
+    virtual void SetItemIndex(int AValue) = 0;
     // How many sub-panels the panel counts; undo sets it to its children's number.
     virtual int ItemCount() const { return 0; }
     virtual void SetItemCount(int AValue) { Q_UNUSED(AValue); }

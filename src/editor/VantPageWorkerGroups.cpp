@@ -47,17 +47,19 @@ QList<TVantComponent*> GroupingSortedSelection(const TVantGroup* AGroup)
     return selection;
 }
 
-float GroupingFreezeOpacity(TFreezeState AState)
+// A frozen component's opacity: the freeze state's share of its own transparency.
+float GroupingFreezeOpacity(TFreezeState AState, TVantComponent* ACom)
 {
+    const float own = ACom->Alpha()->FValue;
     switch (AState) {
     case FsInvisible:
         return 0;
     case FsLightVisible:
-        return 0.5f;
+        return 0.5f * own;
     case FsVisible:
         break;
     }
-    return 1;
+    return own;
 }
 
 // The origin of a control in the root group's coordinates.
@@ -246,8 +248,9 @@ TVantComponent* TVantPageWorker::Master(bool AIsAddUndo, const QString& ANewGrou
     TVantMasterModule* masters = MasterModule();
     const bool known = !AMasterID.isEmpty() && masters && masters->IsExistMaster(AMasterID);
     std::unique_ptr<TGroupCmd> cmd;
-    TVantGroup* instance =
-        GroupSelection(AIsAddUndo ? &cmd : nullptr, ANewGroupID, true, known ? AMasterID : QString());
+    // A master that left the library since is made again under its ID, not as a new one
+    // on every redo.
+    TVantGroup* instance = GroupSelection(AIsAddUndo ? &cmd : nullptr, ANewGroupID, true, AMasterID);
     if (!instance)
         return nullptr;
     ContentChanged(CcContentPropChanged);
@@ -327,14 +330,12 @@ bool TVantPageWorker::ActiveGroupIsInEdit() const
 void TVantPageWorker::SetFreezeState(TFreezeState AValue)
 {
     FFreezeState = AValue;
-    const float opacity = GroupingFreezeOpacity(AValue);
     for (TVantComponent* com : std::as_const(FFreezeComItems))
-        com->SetOpacity(opacity);
+        com->SetOpacity(GroupingFreezeOpacity(AValue, com));
 }
 
 void TVantPageWorker::FreezeOutsideChain(TVantGroup* AGroup)
 {
-    const float opacity = GroupingFreezeOpacity(FFreezeState);
     for (TVantGroupBase* level = AGroup; level && !level->IsRootGroup(); level = level->ParentGroup()) {
         TVantGroupBase* parent = level->ParentGroup();
         if (!parent)
@@ -344,7 +345,7 @@ void TVantPageWorker::FreezeOutsideChain(TVantGroup* AGroup)
             if (asGroup && FGroupChainItems.contains(asGroup))
                 continue;
             com->SetHitTest(false);
-            com->SetOpacity(opacity);
+            com->SetOpacity(GroupingFreezeOpacity(FFreezeState, com));
             if (!FFreezeComItems.contains(com))
                 FFreezeComItems.append(com);
         }
@@ -451,7 +452,8 @@ void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroupBase, bool AIsAddUndo, 
     if (TVantGroupBase* parent = group->ParentGroup()) {
         for (TVantComponent* com : parent->Items()) {
             com->SetHitTest(!com->Locked());
-            com->SetOpacity(1);
+            // Back to the component's own transparency.
+            com->SetOpacity(com->Alpha()->FValue);
             FFreezeComItems.removeAll(com);
             if (com->Locked() && com != group)
                 com->SetHitTest(false);
@@ -620,6 +622,11 @@ TVantComponent* TVantPageWorker::MoveIntoPopupPanel(const QList<TVantComponent*>
     TVantGroup* active = FActiveGroup;
     if (AComs.isEmpty())
         return nullptr;
+    // The panel's content is a group: what may not live in one would be lost.
+    for (TVantComponent* com : AComs) {
+        if (!CanComKindLiveInGroup(com->TypeID()))
+            return nullptr;
+    }
     const QRectF rect = active->GetAvailableComsRect(AComs);
     // Made while a group is edited, the panel still lies on the page where the components
     // were: both placements are in the root group's coordinates.

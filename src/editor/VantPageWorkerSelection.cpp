@@ -218,8 +218,9 @@ TVantGroup* TVantPageWorker::GetGroupByIDPath(const QString& AGroupIDPath, bool 
 TVantComponent* TVantPageWorker::GetComByGroupIDPath(const QString& AGroupIDPath, const QString& AComID,
                                                      bool ACreateIfNotExist)
 {
+    // An empty path names the root group: the component is one of its direct children.
     if (AGroupIDPath.isEmpty())
-        return AComID.isEmpty() ? static_cast<TVantComponent*>(FRootGroup) : FRootGroup->GetComByID(AComID, true);
+        return AComID.isEmpty() ? static_cast<TVantComponent*>(FRootGroup) : FRootGroup->GetComByID(AComID, false);
     TVantGroup* group = GetGroupByIDPath(AGroupIDPath, ACreateIfNotExist);
     if (!group || AComID.isEmpty())
         return group;

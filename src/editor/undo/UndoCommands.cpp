@@ -53,21 +53,34 @@ TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
     return com == AWorker->RootGroup() ? nullptr : com;
 }
 
-// Gives a component made again the element it had, keeping its current place, size and
-// z-order (the element's inside components are left alone).
-void UndoRestoreOwnElement(TVantComponent* ACom, const QString& AControlXml)
+// Gives a group made again the element it had, its place and size included, keeping its
+// z-order; its children stay where they are on the page (the element's inside components
+// are left alone).
+void UndoRestoreOwnElement(TVantGroup* AGroup, const QString& AControlXml)
 {
     pugi::xml_document stored;
     const QByteArray utf8 = AControlXml.toUtf8();
     if (!XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
         return;
     pugi::xml_node element = stored.document_element();
-    if (XmlAttrText(element.attribute("controlTypeID")) != ACom->TypeID())
+    if (XmlAttrText(element.attribute("controlTypeID")) != AGroup->TypeID())
         return;
-    const pugi::xml_node current = ACom->GetXmlNode();
-    for (const char* name : {"x", "y", "w", "h", "zOrder", "controlID"})
+    const pugi::xml_node current = AGroup->GetXmlNode();
+    for (const char* name : {"zOrder", "controlID"})
         XmlSetAttr(element, name, XmlAttrText(current.attribute(name)));
-    ACom->SetXmlNode(element);
+    // The children's places in the group's parent; taking back its size may lay them out.
+    QList<QRectF> places;
+    for (const TVantComponent* child : AGroup->Items())
+        places << child->BoundsRect().translated(AGroup->Position());
+    AGroup->SetXmlNode(element);
+    const QList<TVantComponent*> children = AGroup->Items();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QRectF place = places.at(i).translated(-AGroup->Position());
+        children.at(i)->SetBounds(float(place.x()), float(place.y()), float(place.width()), float(place.height()));
+    }
+    AGroup->ConfirmSizeModeAndMinSize();
+    for (TVantComponent* child : children)
+        RecordComLayoutRatios(child, AGroup, 0, 0);
 }
 
 } // namespace
@@ -417,7 +430,7 @@ void TGroupCmd::Regroup(bool AMaster)
         worker->Group(false, id);
     if (FGroupSource.isEmpty())
         return;
-    if (TVantComponent* group = worker->ActiveGroup()->GetComByID(id, false))
+    if (TVantGroup* group = UndoGroupOf(worker->ActiveGroup()->GetComByID(id, false)))
         UndoRestoreOwnElement(group, InflateUndoText(FGroupSource));
 }
 

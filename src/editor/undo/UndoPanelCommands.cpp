@@ -106,10 +106,13 @@ void TInteractiveCmd::RememberPosition(TVantComponent* ACom)
         return;
     if (positionUsed && position.Command) {
         FLastCmdName = position.Command->CmdName;
-    } else if (target) {
-        const TInteractiveCommand* command = target->CommandItems.First();
-        FLastCmdName = command ? command->CmdName : QString();
+        return;
     }
+    // Otherwise the first command of the target remembered above.
+    if (!target)
+        target = position.Target;
+    const TInteractiveCommand* command = target ? target->CommandItems.First() : nullptr;
+    FLastCmdName = command ? command->CmdName : QString();
 }
 
 void TInteractiveCmd::Apply(const TInteractiveData& AData)
@@ -174,6 +177,9 @@ void TTranslatePopupCmd::Execute()
 {
     TVantRootGroup* root = BoundWorker()->RootGroup();
     if (!FList.isEmpty()) {
+        // The source's command on the panel goes with the panel (redo gives it back).
+        if (TVantComponent* source = FEventSourceComID.isEmpty() ? nullptr : root->GetComByID(FEventSourceComID, true))
+            source->RemoveInteractiveTargetByID(FList.first().ControlID);
         if (TVantComponent* panel = root->GetComByID(FList.first().ControlID, false)) {
             if (auto* parent = PanelCmdAsGroup(panel->ParentGroup())) {
                 parent->SelOneItem(panel);
