@@ -92,6 +92,8 @@ struct TSnapshotBench : TSnapshotBenchServices {
         Page = Document.AddPage(QStringLiteral("Bench"), Document.MainModule());
         Page->GetPageDocument()->Load(SnapshotPage());
         Worker->LoadPage(Page, false, false);
+        // Shown, as in the program: a hidden worker's components are not painted by PaintTo.
+        Worker->SetVisible(true);
         // Fonts and pictures are loaded by a first painting, outside the figures.
         Floor(1);
         Adapter = std::make_unique<TVantCacheAdapter>(Worker, nullptr);

@@ -100,7 +100,8 @@ void TVantPageWorker::ApplyZoom(float AScale)
     } else {
         offset = (s1 - s0) * c;
     }
-    SetScale(s1, s1);
+    // The snap lines stay one screen pixel wide.
+    SetScaleSize(QSizeF(s1, s1));
     FScrollArea->ReAlign(float(offset.x()), float(offset.y()));
     LayoutLinkDragButtonbars();
     if (OnZoomChange)

@@ -71,21 +71,39 @@ QByteArray CacheEncodeBitmap(const QImage& ABitmap, const char* AFormat = "PNG")
     return bytes;
 }
 
-// Deletes a file of the cache; false when it stays.
+// Deletes a file of the cache (a symbolic link itself, also one that leads nowhere);
+// false when it stays.
 bool RemoveCacheFile(const QString& AFileName)
 {
-    return AFileName.isEmpty() || !QFileInfo(AFileName).exists() || QFile::remove(AFileName);
+    if (AFileName.isEmpty())
+        return true;
+    const QFileInfo info(AFileName);
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(AFileName);
 }
 
-// Writes one cache file through a temporary file; false on failure (no file then).
-bool WriteCacheFile(const QString& AFileName, const QByteArray& ABytes)
+// A symbolic link standing at the name of a file the cache writes is removed first: the
+// temporary file is renamed over the link, never written through it to its target.
+void DropCacheFileLink(const QString& AFileName)
+{
+    if (QFileInfo(AFileName).isSymLink() && !QFile::remove(AFileName))
+        throw EFileSaveError(QStringLiteral("Cannot replace the link \"%1\".").arg(AFileName));
+}
+
+// Writes one file through a temporary file; false on failure. Files of the cache folder
+// (AInsideCache) replace a link at their name instead of following it, and a failure
+// leaves none of them.
+bool WriteCacheFile(const QString& AFileName, const QByteArray& ABytes, bool AInsideCache = true)
 {
     try {
         ForceFileDirectory(AFileName);
+        if (AInsideCache)
+            DropCacheFileLink(AFileName);
         SaveFileSafely(AFileName, ABytes);
         return true;
     } catch (const std::exception&) {
-        QFile::remove(AFileName);
+        // A file of the cache goes; a caller's file stays as it was before the write.
+        if (AInsideCache)
+            QFile::remove(AFileName);
         return false;
     }
 }
@@ -452,7 +470,8 @@ bool TVantPageCache::CopyFileTo(const QString& AFileName)
     } else {
         bytes = GetResourceStream();
     }
-    return !bytes.isEmpty() && WriteCacheFile(AFileName, bytes);
+    // The caller's own file: a link there is written through as usual.
+    return !bytes.isEmpty() && WriteCacheFile(AFileName, bytes, false);
 }
 
 void TVantPageCache::SetBitmap(const QImage& ABitmap)
@@ -686,6 +705,7 @@ bool TVantCacheManager::Save()
         for (const auto& [id, parameter] : FDictImage)
             parameter->WriteToXml(root.append_child("page"));
         ForceCreateDirectory(Folder());
+        DropCacheFileLink(IndexFileName());
         SaveFileSafely(IndexFileName(), CacheDocumentBytes(document));
         return true;
     } catch (...) {

@@ -1,6 +1,6 @@
 // Several real instances of the program on one desktop: handing a project over to the
 // instance that has it open, a second window for another project, requests between
-// instances, the notice after an unclean exit and a start-up that fails.
+// instances, the notice after an unclean exit, bad arguments and a start-up that fails.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,4 +200,32 @@ TEST(InstanceApp, AStartUpThatFailsEndsWithAnErrorCodeAfterSayingSo)
     ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
     EXPECT_FALSE(app.Crashed());
     EXPECT_NE(app.ExitCode(), 0);
+}
+
+TEST(InstanceApp, BadArgumentsLeaveAUsableWindowAndEndWithZero)
+{
+    TXvfbSession session;
+    ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    ASSERT_TRUE(QDir(session.Home()).mkpath("folder"));
+    WriteFileBytes(session.Home() + "/x.txt", "hello");
+    WriteFileBytes(session.Home() + "/z.vx", QByteArray());
+    struct Case {
+        const char* path; // in the home folder
+        bool message;     // whether a message comes first
+    };
+    const Case cases[] = {{"missing.vx", false}, {"folder", false}, {"x.txt", true}, {"z.vx", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TAppProcess app(session, {session.Home() + "/" + c.path});
+        if (c.message) {
+            const TXWindow message = app.WaitForWindowNamed(QString::fromUtf8("提示"));
+            ASSERT_NE(message, 0u) << app.Output().toStdString();
+            PressKey(session, message, "Return");
+            EXPECT_TRUE(WaitUntil([&] { return !app.VisibleWindows().contains(message); }));
+        }
+        const TXWindow window = app.WaitForWindowNamed("Vantplex");
+        ASSERT_NE(window, 0u) << app.Output().toStdString();
+        EXPECT_EQ(app.VisibleWindows(), QList<TXWindow>{window});
+        CloseAndExpectCleanEnd(app, window);
+    }
 }

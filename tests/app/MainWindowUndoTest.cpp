@@ -1,6 +1,7 @@
 // The main window's undo and redo: the actions run the open page's undo history and are
 // enabled as far as it can go back and forth.
 #include <QTest>
+#include <pugixml.hpp>
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
@@ -106,6 +107,37 @@ namespace {
         ASSERT_TRUE(form->CloseProjectQuery(false));
         EXPECT_EQ(form->UndoHost(), nullptr);
         expectState("closed", {false, false, false});
+    }
+
+    TEST_F(MainWindowUndoTest, OneCtrlZRemovesTheThreeCopiesOfALetterKeyAndCtrlYBringsThemBack)
+    {
+        GetAppOption().SetCreateNewComCopies(3);
+        const QString path = MakeProject(QStringLiteral("p"));
+        TFrm_Main* form = Start(path);
+        const QString pageID = form->ProjectManager()->Display()->GetCurrentOpenPage()->GetID();
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 120));
+        Type(Qt::Key_B);
+        ASSERT_EQ(PageComponents().size(), 3);
+
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(PageComponents().isEmpty());
+        EXPECT_FALSE(form->Action(QStringLiteral("Act_Undo"))->isEnabled());
+
+        Type(Qt::Key_Y, Qt::ControlModifier);
+        const QList<TVantComponent*> back = PageComponents();
+        ASSERT_EQ(back.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(back[i]->Position(), QPointF(100 + 6 * i, 120 + 6 * i)) << i;
+            EXPECT_EQ(back[i]->TypeID(), QStringLiteral("Button")) << i;
+        }
+
+        // What comes back is saved like any other component.
+        Type(Qt::Key_S, Qt::ControlModifier);
+        const QByteArray page = ArchiveEntry(path, QStringLiteral("RUV/") + pageID + QStringLiteral(".vbx"));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(page.constData(), size_t(page.size())));
+        EXPECT_EQ(document.select_nodes("//control[@controlTypeID='Button']").size(), 3u);
     }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Copy in one running instance, paste in another: two probe programs on one X display
 // (an Xvfb the test starts) share the system clipboard.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -67,6 +69,17 @@ namespace {
         return result;
     }
 
+    // The clipboard travels between the two X clients asynchronously: waits until the reader
+    // sees what the writer put there (bounded; the comparison afterwards tells a failure).
+    void WaitForClipboard(TProbeProcess& AWriter, TProbeProcess& AReader)
+    {
+        const QString written = AWriter.Cmd(QStringLiteral("clip"));
+        QElapsedTimer timer;
+        timer.start();
+        while (AReader.Cmd(QStringLiteral("clip")) != written && timer.elapsed() < 30000)
+            QThread::msleep(20);
+    }
+
     TEST(ClipboardInstancesTest, ComponentsCopiedInOneInstancePasteInAnotherAndBack)
     {
         TXvfb server;
@@ -84,6 +97,7 @@ namespace {
         ASSERT_EQ(first.Cmd(QStringLiteral("page %1 100 120 80 30 %2 260 200 90 40").arg(a, b)), "ok");
         ASSERT_EQ(second.Cmd(QStringLiteral("page")), "ok");
         ASSERT_EQ(first.Cmd("copy " + a + "," + b), "1");
+        WaitForClipboard(first, second);
 
         // Another page of another project: the components keep their places, with new IDs.
         const QList<TPasted> there = ParsePasted(second.Cmd(QStringLiteral("paste")));
@@ -96,6 +110,7 @@ namespace {
 
         // And back: copied in the second, pasted in the first.
         ASSERT_EQ(second.Cmd("copy " + there[0].ID + "," + there[1].ID), "1");
+        WaitForClipboard(second, first);
         const QList<TPasted> back = ParsePasted(first.Cmd(QStringLiteral("paste")));
         ASSERT_EQ(back.size(), 2);
         EXPECT_NE(back[0].ID, there[0].ID);
@@ -109,11 +124,13 @@ namespace {
             "pageID=\"x\" projectID=\"y\"><control controlTypeID=\"Button\" caption=\"t\" x=\"40\" y=\"50\" "
             "w=\"80\" h=\"30\"/></vantupplex_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>");
         ASSERT_EQ(first.Cmd("text " + sheet), "ok");
+        WaitForClipboard(first, second);
         const QList<TPasted> fromText = ParsePasted(second.Cmd(QStringLiteral("paste")));
         ASSERT_EQ(fromText.size(), 1);
         EXPECT_EQ(fromText[0].X, 40);
         EXPECT_EQ(fromText[0].Y, 50);
         ASSERT_EQ(first.Cmd(QStringLiteral("text <control controlTypeID=\"Button\"/>")), "ok");
+        WaitForClipboard(first, second);
         EXPECT_EQ(second.Cmd(QStringLiteral("paste")), "none");
         EXPECT_EQ(second.Cmd(QStringLiteral("count")), "3");
 

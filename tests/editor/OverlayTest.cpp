@@ -89,6 +89,16 @@ namespace {
         SetOptions(false, true);
         EXPECT_TRUE(Band(QPointF(250, 50), QPointF(390, 140)).isEmpty());
         EXPECT_TRUE(Band(from, to, Qt::AltModifier).isEmpty());
+
+        // An invisible interactive component (a hover panel) never either.
+        TVantComponent* panel = NewComponent<TFrameTestLine>(Worker->RootGroup(), QStringLiteral("HoverPanel"), 9);
+        panel->SetBounds(500, 400, 50, 50);
+        const QRectF around(450, 350, 200, 200);
+        for (const bool intersect : {false, true}) {
+            EXPECT_FALSE(TVantTopLayer::IsComInAcrossScope(panel, around, intersect)) << intersect;
+            EXPECT_TRUE(TVantTopLayer::IsComInAcrossScope(Com(KIdC), QRectF(250, 150, 200, 200), intersect))
+                << intersect;
+        }
     }
 
     TEST_F(OverlayTest, OnlyTheFirstBandOverSixFixesTheSelectionModeKeepingIt)

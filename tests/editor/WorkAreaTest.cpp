@@ -8,6 +8,7 @@
 
 #include "SelectFrameFixture.h"
 #include "controls/RootUIManger.h"
+#include "editor/SnapAlignLine.h"
 #include "editor/VantPageWorkContainer.h"
 
 namespace vantplex::test {
@@ -201,6 +202,7 @@ namespace {
         Area->SetPosValue(QPointF(0, 0));
         Worker->SetZoomIndex(11);
         EXPECT_EQ(Worker->ScaleX(), 2.0f);
+        EXPECT_FLOAT_EQ(Worker->LeftSnapAlignLine()->StrokeThickness(), 0.5f);
         EXPECT_EQ(Worker->GetActualVisualWorkContentRect().size(),
                   QSizeF(Area->ClientWidth() / 2.0, Area->ClientHeight() / 2.0));
     }

@@ -158,7 +158,10 @@ namespace {
         EXPECT_EQ(Adapter->Renders, 3) << "an edit";
 
         const QStringList files = CacheFolderContent();
+        // The page is shown again in the new look, as the program does after a switch.
+        Worker->LoadPage(nullptr, false, true);
         ASSERT_TRUE(ReloadCatalogueForLook(McSketch));
+        ASSERT_TRUE(Worker->LoadPage(Page, false, false));
         EXPECT_EQ(CacheFolderContent(), files) << "the switch deletes nothing";
         EXPECT_EQ(GetVantCacheManager()->FindPageCache(edited, false), nullptr);
         EXPECT_NE(Find(edited), nullptr);
@@ -220,6 +223,44 @@ namespace {
         EXPECT_TRUE(CacheFolderContent().isEmpty()) << "one byte more empties it";
         EXPECT_TRUE(QFileInfo(TVantCacheManager::Folder()).isDir());
         EXPECT_EQ(QFileInfo(target.fileName()).size(), 2 * TVantCacheManager::MaxDiskSize);
+    }
+
+    TEST_F(SnapshotCacheTest, LinksAtTheNamesOfCacheFilesAreReplacedNotWrittenThrough)
+    {
+        // Links in the cache folder, named as a page file (leading nowhere yet), a page
+        // entry file, a component file and the index, to files outside it.
+        QTemporaryDir outside;
+        const QString missing = outside.filePath("made-through-link");
+        const QString kept = outside.filePath("kept");
+        WriteFileBytes(kept, "outside");
+        QDir().mkpath(TVantCacheManager::Folder());
+        const QStringList names = {"P5", "P5-cache.xml", "P5-K5-C5.png", "Index.xml"};
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::link(name == "P5" ? missing : kept, CacheFile(name)));
+
+        TVantPageCache entry(QStringLiteral("P5"));
+        entry.Key = QStringLiteral("K5");
+        entry.IncludeComData = true;
+        QImage bitmap(8, 6, QImage::Format_ARGB32_Premultiplied);
+        bitmap.fill(Qt::red);
+        entry.SetBitmap(bitmap);
+        entry.AddComCache(QStringLiteral("C5"))->SetBitmap(bitmap);
+        ASSERT_TRUE(GetVantCacheManager()->AddCache(&entry));
+        ASSERT_TRUE(GetVantCacheManager()->Save());
+
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(QFileInfo(CacheFile(name)).isSymLink());
+            EXPECT_TRUE(QFileInfo(CacheFile(name)).isFile());
+        }
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_EQ(ReadFileBytes(kept), QByteArray("outside"));
+        EXPECT_EQ(TVantPageCache(QStringLiteral("P5")).GetSnapBitmap(), bitmap);
+
+        // A copy for the caller is written where the caller's name leads, links included.
+        ASSERT_TRUE(QFile::link(outside.filePath("copy.png"), outside.filePath("copy-link.png")));
+        ASSERT_TRUE(TVantPageCache(QStringLiteral("P5")).CopyFileTo(outside.filePath("copy-link.png")));
+        EXPECT_TRUE(ReadFileBytes(outside.filePath("copy.png")).startsWith("\x89PNG"));
     }
 
     TEST_F(SnapshotCacheTest, ADamagedIndexIsBuiltAgainFromThePageEntries)

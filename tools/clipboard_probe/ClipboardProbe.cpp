@@ -8,12 +8,15 @@
 //   paste                            pastes as the paste command does -> "<id> <x> <y> ..."
 //                                    of the pasted components, in paste order, or "none"
 //   text <text>                      puts the text on the clipboard as plain text -> "ok"
+//   clip                             a digest of the clipboard's plain text as this instance
+//                                    reads it now (to wait until a copy made elsewhere arrived)
 //   count                            the page's number of components
 //   quit                             -> "bye"
 // The first line is "= ready <process id>".
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <memory>
 #include <unistd.h>
 
@@ -97,6 +100,9 @@ public:
         } else if (command == QLatin1String("text")) {
             SetClipboardText(arg);
             Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("clip")) {
+            Reply(QString::fromLatin1(
+                QCryptographicHash::hash(GetClipboardText().toUtf8(), QCryptographicHash::Sha256).toHex()));
         } else if (command == QLatin1String("count")) {
             Reply(QString::number(FWorker->RootGroup()->Items().size()));
         } else if (command == QLatin1String("quit")) {

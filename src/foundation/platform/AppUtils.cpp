@@ -118,9 +118,11 @@ QString GetBackupPath()
 {
     return GetVantplexPath() + QStringLiteral("/backup");
 }
+// Snapshots kept only to save work belong in the user's cache folder, not among the data.
 QString GetCachePath()
 {
-    return GetVantplexPath() + QStringLiteral("/cache");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return NoTrailingSlash(cache) + QStringLiteral("/Vantplex2/cache");
 }
 QString GetConfigPath()
 {

@@ -20,7 +20,6 @@ TEST(AppUtils, UserFoldersLieBelowTheDataRoot)
         {GetUserPath(), root + "/user"},
         {GetDemoPath(), root + "/demo"},
         {GetBackupPath(), root + "/backup"},
-        {GetCachePath(), root + "/cache"},
         {GetConfigPath(), root + "/config"},
         {GetSyncRecordPath(), root + "/sync"},
         {GetSyncRecordFileName(), root + "/sync/syncRecord.xml"},
@@ -28,6 +27,8 @@ TEST(AppUtils, UserFoldersLieBelowTheDataRoot)
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
+    // The snapshot cache lies in the user's cache folder.
+    EXPECT_EQ(GetCachePath(), QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + "/Vantplex2/cache");
 }
 
 TEST(AppUtils, ProgramFoldersAndOverrides)
