@@ -193,6 +193,8 @@ public:
         Q_UNUSED(AY);
         Q_UNUSED(ADoChange);
     }
+    // Whether the undo history is undoing or redoing a step right now.
+    virtual bool IsRunningUndoCommand() const { return false; }
     // Ends the editing of a group; its parent becomes the active group.
     virtual void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)
     {

@@ -111,9 +111,10 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FSelFrame = new TVantSelectFrame(this, FContent);
     CreateSnapAlignlines();
     CreateOverlays();
-    // Entering a master shared with other pages asks first; leaving one updates it.
-    OnBeforeEditGroup = [this](QObject*, TVantGroup* AGroup, bool& ACanGoon, bool) {
-        if (AGroup && AGroup->TypeID() == QLatin1String("Master"))
+    // Entering a master shared with other pages asks first (not when undo or redo enters
+    // it again: the user answered then); leaving one updates it.
+    OnBeforeEditGroup = [this](QObject*, TVantGroup* AGroup, bool& ACanGoon, bool AIsAddUndo) {
+        if (AGroup && AGroup->TypeID() == QLatin1String("Master") && AIsAddUndo && !IsRunningUndoCommand())
             ACanGoon = ConfirmMasterEdit(AGroup);
     };
     OnAfterEndEditGroup = [this](QObject*, TVantGroup* AGroup, bool&, bool) { MasterAfterEndEditGroup(AGroup); };
@@ -176,6 +177,8 @@ void TVantPageWorker::SetCurrentPageField(TVantPage* APage)
 {
     TVantPage* old = FCurrentPage;
     FCurrentPage = APage;
+    ++FPageSerial;
+    FMasterReloadIDs.clear();
     UnwatchPage(old);
     WatchPage(APage);
 }
@@ -353,6 +356,13 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     FSnapAlignList.clear();
     if (!FCurrentPage)
         return;
+    // Leaving an edited master updates it for every page: that runs while the page is
+    // still whole, before the worker counts as clearing.
+    if (ANeedSave && FWorkerStatus == WsNormal)
+        EndEditAllGroup();
+    // What was queued for the page that goes is dropped.
+    ++FPageSerial;
+    FMasterReloadIDs.clear();
     const TPageWorkerStatus entered = FWorkerStatus;
     FWorkerStatus = WsClearingPage;
     // The link bars point at links of components that go.

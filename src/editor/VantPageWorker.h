@@ -170,8 +170,9 @@ public:
     // the root group. With ACreateIfNotExist a path that finds nothing gives a new empty
     // group in the active group.
     TVantComponent* GetComByGroupIDPath(const QString& AGroupIDPath, const QString& AComID, bool ACreateIfNotExist);
-    // Selects the components of the ID list in the group at the path (entering its
-    // editing); nothing when the group is not found or none of the IDs is.
+    // Selects the components of the ID list in the group at the path when that group is
+    // the active one (a group is never entered here: undo and redo select with it, and
+    // entering belongs to the history); nothing when none of the IDs is found.
     void SelComsInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComIDs);
     void SelNoneInSpecifiedGroup(const QString& AGroupIDPath);
     // The union of the valid bounds of the root group's children; empty for none.
@@ -224,6 +225,7 @@ public:
     // shrinks around its children. Leaving a master instance updates its master.
     void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo) override;
     void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo, TVantGroupBase* AUnGroup);
+    bool IsRunningUndoCommand() const override;
     // Leaves every group being edited, each level recorded.
     void EndEditAllGroup();
     bool ActiveGroupIsInEdit() const;
@@ -495,6 +497,10 @@ private:
     TVantMasterModule* MasterModule() const;
     bool ConfirmMasterEdit(TVantGroup* AInstance);
     void MasterAfterEndEditGroup(TVantGroup* AGroup);
+    // The page is saved and shown again (instances showing the updated master) once the
+    // current step is over; the instance's components keep their IDs.
+    void QueueMasterReload(const QString& AInstanceID);
+    void ReloadAfterMasterUpdate();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     TVantShellFrame* FShellFrame = nullptr;
@@ -547,4 +553,7 @@ private:
     QList<TVantGroup*> FGroupChainItems;
     QList<TVantComponent*> FFreezeComItems;
     TFreezeState FFreezeState = FsLightVisible;
+    // Counts the pages shown and cleared: a reload queued for one page is not run on another.
+    quint64 FPageSerial = 0;
+    QStringList FMasterReloadIDs;
 };

@@ -4,9 +4,11 @@
 #include <QList>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
@@ -585,10 +587,59 @@ void TVantPageWorker::MasterAfterEndEditGroup(TVantGroup* AGroup)
         if (IVantPage* page = project ? project->FindPageByID(ref.PageID) : nullptr)
             page->SetIsModified(true);
     }
-    SavePageComsData(false);
-    Reload();
-    if (TVantComponent* instance = FRootGroup->GetComByID(instanceID, true))
-        FRootGroup->SelOneItem(instance);
+    // Showing the page again frees every component, the instance too, while whoever left
+    // it may still hold it: that waits until the step is over. Undo and redo only keep
+    // the master in step with the page; they show it again with the next load.
+    if (!IsRunningUndoCommand())
+        QueueMasterReload(instanceID);
+}
+
+bool TVantPageWorker::IsRunningUndoCommand() const
+{
+    return FUndoManager && FUndoManager->IsRunningCommand();
+}
+
+void TVantPageWorker::QueueMasterReload(const QString& AInstanceID)
+{
+    if (FMasterReloadIDs.isEmpty()) {
+        const quint64 serial = FPageSerial;
+        QTimer::singleShot(0, this, [this, serial] {
+            if (serial == FPageSerial)
+                ReloadAfterMasterUpdate();
+        });
+    }
+    FMasterReloadIDs.append(AInstanceID);
+}
+
+void TVantPageWorker::ReloadAfterMasterUpdate()
+{
+    const QStringList ids = std::exchange(FMasterReloadIDs, QStringList());
+    // Only a page at rest is shown again: a group entered meanwhile keeps its editing.
+    if (!FCurrentPage || FIsPreview || FWorkerStatus != WsNormal || ActiveGroupIsInEdit() || IsRunningUndoCommand())
+        return;
+    if (!SavePageComsData(false))
+        return;
+    // The loader makes a master's components with new IDs; the history names them by
+    // the ones they have now.
+    QList<std::pair<QString, QString>> instances;
+    for (const QString& id : ids) {
+        if (TVantComponent* instance = FRootGroup->GetComByID(id, false))
+            instances.append({id, XmlNodeText(instance->GetXmlNode())});
+    }
+    if (!Reload())
+        return;
+    TVantComponent* selected = nullptr;
+    for (const auto& [id, text] : std::as_const(instances)) {
+        TVantComponent* instance = FRootGroup->GetComByID(id, false);
+        pugi::xml_document stored;
+        const QByteArray utf8 = text.toUtf8();
+        if (!instance || !XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
+            continue;
+        GroupingRestoreInstances(instance, stored.document_element(), false);
+        selected = instance;
+    }
+    if (selected)
+        FRootGroup->SelOneItem(selected);
 }
 
 QImage TVantPageWorker::CaptureGroupAndSelectIt(TVantGroup* AGroup)

@@ -230,10 +230,8 @@ TVantComponent* TVantPageWorker::GetComByGroupIDPath(const QString& AGroupIDPath
 void TVantPageWorker::SelComsInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComIDs)
 {
     TVantGroup* group = AGroupIDPath.isEmpty() ? FRootGroup : GetGroupByIDPath(AGroupIDPath, false);
-    if (!group)
+    if (!group || group != FActiveGroup)
         return;
-    if (!group->IsEditing() && !group->IsRootGroup())
-        EditGroup(group, true);
     QList<TVantComponent*> found;
     for (const QString& id : SelectionIDList(AComIDs)) {
         if (TVantComponent* com = group->GetComByID(id, false))
