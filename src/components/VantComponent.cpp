@@ -979,9 +979,6 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         FRotation.CopyFromNewDatas(XmlAttrFloat(basic.attribute(VantComXml::RotationAngle), 0), -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
-        // The element's states replace the ones read before (an element read again
-        // into a component must not repeat them).
-        FStates.DisposeAll();
         if (pugi::xml_node states = props.child("states")) {
             for (pugi::xml_node node : states.children()) {
                 if (node.type() != pugi::node_element)

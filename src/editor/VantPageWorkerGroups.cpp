@@ -103,6 +103,8 @@ void GroupingRestoreInstances(TVantComponent* ACom, const pugi::xml_node& AEleme
                 return;
             element = elements.at(i);
             child->_ResetID_(XmlAttrText(element.attribute("controlID")));
+            // Reading adds to the states the master's copy brought: the element's replace them.
+            child->States().DisposeAll();
             child->SetXmlNode(element);
         } else {
             for (const pugi::xml_node& candidate : std::as_const(elements)) {

@@ -72,6 +72,7 @@ void UndoRestoreOwnElement(TVantGroup* AGroup, const QString& AControlXml)
     QList<QRectF> places;
     for (const TVantComponent* child : AGroup->Items())
         places << child->BoundsRect().translated(AGroup->Position());
+    AGroup->States().DisposeAll();
     AGroup->SetXmlNode(element);
     const QList<TVantComponent*> children = AGroup->Items();
     for (qsizetype i = 0; i < children.size(); ++i) {
