@@ -295,7 +295,7 @@ void TMainManager::BindProjectManager(TProjectManager* AManager)
     event.OnAfterSave = [this](TProjectManager*) { ProjectAfterSave(); };
     event.OnRestoreProject = [this](const QString&) {
         if (FForm->FPageWorker)
-            FForm->FPageWorker->SavePageComsData(false);
+            FForm->FPageWorker->SavePageComsData(true);
         ProjectCleanupPage();
     };
     event.OnCleanupPage = [this](TProjectManager*) { ProjectCleanupPage(); };
@@ -315,12 +315,13 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
     const bool isCurrent = worker->CurrentPage() == APage;
     switch (AMode) {
     case PmOnlySave:
+        // An edited group is left first: its children sit in page coordinates until then.
         if (isCurrent)
-            worker->SavePageComsData(false);
+            worker->SavePageComsData(true);
         break;
     case PmRemove:
         if (isCurrent) {
-            worker->SavePageComsData(false);
+            worker->SavePageComsData(true);
             worker->Clear(false, false);
         }
         break;
@@ -348,7 +349,7 @@ void TMainManager::ProjectBeforeSave()
     TVantPageWorker* worker = FForm->FPageWorker;
     TProjectManager* manager = FForm->FProjectManager.get();
     if (worker && manager) {
-        worker->SavePageComsData(false);
+        worker->SavePageComsData(true);
     }
     UpdatePageWorkStatus(true, true);
 }

@@ -28,6 +28,12 @@ public:
     virtual ~IVantStackPanel() = default;
     // The index of the sub-panel shown.
     virtual int ItemIndex() const = 0;
+    // Shows the sub-panel at that index without playing the switch (undo and redo use
+    // it; SetCurrentCmdParamValue plays).
+    virtual void SetItemIndex(int AValue) = 0;
+    // How many sub-panels the panel counts; undo sets it to its children's number.
+    virtual int ItemCount() const { return 0; }
+    virtual void SetItemCount(int AValue) { Q_UNUSED(AValue); }
     // Stores the index and plays the switch to that sub-panel.
     virtual void SetCurrentCmdParamValue(const QVariant& AValue) = 0;
 };
@@ -39,4 +45,6 @@ public:
     virtual int SelectedIndex() const = 0;
     // Ignores an index outside the items; otherwise brings the chosen item to the front.
     virtual void SetSelectedIndex(int AValue) = 0;
+    // Lays the items out again after items were added or removed.
+    virtual void Refresh() {}
 };

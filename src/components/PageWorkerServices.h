@@ -55,7 +55,8 @@ struct TUndoEntry {
     // and grouped components).
     QString XmlText;
     // Property records: the property and its value before and after. Lock records: the
-    // property "Locked" or "SizeLocked" with the lock state before and after.
+    // property "Locked" or "SizeLocked" with the lock state before and after. Ungroup
+    // records: "CanMove" with whether the child could be moved before.
     QString PropName;
     QVariant OldValue;
     QVariant NewValue;
@@ -192,6 +193,8 @@ public:
         Q_UNUSED(AY);
         Q_UNUSED(ADoChange);
     }
+    // Whether the undo history is undoing or redoing a step right now.
+    virtual bool IsRunningUndoCommand() const { return false; }
     // Ends the editing of a group; its parent becomes the active group.
     virtual void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)
     {

@@ -48,8 +48,11 @@ bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
 {
     if (!AGroup)
         return false;
-    if (AGroup->IsRootGroup())
-        return true;
+    return AGroup->IsRootGroup() || CanComKindLiveInGroup(ATypeID);
+}
+
+bool CanComKindLiveInGroup(const QString& ATypeID)
+{
     if (ATypeID == QLatin1String("Master"))
         return false;
     static const QStringList notInGroups = {"PopupPanel",    "PopupMenu",   "SlidingPanel",

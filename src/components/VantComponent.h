@@ -87,6 +87,9 @@ using TComInteractiveParamChangedEvent = std::function<void(TVantComponent* Send
 
 // Whether a component of kind ATypeID may be created inside AGroup.
 bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID);
+// Whether a component of kind ATypeID may live inside a group below the root group
+// (master instances and popup containers live on the page itself).
+bool CanComKindLiveInGroup(const QString& ATypeID);
 // Whether the component is one of the containers that stay hidden while editing and open
 // in preview (popups, drawers, hover panels; the factory knows their kinds).
 bool IsInvisualInteractiveCom(const TVantComponent* ACom);
@@ -824,6 +827,8 @@ public:
 
 protected:
     friend class TVantComponent;
+    // Makes AGroup the component's parent group (groups handing a child to another).
+    static void SetItemParentGroup(TVantComponent* ACom, TVantGroupBase* AGroup) { ACom->FParentGroup = AGroup; }
     // Takes the last child out of the list and off this control, then deletes it.
     void ReleaseLastItem();
     QList<TVantComponent*> FItems;

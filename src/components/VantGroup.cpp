@@ -108,6 +108,29 @@ void TVantGroup::InsertItem(TVantComponent* ACom, int AIndex)
     });
 }
 
+void TVantGroup::TakeItem(TVantComponent* ACom)
+{
+    if (!ACom || !FItems.removeOne(ACom))
+        return;
+    FSelItems.removeAll(ACom);
+    FDelayFreeItems.removeAll(ACom);
+    disconnect(ACom, &TVantComponent::BeforeDestroy, this, nullptr);
+    ACom->SetParentControl(nullptr);
+}
+
+void TVantGroup::AdoptItem(TVantComponent* ACom, int AIndex)
+{
+    if (!ACom)
+        return;
+    if (auto* former = qobject_cast<TVantGroup*>(ACom->ParentGroup()); former && former->Items().contains(ACom))
+        former->TakeItem(ACom);
+    if (AIndex < 0 || AIndex > FItems.size())
+        AIndex = int(FItems.size());
+    SetItemParentGroup(ACom, this);
+    InsertControl(ACom, AIndex);
+    InsertItem(ACom, AIndex);
+}
+
 TVantGroup* TVantGroup::RootVantGroup()
 {
     return qobject_cast<TVantGroup*>(RootGroup());
@@ -813,7 +836,7 @@ struct TVantGroup::TLoadContext {
 
 void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList,
                                         const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                        bool AIsAddUndo)
+                                        bool AIsAddUndo, bool AKeepTargets)
 {
     if (AList)
         AList->clear();
@@ -821,7 +844,7 @@ void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantCompo
     const bool parsed = LoadComSheet(doc, AXMLStr);
     // A text that does not parse creates nothing, not the part read before the error.
     CreateComItemsByXMLNode(parsed ? doc.document_element() : pugi::xml_node(), AList, AOffsetPos, AZOrderMode,
-                            AIsAddUndo);
+                            AIsAddUndo, AKeepTargets);
 }
 
 namespace {
@@ -869,7 +892,7 @@ void CheckComItemsLimits(const pugi::xml_node& ANode)
 
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
                                          const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                         bool AIsAddUndo)
+                                         bool AIsAddUndo, bool AKeepTargets)
 {
     Q_UNUSED(AIsAddUndo);
     if (AList)
@@ -881,7 +904,7 @@ void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVa
     context.Offset = AOffsetPos;
     context.List = AList;
     LoadChildComs(AComItemsNode, AZOrderMode, context);
-    RemapInteractiveTargets(this, context.Relations, context.Pastes);
+    RemapInteractiveTargets(this, context.Relations, context.Pastes, AKeepTargets);
     if (IVantPageWorker* worker = PageWorker())
         worker->ContentChanged(CcComCreated);
 }
@@ -1056,7 +1079,7 @@ void RemoveInteractiveTarget(TVantComponent* ACom, const QString& ATargetID)
 } // namespace
 
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
-                             const QList<TPasteComRecord>& APastes)
+                             const QList<TPasteComRecord>& APastes, bool AKeepTargets)
 {
     auto createdWithOldID = [&](const QString& AOldID) -> TVantComponent* {
         for (const TPasteComRecord& p : APastes) {
@@ -1100,7 +1123,7 @@ void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRe
                 TVantComponent* T = createdWithID(R.NewTargetID);
                 if (T && TargetIsAncestorOrCommonncestor(C, T))
                     ReplaceRelationTarget(C, R);
-            } else if (!ATopGroup->GetComByID(R.OldTargetID, false)) {
+            } else if (!AKeepTargets && !ATopGroup->GetComByID(R.OldTargetID, false)) {
                 RemoveInteractiveTarget(C, R.OldTargetID);
             }
         }

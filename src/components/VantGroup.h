@@ -194,14 +194,16 @@ public:
 
     // Empties AList and creates the components of the XML text's document element; text
     // that does not parse, or nests deeper than KMaxXmlDepth, creates nothing.
+    // AKeepTargets (components made again as they were, by undo): interaction targets are
+    // kept even when the target is not on the page (yet).
     void CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
-                                TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
+                                TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false);
     // Creates the components of the direct "control" children of the node; AList
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
     // Components beyond the limits (CheckComItemsLimits) raise EFormatError before any
     // is created.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
-                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo);
+                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
@@ -232,6 +234,12 @@ public:
     // one child while the active group may not stay empty is dissolved by the page editor.
     void RemoveChildCom(TVantComponent* ACom, bool AIsAddUndo, bool AAutoUnGroup);
     void DestroyDelayedFreeComs();
+    // Takes a child out of the list, the selection and the child controls without freeing
+    // it (grouping hands it to another group with AdoptItem).
+    void TakeItem(TVantComponent* ACom);
+    // Puts a component at AIndex of the list and the child controls (-1 or beyond the end
+    // appends); a group that still holds it gives it up first. It becomes this group's child.
+    void AdoptItem(TVantComponent* ACom, int AIndex);
 
     // Copies of the selection right above the components they copy, moved by AOffset and
     // selected; AList (when given) receives them.
@@ -394,8 +402,9 @@ private:
 void CollectInteractiveRelations(TVantComponent* ACom, const QString& AOldID,
                                  QList<TInteractiveRelationRecord>& ARelations, QList<TPasteComRecord>& APastes);
 // Points the targets of the created components at the created copies (see the loader).
+// With AKeepTargets (components made again as they were) no target is removed.
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
-                             const QList<TPasteComRecord>& APastes);
+                             const QList<TPasteComRecord>& APastes, bool AKeepTargets = false);
 // Whether component C may keep T as its interaction target after both were created.
 bool TargetIsAncestorOrCommonncestor(TVantComponent* C, TVantComponent* T);
 

@@ -2,6 +2,7 @@
 // children, aligning, spacing and sizing them, their stacking order and their locks.
 #include <QGraphicsScene>
 #include <QPointer>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -65,8 +66,13 @@ QList<TUndoRecord> DissolveGroup(IVantPageWorker* AWorker, TVantGroupBase* AGrou
     unGroup.GroupType = GtUnGroup;
     unGroup.Group = UndoEntryOf(AGroup, true);
     QList<QPointer<TVantComponent>> children;
-    for (TVantComponent* child : AGroup->Items())
+    // Ungrouping lets every child move; undo gives back the fixed ones.
+    QStringList fixed;
+    for (TVantComponent* child : AGroup->Items()) {
         children.append(child);
+        if (!child->CanMove())
+            fixed << child->ID();
+    }
     QList<TVantComponent*> former;
     AWorker->UnGroup(false, true, &former);
     if (former.isEmpty()) {
@@ -75,9 +81,25 @@ QList<TUndoRecord> DissolveGroup(IVantPageWorker* AWorker, TVantGroupBase* AGrou
                 former.append(child);
         }
     }
-    for (TVantComponent* child : former)
-        unGroup.Entries.append(UndoEntryOf(child, false));
+    for (TVantComponent* child : former) {
+        TUndoEntry entry = UndoEntryOf(child, false);
+        entry.PropName = QStringLiteral("CanMove");
+        entry.OldValue = !fixed.contains(child->ID());
+        entry.NewValue = child->CanMove();
+        unGroup.Entries.append(entry);
+    }
     return {endEdit, unGroup};
+}
+
+// Whether the edited group AGroup goes away when deleting leaves it with one child (or
+// none): never the root group, a group that may stay empty or a master instance (its
+// master keeps it, and ungrouping refuses it), and never while the history undoes or
+// redoes a step: the step must give back exactly what it recorded, and its own entries
+// end the editing and ungroup where the user's step did.
+bool GroupEditMayDissolve(const TVantGroup* AGroup, const IVantPageWorker* AWorker)
+{
+    return AGroup && AWorker && !AGroup->IsRootGroup() && !AGroup->IsAllowEmprty() &&
+        AGroup->TypeID() != QLatin1String("Master") && !AWorker->IsRunningUndoCommand();
 }
 
 } // namespace
@@ -129,7 +151,7 @@ void TVantGroup::RemoveChildCom(TVantComponent* ACom, bool AIsAddUndo, bool AAut
 
     // Only the group being edited is dissolved (the page editor ungroups the active group).
     const bool isActive = worker && worker->ActiveGroup() == this;
-    if (AAutoUnGroup && FItems.size() == 1 && !IsRootGroup() && isActive && !FIsAllowEmpty) {
+    if (AAutoUnGroup && FItems.size() == 1 && isActive && GroupEditMayDissolve(this, worker)) {
         // The removal and the dissolving are undone as one.
         TUndoRecord compound = MakeRecord(UrCompound);
         compound.SubRecords.append(removal);
@@ -183,10 +205,9 @@ void TVantGroup::DeleteSelComs(bool AIsAddUndo)
 
     auto* active = worker ? qobject_cast<TVantGroup*>(worker->ActiveGroup()) : nullptr;
     const bool activeIsRoot = active ? active->IsRootGroup() : IsRootGroup();
-    const bool mayStayEmpty = active ? active->IsAllowEmprty() : FIsAllowEmpty;
     // Only the group being edited dissolves or goes as a whole: the page editor ends the
     // editing of its active group and ungroups that one.
-    const bool canDissolve = worker && active == this && !IsRootGroup() && !mayStayEmpty;
+    const bool canDissolve = active == this && GroupEditMayDissolve(this, worker);
     const bool allSelected =
         std::all_of(FItems.cbegin(), FItems.cend(), [this](TVantComponent* C) { return FSelItems.contains(C); });
 
@@ -214,7 +235,7 @@ void TVantGroup::DeleteSelComs(bool AIsAddUndo)
                 compound.SubRecords.append(removal);
                 parent->DeleteCom2(this, false, false, false);
                 parent->SelNone();
-                if (!parent->IsRootGroup() && parent->Items().size() == 1)
+                if (parent->Items().size() == 1 && GroupEditMayDissolve(parent, worker))
                     compound.SubRecords += DissolveGroup(worker, parent);
             }
             if (AIsAddUndo)

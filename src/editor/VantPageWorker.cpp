@@ -113,6 +113,13 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FSelFrame = new TVantSelectFrame(this, FContent);
     CreateSnapAlignlines();
     CreateOverlays();
+    // Entering a master shared with other pages asks first (not when undo or redo enters
+    // it again: the user answered then); leaving one updates it.
+    OnBeforeEditGroup = [this](QObject*, TVantGroup* AGroup, bool& ACanGoon, bool AIsAddUndo) {
+        if (AGroup && AGroup->TypeID() == QLatin1String("Master") && AIsAddUndo && !IsRunningUndoCommand())
+            ACanGoon = ConfirmMasterEdit(AGroup);
+    };
+    OnAfterEndEditGroup = [this](QObject*, TVantGroup* AGroup, bool&, bool) { MasterAfterEndEditGroup(AGroup); };
 
     FWorkerStatus = WsNormal;
 }
@@ -172,6 +179,8 @@ void TVantPageWorker::SetCurrentPageField(TVantPage* APage)
 {
     TVantPage* old = FCurrentPage;
     FCurrentPage = APage;
+    ++FPageSerial;
+    FMasterReloadIDs.clear();
     UnwatchPage(old);
     WatchPage(APage);
 }
@@ -355,6 +364,13 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     FSnapAlignList.clear();
     if (!FCurrentPage)
         return;
+    // Leaving an edited master updates it for every page: that runs while the page is
+    // still whole, before the worker counts as clearing.
+    if (ANeedSave && FWorkerStatus == WsNormal)
+        EndEditAllGroup();
+    // What was queued for the page that goes is dropped.
+    ++FPageSerial;
+    FMasterReloadIDs.clear();
     const TPageWorkerStatus entered = FWorkerStatus;
     FWorkerStatus = WsClearingPage;
     // The link bars point at links of components that go.
@@ -365,6 +381,7 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
         // them would lose what the user changed.
         if (ANeedSave && !SavePageComsData(true))
             throw TVantException(QStringLiteral("The page could not be saved."));
+        ResetEditGroupState();
         FRootGroup->DestroyDelayedFreeComs();
         FRootGroup->DeleteAllComs(ADelayFreeCom, false);
         FUndoManager->ReleasePage(FCurrentPage->GetID());
@@ -379,9 +396,11 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
 
 bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
 {
-    Q_UNUSED(AEndGroupEdit); // every component sits in page coordinates while no group is edited
     if (!FCurrentPage)
         return true;
+    // Children of an edited group sit in page coordinates until its editing ends.
+    if (AEndGroupEdit)
+        EndEditAllGroup();
     TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
     // The new element is built apart and put in place only when complete.
     pugi::xml_document built;

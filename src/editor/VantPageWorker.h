@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
@@ -36,6 +37,8 @@ class QTimer;
 class TSnapAlignLine;
 class TVantTopLayer;
 class TVantEditGroupMaskLayer;
+class TVantMasterModule;
+class TGroupCmd;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -53,6 +56,10 @@ using TZoomChangeEvent = std::function<void(QObject* Sender, float AOldValue, fl
 using TUndoRecordSink = std::function<void(const TUndoRecord& ARecord)>;
 // The selection of the active group; nullptr when nothing is selected.
 using TSelectedItemChangeEvent = std::function<void(const QList<TVantComponent*>* ASelection)>;
+// The groups being edited, outermost first.
+using TGroupChainChangeEvent = std::function<void(QObject* Sender, const QList<TVantGroup*>& AItems)>;
+// Before a group is entered (ACanGoon false cancels) and after one was left.
+using TEditGroupEvent = std::function<void(QObject* Sender, TVantGroup* AGroup, bool& ACanGoon, bool AIsAddUndo)>;
 // The selection of the active group.
 using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelection)>;
 // A jump to the target page of a component's link.
@@ -163,8 +170,9 @@ public:
     // the root group. With ACreateIfNotExist a path that finds nothing gives a new empty
     // group in the active group.
     TVantComponent* GetComByGroupIDPath(const QString& AGroupIDPath, const QString& AComID, bool ACreateIfNotExist);
-    // Selects the components of the ID list in the group at the path (entering its
-    // editing); nothing when the group is not found or none of the IDs is.
+    // Selects the components of the ID list in the group at the path when that group is
+    // the active one (a group is never entered here: undo and redo select with it, and
+    // entering belongs to the history); nothing when none of the IDs is found.
     void SelComsInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComIDs);
     void SelNoneInSpecifiedGroup(const QString& AGroupIDPath);
     // The union of the valid bounds of the root group's children; empty for none.
@@ -183,18 +191,59 @@ public:
     void DoResizeGraffitiEdit();
     // Copies of the active group's selection moved by AOffset, selected.
     void Clone(const QPointF& AOffset);
+    // Copies of AGroup's selection moved by the offset, selected and recorded.
+    void Clone(TVantGroup* AGroup, float AOffsetX, float AOffsetY);
 
     // ---- grouping (VantPageWorkerGroups.cpp) ----
     // Makes the components of the XML text (a root element around "control" elements) in
     // the group at the path, a new group in the active group when it is missing; not
     // recorded. Nothing for an empty text.
     void CreateComInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComXML);
-    // Turns the active group's selection into a group (ANewGroupID: its ID when not empty).
+    // Makes the components of stored element text in AGroup as they were (IDs, places,
+    // z-orders; the components inside master instances too), without recording.
+    QList<TVantComponent*> CreateComsAsStored(TVantGroup* AGroup, const QString& AXml);
+    // Turns the active group's selection into a group (ANewGroupID: its ID when not empty)
+    // in the place of the topmost selected component, and selects it.
     virtual void Group(bool AIsAddUndo, const QString& ANewGroupID);
-    // Turns the active group's selection into a master instance.
-    virtual TVantComponent* Master(bool AIsAddUndo, const QString& ANewGroupID);
+    // Turns the active group's selection into a master instance, as Group does, and adds
+    // its master to the project. With AMasterID naming a master the project has, the
+    // instance shows that master and no new one is made (undo and redo of masters).
+    virtual TVantComponent* Master(bool AIsAddUndo, const QString& ANewGroupID, const QString& AMasterID = QString());
+    // The one selected group's children take its place, in their order.
+    void UnGroup(bool AIsAddUndo, bool AIsSelComsAfterUnGroup, QList<TVantComponent*>* AResult = nullptr) override;
     // Dissolves the one selected master instance into its components.
     virtual void UnMaster(bool AIsAddUndo, bool AIsSelComsAfterUnMaster, QList<TVantComponent*>* AResult = nullptr);
+    // The master a master instance shows; empty for anything else.
+    static QString MasterIDOf(TVantComponent* AInstance);
+
+    // ---- editing inside groups (VantPageWorkerGroups.cpp) ----
+    // Makes AGroup the active group: its children move into page coordinates, the rest of
+    // the page is frozen and masked. AUnGroup: the group undo leaves (AGroup when nullptr).
+    // A master used by other pages is entered only when the user confirms.
+    virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup* AUnGroup = nullptr);
+    // Leaves the editing of AGroup (the active group); an auto-size group first grows or
+    // shrinks around its children. Leaving a master instance updates its master.
+    void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo) override;
+    void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo, TVantGroupBase* AUnGroup);
+    bool IsRunningUndoCommand() const override;
+    // Leaves every group being edited, each level recorded.
+    void EndEditAllGroup();
+    bool ActiveGroupIsInEdit() const;
+    const QList<TVantGroup*>& GroupChainItems() const { return FGroupChainItems; }
+    const QList<TVantComponent*>& FreezeComItems() const { return FFreezeComItems; }
+    TFreezeState FreezeState() const { return FFreezeState; }
+    // How the components outside the edited group look (opacity 0, 0.5 or 1).
+    void SetFreezeState(TFreezeState AValue);
+    // Selects nothing, takes a picture of the group without its flags and selects it.
+    QImage CaptureGroupAndSelectIt(TVantGroup* AGroup);
+    // The active group's selection (or ACom alone, the selection then being the source of
+    // the interaction that opens it) moves into a new popup panel on the page.
+    TVantComponent* TransSelComsToPopupPanel();
+    TVantComponent* TransComToPopupPanel(TVantComponent* ACom);
+    void RefreshEditGroupMaskLayer(bool AIsUpdateOnly) override;
+    // The scroll-view controller of an edited scroll view (none until that kind exists).
+    void RefreshScrollViewController();
+    void ResetChildLayout();
 
     // ---- link bars of the selected component ----
     void ResetLinkDragButtonbars(bool AIsNeedDelay);
@@ -288,8 +337,6 @@ public:
     QList<TVantComponent*> PasteFromClipboard(bool AIsAutoLocalPoint, const QPointF& AOffSetPos);
 
     // ---- overlays of later editing steps (nothing until they exist) ----
-    // Enters the editing of a group.
-    virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo);
     // The in-place text editor on the single selected text component.
     virtual void ShowTextInputer();
     // The curve adjuster on one selected arrow or line.
@@ -403,6 +450,10 @@ public:
     TPageWorkerNotifyEvent OnRotateScreen;
     // Every undoable step, as a value record (nothing is kept when unset).
     TUndoRecordSink OnUndoRecord;
+    TGroupChainChangeEvent OnGroupChainChange;
+    // Bound to the worker's own master handlers when it is made.
+    TEditGroupEvent OnBeforeEditGroup;
+    TEditGroupEvent OnAfterEndEditGroup;
 
 protected:
     void DoFreeNotification(TCommonInterfaced* ASender) override;
@@ -432,6 +483,24 @@ private:
     void CreateOverlays();
     void FreeOverlays();
     void LayoutLinkDragButtonbars();
+    // ---- grouping (VantPageWorkerGroups.cpp) ----
+    // The selection as a new group (or master instance) in its place; ACmd (when given)
+    // receives the command that records it, its group still to be set.
+    TVantGroup* GroupSelection(std::unique_ptr<TGroupCmd>* ACmd, const QString& ANewGroupID, bool AIsMaster,
+                               const QString& AMasterID);
+    void DissolveSelection(bool AIsAddUndo, bool AIsSelComs, QList<TVantComponent*>* AResult, bool AIsMaster);
+    void FreezeOutsideChain(TVantGroup* AGroup);
+    void HideEditGroupOverlays();
+    // No group edited: the root group is active, nothing frozen.
+    void ResetEditGroupState();
+    TVantComponent* MoveIntoPopupPanel(const QList<TVantComponent*>& AComs, TVantComponent* AEventSource);
+    TVantMasterModule* MasterModule() const;
+    bool ConfirmMasterEdit(TVantGroup* AInstance);
+    void MasterAfterEndEditGroup(TVantGroup* AGroup);
+    // The page is saved and shown again (instances showing the updated master) once the
+    // current step is over; the instance's components keep their IDs.
+    void QueueMasterReload(const QString& AInstanceID);
+    void ReloadAfterMasterUpdate();
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     TVantShellFrame* FShellFrame = nullptr;
@@ -481,4 +550,10 @@ private:
     bool FRotateButtonVisible = true;
     QTimer* FAutoScrollTimer = nullptr;
     TAutoScrollDirections FAutoScrollDirections;
+    QList<TVantGroup*> FGroupChainItems;
+    QList<TVantComponent*> FFreezeComItems;
+    TFreezeState FFreezeState = FsLightVisible;
+    // Counts the pages shown and cleared: a reload queued for one page is not run on another.
+    quint64 FPageSerial = 0;
+    QStringList FMasterReloadIDs;
 };

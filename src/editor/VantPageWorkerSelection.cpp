@@ -218,8 +218,9 @@ TVantGroup* TVantPageWorker::GetGroupByIDPath(const QString& AGroupIDPath, bool 
 TVantComponent* TVantPageWorker::GetComByGroupIDPath(const QString& AGroupIDPath, const QString& AComID,
                                                      bool ACreateIfNotExist)
 {
+    // An empty path names the root group: the component is one of its direct children.
     if (AGroupIDPath.isEmpty())
-        return AComID.isEmpty() ? static_cast<TVantComponent*>(FRootGroup) : FRootGroup->GetComByID(AComID, true);
+        return AComID.isEmpty() ? static_cast<TVantComponent*>(FRootGroup) : FRootGroup->GetComByID(AComID, false);
     TVantGroup* group = GetGroupByIDPath(AGroupIDPath, ACreateIfNotExist);
     if (!group || AComID.isEmpty())
         return group;
@@ -229,10 +230,8 @@ TVantComponent* TVantPageWorker::GetComByGroupIDPath(const QString& AGroupIDPath
 void TVantPageWorker::SelComsInSpecifiedGroup(const QString& AGroupIDPath, const QString& AComIDs)
 {
     TVantGroup* group = AGroupIDPath.isEmpty() ? FRootGroup : GetGroupByIDPath(AGroupIDPath, false);
-    if (!group)
+    if (!group || group != FActiveGroup)
         return;
-    if (!group->IsEditing() && !group->IsRootGroup())
-        EditGroup(group, true);
     QList<TVantComponent*> found;
     for (const QString& id : SelectionIDList(AComIDs)) {
         if (TVantComponent* com = group->GetComByID(id, false))
@@ -324,22 +323,10 @@ void TVantPageWorker::DoResizeGraffitiEdit()
     }
 }
 
-void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo)
-{
-    Q_UNUSED(AGroup);
-    Q_UNUSED(AIsAddUndo);
-    // Group editing comes with its own step.
-}
-
 void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)
 {
     Q_UNUSED(AArrow);
     // The curve adjuster comes with its own step.
-}
-
-void TVantPageWorker::Clone(const QPointF& AOffset)
-{
-    FActiveGroup->CloneCom(nullptr, AOffset);
 }
 
 // =======================================================================================

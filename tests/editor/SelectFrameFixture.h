@@ -60,7 +60,7 @@ public:
 class TProbePageWorker : public TVantPageWorker {
 public:
     using TVantPageWorker::TVantPageWorker;
-    void EditGroup(TVantGroup* AGroup, bool) override { Log << "edit " + AGroup->ID(); }
+    void EditGroup(TVantGroup* AGroup, bool, TVantGroup*) override { Log << "edit " + AGroup->ID(); }
     void ShowTextInputer() override { Log << "text editor"; }
     void ShowArrowCurveAdjuster(TVantComponent* AArrow) override { Log << "adjuster " + AArrow->ID(); }
     void CloseArrowCurveAdjuster() override { Log << "close adjuster"; }

@@ -37,6 +37,7 @@ class TFakeStackPanel : public TVantGroup, public IVantStackPanel {
 public:
     using TVantGroup::TVantGroup;
     int ItemIndex() const override { return Index; }
+    void SetItemIndex(int AValue) override { Index = AValue; }
     void SetCurrentCmdParamValue(const QVariant& AValue) override { Index = AValue.toInt(); }
     int Index = 0;
 };

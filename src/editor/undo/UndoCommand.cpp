@@ -33,6 +33,13 @@ void TCommandBase::SetPageWorker(QObject* AWorker)
     FPageWorker = UndoPageWorkerOf(AWorker);
 }
 
+TVantPageWorker* TCommandBase::BoundWorker() const
+{
+    if (!FPageWorker)
+        throw TVantException(QStringLiteral("Worker not a TVantPageWorker object."));
+    return FPageWorker;
+}
+
 TVantPageWorker* UndoPageWorkerOf(QObject* AWorker)
 {
     auto* worker = qobject_cast<TVantPageWorker*>(AWorker);

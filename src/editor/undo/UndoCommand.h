@@ -35,6 +35,9 @@ public:
     virtual qint64 ByteSize() const { return qint64(sizeof(TCommandBase)); }
 
     TVantPageWorker* PageWorker() const { return FPageWorker; }
+    // The bound page worker; running a command that is bound to none raises "Worker not a
+    // TVantPageWorker object.".
+    TVantPageWorker* BoundWorker() const;
     // A number given to this command alone: no later command ever has it again.
     quint64 Serial() const { return FSerial; }
 

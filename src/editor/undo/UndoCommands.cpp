@@ -6,8 +6,11 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "editor/VantPageWorker.h"
+#include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
+#include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 
 namespace {
 
@@ -36,10 +39,7 @@ TVantGroup* UndoGroupOf(TVantComponent* ACom)
 // The page worker a command acts on; a command run unbound is a fault of its caller.
 TVantPageWorker* UndoWorkerOf(const TCommandBase* ACmd)
 {
-    TVantPageWorker* worker = ACmd->PageWorker();
-    if (!worker)
-        throw TVantException(QStringLiteral("Worker not a TVantPageWorker object."));
-    return worker;
+    return ACmd->BoundWorker();
 }
 
 // The component under a key text; nullptr when the key does not parse or resolve.
@@ -51,6 +51,37 @@ TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
         return nullptr;
     TVantComponent* com = AWorker->GetComByGroupIDPath(path, id, false);
     return com == AWorker->RootGroup() ? nullptr : com;
+}
+
+// Gives a group made again the element it had, its place and size included, keeping its
+// z-order; its children stay where they are on the page (the element's inside components
+// are left alone).
+void UndoRestoreOwnElement(TVantGroup* AGroup, const QString& AControlXml)
+{
+    pugi::xml_document stored;
+    const QByteArray utf8 = AControlXml.toUtf8();
+    if (!XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
+        return;
+    pugi::xml_node element = stored.document_element();
+    if (XmlAttrText(element.attribute("controlTypeID")) != AGroup->TypeID())
+        return;
+    const pugi::xml_node current = AGroup->GetXmlNode();
+    for (const char* name : {"zOrder", "controlID"})
+        XmlSetAttr(element, name, XmlAttrText(current.attribute(name)));
+    // The children's places in the group's parent; taking back its size may lay them out.
+    QList<QRectF> places;
+    for (const TVantComponent* child : AGroup->Items())
+        places << child->BoundsRect().translated(AGroup->Position());
+    AGroup->States().DisposeAll();
+    AGroup->SetXmlNode(element);
+    const QList<TVantComponent*> children = AGroup->Items();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QRectF place = places.at(i).translated(-AGroup->Position());
+        children.at(i)->SetBounds(float(place.x()), float(place.y()), float(place.width()), float(place.height()));
+    }
+    AGroup->ConfirmSizeModeAndMinSize();
+    for (TVantComponent* child : children)
+        RecordComLayoutRatios(child, AGroup, 0, 0);
 }
 
 } // namespace
@@ -291,6 +322,33 @@ void TLockCmd::Apply(bool ALock, bool AIsUndo)
 void TGroupCmd::SetGroupCom(TVantComponent* AGroup)
 {
     FGroupComKey = UndoComKey(AGroup);
+    FMasterID = TVantPageWorker::MasterIDOf(AGroup);
+    if (AGroup)
+        SetGroupSource(XmlNodeText(AGroup->GetXmlNode()));
+}
+
+void TGroupCmd::AddComponent(TVantComponent* ACom, const QString* AContent)
+{
+    TComponentCommandBase::AddComponent(ACom, AContent);
+    if (!ACom)
+        return;
+    if (!ACom->CanMove())
+        FFixedIDs << ACom->ID();
+    // Grouped components remember their z-order: undoing puts each back in its place,
+    // however far apart they lay.
+    if (FGroupType == GtGroup || FGroupType == GtMaster)
+        FList.last().ZOrder = ACom->ZOrder();
+}
+
+void TGroupCmd::SetGroupSource(const QString& AControlXml)
+{
+    FGroupSource = AControlXml.isEmpty() ? QByteArray() : CompressUndoText(AControlXml);
+}
+
+qint64 TGroupCmd::ByteSize() const
+{
+    return TComponentCommandBase::ByteSize() + FGroupSource.size() + UndoTextBytes(FGroupComKey) +
+        UndoTextBytes(FMasterID);
 }
 
 void TGroupCmd::Apply(bool AIsUndo)
@@ -330,6 +388,21 @@ void TGroupCmd::Dissolve(bool AMaster)
         worker->UnMaster(false, true, nullptr);
     else
         worker->UnGroup(false, true, nullptr);
+    if (FGroupType != GtGroup && FGroupType != GtMaster)
+        return;
+    QList<TComEntry> byOrder = FList;
+    std::stable_sort(byOrder.begin(), byOrder.end(),
+                     [](const TComEntry& A, const TComEntry& B) { return A.ZOrder < B.ZOrder; });
+    for (const TComEntry& entry : std::as_const(byOrder)) {
+        TVantComponent* com = Resolve(entry);
+        if (!com)
+            continue;
+        com->DoChangeZOrder(entry.ZOrder, false);
+        // Ungrouping lets every child move; those that could not before take that back.
+        if (FFixedIDs.contains(com->ID()))
+            com->SetCanMove(false);
+    }
+    active->SelCurrentItems();
 }
 
 void TGroupCmd::Regroup(bool AMaster)
@@ -341,6 +414,8 @@ void TGroupCmd::Regroup(bool AMaster)
         TVantComponent* com = Resolve(FList.at(i));
         if (!com)
             return;
+        if (FFixedIDs.contains(com->ID()))
+            com->SetCanMove(false);
         if (i == 0)
             active->SelOneItem(com);
         else
@@ -351,9 +426,13 @@ void TGroupCmd::Regroup(bool AMaster)
     QString id;
     ParseKey(FGroupComKey, path, id);
     if (AMaster)
-        worker->Master(false, id);
+        worker->Master(false, id, FMasterID);
     else
         worker->Group(false, id);
+    if (FGroupSource.isEmpty())
+        return;
+    if (TVantGroup* group = UndoGroupOf(worker->ActiveGroup()->GetComByID(id, false)))
+        UndoRestoreOwnElement(group, InflateUndoText(FGroupSource));
 }
 
 void TGroupCmd::EnterOrLeave(bool AEnter)
@@ -450,6 +529,24 @@ void TCmdArray::UnExecute()
 }
 
 // =======================================================================================
+// recording
+
+void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup)
+{
+    auto* worker = AGroup ? dynamic_cast<TVantPageWorker*>(AGroup->PageWorker()) : nullptr;
+    if (!worker || !worker->UndoManager())
+        return;
+    try {
+        auto cmd = std::make_unique<TEditGroupCmd>(AKind);
+        cmd->SetGroupCom(AGroup);
+        cmd->SetUnEditGroup(AOtherGroup ? AOtherGroup : AGroup);
+        worker->UndoManager()->AddCommand(std::move(cmd));
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("AddComponentToEditGroupCmd"));
+    }
+}
+
+// =======================================================================================
 // records
 
 std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
@@ -507,8 +604,12 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
     case UrGroup: {
         auto cmd = std::make_unique<TGroupCmd>(ARecord.GroupType);
         cmd->SetGroupComKey(UndoComKey(ARecord.Group.GroupPath, ARecord.Group.ComID));
-        for (const TUndoEntry& entry : ARecord.Entries)
+        cmd->SetGroupSource(ARecord.Group.XmlText);
+        for (const TUndoEntry& entry : ARecord.Entries) {
             cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
+            if (entry.PropName == QLatin1String("CanMove") && !entry.OldValue.toBool())
+                cmd->AddFixedID(entry.ComID);
+        }
         return cmd;
     }
     case UrCompound: {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -159,11 +160,24 @@ class TGroupCmd : public TComponentCommandBase {
 public:
     explicit TGroupCmd(TGroupType AGroupType = GtGroup) : FGroupType(AGroupType) {}
     bool HasChanges() const override { return true; }
+    qint64 ByteSize() const override;
     TGroupType GroupType() const { return FGroupType; }
     void SetGroupType(TGroupType AValue) { FGroupType = AValue; }
     void SetGroupCom(TVantComponent* AGroup);
     void SetGroupComKey(const QString& AKey) { FGroupComKey = AKey; }
     const QString& GroupComKey() const { return FGroupComKey; }
+    // The master of a master instance (kept by SetGroupCom), so that making the instance
+    // again shows the same master.
+    // Also notes whether the component may be moved (ungrouping lets every child move;
+    // grouping again gives back the fixed ones) and, for grouping, its z-order.
+    void AddComponent(TVantComponent* ACom, const QString* AContent) override;
+    // Notes a component that could not be moved before ungrouping.
+    void AddFixedID(const QString& AID) { FFixedIDs << AID; }
+    const QString& MasterID() const { return FMasterID; }
+    void SetMasterID(const QString& AValue) { FMasterID = AValue; }
+    // The group's own element (kept compressed by SetGroupCom): a group made again takes
+    // back its name, look, links and interactions, keeping the place grouping gives it.
+    void SetGroupSource(const QString& AControlXml);
     void Execute() override { Apply(true); }
     void UnExecute() override { Apply(false); }
 
@@ -177,6 +191,9 @@ private:
 
     TGroupType FGroupType;
     QString FGroupComKey;
+    QString FMasterID;
+    QByteArray FGroupSource;
+    QStringList FFixedIDs;
 };
 
 class TEditGroupCmd : public TCommandBase {
@@ -216,6 +233,11 @@ public:
 private:
     std::vector<std::unique_ptr<TCommandBase>> FList;
 };
+
+// Records on AGroup's page worker that AGroup was entered (egtEditGroup) or left
+// (egtEndEditGroup); AOtherGroup (AGroup when nullptr) is the group undo leaves or redo
+// leaves. A failure is logged and nothing is recorded.
+void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup);
 
 // The built-in command of a record (one per record kind); nullptr for a record without
 // entries the command could act on.

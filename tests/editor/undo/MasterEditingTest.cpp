@@ -1,0 +1,314 @@
+// Editing inside master instances and groups around the undo history: what deleting and
+// undoing leave of the edited group, leaving a master (its update, the page shown again
+// once the step is over), switching pages while inside one, and the history stepping
+// through entering and leaving without asking or entering groups of its own.
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "editor/undo/GroupingFixture.h"
+#include "support/ModalDriver.h"
+
+namespace vantplex::test {
+namespace {
+
+    const char* const KTwoChildMasterID = "A9000000-0000-4000-8000-0000000000F2";
+
+    // An instance of the master with two buttons (T1, T2) side by side.
+    QByteArray TwoChildInstance(const char* AID, int AX, int AY, int AZOrder)
+    {
+        const QByteArray extra = QByteArray("masterID=\"") + KTwoChildMasterID + "\"";
+        return GroupingGroup("Master", AID, AX, AY, 180, 30, AZOrder,
+                             GroupingButton("T1", 0, 0, 0) + GroupingButton("T2", 100, 0, 1), extra.constData());
+    }
+
+    class MasterEditingTest : public GroupingTest {
+    protected:
+        void SetUp() override
+        {
+            GroupingTest::SetUp();
+            Document->MasterModule()->AddMaster(QString::fromUtf8(TwoChildInstance("MASTER2", 0, 0, 0)), QImage());
+        }
+        // The master's element in the project's master library.
+        pugi::xml_node MasterData(const char* AMasterID) const
+        {
+            return Document->MasterModule()
+                ->GetMasterByID(QString::fromLatin1(AMasterID))
+                ->GetMasterDocument()
+                ->GetMasterCtrlData();
+        }
+        // Leaves the edited instance as the user does and waits until the page is shown
+        // again; the instance stays usable until then.
+        void LeaveInstanceAndWaitForReload()
+        {
+            QPointer<TVantGroup> instance = Worker->ActiveGroup();
+            ASSERT_TRUE(instance);
+            Worker->EndEditGroup(instance, true);
+            ASSERT_TRUE(instance) << "the page was shown again while the step still held the instance";
+            EXPECT_EQ(Worker->RootGroup()->SelItems(), QList<TVantComponent*>({instance.data()}));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isNull(); }, 20000));
+        }
+    };
+
+    // Deleting and undoing inside a master instance never dissolves it: the instance keeps
+    // its place, the history goes back and forth exactly, and leaving it afterwards
+    // updates the master and shows the page again, the components keeping their IDs.
+    TEST_F(MasterEditingTest, StepsInsideAMasterKeepTheInstanceAndRoundTrip)
+    {
+        struct TCase {
+            const char* Name;
+            const char* Instance;
+            std::function<void()> Step;
+            int ChildrenAfter;
+        };
+        // Undoing the add leaves the one-child master with one child.
+        const QList<TCase> cases{
+            {"an add, undone", "M1",
+             [this] { Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(200, 400), true); }, 2},
+            {"deleting one of two children", "M2",
+             [this] {
+                 Select({Worker->ActiveGroup()->Items().first()->ID()});
+                 Worker->ActiveGroup()->DeleteSelComs(true);
+             },
+             1},
+            {"deleting every child", "M2",
+             [this] {
+                 QStringList all;
+                 for (TVantComponent* com : Worker->ActiveGroup()->Items())
+                     all << com->ID();
+                 Select(all);
+                 Worker->ActiveGroup()->DeleteSelComs(true);
+             },
+             0},
+        };
+        // The pages of the cases before use the masters too: entering asks, and goes on.
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Load(GroupingMasterInstance("M1", 10, 300, 0) + TwoChildInstance("M2", 300, 300, 1));
+            const QString id = QString::fromLatin1(c.Instance);
+            QPointer<TVantGroup> instance = GroupOf(id);
+            Worker->EditGroup(instance, true);
+            ASSERT_EQ(Worker->ActiveGroup(), instance.data());
+            const std::string entered = Controls();
+            c.Step();
+            ASSERT_TRUE(instance);
+            EXPECT_EQ(instance->Items().size(), c.ChildrenAfter);
+            const std::string after = Controls();
+            for (int round = 0; round < 2; ++round) {
+                Manager->Undo();
+                ASSERT_TRUE(instance);
+                EXPECT_EQ(Worker->ActiveGroup(), instance.data());
+                EXPECT_EQ(Controls(), entered);
+                Manager->Redo();
+                ASSERT_TRUE(instance);
+                EXPECT_EQ(Worker->ActiveGroup(), instance.data());
+                EXPECT_EQ(Controls(), after);
+            }
+            // The add goes again: the master is left with one child.
+            if (c.ChildrenAfter == 2)
+                Manager->Undo();
+            const QStringList ids = IDs(instance);
+            LeaveInstanceAndWaitForReload();
+            ASSERT_TRUE(GroupOf(id));
+            EXPECT_EQ(GroupOf(id)->TypeID(), QStringLiteral("Master"));
+            EXPECT_EQ(IDs(GroupOf(id)), ids);
+            EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+            Worker->Clear(false, false);
+        }
+    }
+
+    // Switching to another page while inside a master updates the master first: the
+    // edits reach the library and come back when the page is shown again.
+    TEST_F(MasterEditingTest, SwitchingPagesInsideAMasterKeepsItsEdits)
+    {
+        Load(GroupingMasterInstance("M1", 10, 300, 0));
+        TVantPage* other = AddPage(GroupingPage(GroupingButton("Z", 10, 10, 0)), QStringLiteral("Other"));
+        Worker->EditGroup(GroupOf("M1"), true);
+        GroupOf("M1")->Items().first()->SetComponentPropValue(QStringLiteral("Caption"), QStringLiteral("changed"));
+
+        ASSERT_TRUE(Worker->LoadPage(other, false, true));
+        EXPECT_NE(ElementText(MasterData(KGroupingMasterID)).find("changed"), std::string::npos);
+        // Nothing queued for the page left runs on this one.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Worker->CurrentPage(), other);
+        ASSERT_TRUE(Com("Z"));
+
+        ASSERT_TRUE(Worker->LoadPage(Page, false, true));
+        ASSERT_TRUE(GroupOf("M1"));
+        ASSERT_EQ(GroupOf("M1")->Items().size(), 1);
+        EXPECT_EQ(GroupOf("M1")->Items().first()->GetComponentPropValue(QStringLiteral("Caption")).toString(),
+                  QStringLiteral("changed"));
+    }
+
+    // A move and a new caption inside a master shared with other pages, left and then
+    // undone step by step: the history finds the master's button again after the page was
+    // shown anew, asks nothing, and keeps the master in step with the page both ways.
+    TEST_F(MasterEditingTest, EditsInsideAMasterUndoAfterLeavingWithoutAsking)
+    {
+        Load(GroupingMasterInstance("M1", 10, 300, 0));
+        TVantPage* other = AddPage(QByteArray(), QStringLiteral("Other"));
+        ASSERT_TRUE(Worker->SavePageComsData(false));
+        Document->MasterModule()->RefreshReference(other->GetID(), {{QString::fromLatin1(KGroupingMasterID), 1}});
+        int asked = 0;
+        TScopedAlertResponder responder([&](const TAlertRequest&) {
+            ++asked;
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const auto masterCaption = [this] {
+            return XmlAttrText(MasterData(KGroupingMasterID)
+                                   .select_node(".//control[@controlTypeID='Button']")
+                                   .node()
+                                   .attribute("caption"));
+        };
+        const auto button = [this] { return GroupOf("M1")->Items().first(); };
+        const QPointF start = button()->LocalToAbsolute(QPointF(0, 0));
+
+        Worker->EditGroup(GroupOf("M1"), true);
+        ASSERT_EQ(asked, 1);
+        const QString buttonID = button()->ID();
+        TUndoRecord record;
+        record.Kind = UrProperty;
+        const QPointF old = button()->Position();
+        button()->SetPosition(old + QPointF(25, 15));
+        button()->SetComponentPropValue(QStringLiteral("Caption"), QStringLiteral("moved"));
+        for (const auto& [name, value] : {std::pair{"X", QVariant(old.x())}, std::pair{"Y", QVariant(old.y())},
+                                          std::pair{"Caption", QVariant(QStringLiteral("MB"))}}) {
+            TUndoEntry entry = UndoEntryOf(button(), false);
+            entry.PropName = QString::fromLatin1(name);
+            entry.OldValue = value;
+            entry.NewValue = button()->GetComponentPropValue(entry.PropName);
+            record.Entries << entry;
+        }
+        Worker->AddUndoRecord(record);
+        LeaveInstanceAndWaitForReload();
+        ASSERT_EQ(Commands(), 3);
+        EXPECT_EQ(masterCaption(), QStringLiteral("moved"));
+        // The page was shown again: the button is there under its ID.
+        ASSERT_TRUE(Com(buttonID));
+        EXPECT_EQ(button()->LocalToAbsolute(QPointF(0, 0)), start + QPointF(25, 15));
+
+        for (int i = 0; i < 3; ++i)
+            Manager->Undo();
+        EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        ASSERT_TRUE(Com(buttonID));
+        EXPECT_EQ(button()->LocalToAbsolute(QPointF(0, 0)), start);
+        EXPECT_EQ(button()->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("MB"));
+        EXPECT_EQ(masterCaption(), QStringLiteral("MB"));
+        for (int i = 0; i < 3; ++i)
+            Manager->Redo();
+        EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        EXPECT_EQ(button()->LocalToAbsolute(QPointF(0, 0)), start + QPointF(25, 15));
+        EXPECT_EQ(button()->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("moved"));
+        EXPECT_EQ(masterCaption(), QStringLiteral("moved"));
+        EXPECT_EQ(asked, 1);
+        // Undo and redo show nothing again on their own.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(button()->ID(), buttonID);
+    }
+
+    // The history gives back exactly what it recorded around groups that dissolve: undo
+    // never dissolves a group on its own, and redo replays the user's own dissolving.
+    TEST_F(MasterEditingTest, UndoAndRedoAroundDissolvingGroupsGiveTheStatesBack)
+    {
+        struct TCase {
+            const char* Name;
+            QByteArray Page;
+            QStringList Enter;
+            std::function<void()> Step;
+        };
+        const QByteArray pair = GroupingButton("E1", 0, 0, 0) + GroupingButton("E2", 100, 0, 1);
+        const QList<TCase> cases{
+            {"add in a one-child group",
+             GroupingGroup("__group__", "G", 100, 100, 80, 30, 0, GroupingButton("E", 0, 0, 0)),
+             {"G"},
+             [this] { Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(300, 300), true); }},
+            {"delete that leaves one child",
+             GroupingGroup("__group__", "G", 100, 100, 180, 30, 0, pair),
+             {"G"},
+             [this] {
+                 Select({"E1"});
+                 Worker->ActiveGroup()->DeleteSelComs(true);
+             }},
+            {"delete of a whole inner group",
+             GroupingGroup("__group__", "G", 100, 100, 280, 30, 0,
+                           GroupingGroup("__group__", "H", 0, 0, 180, 30, 0, pair) + GroupingButton("F", 200, 0, 1)),
+             {"G", "H"},
+             [this] {
+                 Select({"E1", "E2"});
+                 Worker->ActiveGroup()->DeleteSelComs(true);
+             }},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Load(c.Page);
+            const std::string start = Controls();
+            for (const QString& id : c.Enter)
+                Worker->EditGroup(GroupOf(id), true);
+            const std::string entered = Controls();
+            c.Step();
+            const std::string after = Controls();
+            TVantGroup* activeAfter = Worker->ActiveGroup();
+            const QString activeID = activeAfter->ID();
+
+            Manager->Undo();
+            EXPECT_EQ(Controls(), entered);
+            EXPECT_EQ(Worker->ActiveGroup()->ID(), c.Enter.last());
+            Manager->Redo();
+            EXPECT_EQ(Controls(), after);
+            EXPECT_EQ(Worker->ActiveGroup()->ID(), activeID);
+            Manager->Undo();
+            EXPECT_EQ(Controls(), entered);
+            while (Manager->CanUndo())
+                Manager->Undo();
+            EXPECT_EQ(Controls(), start);
+            EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+            Worker->Clear(false, false);
+        }
+    }
+
+    // Undo and redo select what they changed only in the group being edited: a step on
+    // a component inside a group that is not entered does not enter it.
+    TEST_F(MasterEditingTest, UndoSelectsWithoutEnteringGroups)
+    {
+        Load(GroupingGroup("__group__", "G", 100, 100, 180, 30, 0,
+                           GroupingButton("E1", 0, 0, 0) + GroupingButton("E2", 100, 0, 1)) +
+             GroupingMasterInstance("M1", 10, 300, 1));
+        TVantPage* other = AddPage(QByteArray(), QStringLiteral("Other"));
+        Document->MasterModule()->RefreshReference(other->GetID(), {{QString::fromLatin1(KGroupingMasterID), 1}});
+        int asked = 0;
+        TScopedAlertResponder responder([&](const TAlertRequest&) {
+            ++asked;
+            return TAlertAnswer();
+        });
+        for (TVantComponent* com : {Com("E2"), GroupOf("M1")->Items().first()}) {
+            const QVariant old = com->GetComponentPropValue(QStringLiteral("Caption"));
+            com->SetComponentPropValue(QStringLiteral("Caption"), QStringLiteral("new"));
+            Worker->AddComponentToPropertyCmd(com, QStringLiteral("Caption"), old, QStringLiteral("new"));
+        }
+        ASSERT_EQ(Commands(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Manager->Undo();
+            EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        }
+        EXPECT_EQ(Com("E2")->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("E2"));
+        for (int i = 0; i < 2; ++i) {
+            Manager->Redo();
+            EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        }
+        EXPECT_EQ(Com("E2")->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("new"));
+        EXPECT_FALSE(GroupOf("G")->IsEditing());
+        EXPECT_FALSE(GroupOf("M1")->IsEditing());
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(Commands(), 2);
+    }
+
+} // namespace
+} // namespace vantplex::test

@@ -1,0 +1,347 @@
+// Runs of random edits on a page with the first kinds, nested groups, a master instance,
+// links and interactions: after each run undoing everything gives back the page as it
+// was loaded and redoing everything the page as the run left it. A failure prints the
+// seed and the operations, so that the run can be repeated.
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "editor/undo/GroupingFixture.h"
+#include "editor/undo/UndoManager.h"
+
+namespace vantplex::test {
+namespace {
+
+    class UndoRoundTripTest : public GroupingTest {
+    protected:
+        void LoadFixture()
+        {
+            QFile file(FixturePath(QStringLiteral("editor/undo-roundtrip.vbx")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            Page = AddPage(file.readAll(), QStringLiteral("Round trip"));
+            ASSERT_TRUE(Worker->LoadPage(Page, false, false));
+            Manager = Worker->UndoManager();
+        }
+
+        int Pick(int ACount) { return ACount > 0 ? int(Random.bounded(quint32(ACount))) : 0; }
+        // Two picks in this order: the order in which a call's arguments are evaluated
+        // differs between compilers, and a run must not.
+        QPointF PickPoint(int AWidth, int AHeight, int AShift)
+        {
+            const int x = Pick(AWidth) - AShift;
+            const int y = Pick(AHeight) - AShift;
+            return QPointF(x, y);
+        }
+        TVantGroup* Active() const { return Worker->ActiveGroup(); }
+        // A child of the active group of the kind (any kind when empty), nullptr when none.
+        TVantComponent* PickChild(const QString& AKind = QString())
+        {
+            QList<TVantComponent*> found;
+            for (TVantComponent* com : Active()->Items())
+                if (AKind.isEmpty() || com->TypeID() == AKind)
+                    found << com;
+            return found.isEmpty() ? nullptr : found.at(Pick(int(found.size())));
+        }
+        void SelectOnly(TVantComponent* ACom)
+        {
+            Active()->SelNone();
+            Active()->SelOneItem(ACom);
+        }
+        // One editing step as the page editor's frame records it.
+        void RecordValues(TVantComponent* ACom, const char* AProp1, const QVariant& AOld1, const char* AProp2,
+                          const QVariant& AOld2)
+        {
+            TUndoRecord record;
+            record.Kind = UrProperty;
+            for (const auto& [name, old] : {std::pair{AProp1, AOld1}, std::pair{AProp2, AOld2}}) {
+                TUndoEntry entry = UndoEntryOf(ACom, false);
+                entry.PropName = QString::fromLatin1(name);
+                entry.OldValue = old;
+                entry.NewValue = ACom->GetComponentPropValue(entry.PropName);
+                record.Entries << entry;
+            }
+            Worker->AddUndoRecord(record);
+        }
+
+        // Does one random operation that applies; returns what it did.
+        QString Step()
+        {
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const QString done = TryStep(Pick(16));
+                if (!done.isEmpty())
+                    return done;
+            }
+            return QStringLiteral("nothing");
+        }
+        QString TryStep(int AKind)
+        {
+            TVantComponent* com = PickChild();
+            switch (AKind) {
+            case 0: {
+                if (!com)
+                    return {};
+                const QPointF old = com->Position();
+                com->SetPosition(old + PickPoint(81, 81, 40));
+                RecordValues(com, "X", old.x(), "Y", old.y());
+                return QStringLiteral("move ") + com->ID();
+            }
+            case 1: {
+                // Texts that size themselves follow their text, not the frame.
+                if (!com || qobject_cast<TVantGroup*>(com) || com->IsAutoSize())
+                    return {};
+                const QSizeF old = com->Size();
+                com->SetWidth(float(old.width() + Pick(41) - 10));
+                com->SetHeight(float(old.height() + Pick(21) - 5));
+                RecordValues(com, "Width", old.width(), "Height", old.height());
+                return QStringLiteral("resize ") + com->ID();
+            }
+            case 2: {
+                if (!com)
+                    return {};
+                const QVariant old = com->GetComponentPropValue(QStringLiteral("Caption"));
+                const QString caption = QStringLiteral("c%1").arg(++FCounter);
+                com->SetComponentPropValue(QStringLiteral("Caption"), caption);
+                Worker->AddComponentToPropertyCmd(com, QStringLiteral("Caption"), old, caption);
+                return QStringLiteral("caption ") + com->ID();
+            }
+            case 3: {
+                const QString kind = Pick(2) ? QStringLiteral("Button") : QStringLiteral("Label");
+                TVantComponent* made = Active()->CreateNewCom(kind, PickPoint(400, 300, 0), true);
+                return made ? QStringLiteral("add ") + made->ID() : QString();
+            }
+            case 4: {
+                if (!com)
+                    return {};
+                const QString id = com->ID();
+                SelectOnly(com);
+                Active()->DeleteSelComs(true);
+                return QStringLiteral("delete ") + id;
+            }
+            case 5: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Worker->Clone(QPointF(20, 20));
+                return QStringLiteral("clone ") + com->ID();
+            }
+            case 6: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Active()->LockComs();
+                return QStringLiteral("lock ") + com->ID();
+            }
+            case 7: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                const auto mode = TComsZOrderMode(Pick(4));
+                Active()->ChangeComsZOrder(mode);
+                return QStringLiteral("z-order %1 ").arg(int(mode)) + com->ID();
+            }
+            case 8: {
+                if (Active()->Items().size() < 3)
+                    return {};
+                Active()->SelNone();
+                QStringList ids;
+                // Now and then a group of one.
+                const int count = Pick(4) == 0 ? 1 : 2;
+                while (ids.size() < count) {
+                    TVantComponent* next = PickChild();
+                    if (!ids.contains(next->ID())) {
+                        Active()->AddComToSelItems(next);
+                        ids << next->ID();
+                    }
+                }
+                Active()->SelCurrentItems();
+                Worker->Group(true, QString());
+                return QStringLiteral("group ") + ids.join(QLatin1Char(','));
+            }
+            case 9:
+            case 10: {
+                TVantComponent* group = PickChild(QStringLiteral("__group__"));
+                if (!group)
+                    return {};
+                if (AKind == 10) {
+                    Worker->EditGroup(qobject_cast<TVantGroup*>(group), true);
+                    return QStringLiteral("enter ") + group->ID();
+                }
+                const QString id = group->ID();
+                SelectOnly(group);
+                Worker->UnGroup(true, true);
+                return QStringLiteral("ungroup ") + id;
+            }
+            case 11: {
+                if (!Worker->ActiveGroupIsInEdit())
+                    return {};
+                TVantComponent* inner = PickChild();
+                if (inner) {
+                    // A move inside before leaving.
+                    const QPointF old = inner->Position();
+                    inner->SetPosition(old + PickPoint(61, 61, 30));
+                    RecordValues(inner, "X", old.x(), "Y", old.y());
+                }
+                const QString id = Active()->ID();
+                Worker->EndEditGroup(Active(), true);
+                return QStringLiteral("move inside and leave ") + id;
+            }
+            case 12: {
+                if (Worker->ActiveGroupIsInEdit() || !com || com->TypeID() == QLatin1String("Master"))
+                    return {};
+                const QString id = com->ID();
+                SelectOnly(com);
+                TVantComponent* instance = Worker->Master(true, QString());
+                return instance ? QStringLiteral("master ") + id : QString();
+            }
+            case 13: {
+                TVantComponent* instance = PickChild(QStringLiteral("Master"));
+                if (!instance)
+                    return {};
+                const QString id = instance->ID();
+                SelectOnly(instance);
+                Worker->UnMaster(true, true);
+                return QStringLiteral("unmaster ") + id;
+            }
+            case 14: {
+                QList<TVantComponent*> locked;
+                for (TVantComponent* child : Active()->Items())
+                    if (child->Locked())
+                        locked << child;
+                if (locked.isEmpty())
+                    return {};
+                TVantComponent* unlocked = locked.at(Pick(int(locked.size())));
+                Active()->UnLockCom(unlocked, true);
+                return QStringLiteral("unlock ") + unlocked->ID();
+            }
+            case 15: {
+                if (!com)
+                    return {};
+                SelectOnly(com);
+                Active()->LockComsSizeSwitch();
+                return QStringLiteral("size lock ") + com->ID();
+            }
+            }
+            return {};
+        }
+
+        QRandomGenerator Random;
+        int FCounter = 0;
+    };
+
+    // The first line where two page texts differ, with the lines around it.
+    std::string RoundTripFirstDifference(const std::string& AExpected, const std::string& AActual)
+    {
+        const QStringList expected = QString::fromStdString(AExpected).split(QLatin1Char('\n'));
+        const QStringList actual = QString::fromStdString(AActual).split(QLatin1Char('\n'));
+        qsizetype line = 0;
+        while (line < expected.size() && line < actual.size() && expected.at(line) == actual.at(line))
+            ++line;
+        const qsizetype from = std::max<qsizetype>(0, line - 3);
+        std::string text = "first difference at line " + std::to_string(line + 1) + "\n  expected:\n";
+        for (qsizetype i = from; i < std::min(expected.size(), line + 3); ++i)
+            text += "    " + expected.at(i).toStdString() + "\n";
+        text += "  actual:\n";
+        for (qsizetype i = from; i < std::min(actual.size(), line + 3); ++i)
+            text += "    " + actual.at(i).toStdString() + "\n";
+        return text;
+    }
+
+    // Seeds to run instead of the fixed ones, for a wide search by hand:
+    // VANTPLEX_UNDO_SEEDS="1-500" or "1234,118785".
+    QList<quint32> RoundTripSeedsFromEnvironment()
+    {
+        QList<quint32> seeds;
+        const QString text = qEnvironmentVariable("VANTPLEX_UNDO_SEEDS");
+        for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList range = part.split(QLatin1Char('-'));
+            const quint32 first = range.first().trimmed().toUInt();
+            const quint32 last = range.size() > 1 ? range.at(1).trimmed().toUInt() : first;
+            for (quint32 seed = first; seed <= last; ++seed)
+                seeds << seed;
+        }
+        return seeds;
+    }
+
+    TEST_F(UndoRoundTripTest, RunsOfRandomEditsUndoAndRedoWhole)
+    {
+        QList<quint32> seeds = RoundTripSeedsFromEnvironment();
+        const bool search = !seeds.isEmpty();
+        if (!search)
+            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785};
+        QStringList failed;
+        for (const quint32 seed : std::as_const(seeds)) {
+            LoadFixture();
+            Random.seed(seed);
+            const std::string start = Controls();
+            QStringList operations;
+            // With VANTPLEX_UNDO_TRACE set, the page after each operation, to name the
+            // first undo step that does not give it back.
+            const bool trace = qEnvironmentVariableIsSet("VANTPLEX_UNDO_TRACE");
+            std::map<int, std::pair<int, std::string>> pages;
+            for (int i = 0; i < 30; ++i) {
+                operations << Step();
+                if (trace)
+                    pages[Manager->CurrentPage()->Header()] = {i, Controls()};
+            }
+            const std::string end = Controls();
+            const std::string story = "seed " + std::to_string(seed) + ", operations:\n  " +
+                operations.join(QStringLiteral("\n  ")).toStdString();
+
+            bool passed = true;
+            while (Manager->CanUndo()) {
+                const int header = Manager->CurrentPage()->Header();
+                Manager->Undo();
+                const auto page = pages.find(Manager->CurrentPage()->Header());
+                if (passed && page != pages.end() && Controls() != page->second.second) {
+                    const auto undone = pages.find(header);
+                    ADD_FAILURE() << "undo from step " << header << " ("
+                                  << (undone != pages.end() ? operations.at(undone->second.first).toStdString()
+                                                            : std::string("?"))
+                                  << ") to the page after operation " << page->second.first << " ("
+                                  << operations.at(page->second.first).toStdString()
+                                  << "): " << RoundTripFirstDifference(page->second.second, Controls());
+                    passed = false;
+                }
+            }
+            const std::string undone = Controls();
+            if (undone != start) {
+                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
+                passed = false;
+            }
+            while (Manager->CanRedo())
+                Manager->Redo();
+            const std::string redone = Controls();
+            if (passed && redone != end) {
+                ADD_FAILURE() << "redo all: " << RoundTripFirstDifference(end, redone) << story;
+                passed = false;
+            }
+
+            // An undo then a new operation leaves nothing to redo (an add: a random
+            // operation may change nothing, a move by (0, 0), and record nothing).
+            Manager->Undo();
+            if (!Manager->CanRedo()) {
+                ADD_FAILURE() << "nothing to redo after an undo\n" << story;
+                passed = false;
+            }
+            operations << TryStep(3);
+            if (Manager->CanRedo()) {
+                ADD_FAILURE() << "a new operation after an undo left something to redo\n" << story;
+                passed = false;
+            }
+            Worker->Clear(false, false);
+            if (!passed) {
+                failed << QString::number(seed);
+                if (!search)
+                    return;
+            }
+        }
+        if (search)
+            std::cout << "seeds run: " << seeds.size() << ", failed: " << failed.join(QLatin1Char(',')).toStdString()
+                      << "\n";
+    }
+
+} // namespace
+} // namespace vantplex::test
