@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -621,12 +622,21 @@ void TVantPageWorker::ReloadAfterMasterUpdate()
         return;
     if (!SavePageComsData(false))
         return;
-    // The loader makes a master's components with new IDs; the history names them by
-    // the ones they have now.
-    QList<std::pair<QString, QString>> instances;
+    // The loader makes every master instance's components with new IDs; the history names
+    // them by the ones they have now. The instances left take theirs back, and so does every
+    // instance of a master that did not change; other instances of an updated master show
+    // its new content, which their old elements would undo.
+    QSet<QString> updatedMasters;
     for (const QString& id : ids) {
         if (TVantComponent* instance = FRootGroup->GetComByID(id, false))
-            instances.append({id, XmlNodeText(instance->GetXmlNode())});
+            updatedMasters.insert(MasterIDOf(instance));
+    }
+    QList<std::pair<QString, QString>> instances;
+    for (TVantComponent* com : FRootGroup->Items()) {
+        if (com->TypeID() != KMasterKind)
+            continue;
+        if (ids.contains(com->ID()) || !updatedMasters.contains(MasterIDOf(com)))
+            instances.append({com->ID(), XmlNodeText(com->GetXmlNode())});
     }
     if (!Reload())
         return;
@@ -638,7 +648,8 @@ void TVantPageWorker::ReloadAfterMasterUpdate()
         if (!instance || !XmlLoadBounded(stored, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
             continue;
         GroupingRestoreInstances(instance, stored.document_element(), false);
-        selected = instance;
+        if (ids.contains(id))
+            selected = instance;
     }
     if (selected)
         FRootGroup->SelOneItem(selected);

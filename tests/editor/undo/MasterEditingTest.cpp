@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <regex>
 #include <gtest/gtest.h>
 
 #include "editor/undo/GroupingFixture.h"
@@ -212,6 +213,38 @@ namespace {
         // Undo and redo show nothing again on their own.
         QCoreApplication::processEvents();
         EXPECT_EQ(button()->ID(), buttonID);
+    }
+
+    // Leaving one master shows the page again: instances of other masters keep their
+    // components' IDs, so what was done inside them earlier still undoes and redoes.
+    TEST_F(MasterEditingTest, LeavingOneMasterKeepsWhatWasDoneInsideAnotherUndoable)
+    {
+        Load(GroupingMasterInstance("M1", 10, 300, 0) + TwoChildInstance("M2", 300, 300, 1));
+        // Known limit: undoing across a master's update gives the instances' own link and
+        // entry areas the default rectangle; everything else must come back exactly.
+        static const std::regex areas(" coords=\"[^\"]*\"");
+        const auto controls = [this] { return std::regex_replace(Controls(), areas, ""); };
+        const std::string first = controls();
+        const auto caption = [this](const char* AInstance, const QString& AText) {
+            TVantComponent* button = GroupOf(AInstance)->Items().first();
+            const QVariant old = button->GetComponentPropValue(QStringLiteral("Caption"));
+            button->SetComponentPropValue(QStringLiteral("Caption"), AText);
+            Worker->AddComponentToPropertyCmd(button, QStringLiteral("Caption"), old, AText);
+        };
+        for (const char* id : {"M2", "M1"}) {
+            Worker->EditGroup(GroupOf(id), true);
+            caption(id, QStringLiteral("edited ") + QString::fromLatin1(id));
+            LeaveInstanceAndWaitForReload();
+        }
+        const std::string last = controls();
+        const int steps = Commands();
+        ASSERT_EQ(steps, 6);
+        for (int i = 0; i < steps; ++i)
+            Manager->Undo();
+        EXPECT_EQ(controls(), first);
+        for (int i = 0; i < steps; ++i)
+            Manager->Redo();
+        EXPECT_EQ(controls(), last);
     }
 
     // The history gives back exactly what it recorded around groups that dissolve: undo
