@@ -4,6 +4,7 @@
 // with the pointer helper and the records, selections and notifications it raises.
 #include <QGraphicsScene>
 
+#include "ForwardingTestFactory.h"
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
 #include "editor/VantSelectFrame.h"
@@ -31,30 +32,13 @@ public:
 };
 
 // The program's factory, with the test line under "TestLine".
-class TFrameTestFactory : public IVantFactory {
-public:
-    TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
+class TFrameTestFactory : public TForwardingTestFactory {
+protected:
+    TVantComponent* CreateOwnKind(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
     {
-        if (ATypeID == QLatin1String("TestLine"))
-            return NewComponent<TFrameTestLine>(AParentGroup, ATypeID, AZOrder);
-        return GetVantFactory()->CreateComponent(ATypeID, AParentGroup, AZOrder);
+        return HasOwnKind(ATypeID) ? NewComponent<TFrameTestLine>(AParentGroup, ATypeID, AZOrder) : nullptr;
     }
-    bool HasKind(const QString& ATypeID) const override
-    {
-        return ATypeID == QLatin1String("TestLine") || GetVantFactory()->HasKind(ATypeID);
-    }
-    QString GetGroupDisplayName(const QString& ATypeID) const override
-    {
-        return GetVantFactory()->GetGroupDisplayName(ATypeID);
-    }
-    bool HasPopupParentGroup(const TVantComponent* ACom) const override
-    {
-        return GetVantFactory()->HasPopupParentGroup(ACom);
-    }
-    bool IsInvisualInteractiveCom(const QString& ATypeID) const override
-    {
-        return GetVantFactory()->IsInvisualInteractiveCom(ATypeID);
-    }
+    bool HasOwnKind(const QString& ATypeID) const override { return ATypeID == QLatin1String("TestLine"); }
 };
 
 class TProbePageWorker : public TVantPageWorker {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "components/VantGroup.h"
+#include "editor/ForwardingTestFactory.h"
 #include "editor/PageWorkerFixture.h"
 #include "editor/undo/UndoManager.h"
 #include "foundation/core/XmlValues.h"
@@ -29,32 +30,19 @@ public:
 
 // The program's kinds, with plain groups standing for the master instance and the
 // popup panel.
-class TGroupingTestFactory : public IVantFactory {
-public:
-    TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
+class TGroupingTestFactory : public TForwardingTestFactory {
+protected:
+    TVantComponent* CreateOwnKind(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
     {
         if (ATypeID == QLatin1String("Master"))
             return NewComponent<TGroupingTestMaster>(AParentGroup, ATypeID, AZOrder);
         if (ATypeID == QLatin1String("PopupPanel"))
             return NewComponent<TVantGroup>(AParentGroup, ATypeID, AZOrder);
-        return GetVantFactory()->CreateComponent(ATypeID, AParentGroup, AZOrder);
+        return nullptr;
     }
-    bool HasKind(const QString& ATypeID) const override
+    bool HasOwnKind(const QString& ATypeID) const override
     {
-        return ATypeID == QLatin1String("Master") || ATypeID == QLatin1String("PopupPanel") ||
-            GetVantFactory()->HasKind(ATypeID);
-    }
-    QString GetGroupDisplayName(const QString& ATypeID) const override
-    {
-        return GetVantFactory()->GetGroupDisplayName(ATypeID);
-    }
-    bool HasPopupParentGroup(const TVantComponent* ACom) const override
-    {
-        return GetVantFactory()->HasPopupParentGroup(ACom);
-    }
-    bool IsInvisualInteractiveCom(const QString& ATypeID) const override
-    {
-        return GetVantFactory()->IsInvisualInteractiveCom(ATypeID);
+        return ATypeID == QLatin1String("Master") || ATypeID == QLatin1String("PopupPanel");
     }
 };
 
