@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QtGlobal>
 
 #include "app/Applications.h"
 #include "controls/ToolkitHooks.h"
@@ -8,6 +9,12 @@
 
 int main(int argc, char** argv)
 {
+    // Reading a project converts every archive entry's time to local time, and the C
+    // library reads the time-zone file again on each conversion while TZ is unset. Naming
+    // the default zone file (the same zone) lets it read the file once. Set here, before any
+    // thread exists: changing the environment while another thread reads it is unsafe.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
     InstallToolkitHooks();

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/core/VantException.h"
@@ -100,6 +102,31 @@ TEST(TextToFloat, ReadsEveryTextAsTheLocaleParserDoes)
             EXPECT_EQ(value, expected) << text;
         else
             EXPECT_EQ(value, 42) << text;
+    }
+}
+
+// The same over many generated texts of digits, separators and signs (lengths around the
+// shortcut's limit of 40 characters included), compared bit for bit: the sign of a zero
+// and the last bit of a long fraction count.
+TEST(TextToFloat, GeneratedTextsReadBitForBitAsTheLocaleParserReadsThem)
+{
+    std::mt19937 random(38);
+    const char alphabet[] = "0123456789000000000.,-";
+    for (int n = 0; n < 20000; ++n) {
+        const int length = 1 + int(random() % 46);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += QLatin1Char(alphabet[random() % (sizeof alphabet - 1)]);
+        QString expectedText = text;
+        expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool expectedOk = false;
+        const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
+        double value = 42;
+        ASSERT_EQ(TryTextToFloat(text, value), expectedOk) << text.toStdString();
+        if (expectedOk) {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+                << text.toStdString() << ": " << value << " against " << expected;
+        }
     }
 }
 
