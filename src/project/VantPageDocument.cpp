@@ -8,9 +8,13 @@
 #include "project/VantMasterPage.h"
 #include "project/VantPageItem.h"
 
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
+#include <zlib.h>
 
 using namespace ProjectXml;
 
@@ -80,6 +84,112 @@ void RestoreEmptyTexts(pugi::xml_document& ADocument, const QList<int>& APlaces)
     });
 }
 
+// A fingerprint of everything the page text is written from: every node's kind, name and
+// value and every attribute's name and value, in document order, with a mark where each
+// node's children end. The walk lays them out as one stream (each string with its closing
+// zero, which no name or value holds, so the stream reads back to one tree only) and
+// hashes it block by block, chained, with two seeds.
+class TTreePrinter {
+public:
+    std::pair<size_t, size_t> Print(const pugi::xml_document& ADocument)
+    {
+        for (pugi::xml_node node = ADocument.first_child(); node;) {
+            PutNode(node);
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            Put('E');
+            while (!node.next_sibling()) {
+                node = node.parent();
+                if (node == ADocument)
+                    break;
+                Put('E');
+            }
+            node = node == ADocument ? pugi::xml_node() : node.next_sibling();
+        }
+        Flush();
+        return {FA ^ FLength, FB};
+    }
+
+private:
+    void PutNode(const pugi::xml_node& ANode)
+    {
+        Put('N');
+        Put(char('0' + ANode.type()));
+        PutString(ANode.name());
+        PutString(ANode.value());
+        for (pugi::xml_attribute attr = ANode.first_attribute(); attr; attr = attr.next_attribute()) {
+            Put('A');
+            PutString(attr.name());
+            PutString(attr.value());
+        }
+    }
+    void Put(char AChar)
+    {
+        if (FUsed == sizeof(FBuffer))
+            Flush();
+        FBuffer[FUsed++] = AChar;
+    }
+    void PutString(const char* AText)
+    {
+        size_t size = std::strlen(AText) + 1;
+        while (size > 0) {
+            if (FUsed == sizeof(FBuffer))
+                Flush();
+            const size_t part = std::min(size, sizeof(FBuffer) - FUsed);
+            std::memcpy(FBuffer + FUsed, AText, part);
+            FUsed += part;
+            AText += part;
+            size -= part;
+        }
+    }
+    void Flush()
+    {
+        FA = qHashBits(FBuffer, FUsed, FA);
+        FB = qHashBits(FBuffer, FUsed, FB);
+        FLength += FUsed;
+        FUsed = 0;
+    }
+
+    char FBuffer[1 << 15];
+    size_t FUsed = 0;
+    size_t FLength = 0;
+    size_t FA = 0x6a09e667f3bcc908u;
+    size_t FB = 0xbb67ae8584caa73bu;
+};
+
+// Page bytes packed to keep: their size (4 bytes, most significant first), then their zlib
+// stream.
+QByteArray PackBytes(const QByteArray& ABytes)
+{
+    uLongf size = compressBound(uLong(ABytes.size()));
+    QByteArray packed(qsizetype(size + 4), Qt::Uninitialized);
+    qToBigEndian(quint32(ABytes.size()), packed.data());
+    if (compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size,
+                  reinterpret_cast<const Bytef*>(ABytes.constData()), uLong(ABytes.size()), 1) != Z_OK)
+        return QByteArray();
+    packed.resize(qsizetype(size + 4));
+    // The bound leaves room for the worst case: a kept page keeps only its bytes.
+    packed.squeeze();
+    return packed;
+}
+
+size_t PackedSize(const QByteArray& APacked)
+{
+    return qFromBigEndian<quint32>(APacked.constData());
+}
+
+// Unpacks into ABuffer, which holds PackedSize bytes.
+bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
+{
+    const size_t expected = PackedSize(APacked);
+    uLongf size = uLongf(expected);
+    return uncompress(static_cast<Bytef*>(ABuffer), &size, reinterpret_cast<const Bytef*>(APacked.constData() + 4),
+                      uLong(APacked.size() - 4)) == Z_OK &&
+        size == expected;
+}
+
 QString DocumentText(const pugi::xml_document* doc)
 {
     QByteArray bytes = SaveDocument(*doc, false);
@@ -115,7 +225,7 @@ TVantBasePageDocument::~TVantBasePageDocument() = default;
 
 void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 {
-    FCompactBytes.clear();
+    DropKept();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     FXmlDocument->load_string("<vantup><controls/></vantup>");
     pugi::xml_node root = GetRootNode();
@@ -135,7 +245,7 @@ void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
 
 void TVantBasePageDocument::Load(const QByteArray& stream)
 {
-    FCompactBytes.clear();
+    DropKept();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     LoadDocument(*FXmlDocument, stream);
     CheckComItemsLimits(*FXmlDocument);
@@ -143,8 +253,12 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 
 QByteArray TVantBasePageDocument::ExtractStream() const
 {
-    if (IsCompact())
-        return qUncompress(FCompactBytes);
+    if (IsCompact()) {
+        QByteArray bytes(qsizetype(PackedSize(FKeptBytes)), Qt::Uninitialized);
+        if (!UnpackBytes(FKeptBytes, bytes.data()))
+            throw TVantException(QStringLiteral("The kept page can not be read."));
+        return bytes;
+    }
     return SaveDocument(*FXmlDocument, true);
 }
 
@@ -154,10 +268,25 @@ QString TVantBasePageDocument::WriteToString() const
     return DocumentText(FXmlDocument.get());
 }
 
+void TVantBasePageDocument::DropKept()
+{
+    FKeptBytes = QByteArray();
+    FKeptEmptyTexts.clear();
+    FKeptPrint = TPrint();
+}
+
 void TVantBasePageDocument::Compact()
 {
-    if (IsCompact() || !FXmlDocument)
+    if (IsCompact())
         return;
+    const auto [printA, printB] = TTreePrinter().Print(*FXmlDocument);
+    const TPrint print{printA, printB};
+    // Nothing changed since the tree was read from the kept bytes: they stand.
+    if (!FKeptBytes.isEmpty() && print == FKeptPrint) {
+        FXmlDocument.reset();
+        return;
+    }
+    DropKept();
     std::optional<QList<int>> emptyTexts = EmptyTextPlaces(*FXmlDocument);
     if (!emptyTexts)
         return;
@@ -172,27 +301,40 @@ void TVantBasePageDocument::Compact()
         return;
     }
     RestoreEmptyTexts(reread, *emptyTexts);
-    if (SaveDocument(reread, true) != bytes)
+    const auto [rereadA, rereadB] = TTreePrinter().Print(reread);
+    const TPrint rereadPrint{rereadA, rereadB};
+    if (rereadPrint != print && SaveDocument(reread, true) != bytes)
         return;
-    QByteArray packed = qCompress(bytes, 1);
-    // qCompress leaves room for the worst case (half a MiB for a large page); a kept page
-    // keeps only its bytes.
-    packed.squeeze();
+    QByteArray packed = PackBytes(bytes);
+    if (packed.isEmpty())
+        return;
     FXmlDocument.reset();
-    FCompactBytes = std::move(packed);
-    FEmptyTextPlaces = std::move(*emptyTexts);
+    FKeptBytes = std::move(packed);
+    FKeptEmptyTexts = std::move(*emptyTexts);
+    // What the bytes read back to, as Expand reads them.
+    FKeptPrint = rereadPrint;
 }
 
 void TVantBasePageDocument::Expand() const
 {
     if (!IsCompact())
         return;
+    // The bytes are unpacked straight into a buffer that the tree takes over and reads in
+    // place. They came from a tree of this document, so they need none of the checks of
+    // bytes read from a file.
+    const size_t size = PackedSize(FKeptBytes);
+    void* buffer = pugi::get_memory_allocation_function()(size + 1);
+    if (!buffer)
+        throw std::bad_alloc();
+    if (!UnpackBytes(FKeptBytes, buffer)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        throw TVantException(QStringLiteral("The kept page can not be read."));
+    }
     auto document = std::make_unique<pugi::xml_document>();
-    LoadDocument(*document, qUncompress(FCompactBytes));
-    RestoreEmptyTexts(*document, FEmptyTextPlaces);
+    if (!document->load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
+        throw EFormatError(QStringLiteral("The kept page can not be read."));
+    RestoreEmptyTexts(*document, FKeptEmptyTexts);
     FXmlDocument = std::move(document);
-    FCompactBytes.clear();
-    FEmptyTextPlaces.clear();
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const

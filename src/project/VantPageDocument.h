@@ -45,10 +45,12 @@ public:
     // The XML text of the whole document (no byte-order mark).
     QString WriteToString() const;
     // Keeps the document as its compressed page bytes until it is next used, so that a
-    // page once shown stays loaded at a fraction of what its tree takes. Nothing changes
-    // when the bytes would not read back to the same document.
+    // page once shown stays loaded at a fraction of what its tree takes. A document that
+    // did not change since it was last read from those bytes keeps them as they are;
+    // otherwise they are made anew. Nothing changes when the bytes would not read back to
+    // the same document.
     void Compact();
-    bool IsCompact() const { return !FCompactBytes.isEmpty(); }
+    bool IsCompact() const { return !FXmlDocument; }
 
     virtual pugi::xml_node GetRootNode() const;
     virtual pugi::xml_node GetControlsData() const;
@@ -105,13 +107,25 @@ public:
     }
 
 protected:
-    // Reads the bytes a compact document keeps back into its tree.
+    // Reads the bytes a compact document keeps back into its tree; the bytes stay, for
+    // Compact to keep while the tree is unchanged.
     void Expand() const;
+    // Drops the compact form.
+    void DropKept();
+
+    // What the compact form stands for: the fingerprint of the tree its bytes read back to.
+    struct TPrint {
+        size_t A = 0;
+        size_t B = 0;
+        bool operator==(const TPrint&) const = default;
+    };
 
     TVantPage* FPage;
+    // The tree; none while compact.
     mutable std::unique_ptr<pugi::xml_document> FXmlDocument;
-    mutable QByteArray FCompactBytes;    // the compressed page bytes while compact
-    mutable QList<int> FEmptyTextPlaces; // elements holding an empty text, while compact
+    QByteArray FKeptBytes;      // the compressed page bytes, once compacted
+    QList<int> FKeptEmptyTexts; // elements holding an empty text in them
+    TPrint FKeptPrint;
 };
 
 class TVantPageDocument : public TVantBasePageDocument {

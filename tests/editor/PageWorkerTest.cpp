@@ -3,6 +3,7 @@
 // steps.
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
@@ -211,6 +212,51 @@ namespace {
         Worker->RootGroup()->Items().first()->SetX(300);
         ASSERT_TRUE(Worker->Reload());
         EXPECT_EQ(Worker->RootGroup()->Items().first()->X(), 200);
+    }
+
+    TEST_F(PageWorkerTest, AKeptPageShownAgainSavesTheSameBytesUntilItChanges)
+    {
+        TVantPage* page = AddFixturePage(QStringLiteral("editor/page.vbx"));
+        TVantPage* other = AddPage(QByteArray());
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        ASSERT_TRUE(Worker->LoadPage(other, false, true));
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+        const QByteArray kept = page->SaveToStream();
+        // Shown and left again, saved or not: the same bytes.
+        for (const bool save : {false, true, true}) {
+            ASSERT_TRUE(Worker->LoadPage(page, false, save));
+            ASSERT_TRUE(Worker->LoadPage(other, false, save));
+            ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+            EXPECT_EQ(page->SaveToStream(), kept);
+        }
+        // Changed and saved on leaving: the change is kept, in a new compact form.
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        TVantComponent* moved = Worker->RootGroup()->Items().first();
+        const QString movedID = moved->ID();
+        moved->SetX(moved->X() + 7);
+        const float x = moved->X();
+        ASSERT_TRUE(Worker->LoadPage(other, false, true));
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+        const QByteArray changed = page->SaveToStream();
+        EXPECT_NE(changed, kept);
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        const QList<TVantComponent*>& shown = Worker->RootGroup()->Items();
+        const auto again =
+            std::find_if(shown.begin(), shown.end(), [&](TVantComponent* c) { return c->ID() == movedID; });
+        ASSERT_NE(again, shown.end());
+        EXPECT_EQ((*again)->X(), x);
+        ASSERT_TRUE(Worker->LoadPage(other, false, true));
+        EXPECT_EQ(page->SaveToStream(), changed);
+        // A change made on the page's document itself, with no component shown.
+        XmlSetAttr(page->GetPageDocument()->GetRootNode(), "measureW", QStringLiteral("1000"));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        ASSERT_TRUE(Worker->LoadPage(other, false, false));
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+        const QByteArray resized = page->SaveToStream();
+        EXPECT_TRUE(resized.contains("measureW=\"1000\""));
+        TVantPageDocument reread(page);
+        reread.Load(resized);
+        EXPECT_EQ(reread.GetPageSize().width(), 1000);
     }
 
     TEST_F(PageWorkerTest, AComponentThatFailsToWriteLeavesTheOldElement)

@@ -7,6 +7,7 @@
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vantplex::test;
@@ -68,6 +69,71 @@ TEST(PageDocument, ACompactDocumentKeepsItsBytesAndReadsThemBackWhenUsed)
     document->Compact();
     EXPECT_FALSE(document->IsCompact());
     EXPECT_EQ(document->ExtractStream(), withBlank);
+}
+
+TEST(PageDocument, ACompactDocumentKeepsItsBytesWhileUnchangedAndMakesThemAnewOnceChanged)
+{
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h,
+                                  "<vantup version=\"3.2\"><controls controlCount=\"2\">"
+                                  "<control controlID=\"C1\" x=\"10\"><text>a &amp; b</text><empty></empty>"
+                                  "</control><control controlID=\"C2\" x=\"20\"/></controls></vantup>");
+    TVantBasePageDocument* document = page->GetPageDocument();
+    // An empty text read from a file is one to keep too.
+    document->GetControlsData().child("control").child("empty").text().set("");
+    const QByteArray original = document->ExtractStream();
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), original);
+
+    // Read and left: the same bytes, however often.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(document->GetComponentCount(), 2);
+        EXPECT_FALSE(document->IsCompact());
+        EXPECT_EQ(document->ExtractStream(), original);
+        document->Compact();
+        ASSERT_TRUE(document->IsCompact());
+        EXPECT_EQ(document->ExtractStream(), original);
+    }
+    EXPECT_EQ(document->GetControlsData().child("control").child("empty").first_child().type(), pugi::node_pcdata);
+    document->Compact();
+
+    // A value set to what it was changes nothing.
+    XmlSetAttr(document->GetControlsData().child("control"), "x", QStringLiteral("10"));
+    document->Compact();
+    EXPECT_EQ(document->ExtractStream(), original);
+
+    // Every kind of change made on the tree is kept: the bytes are those of the changed
+    // document, and they read back to it.
+    const std::function<void(pugi::xml_node)> changes[] = {
+        [](pugi::xml_node AControls) { AControls.child("control").attribute("x").set_value("11"); },
+        [](pugi::xml_node AControls) { AControls.last_child().append_attribute("y").set_value("5"); },
+        [](pugi::xml_node AControls) { AControls.last_child().remove_attribute("x"); },
+        [](pugi::xml_node AControls) { AControls.child("control").child("text").text().set("a & c"); },
+        [](pugi::xml_node AControls) { AControls.child("control").child("empty").remove_children(); },
+        [](pugi::xml_node AControls) { AControls.child("control").child("text").set_name("txt"); },
+        [](pugi::xml_node AControls) { AControls.remove_child(AControls.last_child()); },
+        // The same names and values in another tree: moved into its sibling, or before it.
+        [](pugi::xml_node AControls) { AControls.first_child().append_move(AControls.last_child()); },
+        [](pugi::xml_node AControls) { AControls.insert_move_before(AControls.last_child(), AControls.first_child()); },
+        [](pugi::xml_node AControls) { AControls.append_child("note").append_child(pugi::node_cdata).set_value("a"); },
+    };
+    for (int i = 0; i < int(std::size(changes)); ++i) {
+        SCOPED_TRACE(i);
+        changes[i](document->GetControlsData());
+        const QByteArray changed = document->ExtractStream();
+        ASSERT_NE(changed, original);
+        document->Compact();
+        ASSERT_TRUE(document->IsCompact());
+        EXPECT_EQ(document->ExtractStream(), changed);
+        EXPECT_EQ(document->WriteToString().toUtf8(), changed.mid(3));
+        document->Compact();
+        EXPECT_EQ(document->ExtractStream(), changed);
+        // The next change starts from the page as it was.
+        document->Load(original);
+        document->GetControlsData().child("control").child("empty").text().set("");
+        document->Compact();
+    }
 }
 
 TEST(PageDocument, NewMobilePageFromParameters)
