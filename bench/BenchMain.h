@@ -14,6 +14,13 @@
 template <class TApp = QGuiApplication>
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& ASetUp = {})
 {
+    // Memory fresh from the system costs a page fault per page, on some machines more than
+    // the work around it (parsing a 1.6 MiB page: 66 ms of faults beside 2.6 ms of parsing),
+    // and glibc hands large blocks back at every free, so each parse of a large page faults
+    // again. The allocator keeps what it got: figures and floors measure the work.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,11 +42,13 @@ inline double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Bytes the allocator has handed out and not taken back.
+// Bytes the allocator has handed out and not taken back, the blocks it mapped on their own
+// (large ones) included.
 inline double HeapInUse()
 {
     malloc_trim(0);
-    return double(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 }
 
 // Puts a floor beside the figure: the floor in milliseconds per iteration and the ratio

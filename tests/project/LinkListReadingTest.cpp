@@ -130,26 +130,37 @@ TEST(LinkListReading, ASaveAfterAnyFirstChangeWritesWhatReadingAtOpeningWrites)
              TVantPage* page = NthPage(d, 7);
              page->RemoveComLinkSource(page->ComLinkSources().first());
          }},
+        {"a linked page taken out over a save and put back",
+         [](TVantDocument& d) {
+             TVantPage* page = NthPage(d, 3);
+             TVantPageItem* parent = page->GetParentModule();
+             parent->Remove(page, false);
+             QByteArray scratch;
+             d.Write(scratch, true, true);
+             parent->Add(page, false);
+         }},
         {"saved twice", [](TVantDocument& d) {
              QByteArray scratch;
              d.Write(scratch, true, true);
          }}};
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QMap<QString, QByteArray> written[2];
-        for (int eager = 0; eager < 2; ++eager) {
-            QByteArray bytes = original;
-            TVantDocument document;
-            document.Open(bytes, nullptr, omReadWrite);
-            if (eager)
-                document.ReadPendingLinkList();
-            c.Change(document);
-            document.Write(bytes, true, true);
-            written[eager] = Entries(bytes, original);
+    for (const bool always : {true, false})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(always ? "whole save" : "save of the changes");
+            QMap<QString, QByteArray> written[2];
+            for (int eager = 0; eager < 2; ++eager) {
+                QByteArray bytes = original;
+                TVantDocument document;
+                document.Open(bytes, nullptr, omReadWrite);
+                if (eager)
+                    document.ReadPendingLinkList();
+                c.Change(document);
+                document.Write(bytes, always, true);
+                written[eager] = Entries(bytes, original);
+            }
+            EXPECT_TRUE(written[1].value(TVantProjectIndex::GetComLinkSourcePath()).contains("<linkSource"));
+            EXPECT_EQ(written[0].keys(), written[1].keys());
+            for (auto it = written[1].cbegin(); it != written[1].cend(); ++it)
+                EXPECT_EQ(written[0].value(it.key()), it.value()) << it.key().toStdString();
         }
-        EXPECT_TRUE(written[1].value(TVantProjectIndex::GetComLinkSourcePath()).contains("<linkSource"));
-        EXPECT_EQ(written[0].keys(), written[1].keys());
-        for (auto it = written[1].cbegin(); it != written[1].cend(); ++it)
-            EXPECT_EQ(written[0].value(it.key()), it.value()) << it.key().toStdString();
-    }
 }
