@@ -2,12 +2,17 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QGraphicsItem>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 #include <QWidget>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "foundation/core/Rounding.h"
 #include "foundation/platform/Platform.h"
@@ -783,10 +788,49 @@ qreal CalSingleLineTextWidth(const QString& text, const QPainter* canvas)
     return canvas ? CalSingleLineTextWidth(text, canvas->font()) : 0;
 }
 
-qreal CalSingleLineTextWidth(const QString& text, const QFont& font)
+namespace {
+
+// Widths already measured, per font and text. A page shown again measures the same texts
+// in the same fonts, and shaping a text costs far more than finding its width. Fonts
+// installed or removed can change any width: the widths kept so far are dropped then.
+class TTextWidths {
+public:
+    std::optional<qreal> Find(const QFont& AFont, const QString& AText)
+    {
+        Watch();
+        if (FGeneration != Generation) {
+            FWidths.clear();
+            FGeneration = Generation;
+        }
+        if (auto it = FWidths.constFind(TKey(AFont, AText)); it != FWidths.constEnd())
+            return *it;
+        return std::nullopt;
+    }
+    void Keep(const QFont& AFont, const QString& AText, qreal AWidth)
+    {
+        if (FWidths.size() >= 8192)
+            FWidths.clear();
+        FWidths.insert(TKey(AFont, AText), AWidth);
+    }
+
+private:
+    using TKey = std::pair<QFont, QString>;
+    static void Watch()
+    {
+        static const bool watching = [] {
+            if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QObject::connect(app, &QGuiApplication::fontDatabaseChanged, [] { ++Generation; });
+            return true;
+        }();
+        Q_UNUSED(watching);
+    }
+    static inline std::atomic<int> Generation = 0;
+    int FGeneration = 0;
+    QHash<TKey, qreal> FWidths;
+};
+
+qreal MeasureSingleLineTextWidth(const QString& text, const QFont& font)
 {
-    if (text.isEmpty())
-        return 0;
     const QFontMetricsF fm(font);
     const qsizetype spaces = text.count(QLatin1Char(' '));
     const qreal spaceWidth = fm.horizontalAdvance(QLatin1Char(' '));
@@ -796,6 +840,25 @@ qreal CalSingleLineTextWidth(const QString& text, const QFont& font)
         return fm.horizontalAdvance(bare) + spaces * spaceWidth;
     }
     return fm.horizontalAdvance(text);
+}
+
+} // namespace
+
+qreal CalSingleLineTextWidth(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return 0;
+    // A font sized in points measures by the screen it is shown on: only fonts sized in
+    // pixels, as text components' are, have one width per text.
+    if (font.pixelSize() <= 0)
+        return MeasureSingleLineTextWidth(text, font);
+    // Fonts belong to their thread.
+    thread_local TTextWidths widths;
+    if (const std::optional<qreal> known = widths.Find(font, text))
+        return *known;
+    const qreal width = MeasureSingleLineTextWidth(text, font);
+    widths.Keep(font, text, width);
+    return width;
 }
 
 // ---- picture files ----

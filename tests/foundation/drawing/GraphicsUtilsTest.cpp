@@ -645,3 +645,33 @@ TEST(Text, SpacesCountAtTheirOwnWidth)
     ApplySysFont(p, 0xFF000000u, 20);
     EXPECT_EQ(p.font().pixelSize(), 20);
 }
+
+TEST(GraphicsUtils, TextWidthsMeasuredAgainAreTheSameForEveryFontAndText)
+{
+    // Each width as measured the first time, in fonts sized in pixels and in points, asked
+    // in turn so that a width kept for one font or text never answers for another.
+    QList<QFont> fonts;
+    for (const int size : {12, 13, 20}) {
+        QFont font;
+        font.setPixelSize(size);
+        fonts << font;
+        font.setBold(true);
+        fonts << font;
+    }
+    QFont points;
+    points.setPointSizeF(11);
+    fonts << points;
+    const QStringList texts{"Button 17", "Button 71", "a b  c", "W", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 x")};
+    const auto expected = [](const QString& AText, const QFont& AFont) {
+        const QFontMetricsF fm(AFont);
+        const qsizetype spaces = AText.count(QLatin1Char(' '));
+        QString bare = AText;
+        bare.remove(QLatin1Char(' '));
+        return fm.horizontalAdvance(bare) + spaces * fm.horizontalAdvance(QLatin1Char(' '));
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : fonts)
+            for (const QString& text : texts)
+                EXPECT_DOUBLE_EQ(CalSingleLineTextWidth(text, font), expected(text, font))
+                    << text.toStdString() << " " << font.toString().toStdString() << " round " << round;
+}
