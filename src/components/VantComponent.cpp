@@ -75,7 +75,9 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     FModel = LookUpModel(FTypeID);
 
     if (AParentGroup) {
-        FID = AParentGroup->RootGroup()->MakeComID();
+        TVantGroupBase* root = AParentGroup->RootGroup();
+        FID = FFollowingKeepsID && FFollowingElement ? XmlAttrText(FFollowingElement.attribute("controlID"))
+                                                     : root->MakeComID();
         if (AZOrder == -1)
             AParentGroup->AddControl(this);
         else if (AZOrder >= 0)
@@ -124,19 +126,25 @@ TVantComponent::~TVantComponent()
     }
 }
 
-bool TVantComponent::FElementFollows = false;
+pugi::xml_node TVantComponent::FFollowingElement;
+bool TVantComponent::FFollowingKeepsID = false;
 
 void TVantComponent::Initialize()
 {
     if (FInitialized)
         return;
-    const bool elementFollows = std::exchange(FElementFollows, false);
+    const pugi::xml_node element = std::exchange(FFollowingElement, pugi::xml_node());
+    FFollowingKeepsID = false;
+    const bool elementFollows = !element.empty();
     FReadingElement = elementFollows;
     FCaption = GetDisplayName();
     // One link without a target page and one interaction entry, both over the whole
-    // component.
-    ____AddLink(QString());
-    AddDefaultEntry();
+    // component. Reading an element replaces them with those it holds.
+    const pugi::xml_node props = element.child("controlProperties");
+    if (!props.child("links"))
+        ____AddLink(QString());
+    if (!props.child("interactiveData"))
+        AddDefaultEntry();
     InitInteractiveCmdsSupported();
     LoadLookFromModel();
     if (!elementFollows)

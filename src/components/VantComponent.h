@@ -142,12 +142,23 @@ public:
     // once by whoever constructs the component (the factory, NewComponent<T>).
     void Initialize();
     bool IsInitialized() const { return FInitialized; }
-    // While one lives, the next component to initialise is read from an element right
-    // after (SetXmlNode): it writes no first XML of its own, which reading replaces.
+    // While one lives, the next component to construct and initialise is read from
+    // AElement right after (SetXmlNode): it writes no first XML of its own, which reading
+    // replaces, and makes its first link and interaction entry only when the element has
+    // no "links" or no "interactiveData" to read them from. With AKeepsID it takes the
+    // element's "controlID" as its ID instead of making a new one.
     class TElementFollows {
     public:
-        TElementFollows() { FElementFollows = true; }
-        ~TElementFollows() { FElementFollows = false; }
+        TElementFollows(const pugi::xml_node& AElement, bool AKeepsID)
+        {
+            FFollowingElement = AElement;
+            FFollowingKeepsID = AKeepsID;
+        }
+        ~TElementFollows()
+        {
+            FFollowingElement = pugi::xml_node();
+            FFollowingKeepsID = false;
+        }
         TElementFollows(const TElementFollows&) = delete;
         TElementFollows& operator=(const TElementFollows&) = delete;
     };
@@ -796,7 +807,8 @@ private:
 
     bool FInitialized = false;
     bool FReadingElement = false;
-    static bool FElementFollows;
+    static pugi::xml_node FFollowingElement;
+    static bool FFollowingKeepsID;
 };
 
 // The base of every group: the children as items in z-order, and what the component

@@ -936,7 +936,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             index = std::clamp(Z + i + 1, 0, static_cast<int>(FItems.size()));
         TVantComponent* com = nullptr;
         {
-            const TElementFollows elementFollows;
+            const TElementFollows elementFollows(N, AMode == zmForceEqual);
             com = factory->CreateComponent(K, this, index);
         }
         if (!com)

@@ -243,7 +243,7 @@ TInteractiveEvent::TInteractiveEvent()
 TInteractiveEvent* TInteractiveEvent::AssignTo(TInteractiveEvent* ADest) const
 {
     if (!ADest)
-        ADest = new TInteractiveEvent;
+        ADest = new TInteractiveEvent(TToBeRead());
     if (ADest == this)
         return ADest;
     ADest->EventType = EventType;
@@ -560,9 +560,11 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
     for (pugi::xml_node entryNode : AXmlNode.children()) {
         if (entryNode.type() != pugi::node_element)
             continue;
-        auto* entry = new TInteractiveEntry;
+        // An entry without an area keeps the new area it is made with.
+        const pugi::xml_node areaNode = entryNode.child("area");
+        auto* entry = areaNode ? new TInteractiveEntry(TToBeRead()) : new TInteractiveEntry;
         entry->Title = XmlAttrText(entryNode.attribute("title"));
-        if (pugi::xml_node areaNode = entryNode.child("area"))
+        if (areaNode)
             entry->Area.ImportXml(areaNode);
         if (pugi::xml_node eventsNode = entryNode.child("events")) {
             entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
@@ -570,7 +572,7 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
             for (pugi::xml_node eventNode : eventsNode.children()) {
                 if (eventNode.type() != pugi::node_element)
                     continue;
-                auto* event = new TInteractiveEvent;
+                auto* event = new TInteractiveEvent(TToBeRead());
                 XmlToInteractiveEvent(eventNode, *event);
                 entry->Data.EventItems.Add(event);
             }

@@ -184,6 +184,8 @@ class TInteractiveEvent {
 public:
     // A new event holds one behaviour.
     TInteractiveEvent();
+    // An event read or copied at once (XmlToInteractiveEvent, AssignTo): no behaviour.
+    explicit TInteractiveEvent(TToBeRead) {}
     TInteractiveEvent(const TInteractiveEvent&) = delete;
     TInteractiveEvent& operator=(const TInteractiveEvent&) = delete;
 
@@ -226,6 +228,8 @@ public:
 class TInteractiveEntry {
 public:
     TInteractiveEntry();
+    // An entry whose area is read at once.
+    explicit TInteractiveEntry(TToBeRead ATag) : Area(ATag) {}
     TInteractiveEntry(const TInteractiveEntry&) = delete;
     TInteractiveEntry& operator=(const TInteractiveEntry&) = delete;
 

@@ -57,12 +57,19 @@ using TInteractiveParamChangedEvent =
     std::function<void(QObject* Sender, const QString& AComandName, const QString& AParamName, const QVariant& AValue)>;
 using TVantLinkChangeEvent = std::function<void(TVantLink* Sender)>;
 
+// Picks the constructors of objects that are filled at once, read from their element or
+// copied from another: they make nothing that filling replaces (no area ID, no first
+// behaviour).
+struct TToBeRead {};
+
 // The clickable area of a link or of an interaction entry, in the owning component's
 // local coordinates.
 class TVantLinkArea {
 public:
     // A new area: a new GUID in braces as ID, rectangle shape, empty rectangle and alt text.
     TVantLinkArea();
+    // An area whose four fields are read or copied at once (ImportXml, Assign): no ID.
+    explicit TVantLinkArea(TToBeRead) {}
 
     QString ID;
     TVantLinkAreaShape Shape = StRectangle;

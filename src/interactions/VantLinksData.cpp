@@ -90,7 +90,7 @@ void TVantLinks::Assign(const TVantLinks& ALinks)
     FAnimateDuration = ALinks.FAnimateDuration;
     FAnimateAutoDelay = ALinks.FAnimateAutoDelay;
     for (const TVantLink* link : ALinks.FItems)
-        FItems.Add(new TVantLink)->Assign(*link);
+        FItems.Add(new TVantLink(TToBeRead()))->Assign(*link);
 }
 
 TVantLink* TVantLinks::GetLinkByPoint(const QPointF& MousePos) const
@@ -138,7 +138,9 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
     for (pugi::xml_node linkNode : AXmlNode.children()) {
         if (linkNode.type() != pugi::node_element)
             continue;
-        auto* link = new TVantLink;
+        // A link without an area keeps the new area it is made with.
+        const pugi::xml_node areaNode = linkNode.child("area");
+        auto* link = areaNode ? new TVantLink(TToBeRead()) : new TVantLink;
         link->SetTargetPageID(XmlAttrText(linkNode.attribute("targetPageID")));
         link->LinkType = XmlAttrEnum(linkNode.attribute("linkType"), ltPageLink);
         link->IsApplyIncludePage = XmlAttrBool(linkNode.attribute("isApplyIncludePage"), false);
@@ -147,7 +149,7 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
         // triggered, when the component brings them up to date.
         link->EventType = FEventType;
         link->AnimateAutoDelay = FAnimateAutoDelay;
-        if (pugi::xml_node areaNode = linkNode.child("area"))
+        if (areaNode)
             link->Area.ImportXml(areaNode);
         FItems.Add(link);
     }

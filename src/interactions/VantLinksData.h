@@ -32,6 +32,8 @@ inline const QString LinkTargetBack = QStringLiteral("command:back");
 class TVantLink {
 public:
     TVantLink() = default;
+    // A link whose area is read or copied at once.
+    explicit TVantLink(TToBeRead ATag) : Area(ATag) {}
     TVantLink(const TVantLink&) = delete;
     TVantLink& operator=(const TVantLink&) = delete;
 

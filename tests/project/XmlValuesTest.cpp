@@ -166,6 +166,19 @@ TEST(XmlValues, EnumNamesMatchIgnoringCase)
     XmlAddAttr(node, "platform", QStringLiteral("mtpad"));
     EXPECT_EQ(ProjectXml::ReadEnum(node, "platform", MtMobile), MtMobile);
     EXPECT_EQ(XmlAttrEnum(node.attribute("platform"), MtMobile), MtPad);
+
+    // Attributes give the answer of the name lookup, ASCII texts or not.
+    const QMetaEnum animations = QMetaEnum::fromType<TVantLinkAnimateType>();
+    for (const QString& text :
+         {QStringLiteral("AMSLIDELEFT"), QStringLiteral("amslideleft"), QStringLiteral("am\u017Flideleft"),
+          QStringLiteral("AmSlideLeft "), QStringLiteral("页"), QString()}) {
+        XmlSetAttr(node, "animate", text);
+        int expected = -1;
+        const TVantLinkAnimateType read = XmlAttrEnum(node.attribute("animate"), AmNone);
+        EXPECT_EQ(read, EnumValueFromNameNoCase(animations, text, expected) ? TVantLinkAnimateType(expected) : AmNone)
+            << text.toStdString();
+    }
+    EXPECT_EQ(XmlAttrEnum(node.attribute("missing"), AmFade), AmFade);
 }
 
 TEST(XmlValues, FloatAttributesAndIntegerElements)

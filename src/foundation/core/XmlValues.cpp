@@ -252,6 +252,23 @@ bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& 
     return false;
 }
 
+bool EnumValueFromXmlText(const QMetaEnum& AEnum, const char* AText, int& AValue)
+{
+    // Value names are ASCII: an ASCII text compares byte by byte, anything else the
+    // general way.
+    for (const char* c = AText; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return EnumValueFromNameNoCase(AEnum, QString::fromUtf8(AText), AValue);
+    }
+    for (int i = 0; i < AEnum.keyCount(); ++i) {
+        if (qstricmp(AText, AEnum.key(i)) == 0) {
+            AValue = AEnum.value(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString RectToCoordsText(const QRectF& ARect)
 {
     auto num = [](qreal v) { return XmlSingleText(static_cast<float>(v)); };

@@ -82,11 +82,14 @@ bool TryXmlTextToColor(const QString& AText, quint32& AValue);
 
 // Case-insensitive lookup of a value name; false when the text names no value.
 bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue);
+// The same for the UTF-8 text of an attribute.
+bool EnumValueFromXmlText(const QMetaEnum& AEnum, const char* AText, int& AValue);
 template <typename E>
 E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
 {
+    static const QMetaEnum metaEnum = QMetaEnum::fromType<E>();
     int v = 0;
-    return EnumValueFromNameNoCase(QMetaEnum::fromType<E>(), XmlAttrText(AAttr), v) ? static_cast<E>(v) : ADefault;
+    return EnumValueFromXmlText(metaEnum, AAttr.value(), v) ? static_cast<E>(v) : ADefault;
 }
 
 // "(Left,Top,Right,Bottom)", each a single-precision value in general form with at most

@@ -2,6 +2,7 @@
 // by the factory on phone and desktop pages, their elements read and written back, what
 // they paint in both looks, their sizes and default texts, and a switch of the look.
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 
@@ -445,6 +446,69 @@ TEST_F(KindsTest, SwitchingTheLookAndBackRebuildsEveryKind)
     QList<TVantComponent*> list;
     Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
     EXPECT_EQ(renders(), wireframe);
+}
+
+TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
+{
+    // Loading makes a component's first link and interaction entry only when its element
+    // holds none to read; a component made first and then given the element (that first
+    // link and entry made before reading) must end up writing the same element. Area IDs
+    // are new GUIDs either way and are left out of the comparison.
+    const QRegularExpression areaID(QStringLiteral(" ID=\"\\{[0-9A-F-]+\\}\""));
+    // Without "controlProperties" a component keeps its own new values, random ones for
+    // demo texts: then only its links and entries are compared.
+    const auto written = [&](TVantComponent* ACom, bool AWhole) {
+        const pugi::xml_node element = ACom->GetXmlNode();
+        const pugi::xml_node props = element.child("controlProperties");
+        const QString text = AWhole ? XmlNodeText(element)
+                                    : XmlNodeText(props.child("links")) + XmlNodeText(props.child("interactiveData"));
+        return QString(text).replace(areaID, QStringLiteral(" ID=\"\"")).toStdString();
+    };
+    int checked = 0;
+    for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
+        const QString kind = QString::fromLatin1(row.TypeID);
+        if (!Factory.IsRegistered(kind))
+            continue;
+        // The kind's whole element as a new component writes it: links and entries, one
+        // per item for the kinds with items.
+        pugi::xml_document source;
+        const pugi::xml_node whole = source.append_copy(Make(kind)->GetXmlNode());
+        ClearPage();
+        // Both, no links, no entries, neither, and no "controlProperties" at all.
+        pugi::xml_document variants;
+        pugi::xml_node elements = variants.append_child("elements");
+        for (int without = 0; without < 5; ++without) {
+            pugi::xml_node element = elements.append_copy(whole);
+            pugi::xml_node props = element.child("controlProperties");
+            if (without == 4)
+                element.remove_child(props);
+            if (without & 1)
+                props.remove_child("links");
+            if (without & 2)
+                props.remove_child("interactiveData");
+        }
+        int variant = 0;
+        for (pugi::xml_node element : elements.children()) {
+            TVantComponent* made = Factory.CreateComponent(kind, Root, 0);
+            ASSERT_NE(made, nullptr) << row.TypeID;
+            made->_ResetID_(XmlAttrText(element.attribute("controlID")));
+            made->SetXmlNode(element);
+            const bool hasProps = element.child("controlProperties");
+            const std::string expected = written(made, hasProps);
+            ClearPage();
+
+            pugi::xml_document page;
+            page.append_child("controls").append_copy(element);
+            QList<TVantComponent*> list;
+            Root->CreateComItemsByXMLNode(page.document_element(), &list, {0, 0}, zmForceEqual, false);
+            ASSERT_EQ(list.size(), 1) << row.TypeID;
+            EXPECT_EQ(written(list[0], hasProps), expected) << row.TypeID << " variant " << variant;
+            ClearPage();
+            ++variant;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 15) << "the kinds registered today";
 }
 
 } // namespace
