@@ -4,7 +4,10 @@
 //   of a hundred pages, each page twenty buttons), plain or with every page linked to the
 //   next; floor: libzip reading the archive's directory, then reading and parsing
 //   "Main.vxk" with pugixml. Target: open within 2 x the floor, and the same cost per
-//   page for 100 and 5,000 pages.
+//   page for 100 and 5,000 pages. The figure closes the document again and the floor lets
+//   its archive and index go (ratio_to_floor); open_ratio compares the opening alone.
+// - opening a linked project and reading its link list (left for the first need of the
+//   records), beside the same floor.
 // - opening and showing one page, with and without a thumbnail on every page (read at
 //   opening, decoded when first shown); same floor.
 // - saving one changed page; floor: libzip rewriting the three entries a save changes
@@ -77,8 +80,9 @@ TGenerated GenerateProject(int APages, bool ALinked, bool AWithThumbs)
 }
 
 // The floor of opening: libzip reads the archive's directory from memory, then the index
-// entry is read and parsed.
-void OpenFloor(const QByteArray& AArchive)
+// entry is read and parsed; both are let go again. Returns the time at which letting go
+// began.
+[[gnu::noinline]] double OpenFloor(const QByteArray& AArchive)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -94,35 +98,50 @@ void OpenFloor(const QByteArray& AArchive)
     pugi::xml_document parsed;
     parsed.load_buffer(index.constData(), size_t(index.size()));
     benchmark::DoNotOptimize(parsed.first_child());
+    const double closing = ThreadSeconds();
     zip_discard(archive);
     zip_error_fini(&error);
+    return closing;
 }
 
-// Opens the project (then does AAfterOpen with it) beside the opening floor, once per
-// iteration; the time of opening is returned.
+// Opens the project (then does AAfterOpen with it) and closes it again beside the
+// opening floor, once per iteration; the time of opening and closing is returned.
+// ratio_to_floor compares opening and closing with the floor and its letting go;
+// open_ratio the opening alone with the floor before it lets go; close_ms and
+// floor_close_ms are the two letting go.
 double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
                    const std::function<void(TVantDocument&)>& AAfterOpen = {})
 {
     double figure = 0;
     double floor = 0;
+    double opening = 0;
+    double floorOpening = 0;
     for (auto _ : AState) {
         QByteArray bytes = AProject.Bytes;
         const double t0 = ThreadSeconds();
+        double opened = 0;
         {
             TVantDocument document;
             document.Open(bytes, nullptr, omRead);
             benchmark::DoNotOptimize(document.MainModule());
             if (AAfterOpen)
                 AAfterOpen(document);
+            opened = ThreadSeconds();
         }
         const double t1 = ThreadSeconds();
-        OpenFloor(AProject.Bytes);
+        const double floorOpened = OpenFloor(AProject.Bytes);
         const double t2 = ThreadSeconds();
         figure += t1 - t0;
         floor += t2 - t1;
+        opening += opened - t0;
+        floorOpening += floorOpened - t1;
         AState.SetIterationTime(t1 - t0);
     }
     ReportBesideFloor(AState, figure, floor);
+    const double n = double(AState.iterations());
+    AState.counters["open_ratio"] = floorOpening > 0 ? opening / floorOpening : 0;
+    AState.counters["close_ms"] = n > 0 ? (figure - opening) / n * 1000 : 0;
+    AState.counters["floor_close_ms"] = n > 0 ? (floor - floorOpening) / n * 1000 : 0;
     return figure;
 }
 
@@ -137,6 +156,28 @@ void BM_OpenProject(benchmark::State& state)
 BENCHMARK(BM_OpenProject)
     ->ArgNames({"pages", "linked"})
     ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opening a linked project reads its link list when the records are first needed (a
+// page's records asked for, the tree changed, a save): opening and reading the records at
+// once, beside the same floor.
+void BM_OpenProjectAndReadLinks(benchmark::State& state)
+{
+    const int pageCount = int(state.range(0));
+    const TGenerated project = GenerateProject(pageCount, true, false);
+    const double figure = TimeOpening(state, project, [](TVantDocument& ADocument) {
+        ADocument.ReadPendingLinkList();
+        benchmark::DoNotOptimize(ADocument.MainModule());
+    });
+    state.counters["pages"] = pageCount;
+    state.counters["us_per_page"] = figure / double(state.iterations()) / pageCount * 1e6;
+}
+BENCHMARK(BM_OpenProjectAndReadLinks)
+    ->ArgName("pages")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

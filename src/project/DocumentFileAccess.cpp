@@ -230,6 +230,18 @@ qint64 TVantDocumentDesktopStrategy::Locate(const QString& path) const
     return index;
 }
 
+qint64 TVantDocumentDesktopStrategy::LocateName(const char* utf8Name) const
+{
+    CheckOpen();
+    return zip_name_locate(Archive(), utf8Name, 0);
+}
+
+qint64 TVantDocumentDesktopStrategy::EntryCount() const
+{
+    CheckOpen();
+    return qMax<qint64>(zip_get_num_entries(Archive(), 0), 0);
+}
+
 QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
 {
     const auto added = FAdded.constFind(path);
@@ -240,6 +252,20 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     const qint64 index = Locate(path);
     if (index < 0)
         throw TVantException(QStringLiteral("Entry not found: ") + path);
+    return ReadEntry(index, path);
+}
+
+QByteArray TVantDocumentDesktopStrategy::GetResourceAt(qint64 index) const
+{
+    CheckOpen();
+    const char* name = index >= 0 ? zip_get_name(Archive(), zip_uint64_t(index), 0) : nullptr;
+    if (!name)
+        throw TVantException(QStringLiteral("Entry not found: #%1").arg(index));
+    return ReadEntry(index, QString::fromUtf8(name));
+}
+
+QByteArray TVantDocumentDesktopStrategy::ReadEntry(qint64 index, const QString& path) const
+{
     zip_t* const archive = Archive();
     const auto unreadable = [&](const QString& reason) {
         return EFormatError(QStringLiteral("Entry could not be read: ") + path + QStringLiteral(": ") + reason);
@@ -249,7 +275,8 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) < 0)
         throw unreadable(ZipErrorText(archive));
     // The declared size is what the bytes must unpack to; nothing is allocated from it
-    // before the bytes exist, and unpacking stops as soon as they pass it.
+    // beyond what the stored bytes can unpack to, and unpacking stops as soon as they
+    // pass it.
     const qint64 limit =
         (st.valid & ZIP_STAT_SIZE) ? qint64(qMin<zip_uint64_t>(st.size, MaxEntrySize + 1)) : MaxEntrySize;
     if (limit > MaxEntrySize)
@@ -258,15 +285,24 @@ QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
     if (!file)
         throw unreadable(ZipErrorText(archive));
     constexpr qint64 chunk = 64 * 1024;
-    QByteArray result;
+    constexpr qint64 atOnce = 16 << 20;
+    // One byte more than the limit tells an entry that unpacks to more. Stored bytes
+    // unpack to themselves, deflated ones to at most 1032 times their size: up to that
+    // (and up to 16 MiB) the buffer is allocated at once, past it it grows as bytes come.
+    qint64 size = qMin(limit + 1, chunk);
+    if ((st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_COMP_METHOD) &&
+        (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE)) {
+        const qint64 stored = qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(MaxEntrySize)));
+        const qint64 most = st.comp_method == ZIP_CM_STORE ? stored : stored * 1032 + 1032;
+        size = qMin(qMin(limit + 1, atOnce), qMax(size, most + 1));
+    }
+    QByteArray result(size, Qt::Uninitialized);
     qint64 filled = 0;
     try {
         for (;;) {
-            // One byte more than the limit tells an entry that unpacks to more.
-            const qint64 wanted = qMin(chunk, limit + 1 - filled);
-            if (result.size() < filled + wanted)
-                result.resize(qMax<qint64>(filled + wanted, qMin<qint64>(result.size() * 2, limit + 1)));
-            const zip_int64_t n = zip_fread(file, result.data() + filled, zip_uint64_t(wanted));
+            if (filled == result.size())
+                result.resize(qMin(limit + 1, qMax(filled + chunk, filled * 2)));
+            const zip_int64_t n = zip_fread(file, result.data() + filled, zip_uint64_t(result.size() - filled));
             if (n < 0)
                 throw unreadable(QString::fromUtf8(zip_file_strerror(file)));
             if (n == 0)
@@ -323,6 +359,13 @@ void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, TVantDocu
     const qint64 sourceIndex = source.Locate(sourcePath);
     if (sourceIndex < 0)
         throw TVantException(QStringLiteral("Entry not found: ") + sourcePath);
+    AddRawResourceAt(path, source, sourceIndex);
+}
+
+void TVantDocumentDesktopStrategy::AddRawResourceAt(const QString& path, TVantDocumentDesktopStrategy& source,
+                                                    qint64 sourceIndex)
+{
+    CheckWritable();
     [[maybe_unused]] const QByteArray previous = FAdded.value(path);
     // A whole entry taken from another archive keeps its compressed bytes, method and CRC.
     zip_source_t* raw = zip_source_zip(ZipFile, source.Archive(), zip_uint64_t(sourceIndex), 0, 0, -1);
@@ -400,11 +443,11 @@ bool TVantDocumentDesktopProxy::IsExist(const QString& id) const
     return CacheStream.contains(id) || FArchiveEntries.contains(id);
 }
 
-QByteArray TVantDocumentDesktopProxy::ReadArchiveEntry(const QString& path) const
+QByteArray TVantDocumentDesktopProxy::ReadArchiveEntry(qint64 index) const
 {
     if (!FArchiveReader)
         throw TVantException(QStringLiteral("ID not exist."));
-    return FArchiveReader->GetResource(path);
+    return FArchiveReader->GetResourceAt(index);
 }
 
 bool TVantDocumentDesktopProxy::CopyStoredStream(const QString& id, IDocumentStrategy& target, const QString& path)
@@ -413,7 +456,7 @@ bool TVantDocumentDesktopProxy::CopyStoredStream(const QString& id, IDocumentStr
     const auto entry = FArchiveEntries.constFind(id);
     if (!archive || !FArchiveReader || entry == FArchiveEntries.constEnd())
         return false;
-    archive->AddRawResource(path, *FArchiveReader, *entry);
+    archive->AddRawResourceAt(path, *FArchiveReader, *entry);
     return true;
 }
 
@@ -465,7 +508,7 @@ void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
     if (FArchiveReader) {
         // Streams still waiting in the previous archive are read before it is let go.
         for (auto it = FArchiveEntries.cbegin(); it != FArchiveEntries.cend(); ++it)
-            CacheStream.insert(it.key(), FArchiveReader->GetResource(it.value()));
+            CacheStream.insert(it.key(), FArchiveReader->GetResourceAt(it.value()));
         FArchiveEntries.clear();
         FArchiveReader->AfterSave();
         FArchiveReader.reset();
@@ -481,8 +524,17 @@ void TVantDocumentDesktopProxy::AddArchiveStream(const QString& id, const QStrin
     Q_ASSERT(!id.isEmpty());
     if (!FArchiveReader)
         throw TVantException(QStringLiteral("No archive attached."));
-    if (!FArchiveReader->IsExist(path))
+    const qint64 index = FArchiveReader->LocateName(path.toUtf8().constData());
+    if (index < 0)
         throw TVantException(QStringLiteral("Entry not found: ") + path);
+    AddArchiveEntry(id, index);
+}
+
+void TVantDocumentDesktopProxy::AddArchiveEntry(const QString& id, qint64 index)
+{
+    Q_ASSERT(!id.isEmpty() && index >= 0);
+    if (!FArchiveReader)
+        throw TVantException(QStringLiteral("No archive attached."));
     CacheStream.remove(id);
-    FArchiveEntries.insert(id, path);
+    FArchiveEntries.insert(id, index);
 }

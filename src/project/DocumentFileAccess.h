@@ -54,10 +54,22 @@ public:
     // checksum of sourcePath in source, copied as they are without unpacking them.
     // source must stay open until this archive is closed.
     void AddRawResource(const QString& path, TVantDocumentDesktopStrategy& source, const QString& sourcePath);
+    // Like AddRawResource, with the entry of source given by its index.
+    void AddRawResourceAt(const QString& path, TVantDocumentDesktopStrategy& source, qint64 sourceIndex);
     // Deletes the entry when it exists.
     void RemoveResource(const QString& path) override;
     // An entry of exactly this name exists.
     bool IsExist(const QString& path) override;
+    // The index of the entry of exactly this name (UTF-8, zero-terminated) in the archive
+    // read; -1 when there is none. Indexes stay valid while the archive is only read.
+    qint64 LocateName(const char* utf8Name) const;
+    // The number of entries of the archive read.
+    qint64 EntryCount() const;
+    // The decompressed bytes of the entry at index of the archive read; raises like
+    // GetResource.
+    QByteArray GetResourceAt(qint64 index) const;
+    // Reads the archive of reader, unchanged so far (ReadThrough without a change since).
+    bool ReadsThrough(const TVantDocumentDesktopStrategy& reader) const { return FReader == &reader; }
     // The entry names in archive order.
     QStringList GetFileNames() override;
     QStringList GetFileNames(const QString& folder) override;
@@ -76,6 +88,8 @@ private:
     // Common end of AddResource and AddRawResource: the source becomes the entry.
     qint64 AddSource(const QString& path, zip_source_t* source, const QByteArray& kept);
     qint64 Locate(const QString& path) const;
+    // The entry's bytes; path names it in messages.
+    QByteArray ReadEntry(qint64 index, const QString& path) const;
     void Discard();
 
     zip_t* ZipFile = nullptr;
@@ -119,14 +133,19 @@ public:
     // Caches the stream of id as the entry path of the attached archive, read when the
     // stream is first asked for.
     void AddArchiveStream(const QString& id, const QString& path);
+    // The same with the entry given by its index in the attached archive (LocateName of
+    // ArchiveReader).
+    void AddArchiveEntry(const QString& id, qint64 index);
+    // Room for that many streams left in the attached archive.
+    void ReserveArchiveEntries(qsizetype count) { FArchiveEntries.reserve(count); }
     // How many streams are held decompressed in memory.
     int LoadedStreamCount() const { return int(CacheStream.size()); }
 
 private:
-    QByteArray ReadArchiveEntry(const QString& path) const;
+    QByteArray ReadArchiveEntry(qint64 index) const;
 
     QHash<QString, QByteArray> CacheStream;
-    QHash<QString, QString> FArchiveEntries; // id -> entry of the attached archive
+    QHash<QString, qint64> FArchiveEntries; // id -> index of its entry in the attached archive
     QByteArray FArchive;
     std::unique_ptr<TVantDocumentDesktopStrategy> FArchiveReader;
 };

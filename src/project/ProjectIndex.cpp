@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -62,6 +63,29 @@ TAlphaColor ReadStrictColor(const pugi::xml_node& node, const char* name)
     if (!ok)
         throw TVantException(ReadErrorMessage);
     return static_cast<TAlphaColor>(static_cast<quint64>(value) & 0xFFFFFFFFu);
+}
+
+// An id read from an attribute (trimmed when asked), empty when it is no valid id. Ids
+// almost always stand in the file as they are: those are taken from the bytes directly.
+QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
+{
+    // The bytes an id consists of ('\0' is none of them).
+    static constexpr auto idByte = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        return table;
+    }();
+    const char* text = attr.value();
+    size_t length = 0;
+    while (idByte[static_cast<unsigned char>(text[length])])
+        ++length;
+    if (text[length] == '\0') // nothing but id characters: no blanks, nothing to convert
+        return length > 0 && length <= 64 ? QString::fromLatin1(text, qsizetype(length)) : QString();
+    QString id = XmlAttrText(attr);
+    if (trim)
+        id = std::move(id).trimmed();
+    return IsValidItemID(id) ? id : QString();
 }
 
 void WriteFileBytes(const QString& path, const QByteArray& bytes)
@@ -314,12 +338,17 @@ void TVantProjectIndex::ReadItemImages(pugi::xml_node element, TVantPage* page)
     }
 }
 
-void TVantProjectIndex::ReadItemResources(TVantPage* page)
+TVantProjectIndex::TItemEntry TVantProjectIndex::LocateItemEntry(TVantPage* page, const char* /*folder*/)
+{
+    return DocumentStrategy->IsExist(page->GetPath()) ? TItemEntry::Found : TItemEntry::Missing;
+}
+
+void TVantProjectIndex::ReadItemResources(TVantPage* page, TItemEntry entry)
 {
     if (OpenPlatform != opDesktop)
         return;
     // The page's entry was just looked up: the cache asks for the same name.
-    if (DocumentType != dtBackup && DocumentProxy)
+    if (DocumentType != dtBackup && DocumentProxy && entry != TItemEntry::Cached)
         CachePageStream(page);
     ReadThumb(page);
 }
@@ -369,34 +398,53 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
 {
     // The attributes in one pass; the first of a name counts, as with node.attribute().
     pugi::xml_attribute idAttr, nameAttr, codeAttr, thumbCodeAttr, statusAttr, expandedAttr, lastOpenAttr;
-    for (pugi::xml_attribute attr : element.attributes()) {
+    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
         const char* name = attr.name();
-        pugi::xml_attribute* slot = std::strcmp(name, "ID") == 0 ? &idAttr
-            : std::strcmp(name, "name") == 0                     ? &nameAttr
-            : std::strcmp(name, "code") == 0                     ? &codeAttr
-            : std::strcmp(name, "thumbCode") == 0                ? &thumbCodeAttr
-            : std::strcmp(name, "status") == 0                   ? &statusAttr
-            : std::strcmp(name, "expanded") == 0                 ? &expandedAttr
-            : std::strcmp(name, "isLastOpen") == 0               ? &lastOpenAttr
-                                                                 : nullptr;
+        // The first letter tells the names apart.
+        const auto is = [name](const char* known) { return std::strcmp(name + 1, known + 1) == 0; };
+        pugi::xml_attribute* slot = nullptr;
+        switch (name[0]) {
+        case 'I':
+            slot = is("ID") ? &idAttr : nullptr;
+            break;
+        case 'n':
+            slot = is("name") ? &nameAttr : nullptr;
+            break;
+        case 'c':
+            slot = is("code") ? &codeAttr : nullptr;
+            break;
+        case 't':
+            slot = is("thumbCode") ? &thumbCodeAttr : nullptr;
+            break;
+        case 's':
+            slot = is("status") ? &statusAttr : nullptr;
+            break;
+        case 'e':
+            slot = is("expanded") ? &expandedAttr : nullptr;
+            break;
+        case 'i':
+            slot = is("isLastOpen") ? &lastOpenAttr : nullptr;
+            break;
+        default:
+            break;
+        }
         if (slot && !*slot)
             *slot = attr;
     }
-    const QString id = XmlAttrText(idAttr).trimmed();
+    const QString id = ReadItemID(idAttr, true);
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
-    if (!IsValidItemID(id))
+    if (id.isEmpty())
         return nullptr;
     auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id);
-    if (!DocumentStrategy->IsExist(page->GetPath())) {
+    const TItemEntry entry = LocateItemEntry(page, "RUV");
+    if (entry == TItemEntry::Missing) {
         delete page;
         return nullptr;
     }
-    const QString code = XmlAttrText(codeAttr);
-    if (IsValidItemID(code))
+    if (const QString code = ReadItemID(codeAttr, false); !code.isEmpty())
         page->SetRandomCode(code);
-    const QString thumbCode = XmlAttrText(thumbCodeAttr);
-    if (IsValidItemID(thumbCode))
+    if (const QString thumbCode = ReadItemID(thumbCodeAttr, false); !thumbCode.isEmpty())
         page->SetThumbCode(thumbCode);
     else
         page->MakeThumbCodeWhenAsked();
@@ -405,9 +453,11 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
     parent->AppendChild(page);
     if (ReadBool(lastOpenAttr, false))
         page->SetIsLastOpen(true);
-    ReadItemImages(element, page);
-    ReadItemResources(page);
-    ReadModules(element, page, level + 1);
+    if (element.first_child()) // pages below, images
+        ReadItemImages(element, page);
+    ReadItemResources(page, entry);
+    if (element.first_child())
+        ReadModules(element, page, level + 1);
     // The page is what the file holds: undo may take it back to that state.
     page->SetModifiedFlag(false);
     page->SetIsSpecialModified(false);
@@ -419,11 +469,12 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
     for (pugi::xml_node element : masters.children()) {
         if (element.type() != pugi::node_element)
             continue;
-        const QString id = XmlAttrText(element.attribute("ID")).trimmed();
-        if (!IsValidItemID(id))
+        const QString id = ReadItemID(element.attribute("ID"), true);
+        if (id.isEmpty())
             continue;
         auto* master = new TVantMasterPage(XmlAttrText(element.attribute("name")).trimmed(), FMasterModule.get(), id);
-        if (!DocumentStrategy->IsExist(master->GetPath())) {
+        const TItemEntry entry = LocateItemEntry(master, "Master");
+        if (entry == TItemEntry::Missing) {
             delete master;
             continue;
         }
@@ -432,7 +483,7 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
         master->SetCreateDate(created.isValid() ? created : QDateTime::currentDateTime());
         FMasterModule->AppendChild(master);
         ReadItemImages(element, master);
-        ReadItemResources(master);
+        ReadItemResources(master, entry);
         master->SetModifiedFlag(false);
         master->SetIsSpecialModified(false);
     }

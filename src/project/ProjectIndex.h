@@ -158,8 +158,15 @@ protected:
     void ReadMasters(pugi::xml_node masters);
     void ReadFavoriteColors(pugi::xml_node project);
     void ReadItemImages(pugi::xml_node element, TVantPage* page);
+    // How the entry of an item read from the index was found: not at all, in the
+    // archive, or in the archive and already put into the page cache.
+    enum class TItemEntry { Missing, Found, Cached };
+    // Looks up the entry of an item read from the index; folder is where its entries
+    // are ("RUV" or "Master"). Where the page cache can leave the entry in the archive
+    // until first needed, it is put there at once (one lookup of the name).
+    virtual TItemEntry LocateItemEntry(TVantPage* page, const char* folder);
     // Thumbnail and page cache of an item read from the archive (desktop documents).
-    void ReadItemResources(TVantPage* page);
+    void ReadItemResources(TVantPage* page, TItemEntry entry);
     // The item's thumbnail entry, decoded when the thumbnail is first used.
     void ReadThumb(TVantPage* page);
     // Puts the item's page stream into the page cache (not for backups).

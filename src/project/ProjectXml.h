@@ -74,8 +74,9 @@ template <typename E>
 E ReadEnum(const pugi::xml_attribute& attr, E defaultValue)
 {
     // Value names are ASCII: the stored bytes are looked up as they are.
+    static const QMetaEnum meta = QMetaEnum::fromType<E>(); // found by name: once
     bool ok = false;
-    const int value = QMetaEnum::fromType<E>().keyToValue(attr.value(), &ok);
+    const int value = meta.keyToValue(attr.value(), &ok);
     return ok ? static_cast<E>(value) : defaultValue;
 }
 template <typename E>
@@ -87,7 +88,8 @@ template <typename E>
 void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 {
     // The value name as it stands (empty for an ordinal out of range).
-    const char* key = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
+    static const QMetaEnum meta = QMetaEnum::fromType<E>();
+    const char* key = meta.valueToKey(static_cast<int>(value));
     pugi::xml_attribute attr = node.attribute(name);
     if (!attr)
         attr = node.append_attribute(name);

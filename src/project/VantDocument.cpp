@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -124,6 +125,14 @@ void TVantDocument::BeginOpening(QByteArray& stream)
     archive->ReadThrough(stream, OpenMode, *proxy->ArchiveReader());
     SetDocumentStatus(dsSaving);
     FArchiveAttached = true;
+    if (DocumentType != dtBackup) {
+        FOpeningCache = proxy;
+        FOpeningArchive = archive;
+        // Every item read has an entry: room for them all at once.
+        const qsizetype entries = proxy->ArchiveReader()->EntryCount();
+        proxy->ReserveArchiveEntries(entries);
+        MainModule()->ReserveIndex(entries);
+    }
 }
 
 void TVantDocument::EndAccess()
@@ -173,6 +182,8 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     try {
         ReadMainIndex();
         FOpeningStream = nullptr;
+        FOpeningCache = nullptr;
+        FOpeningArchive = nullptr;
         ReadOldPageImages();
         if (callback)
             callback(this);
@@ -180,6 +191,8 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
         FixProjectFrom();
     } catch (...) {
         FOpeningStream = nullptr;
+        FOpeningCache = nullptr;
+        FOpeningArchive = nullptr;
         if (OpenPlatform == opDesktop) {
             try {
                 EndAccess();
@@ -208,6 +221,33 @@ void TVantDocument::CachePageStream(TVantPage* page)
         FArchiveAttached = true;
     }
     proxy->AddArchiveStream(page->GetID(), path);
+}
+
+TVantProjectIndex::TItemEntry TVantDocument::LocateItemEntry(TVantPage* page, const char* folder)
+{
+    // After a change (old icons cleaned up) the document's archive is its own copy.
+    TVantDocumentDesktopStrategy* reader = FOpeningCache ? FOpeningCache->ArchiveReader() : nullptr;
+    if (!reader || !FOpeningArchive->ReadsThrough(*reader))
+        return TVantProjectIndex::LocateItemEntry(page, folder);
+    // Ids read are plain ASCII ("<folder>/<id>.vbx" as GetPath gives it): the name is
+    // put together on the stack.
+    const QString& id = page->GetID();
+    static const QByteArray ext = GetPageExt().toLatin1();
+    const size_t folderLength = std::strlen(folder);
+    QVarLengthArray<char, 128> name(qsizetype(folderLength + 1 + size_t(id.size()) + size_t(ext.size()) + 1));
+    char* out = name.data();
+    std::memcpy(out, folder, folderLength);
+    out += folderLength;
+    *out++ = '/';
+    for (const QChar c : id)
+        *out++ = char(c.unicode());
+    std::memcpy(out, ext.constData(), size_t(ext.size()));
+    out[ext.size()] = '\0';
+    const qint64 index = reader->LocateName(name.constData());
+    if (index < 0)
+        return TItemEntry::Missing;
+    FOpeningCache->AddArchiveEntry(id, index);
+    return TItemEntry::Cached;
 }
 
 std::function<QByteArray()> TVantDocument::LaterEntryReader(const QString& path)

@@ -13,6 +13,9 @@
 #include <QString>
 #include <functional>
 
+class TVantDocumentDesktopProxy;
+class TVantDocumentDesktopStrategy;
+
 class TVantDocument : public TCommonInterfaced, public ICommonNotification, public TVantProjectIndex {
 public:
     enum TDocumentStatus { dsNormal, dsOpening, dsSaving };
@@ -85,6 +88,9 @@ protected:
     // Registers the item's stream in the page cache: left compressed in the archive
     // being opened until first needed when the cache can do so.
     void CachePageStream(TVantPage* page) override;
+    // While the archive being opened is read through the page cache's reader, an item's
+    // entry is looked up by its name's bytes in that reader and left there for the cache.
+    TItemEntry LocateItemEntry(TVantPage* page, const char* folder) override;
     // Entries the document's archive reads unchanged through the page cache's reader,
     // which stays open as long as the document.
     std::function<QByteArray()> LaterEntryReader(const QString& path) override;
@@ -107,4 +113,8 @@ private:
     QByteArray FFileStream;                     // the bytes of a file opened by name
     const QByteArray* FOpeningStream = nullptr; // the archive being opened
     bool FArchiveAttached = false;
+    // While opening reads through the page cache's reader: the cache and the document's
+    // archive (see LocateItemEntry).
+    TVantDocumentDesktopProxy* FOpeningCache = nullptr;
+    TVantDocumentDesktopStrategy* FOpeningArchive = nullptr;
 };

@@ -31,7 +31,7 @@ TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, 
 TVantPageItem::~TVantPageItem()
 {
     if (FIndexedIn)
-        FIndexedIn->FIdIndex.remove(FID, this);
+        FIndexedIn->UnindexItem(this);
     FIndexedIn = nullptr;
     qDeleteAll(FItems);
     FItems.clear();
@@ -75,7 +75,7 @@ int TVantPageItem::GetLevel() const
 void TVantPageItem::SetDocument(TVantProjectIndex* document)
 {
     FDocument = document;
-    for (TVantPageItem* child : FItems)
+    for (TVantPageItem* child : std::as_const(FItems))
         child->SetDocument(document);
 }
 
@@ -134,7 +134,7 @@ void TVantPageItem::IndexAttached(TVantPageItem* item)
 void TVantPageItem::IndexBranch(TVantMainModule* root)
 {
     FIndexedIn = root;
-    root->FIdIndex.insert(FID, this);
+    root->IndexItem(this);
     for (TVantPageItem* child : std::as_const(FItems))
         child->IndexBranch(root);
 }
@@ -143,7 +143,7 @@ void TVantPageItem::UnindexBranch()
 {
     if (!FIndexedIn)
         return;
-    FIndexedIn->FIdIndex.remove(FID, this);
+    FIndexedIn->UnindexItem(this);
     FIndexedIn = nullptr;
     for (TVantPageItem* child : std::as_const(FItems))
         child->UnindexBranch();
@@ -259,11 +259,10 @@ TVantPageItem* TVantPageItem::FindPageItemByID(const QString& id) const
     if (const TVantMainModule* root = IndexRoot()) {
         // Every item below an indexed one is indexed too. An id that several items
         // share is left to the walk, which answers with the first in tree order.
-        const int count = root->IndexedCount(id);
-        if (count == 0)
+        TVantPageItem* item = root->FIdIndex.value(id);
+        if (!item)
             return nullptr;
-        if (count == 1) {
-            TVantPageItem* item = root->UniqueIndexedItem(id);
+        if (root->FIdDuplicates.isEmpty() || !root->FIdDuplicates.contains(id)) {
             for (const TVantPageItem* above = item->FParentModule; above; above = above->FParentModule)
                 if (above == this)
                     return item;
@@ -447,20 +446,55 @@ TVantMainModule::TVantMainModule(TVantProjectIndex* document)
 
 TVantMainModule::~TVantMainModule()
 {
-    // The whole tree goes: its items leave the index at once, not one by one.
-    for (TVantPageItem* item : std::as_const(FIdIndex))
-        item->FIndexedIn = nullptr;
+    // The whole tree goes: the index goes at once, so the items find nothing to leave.
     FIdIndex.clear();
+    FIdDuplicates.clear();
     qDeleteAll(FItems);
     FItems.clear();
 }
 
+void TVantMainModule::IndexItem(TVantPageItem* item)
+{
+    TVantPageItem*& slot = FIdIndex[item->FID];
+    if (!slot)
+        slot = item;
+    else
+        FIdDuplicates.insert(item->FID, item);
+}
+
+void TVantMainModule::UnindexItem(TVantPageItem* item)
+{
+    if (FIdIndex.isEmpty())
+        return;
+    const auto it = FIdIndex.find(item->FID);
+    if (it == FIdIndex.end())
+        return;
+    if (it.value() != item) {
+        FIdDuplicates.remove(item->FID, item);
+        return;
+    }
+    // Another item of the same id takes the place.
+    const auto duplicate = FIdDuplicates.find(item->FID);
+    if (duplicate == FIdDuplicates.end()) {
+        FIdIndex.erase(it);
+        return;
+    }
+    it.value() = duplicate.value();
+    FIdDuplicates.erase(duplicate);
+}
+
+int TVantMainModule::IndexedCount(const QString& id) const
+{
+    if (!FIdIndex.contains(id))
+        return 0;
+    return FIdDuplicates.isEmpty() ? 1 : 1 + int(FIdDuplicates.count(id));
+}
+
 TVantPageItem* TVantMainModule::UniqueIndexedItem(const QString& id) const
 {
-    const auto it = FIdIndex.constFind(id);
-    if (it == FIdIndex.constEnd() || FIdIndex.count(id) != 1)
+    if (!FIdDuplicates.isEmpty() && FIdDuplicates.contains(id))
         return nullptr;
-    return it.value();
+    return FIdIndex.value(id);
 }
 
 void TVantMainModule::StartRecordCloneID(TVantPageItem* pageItem)

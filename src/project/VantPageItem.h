@@ -184,9 +184,11 @@ public:
     // ---- the id index of every item below the main module (kept by attaching and
     // removing items) ----
     // How many items below carry the id.
-    int IndexedCount(const QString& id) const { return int(FIdIndex.count(id)); }
+    int IndexedCount(const QString& id) const;
     // The item below that carries the id, when it is the only one; nullptr otherwise.
     TVantPageItem* UniqueIndexedItem(const QString& id) const;
+    // Room in the id index for that many items.
+    void ReserveIndex(qsizetype count) { FIdIndex.reserve(count); }
 
     // Clone recording: which page became which while a branch is cloned.
     void StartRecordCloneID(TVantPageItem* pageItem);
@@ -198,7 +200,12 @@ public:
 
 private:
     friend class TVantPageItem; // keeps the id index
-    QMultiHash<QString, TVantPageItem*> FIdIndex;
+    void IndexItem(TVantPageItem* item);
+    void UnindexItem(TVantPageItem* item);
+    // One item per id; the further items of an id that several carry wait in
+    // FIdDuplicates (ids are almost always unique: one table entry per item).
+    QHash<QString, TVantPageItem*> FIdIndex;
+    QMultiHash<QString, TVantPageItem*> FIdDuplicates;
     QHash<QString, QString> FIdDictionary;
     TVantPageItem* FOriginStartRecordPageItem = nullptr;
 };

@@ -2,9 +2,11 @@
 #include "foundation/core/VantException.h"
 #include "project/ArchiveTestSupport.h"
 #include "project/DocumentFileAccess.h"
+#include "support/CraftedArchive.h"
 
 #include <QByteArray>
 #include <QMap>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -300,4 +302,42 @@ TEST(DocumentDesktopStrategy, ReadingThroughAReaderWritesOnlyAfterTheFirstChange
     }
     EXPECT_EQ(proxy.ArchiveReader()->GetResource("RUV/A.vbx"), "page a");
     EXPECT_EQ(ReadEntry(original, "RUV/A.vbx"), "page a");
+}
+
+// Entries read whole at every size around the steps the buffer takes (allocated at once
+// up to what the stored bytes can unpack to, at most 16 MiB, then growing), stored or
+// deflated, by name and by index.
+TEST(DocumentDesktopStrategy, EntriesOfEverySizeReadWhole)
+{
+    QRandomGenerator random(38);
+    QList<TCraftedEntry> entries;
+    for (const qint64 size : {qint64(0), qint64(1), qint64(65535), qint64(65536), qint64(65537), qint64(1 << 20) + 3}) {
+        QByteArray noise(size, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        for (const bool stored : {false, true}) {
+            TCraftedEntry entry(QStringLiteral("noise-%1-%2").arg(size).arg(stored), noise);
+            entry.Stored = stored;
+            entries.append(entry);
+            TCraftedEntry text(QStringLiteral("text-%1-%2").arg(size).arg(stored), QByteArray(size, 'x'));
+            text.Stored = stored;
+            entries.append(text);
+        }
+    }
+    entries.append({QStringLiteral("beyond-16MiB"), QByteArray((17 << 20) + 5, 'y')});
+    QByteArray archive = CraftArchive(entries);
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(archive, omRead);
+    EXPECT_EQ(zip.EntryCount(), entries.size());
+    for (const TCraftedEntry& entry : entries) {
+        SCOPED_TRACE(entry.Name.toStdString());
+        EXPECT_EQ(zip.GetResource(entry.Name), entry.Content);
+        const qint64 index = zip.LocateName(entry.Name.toUtf8().constData());
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(zip.GetResourceAt(index), entry.Content);
+    }
+    EXPECT_EQ(zip.LocateName("missing"), -1);
+    EXPECT_THROW(zip.GetResourceAt(entries.size()), TVantException);
+    EXPECT_THROW(zip.GetResourceAt(-1), TVantException);
+    zip.AfterSave();
 }

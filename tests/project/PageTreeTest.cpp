@@ -245,6 +245,35 @@ TEST(PageTree, IdLookupsFollowEveryChangeOfTheTree)
     EXPECT_EQ(root->FindPageItemByID(QStringLiteral("SAME")), second);
 }
 
+// Items that share an id: counted, left to the walk while several are in the tree, and
+// answered from the index again once one is left, whichever order they leave in.
+TEST(PageTree, IdsSeveralItemsShareFollowTheItemsThatCarryThem)
+{
+    const QString same = QStringLiteral("SAME");
+    for (const QList<int>& leaving :
+         {QList<int>{0, 1, 2}, QList<int>{2, 1, 0}, QList<int>{1, 0, 2}, QList<int>{1, 2, 0}}) {
+        TIndexHarness h;
+        TVantMainModule* root = h.Index->MainModule();
+        QList<TVantPage*> pages;
+        for (int i = 0; i < 3; ++i) {
+            pages.append(new TVantPage(QStringLiteral("S%1").arg(i), root, same));
+            root->AppendChild(pages.last());
+        }
+        EXPECT_EQ(root->IndexedCount(same), 3);
+        EXPECT_EQ(root->UniqueIndexedItem(same), nullptr);
+        EXPECT_EQ(root->FindPageItemByID(same), pages.at(0)); // the first in tree order
+        QList<TVantPage*> left = pages;
+        for (const int i : leaving) {
+            left.removeOne(pages.at(i));
+            root->Remove(pages.at(i), true);
+            EXPECT_EQ(root->IndexedCount(same), left.size());
+            EXPECT_EQ(root->UniqueIndexedItem(same), left.size() == 1 ? left.at(0) : nullptr);
+            EXPECT_EQ(root->FindPageItemByID(same), left.isEmpty() ? nullptr : left.at(0));
+            EXPECT_EQ(h.Index->FindPageByID(same), left.isEmpty() ? nullptr : left.at(0));
+        }
+    }
+}
+
 TEST(PageTree, CloningABranchRelinksItsInnerLinks)
 {
     TIndexHarness h(true);

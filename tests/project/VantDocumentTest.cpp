@@ -498,3 +498,82 @@ TEST_F(VantDocumentTest, EverySaveWritesTheLinkRecordsAsTheyAreThen)
     document->Write(bytes, true, true);
     EXPECT_EQ(ReadEntry(bytes, "ComLinkSource.xml"), first);
 }
+
+// Ids and codes as the index holds them: plain ones are taken as they stand, ids with
+// blanks around them are trimmed, anything else is refused (the page is dropped, a code
+// is made anew); a page or master whose entry is missing is dropped. Opening reads the
+// archive through the page cache's reader; a project whose old icons are cleaned up while
+// opening (its archive changes) reads the entries one by one: both read the same.
+TEST_F(VantDocumentTest, ItemIdsAndCodesAreReadAsTheIndexHoldsThem)
+{
+    const QString id64 = QString(60, QLatin1Char('a')) + "-0B1";
+    const QString id65 = id64 + "c";
+    struct TCase {
+        QString IdText; // as the index holds it
+        QString Code;   // as the index holds it
+        QString Id;     // read; empty when the page is dropped
+        bool HasEntry;
+        bool CodeKept;
+    };
+    const QList<TCase> cases = {
+        {P1, "AbCdEfGhIj", P1, true, true},
+        {"  " + P2 + "\t", " AbCdEfGhIj", P2, true, false},
+        {QString(QChar(0x3000)) + P3 + QChar(0x3000), "AbCd\u00c4fGhIj", P3, true, false},
+        {id64, "", id64, true, false},
+        {id65, "AbCdEfGhIj", "", true, false},
+        {"A4000000-0000-4000-8000-00000000000/", "AbCdEfGhIj", "", true, false},
+        {"A5000000-0000-4000-8000-000000000005", "AbCdEfGhIj", "", false, false},
+        {"", "AbCdEfGhIj", "", false, false},
+    };
+    QString pages;
+    QList<QPair<QString, QByteArray>> entries;
+    for (const TCase& c : cases) {
+        pages += QStringLiteral("<page name=\"%1\" ID=\"%1\" code=\"%2\" thumbCode=\"%2\"/>").arg(c.IdText, c.Code);
+        if (c.HasEntry)
+            entries.append({PageEntry(c.IdText.trimmed()), "<vantup version=\"3.2\"/>"});
+    }
+    entries.append({"Master/" + M1 + ".vbx", "<vantup version=\"3.2\"/>"});
+    entries.append({"ComLinkSource.xml", QByteArray("<LinkSources version=\"1.02\"/>")});
+    for (const char* version : {"1.6", "1.5"}) {
+        const QString index = QStringLiteral("<project version=\"%1\" name=\"T\"><params><pageParam version=\"3.2\"/>"
+                                             "<projectParam version=\"%1\" platform=\"MtWeb\"/></params>"
+                                             "<modules>%2</modules><masters><master name=\"M\" ID=\" %3 \"/>"
+                                             "<master name=\"Gone\" ID=\"%4\"/></masters><images/></project>")
+                                  .arg(QLatin1String(version), pages, M1, Q1);
+        QList<QPair<QString, QByteArray>> all = entries;
+        all.prepend({"Main.vxk", index.toUtf8()});
+        QByteArray bytes = MakeArchive(all);
+        auto document = OpenBytes(bytes);
+        SCOPED_TRACE(version);
+        // Left in the archive until needed (the old project's link list is rebuilt from
+        // the pages at once).
+        const bool lazy = QLatin1String(version) == QLatin1String("1.6");
+
+        QStringList ids;
+        for (const TVantPageItem* item : document->MainModule()->Items())
+            ids << item->GetID();
+        QStringList expected;
+        for (const TCase& c : cases)
+            if (!c.Id.isEmpty())
+                expected << c.Id;
+        EXPECT_EQ(ids, expected);
+        for (const TCase& c : cases) {
+            if (c.Id.isEmpty())
+                continue;
+            TVantPage* page = Page(*document, c.Id);
+            ASSERT_NE(page, nullptr) << c.Id.toStdString();
+            EXPECT_EQ(page->GetTitle(), c.IdText.trimmed());
+            EXPECT_EQ(page->GetRandomCode() == c.Code, c.CodeKept) << c.Id.toStdString();
+            EXPECT_EQ(page->GetThumbCode() == c.Code, c.CodeKept) << c.Id.toStdString();
+            EXPECT_EQ(page->GetRandomCode().size(), 10);
+            EXPECT_EQ(document->DocumentProxy->IsExist(c.Id), lazy);
+            ASSERT_NE(page->GetPageDocument(), nullptr) << c.Id.toStdString();
+        }
+        const QList<TVantMasterPage*> masters = document->MasterModule()->ToMasterArray();
+        ASSERT_EQ(masters.size(), 1);
+        EXPECT_EQ(masters.at(0)->GetID(), M1);
+        EXPECT_EQ(document->DocumentProxy->IsExist(M1), lazy);
+        EXPECT_FALSE(document->DocumentProxy->IsExist(Q1));
+        EXPECT_NE(masters.at(0)->GetMasterDocument(), nullptr);
+    }
+}
