@@ -201,6 +201,14 @@ struct TBenchProject {
     TVantPage* Page(const TPageKey& AKey) const { return Pages.value(PageTitle(AKey)); }
     // The page's bytes as the archive stores them, for the parse floor.
     static QByteArray StoredBytes(TVantPage* APage) { return APage->GetPageDocument()->ExtractStream(); }
+    // The components the stored bytes hold, groups and the inner components of containers
+    // included: what a load of the page reads.
+    static int StoredComponents(const QByteArray& ABytes)
+    {
+        pugi::xml_document parsed;
+        parsed.load_buffer(ABytes.constData(), size_t(ABytes.size()));
+        return int(parsed.select_nodes("//control").size());
+    }
 
     QByteArray Bytes;
     std::unique_ptr<TVantDocument> Document;
@@ -222,8 +230,12 @@ void BM_LoadPage(benchmark::State& state)
     double posted = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
-        project.Worker->LoadPage(page, false, false);
+        const bool loaded = project.Worker->LoadPage(page, false, false);
         const double t1 = ThreadSeconds();
+        if (!loaded) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
         // What the program's event loop does once a page is shown: the scene polishes the
         // items added. Left pending, every later removal searches the scene's growing list
         // of items to polish, which no program session sees.
@@ -255,6 +267,7 @@ void BM_LoadPage(benchmark::State& state)
     state.counters["posted_events_us_per_component"] = posted / n / key.Count * 1e6;
     state.counters["kinds"] = Dropped().Elements.Count();
     state.counters["kinds_left_out"] = Dropped().Missing.size();
+    state.counters["stored_controls"] = TBenchProject::StoredComponents(bytes);
 }
 BENCHMARK(BM_LoadPage)
     ->ArgNames({"components", "nested"})
@@ -285,9 +298,13 @@ void BM_SwitchPage(benchmark::State& state)
     for (auto _ : state) {
         image.fill(Qt::white);
         const double t0 = ThreadSeconds();
-        project.Worker->LoadPage(page, false, false);
+        const bool loaded = project.Worker->LoadPage(page, false, false);
         QCoreApplication::sendPostedEvents();
         const double t1 = ThreadSeconds();
+        if (!loaded) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
         {
             QPainter painter(&image);
             project.Area.Scene()->render(&painter, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
