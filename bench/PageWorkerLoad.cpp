@@ -1,13 +1,18 @@
 // Loading pages onto the page worker's scene, each figure beside its floor measured in the
 // same run (thread CPU time). The pages are stored the way the program writes them (every
 // component with its whole element) in a project archive that the benchmark opens, and
-// hold components of the kinds that exist, some of them in groups inside groups.
+// hold components of every kind a designer may put on a page, each as the program makes it
+// when the kind is dropped from the catalogue, some of them in groups inside groups.
 // - BM_LoadPage/components/nested: loading a page of 100 to 2,000 components into the
 //   root group; floor: parsing the same page bytes with pugixml alone. Target: a
 //   500-component page within 5 x the parse, and the same cost per component for 100 and
 //   2,000 siblings (nested 0: all on the page). Unloading (the next page shown) is
 //   reported beside it per component, and the posted events the event loop handles after
-//   a load (the scene polishing the new items), outside both figures.
+//   a load (the scene polishing the new items), outside both figures. "kinds": how many
+//   kinds the pages cycle through.
+// - BM_SwitchPage/components/nested: a page switch as the designer waits for it: the
+//   load, the posted events and the first painting of the shown area, beside the same
+//   parse floor.
 // - BM_PaintLoadedPage: painting the loaded 500-component scene into 1920 x 1080.
 // - BM_HeapAfterLoadCycles: heap in use after 1,000 loads and unloads of one page, beside
 //   the heap after the tenth. Target: within 1.1 x.
@@ -22,11 +27,14 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QSize>
+#include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
 
 #include "components/ComponentServices.h"
+#include "components/VantRootGroup.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "project/ProjectManagerFactory.h"
@@ -36,29 +44,92 @@
 
 namespace {
 
-using benchpages::KindElement;
+// The elements of every kind a designer may put on a page (benchpages::PageKinds), as the
+// program writes them once a designer has dropped the kind from the catalogue: each kind
+// made on a scratch page the way a drop makes it (the root group's CreateNewCom, which also
+// builds a container's inner components), the page saved by the page worker, and the
+// elements read back from the saved page. A kind whose drop fails is left out (Missing).
+struct TDroppedKinds {
+    benchpages::TKindElements Elements;
+    QStringList Missing;
+};
 
-// A page of ACount components. Nested: four fifths on the page and the rest in groups of
-// five (three components and a group of two inside); otherwise all on the page.
-QByteArray GeneratedPage(int ACount, bool ANested)
+TDroppedKinds DroppedKinds()
 {
+    TDroppedKinds dropped;
+    TVantDocument document;
+    document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
+    document.MakeNewIndex();
+    SetCurrentProjectModel(&document);
+    {
+        TVantPageWorkScrollArea area;
+        area.resize(1920, 1080);
+        auto* worker = new TVantPageWorker(&area, QSizeF(1920, 1080), document.ProjectParam.Params);
+        TVantPage* empty = document.AddPage(QStringLiteral("Empty"), document.MainModule());
+        TVantPage* scratch = document.AddPage(QStringLiteral("Scratch"), document.MainModule());
+        scratch->GetPageDocument()->Load(benchpages::DesktopPage({}));
+        worker->LoadPage(scratch, false, false);
+        const std::vector<QString> kinds = benchpages::PageKinds();
+        for (const QString& kind : kinds) {
+            TVantComponent* made = nullptr;
+            try {
+                made = worker->RootGroup()->CreateNewCom(kind, QPointF(0, 0), false, QString());
+            } catch (...) {
+            }
+            if (!made)
+                dropped.Missing.append(kind);
+        }
+        worker->LoadPage(empty, false, true);
+        const QByteArray bytes = scratch->GetPageDocument()->ExtractStream();
+        pugi::xml_document saved;
+        saved.load_buffer(bytes.constData(), size_t(bytes.size()));
+        for (pugi::xml_node element : saved.child("vantup").child("controls").children("control"))
+            dropped.Elements.Add(element);
+        delete worker;
+    }
+    SetCurrentProjectModel(nullptr);
+    return dropped;
+}
+
+const TDroppedKinds& Dropped()
+{
+    static const TDroppedKinds dropped = DroppedKinds();
+    return dropped;
+}
+
+// Page APage of ACount components, the kinds in turn. Nested: four fifths on the page and
+// the rest in groups of five (three components and a group of two inside); otherwise all
+// on the page. Each group is as large as what it holds.
+QByteArray GeneratedPage(quint32 APage, int ACount, bool ANested)
+{
+    const benchpages::TKindElements& kinds = Dropped().Elements;
     const int groups = ANested ? ACount / 25 : 0;
     const int plain = ACount - groups * 5;
     QByteArray controls;
     int index = 0;
     int z = 0;
     for (; index < plain; ++index, ++z)
-        controls += KindElement(index, z, (index % 20) * 95, (index / 20) * 34);
+        controls += kinds.Element(APage, index, false, z, (index % 20) * 95, (index / 20) * 34, nullptr);
     for (int g = 0; g < groups; ++g, ++z) {
+        QSize size;
         QByteArray inner;
-        for (int i = 0; i < 2; ++i, ++index)
-            inner += KindElement(index, i, i * 95, 40);
+        QSize innerBounds;
+        for (int i = 0; i < 2; ++i, ++index) {
+            inner += kinds.Element(APage, index, true, i, i * 95, 0, &size);
+            innerBounds = innerBounds.expandedTo(QSize(i * 95 + size.width(), size.height()));
+        }
         QByteArray outer;
-        for (int i = 0; i < 3; ++i, ++index)
-            outer += KindElement(index, i, i * 95, 0);
-        outer += benchpages::GroupElement(QStringLiteral("N%1").arg(g), 0, 40, 190, 28, 3, inner);
-        controls += benchpages::GroupElement(QStringLiteral("G%1").arg(g), (g % 6) * 300, 700 + (g / 6) * 70, 285, 68,
-                                             z, outer);
+        QSize outerBounds;
+        for (int i = 0; i < 3; ++i, ++index) {
+            outer += kinds.Element(APage, index, true, i, i * 95, 0, &size);
+            outerBounds = outerBounds.expandedTo(QSize(i * 95 + size.width(), size.height()));
+        }
+        const int innerY = outerBounds.height() + 12;
+        outer += benchpages::GroupElement(QStringLiteral("N%1").arg(g), 0, innerY, innerBounds.width(),
+                                          innerBounds.height(), 3, inner);
+        outerBounds = outerBounds.expandedTo(QSize(innerBounds.width(), innerY + innerBounds.height()));
+        controls += benchpages::GroupElement(QStringLiteral("G%1").arg(g), (g % 6) * 300, 700 + (g / 6) * 70,
+                                             outerBounds.width(), outerBounds.height(), z, outer);
     }
     return benchpages::DesktopPage(controls);
 }
@@ -82,6 +153,7 @@ QByteArray BenchArchive()
     if (!archive.isEmpty())
         return archive;
     benchpages::InstallServices();
+    Dropped();
     TVantDocument document;
     document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
     document.MakeNewIndex();
@@ -93,9 +165,10 @@ QByteArray BenchArchive()
         TVantPage* empty = document.AddPage(QStringLiteral("Empty"), document.MainModule());
         const TPageKey keys[] = {{100, false, 0}, {100, true, 0},  {500, true, 0},  {500, true, 1},
                                  {500, true, 2},  {1000, true, 0}, {2000, true, 0}, {2000, false, 0}};
+        quint32 ordinal = 0;
         for (const TPageKey& key : keys) {
             TVantPage* page = document.AddPage(PageTitle(key), document.MainModule());
-            page->GetPageDocument()->Load(GeneratedPage(key.Count, key.Nested));
+            page->GetPageDocument()->Load(GeneratedPage(++ordinal, key.Count, key.Nested));
             worker->LoadPage(page, false, false);
             worker->LoadPage(empty, false, true);
         }
@@ -128,6 +201,14 @@ struct TBenchProject {
     TVantPage* Page(const TPageKey& AKey) const { return Pages.value(PageTitle(AKey)); }
     // The page's bytes as the archive stores them, for the parse floor.
     static QByteArray StoredBytes(TVantPage* APage) { return APage->GetPageDocument()->ExtractStream(); }
+    // The components the stored bytes hold, groups and the inner components of containers
+    // included: what a load of the page reads.
+    static int StoredComponents(const QByteArray& ABytes)
+    {
+        pugi::xml_document parsed;
+        parsed.load_buffer(ABytes.constData(), size_t(ABytes.size()));
+        return int(parsed.select_nodes("//control").size());
+    }
 
     QByteArray Bytes;
     std::unique_ptr<TVantDocument> Document;
@@ -149,8 +230,12 @@ void BM_LoadPage(benchmark::State& state)
     double posted = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
-        project.Worker->LoadPage(page, false, false);
+        const bool loaded = project.Worker->LoadPage(page, false, false);
         const double t1 = ThreadSeconds();
+        if (!loaded) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
         // What the program's event loop does once a page is shown: the scene polishes the
         // items added. Left pending, every later removal searches the scene's growing list
         // of items to polish, which no program session sees.
@@ -180,8 +265,74 @@ void BM_LoadPage(benchmark::State& state)
     state.counters["us_per_component"] = load / n / key.Count * 1e6;
     state.counters["unload_us_per_component"] = unload / n / key.Count * 1e6;
     state.counters["posted_events_us_per_component"] = posted / n / key.Count * 1e6;
+    state.counters["kinds"] = Dropped().Elements.Count();
+    state.counters["kinds_left_out"] = Dropped().Missing.size();
+    state.counters["stored_controls"] = TBenchProject::StoredComponents(bytes);
 }
 BENCHMARK(BM_LoadPage)
+    ->ArgNames({"components", "nested"})
+    ->Args({100, 0})
+    ->Args({2000, 0})
+    ->Args({100, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A page switch as the designer waits for it: the load, the posted events the event loop
+// handles next, and the first painting of the shown area (the worker shown, 1920 x 1080),
+// so that work moved out of the load into the first paint stays in a figure. Floor: the
+// same parse as BM_LoadPage's. Unloading is outside the figure.
+void BM_SwitchPage(benchmark::State& state)
+{
+    const TPageKey key{int(state.range(0)), state.range(1) != 0, 0};
+    TBenchProject project;
+    TVantPage* page = project.Page(key);
+    const QByteArray bytes = TBenchProject::StoredBytes(page);
+    project.Worker->SetVisible(true);
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double switched = 0;
+    double parse = 0;
+    double painted = 0;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        const double t0 = ThreadSeconds();
+        const bool loaded = project.Worker->LoadPage(page, false, false);
+        QCoreApplication::sendPostedEvents();
+        const double t1 = ThreadSeconds();
+        if (!loaded) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
+        {
+            QPainter painter(&image);
+            project.Area.Scene()->render(&painter, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
+        }
+        const double t2 = ThreadSeconds();
+        double best = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double p0 = ThreadSeconds();
+            pugi::xml_document parsed;
+            parsed.load_buffer(bytes.constData(), size_t(bytes.size()));
+            benchmark::DoNotOptimize(parsed.first_child());
+            const double p1 = ThreadSeconds();
+            best = i == 0 ? p1 - p0 : std::min(best, p1 - p0);
+        }
+        project.Worker->LoadPage(project.Empty, false, false);
+        QCoreApplication::sendPostedEvents();
+        switched += t2 - t0;
+        painted += t2 - t1;
+        parse += best;
+        state.SetIterationTime(t2 - t0);
+    }
+    ReportBesideFloor(state, switched, parse);
+    const double n = double(state.iterations());
+    state.counters["us_per_component"] = switched / n / key.Count * 1e6;
+    state.counters["first_paint_ms"] = painted / n * 1000;
+    state.counters["shown"] = project.Worker->Visible();
+}
+BENCHMARK(BM_SwitchPage)
     ->ArgNames({"components", "nested"})
     ->Args({100, 0})
     ->Args({2000, 0})
