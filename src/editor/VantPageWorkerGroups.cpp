@@ -436,7 +436,10 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
         if (AGroup->ChildrenCoordinateMode() == cmAbsolute)
             com->SetPosition(com->Position() + origin);
     }
-    AGroup->SetOldPosBeforeEdit(GroupingChildrenRect(AGroup).topLeft());
+    // Children of an empty group come at its own place (leaving places the group where
+    // they are then): their corner starts at its origin, in the children's coordinates.
+    const QPointF emptyCorner = AGroup->ChildrenCoordinateMode() == cmAbsolute ? origin : QPointF(0, 0);
+    AGroup->SetOldPosBeforeEdit(AGroup->Items().isEmpty() ? emptyCorner : GroupingChildrenRect(AGroup).topLeft());
     RefreshEditGroupMaskLayer(false);
     if (OnGroupChainChange)
         OnGroupChainChange(this, FGroupChainItems);

@@ -306,6 +306,52 @@ namespace {
         EXPECT_EQ(state(), last);
     }
 
+    // Steps around a master left that the page's showing again must not lose: an empty
+    // instance dissolved comes back on undo, and an interaction target whose component was
+    // deleted stays, so that undoing the delete gives the interaction its target again.
+    TEST_F(MasterEditingTest, ShowingThePageAgainKeepsWhatUndoGivesBack)
+    {
+        const QByteArray target =
+            R"(<control controlID="B" controlTypeID="Button" isShow="True" caption="B" x="10" y="10" w="80" )"
+            R"(h="30" zOrder="1"><controlProperties><interactiveData><entry title=""><events title="">)"
+            R"(<event eventType="atClick" isChecked="True"><behaviour title="" isChecked="True" isWait="False" )"
+            R"(execMode="emParallel"><target targetID="C" isChecked="True" isWait="False" execMode="emSequence">)"
+            R"(<command name="Change Visibility" isWait="False" isChecked="True" descrition=""/></target>)"
+            R"(</behaviour></event></events></entry></interactiveData></controlProperties></control>)";
+        Load(GroupingMasterInstance("M1", 10, 300, 0) + target + GroupingButton("C", 200, 10, 2));
+        const std::string start = Controls();
+        Select({"C"});
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        Worker->EditGroup(GroupOf("M1"), true);
+        Select({GroupOf("M1")->Items().first()->ID()});
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        LeaveInstanceAndWaitForReload();
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_TRUE(GroupOf("M1")->Items().isEmpty());
+        EXPECT_NE(Controls().find(R"(targetID="C")"), std::string::npos);
+        const std::string empty = Controls();
+        Select({"M1"});
+        Worker->UnMaster(true, true);
+        ASSERT_FALSE(Com("M1"));
+        const std::string last = Controls();
+        const int steps = Commands();
+        ASSERT_EQ(steps, 5);
+
+        Manager->Undo();
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_EQ(Controls(), empty);
+        for (int i = 1; i < steps; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Controls(), start);
+        for (int i = 0; i < steps; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Controls(), last);
+    }
+
     // The history gives back exactly what it recorded around groups that dissolve: undo
     // never dissolves a group on its own, and redo replays the user's own dissolving.
     TEST_F(MasterEditingTest, UndoAndRedoAroundDissolvingGroupsGiveTheStatesBack)
