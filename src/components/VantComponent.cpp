@@ -973,6 +973,8 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
     SetHitTest(!FLocked);
     FIsInGroup = XmlAttrInt(ANode.attribute("isInGroup"), 0);
 
+    bool readLinks = false;
+    bool readEntries = false;
     if (pugi::xml_node props = ANode.child("controlProperties")) {
         pugi::xml_node basic = props.child("basic");
         if (!basic)
@@ -1027,16 +1029,24 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         }
 
         if (FLinks.ReadFromXml(props)) {
+            readLinks = true;
             BindLinks();
             if (!IsMobilePlatform())
                 FLinks.SetAnimate(AmNone);
         }
-        FInteractiveEntries.ReadFromXml(props, FID);
+        readEntries = FInteractiveEntries.ReadFromXml(props, FID);
     }
 
     SetWidth(static_cast<float>(w == -1 ? FMeasuredW : w));
     SetHeight(static_cast<float>(h == -1 ? FMeasuredH : h));
     SetPosition(QPointF(static_cast<float>(x), static_cast<float>(y)));
+    // The link and the entry that an element without its own keeps cover the component as
+    // read, as painting it makes them, not the size it had before.
+    const QRectF whole = GetPaddingRect();
+    if (TVantLink* link = FLinks.Items().First(); link && !readLinks)
+        link->Area.SetCoords(whole.left(), whole.top(), whole.right(), whole.bottom());
+    if (TInteractiveEntry* entry = FInteractiveEntries.Items.First(); entry && !readEntries)
+        entry->Area.SetCoords(whole.left(), whole.top(), whole.right(), whole.bottom());
     UpdateRemarkFlag();
     Repaint();
 }

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "components/ComSheetText.h"
 #include "components/VantRootGroup.h"
 #include "components/PageWorkerServices.h"
+#include "foundation/core/PairedIDs.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/core/SysUtils.h"
@@ -832,6 +834,8 @@ struct TVantGroup::TLoadContext {
     QList<TVantComponent*>* List = nullptr;
     QList<TInteractiveRelationRecord> Relations;
     QList<TPasteComRecord> Pastes;
+    // The master instance whose master's components are being made, empty outside one.
+    QString InstanceID;
 };
 
 void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList,
@@ -941,7 +945,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         }
         if (!com)
             continue;
-        if (AMode == zmForceEqual)
+        // A master's components take the IDs their own pair to under the instance's: the
+        // same on every load, whatever the master holds.
+        if (!AContext.InstanceID.isEmpty())
+            com->_ResetID_(PairedID(AContext.InstanceID, XmlAttrText(N.attribute("controlID"))));
+        else if (AMode == zmForceEqual)
             com->_ResetID_(XmlAttrText(N.attribute("controlID")));
         InsertItem(com, index);
         last = com;
@@ -1004,7 +1012,9 @@ void TVantGroup::LoadMasterChildComs(TVantGroup* AMaster, const QString& AMaster
         return;
     const pugi::xml_node children =
         document->GetMasterCtrlData().child("controlProperties").child("groupChildrenDescriptors");
+    const QString outer = std::exchange(AContext.InstanceID, AMaster->ID());
     AMaster->LoadChildComs(children, zmAuto, AContext);
+    AContext.InstanceID = outer;
 }
 
 void TVantGroup::PropertyToXML(pugi::xml_node AComNode)

@@ -556,4 +556,7 @@ private:
     // Counts the pages shown and cleared: a reload queued for one page is not run on another.
     quint64 FPageSerial = 0;
     QStringList FMasterReloadIDs;
+    // Showing the page again after a master's update keeps every interaction target: what
+    // the page holds changes only by the user's steps, which undo gives back.
+    bool FReloadKeepsTargets = false;
 };

@@ -1,6 +1,7 @@
 // The page worker's grouping: a selection becomes a group, a master instance or a popup
 // panel and back; groups are edited inside with the rest of the page frozen and masked;
 // editing a master shared with other pages asks first and updates them when left.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -25,6 +26,7 @@
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoPanelCommands.h"
 #include "foundation/core/SysLogger.h"
+#include "foundation/core/PairedIDs.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "project/ProjectIndex.h"
@@ -83,8 +85,42 @@ void GroupingSetMasterID(TVantGroup* AInstance, const QString& AMasterID)
     AInstance->SetXmlNode(element);
 }
 
-// A master instance made again shows its master's components, made with new IDs: inside
-// it they take back the IDs and elements they had when stored.
+// Gives every component inside the instance's element, at any depth but inside other
+// instances, the ID its own pairs to under the instance's ID, noting old and new.
+void GroupingPairInsideIDs(pugi::xml_node AElement, const QString& AInstanceID, QHash<QString, QString>& AIDs)
+{
+    for (pugi::xml_node child :
+         AElement.child("controlProperties").child("groupChildrenDescriptors").children("control")) {
+        const QString id = XmlAttrText(child.attribute("controlID"));
+        const QString paired = PairedID(AInstanceID, id);
+        AIDs.insert(id, paired);
+        XmlSetAttr(child, "controlID", paired);
+        if (XmlAttrText(child.attribute("controlTypeID")) != KMasterKind)
+            GroupingPairInsideIDs(child, AInstanceID, AIDs);
+    }
+}
+
+// The text a master keeps of an instance. Loading an instance gives each of the master's
+// components the ID paired with its own under the instance's ID; the master keeps the
+// paired IDs of the instance's components, so that they come back under the IDs they
+// have now, in this instance after every load, and in the others as they were. Targets
+// of interactions among them follow.
+QString GroupingMasterText(TVantGroup* AInstance)
+{
+    pugi::xml_document copy;
+    pugi::xml_node element = copy.append_copy(AInstance->GetXmlNode());
+    QHash<QString, QString> ids;
+    GroupingPairInsideIDs(element, AInstance->ID(), ids);
+    for (const pugi::xpath_node& found : element.select_nodes(".//target[@targetID]")) {
+        pugi::xml_attribute target = found.node().attribute("targetID");
+        if (const auto paired = ids.constFind(XmlAttrText(target)); paired != ids.constEnd())
+            XmlSetAttr(found.node(), "targetID", *paired);
+    }
+    return XmlNodeText(element);
+}
+
+// A master instance made again shows its master's components as the master holds them
+// now: inside it they take back the elements and IDs they had when stored.
 void GroupingRestoreInstances(TVantComponent* ACom, const pugi::xml_node& AElement, bool AInsideInstance)
 {
     auto* group = qobject_cast<TVantGroup*>(ACom);
@@ -261,7 +297,7 @@ TVantComponent* TVantPageWorker::Master(bool AIsAddUndo, const QString& ANewGrou
     ContentChanged(CcContentPropChanged);
     const QImage picture = CaptureGroupAndSelectIt(instance);
     if (masters && !known)
-        masters->AddMaster(XmlNodeText(instance->GetXmlNode()), picture);
+        masters->AddMaster(GroupingMasterText(instance), picture);
     if (cmd) {
         cmd->SetGroupCom(instance);
         FUndoManager->AddCommand(std::move(cmd));
@@ -400,7 +436,10 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
         if (AGroup->ChildrenCoordinateMode() == cmAbsolute)
             com->SetPosition(com->Position() + origin);
     }
-    AGroup->SetOldPosBeforeEdit(GroupingChildrenRect(AGroup).topLeft());
+    // Children of an empty group come at its own place (leaving places the group where
+    // they are then): their corner starts at its origin, in the children's coordinates.
+    const QPointF emptyCorner = AGroup->ChildrenCoordinateMode() == cmAbsolute ? origin : QPointF(0, 0);
+    AGroup->SetOldPosBeforeEdit(AGroup->Items().isEmpty() ? emptyCorner : GroupingChildrenRect(AGroup).topLeft());
     RefreshEditGroupMaskLayer(false);
     if (OnGroupChainChange)
         OnGroupChainChange(this, FGroupChainItems);
@@ -585,16 +624,15 @@ void TVantPageWorker::MasterAfterEndEditGroup(TVantGroup* AGroup)
     FActiveGroup->SelNone();
     const QString instanceID = AGroup->ID();
     const QImage picture = CaptureGroupAndSelectIt(AGroup);
-    masters->UpdateMaster(masterID, XmlNodeText(AGroup->GetXmlNode()), picture);
+    masters->UpdateMaster(masterID, GroupingMasterText(AGroup), picture);
     for (const TMasterPageRef& ref : master->GetRefPageList()) {
         if (IVantPage* page = project ? project->FindPageByID(ref.PageID) : nullptr)
             page->SetIsModified(true);
     }
     // Showing the page again frees every component, the instance too, while whoever left
-    // it may still hold it: that waits until the step is over. Undo and redo only keep
-    // the master in step with the page; they show it again with the next load.
-    if (!IsRunningUndoCommand())
-        QueueMasterReload(instanceID);
+    // it may still hold it: that waits until the step is over, an undo or redo step too,
+    // so that the other instances show the master as the step left it.
+    QueueMasterReload(instanceID);
 }
 
 bool TVantPageWorker::IsRunningUndoCommand() const
@@ -622,10 +660,11 @@ void TVantPageWorker::ReloadAfterMasterUpdate()
         return;
     if (!SavePageComsData(false))
         return;
-    // The loader makes every master instance's components with new IDs; the history names
-    // them by the ones they have now. The instances left take theirs back, and so does every
-    // instance of a master that did not change; other instances of an updated master show
-    // its new content, which their old elements would undo.
+    // The loader gives every instance's components the IDs they have now (paired with the
+    // instance's, as the master keeps them): what the history names of them is found again.
+    // The instances left, and every instance of a master that did not change, take back
+    // their elements as they were; other instances of an updated master show its new
+    // content.
     QSet<QString> updatedMasters;
     for (const QString& id : ids) {
         if (TVantComponent* instance = FRootGroup->GetComByID(id, false))
@@ -638,8 +677,11 @@ void TVantPageWorker::ReloadAfterMasterUpdate()
         if (ids.contains(com->ID()) || !updatedMasters.contains(MasterIDOf(com)))
             instances.append({com->ID(), XmlNodeText(com->GetXmlNode())});
     }
-    if (!Reload())
-        return;
+    {
+        const QScopedValueRollback<bool> keepTargets(FReloadKeepsTargets, true);
+        if (!Reload())
+            return;
+    }
     TVantComponent* selected = nullptr;
     for (const auto& [id, text] : std::as_const(instances)) {
         TVantComponent* instance = FRootGroup->GetComByID(id, false);

@@ -410,6 +410,17 @@ void TGroupCmd::Regroup(bool AMaster)
     TVantPageWorker* worker = UndoWorkerOf(this);
     TVantGroup* active = worker->ActiveGroup();
     active->SelNone();
+    // A master instance dissolved while empty had nothing to group: it comes back as it
+    // was stored, in its place.
+    if (AMaster && FList.isEmpty() && !FGroupSource.isEmpty()) {
+        QString path;
+        QString id;
+        ParseKey(FGroupComKey, path, id);
+        worker->CreateComInSpecifiedGroup(path, UndoAssetText(InflateUndoText(FGroupSource), nullptr));
+        if (TVantComponent* instance = UndoResolveKey(worker, FGroupComKey))
+            active->SelOneItem(instance);
+        return;
+    }
     for (int i = 0; i < FList.size(); ++i) {
         TVantComponent* com = Resolve(FList.at(i));
         if (!com)

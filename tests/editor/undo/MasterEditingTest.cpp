@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
-#include <regex>
 #include <gtest/gtest.h>
 
 #include "editor/undo/GroupingFixture.h"
@@ -220,10 +219,7 @@ namespace {
     TEST_F(MasterEditingTest, LeavingOneMasterKeepsWhatWasDoneInsideAnotherUndoable)
     {
         Load(GroupingMasterInstance("M1", 10, 300, 0) + TwoChildInstance("M2", 300, 300, 1));
-        // Known limit: undoing across a master's update gives the instances' own link and
-        // entry areas the default rectangle; everything else must come back exactly.
-        static const std::regex areas(" coords=\"[^\"]*\"");
-        const auto controls = [this] { return std::regex_replace(Controls(), areas, ""); };
+        const auto controls = [this] { return Controls(); };
         const std::string first = controls();
         const auto caption = [this](const char* AInstance, const QString& AText) {
             TVantComponent* button = GroupOf(AInstance)->Items().first();
@@ -245,6 +241,115 @@ namespace {
         for (int i = 0; i < steps; ++i)
             Manager->Redo();
         EXPECT_EQ(controls(), last);
+    }
+
+    // Two instances of one master, each edited inside and left, with pages switched in
+    // between: every instance's components keep their IDs through the master's updates
+    // and the loads, so the history undoes and redoes all of it exactly, the master too.
+    TEST_F(MasterEditingTest, EditsInsideInstancesOfOneMasterUndoAcrossUpdatesAndPageSwitches)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0) + TwoChildInstance("M3", 300, 300, 1));
+        TVantPage* other = AddPage(GroupingPage(GroupingButton("Z", 10, 10, 0)), QStringLiteral("Other"));
+        const auto switchPages = [&] {
+            ASSERT_TRUE(Worker->LoadPage(other, false, true));
+            ASSERT_TRUE(Worker->LoadPage(Page, false, true));
+        };
+        // The page and the master's components (the master's own element is the last
+        // instance left).
+        const auto state = [this] {
+            return Controls() +
+                ElementText(MasterData(KTwoChildMasterID).child("controlProperties").child("groupChildrenDescriptors"));
+        };
+        // The library holds the master as a leaving writes it.
+        QPointer<TVantGroup> instance = GroupOf("M2");
+        Worker->EditGroup(instance, false);
+        Worker->EndEditGroup(instance, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instance.isNull(); }, 20000));
+        ASSERT_EQ(Commands(), 0);
+        switchPages();
+        const QStringList ids = IDs(GroupOf("M2")) + IDs(GroupOf("M3"));
+        const std::string first = state();
+        const auto caption = [this](const char* AInstance, int AChild, const QString& AText) {
+            TVantComponent* button = GroupOf(AInstance)->Items().at(AChild);
+            const QVariant old = button->GetComponentPropValue(QStringLiteral("Caption"));
+            button->SetComponentPropValue(QStringLiteral("Caption"), AText);
+            Worker->AddComponentToPropertyCmd(button, QStringLiteral("Caption"), old, AText);
+        };
+        Worker->EditGroup(GroupOf("M3"), true);
+        caption("M3", 0, QStringLiteral("edited in M3"));
+        LeaveInstanceAndWaitForReload();
+        switchPages();
+        EXPECT_EQ(IDs(GroupOf("M2")) + IDs(GroupOf("M3")), ids);
+        Worker->EditGroup(GroupOf("M2"), true);
+        caption("M2", 1, QStringLiteral("edited in M2"));
+        Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(40, 360), true);
+        LeaveInstanceAndWaitForReload();
+        switchPages();
+        EXPECT_EQ(GroupOf("M3")->Items().size(), 3);
+        EXPECT_EQ(IDs(GroupOf("M2")).mid(0, 2) + IDs(GroupOf("M3")).mid(0, 2), ids);
+        const std::string last = state();
+        const int steps = Commands();
+        ASSERT_EQ(steps, 7);
+        // The user's steps come one by one from the event loop, which shows the page again
+        // after a step that changed a master.
+        for (int i = 0; i < steps; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(state(), first);
+        switchPages();
+        EXPECT_EQ(state(), first);
+        for (int i = 0; i < steps; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(state(), last);
+    }
+
+    // Steps around a master left that the page's showing again must not lose: an empty
+    // instance dissolved comes back on undo, and an interaction target whose component was
+    // deleted stays, so that undoing the delete gives the interaction its target again.
+    TEST_F(MasterEditingTest, ShowingThePageAgainKeepsWhatUndoGivesBack)
+    {
+        const QByteArray target =
+            R"(<control controlID="B" controlTypeID="Button" isShow="True" caption="B" x="10" y="10" w="80" )"
+            R"(h="30" zOrder="1"><controlProperties><interactiveData><entry title=""><events title="">)"
+            R"(<event eventType="atClick" isChecked="True"><behaviour title="" isChecked="True" isWait="False" )"
+            R"(execMode="emParallel"><target targetID="C" isChecked="True" isWait="False" execMode="emSequence">)"
+            R"(<command name="Change Visibility" isWait="False" isChecked="True" descrition=""/></target>)"
+            R"(</behaviour></event></events></entry></interactiveData></controlProperties></control>)";
+        Load(GroupingMasterInstance("M1", 10, 300, 0) + target + GroupingButton("C", 200, 10, 2));
+        const std::string start = Controls();
+        Select({"C"});
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        Worker->EditGroup(GroupOf("M1"), true);
+        Select({GroupOf("M1")->Items().first()->ID()});
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        LeaveInstanceAndWaitForReload();
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_TRUE(GroupOf("M1")->Items().isEmpty());
+        EXPECT_NE(Controls().find(R"(targetID="C")"), std::string::npos);
+        const std::string empty = Controls();
+        Select({"M1"});
+        Worker->UnMaster(true, true);
+        ASSERT_FALSE(Com("M1"));
+        const std::string last = Controls();
+        const int steps = Commands();
+        ASSERT_EQ(steps, 5);
+
+        Manager->Undo();
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_EQ(Controls(), empty);
+        for (int i = 1; i < steps; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Controls(), start);
+        for (int i = 0; i < steps; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Controls(), last);
     }
 
     // The history gives back exactly what it recorded around groups that dissolve: undo

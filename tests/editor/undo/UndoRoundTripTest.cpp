@@ -1,16 +1,21 @@
 // Runs of random edits on a page with the first kinds, nested groups, a master instance,
-// links and interactions: after each run undoing everything gives back the page as it
-// was loaded and redoing everything the page as the run left it. A failure prints the
-// seed and the operations, so that the run can be repeated.
+// links and interactions, editing inside groups and master instances and switching pages
+// between: after each run undoing everything gives back the page (and the content of its
+// masters) as it was loaded and redoing everything the page as the run left it. A failure
+// prints the seed and the operations, so that the run can be repeated.
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 
 #include "editor/undo/GroupingFixture.h"
 #include "editor/undo/UndoManager.h"
+#include "interactions/InteractiveEntries.h"
+#include "support/ModalDriver.h"
 
 namespace vantplex::test {
 namespace {
@@ -19,12 +24,91 @@ namespace {
     protected:
         void LoadFixture()
         {
+            // Every run starts from the same master; another page uses it too.
+            const QString master = QString::fromUtf8(GroupingMasterInstance("MASTER0", 0, 0, 0));
+            Document->MasterModule()->UpdateMaster(QString::fromLatin1(KGroupingMasterID), master, QImage());
             QFile file(FixturePath(QStringLiteral("editor/undo-roundtrip.vbx")));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            Other = AddPage(GroupingPage(GroupingMasterInstance("O1", 10, 10, 0)), QStringLiteral("Other"));
+            ASSERT_TRUE(Worker->LoadPage(Other, false, false));
             Page = AddPage(file.readAll(), QStringLiteral("Round trip"));
-            ASSERT_TRUE(Worker->LoadPage(Page, false, false));
+            ASSERT_TRUE(Worker->LoadPage(Page, false, true));
             Manager = Worker->UndoManager();
+            // The library holds the master as leaving an instance writes it.
+            TVantGroup* instance = nullptr;
+            for (TVantComponent* com : Worker->RootGroup()->Items())
+                if (com->TypeID() == QLatin1String("Master"))
+                    instance = qobject_cast<TVantGroup*>(com);
+            ASSERT_TRUE(instance);
+            Worker->EditGroup(instance, false);
+            Worker->EndEditGroup(instance, false);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(Manager->CurrentPage()->Count(), 0);
         }
+        // The masters of the library now, by ID.
+        QStringList MasterIDs() const
+        {
+            QStringList ids;
+            for (const TVantMasterPage* master : Document->MasterModule()->ToMasterArray())
+                ids << master->GetID();
+            ids.sort();
+            return ids;
+        }
+        // The page and the components of the masters named.
+        std::string State(const QStringList& AMasterIDs)
+        {
+            std::string text = Controls();
+            for (const QString& id : AMasterIDs) {
+                TVantMasterPage* master = Document->MasterModule()->GetMasterByID(id);
+                text += "\nmaster " + id.toStdString() + ":\n";
+                if (master)
+                    text += ElementText(master->GetMasterDocument()
+                                            ->GetMasterCtrlData()
+                                            .child("controlProperties")
+                                            .child("groupChildrenDescriptors"));
+            }
+            return text;
+        }
+        // Whether loading the page would drop an interaction target, which no undo gives
+        // back: loading keeps a target only when its component is on the page and not
+        // inside a master instance (whose components the master gives).
+        bool LoadDropsTargets() const
+        {
+            const auto kept = [this](const QString& AID) {
+                TVantComponent* com = Worker->RootGroup()->GetComByID(AID, true);
+                for (TVantComponent* up = com; up && up != Worker->RootGroup(); up = up->ParentGroup())
+                    if (up != com && up->TypeID() == QLatin1String("Master"))
+                        return false;
+                return com != nullptr;
+            };
+            std::function<bool(TVantComponent*)> drops = [&](TVantComponent* ACom) {
+                for (TInteractiveEntry* entry : ACom->InteractiveEntries().Items)
+                    for (TInteractiveEvent* event : entry->Data.EventItems)
+                        for (TInteractiveBehaviour* behaviour : event->BehaviourItems)
+                            for (TInteractiveTarget* target : behaviour->TargetItems)
+                                if (!kept(target->TargetID))
+                                    return true;
+                if (auto* group = qobject_cast<TVantGroup*>(ACom))
+                    for (TVantComponent* child : group->Items())
+                        if (drops(child))
+                            return true;
+                return false;
+            };
+            for (TVantComponent* com : Worker->RootGroup()->Items())
+                if (drops(com))
+                    return true;
+            return false;
+        }
+        // Whether a master instance is being edited.
+        bool InsideMaster() const
+        {
+            for (TVantComponent* group = Active(); group && group != Worker->RootGroup(); group = group->ParentGroup())
+                if (group->TypeID() == QLatin1String("Master"))
+                    return true;
+            return false;
+        }
+        // The event loop runs between the user's steps: a master left shows the page again.
+        void Settle() { QCoreApplication::processEvents(); }
 
         int Pick(int ACount) { return ACount > 0 ? int(Random.bounded(quint32(ACount))) : 0; }
         // Two picks in this order: the order in which a call's arguments are evaluated
@@ -70,7 +154,8 @@ namespace {
         QString Step()
         {
             for (int attempt = 0; attempt < 20; ++attempt) {
-                const QString done = TryStep(Pick(16));
+                const QString done = TryStep(Pick(18));
+                Settle();
                 if (!done.isEmpty())
                     return done;
             }
@@ -223,12 +308,29 @@ namespace {
                 Active()->LockComsSizeSwitch();
                 return QStringLiteral("size lock ") + com->ID();
             }
+            case 16: {
+                auto* instance = qobject_cast<TVantGroup*>(PickChild(QStringLiteral("Master")));
+                if (!instance)
+                    return {};
+                Worker->EditGroup(instance, true);
+                return QStringLiteral("enter master ") + instance->ID();
+            }
+            case 17: {
+                // Leaving the page leaves the groups entered, each level recorded. Known
+                // limit: a target dropped by loading stays dropped after undo.
+                if (LoadDropsTargets())
+                    return {};
+                if (!Worker->LoadPage(Other, false, true) || !Worker->LoadPage(Page, false, true))
+                    return {};
+                return QStringLiteral("switch pages");
+            }
             }
             return {};
         }
 
         QRandomGenerator Random;
         int FCounter = 0;
+        TVantPage* Other = nullptr;
     };
 
     // The first line where two page texts differ, with the lines around it.
@@ -272,21 +374,39 @@ namespace {
         if (!search)
             seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785};
         QStringList failed;
+        // The other page's instance shares the master: entering it asks, and goes on.
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
         for (const quint32 seed : std::as_const(seeds)) {
             LoadFixture();
             Random.seed(seed);
-            const std::string start = Controls();
+            const QStringList masters = MasterIDs();
+            const std::string start = State(masters);
             QStringList operations;
             // With VANTPLEX_UNDO_TRACE set, the page after each operation, to name the
             // first undo step that does not give it back.
             const bool trace = qEnvironmentVariableIsSet("VANTPLEX_UNDO_TRACE");
-            std::map<int, std::pair<int, std::string>> pages;
+            struct TTracePoint {
+                int Operation;
+                QStringList Masters;
+                std::string State;
+            };
+            std::map<int, TTracePoint> pages;
             for (int i = 0; i < 30; ++i) {
                 operations << Step();
-                if (trace)
-                    pages[Manager->CurrentPage()->Header()] = {i, Controls()};
+                // Known limit: undoing the leaving of a master enters it again, and the master
+                // (and its other instances) keep what the leaving gave them until the entering
+                // is undone too; the pages inside a master are not compared.
+                if (trace && !InsideMaster())
+                    pages[Manager->CurrentPage()->Header()] = {i, MasterIDs(), State(MasterIDs())};
+                else if (trace)
+                    pages.erase(Manager->CurrentPage()->Header());
             }
-            const std::string end = Controls();
+            const QStringList mastersAtEnd = MasterIDs();
+            const std::string end = State(mastersAtEnd);
             const std::string story = "seed " + std::to_string(seed) + ", operations:\n  " +
                 operations.join(QStringLiteral("\n  ")).toStdString();
 
@@ -294,26 +414,32 @@ namespace {
             while (Manager->CanUndo()) {
                 const int header = Manager->CurrentPage()->Header();
                 Manager->Undo();
+                Settle();
                 const auto page = pages.find(Manager->CurrentPage()->Header());
-                if (passed && page != pages.end() && Controls() != page->second.second) {
+                if (!passed || page == pages.end())
+                    continue;
+                const std::string now = State(page->second.Masters);
+                if (now != page->second.State) {
                     const auto undone = pages.find(header);
                     ADD_FAILURE() << "undo from step " << header << " ("
-                                  << (undone != pages.end() ? operations.at(undone->second.first).toStdString()
+                                  << (undone != pages.end() ? operations.at(undone->second.Operation).toStdString()
                                                             : std::string("?"))
-                                  << ") to the page after operation " << page->second.first << " ("
-                                  << operations.at(page->second.first).toStdString()
-                                  << "): " << RoundTripFirstDifference(page->second.second, Controls());
+                                  << ") to the page after operation " << page->second.Operation << " ("
+                                  << operations.at(page->second.Operation).toStdString()
+                                  << "): " << RoundTripFirstDifference(page->second.State, now);
                     passed = false;
                 }
             }
-            const std::string undone = Controls();
+            const std::string undone = State(masters);
             if (undone != start) {
                 ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
                 passed = false;
             }
-            while (Manager->CanRedo())
+            while (Manager->CanRedo()) {
                 Manager->Redo();
-            const std::string redone = Controls();
+                Settle();
+            }
+            const std::string redone = State(mastersAtEnd);
             if (passed && redone != end) {
                 ADD_FAILURE() << "redo all: " << RoundTripFirstDifference(end, redone) << story;
                 passed = false;
@@ -322,11 +448,13 @@ namespace {
             // An undo then a new operation leaves nothing to redo (an add: a random
             // operation may change nothing, a move by (0, 0), and record nothing).
             Manager->Undo();
+            Settle();
             if (!Manager->CanRedo()) {
                 ADD_FAILURE() << "nothing to redo after an undo\n" << story;
                 passed = false;
             }
             operations << TryStep(3);
+            Settle();
             if (Manager->CanRedo()) {
                 ADD_FAILURE() << "a new operation after an undo left something to redo\n" << story;
                 passed = false;
