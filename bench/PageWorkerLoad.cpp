@@ -218,6 +218,37 @@ struct TBenchProject {
     TVantPage* Empty = nullptr;
 };
 
+// The floor of a page's figures: the quickest of three pugixml parses of its bytes (a
+// fresh allocation now and then costs page faults that have nothing to do with parsing).
+double ParseFloorSeconds(const QByteArray& ABytes)
+{
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double p0 = ThreadSeconds();
+        pugi::xml_document parsed;
+        parsed.load_buffer(ABytes.constData(), size_t(ABytes.size()));
+        benchmark::DoNotOptimize(parsed.first_child());
+        const double p1 = ThreadSeconds();
+        best = i == 0 ? p1 - p0 : std::min(best, p1 - p0);
+    }
+    return best;
+}
+
+// The pages of the load and switch figures: 100 and 2,000 components all on the page, and
+// 100 to 2,000 with some in groups inside groups.
+void PageSizes(benchmark::internal::Benchmark* ABenchmark)
+{
+    ABenchmark->ArgNames({"components", "nested"})
+        ->Args({100, 0})
+        ->Args({2000, 0})
+        ->Args({100, 1})
+        ->Args({500, 1})
+        ->Args({1000, 1})
+        ->Args({2000, 1})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_LoadPage(benchmark::State& state)
 {
     const TPageKey key{int(state.range(0)), state.range(1) != 0, 0};
@@ -241,17 +272,7 @@ void BM_LoadPage(benchmark::State& state)
         // of items to polish, which no program session sees.
         QCoreApplication::sendPostedEvents();
         posted += ThreadSeconds() - t1;
-        // The floor is the quickest of three parses: a fresh allocation now and then costs
-        // page faults that have nothing to do with parsing.
-        double best = 0;
-        for (int i = 0; i < 3; ++i) {
-            const double p0 = ThreadSeconds();
-            pugi::xml_document parsed;
-            parsed.load_buffer(bytes.constData(), size_t(bytes.size()));
-            benchmark::DoNotOptimize(parsed.first_child());
-            const double p1 = ThreadSeconds();
-            best = i == 0 ? p1 - p0 : std::min(best, p1 - p0);
-        }
+        const double best = ParseFloorSeconds(bytes);
         const double t2 = ThreadSeconds();
         project.Worker->LoadPage(project.Empty, false, false);
         const double t3 = ThreadSeconds();
@@ -269,16 +290,7 @@ void BM_LoadPage(benchmark::State& state)
     state.counters["kinds_left_out"] = Dropped().Missing.size();
     state.counters["stored_controls"] = TBenchProject::StoredComponents(bytes);
 }
-BENCHMARK(BM_LoadPage)
-    ->ArgNames({"components", "nested"})
-    ->Args({100, 0})
-    ->Args({2000, 0})
-    ->Args({100, 1})
-    ->Args({500, 1})
-    ->Args({1000, 1})
-    ->Args({2000, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPage)->Apply(PageSizes);
 
 // A page switch as the designer waits for it: the load, the posted events the event loop
 // handles next, and the first painting of the shown area (the worker shown, 1920 x 1080),
@@ -310,15 +322,7 @@ void BM_SwitchPage(benchmark::State& state)
             project.Area.Scene()->render(&painter, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
         }
         const double t2 = ThreadSeconds();
-        double best = 0;
-        for (int i = 0; i < 3; ++i) {
-            const double p0 = ThreadSeconds();
-            pugi::xml_document parsed;
-            parsed.load_buffer(bytes.constData(), size_t(bytes.size()));
-            benchmark::DoNotOptimize(parsed.first_child());
-            const double p1 = ThreadSeconds();
-            best = i == 0 ? p1 - p0 : std::min(best, p1 - p0);
-        }
+        const double best = ParseFloorSeconds(bytes);
         project.Worker->LoadPage(project.Empty, false, false);
         QCoreApplication::sendPostedEvents();
         switched += t2 - t0;
@@ -332,16 +336,7 @@ void BM_SwitchPage(benchmark::State& state)
     state.counters["first_paint_ms"] = painted / n * 1000;
     state.counters["shown"] = project.Worker->Visible();
 }
-BENCHMARK(BM_SwitchPage)
-    ->ArgNames({"components", "nested"})
-    ->Args({100, 0})
-    ->Args({2000, 0})
-    ->Args({100, 1})
-    ->Args({500, 1})
-    ->Args({1000, 1})
-    ->Args({2000, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchPage)->Apply(PageSizes);
 
 void BM_PaintLoadedPage(benchmark::State& state)
 {
