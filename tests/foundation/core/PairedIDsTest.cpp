@@ -35,8 +35,9 @@ TEST(PairedIDs, PairBackAndStayApart)
         EXPECT_EQ(PairedID(key, once), id);
         EXPECT_NE(once, id);
         paired.insert(once);
-        if (form.match(id).hasMatch())
+        if (form.match(id).hasMatch()) {
             EXPECT_TRUE(form.match(once).hasMatch()) << once.toStdString();
+        }
     }
     EXPECT_EQ(paired.size(), ids.size());
     EXPECT_EQ(PairedID(key, "MB"), "MB" + tag);
