@@ -44,6 +44,25 @@
 
 namespace {
 
+// A new desktop project (1920 x 1080) shown by a page worker, with an empty page to leave
+// others for: AWork(worker, empty page) runs while the document is the current project.
+template <class TWork>
+void WithDesktopWorker(TVantDocument& ADocument, TWork&& AWork)
+{
+    ADocument.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
+    ADocument.MakeNewIndex();
+    SetCurrentProjectModel(&ADocument);
+    {
+        TVantPageWorkScrollArea area;
+        area.resize(1920, 1080);
+        auto* worker = new TVantPageWorker(&area, QSizeF(1920, 1080), ADocument.ProjectParam.Params);
+        TVantPage* empty = ADocument.AddPage(QStringLiteral("Empty"), ADocument.MainModule());
+        AWork(worker, empty);
+        delete worker;
+    }
+    SetCurrentProjectModel(nullptr);
+}
+
 // The elements of every kind a designer may put on a page (benchpages::PageKinds), as the
 // program writes them once a designer has dropped the kind from the catalogue: each kind
 // made on a scratch page the way a drop makes it (the root group's CreateNewCom, which also
@@ -58,14 +77,7 @@ TDroppedKinds DroppedKinds()
 {
     TDroppedKinds dropped;
     TVantDocument document;
-    document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
-    document.MakeNewIndex();
-    SetCurrentProjectModel(&document);
-    {
-        TVantPageWorkScrollArea area;
-        area.resize(1920, 1080);
-        auto* worker = new TVantPageWorker(&area, QSizeF(1920, 1080), document.ProjectParam.Params);
-        TVantPage* empty = document.AddPage(QStringLiteral("Empty"), document.MainModule());
+    WithDesktopWorker(document, [&](TVantPageWorker* worker, TVantPage* empty) {
         TVantPage* scratch = document.AddPage(QStringLiteral("Scratch"), document.MainModule());
         scratch->GetPageDocument()->Load(benchpages::DesktopPage({}));
         worker->LoadPage(scratch, false, false);
@@ -85,9 +97,7 @@ TDroppedKinds DroppedKinds()
         saved.load_buffer(bytes.constData(), size_t(bytes.size()));
         for (pugi::xml_node element : saved.child("vantup").child("controls").children("control"))
             dropped.Elements.Add(element);
-        delete worker;
-    }
-    SetCurrentProjectModel(nullptr);
+    });
     return dropped;
 }
 
@@ -155,14 +165,7 @@ QByteArray BenchArchive()
     benchpages::InstallServices();
     Dropped();
     TVantDocument document;
-    document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
-    document.MakeNewIndex();
-    SetCurrentProjectModel(&document);
-    {
-        TVantPageWorkScrollArea area;
-        area.resize(1920, 1080);
-        auto* worker = new TVantPageWorker(&area, QSizeF(1920, 1080), document.ProjectParam.Params);
-        TVantPage* empty = document.AddPage(QStringLiteral("Empty"), document.MainModule());
+    WithDesktopWorker(document, [&](TVantPageWorker* worker, TVantPage* empty) {
         const TPageKey keys[] = {{100, false, 0}, {100, true, 0},  {500, true, 0},  {500, true, 1},
                                  {500, true, 2},  {1000, true, 0}, {2000, true, 0}, {2000, false, 0}};
         quint32 ordinal = 0;
@@ -172,9 +175,7 @@ QByteArray BenchArchive()
             worker->LoadPage(page, false, false);
             worker->LoadPage(empty, false, true);
         }
-        delete worker;
-    }
-    SetCurrentProjectModel(nullptr);
+    });
     document.Write(archive, true, true);
     return archive;
 }
