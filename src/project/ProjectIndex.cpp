@@ -437,7 +437,8 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
     if (id.isEmpty())
         return nullptr;
     auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id);
-    const TItemEntry entry = LocateItemEntry(page, "RUV");
+    static const QByteArray pageFolder = GetRUVPath().toLatin1();
+    const TItemEntry entry = LocateItemEntry(page, pageFolder.constData());
     if (entry == TItemEntry::Missing) {
         delete page;
         return nullptr;
@@ -473,7 +474,8 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
         if (id.isEmpty())
             continue;
         auto* master = new TVantMasterPage(XmlAttrText(element.attribute("name")).trimmed(), FMasterModule.get(), id);
-        const TItemEntry entry = LocateItemEntry(master, "Master");
+        static const QByteArray masterFolder = GetMasterPage().toLatin1();
+        const TItemEntry entry = LocateItemEntry(master, masterFolder.constData());
         if (entry == TItemEntry::Missing) {
             delete master;
             continue;
