@@ -896,12 +896,13 @@ void CheckComItemsLimits(const pugi::xml_node& ANode)
 
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
                                          const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                         bool AIsAddUndo, bool AKeepTargets)
+                                         bool AIsAddUndo, bool AKeepTargets, bool AWithinLimits)
 {
     Q_UNUSED(AIsAddUndo);
     if (AList)
         AList->clear();
-    CheckComItemsLimits(AComItemsNode);
+    if (!AWithinLimits)
+        CheckComItemsLimits(AComItemsNode);
     TLoadContext context;
     context.TopGroup = this;
     context.TopMode = AZOrderMode;

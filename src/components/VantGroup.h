@@ -201,9 +201,11 @@ public:
     // Creates the components of the direct "control" children of the node; AList
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
     // Components beyond the limits (CheckComItemsLimits) raise EFormatError before any
-    // is created.
+    // is created; AWithinLimits: the caller knows the node to be within them, unchanged
+    // since it was checked.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
-                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false);
+                                 TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false,
+                                 bool AWithinLimits = false);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;

@@ -267,8 +267,12 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         UpdatePageDocument();
 
         QList<TVantComponent*> created;
-        FRootGroup->CreateComItemsByXMLNode(document->GetControlsData(), &created, QPointF(0, 0), zmForceEqual, false,
-                                            FReloadKeepsTargets);
+        // A page kept since it was last checked and untouched since it was read back is
+        // not walked for the limits again.
+        bool withinLimits = false;
+        const pugi::xml_node controls = document->ControlsForLoad(withinLimits);
+        FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
+                                            withinLimits);
         FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)

@@ -159,15 +159,25 @@ private:
     size_t FB = 0xbb67ae8584caa73bu;
 };
 
-// Page bytes packed to keep: their size (4 bytes, most significant first), then their zlib
-// stream.
+// Page bytes packed to keep: their size (4 bytes, most significant first), then their raw
+// deflate stream. The packed bytes never leave this process, so they carry no checksum:
+// the stream's own structure and the size are checked when they are unpacked.
 QByteArray PackBytes(const QByteArray& ABytes)
 {
-    uLongf size = compressBound(uLong(ABytes.size()));
-    QByteArray packed(qsizetype(size + 4), Qt::Uninitialized);
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    const uLong bound = deflateBound(&stream, uLong(ABytes.size()));
+    QByteArray packed(qsizetype(bound + 4), Qt::Uninitialized);
     qToBigEndian(quint32(ABytes.size()), packed.data());
-    if (compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size,
-                  reinterpret_cast<const Bytef*>(ABytes.constData()), uLong(ABytes.size()), 1) != Z_OK)
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ABytes.constData()));
+    stream.avail_in = uInt(ABytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data() + 4);
+    stream.avail_out = uInt(bound);
+    const int result = deflate(&stream, Z_FINISH);
+    const uLong size = stream.total_out;
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
         return QByteArray();
     packed.resize(qsizetype(size + 4));
     // The bound leaves room for the worst case: a kept page keeps only its bytes.
@@ -180,14 +190,22 @@ size_t PackedSize(const QByteArray& APacked)
     return qFromBigEndian<quint32>(APacked.constData());
 }
 
-// Unpacks into ABuffer, which holds PackedSize bytes.
+// Unpacks into ABuffer, which holds PackedSize bytes: the whole stream, ending where its
+// last block says, and exactly that many bytes.
 bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
 {
     const size_t expected = PackedSize(APacked);
-    uLongf size = uLongf(expected);
-    return uncompress(static_cast<Bytef*>(ABuffer), &size, reinterpret_cast<const Bytef*>(APacked.constData() + 4),
-                      uLong(APacked.size() - 4)) == Z_OK &&
-        size == expected;
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APacked.constData() + 4));
+    stream.avail_in = uInt(APacked.size() - 4);
+    stream.next_out = static_cast<Bytef*>(ABuffer);
+    stream.avail_out = uInt(expected);
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == expected && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return whole;
 }
 
 QString DocumentText(const pugi::xml_document* doc)
@@ -228,7 +246,7 @@ void TVantBasePageDocument::CreateNew(const TVantProjectParams& params)
     DropKept();
     FXmlDocument = std::make_unique<pugi::xml_document>();
     FXmlDocument->load_string("<vantup><controls/></vantup>");
-    pugi::xml_node root = GetRootNode();
+    pugi::xml_node root = Root();
     XmlSetAttr(root, "version", CurrentPageVersion);
     SetEnumAttr(root, "platform", params.VantPlatform);
     XmlSetAttr(root, "defaultW", QString::number(params.FDefaultPageSize.width()));
@@ -273,6 +291,8 @@ void TVantBasePageDocument::DropKept()
     FKeptBytes = QByteArray();
     FKeptEmptyTexts.clear();
     FKeptPrint = TPrint();
+    FKeptWithinLimits = false;
+    FUntouchedWithinLimits = false;
 }
 
 void TVantBasePageDocument::Compact()
@@ -284,6 +304,7 @@ void TVantBasePageDocument::Compact()
     // Nothing changed since the tree was read from the kept bytes: they stand.
     if (!FKeptBytes.isEmpty() && print == FKeptPrint) {
         FXmlDocument.reset();
+        FUntouchedWithinLimits = false;
         return;
     }
     DropKept();
@@ -308,11 +329,22 @@ void TVantBasePageDocument::Compact()
     QByteArray packed = PackBytes(bytes);
     if (packed.isEmpty())
         return;
+    // Whether the tree the bytes read back to is within the component limits: while it is
+    // not changed, loading its components need not walk it again. Empty texts make no
+    // element.
+    bool withinLimits = true;
+    try {
+        CheckComItemsLimits(reread);
+    } catch (const EFormatError&) {
+        withinLimits = false;
+    }
     FXmlDocument.reset();
+    FUntouchedWithinLimits = false;
     FKeptBytes = std::move(packed);
     FKeptEmptyTexts = std::move(*emptyTexts);
     // What the bytes read back to, as Expand reads them.
     FKeptPrint = rereadPrint;
+    FKeptWithinLimits = withinLimits;
 }
 
 void TVantBasePageDocument::Expand() const
@@ -335,12 +367,15 @@ void TVantBasePageDocument::Expand() const
         throw EFormatError(QStringLiteral("The kept page can not be read."));
     RestoreEmptyTexts(*document, FKeptEmptyTexts);
     FXmlDocument = std::move(document);
+    // Nothing has a handle to the new tree yet.
+    FUntouchedWithinLimits = FKeptWithinLimits;
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const
 {
-    Expand();
-    return FXmlDocument->document_element();
+    const pugi::xml_node root = Root();
+    FUntouchedWithinLimits = false;
+    return root;
 }
 
 pugi::xml_node TVantBasePageDocument::GetControlsData() const
@@ -350,7 +385,40 @@ pugi::xml_node TVantBasePageDocument::GetControlsData() const
 
 pugi::xml_node TVantBasePageDocument::GetParamData()
 {
-    pugi::xml_node root = GetRootNode();
+    const pugi::xml_node param = ParamData();
+    FUntouchedWithinLimits = false;
+    return param;
+}
+
+pugi::xml_document* TVantBasePageDocument::XmlDocument() const
+{
+    Expand();
+    FUntouchedWithinLimits = false;
+    return FXmlDocument.get();
+}
+
+pugi::xml_node TVantBasePageDocument::ControlsForLoad(bool& AWithinLimits) const
+{
+    const pugi::xml_node controls = Controls();
+    AWithinLimits = FUntouchedWithinLimits;
+    FUntouchedWithinLimits = false;
+    return controls;
+}
+
+pugi::xml_node TVantBasePageDocument::Root() const
+{
+    Expand();
+    return FXmlDocument->document_element();
+}
+
+pugi::xml_node TVantBasePageDocument::Controls() const
+{
+    return Root().child("controls");
+}
+
+pugi::xml_node TVantBasePageDocument::ParamData()
+{
+    pugi::xml_node root = Root();
     pugi::xml_node param = root.child("param");
     if (param)
         return param;
@@ -361,83 +429,83 @@ pugi::xml_node TVantBasePageDocument::GetParamData()
 
 QSize TVantBasePageDocument::GetPageSize() const
 {
-    const pugi::xml_node root = GetRootNode();
+    const pugi::xml_node root = Root();
     return QSize(ReadInt(root, "measureW", 0), ReadInt(root, "measureH", 0));
 }
 
 void TVantBasePageDocument::SetPageSize(const QSize& value)
 {
-    pugi::xml_node root = GetRootNode();
+    pugi::xml_node root = Root();
     XmlSetAttr(root, "measureW", QString::number(value.width()));
     XmlSetAttr(root, "measureH", QString::number(value.height()));
 }
 
 void TVantBasePageDocument::SetPageVersion(const QString& value)
 {
-    XmlSetAttr(GetRootNode(), "version", value);
+    XmlSetAttr(Root(), "version", value);
 }
 
 QString TVantBasePageDocument::GetPageVersion() const
 {
-    return XmlAttrText(GetRootNode().attribute("version"));
+    return XmlAttrText(Root().attribute("version"));
 }
 
 QSize TVantBasePageDocument::GetPageRatio() const
 {
-    const pugi::xml_node root = GetRootNode();
+    const pugi::xml_node root = Root();
     return QSize(ReadInt(root, "wRatio", 0), ReadInt(root, "hRatio", 0));
 }
 
 void TVantBasePageDocument::SetPageRatio(const QSize& value)
 {
-    pugi::xml_node root = GetRootNode();
+    pugi::xml_node root = Root();
     XmlSetAttr(root, "wRatio", QString::number(value.width()));
     XmlSetAttr(root, "hRatio", QString::number(value.height()));
 }
 
 TVantScreenOrientation TVantBasePageDocument::GetScreenOrientation() const
 {
-    return ReadEnum(GetRootNode(), "screenOrientation", MoPortrait);
+    return ReadEnum(Root(), "screenOrientation", MoPortrait);
 }
 
 void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
 {
-    SetEnumAttr(GetRootNode(), "screenOrientation", value);
+    SetEnumAttr(Root(), "screenOrientation", value);
 }
 
 TVantPlatform TVantBasePageDocument::GetVantPlatform() const
 {
-    return ReadEnum(GetRootNode(), "platform", MtMobile);
+    return ReadEnum(Root(), "platform", MtMobile);
 }
 
 void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
 {
-    SetEnumAttr(GetRootNode(), "platform", value);
+    SetEnumAttr(Root(), "platform", value);
 }
 
 TVantProjectSourceFrom TVantBasePageDocument::GetPageFrom() const
 {
-    return ReadEnum(GetRootNode(), "from", FmLocal);
+    return ReadEnum(Root(), "from", FmLocal);
 }
 
 void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
 {
-    SetEnumAttr(GetRootNode(), "from", value);
+    SetEnumAttr(Root(), "from", value);
 }
 
 float TVantBasePageDocument::GetMobilePageScale() const
 {
-    return static_cast<float>(ReadDecimal(GetRootNode(), "mobileScreenScale", 0));
+    return static_cast<float>(ReadDecimal(Root(), "mobileScreenScale", 0));
 }
 
 void TVantBasePageDocument::SetMobilePageScale(float value)
 {
-    XmlSetAttr(GetRootNode(), "mobileScreenScale", XmlSingleText(value));
+    XmlSetAttr(Root(), "mobileScreenScale", XmlSingleText(value));
 }
 
 QRectF TVantBasePageDocument::GetClipArea() const
 {
-    QString text = XmlAttrText(GetRootNode().attribute("clipArea")).trimmed();
+    QString text = XmlAttrText(Root().attribute("clipArea")).trimmed();
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
         text = text.mid(1, text.size() - 2);
     const QStringList parts = text.split(QLatin1Char(','));
@@ -455,7 +523,7 @@ QRectF TVantBasePageDocument::GetClipArea() const
 
 void TVantBasePageDocument::SetClipArea(const QRectF& value)
 {
-    XmlSetAttr(GetRootNode(), "clipArea",
+    XmlSetAttr(Root(), "clipArea",
                QStringLiteral("(%1,%2,%3,%4)")
                    .arg(XmlSingleText(static_cast<float>(value.left())), XmlSingleText(static_cast<float>(value.top())),
                         XmlSingleText(static_cast<float>(value.right())),
@@ -464,13 +532,13 @@ void TVantBasePageDocument::SetClipArea(const QRectF& value)
 
 QSize TVantBasePageDocument::GetDefaultPageSize() const
 {
-    const pugi::xml_node root = GetRootNode();
+    const pugi::xml_node root = Root();
     return QSize(ReadInt(root, "defaultW", 0), ReadInt(root, "defaultH", 0));
 }
 
 void TVantBasePageDocument::SetDefaultPageSize(const QSize& value)
 {
-    pugi::xml_node root = GetRootNode();
+    pugi::xml_node root = Root();
     XmlSetAttr(root, "defaultW", QString::number(value.width()));
     XmlSetAttr(root, "defaultH", QString::number(value.height()));
 }
@@ -478,10 +546,10 @@ void TVantBasePageDocument::SetDefaultPageSize(const QSize& value)
 void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
 {
     if (value != 0) {
-        SetText(ForceChild(GetParamData(), "backgroundColor"), QString::number(value));
+        SetText(ForceChild(ParamData(), "backgroundColor"), QString::number(value));
         return;
     }
-    pugi::xml_node param = GetRootNode().child("param");
+    pugi::xml_node param = Root().child("param");
     if (param)
         param.remove_child("backgroundColor");
 }
@@ -489,7 +557,7 @@ void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
 TAlphaColor TVantBasePageDocument::GetBackgroundColor()
 {
     TAlphaColor color = 0;
-    if (const std::optional<qint64> value = XmlElementInteger(GetParamData().child("backgroundColor")))
+    if (const std::optional<qint64> value = XmlElementInteger(ParamData().child("backgroundColor")))
         color = static_cast<TAlphaColor>(static_cast<quint64>(*value) & 0xFFFFFFFFu);
     if ((color >> 24) != 0xFF)
         color = 0;
@@ -502,12 +570,12 @@ void TVantBasePageDocument::SetFontSize(int value)
 {
     const int effective = value != 0 ? value : (IsMobile(GetVantPlatform()) ? 14 : 12);
     if (value != 0) {
-        SetText(ForceChild(GetParamData(), "fontSize"), QString::number(value));
-    } else if (pugi::xml_node param = GetRootNode().child("param")) {
+        SetText(ForceChild(ParamData(), "fontSize"), QString::number(value));
+    } else if (pugi::xml_node param = Root().child("param")) {
         param.remove_child("fontSize");
     }
     const QString sizeText = QString::number(effective);
-    const pugi::xml_node root = GetRootNode();
+    const pugi::xml_node root = Root();
     for (pugi::xml_node textSize : Descendants(root, "textSize")) {
         const pugi::xml_node useDefault = textSize.parent().child("useDefaultTextSize");
         if (!useDefault || ParseBool(Text(useDefault)).value_or(true))
@@ -521,55 +589,55 @@ void TVantBasePageDocument::SetFontSize(int value)
 
 int TVantBasePageDocument::GetFontSize()
 {
-    const std::optional<qint64> value = XmlElementInteger(GetParamData().child("fontSize"));
+    const std::optional<qint64> value = XmlElementInteger(ParamData().child("fontSize"));
     return value ? static_cast<int>(*value) : 0;
 }
 
 void TVantBasePageDocument::SetRemark(const QString& value)
 {
-    SetText(ForceChild(GetParamData(), "remark"), value);
+    SetText(ForceChild(ParamData(), "remark"), value);
 }
 
 QString TVantBasePageDocument::GetRemark()
 {
-    return Text(GetParamData().child("remark"));
+    return Text(ParamData().child("remark"));
 }
 
 QString TVantBasePageDocument::GetID() const
 {
-    return XmlAttrText(GetRootNode().attribute("ID"));
+    return XmlAttrText(Root().attribute("ID"));
 }
 
 void TVantBasePageDocument::SetID(const QString& value)
 {
-    XmlSetAttr(GetRootNode(), "ID", value);
+    XmlSetAttr(Root(), "ID", value);
 }
 
 QString TVantBasePageDocument::GetFontFamily()
 {
-    return Text(GetParamData().child("fontFamily"));
+    return Text(ParamData().child("fontFamily"));
 }
 
 void TVantBasePageDocument::SetFontFamily(const QString& value)
 {
-    SetText(ForceChild(GetParamData(), "fontFamily"), value);
-    for (pugi::xml_node textSet : Descendants(GetRootNode(), "textSet"))
+    SetText(ForceChild(ParamData(), "fontFamily"), value);
+    for (pugi::xml_node textSet : Descendants(Root(), "textSet"))
         XmlSetAttr(textSet, "textFontFamily", value);
 }
 
 int TVantBasePageDocument::GetComponentCount() const
 {
-    return ReadInt(GetControlsData(), "controlCount", 0);
+    return ReadInt(Controls(), "controlCount", 0);
 }
 
 void TVantBasePageDocument::SetComponentCount(int value)
 {
-    XmlSetAttr(ForceChild(GetRootNode(), "controls"), "controlCount", QString::number(value));
+    XmlSetAttr(ForceChild(Root(), "controls"), "controlCount", QString::number(value));
 }
 
 std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueList()
 {
-    const pugi::xml_node guideLines = GetParamData().child("guideLines");
+    const pugi::xml_node guideLines = ParamData().child("guideLines");
     if (!guideLines)
         return std::nullopt;
     QList<TGuideLineValue> list;
@@ -585,7 +653,7 @@ std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueLi
 
 void TVantBasePageDocument::SetGuideLineValueList(const QList<TGuideLineValue>* value)
 {
-    pugi::xml_node guideLines = ForceChild(GetParamData(), "guideLines");
+    pugi::xml_node guideLines = ForceChild(ParamData(), "guideLines");
     XmlClearNode(guideLines);
     if (!value)
         return;
@@ -600,7 +668,7 @@ void TVantBasePageDocument::SetGuideLineValueList(const QList<TGuideLineValue>* 
 void TVantBasePageDocument::ProportionScaling(float scale)
 {
     static const char* const names[] = {"x", "y", "w", "h"};
-    for (pugi::xml_node control : Descendants(GetRootNode(), "control")) {
+    for (pugi::xml_node control : Descendants(Root(), "control")) {
         double values[4];
         bool readable = true;
         for (int i = 0; i < 4 && readable; ++i) {
@@ -619,7 +687,7 @@ void TVantBasePageDocument::ProportionScaling(float scale)
 QRectF TVantBasePageDocument::GetValidRectWithXML() const
 {
     double left = 0, top = 0, right = 0, bottom = 0;
-    const pugi::xml_node controls = GetControlsData();
+    const pugi::xml_node controls = Controls();
     for (pugi::xml_node control : controls.children()) {
         if (control.type() != pugi::node_element)
             continue;
@@ -652,7 +720,7 @@ void TVantBasePageDocument::AdjustComsInView(const QSize& pageSize)
 {
     const double W = pageSize.width();
     const double H = pageSize.height();
-    for (pugi::xml_node control : GetControlsData().children("control")) {
+    for (pugi::xml_node control : Controls().children("control")) {
         double x = ReadDecimal(control, "x", 0), y = ReadDecimal(control, "y", 0);
         double w = ReadDecimal(control, "w", 0), h = ReadDecimal(control, "h", 0);
         if (x + w > W) {
@@ -679,7 +747,7 @@ void TVantBasePageDocument::AdjustComsInView(const QSize& pageSize)
 QStringList TVantBasePageDocument::GetAllRefMasterID() const
 {
     QStringList ids;
-    for (const pugi::xml_node& control : Descendants(GetControlsData(), "control")) {
+    for (const pugi::xml_node& control : Descendants(Controls(), "control")) {
         if (XmlAttrText(control.attribute("controlTypeID")) != QLatin1String("Master"))
             continue;
         const QString id = XmlAttrText(control.attribute("masterID"));
@@ -691,6 +759,7 @@ QStringList TVantBasePageDocument::GetAllRefMasterID() const
 
 void TVantBasePageDocument::TraversalAllLink(const TLinkTraversalProc& proc) const
 {
+    // The links are handed out.
     TraversalControlLinks(GetControlsData(), proc);
 }
 
@@ -705,7 +774,7 @@ void TVantPageDocument::ReadAllLinksToPageComLinkSource(TVantPage* page)
 {
     if (!page || !page->GetDocument())
         return;
-    for (const pugi::xml_node& control : Descendants(GetRootNode(), "control")) {
+    for (const pugi::xml_node& control : Descendants(Root(), "control")) {
         const QString comID = XmlAttrText(control.attribute("controlID"));
         for (const pugi::xml_node& link : Descendants(control, "link")) {
             TVantPage* target = page->GetDocument()->FindPageByID(XmlAttrText(link.attribute("targetPageID")));

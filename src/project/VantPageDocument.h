@@ -52,9 +52,16 @@ public:
     void Compact();
     bool IsCompact() const { return !FXmlDocument; }
 
+    // The tree itself, to read or to change: a handle handed out here, or by XmlDocument or
+    // TraversalAllLink, may change anything in it.
     virtual pugi::xml_node GetRootNode() const;
     virtual pugi::xml_node GetControlsData() const;
     virtual pugi::xml_node GetParamData();
+    // The "controls" element, for the page's components to be made from. AWithinLimits:
+    // the tree was read back from kept bytes whose tree was within the component limits
+    // (CheckComItemsLimits), and no handle to it has been handed out since; so it is still
+    // within them (this class's own edits add no components and no groups).
+    pugi::xml_node ControlsForLoad(bool& AWithinLimits) const;
     virtual QSize GetPageSize() const;
     virtual void SetPageSize(const QSize& value);
     virtual void SetPageVersion(const QString& value);
@@ -100,13 +107,14 @@ public:
     void TraversalAllLink(const TLinkTraversalProc& proc) const;
 
     TVantPage* Page() const { return FPage; }
-    pugi::xml_document* XmlDocument() const
-    {
-        Expand();
-        return FXmlDocument.get();
-    }
+    pugi::xml_document* XmlDocument() const;
 
 protected:
+    // The tree, for this class's own reading and editing, which never adds, renames or
+    // moves a component or a group's list of children.
+    pugi::xml_node Root() const;
+    pugi::xml_node Controls() const;
+    pugi::xml_node ParamData();
     // Reads the bytes a compact document keeps back into its tree; the bytes stay, for
     // Compact to keep while the tree is unchanged.
     void Expand() const;
@@ -126,6 +134,10 @@ protected:
     QByteArray FKeptBytes;      // the compressed page bytes, once compacted
     QList<int> FKeptEmptyTexts; // elements holding an empty text in them
     TPrint FKeptPrint;
+    // The tree the kept bytes read back to is within the component limits.
+    bool FKeptWithinLimits = false;
+    // The tree was read back from such bytes and no handle to it has gone out since.
+    mutable bool FUntouchedWithinLimits = false;
 };
 
 class TVantPageDocument : public TVantBasePageDocument {

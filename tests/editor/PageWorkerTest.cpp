@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
@@ -257,6 +258,60 @@ namespace {
         TVantPageDocument reread(page);
         reread.Load(resized);
         EXPECT_EQ(reread.GetPageSize().width(), 1000);
+    }
+
+    // A kept page is loaded without walking it for the limits again only while nothing
+    // could have changed it since: changed after its check, in any way, it is checked.
+    TEST_F(PageWorkerTest, AKeptPageChangedAfterItsCheckIsCheckedAgainWhenShown)
+    {
+        const QByteArray xml =
+            PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000B1", 10, 0) +
+                             GroupElement("B1000000-0000-4000-8000-0000000000B2", 1,
+                                          ButtonElement("B1000000-0000-4000-8000-0000000000B3", 0, 0)));
+        // Lists of children nested one deeper than allowed.
+        const auto nestTooDeep = [](pugi::xml_node AControls) {
+            pugi::xml_node lists = AControls;
+            for (int i = 0; i <= KMaxGroupNesting; ++i)
+                lists = lists.append_child("groupChildrenDescriptors");
+        };
+        const std::function<void(TVantBasePageDocument*)> changes[] = {
+            [&](TVantBasePageDocument* ADocument) { nestTooDeep(ADocument->GetControlsData()); },
+            [&](TVantBasePageDocument* ADocument) { nestTooDeep(ADocument->GetRootNode().child("controls")); },
+            [&](TVantBasePageDocument* ADocument) {
+                nestTooDeep(ADocument->XmlDocument()->document_element().child("controls"));
+            },
+            [&](TVantBasePageDocument* ADocument) {
+                nestTooDeep(ADocument->GetParamData().parent().child("controls"));
+            },
+            // Changed, then kept anew.
+            [&](TVantBasePageDocument* ADocument) {
+                nestTooDeep(ADocument->GetControlsData());
+                ADocument->Compact();
+                ASSERT_TRUE(ADocument->IsCompact());
+            },
+        };
+        TVantPage* other = AddPage(QByteArray());
+        QStringList errors;
+        Worker->OnError = [&](QObject*, const QString& AMessage) { errors << AMessage; };
+        for (int i = 0; i < int(std::size(changes)); ++i) {
+            SCOPED_TRACE(i);
+            TVantPage* page = AddPage(xml);
+            // Shown, left and kept: it loads as it is.
+            ASSERT_TRUE(Worker->LoadPage(page, false, false));
+            ASSERT_TRUE(Worker->LoadPage(other, false, true));
+            ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+            ASSERT_TRUE(Worker->LoadPage(page, false, false));
+            EXPECT_EQ(Worker->RootGroup()->Items().size(), 2);
+            ASSERT_TRUE(Worker->LoadPage(other, false, true));
+            ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+
+            changes[i](page->GetPageDocument());
+            errors.clear();
+            EXPECT_FALSE(Worker->LoadPage(page, false, false));
+            EXPECT_EQ(errors, QStringList({"ErrLoadPage"}));
+            EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+            EXPECT_EQ(Worker->CurrentPage(), nullptr);
+        }
     }
 
     TEST_F(PageWorkerTest, AComponentThatFailsToWriteLeavesTheOldElement)

@@ -3,6 +3,8 @@
 
 #include "ProjectTestSupport.h"
 
+#include "components/VantGroup.h"
+#include "foundation/core/VantException.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
@@ -134,6 +136,129 @@ TEST(PageDocument, ACompactDocumentKeepsItsBytesWhileUnchangedAndMakesThemAnewOn
         document->GetControlsData().child("control").child("empty").text().set("");
         document->Compact();
     }
+}
+
+namespace {
+
+// A page document whose kept bytes a test may spoil.
+class TKeptBytesDocument : public TVantBasePageDocument {
+public:
+    TKeptBytesDocument() : TVantBasePageDocument(nullptr) {}
+    QByteArray& KeptBytes() { return FKeptBytes; }
+};
+
+// A group whose lists of children nest ADepth deep, with nothing in them.
+QByteArray GroupListsNested(int ADepth)
+{
+    return "<control controlID=\"G\" controlTypeID=\"__group__\"><controlProperties>" +
+        QByteArray("<groupChildrenDescriptors>").repeated(ADepth) +
+        QByteArray("</groupChildrenDescriptors>").repeated(ADepth) + "</controlProperties></control>";
+}
+
+bool LoadsWithinLimits(const TVantBasePageDocument& ADocument)
+{
+    bool withinLimits = false;
+    ADocument.ControlsForLoad(withinLimits);
+    return withinLimits;
+}
+
+} // namespace
+
+TEST(PageDocument, AKeptPageThatCanNotBeUnpackedWhollyIsNotRead)
+{
+    const QByteArray xml = "<vantup version=\"3.2\"><controls><control controlID=\"C1\" caption=\"" +
+        QByteArray("abc").repeated(200) + "\"/></controls></vantup>";
+    const std::function<void(QByteArray&)> spoils[] = {
+        [](QByteArray& AKept) { AKept.chop(1); },                    // the stream cut short
+        [](QByteArray& AKept) { AKept.append('\0'); },               // bytes after its end
+        [](QByteArray& AKept) { AKept[3] = char(AKept[3] + 1); },    // a size too large
+        [](QByteArray& AKept) { AKept[3] = char(AKept[3] - 1); },    // a size too small
+        [](QByteArray& AKept) { AKept.truncate(4); },                // no stream at all
+        [](QByteArray& AKept) { AKept[4] = char(AKept[4] | 0x06); }, // a block of no kind
+    };
+    for (int i = 0; i < int(std::size(spoils)); ++i) {
+        SCOPED_TRACE(i);
+        TKeptBytesDocument document;
+        document.Load(xml);
+        const QByteArray saved = document.ExtractStream();
+        document.Compact();
+        ASSERT_TRUE(document.IsCompact());
+        EXPECT_EQ(document.ExtractStream(), saved);
+        spoils[i](document.KeptBytes());
+        EXPECT_THROW(document.ExtractStream(), TVantException);
+        EXPECT_THROW(document.GetRootNode(), TVantException);
+        EXPECT_TRUE(document.IsCompact());
+    }
+}
+
+TEST(PageDocument, AKeptPageLoadsUnwalkedOnlyWhileNothingCouldHaveChangedItSinceItWasChecked)
+{
+    const QByteArray xml = "<vantup version=\"3.2\" measureW=\"800\" measureH=\"600\"><controls controlCount=\"1\">" +
+        GroupListsNested(KMaxGroupNesting) + "</controls></vantup>";
+    TIndexHarness h;
+    TVantPage* page = PageWithXml(h, xml);
+    TVantBasePageDocument* document = page->GetPageDocument();
+    // Read from a file, checked there, but not yet kept.
+    EXPECT_FALSE(LoadsWithinLimits(*document));
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_TRUE(LoadsWithinLimits(*document));
+    // Once taken for a load, the tree is out.
+    EXPECT_FALSE(LoadsWithinLimits(*document));
+    // Kept again unchanged: still known.
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+
+    // The document's own reading and editing keep it known.
+    EXPECT_EQ(document->GetPageSize(), QSize(800, 600));
+    document->SetPageSize(QSize(900, 600));
+    document->GetBackgroundColor();
+    document->SetFontSize(13);
+    document->SetGuideLineValueList(nullptr);
+    document->SetComponentCount(1);
+    document->ProportionScaling(1);
+    EXPECT_EQ(document->GetComponentCount(), 1);
+    EXPECT_TRUE(document->GetAllRefMasterID().isEmpty());
+    document->ExtractStream();
+    EXPECT_FALSE(document->IsCompact());
+    EXPECT_TRUE(LoadsWithinLimits(*document));
+
+    // Every handle handed out might change the tree.
+    const std::function<void(TVantBasePageDocument&)> handOuts[] = {
+        [](TVantBasePageDocument& ADocument) { ADocument.GetRootNode(); },
+        [](TVantBasePageDocument& ADocument) { ADocument.GetControlsData(); },
+        [](TVantBasePageDocument& ADocument) { ADocument.GetParamData(); },
+        [](TVantBasePageDocument& ADocument) { ADocument.XmlDocument(); },
+        [](TVantBasePageDocument& ADocument) { ADocument.TraversalAllLink({}); },
+    };
+    for (int i = 0; i < int(std::size(handOuts)); ++i) {
+        SCOPED_TRACE(i);
+        document->Compact();
+        ASSERT_TRUE(document->IsCompact());
+        handOuts[i](*document);
+        EXPECT_FALSE(LoadsWithinLimits(*document));
+    }
+
+    // Changed beyond the limits and kept: not known to be within them, however often it
+    // is kept unchanged; back within them, it is again.
+    pugi::xml_node lists = document->GetControlsData().child("control").child("controlProperties");
+    for (int i = 0; i < KMaxGroupNesting; ++i)
+        lists = lists.child("groupChildrenDescriptors");
+    lists.append_child("groupChildrenDescriptors");
+    for (int round = 0; round < 2; ++round) {
+        document->Compact();
+        ASSERT_TRUE(document->IsCompact());
+        EXPECT_FALSE(LoadsWithinLimits(*document));
+        EXPECT_THROW(CheckComItemsLimits(document->GetControlsData()), EFormatError);
+    }
+    document->GetControlsData().remove_child("control");
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    EXPECT_TRUE(LoadsWithinLimits(*document));
+
+    // Read anew: not known until kept.
+    document->Load(xml);
+    EXPECT_FALSE(LoadsWithinLimits(*document));
 }
 
 TEST(PageDocument, NewMobilePageFromParameters)
