@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <pugixml.hpp>
@@ -26,6 +27,13 @@ namespace benchpages {
 
 inline const char* const Kinds[] = {"Button",   "TextInput",   "Label",   "Link",        "List", "CheckBox",
                                     "TextArea", "RadioButton", "ToolTip", "BreadCrumbs", "Icon", "CallOut"};
+
+// The first kinds: button, text input, label and link.
+inline bool IsFirstKind(const char* AKind)
+{
+    return std::any_of(std::begin(Kinds), std::begin(Kinds) + 4,
+                       [&](const char* AFirst) { return std::strcmp(AFirst, AKind) == 0; });
+}
 
 // The project services and the desktop project managers, installed once.
 inline void InstallServices()

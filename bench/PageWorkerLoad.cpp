@@ -10,6 +10,9 @@
 //   reported beside it per component, and the posted events the event loop handles after
 //   a load (the scene polishing the new items), outside both figures. "kinds": how many
 //   kinds the pages cycle through.
+// - BM_LoadFirstKindsPage/components/nested: the same figure and floor for pages of the
+//   first kinds only (button, text input, label and link), the pages the page worker's
+//   own target was first set on.
 // - BM_SwitchPage/components/nested: a page switch as the designer waits for it: the
 //   load, the posted events and the first painting of the shown area, beside the same
 //   parse floor.
@@ -68,8 +71,10 @@ void WithDesktopWorker(TVantDocument& ADocument, TWork&& AWork)
 // made on a scratch page the way a drop makes it (the root group's CreateNewCom, which also
 // builds a container's inner components), the page saved by the page worker, and the
 // elements read back from the saved page. A kind whose drop fails is left out (Missing).
+// FirstKinds: the elements of the first kinds alone (benchpages::FirstKinds).
 struct TDroppedKinds {
     benchpages::TKindElements Elements;
+    benchpages::TKindElements FirstKinds;
     QStringList Missing;
 };
 
@@ -95,8 +100,11 @@ TDroppedKinds DroppedKinds()
         const QByteArray bytes = scratch->GetPageDocument()->ExtractStream();
         pugi::xml_document saved;
         saved.load_buffer(bytes.constData(), size_t(bytes.size()));
-        for (pugi::xml_node element : saved.child("vantup").child("controls").children("control"))
+        for (pugi::xml_node element : saved.child("vantup").child("controls").children("control")) {
             dropped.Elements.Add(element);
+            if (benchpages::IsFirstKind(element.attribute("controlTypeID").value()))
+                dropped.FirstKinds.Add(element);
+        }
     });
     return dropped;
 }
@@ -107,12 +115,13 @@ const TDroppedKinds& Dropped()
     return dropped;
 }
 
-// Page APage of ACount components, the kinds in turn. Nested: four fifths on the page and
-// the rest in groups of five (three components and a group of two inside); otherwise all
-// on the page. Each group is as large as what it holds.
-QByteArray GeneratedPage(quint32 APage, int ACount, bool ANested)
+// Page APage of ACount components, the kinds in turn (every dropped kind, or the first
+// kinds only). Nested: four fifths on the page and the rest in groups of five (three
+// components and a group of two inside); otherwise all on the page. Each group is as large
+// as what it holds.
+QByteArray GeneratedPage(quint32 APage, int ACount, bool ANested, bool AFirstKinds)
 {
-    const benchpages::TKindElements& kinds = Dropped().Elements;
+    const benchpages::TKindElements& kinds = AFirstKinds ? Dropped().FirstKinds : Dropped().Elements;
     const int groups = ANested ? ACount / 25 : 0;
     const int plain = ACount - groups * 5;
     QByteArray controls;
@@ -148,11 +157,16 @@ struct TPageKey {
     int Count;
     bool Nested;
     int Copy;
+    bool FirstKinds = false;
 };
 
 QString PageTitle(const TPageKey& AKey)
 {
-    return QStringLiteral("P%1-%2-%3").arg(AKey.Count).arg(int(AKey.Nested)).arg(AKey.Copy);
+    return QStringLiteral("%1%2-%3-%4")
+        .arg(QLatin1Char(AKey.FirstKinds ? 'F' : 'P'))
+        .arg(AKey.Count)
+        .arg(int(AKey.Nested))
+        .arg(AKey.Copy);
 }
 
 // The project archive: every benchmark page written once by the page worker, so that
@@ -166,12 +180,16 @@ QByteArray BenchArchive()
     Dropped();
     TVantDocument document;
     WithDesktopWorker(document, [&](TVantPageWorker* worker, TVantPage* empty) {
-        const TPageKey keys[] = {{100, false, 0}, {100, true, 0},  {500, true, 0},  {500, true, 1},
-                                 {500, true, 2},  {1000, true, 0}, {2000, true, 0}, {2000, false, 0}};
+        // The first-kind pages come last: the others keep their numbers, so their bytes.
+        const TPageKey keys[] = {{100, false, 0},        {100, true, 0},       {500, true, 0},
+                                 {500, true, 1},         {500, true, 2},       {1000, true, 0},
+                                 {2000, true, 0},        {2000, false, 0},     {100, false, 0, true},
+                                 {2000, false, 0, true}, {100, true, 0, true}, {500, true, 0, true},
+                                 {1000, true, 0, true},  {2000, true, 0, true}};
         quint32 ordinal = 0;
         for (const TPageKey& key : keys) {
             TVantPage* page = document.AddPage(PageTitle(key), document.MainModule());
-            page->GetPageDocument()->Load(GeneratedPage(++ordinal, key.Count, key.Nested));
+            page->GetPageDocument()->Load(GeneratedPage(++ordinal, key.Count, key.Nested, key.FirstKinds));
             worker->LoadPage(page, false, false);
             worker->LoadPage(empty, false, true);
         }
@@ -250,9 +268,10 @@ void PageSizes(benchmark::internal::Benchmark* ABenchmark)
         ->Unit(benchmark::kMillisecond);
 }
 
-void BM_LoadPage(benchmark::State& state)
+// The load figure of BM_LoadPage and BM_LoadFirstKindsPage.
+void LoadPageFigure(benchmark::State& state, bool AFirstKinds)
 {
-    const TPageKey key{int(state.range(0)), state.range(1) != 0, 0};
+    const TPageKey key{int(state.range(0)), state.range(1) != 0, 0, AFirstKinds};
     TBenchProject project;
     TVantPage* page = project.Page(key);
     const QByteArray bytes = TBenchProject::StoredBytes(page);
@@ -287,11 +306,22 @@ void BM_LoadPage(benchmark::State& state)
     state.counters["us_per_component"] = load / n / key.Count * 1e6;
     state.counters["unload_us_per_component"] = unload / n / key.Count * 1e6;
     state.counters["posted_events_us_per_component"] = posted / n / key.Count * 1e6;
-    state.counters["kinds"] = Dropped().Elements.Count();
+    state.counters["kinds"] = (AFirstKinds ? Dropped().FirstKinds : Dropped().Elements).Count();
     state.counters["kinds_left_out"] = Dropped().Missing.size();
     state.counters["stored_controls"] = TBenchProject::StoredComponents(bytes);
 }
+
+void BM_LoadPage(benchmark::State& state)
+{
+    LoadPageFigure(state, false);
+}
 BENCHMARK(BM_LoadPage)->Apply(PageSizes);
+
+void BM_LoadFirstKindsPage(benchmark::State& state)
+{
+    LoadPageFigure(state, true);
+}
+BENCHMARK(BM_LoadFirstKindsPage)->Apply(PageSizes);
 
 // A page switch as the designer waits for it: the load, the posted events the event loop
 // handles next, and the first painting of the shown area (the worker shown, 1920 x 1080),
