@@ -498,6 +498,66 @@ namespace {
         EXPECT_EQ(Worker->ViewAreaSize(), QSizeF(500, 900));
     }
 
+    // The size a page is shown at, by platform, for page files with and without their own
+    // size (the frame takes no room); what the page file lacks it takes from the project
+    // and from the size shown.
+    TEST_F(PageWorkerTest, LoadingSizeFollowsThePlatformAndCompletesThePageFile)
+    {
+        struct TCase {
+            const char* Name;
+            TVantPlatform Platform;
+            QSize ProjectDefault;
+            const char* RootAttributes;
+            QSizeF Content;
+            QSize PageSize;    // the page file's afterwards
+            QSize DefaultSize; // the page file's afterwards
+            float MobileScale; // the page file's afterwards
+        };
+        const TCase cases[] = {
+            {"sized desktop page",
+             MtDesktop,
+             {},
+             R"(measureW="800" measureH="600" mobileScreenScale="1.5")",
+             {800, 600},
+             {800, 600},
+             {0, 0},
+             1.5f},
+            {"sized phone page",
+             MtMobile,
+             {375, 667},
+             R"(measureW="667" measureH="375")",
+             {667, 375},
+             {667, 375},
+             {375, 667},
+             2},
+            {"desktop page without a size", MtDesktop, {375, 667}, "", {1024, 768}, {1024, 768}, {375, 667}, 2},
+            {"phone page takes the project's size", MtMobile, {375, 667}, "", {375, 667}, {375, 667}, {375, 667}, 2},
+            {"phone project without a size", MtMobile, {}, "", {1024, 768}, {1024, 768}, {0, 0}, 2},
+            {"web page", MtWeb, {}, "", {1024, 6000}, {1024, 6000}, {0, 0}, 2},
+        };
+        int index = 0;
+        for (const TCase& c : cases) {
+            TVantProjectParams params;
+            params.Create(c.Platform, QSizeF(1024, 768));
+            params.SetDefaultPageSize(c.ProjectDefault);
+            params.PageScale = 2;
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            TVantPage* page =
+                AddPage(QByteArray(R"(<vantup version="3.2" )") + c.RootAttributes + "><controls/></vantup>",
+                        QStringLiteral("size %1").arg(index++));
+            ASSERT_TRUE(Worker->LoadPage(page, false, false)) << c.Name;
+            EXPECT_EQ(Worker->GetContentSize(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->Size(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->RootGroup()->Size(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1)) << c.Name;
+            const TVantBasePageDocument* document = page->GetPageDocument();
+            EXPECT_EQ(document->GetPageSize(), c.PageSize) << c.Name;
+            EXPECT_EQ(document->GetDefaultPageSize(), c.DefaultSize) << c.Name;
+            EXPECT_EQ(document->GetMobilePageScale(), c.MobileScale) << c.Name;
+        }
+    }
+
     TEST_F(PageWorkerTest, AvailableAreaCoversTheScrollArea)
     {
         ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
