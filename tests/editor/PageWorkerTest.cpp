@@ -129,6 +129,18 @@ namespace {
         EXPECT_EQ(CurrentPageWorker(), nullptr);
     }
 
+    TEST_F(PageWorkerTest, AWorkerThatGoesSavesThePageShown)
+    {
+        TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A9", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        Worker->RootGroup()->Items().first()->SetX(250);
+        delete Worker;
+        Worker = nullptr;
+        const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+        EXPECT_STREQ(controls.attribute("controlCount").value(), "1");
+        EXPECT_STREQ(controls.first_child().attribute("x").value(), "250");
+    }
+
     // ---- loading and saving ----
 
     TEST_F(PageWorkerTest, FixturePageLoadsAndWritesBackTheSameControls)
