@@ -631,6 +631,24 @@ namespace {
         EXPECT_EQ(seen, QStringList({"X,Y", "Height"}));
     }
 
+    TEST_F(PageWorkerTest, TheClipAreaEditorsFlagIsAnnouncedOnPhoneAndTabletProjectsOnly)
+    {
+        for (const TVantPlatform platform : {MtDesktop, MtWeb, MtMobile, MtPad}) {
+            TVantProjectParams params;
+            params.Create(platform, QSizeF(1024, 768));
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            QList<QObject*> senders;
+            Worker->OnChangeClipManagerVisible = [&](QObject* ASender) { senders << ASender; };
+            EXPECT_FALSE(Worker->ScrollClipWorkerVisible());
+            Worker->SetScrollClipWorkerVisible(true);
+            Worker->SetScrollClipWorkerVisible(true);
+            EXPECT_TRUE(Worker->ScrollClipWorkerVisible());
+            const bool announced = platform == MtMobile || platform == MtPad;
+            EXPECT_EQ(senders, announced ? QList<QObject*>({Worker, Worker}) : QList<QObject*>()) << platform;
+        }
+    }
+
     // ---- pictures of components ----
 
     TEST_F(PageWorkerTest, SnapBitmapPaintsTheComponentAloneUntilTheRenderersComeIn)
