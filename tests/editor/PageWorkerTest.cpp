@@ -624,11 +624,45 @@ namespace {
         Worker->OnComPropertiesChange = [&](const QList<TVantComponent*>&, const QStringList& ANames) {
             seen << ANames.join(',');
         };
+        Worker->OnContentChanged = [&](QObject* ASender, TPageContentChangedType AType) {
+            EXPECT_EQ(ASender, Worker);
+            seen << QVariant::fromValue(AType).toString();
+        };
+        Worker->OnComProperitesEnableChanged = [&](QObject*, const QString& AName, bool AEnable) {
+            seen << AName + (AEnable ? " on" : " off");
+        };
         Worker->DispatchPropertiesChange({"X", "Y"});
         Worker->IsValueFromInspector = true;
         Worker->DispatchPropertiesChange({"Width"});
         Worker->DispatchPropertiesChange({"Height"}, true);
-        EXPECT_EQ(seen, QStringList({"X,Y", "Height"}));
+        EXPECT_EQ(seen, QStringList({"X,Y", "CcComProperyChanged", "Height", "CcComProperyChanged"}));
+
+        // From the inspector, one selected component: width and height are enabled where it
+        // can be sized, and only for the auto-size and size-lock flags.
+        seen.clear();
+        Worker->IsValueFromInspector = false;
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000H1", 10, 0))), false, false));
+        TVantComponent* button = Worker->RootGroup()->Items().first();
+        Worker->RootGroup()->SelOneItem(button);
+        button->SetSizeModes(TComSizeModes{SmHori});
+        seen.clear();
+        Worker->IsValueFromInspector = true;
+        Worker->DispatchPropertiesChange({"Caption"});
+        Worker->DispatchPropertiesChange({"SizeLocked"});
+        Worker->DispatchPropertiesChange({"X", "IsAutoSize"});
+        EXPECT_EQ(seen, QStringList({"Width on", "Height off", "Width on", "Height off"}));
+
+        // Nothing while a page loads (loading itself changes the content).
+        seen.clear();
+        Worker->IsValueFromInspector = false;
+        Worker->OnContentChanged = nullptr;
+        Worker->OnAfterPageLoad = [&](QObject*, TVantPage*) {
+            EXPECT_EQ(Worker->Status(), WsLoadingPage);
+            Worker->DispatchPropertiesChange({"X"}, true);
+        };
+        ASSERT_TRUE(Worker->Reload());
+        EXPECT_EQ(seen, QStringList());
     }
 
     TEST_F(PageWorkerTest, TheClipAreaEditorsFlagIsAnnouncedOnPhoneAndTabletProjectsOnly)
