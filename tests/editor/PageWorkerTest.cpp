@@ -579,6 +579,32 @@ namespace {
         EXPECT_EQ(Worker->VerifyComPos(2000, -100, 100, 50), QPointF(1050, -20));
     }
 
+    // Zoomed out, the area is centred on the content on phone, tablet and web projects only.
+    TEST_F(PageWorkerTest, AvailableAreaZoomedOutIsCentredOnPhoneTabletAndWebPages)
+    {
+        int index = 0;
+        for (const TVantPlatform platform : {MtDesktop, MtBlank, MtWeb, MtMobile, MtPad}) {
+            TVantProjectParams params;
+            params.Create(platform, QSizeF(1024, 768));
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            const QByteArray page = R"(<vantup version="3.2" measureW="400" measureH="600"><controls/></vantup>)";
+            ASSERT_TRUE(Worker->LoadPage(AddPage(page, QStringLiteral("zoom %1").arg(index++)), false, false));
+            Worker->SetVisible(true);
+            Worker->SetZoomIndex(5);
+            ASSERT_EQ(Worker->ScaleX(), 0.5f);
+            const QRectF area = Worker->GetComsAvailablePositionArea();
+            const QPointF workerOrigin = Worker->Content()->mapFromItem(Worker, QPointF(0, 0));
+            const QPointF areaOrigin = Worker->Content()->mapFromItem(Area->AreaControl(), QPointF(0, 0));
+            EXPECT_EQ(area.size(), Area->ContentSize()) << platform;
+            EXPECT_EQ(area.top(), std::min(workerOrigin.y(), areaOrigin.y())) << platform;
+            const bool centred = platform == MtWeb || platform == MtMobile || platform == MtPad;
+            EXPECT_EQ(area.left(), centred ? (400 - area.width()) / 2 : std::min(workerOrigin.x(), areaOrigin.x()))
+                << platform;
+            EXPECT_NE((400 - area.width()) / 2, std::min(workerOrigin.x(), areaOrigin.x())) << platform;
+        }
+    }
+
     // ---- undo records ----
 
     TEST_F(PageWorkerTest, UndoableStepsBecomeValueRecords)
