@@ -445,6 +445,24 @@ namespace {
         EXPECT_EQ(ElementText(page->GetPageDocument()->GetControlsData()), stored);
     }
 
+    // The page left before a load that fails was saved only when asked.
+    TEST_F(PageWorkerTest, APageLeftForABrokenPageIsSavedOnlyWhenAsked)
+    {
+        const QByteArray broken = PageWithControls(R"(<control controlID="X" controlTypeID="NoSuchKind" zOrder="0"/>)");
+        for (const bool save : {false, true}) {
+            TVantPage* left = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000C2", 10, 0)),
+                                      QStringLiteral("left %1").arg(save));
+            TVantPage* page = AddPage(broken, QStringLiteral("broken %1").arg(save));
+            ASSERT_TRUE(Worker->LoadPage(left, false, false));
+            Worker->RootGroup()->Items().first()->SetX(70);
+            EXPECT_FALSE(Worker->LoadPage(page, false, save));
+            EXPECT_EQ(Worker->CurrentPage(), nullptr);
+            EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+            EXPECT_STREQ(left->GetPageDocument()->GetControlsData().first_child().attribute("x").value(),
+                         save ? "70" : "10");
+        }
+    }
+
     TEST_F(PageWorkerTest, DeletingTheShownPageEmptiesCurrentPage)
     {
         TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000D1", 10, 0)));
