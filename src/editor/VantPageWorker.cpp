@@ -569,6 +569,13 @@ void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
         OnComLinkFlagVisibleChanged(this);
 }
 
+void TVantPageWorker::SetScrollClipWorkerVisible(bool AValue)
+{
+    FScrollClipWorkerVisible = AValue;
+    if (FProjectParams.IsMobilePlatform() && OnChangeClipManagerVisible)
+        OnChangeClipManagerVisible(this);
+}
+
 void TVantPageWorker::SetBackgroundColor(TAlphaColor AValue)
 {
     FBackgroundColor = AValue;

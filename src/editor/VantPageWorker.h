@@ -423,6 +423,10 @@ public:
     void SetIsShowComLinkFlag(bool AValue);
     bool IsAutoScrolling() const { return FIsAutoScrolling; }
     bool IsDragging() const { return FIsDragging; }
+    // Whether the clip-area editor is shown over the page; on phone and tablet projects
+    // setting it raises OnChangeClipManagerVisible.
+    bool ScrollClipWorkerVisible() const { return FScrollClipWorkerVisible; }
+    void SetScrollClipWorkerVisible(bool AValue);
 
     // ---- events (each raised only when set) ----
     TVantPageWorkerErrorEvent OnError;
@@ -530,6 +534,7 @@ private:
     bool FIsCanChangeContentSize = false;
     TPageWorkerStatus FWorkerStatus = WsInitialling;
     bool FIsDragging = false;
+    bool FScrollClipWorkerVisible = false;
     float FAreaHoriMargin = 10.0f;
     bool FIsDisplayLinkArea = true;
     bool FIsShowComLinkFlag = true;

@@ -130,6 +130,18 @@ namespace {
         EXPECT_EQ(CurrentPageWorker(), nullptr);
     }
 
+    TEST_F(PageWorkerTest, AWorkerThatGoesSavesThePageShown)
+    {
+        TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000A9", 10, 0)));
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        Worker->RootGroup()->Items().first()->SetX(250);
+        delete Worker;
+        Worker = nullptr;
+        const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+        EXPECT_STREQ(controls.attribute("controlCount").value(), "1");
+        EXPECT_STREQ(controls.first_child().attribute("x").value(), "250");
+    }
+
     // ---- loading and saving ----
 
     TEST_F(PageWorkerTest, FixturePageLoadsAndWritesBackTheSameControls)
@@ -488,6 +500,24 @@ namespace {
         EXPECT_EQ(ElementText(page->GetPageDocument()->GetControlsData()), stored);
     }
 
+    // The page left before a load that fails was saved only when asked.
+    TEST_F(PageWorkerTest, APageLeftForABrokenPageIsSavedOnlyWhenAsked)
+    {
+        const QByteArray broken = PageWithControls(R"(<control controlID="X" controlTypeID="NoSuchKind" zOrder="0"/>)");
+        for (const bool save : {false, true}) {
+            TVantPage* left = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000C2", 10, 0)),
+                                      QStringLiteral("left %1").arg(save));
+            TVantPage* page = AddPage(broken, QStringLiteral("broken %1").arg(save));
+            ASSERT_TRUE(Worker->LoadPage(left, false, false));
+            Worker->RootGroup()->Items().first()->SetX(70);
+            EXPECT_FALSE(Worker->LoadPage(page, false, save));
+            EXPECT_EQ(Worker->CurrentPage(), nullptr);
+            EXPECT_TRUE(Worker->RootGroup()->Items().isEmpty());
+            EXPECT_STREQ(left->GetPageDocument()->GetControlsData().first_child().attribute("x").value(),
+                         save ? "70" : "10");
+        }
+    }
+
     TEST_F(PageWorkerTest, DeletingTheShownPageEmptiesCurrentPage)
     {
         TVantPage* page = AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000D1", 10, 0)));
@@ -553,6 +583,66 @@ namespace {
         EXPECT_EQ(Worker->ViewAreaSize(), QSizeF(500, 900));
     }
 
+    // The size a page is shown at, by platform, for page files with and without their own
+    // size (the frame takes no room); what the page file lacks it takes from the project
+    // and from the size shown.
+    TEST_F(PageWorkerTest, LoadingSizeFollowsThePlatformAndCompletesThePageFile)
+    {
+        struct TCase {
+            const char* Name;
+            TVantPlatform Platform;
+            QSize ProjectDefault;
+            const char* RootAttributes;
+            QSizeF Content;
+            QSize PageSize;    // the page file's afterwards
+            QSize DefaultSize; // the page file's afterwards
+            float MobileScale; // the page file's afterwards
+        };
+        const TCase cases[] = {
+            {"sized desktop page",
+             MtDesktop,
+             {},
+             R"(measureW="800" measureH="600" mobileScreenScale="1.5")",
+             {800, 600},
+             {800, 600},
+             {0, 0},
+             1.5f},
+            {"sized phone page",
+             MtMobile,
+             {375, 667},
+             R"(measureW="667" measureH="375")",
+             {667, 375},
+             {667, 375},
+             {375, 667},
+             2},
+            {"desktop page without a size", MtDesktop, {375, 667}, "", {1024, 768}, {1024, 768}, {375, 667}, 2},
+            {"phone page takes the project's size", MtMobile, {375, 667}, "", {375, 667}, {375, 667}, {375, 667}, 2},
+            {"phone project without a size", MtMobile, {}, "", {1024, 768}, {1024, 768}, {0, 0}, 2},
+            {"web page", MtWeb, {}, "", {1024, 6000}, {1024, 6000}, {0, 0}, 2},
+        };
+        int index = 0;
+        for (const TCase& c : cases) {
+            TVantProjectParams params;
+            params.Create(c.Platform, QSizeF(1024, 768));
+            params.SetDefaultPageSize(c.ProjectDefault);
+            params.PageScale = 2;
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            TVantPage* page =
+                AddPage(QByteArray(R"(<vantup version="3.2" )") + c.RootAttributes + "><controls/></vantup>",
+                        QStringLiteral("size %1").arg(index++));
+            ASSERT_TRUE(Worker->LoadPage(page, false, false)) << c.Name;
+            EXPECT_EQ(Worker->GetContentSize(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->Size(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->RootGroup()->Size(), c.Content) << c.Name;
+            EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1)) << c.Name;
+            const TVantBasePageDocument* document = page->GetPageDocument();
+            EXPECT_EQ(document->GetPageSize(), c.PageSize) << c.Name;
+            EXPECT_EQ(document->GetDefaultPageSize(), c.DefaultSize) << c.Name;
+            EXPECT_EQ(document->GetMobilePageScale(), c.MobileScale) << c.Name;
+        }
+    }
+
     TEST_F(PageWorkerTest, AvailableAreaCoversTheScrollArea)
     {
         ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
@@ -560,6 +650,32 @@ namespace {
         // Worker and area origins in content coordinates: (0, 0) and (-50, -20).
         EXPECT_EQ(Worker->GetComsAvailablePositionArea(), QRectF(-50, -20, 1200, 800));
         EXPECT_EQ(Worker->VerifyComPos(2000, -100, 100, 50), QPointF(1050, -20));
+    }
+
+    // Zoomed out, the area is centred on the content on phone, tablet and web projects only.
+    TEST_F(PageWorkerTest, AvailableAreaZoomedOutIsCentredOnPhoneTabletAndWebPages)
+    {
+        int index = 0;
+        for (const TVantPlatform platform : {MtDesktop, MtBlank, MtWeb, MtMobile, MtPad}) {
+            TVantProjectParams params;
+            params.Create(platform, QSizeF(1024, 768));
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            const QByteArray page = R"(<vantup version="3.2" measureW="400" measureH="600"><controls/></vantup>)";
+            ASSERT_TRUE(Worker->LoadPage(AddPage(page, QStringLiteral("zoom %1").arg(index++)), false, false));
+            Worker->SetVisible(true);
+            Worker->SetZoomIndex(5);
+            ASSERT_EQ(Worker->ScaleX(), 0.5f);
+            const QRectF area = Worker->GetComsAvailablePositionArea();
+            const QPointF workerOrigin = Worker->Content()->mapFromItem(Worker, QPointF(0, 0));
+            const QPointF areaOrigin = Worker->Content()->mapFromItem(Area->AreaControl(), QPointF(0, 0));
+            EXPECT_EQ(area.size(), Area->ContentSize()) << platform;
+            EXPECT_EQ(area.top(), std::min(workerOrigin.y(), areaOrigin.y())) << platform;
+            const bool centred = platform == MtWeb || platform == MtMobile || platform == MtPad;
+            EXPECT_EQ(area.left(), centred ? (400 - area.width()) / 2 : std::min(workerOrigin.x(), areaOrigin.x()))
+                << platform;
+            EXPECT_NE((400 - area.width()) / 2, std::min(workerOrigin.x(), areaOrigin.x())) << platform;
+        }
     }
 
     // ---- undo records ----
@@ -607,11 +723,63 @@ namespace {
         Worker->OnComPropertiesChange = [&](const QList<TVantComponent*>&, const QStringList& ANames) {
             seen << ANames.join(',');
         };
+        Worker->OnContentChanged = [&](QObject* ASender, TPageContentChangedType AType) {
+            EXPECT_EQ(ASender, Worker);
+            seen << QVariant::fromValue(AType).toString();
+        };
+        Worker->OnComProperitesEnableChanged = [&](QObject*, const QString& AName, bool AEnable) {
+            seen << AName + (AEnable ? " on" : " off");
+        };
         Worker->DispatchPropertiesChange({"X", "Y"});
         Worker->IsValueFromInspector = true;
         Worker->DispatchPropertiesChange({"Width"});
         Worker->DispatchPropertiesChange({"Height"}, true);
-        EXPECT_EQ(seen, QStringList({"X,Y", "Height"}));
+        EXPECT_EQ(seen, QStringList({"X,Y", "CcComProperyChanged", "Height", "CcComProperyChanged"}));
+
+        // From the inspector, one selected component: width and height are enabled where it
+        // can be sized, and only for the auto-size and size-lock flags.
+        seen.clear();
+        Worker->IsValueFromInspector = false;
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000H1", 10, 0))), false, false));
+        TVantComponent* button = Worker->RootGroup()->Items().first();
+        Worker->RootGroup()->SelOneItem(button);
+        button->SetSizeModes(TComSizeModes{SmHori});
+        seen.clear();
+        Worker->IsValueFromInspector = true;
+        Worker->DispatchPropertiesChange({"Caption"});
+        Worker->DispatchPropertiesChange({"SizeLocked"});
+        Worker->DispatchPropertiesChange({"X", "IsAutoSize"});
+        EXPECT_EQ(seen, QStringList({"Width on", "Height off", "Width on", "Height off"}));
+
+        // Nothing while a page loads (loading itself changes the content).
+        seen.clear();
+        Worker->IsValueFromInspector = false;
+        Worker->OnContentChanged = nullptr;
+        Worker->OnAfterPageLoad = [&](QObject*, TVantPage*) {
+            EXPECT_EQ(Worker->Status(), WsLoadingPage);
+            Worker->DispatchPropertiesChange({"X"}, true);
+        };
+        ASSERT_TRUE(Worker->Reload());
+        EXPECT_EQ(seen, QStringList());
+    }
+
+    TEST_F(PageWorkerTest, TheClipAreaEditorsFlagIsAnnouncedOnPhoneAndTabletProjectsOnly)
+    {
+        for (const TVantPlatform platform : {MtDesktop, MtWeb, MtMobile, MtPad}) {
+            TVantProjectParams params;
+            params.Create(platform, QSizeF(1024, 768));
+            delete Worker;
+            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
+            QList<QObject*> senders;
+            Worker->OnChangeClipManagerVisible = [&](QObject* ASender) { senders << ASender; };
+            EXPECT_FALSE(Worker->ScrollClipWorkerVisible());
+            Worker->SetScrollClipWorkerVisible(true);
+            Worker->SetScrollClipWorkerVisible(true);
+            EXPECT_TRUE(Worker->ScrollClipWorkerVisible());
+            const bool announced = platform == MtMobile || platform == MtPad;
+            EXPECT_EQ(senders, announced ? QList<QObject*>({Worker, Worker}) : QList<QObject*>()) << platform;
+        }
     }
 
     // ---- pictures of components ----
