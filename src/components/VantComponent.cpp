@@ -16,6 +16,7 @@
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 #include "components/ComponentServices.h"
 
@@ -955,64 +956,79 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
 
 void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 {
-    FCaption =
-        ANode.attribute(VantComXml::Caption) ? XmlAttrText(ANode.attribute(VantComXml::Caption)) : GetDisplayName();
-    FIsShow = XmlAttrBool(ANode.attribute(VantComXml::IsShow), true);
+    // Attributes and children in the order PropertyToXML writes them.
+    TXmlAttrReader attrs(ANode);
+    FIsShow = XmlAttrBool(attrs(VantComXml::IsShow), true);
+    const pugi::xml_attribute caption = attrs(VantComXml::Caption);
+    FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
 
     const QSizeF scale = CurrentPageScale();
-    const double x = XmlAttrInt(ANode.attribute(VantComXml::X), 0) * scale.width();
-    const double y = XmlAttrInt(ANode.attribute(VantComXml::Y), 0) * scale.height();
-    const double w = XmlAttrInt(ANode.attribute(VantComXml::Width), 0) * scale.width();
-    const double h = XmlAttrInt(ANode.attribute(VantComXml::Height), 0) * scale.height();
+    const double x = XmlAttrInt(attrs(VantComXml::X), 0) * scale.width();
+    const double y = XmlAttrInt(attrs(VantComXml::Y), 0) * scale.height();
+    const double w = XmlAttrInt(attrs(VantComXml::Width), 0) * scale.width();
+    const double h = XmlAttrInt(attrs(VantComXml::Height), 0) * scale.height();
 
-    FMeasuredW = XmlAttrInt(ANode.attribute("measuredW"), 0);
-    FMeasuredH = XmlAttrInt(ANode.attribute("measuredH"), 0);
-    FZOrder = XmlAttrInt(ANode.attribute("zOrder"), 0);
-    FLocked = XmlAttrBool(ANode.attribute("locked"), false);
-    SetSizeLocked(XmlAttrBool(ANode.attribute(VantComXml::SizeLocked), false));
+    FMeasuredW = XmlAttrInt(attrs("measuredW"), 0);
+    FMeasuredH = XmlAttrInt(attrs("measuredH"), 0);
+    FZOrder = XmlAttrInt(attrs("zOrder"), 0);
+    FLocked = XmlAttrBool(attrs("locked"), false);
+    SetSizeLocked(XmlAttrBool(attrs(VantComXml::SizeLocked), false));
     SetHitTest(!FLocked);
-    FIsInGroup = XmlAttrInt(ANode.attribute("isInGroup"), 0);
+    FIsInGroup = XmlAttrInt(attrs("isInGroup"), 0);
 
     bool readLinks = false;
     bool readEntries = false;
     if (pugi::xml_node props = ANode.child("controlProperties")) {
-        pugi::xml_node basic = props.child("basic");
+        TXmlChildReader children(props);
+        pugi::xml_node basic = children("basic");
         if (!basic)
             basic = props.append_child("basic");
-        SetColor(XmlAttrColor(basic.attribute(VantComXml::Color), 0xFFFFFFFF));
-        SetBorderVisible(XmlAttrBool(basic.attribute(VantComXml::BorderVisible), false));
-        SetBorderColor(XmlAttrColor(basic.attribute(VantComXml::BorderColor), 0xFF444444));
-        SetIsAutoSize(XmlAttrBool(basic.attribute(VantComXml::IsAutoSize), false));
-        SetStatus(XmlAttrEnum(basic.attribute(VantComXml::Status), MsEnabled));
-        TRange alpha(XmlAttrFloat(basic.attribute(VantComXml::Alpha100), 1), 0, 1, 0.1f);
+        TXmlAttrReader basicAttrs(basic);
+        const quint32 color = XmlAttrColor(basicAttrs(VantComXml::Color), 0xFFFFFFFF);
+        const bool borderVisible = XmlAttrBool(basicAttrs(VantComXml::BorderVisible), false);
+        const quint32 borderColor = XmlAttrColor(basicAttrs(VantComXml::BorderColor), 0xFF444444);
+        const bool isAutoSize = XmlAttrBool(basicAttrs(VantComXml::IsAutoSize), false);
+        const auto status = XmlAttrEnum(basicAttrs(VantComXml::Status), MsEnabled);
+        const float alphaValue = XmlAttrFloat(basicAttrs(VantComXml::Alpha100), 1);
+        const bool isCommentCom = XmlAttrBool(basicAttrs(VantComXml::IsCommentCom), false);
+        const bool canMove = XmlAttrBool(basicAttrs("canMove"), true);
+        const QString alias = XmlAttrText(basicAttrs("alias"));
+        const float rotation = XmlAttrFloat(basicAttrs(VantComXml::RotationAngle), 0);
+        SetColor(color);
+        SetBorderVisible(borderVisible);
+        SetBorderColor(borderColor);
+        SetIsAutoSize(isAutoSize);
+        SetStatus(status);
+        TRange alpha(alphaValue, 0, 1, 0.1f);
         SetAlpha(&alpha);
-        FRotation.CopyFromNewDatas(XmlAttrFloat(basic.attribute(VantComXml::RotationAngle), 0), -360, 360, 1);
+        FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
-        if (pugi::xml_node states = props.child("states")) {
+        if (pugi::xml_node states = children("states")) {
             for (pugi::xml_node node : states.children()) {
                 if (node.type() != pugi::node_element)
                     continue;
-                auto state = std::make_unique<TVantComState>(XmlAttrText(node.attribute("propName")),
-                                                             XmlAttrText(node.attribute("stateType")));
-                state->IsChecked = XmlAttrBool(node.attribute("isChecked"), false);
-                QString text = XmlAttrText(node.attribute("value"));
+                TXmlAttrReader stateAttrs(node);
+                auto state = std::make_unique<TVantComState>(XmlAttrText(stateAttrs("propName")),
+                                                             XmlAttrText(stateAttrs("stateType")));
+                state->IsChecked = XmlAttrBool(stateAttrs("isChecked"), false);
+                QString text = XmlAttrText(stateAttrs("value"));
                 if (IsEncodedStateProp(state->PropName()))
                     text = UrlDecodeToText(text);
                 // A value that does not convert drops its own entry only.
-                if (TryXmlTextToVariant(text, XmlAttrInt(node.attribute("varType"), 0), state->Value))
+                if (TryXmlTextToVariant(text, XmlAttrInt(stateAttrs("varType"), 0), state->Value))
                     FStates.Add(std::move(state));
             }
         }
 
-        FIsCommentCom = XmlAttrBool(basic.attribute(VantComXml::IsCommentCom), false);
-        SetCanMove(XmlAttrBool(basic.attribute("canMove"), true));
-        SetAlias(XmlAttrText(basic.attribute("alias")));
+        FIsCommentCom = isCommentCom;
+        SetCanMove(canMove);
+        SetAlias(alias);
 
-        FExternalURL = QString::fromUtf8(props.child(VantComXml::ExternalURL).text().get());
-        FRemarkText = UrlDecodeToText(QString::fromUtf8(props.child(VantComXml::RemarkText).text().get()));
+        FExternalURL = QString::fromUtf8(children(VantComXml::ExternalURL).text().get());
+        FRemarkText = UrlDecodeToText(QString::fromUtf8(children(VantComXml::RemarkText).text().get()));
 
-        if (pugi::xml_node bars = props.child("scrollbar")) {
+        if (pugi::xml_node bars = children("scrollbar")) {
             bool isShow = false;
             TRange progress = FVScrollProgress;
             if (pugi::xml_node bar = bars.child("verticalScrollbar")) {
@@ -1028,13 +1044,18 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
             }
         }
 
-        if (FLinks.ReadFromXml(props)) {
+        // As FLinks.ReadFromXml and FInteractiveEntries.ReadFromXml.
+        if (const pugi::xml_node links = children("links")) {
+            FLinks.ImportFromXML(links);
             readLinks = true;
             BindLinks();
             if (!IsMobilePlatform())
                 FLinks.SetAnimate(AmNone);
         }
-        readEntries = FInteractiveEntries.ReadFromXml(props, FID);
+        if (const pugi::xml_node entries = children("interactiveData")) {
+            FInteractiveEntries.ImportXml(entries, FID);
+            readEntries = true;
+        }
     }
 
     SetWidth(static_cast<float>(w == -1 ? FMeasuredW : w));

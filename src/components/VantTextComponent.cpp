@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegularExpression>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "components/VantPropertyAccess.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/drawing/AppRes.h"
@@ -452,31 +454,45 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     pugi::xml_node props = ANode.child("controlProperties");
     if (!props)
         return;
-    pugi::xml_node textSet = props.child("textSet");
+    // Children and attributes in the order PropertyToXML writes them.
+    TXmlChildReader children(props);
+    pugi::xml_node textSet = children("textSet");
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    SetText(UrlDecodeToText(XmlChildText(textSet, VantComXml::Text)));
-    SetTextSize(XmlAttrInt(textSet.attribute(VantComXml::TextSize), 12));
-    const pugi::xml_attribute family = textSet.attribute(VantComXml::TextFontFamily);
+    const QString text = UrlDecodeToText(QString::fromUtf8(textSet.child(VantComXml::Text).text().get()));
+    TXmlAttrReader attrs(textSet);
+    const quint32 textColor = XmlAttrColor(attrs(VantComXml::TextColor), 0xFF000000);
+    const int textSize = XmlAttrInt(attrs(VantComXml::TextSize), 12);
+    const pugi::xml_attribute family = attrs(VantComXml::TextFontFamily);
+    const float lineSpacing = XmlAttrFloat(attrs(VantComXml::LineSpacingMultiple), 1);
+    const auto hAlign = XmlAttrEnum(attrs(VantComXml::TextHAlign), HaLeft);
+    const auto vAlign = XmlAttrEnum(attrs(VantComXml::TextVAlign), VaMiddle);
+    const pugi::xml_attribute stylesAttr = attrs(VantComXml::TextFontStyles);
+    const bool useDefaultTextSize = XmlAttrBool(attrs(VantComXml::UseDefaultTextSize), true);
+
+    SetText(text);
+    SetTextSize(textSize);
     SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
-    SetTextColor(XmlAttrColor(textSet.attribute(VantComXml::TextColor), 0xFF000000));
-    SetTextHAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextHAlign), HaLeft));
-    SetTextVAlign(XmlAttrEnum(textSet.attribute(VantComXml::TextVAlign), VaMiddle));
+    SetTextColor(textColor);
+    SetTextHAlign(hAlign);
+    SetTextVAlign(vAlign);
     TFontStyles styles;
-    if (const pugi::xml_attribute attr = textSet.attribute(VantComXml::TextFontStyles)) {
+    // "[]", the empty set, is what most elements hold.
+    if (stylesAttr && std::strcmp(stylesAttr.value(), "[]") != 0) {
+        static const QMetaEnum styleEnum = QMetaEnum::fromType<TFontStyle>();
         try {
-            StringToSetValue(styles, XmlAttrText(attr));
+            styles = TFontStyles::FromBits(StringToSetValue(styleEnum, XmlAttrText(stylesAttr)));
         } catch (const EFormatError&) {
             styles = TFontStyles(); // a style name that is none reads as no style
         }
     }
     SetTextFontStyles(styles);
-    FLineSpacingMultiple.FValue = XmlAttrFloat(textSet.attribute(VantComXml::LineSpacingMultiple), 1);
-    SetUseDefaultTextSize(XmlAttrBool(textSet.attribute(VantComXml::UseDefaultTextSize), true));
+    FLineSpacingMultiple.FValue = lineSpacing;
+    SetUseDefaultTextSize(useDefaultTextSize);
 
     int index = 0;
-    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::SelectedIndex), index))
+    if (!TryXmlUtf8ToInt(children(VantComXml::SelectedIndex).text().get(), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -485,11 +501,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlTextToColor(XmlChildText(props, VantComXml::SelectedColor), selected))
+    if (!TryXmlUtf8ToColor(children(VantComXml::SelectedColor).text().get(), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlTextToInt(XmlChildText(props, VantComXml::TextPadding), padding))
+    if (!TryXmlUtf8ToInt(children(VantComXml::TextPadding).text().get(), padding))
         padding = 0;
     FTextPadding = padding;
 }

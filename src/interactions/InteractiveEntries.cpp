@@ -2,6 +2,7 @@
 
 #include "foundation/core/VantException.h"
 #include "foundation/core/VantTypes.h"
+#include "foundation/core/XmlLookup.h"
 #include "interactions/InteractiveCommandMap.h"
 #include "foundation/core/XmlValues.h"
 
@@ -437,22 +438,25 @@ void ExecModeToXml(pugi::xml_node ANode, TInteractiveExecuteMode AMode)
     XmlAddAttr(ANode, "execMode", EnumValueName(AMode));
 }
 
-TInteractiveExecuteMode XmlToExecMode(const pugi::xml_node& ANode)
+TInteractiveExecuteMode XmlToExecMode(TXmlAttrReader& AAttrs)
 {
-    return XmlAttrEnum(ANode.attribute("execMode"), emSequence);
+    return XmlAttrEnum(AAttrs("execMode"), emSequence);
 }
 
 // A parameter read from its element; nullptr when its value does not convert to the
 // type its "varType" names, so that only this parameter is lost.
 TInteractiveCommandParam* XmlToCommandParam(const pugi::xml_node& AParamNode)
 {
+    // In the order InteractiveEventToXml writes.
+    TXmlAttrReader attrs(AParamNode);
+    const pugi::xml_attribute name = attrs("name");
+    const pugi::xml_attribute text = attrs("value");
     QVariant value;
-    if (!TryXmlTextToVariant(XmlAttrText(AParamNode.attribute("value")),
-                             XmlAttrInt(AParamNode.attribute("varType"), VarTypeNone), value))
+    if (!TryXmlTextToVariant(XmlAttrText(text), XmlAttrInt(attrs("varType"), VarTypeNone), value))
         return nullptr;
     auto* param = new TInteractiveCommandParam;
-    param->ParamName = XmlAttrText(AParamNode.attribute("name"));
-    param->Description = XmlAttrText(AParamNode.attribute("description"));
+    param->ParamName = XmlAttrText(name);
+    param->Description = XmlAttrText(attrs("description"));
     param->Value = value;
     return param;
 }
@@ -497,35 +501,40 @@ void InteractiveEventToXml(pugi::xml_node AEventNode, const TInteractiveEvent& A
 
 void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& AEvent)
 {
-    AEvent.EventType = XmlAttrText(AEventNode.attribute("eventType"));
+    // Each element in the order InteractiveEventToXml writes.
+    TXmlAttrReader attrs(AEventNode);
+    AEvent.EventType = XmlAttrText(attrs("eventType"));
     if (AEvent.EventType.isEmpty())
         AEvent.EventType = DefaultEventType;
-    AEvent.IsChecked = XmlAttrBool(AEventNode.attribute("isChecked"), false);
+    AEvent.IsChecked = XmlAttrBool(attrs("isChecked"), false);
     AEvent.BehaviourItems.Clear();
     for (pugi::xml_node behaviourNode : AEventNode.children()) {
         if (behaviourNode.type() != pugi::node_element)
             continue;
         auto* behaviour = new TInteractiveBehaviour;
-        behaviour->Title = XmlAttrText(behaviourNode.attribute("title"));
-        behaviour->IsChecked = XmlAttrBool(behaviourNode.attribute("isChecked"), false);
-        behaviour->IsWait = XmlAttrBool(behaviourNode.attribute("isWait"), false);
-        behaviour->ExecMode = XmlToExecMode(behaviourNode);
+        TXmlAttrReader behaviourAttrs(behaviourNode);
+        behaviour->Title = XmlAttrText(behaviourAttrs("title"));
+        behaviour->IsChecked = XmlAttrBool(behaviourAttrs("isChecked"), false);
+        behaviour->IsWait = XmlAttrBool(behaviourAttrs("isWait"), false);
+        behaviour->ExecMode = XmlToExecMode(behaviourAttrs);
         for (pugi::xml_node targetNode : behaviourNode.children()) {
             if (targetNode.type() != pugi::node_element)
                 continue;
             auto* target = new TInteractiveTarget;
-            target->TargetID = XmlAttrText(targetNode.attribute("targetID"));
-            target->IsChecked = XmlAttrBool(targetNode.attribute("isChecked"), false);
-            target->IsWait = XmlAttrBool(targetNode.attribute("isWait"), false);
-            target->ExecMode = XmlToExecMode(targetNode);
+            TXmlAttrReader targetAttrs(targetNode);
+            target->TargetID = XmlAttrText(targetAttrs("targetID"));
+            target->IsChecked = XmlAttrBool(targetAttrs("isChecked"), false);
+            target->IsWait = XmlAttrBool(targetAttrs("isWait"), false);
+            target->ExecMode = XmlToExecMode(targetAttrs);
             for (pugi::xml_node commandNode : targetNode.children()) {
                 if (commandNode.type() != pugi::node_element)
                     continue;
                 auto* command = new TInteractiveCommand;
-                command->CmdName = XmlAttrText(commandNode.attribute("name"));
-                command->IsWait = XmlAttrBool(commandNode.attribute("isWait"), false);
-                command->IsChecked = XmlAttrBool(commandNode.attribute("isChecked"), false);
-                command->Descrition = XmlAttrText(commandNode.attribute("descrition"));
+                TXmlAttrReader commandAttrs(commandNode);
+                command->CmdName = XmlAttrText(commandAttrs("name"));
+                command->IsWait = XmlAttrBool(commandAttrs("isWait"), false);
+                command->IsChecked = XmlAttrBool(commandAttrs("isChecked"), false);
+                command->Descrition = XmlAttrText(commandAttrs("descrition"));
                 for (pugi::xml_node paramNode : commandNode.children())
                     if (paramNode.type() == pugi::node_element)
                         if (TInteractiveCommandParam* param = XmlToCommandParam(paramNode))
@@ -561,12 +570,13 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
         if (entryNode.type() != pugi::node_element)
             continue;
         // An entry without an area keeps the new area it is made with.
-        const pugi::xml_node areaNode = entryNode.child("area");
+        TXmlChildReader children(entryNode);
+        const pugi::xml_node areaNode = children("area");
         auto* entry = areaNode ? new TInteractiveEntry(TToBeRead()) : new TInteractiveEntry;
         entry->Title = XmlAttrText(entryNode.attribute("title"));
         if (areaNode)
             entry->Area.ImportXml(areaNode);
-        if (pugi::xml_node eventsNode = entryNode.child("events")) {
+        if (pugi::xml_node eventsNode = children("events")) {
             entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
             entry->Data.EventItems.Clear();
             for (pugi::xml_node eventNode : eventsNode.children()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/core/SysUtils.h"
+#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 
 namespace {
@@ -56,8 +57,10 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
 
 void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
 {
-    Coords = CoordsTextToRect(XmlAttrText(AAreaNode.attribute("coords")));
-    Alt = XmlAttrText(AAreaNode.attribute("alt"));
-    ID = XmlAttrText(AAreaNode.attribute("ID"));
-    Shape = XmlAttrInt(AAreaNode.attribute("shape"), 0) == StPath ? StPath : StRectangle;
+    // In the order ExportXml writes.
+    TXmlAttrReader attrs(AAreaNode);
+    Shape = XmlAttrInt(attrs("shape"), 0) == StPath ? StPath : StRectangle;
+    Alt = XmlAttrText(attrs("alt"));
+    ID = XmlAttrText(attrs("ID"));
+    Coords = CoordsUtf8ToRect(attrs("coords").value());
 }

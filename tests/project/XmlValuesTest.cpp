@@ -6,6 +6,7 @@
 #include "project/ProjectXml.h"
 
 #include <QLocale>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -206,6 +207,86 @@ TEST(XmlValues, FloatAttributesAndIntegerElements)
     EXPECT_EQ(XmlElementInteger(param.child("backgroundColor")), -1);
     param.append_child("remark").text().set("12px");
     EXPECT_THROW(XmlElementInteger(param.child("remark")), EFormatError);
+}
+
+// The readers of UTF-8 bytes answer what the text readers answer for the decoded text, and
+// leave the value alone when they refuse it.
+TEST(XmlValues, Utf8ReadersAnswerAsTheTextReaders)
+{
+    const char* const texts[] = {"True",
+                                 "true",
+                                 "FALSE",
+                                 " True",
+                                 "1",
+                                 "0",
+                                 "-3",
+                                 "007",
+                                 "-007",
+                                 "+5",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-0",
+                                 "12a",
+                                 "1.5",
+                                 "0,25",
+                                 "-",
+                                 "",
+                                 " 12 ",
+                                 "1e3",
+                                 "4294967295",
+                                 "4294967296",
+                                 "-1",
+                                 "18446744073709551615",
+                                 "-9223372036854775808",
+                                 "-9223372036854775809",
+                                 "1\xc2\xa0",
+                                 "\xef\xbc\x91",
+                                 "tru\xc3\xa9",
+                                 "99999999999999999999"};
+    for (const char* text : texts) {
+        const QString decoded = QString::fromUtf8(text);
+        bool b1 = true, b2 = true;
+        EXPECT_EQ(TryXmlUtf8ToBool(text, b1), TryXmlTextToBool(decoded, b2)) << text;
+        EXPECT_EQ(b1, b2) << text;
+        int i1 = -99, i2 = -99;
+        EXPECT_EQ(TryXmlUtf8ToInt(text, i1), TryXmlTextToInt(decoded, i2)) << text;
+        EXPECT_EQ(i1, i2) << text;
+        float f1 = -99, f2 = -99;
+        EXPECT_EQ(TryXmlUtf8ToFloat(text, f1), TryXmlTextToFloat(decoded, f2)) << text;
+        EXPECT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << text;
+        quint32 c1 = 7, c2 = 7;
+        EXPECT_EQ(TryXmlUtf8ToColor(text, c1), TryXmlTextToColor(decoded, c2)) << text;
+        EXPECT_EQ(c1, c2) << text;
+    }
+}
+
+TEST(XmlValues, CoordsFromBytesReadAsFromText)
+{
+    const char* const texts[] = {"(0,0,120,40)",
+                                 "(1.5,2,3.25,4)tail,9",
+                                 "x(1,2,3,4",
+                                 "(0.100000001490116,0,1,1)",
+                                 "(1,2,3)",
+                                 "(1,2,x,4)",
+                                 "",
+                                 "(-0,-1.5,2e3,4)",
+                                 "( 1,2 ,3,4)",
+                                 "(1,2,3,4,5,6)",
+                                 "\xc3\xa9(1,2,3,4)",
+                                 "(1,2,3,\xef\xbc\x94)",
+                                 "(1,2,3,4)\xc3\xa9",
+                                 "((1,2,3,4",
+                                 ",1,2,3,4",
+                                 "(1;2,3,4,5)",
+                                 "(99999999999999999,1,2,3)"};
+    for (const char* text : texts) {
+        const QRectF fromBytes = CoordsUtf8ToRect(text);
+        const QRectF fromText = CoordsTextToRect(QString::fromUtf8(text));
+        EXPECT_EQ(fromBytes.left(), fromText.left()) << text;
+        EXPECT_EQ(fromBytes.top(), fromText.top()) << text;
+        EXPECT_EQ(fromBytes.right(), fromText.right()) << text;
+        EXPECT_EQ(fromBytes.bottom(), fromText.bottom()) << text;
+    }
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)

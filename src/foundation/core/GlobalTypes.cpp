@@ -56,11 +56,13 @@ namespace {
 // A plain decimal number as files hold them ("-12", "3.25", "3,25"): read without the
 // locale's general parser, with the same correctly rounded result. False for anything
 // else (spaces, a plus sign, exponents, leading zeros, a bare point), which the general
-// path reads.
-bool TryPlainDecimalText(QStringView AText, double& AValue)
+// path reads. TUnit: char16_t for text, unsigned char for UTF-8 bytes (a plain number is
+// ASCII, the same units either way).
+template <typename TUnit>
+bool TryPlainDecimalText(const TUnit* AText, qsizetype ALength, double& AValue)
 {
     constexpr qsizetype MaxLength = 40;
-    const qsizetype n = AText.size();
+    const qsizetype n = ALength;
     if (n == 0 || n > MaxLength)
         return false;
     char chars[MaxLength];
@@ -68,7 +70,7 @@ bool TryPlainDecimalText(QStringView AText, double& AValue)
     qsizetype before = 0;
     qsizetype after = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = AText[i].unicode();
+        const char16_t c = AText[i];
         if (c >= u'0' && c <= u'9') {
             ++(point ? after : before);
             chars[i] = char(c);
@@ -84,6 +86,19 @@ bool TryPlainDecimalText(QStringView AText, double& AValue)
     const qsizetype first = chars[0] == '-' ? 1 : 0;
     if (before == 0 || (point && after == 0) || (chars[first] == '0' && before > 1))
         return false;
+    if (before + after <= 15) {
+        // The digits make an integer below 10^15 and 10^after is exact too, so the one
+        // division (IEEE, correctly rounded) is the correctly rounded value from_chars gives.
+        static constexpr double Powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        qint64 digits = 0;
+        for (qsizetype i = first; i < n; ++i)
+            if (chars[i] != '.')
+                digits = digits * 10 + (chars[i] - '0');
+        const double magnitude = double(digits) / Powers[after];
+        AValue = first ? -magnitude : magnitude;
+        return true;
+    }
     const std::from_chars_result result = std::from_chars(chars, chars + n, AValue);
     return result.ec == std::errc() && result.ptr == chars + n;
 }
@@ -92,7 +107,7 @@ bool TryPlainDecimalText(QStringView AText, double& AValue)
 
 bool TryTextToFloat(QStringView text, double& value)
 {
-    if (TryPlainDecimalText(text, value))
+    if (TryPlainDecimalText(text.utf16(), text.size(), value))
         return true;
     QString t = text.trimmed().toString();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -106,6 +121,13 @@ bool TryTextToFloat(QStringView text, double& value)
 bool TryTextToFloat(const QString& text, double& value)
 {
     return TryTextToFloat(QStringView(text), value);
+}
+
+bool TryUtf8ToFloat(const char* AText, qsizetype ALength, double& AValue)
+{
+    if (TryPlainDecimalText(reinterpret_cast<const unsigned char*>(AText), ALength, AValue))
+        return true;
+    return TryTextToFloat(QString::fromUtf8(AText, ALength), AValue);
 }
 
 double TextToFloat(const QString& text)

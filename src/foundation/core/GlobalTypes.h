@@ -19,6 +19,9 @@ QString FormatFloat15(double value, int precision = 15);
 // exponent allowed). Returns false and leaves `value` alone when the text is no number.
 bool TryTextToFloat(QStringView text, double& value);
 bool TryTextToFloat(const QString& text, double& value);
+// The same for ALength bytes of UTF-8 text: what TryTextToFloat answers for the text they
+// decode to (plain decimals are read from the bytes).
+bool TryUtf8ToFloat(const char* AText, qsizetype ALength, double& AValue);
 
 // As TryTextToFloat, raising EFormatError when the text is no number.
 double TextToFloat(const QString& text);

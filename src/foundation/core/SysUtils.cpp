@@ -22,10 +22,12 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -601,8 +603,14 @@ static int HexDigitValue(QChar c)
 
 QString UrlDecodeToText(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Text without "%", "+" or surrogates decodes to itself: the loop below copies ASCII as
+    // it is and passes the rest through UTF-8 and back, which keeps every other character
+    // but a byte order mark at the start.
+    const auto plain = [](QChar c) { return c != QLatin1Char('%') && c != QLatin1Char('+') && !c.isSurrogate(); };
+    if ((text.isEmpty() || text.front() != QChar(QChar::ByteOrderMark)) &&
+        std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
+    QVarLengthArray<char, 256> bytes;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -612,22 +620,23 @@ QString UrlDecodeToText(const QString& text)
             const int low = i + 2 < n ? HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return text;
-            bytes += static_cast<char>(high * 16 + low);
+            bytes.append(static_cast<char>(high * 16 + low));
             i += 3;
         } else if (c == QLatin1Char('+')) {
-            bytes += ' ';
+            bytes.append(' ');
             ++i;
         } else if (c.unicode() < 0x80) {
-            bytes += static_cast<char>(c.unicode());
+            bytes.append(static_cast<char>(c.unicode()));
             ++i;
         } else {
             const qsizetype start = i;
             while (i < n && text[i].unicode() >= 0x80)
                 ++i;
-            bytes += QStringView(text).mid(start, i - start).toUtf8();
+            const QByteArray run = QStringView(text).mid(start, i - start).toUtf8();
+            bytes.append(run.constData(), run.size());
         }
     }
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 QString GetFileMD5(const QString& fileName)

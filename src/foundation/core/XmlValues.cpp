@@ -58,56 +58,88 @@ QString XmlAttrText(const pugi::xml_attribute& AAttr)
 
 namespace {
 
-// The values files hold almost always, read straight from the attribute's bytes; anything
-// else goes the general way (blanks, signs, other spellings).
+// The values files hold almost always, read straight from the bytes; anything else goes
+// the general way (blanks, signs, other spellings). AValue is set only on true.
 bool TryPlainXmlBool(const char* AText, bool& AValue)
 {
-    if (qstricmp(AText, "true") == 0)
+    if (std::strcmp(AText, "True") == 0 || qstricmp(AText, "true") == 0)
         AValue = true;
-    else if (qstricmp(AText, "false") == 0)
+    else if (std::strcmp(AText, "False") == 0 || qstricmp(AText, "false") == 0)
         AValue = false;
     else
         return false;
     return true;
 }
 
-bool TryPlainXmlInt(const char* AText, int& AValue)
+// An optional "-" and decimal digits, in range.
+template <typename TInt>
+bool TryPlainXmlInteger(const char* AText, TInt& AValue)
 {
     const char* end = AText + std::strlen(AText);
     if (AText == end || !(std::isdigit(static_cast<unsigned char>(*AText)) || *AText == '-'))
         return false;
-    const std::from_chars_result result = std::from_chars(AText, end, AValue);
-    return result.ec == std::errc() && result.ptr == end;
+    TInt value = 0;
+    const std::from_chars_result result = std::from_chars(AText, end, value);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    AValue = value;
+    return true;
 }
 
 } // namespace
 
+bool TryXmlUtf8ToBool(const char* AText, bool& AValue)
+{
+    return TryPlainXmlBool(AText, AValue) || TryXmlTextToBool(QString::fromUtf8(AText), AValue);
+}
+
+bool TryXmlUtf8ToInt(const char* AText, int& AValue)
+{
+    return TryPlainXmlInteger(AText, AValue) || TryXmlTextToInt(QString::fromUtf8(AText), AValue);
+}
+
+bool TryXmlUtf8ToFloat(const char* AText, float& AValue)
+{
+    double d = 0;
+    if (!TryUtf8ToFloat(AText, qsizetype(std::strlen(AText)), d))
+        return false;
+    AValue = static_cast<float>(d);
+    return true;
+}
+
+bool TryXmlUtf8ToColor(const char* AText, quint32& AValue)
+{
+    // A 64-bit integer as the general path reads it first (toLongLong).
+    qint64 n = 0;
+    if (TryPlainXmlInteger(AText, n)) {
+        AValue = static_cast<quint32>(static_cast<quint64>(n) & 0xFFFFFFFFu);
+        return true;
+    }
+    return TryXmlTextToColor(QString::fromUtf8(AText), AValue);
+}
+
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault)
 {
     bool v = ADefault;
-    if (AAttr && TryPlainXmlBool(AAttr.value(), v))
-        return v;
-    return AAttr && TryXmlTextToBool(XmlAttrText(AAttr), v) ? v : ADefault;
+    return AAttr && TryXmlUtf8ToBool(AAttr.value(), v) ? v : ADefault;
 }
 
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault)
 {
     int v = ADefault;
-    if (AAttr && TryPlainXmlInt(AAttr.value(), v))
-        return v;
-    return AAttr && TryXmlTextToInt(XmlAttrText(AAttr), v) ? v : ADefault;
+    return AAttr && TryXmlUtf8ToInt(AAttr.value(), v) ? v : ADefault;
 }
 
 float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
 {
     float v = ADefault;
-    return AAttr && TryXmlTextToFloat(XmlAttrText(AAttr), v) ? v : ADefault;
+    return AAttr && TryXmlUtf8ToFloat(AAttr.value(), v) ? v : ADefault;
 }
 
 quint32 XmlAttrColor(const pugi::xml_attribute& AAttr, quint32 ADefault)
 {
     quint32 value = ADefault;
-    return AAttr && TryXmlTextToColor(XmlAttrText(AAttr), value) ? value : ADefault;
+    return AAttr && TryXmlUtf8ToColor(AAttr.value(), value) ? value : ADefault;
 }
 
 std::optional<qint64> XmlElementInteger(const pugi::xml_node& AElement)
@@ -294,6 +326,36 @@ QRectF CoordsTextToRect(const QString& AText)
     for (int i = 0; i < 4; ++i) {
         double d = 0;
         if (i + 1 >= count || !TryTextToFloat(pieces[i + 1], d))
+            return QRectF();
+        v[i] = static_cast<float>(d);
+    }
+    QRectF r;
+    r.setCoords(v[0], v[1], v[2], v[3]);
+    return r;
+}
+
+QRectF CoordsUtf8ToRect(const char* AText)
+{
+    // As CoordsTextToRect: an ASCII text has the same characters as its bytes.
+    const char* pieces[5];
+    qsizetype lengths[5];
+    int count = 0;
+    const char* start = AText;
+    for (const char* c = AText; count < 5; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return CoordsTextToRect(QString::fromUtf8(AText));
+        if (*c == '\0' || *c == ',' || *c == '(' || *c == ')') {
+            pieces[count] = start;
+            lengths[count++] = c - start;
+            start = c + 1;
+            if (*c == '\0')
+                break;
+        }
+    }
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        double d = 0;
+        if (i + 1 >= count || !TryUtf8ToFloat(pieces[i + 1], lengths[i + 1], d))
             return QRectF();
         v[i] = static_cast<float>(d);
     }

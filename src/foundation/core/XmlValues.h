@@ -31,6 +31,15 @@ bool TryXmlTextToInt(const QString& AText, int& AValue);
 // A decimal number read with "." or "," as separator, kept in single precision.
 bool TryXmlTextToFloat(const QString& AText, float& AValue);
 
+// The same readers for UTF-8 text (an attribute's or an element's): each answers what the
+// reader above answers for the text the bytes decode to, and sets AValue only when it
+// returns true. The usual spellings are read straight from the bytes.
+bool TryXmlUtf8ToBool(const char* AText, bool& AValue);
+bool TryXmlUtf8ToInt(const char* AText, int& AValue);
+bool TryXmlUtf8ToFloat(const char* AText, float& AValue);
+// See TryXmlTextToColor.
+bool TryXmlUtf8ToColor(const char* AText, quint32& AValue);
+
 // The attribute's text (empty when it is missing).
 QString XmlAttrText(const pugi::xml_attribute& AAttr);
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault);
@@ -99,6 +108,8 @@ QString RectToCoordsText(const QRectF& ARect);
 // is dropped and the next four are the numbers. Any of them missing or no number gives
 // the empty rectangle (0, 0, 0, 0).
 QRectF CoordsTextToRect(const QString& AText);
+// The same for UTF-8 text (an ASCII text is read from its bytes).
+QRectF CoordsUtf8ToRect(const char* AText);
 
 // The "varType" code of a value of an interaction parameter: 11 Boolean, 4 floating
 // point, 3 integers up to 32 bits, 20 64-bit integers, 256 anything else.

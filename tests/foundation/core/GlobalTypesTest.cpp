@@ -130,6 +130,48 @@ TEST(TextToFloat, GeneratedTextsReadBitForBitAsTheLocaleParserReadsThem)
     }
 }
 
+// Short numbers (up to 16 digits, where the shortcut divides by a power of ten), as text
+// and as UTF-8 bytes, bit for bit as the locale's parser reads them; non-ASCII bytes go
+// the general way.
+TEST(TextToFloat, ShortNumbersAndUtf8BytesReadBitForBitAsTheLocaleParserReadsThem)
+{
+    std::mt19937 random(29);
+    const char digits[] = "0123456789";
+    for (int n = 0; n < 50000; ++n) {
+        QString text = random() % 4 == 0 ? QStringLiteral("-") : QString();
+        const int before = 1 + int(random() % 9);
+        const int after = int(random() % 9);
+        for (int i = 0; i < before; ++i)
+            text += QLatin1Char(digits[random() % 10]);
+        if (after > 0 || random() % 8 == 0)
+            text += QLatin1Char(random() % 2 ? '.' : ',');
+        for (int i = 0; i < after; ++i)
+            text += QLatin1Char(digits[random() % 10]);
+        QString expectedText = text;
+        expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool expectedOk = false;
+        const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
+        double value = 42;
+        ASSERT_EQ(TryTextToFloat(text, value), expectedOk) << text.toStdString();
+        if (expectedOk) {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text.toStdString();
+        }
+        const QByteArray bytes = text.toUtf8();
+        double fromBytes = 42;
+        ASSERT_EQ(TryUtf8ToFloat(bytes.constData(), bytes.size(), fromBytes), expectedOk) << text.toStdString();
+        ASSERT_EQ(std::memcmp(&fromBytes, &value, sizeof value), 0) << text.toStdString();
+    }
+    // Non-ASCII text reads as the text it decodes to.
+    for (const char* bytes : {"\xef\xbc\x91", "1\xc2\xa0", "\xff\x31", "\xd9\xa3"}) {
+        double fromBytes = 42;
+        double fromText = 42;
+        EXPECT_EQ(TryUtf8ToFloat(bytes, qsizetype(std::strlen(bytes)), fromBytes),
+                  TryTextToFloat(QString::fromUtf8(bytes), fromText))
+            << bytes;
+        EXPECT_EQ(std::memcmp(&fromBytes, &fromText, sizeof fromText), 0) << bytes;
+    }
+}
+
 TEST(TimeStampFormat, WritesAndReadsTheFixedPattern)
 {
     const QDateTime stamp(QDate(2024, 3, 7), QTime(9, 5, 4));

@@ -641,3 +641,30 @@ TEST(ExternalLinks, OnlyWebAndMailAddressesAreOpened)
     }
     SetExternalLinkOpener({});
 }
+
+// Text with nothing to decode comes back as it is; the characters below are those that a
+// pass through UTF-8 could change (the cases are what the decoding of every character
+// gives).
+TEST(UrlEncoding, TextWithNothingToDecodeComesBackAsItIs)
+{
+    const QChar bom(QChar::ByteOrderMark);
+    const struct {
+        QString Text;
+        QString Expected;
+    } cases[] = {
+        {"", ""},
+        {"Button 1", "Button 1"},
+        {"中文 é\t\r\n", "中文 é\t\r\n"},
+        {QString(QChar(0)) + "a", QString(QChar(0)) + "a"},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFDD0),
+         QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFDD0)},
+        {"😀x", "😀x"},
+        {QString(bom) + "ab", "ab"},
+        {QString(bom), ""},
+        {"a" + QString(bom) + "b", "a" + QString(bom) + "b"},
+        {"a+b", "a b"},
+        {"%41" + QString(bom), "A" + QString(bom)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlDecodeToText(c.Text), c.Expected) << c.Text.toStdString();
+}

@@ -149,7 +149,7 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
 {
     float value = ADefault;
     // "nan", "inf" or a number beyond float's range are no sizes a page can hold.
-    return TryXmlTextToFloat(XmlChildText(AProps, AName), value) && std::isfinite(value) ? value : ADefault;
+    return TryXmlUtf8ToFloat(AProps.child(AName).text().get(), value) && std::isfinite(value) ? value : ADefault;
 }
 
 TRange ReadKindGap(const pugi::xml_node& AProps)
@@ -160,19 +160,19 @@ TRange ReadKindGap(const pugi::xml_node& AProps)
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)
 {
     int value = ADefault;
-    return TryXmlTextToInt(XmlChildText(AProps, AName), value) ? value : ADefault;
+    return TryXmlUtf8ToInt(AProps.child(AName).text().get(), value) ? value : ADefault;
 }
 
 TAlphaColor ReadKindColor(const pugi::xml_node& AProps, const char* AName, TAlphaColor ADefault)
 {
     quint32 value = ADefault;
-    return TryXmlTextToColor(XmlChildText(AProps, AName), value) ? value : ADefault;
+    return TryXmlUtf8ToColor(AProps.child(AName).text().get(), value) ? value : ADefault;
 }
 
 bool ReadKindBool(const pugi::xml_node& AProps, const char* AName, bool ADefault)
 {
     bool value = ADefault;
-    return TryXmlTextToBool(XmlChildText(AProps, AName), value) ? value : ADefault;
+    return TryXmlUtf8ToBool(AProps.child(AName).text().get(), value) ? value : ADefault;
 }
 
 void WriteIconElement(pugi::xml_node AProps, const TVantIconAsset& AAsset, bool AWithLibName)

@@ -118,9 +118,9 @@ bool ReadKindBool(const pugi::xml_node& AProps, const char* AName, bool ADefault
 template <typename E>
 E ReadKindEnum(const pugi::xml_node& AProps, const char* AName, E ADefault)
 {
+    static const QMetaEnum metaEnum = QMetaEnum::fromType<E>();
     int value = 0;
-    return EnumValueFromNameNoCase(QMetaEnum::fromType<E>(), XmlChildText(AProps, AName), value) ? static_cast<E>(value)
-                                                                                                 : ADefault;
+    return EnumValueFromXmlText(metaEnum, AProps.child(AName).text().get(), value) ? static_cast<E>(value) : ADefault;
 }
 
 // The "icon" element: emptied, then "ID" (empty without an icon) and, with

@@ -1,0 +1,85 @@
+#include "foundation/core/XmlLookup.h"
+
+using xmllookup_detail::TNamesBefore;
+
+namespace {
+
+bool SameName(const char* A, const char* B)
+{
+    for (; *A == *B; ++A, ++B)
+        if (*A == '\0')
+            return true;
+    return false;
+}
+
+bool AmongNames(const TNamesBefore& ABefore, const char* AName)
+{
+    for (int i = 0; i < ABefore.Count; ++i)
+        if (ABefore.Names[i][0] == AName[0] && SameName(ABefore.Names[i], AName))
+            return true;
+    return false;
+}
+
+// Both readers: THandle is pugi::xml_attribute or pugi::xml_node (the name of a null one is
+// ""); AFirst gives the element's first, ANextOf the one after a given one, APlain the
+// plain lookup.
+//
+// Why the answer is the plain lookup's: while ABefore.Count is 0 to Capacity, ABefore holds
+// the names of all those before ANext. When ANext has the name and none before it has,
+// ANext is the first of that name. Every other case asks the plain lookup, whose answer
+// becomes the last one before ANext, and takes the names before ANext again. A name not
+// found leaves everything as it was.
+template <class THandle, class TFirst, class TNextOf, class TPlain>
+THandle Lookup(THandle& ANext, TNamesBefore& ABefore, const char* AName, TFirst&& AFirst, TNextOf&& ANextOf,
+               TPlain&& APlain)
+{
+    // The plain lookup finds no empty name; past Capacity the names are not kept.
+    if (*AName == '\0' || ABefore.Count > TNamesBefore::Capacity)
+        return APlain(AName);
+    if (ABefore.Count < 0) {
+        ANext = AFirst();
+        ABefore.Count = 0;
+    }
+    if (ABefore.Count < TNamesBefore::Capacity) {
+        const char* name = ANext.name();
+        if (SameName(name, AName) && !AmongNames(ABefore, AName)) {
+            ABefore.Names[ABefore.Count++] = name;
+            const THandle found = ANext;
+            ANext = ANextOf(found);
+            return found;
+        }
+    }
+    const THandle found = APlain(AName);
+    if (found) {
+        ABefore.Count = 0;
+        for (THandle h = AFirst();; h = ANextOf(h)) {
+            if (ABefore.Count == TNamesBefore::Capacity) {
+                ABefore.Count = TNamesBefore::Capacity + 1;
+                break;
+            }
+            ABefore.Names[ABefore.Count++] = h.name();
+            if (h == found)
+                break;
+        }
+        ANext = ANextOf(found);
+    }
+    return found;
+}
+
+} // namespace
+
+pugi::xml_attribute TXmlAttrReader::operator()(const char* AName)
+{
+    return Lookup(
+        FNext, FBefore, AName, [this] { return FNode.first_attribute(); },
+        [](const pugi::xml_attribute& AAttr) { return AAttr.next_attribute(); },
+        [this](const char* AN) { return FNode.attribute(AN); });
+}
+
+pugi::xml_node TXmlChildReader::operator()(const char* AName)
+{
+    return Lookup(
+        FNext, FBefore, AName, [this] { return FNode.first_child(); },
+        [](const pugi::xml_node& ANode) { return ANode.next_sibling(); },
+        [this](const char* AN) { return FNode.child(AN); });
+}

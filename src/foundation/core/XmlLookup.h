@@ -1,0 +1,47 @@
+#pragma once
+// Looking up the attributes and the children of one element by name while it is read.
+// pugi::xml_node::attribute(name) and child(name) compare the names from the first one on;
+// elements are read in the order they were written, so these readers first try the one
+// after the last one found, which makes reading an element in its own order about one
+// comparison per name. The answer is always the plain lookup's: the first of that name,
+// also when a file names an attribute or a child twice. While an element is read nothing
+// may be inserted into it or removed from it; appending at its end is fine.
+
+#include <pugixml.hpp>
+
+namespace xmllookup_detail {
+
+// The names before the one tried next, in document order.
+struct TNamesBefore {
+    static constexpr int Capacity = 32;
+    int Count = -1; // -1: nothing tried yet; Capacity + 1: too many to keep
+    const char* Names[Capacity];
+};
+
+} // namespace xmllookup_detail
+
+class TXmlAttrReader {
+public:
+    explicit TXmlAttrReader(const pugi::xml_node& ANode) : FNode(ANode) {}
+    const pugi::xml_node& Node() const { return FNode; }
+    // ANode.attribute(AName).
+    pugi::xml_attribute operator()(const char* AName);
+
+private:
+    pugi::xml_node FNode;
+    pugi::xml_attribute FNext; // tried next
+    xmllookup_detail::TNamesBefore FBefore;
+};
+
+class TXmlChildReader {
+public:
+    explicit TXmlChildReader(const pugi::xml_node& ANode) : FNode(ANode) {}
+    const pugi::xml_node& Node() const { return FNode; }
+    // ANode.child(AName).
+    pugi::xml_node operator()(const char* AName);
+
+private:
+    pugi::xml_node FNode;
+    pugi::xml_node FNext; // tried next
+    xmllookup_detail::TNamesBefore FBefore;
+};
