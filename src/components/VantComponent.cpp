@@ -43,6 +43,27 @@ TVantGroupBase* TopGroup(TVantGroupBase* AGroup)
     return AGroup;
 }
 
+// The pens, brushes and states every component starts with.
+struct TFirstLook {
+    TFirstLook()
+    {
+        SelStroke.setWidthF(1);
+        StatesSupported.append(TVantComStateReco{StateMouseOver, QStringLiteral("鼠标经过时")});
+        StatesSupported.append(TVantComStateReco{StateMouseDown, QStringLiteral("点击时")});
+    }
+    QPen SelStroke{QColor::fromRgba(0xFF41C7D6)};
+    QBrush SelFill{QColor::fromRgba(0xFF41C7D6)};
+    QPen NoShowStroke{QColor::fromRgba(0x30000000), 1, Qt::DashLine};
+    QBrush NoShowFill{QColor::fromRgba(0x30FFFF00)};
+    QList<TVantComStateReco> StatesSupported;
+};
+
+// The user's setting for the editor's link, interaction and remark flags.
+bool LinkFlagSetting()
+{
+    return GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+}
+
 } // namespace
 
 bool CanCreateComToHere(const TVantGroupBase* AGroup, const QString& ATypeID)
@@ -77,8 +98,7 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
 
     if (AParentGroup) {
         TVantGroupBase* root = AParentGroup->RootGroup();
-        FID = FFollowingKeepsID && FFollowingElement ? XmlAttrText(FFollowingElement.attribute("controlID"))
-                                                     : root->MakeComID();
+        FID = FFollowingKeepsID && FFollowingElement ? *FFollowingID : root->MakeComID();
         if (AZOrder == -1)
             AParentGroup->AddControl(this);
         else if (AZOrder >= 0)
@@ -88,7 +108,7 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     }
 
     // The editor's link, interaction and remark flags follow the user's setting.
-    FLinkFlagVisible = GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool();
+    FLinkFlagVisible = FHeldLinkFlagVisible >= 0 ? FHeldLinkFlagVisible == 1 : LinkFlagSetting();
     FRemarkFlagVisible = FInteractiveFlagVisible = FLinkFlagVisible;
     // Page links animate only in phone and pad projects.
     IVantPageWorker* worker = AParentGroup ? PageWorker() : nullptr;
@@ -98,14 +118,13 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     else
         FLinks.SetAnimate(GetAppOption().GetLastLinkAnimateType());
 
-    FSelStroke = QPen(QColor::fromRgba(0xFF41C7D6));
-    FSelStroke.setWidthF(1);
-    FSelFill = QBrush(QColor::fromRgba(0xFF41C7D6));
-    FNoShowStroke = QPen(QColor::fromRgba(0x30000000), 1, Qt::DashLine);
-    FNoShowFill = QBrush(QColor::fromRgba(0x30FFFF00));
-
-    AddSupportedState(StateMouseOver, QStringLiteral("鼠标经过时"));
-    AddSupportedState(StateMouseDown, QStringLiteral("点击时"));
+    // Every component starts with the same pens, brushes and states: shared copies.
+    static const TFirstLook firstLook;
+    FSelStroke = firstLook.SelStroke;
+    FSelFill = firstLook.SelFill;
+    FNoShowStroke = firstLook.NoShowStroke;
+    FNoShowFill = firstLook.NoShowFill;
+    FStatesSupported = firstLook.StatesSupported;
 
     FXmlDoc.append_child(pugi::node_declaration).append_attribute("encoding") = "utf-8";
     FXmlElement = FXmlDoc.append_child("control");
@@ -129,6 +148,18 @@ TVantComponent::~TVantComponent()
 
 pugi::xml_node TVantComponent::FFollowingElement;
 bool TVantComponent::FFollowingKeepsID = false;
+const QString* TVantComponent::FFollowingID = nullptr;
+int TVantComponent::FHeldLinkFlagVisible = -1;
+
+TVantComponent::TFlagSettingHeld::TFlagSettingHeld() : FOuter(FHeldLinkFlagVisible)
+{
+    FHeldLinkFlagVisible = LinkFlagSetting() ? 1 : 0;
+}
+
+TVantComponent::TFlagSettingHeld::~TFlagSettingHeld()
+{
+    FHeldLinkFlagVisible = FOuter;
+}
 
 void TVantComponent::Initialize()
 {

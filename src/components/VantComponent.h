@@ -145,22 +145,38 @@ public:
     // While one lives, the next component to construct and initialise is read from
     // AElement right after (SetXmlNode): it writes no first XML of its own, which reading
     // replaces, and makes its first link and interaction entry only when the element has
-    // no "links" or no "interactiveData" to read them from. With AKeepsID it takes the
-    // element's "controlID" as its ID instead of making a new one.
+    // no "links" or no "interactiveData" to read them from. With AKeepsID it takes
+    // AElementID (the element's "controlID" as text) as its ID instead of making a new one.
     class TElementFollows {
     public:
-        TElementFollows(const pugi::xml_node& AElement, bool AKeepsID)
+        TElementFollows(const pugi::xml_node& AElement, bool AKeepsID, const QString& AElementID)
         {
             FFollowingElement = AElement;
             FFollowingKeepsID = AKeepsID;
+            FFollowingID = AKeepsID ? &AElementID : nullptr;
         }
         ~TElementFollows()
         {
             FFollowingElement = pugi::xml_node();
             FFollowingKeepsID = false;
+            FFollowingID = nullptr;
         }
         TElementFollows(const TElementFollows&) = delete;
         TElementFollows& operator=(const TElementFollows&) = delete;
+    };
+    // While one lives (a whole page or paste of components being made), the components
+    // made take the editor's flag setting ("comLinkFlagVisible") as it was read once when
+    // it was made, instead of asking the settings store each. Nothing changes settings
+    // while components are made from elements.
+    class TFlagSettingHeld {
+    public:
+        TFlagSettingHeld();
+        ~TFlagSettingHeld();
+        TFlagSettingHeld(const TFlagSettingHeld&) = delete;
+        TFlagSettingHeld& operator=(const TFlagSettingHeld&) = delete;
+
+    private:
+        int FOuter;
     };
 
     // ---- identity and tree ----
@@ -809,6 +825,9 @@ private:
     bool FReadingElement = false;
     static pugi::xml_node FFollowingElement;
     static bool FFollowingKeepsID;
+    static const QString* FFollowingID;
+    // The flag setting held by a TFlagSettingHeld: -1 none, else 0 or 1.
+    static int FHeldLinkFlagVisible;
 };
 
 // The base of every group: the children as items in z-order, and what the component

@@ -60,6 +60,15 @@ TVantGroup* AsGroup(TVantComponent* ACom)
     return qobject_cast<TVantGroup*>(ACom);
 }
 
+// Sets (or adds) attribute AName of ANode to AValue in decimal, as QString::number writes it.
+void SetIntAttr(pugi::xml_node ANode, const char* AName, int AValue)
+{
+    pugi::xml_attribute attr = ANode.attribute(AName);
+    if (!attr)
+        attr = ANode.append_attribute(AName);
+    attr.set_value(AValue);
+}
+
 } // namespace
 
 // =======================================================================================
@@ -908,7 +917,10 @@ void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVa
     context.TopMode = AZOrderMode;
     context.Offset = AOffsetPos;
     context.List = AList;
-    LoadChildComs(AComItemsNode, AZOrderMode, context);
+    {
+        const TFlagSettingHeld flagSetting;
+        LoadChildComs(AComItemsNode, AZOrderMode, context);
+    }
     RemapInteractiveTargets(this, context.Relations, context.Pastes, AKeepTargets);
     if (IVantPageWorker* worker = PageWorker())
         worker->ContentChanged(CcComCreated);
@@ -926,9 +938,10 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
     int i = -1;
     for (pugi::xml_node N = ANode.child("control"); N; N = N.next_sibling("control")) {
         ++i;
-        if (std::strcmp(N.attribute("controlTypeID").value(), "Canvas") == 0)
-            N.attribute("controlTypeID").set_value("Shape");
-        const QString K = XmlAttrText(N.attribute("controlTypeID"));
+        pugi::xml_attribute typeAttr = N.attribute("controlTypeID");
+        if (std::strcmp(typeAttr.value(), "Canvas") == 0)
+            typeAttr.set_value("Shape");
+        const QString K = XmlAttrText(typeAttr);
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
             continue;
@@ -939,9 +952,10 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             index = std::clamp(Z, 0, static_cast<int>(FItems.size()));
         else if (AMode == zmReference)
             index = std::clamp(Z + i + 1, 0, static_cast<int>(FItems.size()));
+        const QString oldID = XmlAttrText(N.attribute("controlID"));
         TVantComponent* com = nullptr;
         {
-            const TElementFollows elementFollows(N, AMode == zmForceEqual);
+            const TElementFollows elementFollows(N, AMode == zmForceEqual, oldID);
             com = factory->CreateComponent(K, this, index);
         }
         if (!com)
@@ -949,15 +963,15 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         // A master's components take the IDs their own pair to under the instance's: the
         // same on every load, whatever the master holds.
         if (!AContext.InstanceID.isEmpty())
-            com->_ResetID_(PairedID(AContext.InstanceID, XmlAttrText(N.attribute("controlID"))));
+            com->_ResetID_(PairedID(AContext.InstanceID, oldID));
         else if (AMode == zmForceEqual)
-            com->_ResetID_(XmlAttrText(N.attribute("controlID")));
+            com->_ResetID_(oldID);
         InsertItem(com, index);
         last = com;
 
         if (!preview) {
             ResetComsZOrder(FItems.lastIndexOf(com));
-            XmlSetAttr(N, "zOrder", QString::number(com->ZOrder()));
+            SetIntAttr(N, "zOrder", com->ZOrder());
         }
         if (!preview && isTop && AMode != zmForceEqual) {
             const float x = XmlAttrInt(N.attribute("x"), 0) + AContext.Offset.x();
@@ -970,7 +984,6 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             XmlSetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));
         }
 
-        const QString oldID = XmlAttrText(N.attribute("controlID"));
         com->SetXmlNode(N);
         CollectInteractiveRelations(com, oldID, AContext.Relations, AContext.Pastes);
 
