@@ -242,6 +242,20 @@ qint64 TVantDocumentDesktopStrategy::EntryCount() const
     return qMax<qint64>(zip_get_num_entries(Archive(), 0), 0);
 }
 
+bool TVantDocumentDesktopStrategy::HasEntryBelow(const char* utf8Prefix) const
+{
+    CheckOpen();
+    zip_t* const archive = Archive();
+    const size_t length = std::strlen(utf8Prefix);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
+        if (name && std::strncmp(name, utf8Prefix, length) == 0)
+            return true;
+    }
+    return false;
+}
+
 QByteArray TVantDocumentDesktopStrategy::GetResource(const QString& path)
 {
     const auto added = FAdded.constFind(path);
@@ -432,11 +446,8 @@ TVantDocumentDesktopProxy::TVantDocumentDesktopProxy()
     CacheStream.reserve(50);
 }
 
-TVantDocumentDesktopProxy::~TVantDocumentDesktopProxy()
-{
-    if (FArchiveReader)
-        FArchiveReader->AfterSave();
-}
+// The archive reader is only read, never written: whoever holds it last lets it go.
+TVantDocumentDesktopProxy::~TVantDocumentDesktopProxy() = default;
 
 bool TVantDocumentDesktopProxy::IsExist(const QString& id) const
 {
@@ -510,11 +521,10 @@ void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
         for (auto it = FArchiveEntries.cbegin(); it != FArchiveEntries.cend(); ++it)
             CacheStream.insert(it.key(), FArchiveReader->GetResourceAt(it.value()));
         FArchiveEntries.clear();
-        FArchiveReader->AfterSave();
         FArchiveReader.reset();
     }
     FArchive = archive;
-    auto reader = std::make_unique<TVantDocumentDesktopStrategy>();
+    auto reader = std::make_shared<TVantDocumentDesktopStrategy>();
     reader->BeforeSave(FArchive, omRead);
     FArchiveReader = std::move(reader);
 }

@@ -65,6 +65,8 @@ public:
     qint64 LocateName(const char* utf8Name) const;
     // The number of entries of the archive read.
     qint64 EntryCount() const;
+    // Some entry name of the archive read begins with utf8Prefix.
+    bool HasEntryBelow(const char* utf8Prefix) const;
     // The decompressed bytes of the entry at index of the archive read; raises like
     // GetResource.
     QByteArray GetResourceAt(qint64 index) const;
@@ -130,6 +132,9 @@ public:
     void AttachArchive(const QByteArray& archive);
     // The open reader of the attached archive; nullptr when none is attached.
     TVantDocumentDesktopStrategy* ArchiveReader() const { return FArchiveReader.get(); }
+    // The same reader shared: it stays open, with the bytes it reads, as long as anyone
+    // holds it, also after another archive is attached.
+    std::shared_ptr<const TVantDocumentDesktopStrategy> SharedArchiveReader() const { return FArchiveReader; }
     // Caches the stream of id as the entry path of the attached archive, read when the
     // stream is first asked for.
     void AddArchiveStream(const QString& id, const QString& path);
@@ -147,5 +152,5 @@ private:
     QHash<QString, QByteArray> CacheStream;
     QHash<QString, qint64> FArchiveEntries; // id -> index of its entry in the attached archive
     QByteArray FArchive;
-    std::unique_ptr<TVantDocumentDesktopStrategy> FArchiveReader;
+    std::shared_ptr<TVantDocumentDesktopStrategy> FArchiveReader;
 };

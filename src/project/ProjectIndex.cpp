@@ -167,13 +167,8 @@ void TVantProjectIndex::ReadMainIndex()
         TVantProjectIndex* Self;
         ~TThumbIDsDone() { Self->FThumbIDs.reset(); }
     } thumbIDsDone{this};
-    if (OpenPlatform == opDesktop) {
-        const QString folder = GetThumbPath();
-        FThumbIDs.emplace();
-        for (const QString& name : DocumentStrategy->GetFileNames(folder))
-            if (name.endsWith(QLatin1String(".png")))
-                FThumbIDs->insert(name.mid(folder.size() + 1, name.size() - folder.size() - 5));
-    }
+    if (OpenPlatform == opDesktop)
+        PrepareThumbLookup();
     ReadModules(ForceChild(project, "modules"), FMainModule.get());
     if (!FMainModule->Items().isEmpty())
         FMainModule->SetModifiedFlag(false);
@@ -351,6 +346,15 @@ void TVantProjectIndex::ReadItemResources(TVantPage* page, TItemEntry entry)
     if (DocumentType != dtBackup && DocumentProxy && entry != TItemEntry::Cached)
         CachePageStream(page);
     ReadThumb(page);
+}
+
+void TVantProjectIndex::PrepareThumbLookup()
+{
+    const QString folder = GetThumbPath();
+    FThumbIDs.emplace();
+    for (const QString& name : DocumentStrategy->GetFileNames(folder))
+        if (name.endsWith(QLatin1String(".png")))
+            FThumbIDs->insert(name.mid(folder.size() + 1, name.size() - folder.size() - 5));
 }
 
 void TVantProjectIndex::ReadThumb(TVantPage* page)

@@ -167,8 +167,11 @@ protected:
     virtual TItemEntry LocateItemEntry(TVantPage* page, const char* folder);
     // Thumbnail and page cache of an item read from the archive (desktop documents).
     void ReadItemResources(TVantPage* page, TItemEntry entry);
+    // Before the tree is read (desktop documents): the ids of the thumbnail entries, from
+    // one look at the archive's names instead of a lookup per page.
+    virtual void PrepareThumbLookup();
     // The item's thumbnail entry, decoded when the thumbnail is first used.
-    void ReadThumb(TVantPage* page);
+    virtual void ReadThumb(TVantPage* page);
     // Puts the item's page stream into the page cache (not for backups).
     virtual void CachePageStream(TVantPage* page);
     // A reader of the entry that stays usable once opening has ended; empty when the

@@ -60,6 +60,25 @@ void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
         list.append(element);
 }
 
+// The index of the entry "<folder>/<id><ext>" in reader, -1 when there is none. Ids read
+// are plain ASCII: the name is put together on the stack.
+qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, const char* folder, const QString& id,
+                      const QByteArray& ext)
+{
+    const size_t folderLength = std::strlen(folder);
+    const size_t extLength = size_t(ext.size());
+    QVarLengthArray<char, 128> name(qsizetype(folderLength + 1 + size_t(id.size()) + extLength + 1));
+    char* out = name.data();
+    std::memcpy(out, folder, folderLength);
+    out += folderLength;
+    *out++ = '/';
+    for (const QChar c : id)
+        *out++ = char(c.unicode());
+    std::memcpy(out, ext.constData(), extLength);
+    out[extLength] = '\0';
+    return reader.LocateName(name.constData());
+}
+
 // Called while an opening error is handled. What the file's bytes cause (malformed or
 // too deep XML, entries that do not unpack, memory running out) leaves as the read error;
 // the program's other errors (newer versions, a conversion the user refused) pass as
@@ -125,9 +144,10 @@ void TVantDocument::BeginOpening(QByteArray& stream)
     archive->ReadThrough(stream, OpenMode, *proxy->ArchiveReader());
     SetDocumentStatus(dsSaving);
     FArchiveAttached = true;
+    FOpeningArchive = archive;
+    FOpeningReader = proxy->SharedArchiveReader();
     if (DocumentType != dtBackup) {
         FOpeningCache = proxy;
-        FOpeningArchive = archive;
         // Every item read has an entry: room for them all at once.
         const qsizetype entries = proxy->ArchiveReader()->EntryCount();
         proxy->ReserveArchiveEntries(entries);
@@ -184,6 +204,8 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
         FOpeningStream = nullptr;
         FOpeningCache = nullptr;
         FOpeningArchive = nullptr;
+        FOpeningReader.reset();
+        FLocateThumbs = false;
         ReadOldPageImages();
         if (callback)
             callback(this);
@@ -193,6 +215,8 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
         FOpeningStream = nullptr;
         FOpeningCache = nullptr;
         FOpeningArchive = nullptr;
+        FOpeningReader.reset();
+        FLocateThumbs = false;
         if (OpenPlatform == opDesktop) {
             try {
                 EndAccess();
@@ -229,25 +253,43 @@ TVantProjectIndex::TItemEntry TVantDocument::LocateItemEntry(TVantPage* page, co
     TVantDocumentDesktopStrategy* reader = FOpeningCache ? FOpeningCache->ArchiveReader() : nullptr;
     if (!reader || !FOpeningArchive->ReadsThrough(*reader))
         return TVantProjectIndex::LocateItemEntry(page, folder);
-    // Ids read are plain ASCII ("<folder>/<id>.vbx" as GetPath gives it): the name is
-    // put together on the stack.
-    const QString& id = page->GetID();
     static const QByteArray ext = GetPageExt().toLatin1();
-    const size_t folderLength = std::strlen(folder);
-    QVarLengthArray<char, 128> name(qsizetype(folderLength + 1 + size_t(id.size()) + size_t(ext.size()) + 1));
-    char* out = name.data();
-    std::memcpy(out, folder, folderLength);
-    out += folderLength;
-    *out++ = '/';
-    for (const QChar c : id)
-        *out++ = char(c.unicode());
-    std::memcpy(out, ext.constData(), size_t(ext.size()));
-    out[ext.size()] = '\0';
-    const qint64 index = reader->LocateName(name.constData());
+    const qint64 index = LocateItemName(*reader, folder, page->GetID(), ext);
     if (index < 0)
         return TItemEntry::Missing;
-    FOpeningCache->AddArchiveEntry(id, index);
+    FOpeningCache->AddArchiveEntry(page->GetID(), index);
     return TItemEntry::Cached;
+}
+
+bool TVantDocument::ReadsThroughOpeningReader() const
+{
+    return FOpeningReader && FOpeningArchive->ReadsThrough(*FOpeningReader);
+}
+
+void TVantDocument::PrepareThumbLookup()
+{
+    FLocateThumbs = false;
+    if (!ReadsThroughOpeningReader()) {
+        TVantProjectIndex::PrepareThumbLookup();
+        return;
+    }
+    static const QByteArray folder = GetThumbPath().toLatin1() + '/';
+    FLocateThumbs = FOpeningReader->HasEntryBelow(folder.constData());
+    if (!FLocateThumbs)
+        FThumbIDs.emplace(); // no thumbnails: none to look for
+}
+
+void TVantDocument::ReadThumb(TVantPage* page)
+{
+    if (!FLocateThumbs || !ReadsThroughOpeningReader()) {
+        TVantProjectIndex::ReadThumb(page);
+        return;
+    }
+    static const QByteArray folder = GetThumbPath().toLatin1();
+    static const QByteArray ext = QByteArrayLiteral(".png");
+    const qint64 index = LocateItemName(*FOpeningReader, folder.constData(), page->GetID(), ext);
+    if (index >= 0)
+        page->SetThumbEntry(FOpeningReader, index);
 }
 
 std::function<QByteArray()> TVantDocument::LaterEntryReader(const QString& path)

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TVantDocumentDesktopProxy;
 class TVantDocumentDesktopStrategy;
@@ -94,6 +95,13 @@ protected:
     // Entries the document's archive reads unchanged through the page cache's reader,
     // which stays open as long as the document.
     std::function<QByteArray()> LaterEntryReader(const QString& path) override;
+    // While the archive being opened is read through the page cache's reader, a
+    // thumbnail entry is looked up there by its name and left for the page to read when
+    // its thumbnail is first used; when the archive holds no thumbnails, nothing is
+    // looked up.
+    void PrepareThumbLookup() override;
+    void ReadThumb(TVantPage* page) override;
+    bool ReadsThroughOpeningReader() const;
     // BeginAccess for opening: where the page cache can keep the archive, the cache's
     // reader is attached first and the document reads through it (one read of the
     // archive's directory).
@@ -117,4 +125,8 @@ private:
     // archive (see LocateItemEntry).
     TVantDocumentDesktopProxy* FOpeningCache = nullptr;
     TVantDocumentDesktopStrategy* FOpeningArchive = nullptr;
+    // While opening: the page cache's reader, which the pages whose thumbnails wait in it
+    // share (also for backups, whose pages the cache does not keep).
+    std::shared_ptr<const TVantDocumentDesktopStrategy> FOpeningReader;
+    bool FLocateThumbs = false; // thumbnails are looked up in FOpeningReader
 };

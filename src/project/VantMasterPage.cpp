@@ -70,8 +70,7 @@ void TVantMasterPage::AssignContent(TVantPageItem* source)
     auto* master = dynamic_cast<TVantMasterPage*>(source);
     if (!master)
         return;
-    FThumb = master->GetThumb();
-    FThumbData.clear();
+    AssignThumb(master->GetThumb());
     TVantMasterPageDocument* sourceDocument = master->GetMasterDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The master data can not be read."));

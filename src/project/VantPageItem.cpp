@@ -2,11 +2,13 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "project/DocumentFileAccess.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
 #include "project/VantPageDocument.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringBuilder>
 #include <utility>
 
@@ -605,8 +607,7 @@ void TVantPage::AssignContent(TVantPageItem* source)
     auto* page = dynamic_cast<TVantPage*>(source);
     if (!page)
         return;
-    FThumb = page->GetThumb();
-    FThumbData.clear();
+    AssignThumb(page->GetThumb());
     TVantBasePageDocument* sourceDocument = page->GetPageDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The page data can not be read."));
@@ -753,6 +754,13 @@ const QString& TVantPage::GetThumbCode() const
 
 const QImage& TVantPage::GetThumb() const
 {
+    if (const std::shared_ptr<const TVantDocumentDesktopStrategy> archive = std::exchange(FThumbArchive, nullptr)) {
+        try {
+            FThumbData = archive->GetResourceAt(std::exchange(FThumbEntry, -1));
+        } catch (const TVantException&) {
+            // Bytes that do not unpack give no thumbnail, like bytes that are no picture.
+        }
+    }
     if (!FThumbData.isEmpty()) {
         FThumb = QImage::fromData(FThumbData);
         FThumbData.clear();
@@ -762,12 +770,32 @@ const QImage& TVantPage::GetThumb() const
 
 void TVantPage::SetThumbData(const QByteArray& png)
 {
+    FThumbArchive.reset();
+    FThumbEntry = -1;
     FThumb = QImage();
     FThumbData = png;
 }
 
+void TVantPage::AssignThumb(const QImage& thumb)
+{
+    FThumbArchive.reset();
+    FThumbEntry = -1;
+    FThumbData.clear();
+    FThumb = thumb;
+}
+
+void TVantPage::SetThumbEntry(std::shared_ptr<const TVantDocumentDesktopStrategy> archive, qint64 index)
+{
+    FThumb = QImage();
+    FThumbData.clear();
+    FThumbArchive = std::move(archive);
+    FThumbEntry = index;
+}
+
 void TVantPage::SetThumb(const QImage& bitmap)
 {
+    FThumbArchive.reset();
+    FThumbEntry = -1;
     FThumbData.clear();
     if (bitmap.isNull()) {
         FThumb = QImage();
@@ -883,6 +911,32 @@ void TVantPage::RemoveComLinkSource(TVantComLinkSource* record)
 void TVantPage::CheckAndCleanEqualLinkSource()
 {
     LinkRecordsNeeded();
+    // A page many pages link to: the first record of each source page and component
+    // stays, found through a set instead of comparing every pair.
+    constexpr qsizetype pairwiseUpTo = 16;
+    if (FComLinkSources.size() > pairwiseUpTo) {
+        QSet<std::pair<QString, QString>> seen;
+        seen.reserve(FComLinkSources.size());
+        QList<TVantComLinkSource*> kept;
+        kept.reserve(FComLinkSources.size());
+        qsizetype removed = 0;
+        for (TVantComLinkSource* record : std::as_const(FComLinkSources)) {
+            const qsizetype before = seen.size();
+            seen.insert({record->FSourcePageID, record->FComID});
+            if (seen.size() != before) {
+                kept.append(record);
+            } else {
+                delete record;
+                ++removed;
+            }
+        }
+        if (removed == 0)
+            return;
+        FComLinkSources = std::move(kept);
+        for (qsizetype i = 0; i < removed; ++i)
+            SetIsModified(true);
+        return;
+    }
     for (qsizetype i = FComLinkSources.size() - 1; i >= 1; --i) {
         for (qsizetype j = i - 1; j >= 0; --j) {
             if (FComLinkSources.at(i)->IsEqual(*FComLinkSources.at(j))) {

@@ -38,6 +38,7 @@ class TVantModule;
 class TVantMainModule;
 class TVantBasePageDocument;
 class TImageCacheEntity;
+class TVantDocumentDesktopStrategy;
 
 // What the page tree tells the project manager that owns its document. The project
 // manager implements it; documents without a manager (backups, fragments) have none.
@@ -279,6 +280,10 @@ public:
     const QImage& GetThumb() const;
     // The PNG bytes of the thumbnail entry as read; ThumbCode is left as read.
     void SetThumbData(const QByteArray& png);
+    // The thumbnail entry at index of archive (an open archive of the project file the
+    // page was read from), read and decoded when the thumbnail is first used; ThumbCode
+    // is left as read. An entry that does not unpack gives no thumbnail.
+    void SetThumbEntry(std::shared_ptr<const TVantDocumentDesktopStrategy> archive, qint64 index);
     const QString& GetThumbCode() const;
     void SetThumbCode(const QString& code)
     {
@@ -335,6 +340,9 @@ protected:
     // succeeds); when that fails the item stays unloaded, the bytes return to the cache
     // and the failure is reported once to the document.
     void LoadCachedStream(const std::function<void(const QByteArray&)>& build);
+    // The thumbnail becomes thumb (what was read or waits to be read is dropped); the
+    // thumb code stays.
+    void AssignThumb(const QImage& thumb);
     // Marks the page failed and reports it; called while the exception that made it
     // fail is being handled.
     void LoadFailed();
@@ -348,6 +356,9 @@ protected:
     std::unique_ptr<TVantBasePageDocument> FBasePageDocument;
     mutable QImage FThumb;
     mutable QByteArray FThumbData; // not yet decoded
+    // The thumbnail entry not yet read: its archive and index there.
+    mutable std::shared_ptr<const TVantDocumentDesktopStrategy> FThumbArchive;
+    mutable qint64 FThumbEntry = -1;
     mutable QString FThumbCode;
     mutable bool FThumbCodeWhenAsked = false;
     bool FIsLastOpen = false;
