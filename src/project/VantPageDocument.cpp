@@ -159,13 +159,39 @@ private:
     size_t FB = 0xbb67ae8584caa73bu;
 };
 
-// Page bytes packed to keep: their size (4 bytes, most significant first), then their raw
-// deflate stream. The packed bytes never leave this process, so they carry no checksum:
-// the stream's own structure and the size are checked when they are unpacked.
+// The page text a compact document keeps: the tree written without indentation, line ends
+// or declaration (a fifth less to unpack and to read than the page file), which reads back
+// to the same tree.
+class TTextWriter : public pugi::xml_writer {
+public:
+    explicit TTextWriter(QByteArray& AOut) : FOut(AOut) {}
+    void write(const void* AData, size_t ASize) override
+    {
+        FOut.append(static_cast<const char*>(AData), qsizetype(ASize));
+    }
+
+private:
+    QByteArray& FOut;
+};
+
+QByteArray KeptText(const pugi::xml_document& ADocument)
+{
+    QByteArray text;
+    TTextWriter writer(text);
+    for (pugi::xml_node child : ADocument.children())
+        if (child.type() != pugi::node_declaration)
+            child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return text;
+}
+
+// Text packed to keep: its size (4 bytes, most significant first), then its raw deflate
+// stream. The packed bytes never leave this process, so they carry no checksum: the
+// stream's own structure and the size are checked when they are unpacked. Level 3 packs
+// as fast as level 1 here, and a smaller stream unpacks faster.
 QByteArray PackBytes(const QByteArray& ABytes)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, 3, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return QByteArray();
     const uLong bound = deflateBound(&stream, uLong(ABytes.size()));
     QByteArray packed(qsizetype(bound + 4), Qt::Uninitialized);
@@ -206,6 +232,24 @@ bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
     const bool whole = result == Z_STREAM_END && stream.total_out == expected && stream.avail_in == 0;
     inflateEnd(&stream);
     return whole;
+}
+
+// Reads packed text with the empty texts at APlaces into ADocument. The text is unpacked
+// straight into a buffer that the tree takes over and reads in place. It was written from
+// a tree of this document, so it needs none of the checks of bytes read from a file.
+void ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_document& ADocument)
+{
+    const size_t size = PackedSize(APacked);
+    void* buffer = pugi::get_memory_allocation_function()(size + 1);
+    if (!buffer)
+        throw std::bad_alloc();
+    if (!UnpackBytes(APacked, buffer)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        throw TVantException(QStringLiteral("The kept page can not be read."));
+    }
+    if (!ADocument.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
+        throw EFormatError(QStringLiteral("The kept page can not be read."));
+    RestoreEmptyTexts(ADocument, APlaces);
 }
 
 QString DocumentText(const pugi::xml_document* doc)
@@ -272,10 +316,11 @@ void TVantBasePageDocument::Load(const QByteArray& stream)
 QByteArray TVantBasePageDocument::ExtractStream() const
 {
     if (IsCompact()) {
-        QByteArray bytes(qsizetype(PackedSize(FKeptBytes)), Qt::Uninitialized);
-        if (!UnpackBytes(FKeptBytes, bytes.data()))
-            throw TVantException(QStringLiteral("The kept page can not be read."));
-        return bytes;
+        // Written from the tree read back, which is written as the tree kept was; the
+        // document stays compact.
+        pugi::xml_document kept;
+        ReadKept(FKeptBytes, FKeptEmptyTexts, kept);
+        return SaveDocument(kept, true);
     }
     return SaveDocument(*FXmlDocument, true);
 }
@@ -311,22 +356,19 @@ void TVantBasePageDocument::Compact()
     std::optional<QList<int>> emptyTexts = EmptyTextPlaces(*FXmlDocument);
     if (!emptyTexts)
         return;
-    const QByteArray bytes = SaveDocument(*FXmlDocument, true);
+    const QByteArray text = KeptText(*FXmlDocument);
     // Reading drops what the text cannot carry (text of white space only, for one): only
-    // bytes that read back, with the empty texts put back, to the very same document take
-    // its place.
+    // text that reads back, with the empty texts put back, to the very same document, or
+    // at least to one written as the same page file, takes its place.
     pugi::xml_document reread;
-    try {
-        LoadDocument(reread, bytes);
-    } catch (const TVantException&) {
+    if (!XmlLoadBounded(reread, text.constData(), size_t(text.size()), pugi::encoding_utf8))
         return;
-    }
     RestoreEmptyTexts(reread, *emptyTexts);
     const auto [rereadA, rereadB] = TTreePrinter().Print(reread);
     const TPrint rereadPrint{rereadA, rereadB};
-    if (rereadPrint != print && SaveDocument(reread, true) != bytes)
+    if (rereadPrint != print && SaveDocument(reread, true) != SaveDocument(*FXmlDocument, true))
         return;
-    QByteArray packed = PackBytes(bytes);
+    QByteArray packed = PackBytes(text);
     if (packed.isEmpty())
         return;
     // Whether the tree the bytes read back to is within the component limits: while it is
@@ -351,21 +393,8 @@ void TVantBasePageDocument::Expand() const
 {
     if (!IsCompact())
         return;
-    // The bytes are unpacked straight into a buffer that the tree takes over and reads in
-    // place. They came from a tree of this document, so they need none of the checks of
-    // bytes read from a file.
-    const size_t size = PackedSize(FKeptBytes);
-    void* buffer = pugi::get_memory_allocation_function()(size + 1);
-    if (!buffer)
-        throw std::bad_alloc();
-    if (!UnpackBytes(FKeptBytes, buffer)) {
-        pugi::get_memory_deallocation_function()(buffer);
-        throw TVantException(QStringLiteral("The kept page can not be read."));
-    }
     auto document = std::make_unique<pugi::xml_document>();
-    if (!document->load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
-        throw EFormatError(QStringLiteral("The kept page can not be read."));
-    RestoreEmptyTexts(*document, FKeptEmptyTexts);
+    ReadKept(FKeptBytes, FKeptEmptyTexts, *document);
     FXmlDocument = std::move(document);
     // Nothing has a handle to the new tree yet.
     FUntouchedWithinLimits = FKeptWithinLimits;

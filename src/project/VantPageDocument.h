@@ -44,11 +44,11 @@ public:
     QByteArray ExtractStream() const;
     // The XML text of the whole document (no byte-order mark).
     QString WriteToString() const;
-    // Keeps the document as its compressed page bytes until it is next used, so that a
-    // page once shown stays loaded at a fraction of what its tree takes. A document that
-    // did not change since it was last read from those bytes keeps them as they are;
-    // otherwise they are made anew. Nothing changes when the bytes would not read back to
-    // the same document.
+    // Keeps the document as its compressed text until it is next used, so that a page once
+    // shown stays loaded at a fraction of what its tree takes. A document that did not
+    // change since it was last read from that text keeps it as it is; otherwise it is made
+    // anew. Nothing changes when the text would not read back to the same document (or at
+    // least to one written as the same page file).
     void Compact();
     bool IsCompact() const { return !FXmlDocument; }
 
@@ -131,7 +131,7 @@ protected:
     TVantPage* FPage;
     // The tree; none while compact.
     mutable std::unique_ptr<pugi::xml_document> FXmlDocument;
-    QByteArray FKeptBytes;      // the compressed page bytes, once compacted
+    QByteArray FKeptBytes;      // the compressed page text, once compacted
     QList<int> FKeptEmptyTexts; // elements holding an empty text in them
     TPrint FKeptPrint;
     // The tree the kept bytes read back to is within the component limits.

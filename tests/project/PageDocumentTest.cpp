@@ -119,6 +119,19 @@ TEST(PageDocument, ACompactDocumentKeepsItsBytesWhileUnchangedAndMakesThemAnewOn
         [](pugi::xml_node AControls) { AControls.first_child().append_move(AControls.last_child()); },
         [](pugi::xml_node AControls) { AControls.insert_move_before(AControls.last_child(), AControls.first_child()); },
         [](pugi::xml_node AControls) { AControls.append_child("note").append_child(pugi::node_cdata).set_value("a"); },
+        // Text beside elements, with white space around it; white space in a value.
+        [](pugi::xml_node AControls) {
+            pugi::xml_node mixed = AControls.child("control").append_child("p");
+            mixed.append_child(pugi::node_element).set_name("b");
+            mixed.append_child(pugi::node_pcdata).set_value(" a\n b ");
+            mixed.append_child("i").text().set("c");
+            mixed.append_child(pugi::node_pcdata).set_value("\td");
+        },
+        [](pugi::xml_node AControls) { AControls.child("control").append_attribute("note").set_value("\t1\n 2\r"); },
+        // Two texts in a row, which read back as one: the same page file.
+        [](pugi::xml_node AControls) {
+            AControls.child("control").child("text").append_child(pugi::node_pcdata).set_value(" c");
+        },
     };
     for (int i = 0; i < int(std::size(changes)); ++i) {
         SCOPED_TRACE(i);
