@@ -88,6 +88,52 @@ QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
     return IsValidItemID(id) ? id : QString();
 }
 
+// Whether the bytes are all ASCII, eight at a time.
+bool IsAsciiText(const char* text, size_t length)
+{
+    quint64 bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, 8);
+        bits |= word;
+    }
+    for (; i < length; ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
+// The text of an attribute as XmlAttrText reads it; plain ASCII (what ids are) converted
+// without looking for multi-byte sequences.
+QString OwnText(const pugi::xml_attribute& attr)
+{
+    const char* text = attr.value();
+    const size_t length = std::strlen(text);
+    if (length == 0 || !IsAsciiText(text, length))
+        return XmlAttrText(attr);
+    return QString::fromLatin1(text, qsizetype(length));
+}
+
+// The text of an attribute as XmlAttrText reads it, for lookups only: ASCII text (what
+// ids are) is converted into the same string each time, whose storage is reused, so that
+// looking ids up allocates nothing.
+class TLookupText {
+public:
+    const QString& Of(const pugi::xml_attribute& attr)
+    {
+        const char* text = attr.value();
+        const size_t length = std::strlen(text);
+        if (length == 0 || !IsAsciiText(text, length))
+            FText = XmlAttrText(attr);
+        else
+            FText = QLatin1String(text, qsizetype(length)); // reuses the storage
+        return FText;
+    }
+
+private:
+    QString FText;
+};
+
 void WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -560,17 +606,34 @@ void TVantProjectIndex::ReadLinkList(const std::function<QByteArray()>& read)
     const pugi::xml_node root = doc.document_element();
     const QString version = HasAttr(root, "version") ? XmlAttrText(root.attribute("version")) : QStringLiteral("1.0");
     if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
+        TLookupText lookup;
         for (const pugi::xml_node& element : root.children("page")) {
-            const QString id = XmlAttrText(element.attribute("ID"));
+            // Looked up without a string of its own: the page has the id already.
+            const QString& id = lookup.Of(element.attribute("ID"));
             TVantPage* page = FindPageByID(id);
             if (!page)
                 page = FMasterModule->GetMasterByID(id);
             if (!page)
                 continue;
-            for (const pugi::xml_node& link : element.children("linkSource"))
-                page->AppendComLinkSource(XmlAttrText(link.attribute("sourcePageID")),
-                                          XmlAttrText(link.attribute("comID")),
-                                          ReadEnum(link, "comLinkType", cltPageLink));
+            for (const pugi::xml_node& link : element.children("linkSource")) {
+                // The attributes in one pass; the first of a name counts, as with
+                // node.attribute().
+                pugi::xml_attribute sourceAttr, comAttr, typeAttr;
+                for (pugi::xml_attribute attr = link.first_attribute(); attr; attr = attr.next_attribute()) {
+                    const char* name = attr.name();
+                    if (!sourceAttr && std::strcmp(name, "sourcePageID") == 0)
+                        sourceAttr = attr;
+                    else if (!comAttr && std::strcmp(name, "comID") == 0)
+                        comAttr = attr;
+                    else if (!typeAttr && std::strcmp(name, "comLinkType") == 0)
+                        typeAttr = attr;
+                }
+                // A record names its source page by the id that page has: the page's
+                // string is shared.
+                const TVantPageItem* source = FMainModule->UniqueIndexedItem(lookup.Of(sourceAttr));
+                page->AppendComLinkSource(source ? source->GetID() : OwnText(sourceAttr), OwnText(comAttr),
+                                          ReadEnum(typeAttr, cltPageLink));
+            }
             page->CheckAndCleanEqualLinkSource();
         }
         return;
