@@ -8,8 +8,8 @@
 //   its archive and index go (ratio_to_floor); open_ratio compares the opening alone.
 // - opening a linked project and reading its link list (left for the first need of the
 //   records), beside the same floor.
-// - opening and showing one page, with and without a thumbnail on every page (read at
-//   opening, decoded when first shown); same floor.
+// - opening and showing one page, with and without a thumbnail on every page (each left
+//   in the archive until it is first shown); same floor.
 // - saving one changed page; floor: libzip rewriting the three entries a save changes
 //   (the page, "Main.vxk" and "ComLinkSource.xml") with the same bytes. Target: 1.1 x.
 #include "BenchMain.h"
