@@ -1039,15 +1039,14 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
             for (pugi::xml_node node : states.children()) {
                 if (node.type() != pugi::node_element)
                     continue;
-                TXmlAttrReader stateAttrs(node);
-                auto state = std::make_unique<TVantComState>(XmlAttrText(stateAttrs("propName")),
-                                                             XmlAttrText(stateAttrs("stateType")));
-                state->IsChecked = XmlAttrBool(stateAttrs("isChecked"), false);
-                QString text = XmlAttrText(stateAttrs("value"));
+                auto state = std::make_unique<TVantComState>(XmlAttrText(node.attribute("propName")),
+                                                             XmlAttrText(node.attribute("stateType")));
+                state->IsChecked = XmlAttrBool(node.attribute("isChecked"), false);
+                QString text = XmlAttrText(node.attribute("value"));
                 if (IsEncodedStateProp(state->PropName()))
                     text = UrlDecodeToText(text);
                 // A value that does not convert drops its own entry only.
-                if (TryXmlTextToVariant(text, XmlAttrInt(stateAttrs("varType"), 0), state->Value))
+                if (TryXmlTextToVariant(text, XmlAttrInt(node.attribute("varType"), 0), state->Value))
                     FStates.Add(std::move(state));
             }
         }

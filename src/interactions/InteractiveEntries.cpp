@@ -438,25 +438,22 @@ void ExecModeToXml(pugi::xml_node ANode, TInteractiveExecuteMode AMode)
     XmlAddAttr(ANode, "execMode", EnumValueName(AMode));
 }
 
-TInteractiveExecuteMode XmlToExecMode(TXmlAttrReader& AAttrs)
+TInteractiveExecuteMode XmlToExecMode(const pugi::xml_node& ANode)
 {
-    return XmlAttrEnum(AAttrs("execMode"), emSequence);
+    return XmlAttrEnum(ANode.attribute("execMode"), emSequence);
 }
 
 // A parameter read from its element; nullptr when its value does not convert to the
 // type its "varType" names, so that only this parameter is lost.
 TInteractiveCommandParam* XmlToCommandParam(const pugi::xml_node& AParamNode)
 {
-    // In the order InteractiveEventToXml writes.
-    TXmlAttrReader attrs(AParamNode);
-    const pugi::xml_attribute name = attrs("name");
-    const pugi::xml_attribute text = attrs("value");
     QVariant value;
-    if (!TryXmlTextToVariant(XmlAttrText(text), XmlAttrInt(attrs("varType"), VarTypeNone), value))
+    if (!TryXmlTextToVariant(XmlAttrText(AParamNode.attribute("value")),
+                             XmlAttrInt(AParamNode.attribute("varType"), VarTypeNone), value))
         return nullptr;
     auto* param = new TInteractiveCommandParam;
-    param->ParamName = XmlAttrText(name);
-    param->Description = XmlAttrText(attrs("description"));
+    param->ParamName = XmlAttrText(AParamNode.attribute("name"));
+    param->Description = XmlAttrText(AParamNode.attribute("description"));
     param->Value = value;
     return param;
 }
@@ -501,40 +498,35 @@ void InteractiveEventToXml(pugi::xml_node AEventNode, const TInteractiveEvent& A
 
 void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& AEvent)
 {
-    // Each element in the order InteractiveEventToXml writes.
-    TXmlAttrReader attrs(AEventNode);
-    AEvent.EventType = XmlAttrText(attrs("eventType"));
+    AEvent.EventType = XmlAttrText(AEventNode.attribute("eventType"));
     if (AEvent.EventType.isEmpty())
         AEvent.EventType = DefaultEventType;
-    AEvent.IsChecked = XmlAttrBool(attrs("isChecked"), false);
+    AEvent.IsChecked = XmlAttrBool(AEventNode.attribute("isChecked"), false);
     AEvent.BehaviourItems.Clear();
     for (pugi::xml_node behaviourNode : AEventNode.children()) {
         if (behaviourNode.type() != pugi::node_element)
             continue;
         auto* behaviour = new TInteractiveBehaviour;
-        TXmlAttrReader behaviourAttrs(behaviourNode);
-        behaviour->Title = XmlAttrText(behaviourAttrs("title"));
-        behaviour->IsChecked = XmlAttrBool(behaviourAttrs("isChecked"), false);
-        behaviour->IsWait = XmlAttrBool(behaviourAttrs("isWait"), false);
-        behaviour->ExecMode = XmlToExecMode(behaviourAttrs);
+        behaviour->Title = XmlAttrText(behaviourNode.attribute("title"));
+        behaviour->IsChecked = XmlAttrBool(behaviourNode.attribute("isChecked"), false);
+        behaviour->IsWait = XmlAttrBool(behaviourNode.attribute("isWait"), false);
+        behaviour->ExecMode = XmlToExecMode(behaviourNode);
         for (pugi::xml_node targetNode : behaviourNode.children()) {
             if (targetNode.type() != pugi::node_element)
                 continue;
             auto* target = new TInteractiveTarget;
-            TXmlAttrReader targetAttrs(targetNode);
-            target->TargetID = XmlAttrText(targetAttrs("targetID"));
-            target->IsChecked = XmlAttrBool(targetAttrs("isChecked"), false);
-            target->IsWait = XmlAttrBool(targetAttrs("isWait"), false);
-            target->ExecMode = XmlToExecMode(targetAttrs);
+            target->TargetID = XmlAttrText(targetNode.attribute("targetID"));
+            target->IsChecked = XmlAttrBool(targetNode.attribute("isChecked"), false);
+            target->IsWait = XmlAttrBool(targetNode.attribute("isWait"), false);
+            target->ExecMode = XmlToExecMode(targetNode);
             for (pugi::xml_node commandNode : targetNode.children()) {
                 if (commandNode.type() != pugi::node_element)
                     continue;
                 auto* command = new TInteractiveCommand;
-                TXmlAttrReader commandAttrs(commandNode);
-                command->CmdName = XmlAttrText(commandAttrs("name"));
-                command->IsWait = XmlAttrBool(commandAttrs("isWait"), false);
-                command->IsChecked = XmlAttrBool(commandAttrs("isChecked"), false);
-                command->Descrition = XmlAttrText(commandAttrs("descrition"));
+                command->CmdName = XmlAttrText(commandNode.attribute("name"));
+                command->IsWait = XmlAttrBool(commandNode.attribute("isWait"), false);
+                command->IsChecked = XmlAttrBool(commandNode.attribute("isChecked"), false);
+                command->Descrition = XmlAttrText(commandNode.attribute("descrition"));
                 for (pugi::xml_node paramNode : commandNode.children())
                     if (paramNode.type() == pugi::node_element)
                         if (TInteractiveCommandParam* param = XmlToCommandParam(paramNode))

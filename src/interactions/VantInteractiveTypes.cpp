@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/core/SysUtils.h"
-#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 
 namespace {
@@ -57,10 +56,8 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
 
 void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
 {
-    // In the order ExportXml writes.
-    TXmlAttrReader attrs(AAreaNode);
-    Shape = XmlAttrInt(attrs("shape"), 0) == StPath ? StPath : StRectangle;
-    Alt = XmlAttrText(attrs("alt"));
-    ID = XmlAttrText(attrs("ID"));
-    Coords = CoordsUtf8ToRect(attrs("coords").value());
+    Shape = XmlAttrInt(AAreaNode.attribute("shape"), 0) == StPath ? StPath : StRectangle;
+    Alt = XmlAttrText(AAreaNode.attribute("alt"));
+    ID = XmlAttrText(AAreaNode.attribute("ID"));
+    Coords = CoordsUtf8ToRect(AAreaNode.attribute("coords").value());
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
-#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 
 void TVantLink::SetTargetPageID(const QString& AValue)
@@ -131,12 +130,10 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
 {
     if (!AXmlNode)
         return;
-    // Read in the order ExportToXML writes.
-    TXmlAttrReader attrs(AXmlNode);
-    FEventType = XmlAttrEnum(attrs("eventType"), AtClick);
-    FAnimate = XmlAttrEnum(attrs("animate"), AmNone);
-    FAnimateAutoDelay = XmlAttrInt(attrs("animateAutoDelay"), 0);
-    FAnimateDuration = XmlAttrInt(attrs("animateDuration"), 300);
+    FEventType = XmlAttrEnum(AXmlNode.attribute("eventType"), AtClick);
+    FAnimate = XmlAttrEnum(AXmlNode.attribute("animate"), AmNone);
+    FAnimateAutoDelay = XmlAttrInt(AXmlNode.attribute("animateAutoDelay"), 0);
+    FAnimateDuration = XmlAttrInt(AXmlNode.attribute("animateDuration"), 300);
     FItems.Clear();
     for (pugi::xml_node linkNode : AXmlNode.children()) {
         if (linkNode.type() != pugi::node_element)
@@ -144,11 +141,10 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
         // A link without an area keeps the new area it is made with.
         const pugi::xml_node areaNode = linkNode.child("area");
         auto* link = areaNode ? new TVantLink(TToBeRead()) : new TVantLink;
-        TXmlAttrReader linkAttrs(linkNode);
-        link->SetTargetPageID(XmlAttrText(linkAttrs("targetPageID")));
-        link->LinkType = XmlAttrEnum(linkAttrs("linkType"), ltPageLink);
-        link->IsApplyIncludePage = XmlAttrBool(linkAttrs("isApplyIncludePage"), false);
-        link->Title = UrlDecodeToText(XmlAttrText(linkAttrs("title")));
+        link->SetTargetPageID(XmlAttrText(linkNode.attribute("targetPageID")));
+        link->LinkType = XmlAttrEnum(linkNode.attribute("linkType"), ltPageLink);
+        link->IsApplyIncludePage = XmlAttrBool(linkNode.attribute("isApplyIncludePage"), false);
+        link->Title = UrlDecodeToText(XmlAttrText(linkNode.attribute("title")));
         // The link's own animation and duration stay at their defaults until it is
         // triggered, when the component brings them up to date.
         link->EventType = FEventType;

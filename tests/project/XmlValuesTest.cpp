@@ -278,14 +278,18 @@ TEST(XmlValues, CoordsFromBytesReadAsFromText)
                                  "((1,2,3,4",
                                  ",1,2,3,4",
                                  "(1;2,3,4,5)",
-                                 "(99999999999999999,1,2,3)"};
+                                 "(99999999999999999,1,2,3)",
+                                 "(-0,007,0,-12)",
+                                 "(123456789,1234567890,-987654321,-1234567890)",
+                                 "(-,1,2,3)",
+                                 "(1-2,3,4,5)",
+                                 "(0.5,-0,0,0)"};
     for (const char* text : texts) {
         const QRectF fromBytes = CoordsUtf8ToRect(text);
         const QRectF fromText = CoordsTextToRect(QString::fromUtf8(text));
-        EXPECT_EQ(fromBytes.left(), fromText.left()) << text;
-        EXPECT_EQ(fromBytes.top(), fromText.top()) << text;
-        EXPECT_EQ(fromBytes.right(), fromText.right()) << text;
-        EXPECT_EQ(fromBytes.bottom(), fromText.bottom()) << text;
+        const qreal a[] = {fromBytes.left(), fromBytes.top(), fromBytes.right(), fromBytes.bottom()};
+        const qreal b[] = {fromText.left(), fromText.top(), fromText.right(), fromText.bottom()};
+        EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << text; // bit for bit: -0 is not 0
     }
 }
 

@@ -601,15 +601,10 @@ static int HexDigitValue(QChar c)
     return -1;
 }
 
-QString UrlDecodeToText(const QString& text)
+namespace {
+
+QString DecodeUrlText(const QString& text)
 {
-    // Text without "%", "+" or surrogates decodes to itself: the loop below copies ASCII as
-    // it is and passes the rest through UTF-8 and back, which keeps every other character
-    // but a byte order mark at the start.
-    const auto plain = [](QChar c) { return c != QLatin1Char('%') && c != QLatin1Char('+') && !c.isSurrogate(); };
-    if ((text.isEmpty() || text.front() != QChar(QChar::ByteOrderMark)) &&
-        std::all_of(text.cbegin(), text.cend(), plain))
-        return text;
     QVarLengthArray<char, 256> bytes;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -637,6 +632,35 @@ QString UrlDecodeToText(const QString& text)
         }
     }
     return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+QString UrlDecodeToText(const QString& text)
+{
+    // Text without "%", "+" or surrogates decodes to itself: the loop below copies ASCII as
+    // it is and passes the rest through UTF-8 and back, which keeps every other character
+    // but a byte order mark at the start.
+    const auto plain = [](QChar c) { return c != QLatin1Char('%') && c != QLatin1Char('+') && !c.isSurrogate(); };
+    if ((text.isEmpty() || text.front() != QChar(QChar::ByteOrderMark)) &&
+        std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
+    // Elements repeat the same encoded texts (a link's default title, a kind's text): the
+    // last answers of this thread are kept.
+    struct TDecoded {
+        QString Text;
+        QString Decoded;
+    };
+    thread_local TDecoded recent[4];
+    thread_local int oldest = 0;
+    for (const TDecoded& r : recent)
+        if (r.Text == text)
+            return r.Decoded;
+    TDecoded& r = recent[oldest];
+    oldest = (oldest + 1) % 4;
+    r.Decoded = DecodeUrlText(text);
+    r.Text = text;
+    return r.Decoded;
 }
 
 QString GetFileMD5(const QString& fileName)

@@ -1,19 +1,31 @@
 #include "foundation/core/XmlLookup.h"
 
+#include <cstring>
+
 using xmllookup_detail::TNamesBefore;
 
 namespace {
 
 bool SameName(const char* A, const char* B)
 {
-    for (; *A == *B; ++A, ++B)
-        if (*A == '\0')
-            return true;
-    return false;
+    return std::strcmp(A, B) == 0;
+}
+
+unsigned long long FirstBit(const char* AName)
+{
+    return 1ull << (static_cast<unsigned char>(AName[0]) & 63);
+}
+
+void KeepName(TNamesBefore& ABefore, const char* AName)
+{
+    ABefore.Names[ABefore.Count++] = AName;
+    ABefore.Firsts |= FirstBit(AName);
 }
 
 bool AmongNames(const TNamesBefore& ABefore, const char* AName)
 {
+    if (!(ABefore.Firsts & FirstBit(AName)))
+        return false;
     for (int i = 0; i < ABefore.Count; ++i)
         if (ABefore.Names[i][0] == AName[0] && SameName(ABefore.Names[i], AName))
             return true;
@@ -39,11 +51,12 @@ THandle Lookup(THandle& ANext, TNamesBefore& ABefore, const char* AName, TFirst&
     if (ABefore.Count < 0) {
         ANext = AFirst();
         ABefore.Count = 0;
+        ABefore.Firsts = 0;
     }
     if (ABefore.Count < TNamesBefore::Capacity) {
         const char* name = ANext.name();
         if (SameName(name, AName) && !AmongNames(ABefore, AName)) {
-            ABefore.Names[ABefore.Count++] = name;
+            KeepName(ABefore, name);
             const THandle found = ANext;
             ANext = ANextOf(found);
             return found;
@@ -52,12 +65,13 @@ THandle Lookup(THandle& ANext, TNamesBefore& ABefore, const char* AName, TFirst&
     const THandle found = APlain(AName);
     if (found) {
         ABefore.Count = 0;
+        ABefore.Firsts = 0;
         for (THandle h = AFirst();; h = ANextOf(h)) {
             if (ABefore.Count == TNamesBefore::Capacity) {
                 ABefore.Count = TNamesBefore::Capacity + 1;
                 break;
             }
-            ABefore.Names[ABefore.Count++] = h.name();
+            KeepName(ABefore, h.name());
             if (h == found)
                 break;
         }

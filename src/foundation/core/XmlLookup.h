@@ -5,7 +5,8 @@
 // after the last one found, which makes reading an element in its own order about one
 // comparison per name. The answer is always the plain lookup's: the first of that name,
 // also when a file names an attribute or a child twice. While an element is read nothing
-// may be inserted into it or removed from it; appending at its end is fine.
+// may be inserted into it or removed from it; appending at its end is fine. For elements
+// of a few attributes the plain lookup costs less.
 
 #include <pugixml.hpp>
 
@@ -14,7 +15,8 @@ namespace xmllookup_detail {
 // The names before the one tried next, in document order.
 struct TNamesBefore {
     static constexpr int Capacity = 32;
-    int Count = -1; // -1: nothing tried yet; Capacity + 1: too many to keep
+    int Count = -1;                // -1: nothing tried yet; Capacity + 1: too many to keep
+    unsigned long long Firsts = 0; // a bit for the first character of each name kept
     const char* Names[Capacity];
 };
 

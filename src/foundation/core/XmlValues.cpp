@@ -292,8 +292,14 @@ bool EnumValueFromXmlText(const QMetaEnum& AEnum, const char* AText, int& AValue
         if (static_cast<unsigned char>(*c) >= 0x80)
             return EnumValueFromNameNoCase(AEnum, QString::fromUtf8(AText), AValue);
     }
-    for (int i = 0; i < AEnum.keyCount(); ++i) {
-        if (qstricmp(AText, AEnum.key(i)) == 0) {
+    // qstricmp folds ASCII letters only; names whose first letters differ that way are not
+    // compared further, and the spelling written (the name itself) is tried first.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const char first = lower(*AText);
+    const int count = AEnum.keyCount();
+    for (int i = 0; i < count; ++i) {
+        const char* key = AEnum.key(i);
+        if (lower(*key) == first && (std::strcmp(AText, key) == 0 || qstricmp(AText, key) == 0)) {
             AValue = AEnum.value(i);
             return true;
         }
@@ -334,6 +340,29 @@ QRectF CoordsTextToRect(const QString& AText)
     return r;
 }
 
+namespace {
+
+// An integer of up to nine digits without leading zeros ("0", "-12"), as areas mostly hold:
+// exact in a double, the value TryUtf8ToFloat reads. False for anything else.
+bool TryPlainCoordInteger(const char* AText, qsizetype ALength, double& AValue)
+{
+    const bool negative = ALength > 0 && AText[0] == '-';
+    const qsizetype first = negative ? 1 : 0;
+    const qsizetype digits = ALength - first;
+    if (digits < 1 || digits > 9 || (AText[first] == '0' && digits > 1))
+        return false;
+    int value = 0;
+    for (qsizetype i = first; i < ALength; ++i) {
+        if (AText[i] < '0' || AText[i] > '9')
+            return false;
+        value = value * 10 + (AText[i] - '0');
+    }
+    AValue = negative ? -double(value) : double(value);
+    return true;
+}
+
+} // namespace
+
 QRectF CoordsUtf8ToRect(const char* AText)
 {
     // As CoordsTextToRect: an ASCII text has the same characters as its bytes.
@@ -355,7 +384,9 @@ QRectF CoordsUtf8ToRect(const char* AText)
     float v[4];
     for (int i = 0; i < 4; ++i) {
         double d = 0;
-        if (i + 1 >= count || !TryUtf8ToFloat(pieces[i + 1], lengths[i + 1], d))
+        if (i + 1 >= count ||
+            !(TryPlainCoordInteger(pieces[i + 1], lengths[i + 1], d) ||
+              TryUtf8ToFloat(pieces[i + 1], lengths[i + 1], d)))
             return QRectF();
         v[i] = static_cast<float>(d);
     }

@@ -668,3 +668,21 @@ TEST(UrlEncoding, TextWithNothingToDecodeComesBackAsItIs)
     for (const auto& c : cases)
         EXPECT_EQ(UrlDecodeToText(c.Text), c.Expected) << c.Text.toStdString();
 }
+
+// Texts decoded one after another, the same again and on another thread, each get their own
+// answer.
+TEST(UrlEncoding, RepeatedAndAlternatingTextsDecodeEachToItsOwn)
+{
+    const std::pair<QString, QString> cases[] = {{"%41+b", "A b"}, {"%E4%B8%AD", "中"}, {"%41+b", "A b"},
+                                                 {"%41+b", "A b"}, {"%", "%"},          {"%E4%B8%AD", "中"}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(UrlDecodeToText(text), expected) << text.toStdString();
+    // More texts in turn than the decoder keeps answers for.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(UrlDecodeToText("%3" + QString::number(i) + "+x"), QString::number(i) + " x");
+    QString other;
+    std::thread([&] { other = UrlDecodeToText("%E4%B8%AD%41"); }).join();
+    EXPECT_EQ(other, "中A");
+    EXPECT_EQ(UrlDecodeToText("%E4%B8%AD"), "中");
+}

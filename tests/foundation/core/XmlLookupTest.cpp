@@ -3,6 +3,7 @@
 
 #include "foundation/core/XmlLookup.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
