@@ -623,6 +623,22 @@ namespace {
         }
     }
 
+    // The grips keep their screen size at every zoom, and the worker's hit rectangle
+    // reaches the grips just outside the page.
+    TEST_F(PageWorkerTest, GripsAndTheHitRectangleFollowTheZoom)
+    {
+        ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
+        Worker->SetVisible(true);
+        for (const int zoomIndex : {8, 11, 5}) { // 100 %, 200 %, 50 %
+            Worker->SetZoomIndex(zoomIndex);
+            const float zoom = Worker->ScaleX();
+            EXPECT_FLOAT_EQ(Worker->GetGripSize2(), 3 / zoom) << zoomIndex;
+            const qreal d = (3 / zoom + 4) / zoom;
+            const QRectF scene = Worker->sceneTransform().mapRect(Worker->LocalRect());
+            EXPECT_EQ(Worker->GetAbsoluteRect(), scene.adjusted(-d, -d, d, d)) << zoomIndex;
+        }
+    }
+
     // ---- undo records ----
 
     TEST_F(PageWorkerTest, UndoableStepsBecomeValueRecords)
