@@ -515,6 +515,22 @@ namespace {
         EXPECT_EQ(Worker->GetContentSize(), Worker->ShellFrame()->ContentSize());
     }
 
+    TEST_F(PageWorkerTest, InPreviewTheSizeIsAnnouncedAsChangingOnly)
+    {
+        delete Worker;
+        auto* worker = new TPreviewPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
+        Worker = worker;
+        worker->EnterPreview();
+        QStringList events;
+        Worker->OnContentSizeChanging = [&](QObject*) { events << "changing"; };
+        Worker->OnContentSizeChanged = [&](QObject*, float, float, float, float) { events << "changed"; };
+        Worker->OnContentChanged = [&](QObject*, TPageContentChangedType) { events << "content"; };
+        Worker->SetContentSize(QSizeF(800, 600), false);
+        EXPECT_EQ(events, QStringList({"changing", "content"}));
+        // In preview the worker takes the frame's size.
+        EXPECT_EQ(Worker->Size(), Worker->ShellFrame()->ShellSize());
+    }
+
     TEST_F(PageWorkerTest, ViewAreaOfAPhoneProjectIsAtLeast700High)
     {
         TVantProjectParams phone;
