@@ -570,6 +570,22 @@ namespace {
         EXPECT_EQ(Worker->GetContentSize(), Worker->ShellFrame()->ContentSize());
     }
 
+    TEST_F(PageWorkerTest, InPreviewTheSizeIsAnnouncedAsChangingOnly)
+    {
+        delete Worker;
+        auto* worker = new TPreviewPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
+        Worker = worker;
+        worker->EnterPreview();
+        QStringList events;
+        Worker->OnContentSizeChanging = [&](QObject*) { events << "changing"; };
+        Worker->OnContentSizeChanged = [&](QObject*, float, float, float, float) { events << "changed"; };
+        Worker->OnContentChanged = [&](QObject*, TPageContentChangedType) { events << "content"; };
+        Worker->SetContentSize(QSizeF(800, 600), false);
+        EXPECT_EQ(events, QStringList({"changing", "content"}));
+        // In preview the worker takes the frame's size.
+        EXPECT_EQ(Worker->Size(), Worker->ShellFrame()->ShellSize());
+    }
+
     TEST_F(PageWorkerTest, ViewAreaOfAPhoneProjectIsAtLeast700High)
     {
         TVantProjectParams phone;
@@ -675,6 +691,22 @@ namespace {
             EXPECT_EQ(area.left(), centred ? (400 - area.width()) / 2 : std::min(workerOrigin.x(), areaOrigin.x()))
                 << platform;
             EXPECT_NE((400 - area.width()) / 2, std::min(workerOrigin.x(), areaOrigin.x())) << platform;
+        }
+    }
+
+    // The grips keep their screen size at every zoom, and the worker's hit rectangle
+    // reaches the grips just outside the page.
+    TEST_F(PageWorkerTest, GripsAndTheHitRectangleFollowTheZoom)
+    {
+        ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
+        Worker->SetVisible(true);
+        for (const int zoomIndex : {8, 11, 5}) { // 100 %, 200 %, 50 %
+            Worker->SetZoomIndex(zoomIndex);
+            const float zoom = Worker->ScaleX();
+            EXPECT_FLOAT_EQ(Worker->GetGripSize2(), 3 / zoom) << zoomIndex;
+            const qreal d = (3 / zoom + 4) / zoom;
+            const QRectF scene = Worker->sceneTransform().mapRect(Worker->LocalRect());
+            EXPECT_EQ(Worker->GetAbsoluteRect(), scene.adjusted(-d, -d, d, d)) << zoomIndex;
         }
     }
 
