@@ -92,7 +92,9 @@ bool IsInvisualInteractiveCom(const TVantComponent* ACom)
 // TVantComponent
 
 TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
-    : TVantControl((CheckedComTypeID(AComTypeID), nullptr)), FTypeID(AComTypeID), FParentGroup(AParentGroup)
+    : TVantControl((CheckedComTypeID(AComTypeID), nullptr)),
+      FElementStore(AParentGroup ? AParentGroup->FElementStore : std::make_shared<pugi::xml_document>()),
+      FXmlDoc(*FElementStore), FTypeID(AComTypeID), FParentGroup(AParentGroup)
 {
     FModel = LookUpModel(FTypeID);
 
@@ -126,7 +128,6 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     FNoShowFill = firstLook.NoShowFill;
     FStatesSupported = firstLook.StatesSupported;
 
-    FXmlDoc.append_child(pugi::node_declaration).append_attribute("encoding") = "utf-8";
     FXmlElement = FXmlDoc.append_child("control");
 
     // In phone and pad projects only the click is offered as link event.
@@ -144,6 +145,7 @@ TVantComponent::~TVantComponent()
         if (const qsizetype index = siblings.lastIndexOf(this); index >= 0)
             siblings.removeAt(index);
     }
+    FXmlDoc.remove_child(FXmlElement);
 }
 
 pugi::xml_node TVantComponent::FFollowingElement;

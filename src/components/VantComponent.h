@@ -658,8 +658,12 @@ protected:
     // An inspector edit of "TextSize": text components stop using the default text size.
     virtual void DoTextSizeFromInspector() {}
 
-    // Writes and reads within the component's own XML document.
-    pugi::xml_document FXmlDoc;
+    // The document the component's own element lives in, one element per component at
+    // its top: shared by the components of one tree (the root group makes it), so that
+    // each element takes its share of the document's pages rather than a page of its own.
+    std::shared_ptr<pugi::xml_document> FElementStore;
+    pugi::xml_document& FXmlDoc;
+    // Writes and reads within the component's own element.
     pugi::xml_node FXmlElement;
 
     QString FID;

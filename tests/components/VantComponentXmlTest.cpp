@@ -333,3 +333,42 @@ TEST_F(ComponentXmlTest, LinkPropertiesByName)
     EXPECT_TRUE(Worker.Log.isEmpty());
     EXPECT_FALSE(Worker.IsValueFromInspector);
 }
+
+TEST_F(ComponentXmlTest, ElementsOfOneTreeStayWholeWhicheverGoesFirst)
+{
+    // The components of one tree keep their elements in one document. One reading
+    // another's element reads it as any element; deleting components, or rewriting
+    // their elements, leaves the elements of the others as they were written.
+    TVantComponent* a = NewCom();
+    TVantComponent* b = NewCom();
+    a->SetX(7);
+    a->SetCaption("from a");
+    b->SetXmlNode(a->GetXmlNode());
+    EXPECT_EQ(b->X(), 7);
+    EXPECT_EQ(b->Caption(), "from a");
+    std::string expected = XmlText(a->GetXmlNode());
+    const std::string aID = a->ID().toStdString();
+    const std::string bID = b->ID().toStdString();
+    for (size_t at = expected.find(aID); at != std::string::npos; at = expected.find(aID, at + bID.size()))
+        expected.replace(at, aID.size(), bID);
+    EXPECT_EQ(XmlText(b->GetXmlNode()), expected);
+    delete a;
+    EXPECT_EQ(XmlText(b->XmlElement()), expected);
+
+    QList<TVantComponent*> coms;
+    std::vector<std::string> written;
+    for (int i = 0; i < 60; ++i) {
+        coms << NewCom();
+        coms.last()->SetX(float(i));
+        coms.last()->SetRemarkText(QString(i * 40, QLatin1Char('r'))); // some long texts
+        written.push_back(XmlText(coms.last()->GetXmlNode()));
+    }
+    for (int i = 0; i < 60; i += 2)
+        delete coms[i];
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 3; i < 60; i += 4)
+            coms[i]->GetXmlNode(); // rewritten as it was
+        for (int i = 1; i < 60; i += 2)
+            EXPECT_EQ(XmlText(coms[i]->XmlElement()), written[size_t(i)]) << i;
+    }
+}
