@@ -9,6 +9,7 @@
 
 #include "VantGroupFakes.h"
 #include "foundation/core/VantException.h"
+#include "foundation/settings/AppOption.h"
 #include "support/TestEnv.h"
 
 using namespace vantplex::test;
@@ -461,4 +462,28 @@ TEST_F(GroupXmlTest, ImportImage)
     // Where creation is refused there is no image.
     Root->SetEditMode(emCreateDeleteChildDeny);
     EXPECT_EQ(Root->ImportImage("/tmp/picture.png", {0, 0}, true), nullptr);
+}
+
+TEST_F(GroupXmlTest, LoadedComponentsTakeTheFlagSettingOfTheirLoad)
+{
+    // A load reads the setting once for all it makes, nested ones included; the next
+    // load reads it again, and components made outside a load read it themselves.
+    const QString xml = Sheet(Control("A", "Button", 0, 0, 0) +
+                              Control("G", "__group__", 100, 100, 1, {}, Control("L", "Label", 100, 100, 0)));
+    const auto flags = [](TVantComponent* ACom) {
+        return QList<bool>{ACom->LinkFlagVisible(), ACom->InteractiveFlagVisible(), ACom->RemarkFlagVisible()};
+    };
+    for (const bool shown : {false, true, false}) {
+        GetAppOption().Write("comLinkFlagVisible", shown, "app");
+        const QList<TVantComponent*> list = Load(Root, xml, zmReference);
+        ASSERT_EQ(list.size(), 2);
+        auto* group = qobject_cast<TVantGroup*>(list[1]);
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->Items().size(), 1);
+        for (TVantComponent* com : {list[0], list[1], group->Items().first()})
+            EXPECT_EQ(flags(com), QList<bool>(3, shown)) << com->Caption().toStdString() << " " << shown;
+        GetAppOption().Write("comLinkFlagVisible", !shown, "app");
+        EXPECT_EQ(flags(Make(Root, "Label")), QList<bool>(3, !shown)) << shown;
+    }
+    GetAppOption().Write("comLinkFlagVisible", true, "app");
 }
