@@ -105,6 +105,26 @@ TEST(TextToFloat, ReadsEveryTextAsTheLocaleParserDoes)
     }
 }
 
+namespace {
+
+// TryTextToFloat(AText) answers as the C locale's parser of the same text with a point for
+// a comma: read or not alike and, when read, the same bits. AValue and ARead: its answer.
+void ExpectReadAsTheLocaleParserReads(const QString& AText, double& AValue, bool& ARead)
+{
+    QString expectedText = AText;
+    expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool expectedOk = false;
+    const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
+    ARead = TryTextToFloat(AText, AValue);
+    ASSERT_EQ(ARead, expectedOk) << AText.toStdString();
+    if (expectedOk) {
+        ASSERT_EQ(std::memcmp(&AValue, &expected, sizeof AValue), 0)
+            << AText.toStdString() << ": " << AValue << " against " << expected;
+    }
+}
+
+} // namespace
+
 // The same over many generated texts of digits, separators and signs (lengths around the
 // shortcut's limit of 40 characters included), compared bit for bit: the sign of a zero
 // and the last bit of a long fraction count.
@@ -117,16 +137,9 @@ TEST(TextToFloat, GeneratedTextsReadBitForBitAsTheLocaleParserReadsThem)
         QString text;
         for (int i = 0; i < length; ++i)
             text += QLatin1Char(alphabet[random() % (sizeof alphabet - 1)]);
-        QString expectedText = text;
-        expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool expectedOk = false;
-        const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
         double value = 42;
-        ASSERT_EQ(TryTextToFloat(text, value), expectedOk) << text.toStdString();
-        if (expectedOk) {
-            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
-                << text.toStdString() << ": " << value << " against " << expected;
-        }
+        bool read = false;
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsTheLocaleParserReads(text, value, read));
     }
 }
 
@@ -147,18 +160,12 @@ TEST(TextToFloat, ShortNumbersAndUtf8BytesReadBitForBitAsTheLocaleParserReadsThe
             text += QLatin1Char(random() % 2 ? '.' : ',');
         for (int i = 0; i < after; ++i)
             text += QLatin1Char(digits[random() % 10]);
-        QString expectedText = text;
-        expectedText.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool expectedOk = false;
-        const double expected = QLocale::c().toDouble(expectedText, &expectedOk);
         double value = 42;
-        ASSERT_EQ(TryTextToFloat(text, value), expectedOk) << text.toStdString();
-        if (expectedOk) {
-            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text.toStdString();
-        }
+        bool read = false;
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsTheLocaleParserReads(text, value, read));
         const QByteArray bytes = text.toUtf8();
         double fromBytes = 42;
-        ASSERT_EQ(TryUtf8ToFloat(bytes.constData(), bytes.size(), fromBytes), expectedOk) << text.toStdString();
+        ASSERT_EQ(TryUtf8ToFloat(bytes.constData(), bytes.size(), fromBytes), read) << text.toStdString();
         ASSERT_EQ(std::memcmp(&fromBytes, &value, sizeof value), 0) << text.toStdString();
     }
     // Non-ASCII text reads as the text it decodes to.
