@@ -645,22 +645,7 @@ QString UrlDecodeToText(const QString& text)
     if ((text.isEmpty() || text.front() != QChar(QChar::ByteOrderMark)) &&
         std::all_of(text.cbegin(), text.cend(), plain))
         return text;
-    // Elements repeat the same encoded texts (a link's default title, a kind's text): the
-    // last answers of this thread are kept.
-    struct TDecoded {
-        QString Text;
-        QString Decoded;
-    };
-    thread_local TDecoded recent[4];
-    thread_local int oldest = 0;
-    for (const TDecoded& r : recent)
-        if (r.Text == text)
-            return r.Decoded;
-    TDecoded& r = recent[oldest];
-    oldest = (oldest + 1) % 4;
-    r.Decoded = DecodeUrlText(text);
-    r.Text = text;
-    return r.Decoded;
+    return DecodeUrlText(text);
 }
 
 QString GetFileMD5(const QString& fileName)
