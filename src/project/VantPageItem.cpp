@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringBuilder>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,6 +20,29 @@ TPageFormatConverter& PageFormatConverter()
     return converter;
 }
 } // namespace
+
+// ---------------------------------------------------------------------------------
+// TItemCode
+
+void TItemCode::SetBytes(const char* bytes, size_t length)
+{
+    Q_ASSERT(length > 0);
+    if (length > InlineSize) {
+        SetText(QString::fromLatin1(bytes, qsizetype(length)));
+        return;
+    }
+    FText.clear();
+    std::memcpy(FBytes, bytes, length);
+    FLength = quint8(length);
+}
+
+void TItemCode::WriteTo(pugi::xml_attribute attr) const
+{
+    if (FLength > 0)
+        attr.set_value(FBytes, FLength);
+    else
+        attr.set_value(FText.toUtf8().constData());
+}
 
 // ---------------------------------------------------------------------------------
 // TVantPageItem
@@ -45,9 +69,16 @@ void TVantPageItem::AssignContent(TVantPageItem*)
 
 const QString& TVantPageItem::GetRandomCode() const
 {
-    if (FRandomCode.isEmpty())
-        FRandomCode = GetRandomString(10);
-    return FRandomCode;
+    if (FRandomCode.IsEmpty())
+        FRandomCode.SetText(GetRandomString(10));
+    return FRandomCode.Text();
+}
+
+void TVantPageItem::WriteRandomCode(pugi::xml_attribute attr) const
+{
+    if (FRandomCode.IsEmpty())
+        GetRandomCode();
+    FRandomCode.WriteTo(attr);
 }
 
 void TVantPageItem::SetIsModified(bool value)
@@ -56,7 +87,7 @@ void TVantPageItem::SetIsModified(bool value)
     if (IPageItemManager* manager = Manager())
         manager->SetPageItemModifiedChange(this);
     if (value)
-        FRandomCode = GetNewRandomString(FRandomCode, 10);
+        FRandomCode.SetText(GetNewRandomString(FRandomCode.Text(), 10));
 }
 
 void TVantPageItem::SetTitle(const QString& value)
@@ -748,8 +779,15 @@ bool TVantPage::GetIsNeedMakeThumb() const
 const QString& TVantPage::GetThumbCode() const
 {
     if (std::exchange(FThumbCodeWhenAsked, false))
-        FThumbCode = GetRandomString(10);
-    return FThumbCode;
+        FThumbCode.SetText(GetRandomString(10));
+    return FThumbCode.Text();
+}
+
+void TVantPage::WriteThumbCode(pugi::xml_attribute attr) const
+{
+    if (FThumbCodeWhenAsked)
+        GetThumbCode();
+    FThumbCode.WriteTo(attr);
 }
 
 const QImage& TVantPage::GetThumb() const
@@ -852,14 +890,13 @@ TVantComLinkSource* TVantPage::CreateComLinkSource()
     return record;
 }
 
-TVantComLinkSource* TVantPage::AppendComLinkSource(const QString& sourcePageID, const QString& comID,
-                                                   TVantComLinkType type)
+TVantComLinkSource* TVantPage::AppendComLinkSource(QString sourcePageID, QString comID, TVantComLinkType type)
 {
     LinkRecordsNeeded();
     auto* record = new TVantComLinkSource(this);
     // Stored directly: a record as read is no change of the page.
-    record->FSourcePageID = sourcePageID;
-    record->FComID = comID;
+    record->FSourcePageID = std::move(sourcePageID);
+    record->FComID = std::move(comID);
     record->FComLinkType = type;
     FComLinkSources.append(record);
     return record;
