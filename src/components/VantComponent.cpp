@@ -1134,20 +1134,29 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         // element could free it.
         std::optional<pugi::xml_document> detached;
         const pugi::xml_node source = ANode.root() == FXmlDoc.root() ? detached.emplace().append_copy(ANode) : ANode;
-        XmlClearNode(FXmlElement);
-        for (const pugi::xml_attribute& attr : source.attributes())
-            FXmlElement.append_copy(attr);
-        for (const pugi::xml_node& child : source.children()) {
-            if (!childrenName || std::strcmp(child.name(), "controlProperties") != 0) {
-                FXmlElement.append_copy(child);
-                continue;
+        if (!childrenName && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
+            std::strcmp(source.name(), FXmlElement.name()) == 0) {
+            // An element nothing was written into yet (the component was made to read this
+            // one), with no inside components to leave out: one copy in one piece.
+            const pugi::xml_node copy = FXmlDoc.insert_copy_after(source, FXmlElement);
+            FXmlDoc.remove_child(FXmlElement);
+            FXmlElement = copy;
+        } else {
+            XmlClearNode(FXmlElement);
+            for (const pugi::xml_attribute& attr : source.attributes())
+                FXmlElement.append_copy(attr);
+            for (const pugi::xml_node& child : source.children()) {
+                if (!childrenName || std::strcmp(child.name(), "controlProperties") != 0) {
+                    FXmlElement.append_copy(child);
+                    continue;
+                }
+                pugi::xml_node props = FXmlElement.append_child("controlProperties");
+                for (const pugi::xml_attribute& attr : child.attributes())
+                    props.append_copy(attr);
+                for (const pugi::xml_node& grandChild : child.children())
+                    if (std::strcmp(grandChild.name(), childrenName) != 0)
+                        props.append_copy(grandChild);
             }
-            pugi::xml_node props = FXmlElement.append_child("controlProperties");
-            for (const pugi::xml_attribute& attr : child.attributes())
-                props.append_copy(attr);
-            for (const pugi::xml_node& grandChild : child.children())
-                if (std::strcmp(grandChild.name(), childrenName) != 0)
-                    props.append_copy(grandChild);
         }
     } else if (childrenName) {
         // What GetXmlNode wrote of the inside components is theirs to keep.
