@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "components/VantComModels.h"
@@ -33,6 +34,24 @@ const QString& CheckedComTypeID(const QString& AComTypeID)
 TVantComModel* LookUpModel(const QString& ATypeID)
 {
     return ComModelManager()->GetModel(ATypeID);
+}
+
+// Whether AValue, UTF-8 bytes, already spells AText, told without converting either: a
+// text of ASCII characters is compared byte by byte; any other text counts as different.
+bool SpellsAscii(const char* AValue, const QString& AText)
+{
+    for (const QChar c : AText)
+        if (c.unicode() >= 0x80)
+            return false;
+    return AText == QLatin1String(AValue);
+}
+
+// Sets attribute AName of ANode to AValue (XmlSetAttr) unless it holds those very bytes.
+void SetTextAttrIfOther(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    if (const pugi::xml_attribute attr = ANode.attribute(AName); attr && SpellsAscii(attr.value(), AValue))
+        return;
+    XmlSetAttr(ANode, AName, AValue);
 }
 
 // The topmost group above (and including) AGroup.
@@ -1106,28 +1125,38 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 
 void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
-    if (XmlAttrText(ANode.attribute("controlTypeID")) != FTypeID)
+    const char* typeID = ANode.attribute("controlTypeID").value();
+    if (!SpellsAscii(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {
         // A node of the component's own document is copied out first: clearing the
         // element could free it.
-        pugi::xml_document detached;
-        const pugi::xml_node source = ANode.root() == FXmlDoc.root() ? detached.append_copy(ANode) : ANode;
-        XmlClearNode(FXmlElement);
-        for (const pugi::xml_attribute& attr : source.attributes())
-            FXmlElement.append_copy(attr);
-        for (const pugi::xml_node& child : source.children()) {
-            if (!childrenName || std::strcmp(child.name(), "controlProperties") != 0) {
-                FXmlElement.append_copy(child);
-                continue;
+        std::optional<pugi::xml_document> detached;
+        const pugi::xml_node source = ANode.root() == FXmlDoc.root() ? detached.emplace().append_copy(ANode) : ANode;
+        if (!childrenName && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
+            std::strcmp(source.name(), FXmlElement.name()) == 0) {
+            // An element nothing was written into yet (the component was made to read this
+            // one), with no inside components to leave out: one copy in one piece.
+            const pugi::xml_node copy = FXmlDoc.insert_copy_after(source, FXmlElement);
+            FXmlDoc.remove_child(FXmlElement);
+            FXmlElement = copy;
+        } else {
+            XmlClearNode(FXmlElement);
+            for (const pugi::xml_attribute& attr : source.attributes())
+                FXmlElement.append_copy(attr);
+            for (const pugi::xml_node& child : source.children()) {
+                if (!childrenName || std::strcmp(child.name(), "controlProperties") != 0) {
+                    FXmlElement.append_copy(child);
+                    continue;
+                }
+                pugi::xml_node props = FXmlElement.append_child("controlProperties");
+                for (const pugi::xml_attribute& attr : child.attributes())
+                    props.append_copy(attr);
+                for (const pugi::xml_node& grandChild : child.children())
+                    if (std::strcmp(grandChild.name(), childrenName) != 0)
+                        props.append_copy(grandChild);
             }
-            pugi::xml_node props = FXmlElement.append_child("controlProperties");
-            for (const pugi::xml_attribute& attr : child.attributes())
-                props.append_copy(attr);
-            for (const pugi::xml_node& grandChild : child.children())
-                if (std::strcmp(grandChild.name(), childrenName) != 0)
-                    props.append_copy(grandChild);
         }
     } else if (childrenName) {
         // What GetXmlNode wrote of the inside components is theirs to keep.
@@ -1135,8 +1164,9 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         while (pugi::xml_node children = props.child(childrenName))
             props.remove_child(children);
     }
-    XmlSetAttr(FXmlElement, "controlID", FID);
-    XmlSetAttr(FXmlElement, "controlTypeID", FTypeID);
+    // Mostly the element holds both already (a page's components keep their ids).
+    SetTextAttrIfOther(FXmlElement, "controlID", FID);
+    SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);
     FReadingElement = true;
     try {
         XMLToProperty(FXmlElement);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <utility>
 
 QPointer<TVantControl> TVantControl::FHovered;
 
@@ -361,7 +362,8 @@ void TVantControl::EndUpdate()
 
 void TVantControl::Realign()
 {
-    if (FUpdating > 0 || FRealigning)
+    // Most controls have no children to lay out.
+    if (FUpdating > 0 || FRealigning || FControls.isEmpty())
         return;
     FRealigning = true;
     QRectF area = LocalRect().marginsRemoved(FPadding);
@@ -370,7 +372,7 @@ void TVantControl::Realign()
                      static_cast<float>(std::max<qreal>(h, 0)));
     };
     auto pass = [&](std::initializer_list<TAlignLayout> aligns, auto&& fn) {
-        for (TVantControl* c : FControls) {
+        for (TVantControl* c : std::as_const(FControls)) {
             if (!c->isVisible())
                 continue;
             if (std::find(aligns.begin(), aligns.end(), c->FAlign) != aligns.end())

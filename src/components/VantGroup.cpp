@@ -60,15 +60,6 @@ TVantGroup* AsGroup(TVantComponent* ACom)
     return qobject_cast<TVantGroup*>(ACom);
 }
 
-// Sets (or adds) attribute AName of ANode to AValue in decimal, as QString::number writes it.
-void SetIntAttr(pugi::xml_node ANode, const char* AName, int AValue)
-{
-    pugi::xml_attribute attr = ANode.attribute(AName);
-    if (!attr)
-        attr = ANode.append_attribute(AName);
-    attr.set_value(AValue);
-}
-
 } // namespace
 
 // =======================================================================================
@@ -945,7 +936,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
             continue;
-        const int Z = XmlAttrInt(N.attribute("zOrder"), 0);
+        pugi::xml_attribute zAttr = N.attribute("zOrder");
+        const int Z = XmlAttrInt(zAttr, 0);
         // Stored z-orders beyond the children present are clamped to appending.
         int index = -1;
         if (AMode == zmForceEqual)
@@ -971,7 +963,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
 
         if (!preview) {
             ResetComsZOrder(FItems.lastIndexOf(com));
-            SetIntAttr(N, "zOrder", com->ZOrder());
+            // In decimal, as QString::number writes it: where it was read, or added last
+            // when the element had none.
+            if (!zAttr)
+                zAttr = N.append_attribute("zOrder");
+            zAttr.set_value(com->ZOrder());
         }
         if (!preview && isTop && AMode != zmForceEqual) {
             const float x = XmlAttrInt(N.attribute("x"), 0) + AContext.Offset.x();

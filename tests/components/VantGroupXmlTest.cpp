@@ -3,8 +3,10 @@
 // components are pasted or duplicated, refused and unknown kinds, master contents, and
 // groups that show an included page.
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 
 #include "VantGroupFakes.h"
@@ -486,4 +488,83 @@ TEST_F(GroupXmlTest, LoadedComponentsTakeTheFlagSettingOfTheirLoad)
         EXPECT_EQ(flags(Make(Root, "Label")), QList<bool>(3, !shown)) << shown;
     }
     GetAppOption().Write("comLinkFlagVisible", true, "app");
+}
+
+TEST_F(GroupXmlTest, LoadedElementsHoldTheirPageElementsOnceThePageIsGone)
+{
+    // Each component loaded from a page holds its own element: the page's, with the ids
+    // and z-order the load gave it, and for a group without the children's elements
+    // (each child holds its own), also once the page's tree is gone.
+    auto page = std::make_unique<pugi::xml_document>();
+    ASSERT_TRUE(page->load_file(FixturePath("components/groups/page.vbx").toUtf8().constData()));
+    pugi::xml_node controls = page->child("vantup").child("controls");
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false);
+    ASSERT_EQ(list.size(), 3);
+
+    QHash<QString, std::string> expected;
+    int groups = 0;
+    for (const pugi::xpath_node& found : controls.select_nodes(".//control")) {
+        pugi::xml_document alone;
+        pugi::xml_node element = alone.append_copy(found.node());
+        pugi::xml_node props = element.child("controlProperties");
+        if (props.remove_child("groupChildrenDescriptors"))
+            ++groups;
+        expected.insert(QString::fromUtf8(element.attribute("controlID").value()), ElementText(element));
+    }
+    ASSERT_EQ(expected.size(), 6);
+    ASSERT_EQ(groups, 2);
+
+    // The page's tree goes, and its memory is taken by another tree.
+    page.reset();
+    pugi::xml_document other;
+    ASSERT_TRUE(other.load_file(FixturePath("components/groups/page.vbx").toUtf8().constData()));
+    for (const pugi::xpath_node& found : other.select_nodes("//control"))
+        found.node().set_name("overwritten");
+
+    QList<TVantComponent*> all;
+    Root->GetAllChildComs(all);
+    ASSERT_EQ(all.size(), 6);
+    for (TVantComponent* com : all) {
+        SCOPED_TRACE(com->ID().toStdString());
+        ASSERT_TRUE(expected.contains(com->ID()));
+        EXPECT_EQ(ElementText(com->XmlElement()), expected.value(com->ID()));
+        EXPECT_FALSE(com->XmlElement().child("controlProperties").child("groupChildrenDescriptors"));
+    }
+    // The groups still write their children's elements inside their own.
+    auto* outer = qobject_cast<TVantGroup*>(list[1]);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->GetXmlNode().select_nodes(".//control").size(), 3u);
+}
+
+TEST_F(GroupXmlTest, LoadedElementsHoldTheIdsTheirComponentsTook)
+{
+    // Whatever bytes the page held for an id, the element holds the component's id as
+    // UTF-8 after the load: kept ids as read, new ids as made.
+    const struct {
+        const char* StoredID;
+        TCreateComFromXMLZOrderMode Mode;
+    } cases[] = {{"B1000000-0000-4000-8000-000000000009", zmForceEqual},
+                 {"\xe6\x8c\x89\xe9\x92\xae-1", zmForceEqual},
+                 {"bad\xff", zmForceEqual},
+                 {"B1000000-0000-4000-8000-000000000009", zmAuto}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.StoredID);
+        const std::string xml = "<controls><control controlID=\"" + std::string(c.StoredID) +
+            "\" controlTypeID=\"Button\" x=\"1\" y=\"2\" w=\"30\" h=\"20\" zOrder=\"0\"><controlProperties><basic/>"
+            "</controlProperties></control></controls>";
+        pugi::xml_document page;
+        ASSERT_TRUE(page.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8));
+        QList<TVantComponent*> list;
+        Root->CreateComItemsByXMLNode(page.first_child(), &list, {0, 0}, c.Mode, false);
+        ASSERT_EQ(list.size(), 1);
+        TVantComponent* com = list.first();
+        if (c.Mode == zmForceEqual)
+            EXPECT_EQ(com->ID(), QString::fromUtf8(c.StoredID));
+        else
+            EXPECT_NE(com->ID(), QString::fromUtf8(c.StoredID));
+        EXPECT_EQ(QByteArray(com->XmlElement().attribute("controlID").value()), com->ID().toUtf8());
+        EXPECT_STREQ(com->XmlElement().attribute("controlTypeID").value(), "Button");
+        delete com;
+    }
 }
