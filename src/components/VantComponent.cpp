@@ -194,9 +194,11 @@ void TVantComponent::Initialize()
     // One link without a target page and one interaction entry, both over the whole
     // component. Reading an element replaces them with those it holds.
     const pugi::xml_node props = element.child("controlProperties");
-    if (!props.child("links"))
+    const bool linksFollow = props.child("links");
+    const bool entriesFollow = props.child("interactiveData");
+    if (!linksFollow)
         ____AddLink(QString());
-    if (!props.child("interactiveData"))
+    if (!entriesFollow)
         AddDefaultEntry();
     InitInteractiveCmdsSupported();
     LoadLookFromModel();
@@ -205,7 +207,15 @@ void TVantComponent::Initialize()
     FIsCommentCom = false;
     if (auto* comment = dynamic_cast<ICommentCom*>(this))
         FIsCommentCom = comment->IsComment();
-    DoInitialize();
+    {
+        struct TFollowing {
+            TVantComponent* Com;
+            ~TFollowing() { Com->FPropertiesFollow = Com->FLinksAndEntriesFollow = false; }
+        } following{this};
+        FPropertiesFollow = !props.empty();
+        FLinksAndEntriesFollow = linksFollow && entriesFollow;
+        DoInitialize();
+    }
     FNormalSizeMode = FSizeModes;
     HitMarginChanged();
     FReadingElement = false;

@@ -641,6 +641,12 @@ protected:
     // While the component reads its element (SetXmlNode, and an Initialize that an
     // element follows): work that the final values decide may wait for ElementRead.
     bool IsReadingElement() const { return FReadingElement; }
+    // While DoInitialize runs and an element is read right after: whether the element holds
+    // "controlProperties", from which XMLToProperty sets the text and the kinds' own values
+    // again, and whether it holds both "links" and "interactiveData", which replace the
+    // links and the interaction entries whole. What reading replaces may be left undone.
+    bool PropertiesFollow() const { return FPropertiesFollow; }
+    bool LinksAndEntriesFollow() const { return FLinksAndEntriesFollow; }
     // Called once the element has been read.
     virtual void ElementRead() {}
     float HitMargin() const override { return FBoundGap; }
@@ -827,6 +833,8 @@ private:
 
     bool FInitialized = false;
     bool FReadingElement = false;
+    bool FPropertiesFollow = false;
+    bool FLinksAndEntriesFollow = false;
     static pugi::xml_node FFollowingElement;
     static bool FFollowingKeepsID;
     static const QString* FFollowingID;

@@ -161,13 +161,15 @@ void TVantTextComponent::ParseTextItems(int AMode, bool AIsRemoveSurplus)
     const int count = static_cast<int>(FTextItemsList.size());
     TVantOwnedList<TVantLink>& links = FLinks.Items();
     TVantOwnedList<TInteractiveEntry>& entries = FInteractiveEntries.Items;
-    for (int i = 0; i < count; ++i) {
+    // Links and entries that an element read next replaces are titled as it is read.
+    const bool replaced = LinksAndEntriesFollow();
+    for (int i = 0; i < count && !replaced; ++i) {
         TVantLink* link = i < links.Count() ? links[i] : ____AddLink(QString());
         link->Title = FTextItemsList[i];
         TInteractiveEntry* entry = i < entries.Count() ? entries[i] : ____AddEntry();
         entry->Title = FTextItemsList[i];
     }
-    if (oldCount > 0 && AIsRemoveSurplus) {
+    if (oldCount > 0 && AIsRemoveSurplus && !replaced) {
         while (links.Count() > count)
             links.Delete(links.Count() - 1);
         while (entries.Count() > count)

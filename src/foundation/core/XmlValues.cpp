@@ -62,9 +62,14 @@ namespace {
 // the general way (blanks, signs, other spellings). AValue is set only on true.
 bool TryPlainXmlBool(const char* AText, bool& AValue)
 {
-    if (std::strcmp(AText, "True") == 0 || qstricmp(AText, "true") == 0)
+    // "True" and "False", as written, are told apart by their first character.
+    if (AText[0] == 'T' && std::strcmp(AText + 1, "rue") == 0)
         AValue = true;
-    else if (std::strcmp(AText, "False") == 0 || qstricmp(AText, "false") == 0)
+    else if (AText[0] == 'F' && std::strcmp(AText + 1, "alse") == 0)
+        AValue = false;
+    else if (qstricmp(AText, "true") == 0)
+        AValue = true;
+    else if (qstricmp(AText, "false") == 0)
         AValue = false;
     else
         return false;

@@ -1,10 +1,12 @@
 // The first kinds on real pages: the button, the text input, the label and the link made
 // by the factory on phone and desktop pages, their elements read and written back, what
 // they paint in both looks, their sizes and default texts, and a switch of the look.
+#include <QDebug>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "KindsFixture.h"
 #include "components/VantPropConsts.h"
@@ -450,11 +452,13 @@ TEST_F(KindsTest, SwitchingTheLookAndBackRebuildsEveryKind)
 
 TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
 {
-    // Loading makes a component's first link and interaction entry only when its element
-    // holds none to read; a component made first and then given the element (that first
-    // link and entry made before reading) must end up writing the same element. Area IDs
+    // Loading leaves out what reading the element replaces: the first link and interaction
+    // entry when the element holds its own, the demo texts and the links and entries made
+    // for their items when it holds "controlProperties". A component made first and then
+    // given the element (everything made before reading) must end up the same: the same
+    // written element, the same value of every property and the same painting. Area IDs
     // are new GUIDs either way and are left out of the comparison.
-    const QRegularExpression areaID(QStringLiteral(" ID=\"\\{[0-9A-F-]+\\}\""));
+    const QRegularExpression guid(QStringLiteral("\\{[0-9A-Fa-f-]{36}\\}"));
     // Without "controlProperties" a component keeps its own new values, random ones for
     // demo texts: then only its links and entries are compared.
     const auto written = [&](TVantComponent* ACom, bool AWhole) {
@@ -462,8 +466,32 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
         const pugi::xml_node props = element.child("controlProperties");
         const QString text = AWhole ? XmlNodeText(element)
                                     : XmlNodeText(props.child("links")) + XmlNodeText(props.child("interactiveData"));
-        return QString(text).replace(areaID, QStringLiteral(" ID=\"\"")).toStdString();
+        return QString(text).replace(guid, QStringLiteral("{}")).toStdString();
     };
+    // Every property the component publishes, by name, as text.
+    const auto properties = [&](TVantComponent* ACom) {
+        QStringList values;
+        const QMetaObject* meta = ACom->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const char* name = meta->property(i).name();
+            QString text;
+            try {
+                const QVariant value = TVantPropertyResolver::Read(ACom, QString::fromLatin1(name));
+                if (value.canConvert<QString>()) {
+                    text = value.toString();
+                } else {
+                    QDebug(&text) << value;
+                }
+            } catch (const TVantException&) {
+                text = QStringLiteral("(not readable)");
+            }
+            values << QString::fromLatin1(name) + QLatin1Char('=') + text.replace(guid, QStringLiteral("{}"));
+        }
+        return values.join(QLatin1Char('\n')).toStdString();
+    };
+    // Texts that split into other numbers of items than the demo texts, at line feeds
+    // and at commas, and no text at all.
+    const QString texts[] = {QStringLiteral("one"), QStringLiteral("a,b\r\nc,d\r\ne,f,g,h,i,j"), QString()};
     int checked = 0;
     for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
         const QString kind = QString::fromLatin1(row.TypeID);
@@ -474,12 +502,22 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
         pugi::xml_document source;
         const pugi::xml_node whole = source.append_copy(Make(kind)->GetXmlNode());
         ClearPage();
-        // Both, no links, no entries, neither, and no "controlProperties" at all.
+        // Both, no links, no entries, neither, and no "controlProperties" at all; then,
+        // for the kinds with text, each other text with both and with neither.
         pugi::xml_document variants;
         pugi::xml_node elements = variants.append_child("elements");
-        for (int without = 0; without < 5; ++without) {
+        const bool hasText = whole.child("controlProperties").child("textSet");
+        const int textVariants = hasText ? int(std::size(texts)) : 0;
+        for (int variant = 0; variant < 5 + 2 * textVariants; ++variant) {
+            const int without = variant < 5 ? variant : (variant - 5) % 2 * 3;
             pugi::xml_node element = elements.append_copy(whole);
             pugi::xml_node props = element.child("controlProperties");
+            if (variant >= 5) {
+                pugi::xml_node textSet = props.child("textSet");
+                textSet.remove_child(VantComXml::Text);
+                if (const QString& text = texts[(variant - 5) / 2]; !text.isEmpty())
+                    textSet.prepend_child(VantComXml::Text).text().set(TextToUrlEncode(text).toUtf8().constData());
+            }
             if (without == 4)
                 element.remove_child(props);
             if (without & 1)
@@ -495,6 +533,8 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
             made->SetXmlNode(element);
             const bool hasProps = element.child("controlProperties");
             const std::string expected = written(made, hasProps);
+            const std::string expectedProperties = hasProps ? properties(made) : std::string();
+            const QImage expectedImage = hasProps ? Render(made) : QImage();
             ClearPage();
 
             pugi::xml_document page;
@@ -503,6 +543,10 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
             Root->CreateComItemsByXMLNode(page.document_element(), &list, {0, 0}, zmForceEqual, false);
             ASSERT_EQ(list.size(), 1) << row.TypeID;
             EXPECT_EQ(written(list[0], hasProps), expected) << row.TypeID << " variant " << variant;
+            if (hasProps) {
+                EXPECT_EQ(properties(list[0]), expectedProperties) << row.TypeID << " variant " << variant;
+                EXPECT_EQ(Render(list[0]), expectedImage) << row.TypeID << " variant " << variant;
+            }
             ClearPage();
             ++variant;
         }

@@ -47,51 +47,13 @@ QRectF TipTarget(TAroundDirection ADirection, qreal W, qreal H, qreal tw, qreal 
     return Ltrb(0, H / 2 - th / 2, tw + 1, H / 2 + th / 2);
 }
 
-} // namespace
-
-// =======================================================================================
-// TVantTooltip
-
-TVantTooltip::TVantTooltip(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
-    : TVantStyleTextComponent(AParentGroup, AComTypeID, AZOrder), FTipDirection(new TToolTipDirection)
+// The eight tip outlines of a look: two given, six mirrored and turned.
+std::array<QPainterPath, 8> MakeTipPaths(bool ASketch)
 {
-}
-
-TVantTooltip::~TVantTooltip()
-{
-    delete std::exchange(FTipDirection, nullptr);
-}
-
-void TVantTooltip::DoInitialize()
-{
-    TVantStyleTextComponent::DoInitialize();
-    FIsNeedRepaintDrawingBmp = true;
-    const bool mobile = IsMobilePlatform();
-    SetHeight(static_cast<float>(GetDefaultBarHeight()));
-    SetWidth(mobile ? 300 : 100);
-    SetMinSize(QSizeF(45, 30));
-    FSketch = ComModelManager()->ComponentSkinType() == McSketch;
-    FBgBmp = GetKindLookPicture(FModel, 0);
-    // Look pictures 1 to 8 are the tips in the order of the directions.
-    for (int i = 0; i < 8; ++i)
-        FTipBmps[static_cast<size_t>(i)] = GetKindLookPicture(FModel, i + 1);
-    BuildTipPaths();
-    const TKindLookPicture& top = FTipBmps[AdTop];
-    FTipPadding =
-        top.IsNull() ? 0 : static_cast<float>(top.Bitmap.deviceIndependentSize().height() - (FSketch ? 2 : 1));
-    FCornerRadius = FSketch ? 10 : 4;
-    FDrawingTipBmp = QImage();
-    FCPadding = QMarginsF(0, 0, 0, FTipPadding);
-    SetDirection(FTipDirection);
-    SetTextHAlign(HaCenter);
-    SetTextVAlign(VaMiddle);
-}
-
-void TVantTooltip::BuildTipPaths()
-{
+    std::array<QPainterPath, 8> paths;
     QPainterPath leftTop, top;
     QSizeF leftTopSize, topSize;
-    if (FSketch) {
+    if (ASketch) {
         leftTop = TipOutline({{0, 12}, {0, 11},  {3, 11},  {3, 10},  {4, 10},  {4, 9},   {5, 9},   {5, 6},  {6, 6},
                               {6, 5},  {7, 5},   {7, 6},   {8, 6},   {8, 7},   {9, 7},   {9, 8},   {11, 8}, {11, 9},
                               {12, 9}, {12, 10}, {13, 10}, {14, 10}, {14, 11}, {15, 11}, {15, 12}, {16, 12}});
@@ -136,14 +98,63 @@ void TVantTooltip::BuildTipPaths()
                           {11, 7}, {12, 7}, {12, 8}, {14, 8}, {14, 9}, {17, 9}, {17, 10}, {0, 10}});
         leftTopSize = topSize = QSizeF(17, 10);
     }
-    FTipPaths[AdLeftTop] = leftTop;
-    FTipPaths[AdTop] = top;
-    FTipPaths[AdLeftBottom] = RotatePathData(leftTop, 0, leftTopSize, 2);
-    FTipPaths[AdRightTop] = RotatePathData(leftTop, 0, leftTopSize, 1);
-    FTipPaths[AdRightBottom] = RotatePathData(leftTop, 180, leftTopSize, 0);
-    FTipPaths[AdBottom] = RotatePathData(top, 0, topSize, 2);
-    FTipPaths[AdRight] = RotatePathData(top, 90, topSize, 0);
-    FTipPaths[AdLeft] = RotatePathData(top, -90, topSize, 0);
+    paths[AdLeftTop] = leftTop;
+    paths[AdTop] = top;
+    paths[AdLeftBottom] = RotatePathData(leftTop, 0, leftTopSize, 2);
+    paths[AdRightTop] = RotatePathData(leftTop, 0, leftTopSize, 1);
+    paths[AdRightBottom] = RotatePathData(leftTop, 180, leftTopSize, 0);
+    paths[AdBottom] = RotatePathData(top, 0, topSize, 2);
+    paths[AdRight] = RotatePathData(top, 90, topSize, 0);
+    paths[AdLeft] = RotatePathData(top, -90, topSize, 0);
+    return paths;
+}
+
+} // namespace
+
+// =======================================================================================
+// TVantTooltip
+
+TVantTooltip::TVantTooltip(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+    : TVantStyleTextComponent(AParentGroup, AComTypeID, AZOrder), FTipDirection(new TToolTipDirection)
+{
+}
+
+TVantTooltip::~TVantTooltip()
+{
+    delete std::exchange(FTipDirection, nullptr);
+}
+
+void TVantTooltip::DoInitialize()
+{
+    TVantStyleTextComponent::DoInitialize();
+    FIsNeedRepaintDrawingBmp = true;
+    const bool mobile = IsMobilePlatform();
+    SetHeight(static_cast<float>(GetDefaultBarHeight()));
+    SetWidth(mobile ? 300 : 100);
+    SetMinSize(QSizeF(45, 30));
+    FSketch = ComModelManager()->ComponentSkinType() == McSketch;
+    FBgBmp = GetKindLookPicture(FModel, 0);
+    // Look pictures 1 to 8 are the tips in the order of the directions.
+    for (int i = 0; i < 8; ++i)
+        FTipBmps[static_cast<size_t>(i)] = GetKindLookPicture(FModel, i + 1);
+    BuildTipPaths();
+    const TKindLookPicture& top = FTipBmps[AdTop];
+    FTipPadding =
+        top.IsNull() ? 0 : static_cast<float>(top.Bitmap.deviceIndependentSize().height() - (FSketch ? 2 : 1));
+    FCornerRadius = FSketch ? 10 : 4;
+    FDrawingTipBmp = QImage();
+    FCPadding = QMarginsF(0, 0, 0, FTipPadding);
+    SetDirection(FTipDirection);
+    SetTextHAlign(HaCenter);
+    SetTextVAlign(VaMiddle);
+}
+
+void TVantTooltip::BuildTipPaths()
+{
+    // The same for every tooltip of a look: made once per look and shared.
+    static const std::array<QPainterPath, 8> sketch = MakeTipPaths(true);
+    static const std::array<QPainterPath, 8> wireframe = MakeTipPaths(false);
+    FTipPaths = FSketch ? sketch : wireframe;
 }
 
 void TVantTooltip::LoadLookFromModel()
@@ -287,7 +298,9 @@ void TVantCallOut::DoInitialize()
     SetMinSize(QSizeF(24, 24));
     FSketch = ComModelManager()->ComponentSkinType() == McSketch;
     FBorderBmp = GetKindLookPicture(FModel, 0);
-    SetText(QStringLiteral("1"));
+    // The text of an element read next replaces it.
+    if (!PropertiesFollow())
+        SetText(QStringLiteral("1"));
 }
 
 void TVantCallOut::LoadLookFromModel()

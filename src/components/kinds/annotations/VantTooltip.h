@@ -64,7 +64,7 @@ protected:
     void DoInitialize() override;
 
 private:
-    // The eight tip outlines of the current look: two given, six mirrored and turned.
+    // The eight tip outlines of the current look.
     void BuildTipPaths();
 
     TKindLookPicture FBgBmp;

@@ -82,6 +82,9 @@ void TVantAlert::ParseButtons()
             FLeftBtnText = last;
         }
     }
+    // Links and entries that an element read next replaces are titled as it is read.
+    if (LinksAndEntriesFollow())
+        return;
     TVantOwnedList<TVantLink>& links = FLinks.Items();
     TVantOwnedList<TInteractiveEntry>& entries = FInteractiveEntries.Items;
     const QString captions[] = {FLeftBtnText, FRightBtnText};

@@ -17,11 +17,12 @@ TVantTextArea::~TVantTextArea() = default;
 void TVantTextArea::DoInitialize()
 {
     TVantStyleTextComponent::DoInitialize();
-    FAutoFiller = std::make_unique<TVantAutoFillTexter>();
     FIsAutoFillState = true;
     SetWidth(240);
     SetHeight(static_cast<float>(3 * GetDefaultInputHeight()));
-    AutoFill(1);
+    // The text of an element read next replaces the demo paragraph.
+    if (!PropertiesFollow())
+        AutoFill(1);
     SetBorderVisible(false);
 }
 
@@ -46,9 +47,16 @@ void TVantTextArea::SetIsAutoFillState(bool AValue)
     AutoFill(1);
 }
 
+TVantAutoFillTexter* TVantTextArea::AutoFiller() const
+{
+    if (!FAutoFiller)
+        FAutoFiller = std::make_unique<TVantAutoFillTexter>();
+    return FAutoFiller.get();
+}
+
 void TVantTextArea::AutoFill(int AParagraphNumber)
 {
-    SetText(FAutoFiller ? FAutoFiller->MakeText(AParagraphNumber) : QString());
+    SetText(AutoFiller()->MakeText(AParagraphNumber));
 }
 
 void TVantTextArea::ShowAutoFillDlg()

@@ -24,7 +24,9 @@ public:
 
     // The text as shown: the markup removed.
     QString ShownText() const { return StripTextMarkup(FText); }
-    TVantAutoFillTexter* AutoFiller() const { return FAutoFiller.get(); }
+    // Made when first asked for (seeding its generator costs more than the rest of making
+    // a text area).
+    TVantAutoFillTexter* AutoFiller() const;
 
     // ---- IAutoFill ----
     bool GetIsAutoFillState() const override { return FIsAutoFillState; }
@@ -50,6 +52,6 @@ protected:
     void DoInitialize() override;
 
 private:
-    std::unique_ptr<TVantAutoFillTexter> FAutoFiller;
+    mutable std::unique_ptr<TVantAutoFillTexter> FAutoFiller;
     bool FIsAutoFillState = true;
 };
