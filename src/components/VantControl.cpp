@@ -10,6 +10,14 @@
 
 QPointer<TVantControl> TVantControl::FHovered;
 
+namespace {
+
+// The parent SetParentControl is giving a control, while Qt tells the control of it: known
+// without asking the parent item what it is.
+TVantControl* PendingParent = nullptr;
+
+} // namespace
+
 TVantControl::TVantControl(TVantControl* AParent) : QGraphicsObject(nullptr)
 {
     setAcceptHoverEvents(true);
@@ -59,6 +67,10 @@ void TVantControl::SetParentControl(TVantControl* AParent, int AIndex)
         return;
     }
     FPendingIndex = AIndex;
+    struct TPending {
+        TVantControl* Outer;
+        ~TPending() { PendingParent = Outer; }
+    } pending{std::exchange(PendingParent, AParent)};
     setParentItem(AParent); // itemChange keeps the child lists in step
     FPendingIndex = -1;
 }
@@ -117,7 +129,9 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
                 old->Realign();
         }
     } else if (AChange == ItemParentHasChanged) {
-        auto* parent = dynamic_cast<TVantControl*>(parentItem());
+        QGraphicsItem* const item = parentItem();
+        TVantControl* const parent =
+            PendingParent && item == PendingParent ? PendingParent : dynamic_cast<TVantControl*>(item);
         if (parent) {
             FParentControl = parent;
             // Plain children go below the overlays, overlays on top.

@@ -1,6 +1,7 @@
 // The control layer on a real scene: drawing order, explicit opacity, transforms,
 // hit testing, the align pass, PaintTo and mouse delivery.
 #include <QCoreApplication>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -125,6 +126,36 @@ TEST(VantControl, DrawingOrderFollowsTheListThroughBulkChanges)
     delete holder;
     expectNumbered("after a child with children was deleted");
     EXPECT_EQ(root.Controls().last(), overlay);
+}
+
+// The child lists follow the graphics items' parents whichever way they were set: through
+// the control's own calls or Qt's, and under items that are no controls.
+TEST(VantControl, ChildListsFollowParentsSetAnyWay)
+{
+    TFillControl root(Qt::white);
+    TFillControl other(Qt::white);
+    QGraphicsRectItem plainItem;
+    auto* a = new TFillControl(Qt::red, &root);
+    auto* b = new TFillControl(Qt::blue);
+    b->setParentItem(&root);
+    EXPECT_EQ(b->ParentControl(), &root);
+    EXPECT_EQ(root.Controls(), (QList<TVantControl*>{a, b}));
+    a->setParentItem(&plainItem);
+    EXPECT_EQ(a->ParentControl(), nullptr);
+    EXPECT_EQ(root.Controls(), (QList<TVantControl*>{b}));
+    a->SetParentControl(&other, 0);
+    EXPECT_EQ(a->ParentControl(), &other);
+    EXPECT_EQ(other.Controls(), (QList<TVantControl*>{a}));
+    b->SetParentControl(&other, 0);
+    EXPECT_EQ(other.Controls(), (QList<TVantControl*>{b, a}));
+    EXPECT_TRUE(root.Controls().isEmpty());
+    b->setParentItem(&plainItem);
+    EXPECT_EQ(b->ParentControl(), nullptr);
+    EXPECT_EQ(other.Controls(), (QList<TVantControl*>{a}));
+    a->setParentItem(nullptr);
+    b->setParentItem(nullptr);
+    delete a;
+    delete b;
 }
 
 TEST(VantControl, OpacityIsExplicitAndMultiplies)
