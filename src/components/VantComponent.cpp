@@ -205,8 +205,10 @@ void TVantComponent::Initialize()
     if (!elementFollows)
         PropertyToXML(FXmlElement);
     FIsCommentCom = false;
-    if (auto* comment = dynamic_cast<ICommentCom*>(this))
-        FIsCommentCom = comment->IsComment();
+    // Reading "controlProperties" sets the flag again.
+    if (props.empty())
+        if (auto* comment = dynamic_cast<ICommentCom*>(this))
+            FIsCommentCom = comment->IsComment();
     {
         struct TFollowing {
             TVantComponent* Com;

@@ -44,6 +44,18 @@ qreal SampleLineHeight(const QFont& AFont)
     return *heights.insert(AFont, QFontMetricsF(AFont).size(Qt::TextSingleLine, QStringLiteral("YLj")).height());
 }
 
+// Whether the component's class publishes "SelectedIndex" (every text set asks): the answer
+// per class is kept.
+bool HasSelectedIndex(const QObject* AObject)
+{
+    thread_local QHash<const QMetaObject*, bool> known;
+    const QMetaObject* meta = AObject->metaObject();
+    auto it = known.constFind(meta);
+    if (it == known.constEnd())
+        it = known.insert(meta, TVantPropertyResolver::Find(AObject, VantProps::SelectedIndex).IsValid());
+    return *it;
+}
+
 void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& AText)
 {
     AParent.append_child(AName).text().set(AText.toUtf8().constData());
@@ -144,7 +156,7 @@ void TVantTextComponent::SetText(const QString& AValue)
     DoTextChanged(AValue);
     SetNeedMeasureSize(true);
     DispatchChange(VantProps::Text);
-    if (TVantPropertyResolver::Find(this, VantProps::SelectedIndex).IsValid())
+    if (HasSelectedIndex(this))
         DispatchChange(VantProps::SelectedIndex, true);
     CountOfSetText = 1;
 }
