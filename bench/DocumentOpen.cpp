@@ -81,15 +81,18 @@ TGenerated GenerateProject(int APages, bool ALinked, bool AWithThumbs)
     return result;
 }
 
-// An entry of the archive read whole and parsed with pugixml.
+// An entry of the archive read whole and parsed with pugixml (a floor that cannot read
+// its entry stops the program: it would measure nothing).
 void ReadAndParse(zip_t* AArchive, const char* AName, QByteArray& ABytes, pugi::xml_document& AParsed)
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    zip_stat(AArchive, AName, 0, &st);
+    zip_file_t* file = nullptr;
+    if (zip_stat(AArchive, AName, 0, &st) != 0 || !(file = zip_fopen(AArchive, AName, 0)))
+        qFatal("The floor cannot read %s", AName);
     ABytes = QByteArray(qsizetype(st.size), Qt::Uninitialized);
-    zip_file_t* file = zip_fopen(AArchive, AName, 0);
-    zip_fread(file, ABytes.data(), st.size);
+    if (zip_fread(file, ABytes.data(), st.size) != zip_int64_t(st.size))
+        qFatal("The floor cannot read %s", AName);
     zip_fclose(file);
     AParsed.load_buffer(ABytes.constData(), size_t(ABytes.size()));
     benchmark::DoNotOptimize(AParsed.first_child());
