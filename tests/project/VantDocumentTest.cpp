@@ -706,3 +706,56 @@ TEST_F(VantDocumentTest, TheIndexWrittenOverTheLastOneIsTheIndexWrittenAnew)
         }
     }
 }
+
+// A page kept compactly (left in the editor) is written from its kept text and kept again:
+// the same page file and afterwards the same tree as the page that was never kept, also
+// when the save turns its pictures into cached files.
+TEST_F(VantDocumentTest, AKeptPageIsWrittenAndStaysKept)
+{
+    const QByteArray picture = "\x89PNG kept page picture";
+    ForceCreateDirectory(GetTempPath() + "/import");
+    const QString imported = GetTempPath() + "/import/kept.png";
+    {
+        QFile file(imported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
+    QByteArray keptBytes = ReadFixtureArchive("basic.vx");
+    QByteArray plainBytes = keptBytes;
+    auto kept = OpenBytes(keptBytes);
+    auto plain = OpenBytes(plainBytes);
+    const QStringList ids{P1, P2, P3};
+    for (TVantDocument* document : {kept.get(), plain.get()}) {
+        for (const QString& id : ids)
+            ASSERT_NE(Page(*document, id)->GetPageDocument(), nullptr);
+        pugi::xml_node control = Page(*document, P2)->GetPageDocument()->GetControlsData().append_child("control");
+        ProjectXml::SetText(control.append_child("URL"), imported);
+        Page(*document, P2)->SetIsModified(true);
+    }
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        // Every page written, then only a changed one, then nothing changed.
+        if (save == 1)
+            for (TVantDocument* document : {kept.get(), plain.get()}) {
+                Page(*document, P3)->GetPageDocument()->SetRemark("changed");
+                Page(*document, P3)->SetIsModified(true);
+            }
+        for (const QString& id : ids)
+            Page(*kept, id)->GetPageDocument()->Compact();
+        kept->Write(keptBytes, save == 0, true);
+        plain->Write(plainBytes, save == 0, true);
+        for (const QString& id : ids) {
+            SCOPED_TRACE(id.toStdString());
+            TVantBasePageDocument* document = Page(*kept, id)->GetPageDocument();
+            EXPECT_TRUE(document->IsCompact());
+            EXPECT_EQ(ReadEntry(keptBytes, PageEntry(id)), ReadEntry(plainBytes, PageEntry(id)));
+            EXPECT_EQ(document->ExtractStream().toStdString(),
+                      Page(*plain, id)->GetPageDocument()->ExtractStream().toStdString());
+        }
+    }
+    // The picture was taken into the cache, and the kept page shows the cached file.
+    const QString key = GetFileMD5(imported) + ".png";
+    EXPECT_EQ(ReadEntry(keptBytes, ImageEntry(key)), picture);
+    EXPECT_TRUE(ProjectXml::Text(Page(*kept, P2)->GetPageDocument()->GetControlsData().last_child().child("URL"))
+                    .endsWith(key));
+}
