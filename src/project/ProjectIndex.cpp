@@ -197,6 +197,109 @@ void TraverseItemLinks(TVantPage* page, const TLinkTraversalProc& proc)
     }
 }
 
+// Whether an attribute value is the text XmlSetAttr writes for AValue (its UTF-8 up to
+// the first NUL). ASCII text is compared as it stands, other text in UTF-8.
+bool HoldsText(const char* AStored, const QString& AValue)
+{
+    const QStringView view(AValue);
+    const char16_t* chars = view.utf16();
+    const qsizetype size = view.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == 0 || c >= 0x80)
+            return std::strcmp(AStored, AValue.toUtf8().constData()) == 0;
+        if (AStored[i] != char(c))
+            return false;
+    }
+    return AStored[size] == '\0';
+}
+
+// Removes ANext and every sibling after it.
+void RemoveFrom(pugi::xml_node AParent, pugi::xml_node ANext)
+{
+    while (ANext) {
+        const pugi::xml_node following = ANext.next_sibling();
+        AParent.remove_child(ANext);
+        ANext = following;
+    }
+}
+
+// The next child of AParent to write into when it is an element named AName; otherwise
+// that child and every one after it go, and a new element is appended. ANext moves on.
+pugi::xml_node TakeChild(pugi::xml_node AParent, pugi::xml_node& ANext, const char* AName)
+{
+    if (ANext && ANext.type() == pugi::node_element && std::strcmp(ANext.name(), AName) == 0) {
+        const pugi::xml_node taken = ANext;
+        ANext = ANext.next_sibling();
+        return taken;
+    }
+    RemoveFrom(AParent, ANext);
+    ANext = pugi::xml_node();
+    return AParent.append_child(AName);
+}
+
+// Writes an element's attributes in the order given, leaving the element as setting
+// them on an element without attributes would, while values already in place are not
+// written again: the index is rewritten on every save, and between two saves few of its
+// values change.
+class TAttrWriter {
+public:
+    explicit TAttrWriter(pugi::xml_node AElement) : FElement(AElement), FNext(AElement.first_attribute()) {}
+    TAttrWriter(const TAttrWriter&) = delete;
+    TAttrWriter& operator=(const TAttrWriter&) = delete;
+    // Attributes after the last one set go.
+    ~TAttrWriter() { RemoveRest(); }
+
+    void Set(const char* AName, const QString& AValue)
+    {
+        pugi::xml_attribute attr = Take(AName);
+        if (!HoldsText(attr.value(), AValue))
+            attr.set_value(AValue.toUtf8().constData());
+    }
+    // A code still held as the bytes read is compared and written as those bytes.
+    void SetCode(const char* AName, const TItemCode& ACode)
+    {
+        const QByteArrayView bytes = ACode.Bytes();
+        if (bytes.isEmpty()) {
+            Set(AName, ACode.Text());
+            return;
+        }
+        pugi::xml_attribute attr = Take(AName);
+        const char* stored = attr.value();
+        if (std::strncmp(stored, bytes.data(), size_t(bytes.size())) != 0 || stored[bytes.size()] != '\0')
+            attr.set_value(bytes.data(), size_t(bytes.size()));
+    }
+    void SetKey(const char* AName, const char* AKey)
+    {
+        pugi::xml_attribute attr = Take(AName);
+        if (std::strcmp(attr.value(), AKey) != 0)
+            attr.set_value(AKey);
+    }
+
+private:
+    pugi::xml_attribute Take(const char* AName)
+    {
+        if (FNext && std::strcmp(FNext.name(), AName) == 0) {
+            const pugi::xml_attribute taken = FNext;
+            FNext = FNext.next_attribute();
+            return taken;
+        }
+        RemoveRest();
+        return FElement.append_attribute(AName);
+    }
+    void RemoveRest()
+    {
+        while (FNext) {
+            const pugi::xml_attribute following = FNext.next_attribute();
+            FElement.remove_attribute(FNext);
+            FNext = following;
+        }
+    }
+
+    pugi::xml_node FElement;
+    pugi::xml_attribute FNext;
+};
+
 } // namespace
 
 TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
@@ -831,39 +934,60 @@ void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage*
         XmlSetAttr(images.append_child("image"), "key", key);
 }
 
-void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item)
+void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, pugi::xml_node& next, const TVantPageItem* item)
 {
     for (const TVantPageItem* child : item->Items()) {
         if (child->IsPage()) {
             const auto* page = static_cast<const TVantPage*>(child);
-            pugi::xml_node element = parentElement.append_child("page");
-            XmlSetAttr(element, "name", page->GetTitle().trimmed());
-            XmlSetAttr(element, "ID", page->GetID());
-            // The codes as read when nobody asked for them.
-            page->WriteRandomCode(element.append_attribute("code"));
-            page->WriteThumbCode(element.append_attribute("thumbCode"));
-            SetEnumAttr(element, "status", page->GetPageStatus());
-            if (page->GetIsLastOpen())
-                XmlSetAttr(element, "isLastOpen", XmlBoolText(true));
-            if (page->GetIsExpanded())
-                XmlSetAttr(element, "expanded", XmlBoolText(true));
-            WriteItemImages(element, page);
-            WritePageItems(element, page);
+            pugi::xml_node element = TakeChild(parentElement, next, "page");
+            {
+                TAttrWriter attrs(element);
+                attrs.Set("name", page->GetTitle().trimmed());
+                attrs.Set("ID", page->GetID());
+                // The codes as read when nobody asked for them.
+                attrs.SetCode("code", page->RandomCodeToWrite());
+                attrs.SetCode("thumbCode", page->ThumbCodeToWrite());
+                attrs.SetKey("status", EnumKey(page->GetPageStatus()));
+                if (page->GetIsLastOpen())
+                    attrs.Set("isLastOpen", XmlBoolText(true));
+                if (page->GetIsExpanded())
+                    attrs.Set("expanded", XmlBoolText(true));
+            }
+            pugi::xml_node below = element.first_child();
+            if (!page->ImageKeys().isEmpty()) {
+                pugi::xml_node images = TakeChild(element, below, "images");
+                images.remove_attributes();
+                pugi::xml_node image = images.first_child();
+                for (const QString& key : page->ImageKeys())
+                    TAttrWriter(TakeChild(images, image, "image")).Set("key", key);
+                RemoveFrom(images, image);
+            }
+            WritePageItems(element, below, page);
+            RemoveFrom(element, below);
         } else {
-            pugi::xml_node element = parentElement.append_child("module");
-            XmlSetAttr(element, "name", child->GetTitle().trimmed());
-            XmlSetAttr(element, "ID", child->GetID());
-            XmlSetAttr(element, "expanded", XmlBoolText(child->GetIsExpanded()));
-            WritePageItems(element, child);
+            pugi::xml_node element = TakeChild(parentElement, next, "module");
+            {
+                TAttrWriter attrs(element);
+                attrs.Set("name", child->GetTitle().trimmed());
+                attrs.Set("ID", child->GetID());
+                attrs.Set("expanded", XmlBoolText(child->GetIsExpanded()));
+            }
+            pugi::xml_node below = element.first_child();
+            WritePageItems(element, below, child);
+            RemoveFrom(element, below);
         }
     }
 }
 
 void TVantProjectIndex::WriteModules()
 {
+    // Written into the elements of the last save (or of the file read): the same tree as
+    // written anew, at the cost of the values that changed.
     pugi::xml_node modules = ForceChild(IndexRoot(), "modules");
-    XmlClearNode(modules);
-    WritePageItems(modules, FMainModule.get());
+    modules.remove_attributes();
+    pugi::xml_node next = modules.first_child();
+    WritePageItems(modules, next, FMainModule.get());
+    RemoveFrom(modules, next);
 }
 
 void TVantProjectIndex::WriteMasters()

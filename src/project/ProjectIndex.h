@@ -182,7 +182,9 @@ protected:
     // The records of the link list read, or rebuilt from the pages when it is unreadable
     // or older than this program's.
     void ReadLinkList(const std::function<QByteArray()>& read);
-    void WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item);
+    // Writes the items below item into parentElement's children from next on; next moves
+    // past the children written.
+    void WritePageItems(pugi::xml_node parentElement, pugi::xml_node& next, const TVantPageItem* item);
     void WriteItemImages(pugi::xml_node element, const TVantPage* page);
     pugi::xml_node IndexRoot();
 

@@ -109,16 +109,21 @@ E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
 {
     return ReadEnum(node.attribute(name), defaultValue);
 }
+// The value name as it stands (empty for an ordinal out of range).
+template <typename E>
+const char* EnumKey(E value)
+{
+    static const QMetaEnum meta = QMetaEnum::fromType<E>();
+    const char* key = meta.valueToKey(static_cast<int>(value));
+    return key ? key : "";
+}
 template <typename E>
 void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 {
-    // The value name as it stands (empty for an ordinal out of range).
-    static const QMetaEnum meta = QMetaEnum::fromType<E>();
-    const char* key = meta.valueToKey(static_cast<int>(value));
     pugi::xml_attribute attr = node.attribute(name);
     if (!attr)
         attr = node.append_attribute(name);
-    attr.set_value(key ? key : "");
+    attr.set_value(EnumKey(value));
 }
 
 // Compares two version texts character by character ("1.10" < "1.3"): negative,
