@@ -7,7 +7,9 @@
 //   page for 100 and 5,000 pages. The figure closes the document again and the floor lets
 //   its archive and index go (ratio_to_floor); open_ratio compares the opening alone.
 // - opening a linked project and reading its link list (left for the first need of the
-//   records), beside the same floor.
+//   records); floor: the opening floor, then reading and parsing "ComLinkSource.xml" as
+//   well (the bytes that work reads beyond opening). The ratio to the opening floor alone
+//   is printed beside it (ratio_to_open_floor).
 // - opening and showing one page, with and without a thumbnail on every page (each left
 //   in the archive until it is first shown); same floor.
 // - saving one changed page; floor: libzip rewriting the three entries a save changes
@@ -79,26 +81,39 @@ TGenerated GenerateProject(int APages, bool ALinked, bool AWithThumbs)
     return result;
 }
 
+// An entry of the archive read whole and parsed with pugixml.
+void ReadAndParse(zip_t* AArchive, const char* AName, QByteArray& ABytes, pugi::xml_document& AParsed)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat(AArchive, AName, 0, &st);
+    ABytes = QByteArray(qsizetype(st.size), Qt::Uninitialized);
+    zip_file_t* file = zip_fopen(AArchive, AName, 0);
+    zip_fread(file, ABytes.data(), st.size);
+    zip_fclose(file);
+    AParsed.load_buffer(ABytes.constData(), size_t(ABytes.size()));
+    benchmark::DoNotOptimize(AParsed.first_child());
+}
+
 // The floor of opening: libzip reads the archive's directory from memory, then the index
-// entry is read and parsed; both are let go again. Returns the time at which letting go
-// began.
-[[gnu::noinline]] double OpenFloor(const QByteArray& AArchive)
+// entry is read and parsed (with AWithLinkList the link list too); all is let go again.
+// Returns the time at which letting go began.
+[[gnu::noinline]] double OpenFloor(const QByteArray& AArchive, bool AWithLinkList = false)
 {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(AArchive.constData(), zip_uint64_t(AArchive.size()), 0, &error);
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    zip_stat(archive, "Main.vxk", 0, &st);
-    QByteArray index(qsizetype(st.size), Qt::Uninitialized);
-    zip_file_t* file = zip_fopen(archive, "Main.vxk", 0);
-    zip_fread(file, index.data(), st.size);
-    zip_fclose(file);
+    QByteArray index;
     pugi::xml_document parsed;
-    parsed.load_buffer(index.constData(), size_t(index.size()));
-    benchmark::DoNotOptimize(parsed.first_child());
+    ReadAndParse(archive, "Main.vxk", index, parsed);
+    QByteArray links;
+    pugi::xml_document parsedLinks;
+    if (AWithLinkList)
+        ReadAndParse(archive, "ComLinkSource.xml", links, parsedLinks);
     const double closing = ThreadSeconds();
+    parsedLinks.reset();
+    parsed.reset();
     zip_discard(archive);
     zip_error_fini(&error);
     return closing;
@@ -108,14 +123,17 @@ TGenerated GenerateProject(int APages, bool ALinked, bool AWithThumbs)
 // opening floor, once per iteration; the time of opening and closing is returned.
 // ratio_to_floor compares opening and closing with the floor and its letting go;
 // open_ratio the opening alone with the floor before it lets go; close_ms and
-// floor_close_ms are the two letting go.
+// floor_close_ms are the two letting go. With AWithLinkList the floor reads the link
+// list too, and the opening floor alone is measured beside it (open_floor_ms,
+// ratio_to_open_floor).
 double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
-                   const std::function<void(TVantDocument&)>& AAfterOpen = {})
+                   const std::function<void(TVantDocument&)>& AAfterOpen = {}, bool AWithLinkList = false)
 {
     double figure = 0;
     double floor = 0;
     double opening = 0;
     double floorOpening = 0;
+    double openFloor = 0;
     for (auto _ : AState) {
         QByteArray bytes = AProject.Bytes;
         const double t0 = ThreadSeconds();
@@ -129,8 +147,12 @@ double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
             opened = ThreadSeconds();
         }
         const double t1 = ThreadSeconds();
-        const double floorOpened = OpenFloor(AProject.Bytes);
+        const double floorOpened = OpenFloor(AProject.Bytes, AWithLinkList);
         const double t2 = ThreadSeconds();
+        if (AWithLinkList) {
+            OpenFloor(AProject.Bytes);
+            openFloor += ThreadSeconds() - t2;
+        }
         figure += t1 - t0;
         floor += t2 - t1;
         opening += opened - t0;
@@ -142,6 +164,10 @@ double TimeOpening(benchmark::State& AState, const TGenerated& AProject,
     AState.counters["open_ratio"] = floorOpening > 0 ? opening / floorOpening : 0;
     AState.counters["close_ms"] = n > 0 ? (figure - opening) / n * 1000 : 0;
     AState.counters["floor_close_ms"] = n > 0 ? (floor - floorOpening) / n * 1000 : 0;
+    if (AWithLinkList) {
+        AState.counters["open_floor_ms"] = n > 0 ? openFloor / n * 1000 : 0;
+        AState.counters["ratio_to_open_floor"] = openFloor > 0 ? figure / openFloor : 0;
+    }
     return figure;
 }
 
@@ -161,15 +187,19 @@ BENCHMARK(BM_OpenProject)
 
 // Opening a linked project reads its link list when the records are first needed (a
 // page's records asked for, the tree changed, a save): opening and reading the records at
-// once, beside the same floor.
+// once, beside the opening floor that reads and parses the link list too, and beside the
+// opening floor alone.
 void BM_OpenProjectAndReadLinks(benchmark::State& state)
 {
     const int pageCount = int(state.range(0));
     const TGenerated project = GenerateProject(pageCount, true, false);
-    const double figure = TimeOpening(state, project, [](TVantDocument& ADocument) {
-        ADocument.ReadPendingLinkList();
-        benchmark::DoNotOptimize(ADocument.MainModule());
-    });
+    const double figure = TimeOpening(
+        state, project,
+        [](TVantDocument& ADocument) {
+            ADocument.ReadPendingLinkList();
+            benchmark::DoNotOptimize(ADocument.MainModule());
+        },
+        true);
     state.counters["pages"] = pageCount;
     state.counters["us_per_page"] = figure / double(state.iterations()) / pageCount * 1e6;
 }

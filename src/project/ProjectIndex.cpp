@@ -65,9 +65,9 @@ TAlphaColor ReadStrictColor(const pugi::xml_node& node, const char* name)
     return static_cast<TAlphaColor>(static_cast<quint64>(value) & 0xFFFFFFFFu);
 }
 
-// An id read from an attribute (trimmed when asked), empty when it is no valid id. Ids
-// almost always stand in the file as they are: those are taken from the bytes directly.
-QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
+// The length of a text that is a valid id as it stands (nothing but id characters, 1 to
+// 64 of them); 0 for any other text. Ids and codes almost always stand in the file so.
+size_t PlainIDLength(const char* text)
 {
     // The bytes an id consists of ('\0' is none of them).
     static constexpr auto idByte = [] {
@@ -76,16 +76,60 @@ QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
             table[size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
         return table;
     }();
-    const char* text = attr.value();
     size_t length = 0;
     while (idByte[static_cast<unsigned char>(text[length])])
         ++length;
-    if (text[length] == '\0') // nothing but id characters: no blanks, nothing to convert
-        return length > 0 && length <= 64 ? QString::fromLatin1(text, qsizetype(length)) : QString();
+    return text[length] == '\0' && length <= 64 ? length : 0;
+}
+
+// An id read from an attribute (trimmed when asked), empty when it is no valid id. Ids
+// almost always stand in the file as they are: those are taken from the bytes directly.
+QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
+{
+    const char* text = attr.value();
+    if (const size_t length = PlainIDLength(text)) // no blanks, nothing to convert
+        return QString::fromLatin1(text, qsizetype(length));
     QString id = XmlAttrText(attr);
     if (trim)
         id = std::move(id).trimmed();
     return IsValidItemID(id) ? id : QString();
+}
+
+// An item id read from an attribute (as ReadItemID reads it) with its bytes (ids are
+// ASCII): those of the attribute when it holds the id as it stands.
+struct TReadID {
+    explicit TReadID(const pugi::xml_attribute& attr, bool trim)
+    {
+        const char* text = attr.value();
+        if (const size_t length = PlainIDLength(text)) {
+            ID = QString::fromLatin1(text, qsizetype(length));
+            Bytes = QByteArrayView(text, qsizetype(length));
+        } else if (ID = ReadItemID(attr, trim); !ID.isEmpty()) {
+            FOwnBytes = ID.toLatin1();
+            Bytes = FOwnBytes;
+        }
+    }
+    QString ID;
+    QByteArrayView Bytes;
+
+private:
+    QByteArray FOwnBytes;
+};
+
+// A code read from an attribute into code, when it is a valid one (as ReadItemID reads
+// it, untrimmed); whether it was.
+bool ReadItemCode(const pugi::xml_attribute& attr, TItemCode& code)
+{
+    const char* text = attr.value();
+    if (const size_t length = PlainIDLength(text)) {
+        code.SetBytes(text, length);
+        return true;
+    }
+    if (const QString other = ReadItemID(attr, false); !other.isEmpty()) {
+        code.SetText(other);
+        return true;
+    }
+    return false;
 }
 
 // Whether the bytes are all ASCII, eight at a time.
@@ -211,6 +255,19 @@ public:
         pugi::xml_attribute attr = Take(AName);
         if (!HoldsText(attr.value(), AValue))
             attr.set_value(AValue.toUtf8().constData());
+    }
+    // A code still held as the bytes read is compared and written as those bytes.
+    void SetCode(const char* AName, const TItemCode& ACode)
+    {
+        const QByteArrayView bytes = ACode.Bytes();
+        if (bytes.isEmpty()) {
+            Set(AName, ACode.Text());
+            return;
+        }
+        pugi::xml_attribute attr = Take(AName);
+        const char* stored = attr.value();
+        if (std::strncmp(stored, bytes.data(), size_t(bytes.size())) != 0 || stored[bytes.size()] != '\0')
+            attr.set_value(bytes.data(), size_t(bytes.size()));
     }
     void SetKey(const char* AName, const char* AKey)
     {
@@ -469,7 +526,8 @@ void TVantProjectIndex::ReadItemImages(pugi::xml_node element, TVantPage* page)
     }
 }
 
-TVantProjectIndex::TItemEntry TVantProjectIndex::LocateItemEntry(TVantPage* page, const char* /*folder*/)
+TVantProjectIndex::TItemEntry TVantProjectIndex::LocateItemEntry(TVantPage* page, const char* /*folder*/,
+                                                                 QByteArrayView /*id*/)
 {
     return DocumentStrategy->IsExist(page->GetPath()) ? TItemEntry::Found : TItemEntry::Missing;
 }
@@ -571,22 +629,22 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
         if (slot && !*slot)
             *slot = attr;
     }
-    const QString id = ReadItemID(idAttr, true);
+    const TReadID id(idAttr, true);
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
-    if (id.isEmpty())
+    if (id.ID.isEmpty())
         return nullptr;
-    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id);
+    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id.ID);
     static const QByteArray pageFolder = GetRUVPath().toLatin1();
-    const TItemEntry entry = LocateItemEntry(page, pageFolder.constData());
+    const TItemEntry entry = LocateItemEntry(page, pageFolder.constData(), id.Bytes);
     if (entry == TItemEntry::Missing) {
         delete page;
         return nullptr;
     }
-    if (const QString code = ReadItemID(codeAttr, false); !code.isEmpty())
-        page->SetRandomCode(code);
-    if (const QString thumbCode = ReadItemID(thumbCodeAttr, false); !thumbCode.isEmpty())
-        page->SetThumbCode(thumbCode);
+    // The codes stay the bytes read until asked for.
+    ReadItemCode(codeAttr, page->FRandomCode);
+    if (ReadItemCode(thumbCodeAttr, page->FThumbCode))
+        page->FThumbCodeWhenAsked = false;
     else
         page->MakeThumbCodeWhenAsked();
     page->FPageStatus = ReadEnum(statusAttr, psWhite);
@@ -610,12 +668,13 @@ void TVantProjectIndex::ReadMasters(pugi::xml_node masters)
     for (pugi::xml_node element : masters.children()) {
         if (element.type() != pugi::node_element)
             continue;
-        const QString id = ReadItemID(element.attribute("ID"), true);
-        if (id.isEmpty())
+        const TReadID id(element.attribute("ID"), true);
+        if (id.ID.isEmpty())
             continue;
-        auto* master = new TVantMasterPage(XmlAttrText(element.attribute("name")).trimmed(), FMasterModule.get(), id);
+        auto* master =
+            new TVantMasterPage(XmlAttrText(element.attribute("name")).trimmed(), FMasterModule.get(), id.ID);
         static const QByteArray masterFolder = GetMasterPage().toLatin1();
-        const TItemEntry entry = LocateItemEntry(master, masterFolder.constData());
+        const TItemEntry entry = LocateItemEntry(master, masterFolder.constData(), id.Bytes);
         if (entry == TItemEntry::Missing) {
             delete master;
             continue;
@@ -697,7 +756,9 @@ void TVantProjectIndex::ReadLinkList(const std::function<QByteArray()>& read)
     const QString version = HasAttr(root, "version") ? XmlAttrText(root.attribute("version")) : QStringLiteral("1.0");
     if (readable && root && CompareVersion(version, LinkSourceVersion()) >= 0) {
         TLookupText lookup;
-        for (const pugi::xml_node& element : root.children("page")) {
+        for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
+            if (std::strcmp(element.name(), "page") != 0) // as children("page") picks them
+                continue;
             // Looked up without a string of its own: the page has the id already.
             const QString& id = lookup.Of(element.attribute("ID"));
             TVantPage* page = FindPageByID(id);
@@ -705,7 +766,9 @@ void TVantProjectIndex::ReadLinkList(const std::function<QByteArray()>& read)
                 page = FMasterModule->GetMasterByID(id);
             if (!page)
                 continue;
-            for (const pugi::xml_node& link : element.children("linkSource")) {
+            for (pugi::xml_node link = element.first_child(); link; link = link.next_sibling()) {
+                if (std::strcmp(link.name(), "linkSource") != 0)
+                    continue;
                 // The attributes in one pass; the first of a name counts, as with
                 // node.attribute().
                 pugi::xml_attribute sourceAttr, comAttr, typeAttr;
@@ -881,8 +944,9 @@ void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, pugi::xml_n
                 TAttrWriter attrs(element);
                 attrs.Set("name", page->GetTitle().trimmed());
                 attrs.Set("ID", page->GetID());
-                attrs.Set("code", page->GetRandomCode());
-                attrs.Set("thumbCode", page->GetThumbCode());
+                // The codes as read when nobody asked for them.
+                attrs.SetCode("code", page->RandomCodeToWrite());
+                attrs.SetCode("thumbCode", page->ThumbCodeToWrite());
                 attrs.SetKey("status", EnumKey(page->GetPageStatus()));
                 if (page->GetIsLastOpen())
                     attrs.Set("isLastOpen", XmlBoolText(true));

@@ -11,6 +11,7 @@
 #include "project/VantPageItem.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -162,9 +163,10 @@ protected:
     // archive, or in the archive and already put into the page cache.
     enum class TItemEntry { Missing, Found, Cached };
     // Looks up the entry of an item read from the index; folder is where its entries
-    // are ("RUV" or "Master"). Where the page cache can leave the entry in the archive
-    // until first needed, it is put there at once (one lookup of the name).
-    virtual TItemEntry LocateItemEntry(TVantPage* page, const char* folder);
+    // are ("RUV" or "Master"), id the item's id in Latin-1. Where the page cache can
+    // leave the entry in the archive until first needed, it is put there at once (one
+    // lookup of the name).
+    virtual TItemEntry LocateItemEntry(TVantPage* page, const char* folder, QByteArrayView id);
     // Thumbnail and page cache of an item read from the archive (desktop documents).
     void ReadItemResources(TVantPage* page, TItemEntry entry);
     // Before the tree is read (desktop documents): the ids of the thumbnail entries, from

@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QMetaEnum>
 #include <QString>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <pugixml.hpp>
 
@@ -70,13 +72,36 @@ double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultV
 
 // Enumerations by value name, with letter case (the component element's XmlAttrEnum
 // ignores it); a name outside the type gives the default.
+// The value names of an enumeration with their values, in the order of its meta object
+// (taken from it once; the names are the meta object's own, which live as long as the
+// program).
+template <typename E>
+const std::vector<std::pair<const char*, int>>& EnumKeys()
+{
+    static const std::vector<std::pair<const char*, int>> keys = [] {
+        const QMetaEnum meta = QMetaEnum::fromType<E>();
+        std::vector<std::pair<const char*, int>> result;
+        result.reserve(size_t(meta.keyCount()));
+        for (int i = 0; i < meta.keyCount(); ++i)
+            result.emplace_back(meta.key(i), meta.value(i));
+        return result;
+    }();
+    return keys;
+}
 template <typename E>
 E ReadEnum(const pugi::xml_attribute& attr, E defaultValue)
 {
-    // Value names are ASCII: the stored bytes are looked up as they are.
+    // Value names are ASCII: the stored bytes are compared as they are. Files hold the
+    // bare names; a name with its scope is left to the meta object.
+    const char* text = attr.value();
+    if (text[0] == '\0')
+        return defaultValue;
+    for (const auto& [key, value] : EnumKeys<E>())
+        if (key[0] == text[0] && std::strcmp(key, text) == 0)
+            return static_cast<E>(value);
     static const QMetaEnum meta = QMetaEnum::fromType<E>(); // found by name: once
     bool ok = false;
-    const int value = meta.keyToValue(attr.value(), &ok);
+    const int value = meta.keyToValue(text, &ok);
     return ok ? static_cast<E>(value) : defaultValue;
 }
 template <typename E>

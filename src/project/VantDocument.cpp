@@ -62,21 +62,30 @@ void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 
 // The index of the entry "<folder>/<id><ext>" in reader, -1 when there is none. Ids read
 // are plain ASCII: the name is put together on the stack.
-qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, const char* folder, const QString& id,
-                      const QByteArray& ext)
+qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView folder, QByteArrayView id,
+                      QByteArrayView ext)
 {
-    const size_t folderLength = std::strlen(folder);
-    const size_t extLength = size_t(ext.size());
-    QVarLengthArray<char, 128> name(qsizetype(folderLength + 1 + size_t(id.size()) + extLength + 1));
+    QVarLengthArray<char, 128> name(folder.size() + 1 + id.size() + ext.size() + 1);
     char* out = name.data();
-    std::memcpy(out, folder, folderLength);
-    out += folderLength;
+    std::memcpy(out, folder.data(), size_t(folder.size()));
+    out += folder.size();
     *out++ = '/';
-    for (const QChar c : id)
-        *out++ = char(c.unicode());
-    std::memcpy(out, ext.constData(), extLength);
-    out[extLength] = '\0';
+    std::memcpy(out, id.data(), size_t(id.size()));
+    out += id.size();
+    std::memcpy(out, ext.data(), size_t(ext.size()));
+    out[ext.size()] = '\0';
     return reader.LocateName(name.constData());
+}
+
+// The same with the id as text (ids are ASCII).
+qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView folder, const QString& id,
+                      QByteArrayView ext)
+{
+    QVarLengthArray<char, 72> bytes(id.size());
+    const QChar* in = id.constData();
+    for (qsizetype i = 0; i < id.size(); ++i)
+        bytes[i] = char(in[i].unicode());
+    return LocateItemName(reader, folder, QByteArrayView(bytes.constData(), bytes.size()), ext);
 }
 
 // Called while an opening error is handled. What the file's bytes cause (malformed or
@@ -247,14 +256,14 @@ void TVantDocument::CachePageStream(TVantPage* page)
     proxy->AddArchiveStream(page->GetID(), path);
 }
 
-TVantProjectIndex::TItemEntry TVantDocument::LocateItemEntry(TVantPage* page, const char* folder)
+TVantProjectIndex::TItemEntry TVantDocument::LocateItemEntry(TVantPage* page, const char* folder, QByteArrayView id)
 {
     // After a change (old icons cleaned up) the document's archive is its own copy.
     TVantDocumentDesktopStrategy* reader = FOpeningCache ? FOpeningCache->ArchiveReader() : nullptr;
     if (!reader || !FOpeningArchive->ReadsThrough(*reader))
-        return TVantProjectIndex::LocateItemEntry(page, folder);
+        return TVantProjectIndex::LocateItemEntry(page, folder, id);
     static const QByteArray ext = GetPageExt().toLatin1();
-    const qint64 index = LocateItemName(*reader, folder, page->GetID(), ext);
+    const qint64 index = LocateItemName(*reader, folder, id, ext);
     if (index < 0)
         return TItemEntry::Missing;
     FOpeningCache->AddArchiveEntry(page->GetID(), index);
@@ -287,7 +296,7 @@ void TVantDocument::ReadThumb(TVantPage* page)
     }
     static const QByteArray folder = GetThumbPath().toLatin1();
     static const QByteArray ext = QByteArrayLiteral(".png");
-    const qint64 index = LocateItemName(*FOpeningReader, folder.constData(), page->GetID(), ext);
+    const qint64 index = LocateItemName(*FOpeningReader, folder, page->GetID(), ext);
     if (index >= 0)
         page->SetThumbEntry(FOpeningReader, index);
 }

@@ -91,7 +91,7 @@ protected:
     void CachePageStream(TVantPage* page) override;
     // While the archive being opened is read through the page cache's reader, an item's
     // entry is looked up by its name's bytes in that reader and left there for the cache.
-    TItemEntry LocateItemEntry(TVantPage* page, const char* folder) override;
+    TItemEntry LocateItemEntry(TVantPage* page, const char* folder, QByteArrayView id) override;
     // Entries the document's archive reads unchanged through the page cache's reader,
     // which stays open as long as the document.
     std::function<QByteArray()> LaterEntryReader(const QString& path) override;

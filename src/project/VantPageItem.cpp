@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringBuilder>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,6 +20,21 @@ TPageFormatConverter& PageFormatConverter()
     return converter;
 }
 } // namespace
+
+// ---------------------------------------------------------------------------------
+// TItemCode
+
+void TItemCode::SetBytes(const char* bytes, size_t length)
+{
+    Q_ASSERT(length > 0);
+    if (length > InlineSize) {
+        SetText(QString::fromLatin1(bytes, qsizetype(length)));
+        return;
+    }
+    FText.clear();
+    std::memcpy(FBytes, bytes, length);
+    FLength = quint8(length);
+}
 
 // ---------------------------------------------------------------------------------
 // TVantPageItem
@@ -45,8 +61,15 @@ void TVantPageItem::AssignContent(TVantPageItem*)
 
 const QString& TVantPageItem::GetRandomCode() const
 {
-    if (FRandomCode.isEmpty())
-        FRandomCode = GetRandomString(10);
+    if (FRandomCode.IsEmpty())
+        FRandomCode.SetText(GetRandomString(10));
+    return FRandomCode.Text();
+}
+
+const TItemCode& TVantPageItem::RandomCodeToWrite() const
+{
+    if (FRandomCode.IsEmpty())
+        GetRandomCode();
     return FRandomCode;
 }
 
@@ -56,7 +79,7 @@ void TVantPageItem::SetIsModified(bool value)
     if (IPageItemManager* manager = Manager())
         manager->SetPageItemModifiedChange(this);
     if (value)
-        FRandomCode = GetNewRandomString(FRandomCode, 10);
+        FRandomCode.SetText(GetNewRandomString(FRandomCode.Text(), 10));
 }
 
 void TVantPageItem::SetTitle(const QString& value)
@@ -748,7 +771,14 @@ bool TVantPage::GetIsNeedMakeThumb() const
 const QString& TVantPage::GetThumbCode() const
 {
     if (std::exchange(FThumbCodeWhenAsked, false))
-        FThumbCode = GetRandomString(10);
+        FThumbCode.SetText(GetRandomString(10));
+    return FThumbCode.Text();
+}
+
+const TItemCode& TVantPage::ThumbCodeToWrite() const
+{
+    if (FThumbCodeWhenAsked)
+        GetThumbCode();
     return FThumbCode;
 }
 
@@ -852,14 +882,13 @@ TVantComLinkSource* TVantPage::CreateComLinkSource()
     return record;
 }
 
-TVantComLinkSource* TVantPage::AppendComLinkSource(const QString& sourcePageID, const QString& comID,
-                                                   TVantComLinkType type)
+TVantComLinkSource* TVantPage::AppendComLinkSource(QString sourcePageID, QString comID, TVantComLinkType type)
 {
     LinkRecordsNeeded();
     auto* record = new TVantComLinkSource(this);
     // Stored directly: a record as read is no change of the page.
-    record->FSourcePageID = sourcePageID;
-    record->FComID = comID;
+    record->FSourcePageID = std::move(sourcePageID);
+    record->FComID = std::move(comID);
     record->FComLinkType = type;
     FComLinkSources.append(record);
     return record;

@@ -10,6 +10,7 @@
 #include "project/VantPageDocument.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -51,6 +52,44 @@ public:
     virtual void UpdatePageItemTitle(TVantPageItem* item) = 0;
     virtual void SendCreatePageMessage(TVantPageItem* item) = 0;
     virtual void SendRemovePageMessage(TVantPageItem* item) = 0;
+};
+
+// A code of a page item (its random code, a page's thumb code). A code read from the
+// index stays the bytes read (plain ASCII, up to InlineSize of them) until it is first
+// asked for as text; most are not asked for before the next save, which writes them as
+// they are.
+class TItemCode {
+public:
+    static constexpr size_t InlineSize = 15;
+    bool IsEmpty() const { return FLength == 0 && FText.isEmpty(); }
+    // The code as text (made from the bytes read when first asked for).
+    const QString& Text() const
+    {
+        if (FLength > 0) {
+            FText = QString::fromLatin1(FBytes, FLength);
+            FLength = 0;
+        }
+        return FText;
+    }
+    void SetText(const QString& text)
+    {
+        FText = text;
+        FLength = 0;
+    }
+    // The code as read: length (> 0) bytes of ASCII.
+    void SetBytes(const char* bytes, size_t length);
+    void Clear()
+    {
+        FText.clear();
+        FLength = 0;
+    }
+    // The bytes read while the code is held as them; empty once it is text.
+    QByteArrayView Bytes() const { return QByteArrayView(FBytes, FLength); }
+
+private:
+    mutable QString FText;
+    mutable char FBytes[InlineSize] = {};
+    mutable quint8 FLength = 0;
 };
 
 class TVantPageItem {
@@ -105,7 +144,9 @@ public:
     void SetDocument(TVantProjectIndex* document);
     // A new random code, made when first asked for (reading sets most codes from the file).
     const QString& GetRandomCode() const;
-    void SetRandomCode(const QString& code) { FRandomCode = code; }
+    void SetRandomCode(const QString& code) { FRandomCode.SetText(code); }
+    // The random code as saving writes it (made first when there is none).
+    const TItemCode& RandomCodeToWrite() const;
     bool GetIsSpecialModified() const { return FIsSpecialModified; }
     void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
     QStringList& RemoveItems() { return FRemoveItems; }
@@ -154,7 +195,7 @@ protected:
     TVantPageItem* FParentModule = nullptr;
     bool FIsModified = true;
     TVantProjectIndex* FDocument = nullptr;
-    mutable QString FRandomCode;
+    mutable TItemCode FRandomCode;
     bool FIsSpecialModified = false;
     QStringList FRemoveItems;
     QList<TVantPageItem*> FItems;
@@ -287,16 +328,18 @@ public:
     const QString& GetThumbCode() const;
     void SetThumbCode(const QString& code)
     {
-        FThumbCode = code;
+        FThumbCode.SetText(code);
         FThumbCodeWhenAsked = false;
     }
     // The thumb code becomes a new random code when first asked for (a page read
     // without a valid one).
     void MakeThumbCodeWhenAsked()
     {
-        FThumbCode.clear();
+        FThumbCode.Clear();
         FThumbCodeWhenAsked = true;
     }
+    // The thumb code as saving writes it (as GetThumbCode gives it).
+    const TItemCode& ThumbCodeToWrite() const;
     void SetIsLastOpen(bool value);
     bool GetIsLastOpen() const { return FIsLastOpen; }
     void SetPageStatus(TVantPageStatus value);
@@ -324,8 +367,7 @@ public:
     void RemoveComLinkSource(TVantComLinkSource* record);
     void CheckAndCleanEqualLinkSource();
     // Appends a record as read from a file or the pages, without marking the page.
-    TVantComLinkSource* AppendComLinkSource(const QString& sourcePageID, const QString& comID,
-                                            TVantComLinkType type = cltPageLink);
+    TVantComLinkSource* AppendComLinkSource(QString sourcePageID, QString comID, TVantComLinkType type = cltPageLink);
 
     std::function<void(TVantPage*)> OnPageDataChanged;
 
@@ -359,7 +401,7 @@ protected:
     // The thumbnail entry not yet read: its archive and index there.
     mutable std::shared_ptr<const TVantDocumentDesktopStrategy> FThumbArchive;
     mutable qint64 FThumbEntry = -1;
-    mutable QString FThumbCode;
+    mutable TItemCode FThumbCode;
     mutable bool FThumbCodeWhenAsked = false;
     bool FIsLastOpen = false;
 };

@@ -66,3 +66,25 @@ TEST(ProjectXml, WhichImageKeysAreAccepted)
                                                              {"图片.png", false}})
         EXPECT_EQ(IsValidImageKey(QString::fromUtf8(key)), valid) << key;
 }
+
+// Enumerations are read by their exact value names, as the meta object reads them: every
+// name of the type, the name with its scope, near misses and empty text (the default).
+TEST(ProjectXml, EnumsAreReadByExactNameAsTheMetaObjectReadsThem)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<TVantPlatform>();
+    QList<QByteArray> texts = {
+        "",        "mtpad",     "MtPad ", " MtPad", "MtPa", "MtPadX", "Mt", "VantEnums::MtPad", "Other::MtPad",
+        "::MtWeb", "MtWeb\x01", "1",      "\xE9"};
+    for (int i = 0; i < meta.keyCount(); ++i)
+        texts << QByteArray(meta.key(i)) << QByteArray("VantEnums::") + meta.key(i);
+    pugi::xml_document doc;
+    pugi::xml_attribute attr = doc.append_child("n").append_attribute("platform");
+    for (const QByteArray& text : std::as_const(texts)) {
+        attr.set_value(text.constData());
+        bool ok = false;
+        const int expected = meta.keyToValue(text.constData(), &ok);
+        for (const TVantPlatform fallback : {MtMobile, MtWeb})
+            EXPECT_EQ(ReadEnum(attr, fallback), ok ? TVantPlatform(expected) : fallback) << text.toStdString();
+    }
+    EXPECT_EQ(ReadEnum(pugi::xml_attribute(), MtPad), MtPad);
+}

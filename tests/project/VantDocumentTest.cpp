@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -576,6 +577,111 @@ TEST_F(VantDocumentTest, ItemIdsAndCodesAreReadAsTheIndexHoldsThem)
         EXPECT_FALSE(document->DocumentProxy->IsExist(Q1));
         EXPECT_NE(masters.at(0)->GetMasterDocument(), nullptr);
     }
+}
+
+// A page's random code and thumb code as the index holds them are kept as read and written
+// back by the next save as they stand, whether or not anyone asked for them first (codes
+// of every length a code may have, a code longer than fits beside the page); a code the
+// index holds no valid one for is made anew, once, and what is asked for after the save is
+// what the save wrote. A page changed after opening writes its new code.
+TEST_F(VantDocumentTest, PageCodesAreSavedAsReadWhetherAskedForOrNot)
+{
+    const QString c64 = QString(63, QLatin1Char('z')) + "9";
+    struct TCase {
+        QString Id;
+        QString Code;      // as the index holds them
+        QString ThumbCode; // (empty: a code is made)
+    };
+    const QList<TCase> cases = {
+        {P1, "AbCdEfGhIj", "ZyXwVuTsRq"},
+        {P2, "a", "123456789012345"},
+        {P3, "1234567890123456", c64},
+        {"A4000000-0000-4000-8000-000000000004", c64, "-"},
+        {"A5000000-0000-4000-8000-000000000005", " AbCdEfGhIj", "AbCdEfGhIj"},
+        {"A6000000-0000-4000-8000-000000000006", "AbCdEfGhIj", ""},
+        {"A7000000-0000-4000-8000-000000000007", "Ab&amp;", c64 + "0"},
+    };
+    QString pages;
+    QList<QPair<QString, QByteArray>> entries;
+    for (const TCase& c : cases) {
+        pages +=
+            QStringLiteral("<page name=\"%1\" ID=\"%1\" code=\"%2\" thumbCode=\"%3\"/>").arg(c.Id, c.Code, c.ThumbCode);
+        entries.append({PageEntry(c.Id), "<vantup version=\"3.2\"/>"});
+    }
+    const QString index = QStringLiteral("<project version=\"1.6\" name=\"T\" ID=\"%1\"><params>"
+                                         "<pageParam version=\"3.2\"/><projectParam version=\"1.6\" "
+                                         "platform=\"MtWeb\"/></params><modules>%2</modules><masters/><images/>"
+                                         "</project>")
+                              .arg(Q1, pages);
+    entries.prepend({"Main.vxk", index.toUtf8()});
+    entries.append({"ComLinkSource.xml", QByteArray("<LinkSources version=\"1.02\"/>")});
+    const QByteArray original = MakeArchive(entries);
+    const auto valid = [](const QString& code) { return ProjectXml::IsValidItemID(code); };
+
+    // The codes of each page in the saved index.
+    const auto savedCodes = [](const QByteArray& archive) {
+        pugi::xml_document doc;
+        ProjectXml::LoadDocument(doc, ReadEntry(archive, "Main.vxk"));
+        QHash<QString, QPair<QString, QString>> codes;
+        for (const pugi::xml_node page : doc.child("project").child("modules").children("page"))
+            codes.insert(XmlAttrText(page.attribute("ID")),
+                         {XmlAttrText(page.attribute("code")), XmlAttrText(page.attribute("thumbCode"))});
+        return codes;
+    };
+    // Asked for: nothing, the codes before the save, the codes after it.
+    QList<QByteArray> indexes;
+    for (int asked = 0; asked < 3; ++asked) {
+        SCOPED_TRACE(asked);
+        QByteArray bytes = original;
+        auto document = OpenBytes(bytes);
+        QHash<QString, QPair<QString, QString>> before;
+        if (asked == 1)
+            for (const TCase& c : cases)
+                before.insert(c.Id, {Page(*document, c.Id)->GetRandomCode(), Page(*document, c.Id)->GetThumbCode()});
+        document->Write(bytes, true, true);
+        const QHash<QString, QPair<QString, QString>> saved = savedCodes(bytes);
+        for (const TCase& c : cases) {
+            TVantPage* page = Page(*document, c.Id);
+            const QPair<QString, QString> written = saved.value(c.Id);
+            EXPECT_EQ(written.first, valid(c.Code) ? c.Code : written.first) << c.Id.toStdString();
+            EXPECT_EQ(written.second, valid(c.ThumbCode) ? c.ThumbCode : written.second) << c.Id.toStdString();
+            EXPECT_TRUE(valid(written.first) && valid(written.second)) << c.Id.toStdString();
+            EXPECT_TRUE(valid(c.Code) || written.first.size() == 10) << c.Id.toStdString();
+            EXPECT_TRUE(valid(c.ThumbCode) || written.second.size() == 10) << c.Id.toStdString();
+            EXPECT_TRUE(asked != 1 || written == before.value(c.Id)) << c.Id.toStdString();
+            EXPECT_EQ(page->GetRandomCode(), written.first) << c.Id.toStdString();
+            EXPECT_EQ(page->GetThumbCode(), written.second) << c.Id.toStdString();
+        }
+        // A second save writes the same codes again.
+        QByteArray again = bytes;
+        document->Write(again, true, true);
+        EXPECT_EQ(savedCodes(again), saved);
+        indexes << ReadEntry(bytes, "Main.vxk");
+
+        // A changed page writes its new code.
+        TVantPage* changed = Page(*document, P1);
+        changed->SetIsModified(true);
+        const QString renewed = changed->GetRandomCode();
+        EXPECT_NE(renewed, cases.at(0).Code);
+        document->Write(bytes, true, true);
+        EXPECT_EQ(savedCodes(bytes).value(P1).first, renewed);
+        EXPECT_EQ(savedCodes(bytes).value(P1).second, cases.at(0).ThumbCode);
+    }
+    // The same index however the codes were asked for, but for the codes made anew.
+    const auto withoutMadeCodes = [&](const QByteArray& text) {
+        QString out = QString::fromUtf8(text);
+        for (const TCase& c : cases) {
+            if (valid(c.Code) && valid(c.ThumbCode))
+                continue;
+            const qsizetype at = out.indexOf(QStringLiteral("ID=\"%1\"").arg(c.Id));
+            out.remove(at, out.indexOf(QStringLiteral(" status="), at) - at);
+        }
+        return out;
+    };
+    ASSERT_EQ(indexes.size(), 3);
+    EXPECT_EQ(withoutMadeCodes(indexes.at(1)), withoutMadeCodes(indexes.at(0)));
+    EXPECT_EQ(withoutMadeCodes(indexes.at(2)), withoutMadeCodes(indexes.at(0)));
+    EXPECT_TRUE(indexes.at(0).contains(c64.toUtf8()));
 }
 
 // Every save writes the index into the elements the last save (or the file) left. For
