@@ -804,6 +804,8 @@ TEST_F(VantDocumentTest, TheIndexWrittenOverTheLastOneIsTheIndexWrittenAnew)
                     change(*document, modules);
                 document->Write(bytes, false, true);
                 const QByteArray over = ReadEntry(bytes, "Main.vxk");
+                // Elements nothing was written into keep the text printed for them.
+                EXPECT_EQ(over, ProjectXml::SaveDocument(*document->XmlDocument)) << "save " << save;
                 modules.remove_children();
                 modules.remove_attributes();
                 document->Write(bytes, false, true);
