@@ -360,6 +360,7 @@ void TVantProjectIndex::ReadMainIndex()
     if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))
         throw TVantException(ReadErrorMessage);
     XmlDocument = std::make_unique<pugi::xml_document>();
+    FPrintedModules = {}; // the texts printed were of another tree
     try {
         LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
     } catch (...) {
@@ -891,6 +892,7 @@ void TVantProjectIndex::ReportPageLoadError(TVantPage* page, const QString& erro
 void TVantProjectIndex::MakeNewIndex()
 {
     XmlDocument = std::make_unique<pugi::xml_document>();
+    FPrintedModules = {}; // the texts printed were of another tree
     pugi::xml_node project = XmlDocument->append_child("project");
     XmlSetAttr(project, "version", IndexVersion());
     XmlSetAttr(project, "name", ProjectParam.Title);
@@ -1036,8 +1038,11 @@ pugi::xml_node TVantProjectIndex::WritePageItem(pugi::xml_node parentElement, pu
                 ++edits;
             }
             pugi::xml_node image = images.first_child();
-            for (const QString& key : page->ImageKeys())
-                TAttrWriter(TakeChild(images, image, "image", edits), edits).Set("key", key);
+            for (const QString& key : page->ImageKeys()) {
+                pugi::xml_node element = TakeChild(images, image, "image", edits);
+                RemoveFrom(element, element.first_child(), edits);
+                TAttrWriter(element, edits).Set("key", key);
+            }
             RemoveFrom(images, image, edits);
         }
         WritePageItems(element, below, page);

@@ -772,6 +772,13 @@ TEST_F(VantDocumentTest, TheIndexWrittenOverTheLastOneIsTheIndexWrittenAnew)
              modules.insert_child_after("unknown", modules.child("page"));
              modules.last_child().append_child("unknown");
          }},
+        {"children inside an image",
+         [](TVantDocument&, pugi::xml_node modules) {
+             for (pugi::xml_node element : ProjectXml::Descendants(modules, "image")) {
+                 element.append_child("inner");
+                 element.append_child(pugi::node_pcdata).set_value("text");
+             }
+         }},
         {"images where the page has none",
          [&](TVantDocument& d, pugi::xml_node modules) {
              page(d, 0)->ClearImages();
