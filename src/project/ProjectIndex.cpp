@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 using namespace ProjectXml;
@@ -197,6 +198,138 @@ void TraverseItemLinks(TVantPage* page, const TLinkTraversalProc& proc)
     }
 }
 
+// Whether an attribute value is the text XmlSetAttr writes for AValue (its UTF-8 up to
+// the first NUL). ASCII text is compared as it stands, other text in UTF-8.
+bool HoldsText(const char* AStored, const QString& AValue)
+{
+    const QStringView view(AValue);
+    const char16_t* chars = view.utf16();
+    const qsizetype size = view.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == 0 || c >= 0x80)
+            return std::strcmp(AStored, AValue.toUtf8().constData()) == 0;
+        if (AStored[i] != char(c))
+            return false;
+    }
+    return AStored[size] == '\0';
+}
+
+// Removes ANext and every sibling after it; AEdits counts the changes made.
+void RemoveFrom(pugi::xml_node AParent, pugi::xml_node ANext, int& AEdits)
+{
+    while (ANext) {
+        const pugi::xml_node following = ANext.next_sibling();
+        AParent.remove_child(ANext);
+        ANext = following;
+        ++AEdits;
+    }
+}
+
+// The next child of AParent to write into when it is an element named AName; otherwise
+// that child and every one after it go, and a new element is appended. ANext moves on.
+pugi::xml_node TakeChild(pugi::xml_node AParent, pugi::xml_node& ANext, const char* AName, int& AEdits)
+{
+    if (ANext && ANext.type() == pugi::node_element && std::strcmp(ANext.name(), AName) == 0) {
+        const pugi::xml_node taken = ANext;
+        ANext = ANext.next_sibling();
+        return taken;
+    }
+    RemoveFrom(AParent, ANext, AEdits);
+    ANext = pugi::xml_node();
+    ++AEdits;
+    return AParent.append_child(AName);
+}
+
+// Writes an element's attributes in the order given, leaving the element as setting
+// them on an element without attributes would, while values already in place are not
+// written again: the index is rewritten on every save, and between two saves few of its
+// values change.
+class TAttrWriter {
+public:
+    TAttrWriter(pugi::xml_node AElement, int& AEdits)
+        : FElement(AElement), FNext(AElement.first_attribute()), FEdits(AEdits)
+    {
+    }
+    TAttrWriter(const TAttrWriter&) = delete;
+    TAttrWriter& operator=(const TAttrWriter&) = delete;
+    // Attributes after the last one set go.
+    ~TAttrWriter() { RemoveRest(); }
+
+    void Set(const char* AName, const QString& AValue)
+    {
+        pugi::xml_attribute attr = Take(AName);
+        if (!HoldsText(attr.value(), AValue)) {
+            attr.set_value(AValue.toUtf8().constData());
+            ++FEdits;
+        }
+    }
+    // A code still held as the bytes read is compared and written as those bytes.
+    void SetCode(const char* AName, const TItemCode& ACode)
+    {
+        const QByteArrayView bytes = ACode.Bytes();
+        if (bytes.isEmpty()) {
+            Set(AName, ACode.Text());
+            return;
+        }
+        pugi::xml_attribute attr = Take(AName);
+        const char* stored = attr.value();
+        if (std::strncmp(stored, bytes.data(), size_t(bytes.size())) != 0 || stored[bytes.size()] != '\0') {
+            attr.set_value(bytes.data(), size_t(bytes.size()));
+            ++FEdits;
+        }
+    }
+    void SetKey(const char* AName, const char* AKey)
+    {
+        pugi::xml_attribute attr = Take(AName);
+        if (std::strcmp(attr.value(), AKey) != 0) {
+            attr.set_value(AKey);
+            ++FEdits;
+        }
+    }
+
+private:
+    pugi::xml_attribute Take(const char* AName)
+    {
+        if (FNext && std::strcmp(FNext.name(), AName) == 0) {
+            const pugi::xml_attribute taken = FNext;
+            FNext = FNext.next_attribute();
+            return taken;
+        }
+        RemoveRest();
+        ++FEdits;
+        return FElement.append_attribute(AName);
+    }
+    void RemoveRest()
+    {
+        while (FNext) {
+            const pugi::xml_attribute following = FNext.next_attribute();
+            FElement.remove_attribute(FNext);
+            FNext = following;
+            ++FEdits;
+        }
+    }
+
+    pugi::xml_node FElement;
+    pugi::xml_attribute FNext;
+    int& FEdits;
+};
+
+// The index text of the "modules" element (no attributes, only element children)
+// before its first child and after its last one, as the printer writes it.
+const std::pair<QByteArray, QByteArray>& ModulesAroundChildren()
+{
+    static const std::pair<QByteArray, QByteArray> around = [] {
+        pugi::xml_document sample;
+        pugi::xml_node modules = sample.append_child("project").append_child("modules");
+        const QByteArray child = SaveNode(modules.append_child("x"), 2);
+        const QByteArray whole = SaveNode(modules, 1);
+        const qsizetype at = whole.indexOf(child);
+        return std::pair{whole.left(at), whole.mid(at + child.size())};
+    }();
+    return around;
+}
+
 } // namespace
 
 TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
@@ -227,6 +360,7 @@ void TVantProjectIndex::ReadMainIndex()
     if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))
         throw TVantException(ReadErrorMessage);
     XmlDocument = std::make_unique<pugi::xml_document>();
+    FPrintedModules = {}; // the texts printed were of another tree
     try {
         LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
     } catch (...) {
@@ -758,6 +892,7 @@ void TVantProjectIndex::ReportPageLoadError(TVantPage* page, const QString& erro
 void TVantProjectIndex::MakeNewIndex()
 {
     XmlDocument = std::make_unique<pugi::xml_document>();
+    FPrintedModules = {}; // the texts printed were of another tree
     pugi::xml_node project = XmlDocument->append_child("project");
     XmlSetAttr(project, "version", IndexVersion());
     XmlSetAttr(project, "name", ProjectParam.Title);
@@ -787,7 +922,51 @@ void TVantProjectIndex::WriteIndex()
 
 void TVantProjectIndex::WriteMainIndex()
 {
-    DocumentStrategy->AddResource(GetMainIndexPath(), SaveDocument(*XmlDocument));
+    DocumentStrategy->AddResource(GetMainIndexPath(), IndexText());
+}
+
+QByteArray TVantProjectIndex::IndexText()
+{
+    TPrintedModules& printed = FPrintedModules;
+    pugi::xml_node modules = printed.Modules;
+    if (printed.Document != XmlDocument.get() || !modules || printed.Items.isEmpty() ||
+        printed.Items.size() != std::distance(modules.begin(), modules.end()))
+        return SaveDocument(*XmlDocument);
+    // The text around the elements below "modules": the document printed with them
+    // moved aside, where the empty "modules" element stands once in it.
+    pugi::xml_node aside = XmlDocument->append_child("aside");
+    for (const TPrintedItem& item : std::as_const(printed.Items))
+        aside.append_move(item.Element);
+    QByteArray around;
+    QByteArray empty;
+    try {
+        around = SaveDocument(*XmlDocument, true, aside);
+        empty = SaveNode(modules, 1);
+    } catch (...) {
+        for (const TPrintedItem& item : std::as_const(printed.Items))
+            modules.append_move(item.Element);
+        XmlDocument->remove_child(aside);
+        throw;
+    }
+    for (const TPrintedItem& item : std::as_const(printed.Items))
+        modules.append_move(item.Element);
+    XmlDocument->remove_child(aside);
+    const qsizetype at = around.indexOf(empty);
+    if (at < 0 || around.indexOf(empty, at + 1) >= 0)
+        return SaveDocument(*XmlDocument);
+    const auto& [open, close] = ModulesAroundChildren();
+    QByteArray text;
+    text.reserve(around.size() + open.size() + close.size() +
+                 std::accumulate(printed.Items.cbegin(), printed.Items.cend(), qsizetype(0),
+                                 [](qsizetype n, const TPrintedItem& item) { return n + item.Text.size(); }));
+    text.append(around.constData(), at).append(open);
+    for (TPrintedItem& item : printed.Items) {
+        if (item.Text.isNull())
+            item.Text = SaveNode(item.Element, 2);
+        text.append(item.Text);
+    }
+    text.append(close).append(around.constData() + at + empty.size(), around.size() - at - empty.size());
+    return text;
 }
 
 void TVantProjectIndex::WritePageParam()
@@ -831,39 +1010,89 @@ void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage*
         XmlSetAttr(images.append_child("image"), "key", key);
 }
 
-void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item)
+pugi::xml_node TVantProjectIndex::WritePageItem(pugi::xml_node parentElement, pugi::xml_node& next,
+                                                const TVantPageItem* child)
 {
-    for (const TVantPageItem* child : item->Items()) {
-        if (child->IsPage()) {
-            const auto* page = static_cast<const TVantPage*>(child);
-            pugi::xml_node element = parentElement.append_child("page");
-            XmlSetAttr(element, "name", page->GetTitle().trimmed());
-            XmlSetAttr(element, "ID", page->GetID());
+    int& edits = FIndexEdits;
+    if (child->IsPage()) {
+        const auto* page = static_cast<const TVantPage*>(child);
+        pugi::xml_node element = TakeChild(parentElement, next, "page", edits);
+        {
+            TAttrWriter attrs(element, edits);
+            attrs.Set("name", page->GetTitle().trimmed());
+            attrs.Set("ID", page->GetID());
             // The codes as read when nobody asked for them.
-            page->WriteRandomCode(element.append_attribute("code"));
-            page->WriteThumbCode(element.append_attribute("thumbCode"));
-            SetEnumAttr(element, "status", page->GetPageStatus());
+            attrs.SetCode("code", page->RandomCodeToWrite());
+            attrs.SetCode("thumbCode", page->ThumbCodeToWrite());
+            attrs.SetKey("status", EnumKey(page->GetPageStatus()));
             if (page->GetIsLastOpen())
-                XmlSetAttr(element, "isLastOpen", XmlBoolText(true));
+                attrs.Set("isLastOpen", XmlBoolText(true));
             if (page->GetIsExpanded())
-                XmlSetAttr(element, "expanded", XmlBoolText(true));
-            WriteItemImages(element, page);
-            WritePageItems(element, page);
-        } else {
-            pugi::xml_node element = parentElement.append_child("module");
-            XmlSetAttr(element, "name", child->GetTitle().trimmed());
-            XmlSetAttr(element, "ID", child->GetID());
-            XmlSetAttr(element, "expanded", XmlBoolText(child->GetIsExpanded()));
-            WritePageItems(element, child);
+                attrs.Set("expanded", XmlBoolText(true));
         }
+        pugi::xml_node below = element.first_child();
+        if (!page->ImageKeys().isEmpty()) {
+            pugi::xml_node images = TakeChild(element, below, "images", edits);
+            if (images.first_attribute()) {
+                images.remove_attributes();
+                ++edits;
+            }
+            pugi::xml_node image = images.first_child();
+            for (const QString& key : page->ImageKeys()) {
+                pugi::xml_node element = TakeChild(images, image, "image", edits);
+                RemoveFrom(element, element.first_child(), edits);
+                TAttrWriter(element, edits).Set("key", key);
+            }
+            RemoveFrom(images, image, edits);
+        }
+        WritePageItems(element, below, page);
+        RemoveFrom(element, below, edits);
+        return element;
     }
+    pugi::xml_node element = TakeChild(parentElement, next, "module", edits);
+    {
+        TAttrWriter attrs(element, edits);
+        attrs.Set("name", child->GetTitle().trimmed());
+        attrs.Set("ID", child->GetID());
+        attrs.Set("expanded", XmlBoolText(child->GetIsExpanded()));
+    }
+    pugi::xml_node below = element.first_child();
+    WritePageItems(element, below, child);
+    RemoveFrom(element, below, edits);
+    return element;
+}
+
+void TVantProjectIndex::WritePageItems(pugi::xml_node parentElement, pugi::xml_node& next, const TVantPageItem* item)
+{
+    for (const TVantPageItem* child : item->Items())
+        WritePageItem(parentElement, next, child);
 }
 
 void TVantProjectIndex::WriteModules()
 {
+    // Written into the elements of the last save (or of the file read): the same tree as
+    // written anew, at the cost of the values that changed.
     pugi::xml_node modules = ForceChild(IndexRoot(), "modules");
-    XmlClearNode(modules);
-    WritePageItems(modules, FMainModule.get());
+    if (modules.first_attribute()) {
+        modules.remove_attributes();
+        ++FIndexEdits;
+    }
+    // The text printed last for each element below "modules" stands while nothing was
+    // written into it since.
+    const bool printedHere = FPrintedModules.Document == XmlDocument.get() && FPrintedModules.Modules == modules;
+    QList<TPrintedItem> items;
+    items.reserve(FMainModule->Items().size());
+    pugi::xml_node next = modules.first_child();
+    for (const TVantPageItem* child : FMainModule->Items()) {
+        const int edits = FIndexEdits;
+        const pugi::xml_node element = WritePageItem(modules, next, child);
+        const qsizetype i = items.size();
+        const bool same = printedHere && FIndexEdits == edits && i < FPrintedModules.Items.size() &&
+            FPrintedModules.Items.at(i).Element == element;
+        items.append({element, same ? FPrintedModules.Items.at(i).Text : QByteArray()});
+    }
+    RemoveFrom(modules, next, FIndexEdits);
+    FPrintedModules = {XmlDocument.get(), modules, std::move(items)};
 }
 
 void TVantProjectIndex::WriteMasters()

@@ -182,7 +182,14 @@ protected:
     // The records of the link list read, or rebuilt from the pages when it is unreadable
     // or older than this program's.
     void ReadLinkList(const std::function<QByteArray()>& read);
-    void WritePageItems(pugi::xml_node parentElement, const TVantPageItem* item);
+    // Writes the items below item into parentElement's children from next on; next moves
+    // past the children written.
+    void WritePageItems(pugi::xml_node parentElement, pugi::xml_node& next, const TVantPageItem* item);
+    // Writes one item into the child at next (or a new one) and returns it.
+    pugi::xml_node WritePageItem(pugi::xml_node parentElement, pugi::xml_node& next, const TVantPageItem* child);
+    // The text of "Main.vxk": the elements below "modules" that nothing was written into
+    // since the last save keep the text printed then.
+    QByteArray IndexText();
     void WriteItemImages(pugi::xml_node element, const TVantPage* page);
     pugi::xml_node IndexRoot();
 
@@ -204,4 +211,18 @@ protected:
         QByteArray Bytes;
     };
     std::optional<TWrittenLinkList> FWrittenLinkList;
+    // Changes made while the index elements are written.
+    int FIndexEdits = 0;
+    // The elements below "modules" as the last save wrote them, each with the text
+    // printed for it (null until printed).
+    struct TPrintedItem {
+        pugi::xml_node Element;
+        QByteArray Text;
+    };
+    struct TPrintedModules {
+        const pugi::xml_document* Document = nullptr;
+        pugi::xml_node Modules;
+        QList<TPrintedItem> Items;
+    };
+    TPrintedModules FPrintedModules;
 };

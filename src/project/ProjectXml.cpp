@@ -147,7 +147,7 @@ namespace {
     };
 } // namespace
 
-QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom)
+QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom, const pugi::xml_node& except)
 {
     QByteArray out;
     if (withBom)
@@ -155,10 +155,18 @@ QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom)
     out.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
     TCrLfWriter writer(out);
     for (pugi::xml_node child : doc.children()) {
-        if (child.type() == pugi::node_declaration)
+        if (child.type() == pugi::node_declaration || child == except)
             continue;
         child.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
     }
+    return out;
+}
+
+QByteArray SaveNode(const pugi::xml_node& node, unsigned depth)
+{
+    QByteArray out;
+    TCrLfWriter writer(out);
+    node.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, depth);
     return out;
 }
 

@@ -109,16 +109,21 @@ E ReadEnum(const pugi::xml_node& node, const char* name, E defaultValue)
 {
     return ReadEnum(node.attribute(name), defaultValue);
 }
+// The value name as it stands (empty for an ordinal out of range).
+template <typename E>
+const char* EnumKey(E value)
+{
+    static const QMetaEnum meta = QMetaEnum::fromType<E>();
+    const char* key = meta.valueToKey(static_cast<int>(value));
+    return key ? key : "";
+}
 template <typename E>
 void SetEnumAttr(pugi::xml_node node, const char* name, E value)
 {
-    // The value name as it stands (empty for an ordinal out of range).
-    static const QMetaEnum meta = QMetaEnum::fromType<E>();
-    const char* key = meta.valueToKey(static_cast<int>(value));
     pugi::xml_attribute attr = node.attribute(name);
     if (!attr)
         attr = node.append_attribute(name);
-    attr.set_value(key ? key : "");
+    attr.set_value(EnumKey(value));
 }
 
 // Compares two version texts character by character ("1.10" < "1.3"): negative,
@@ -130,7 +135,11 @@ int CompareVersion(const QString& a, const QString& b);
 void LoadDocument(pugi::xml_document& doc, const QByteArray& bytes);
 // The document's text with the XML declaration, CRLF line ends and two-space
 // indentation, with a leading UTF-8 byte-order mark when asked.
-QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom = true);
+// A top-level node given as except is left out.
+QByteArray SaveDocument(const pugi::xml_document& doc, bool withBom = true,
+                        const pugi::xml_node& except = pugi::xml_node());
+// One node's text as SaveDocument writes it where the node stands depth levels deep.
+QByteArray SaveNode(const pugi::xml_node& node, unsigned depth);
 
 // Ids read from files become parts of entry and file names: GUID texts or the
 // web-edition form, 1 to 64 ASCII letters, digits and "-".

@@ -457,11 +457,18 @@ void TVantDocument::WriteItems(TVantPageItem* item)
 
 void TVantDocument::WritePage(TVantPage* page)
 {
+    // A page kept compactly is unpacked to be written, and kept again once written.
+    TVantBasePageDocument* kept = nullptr;
+    if (page->GetIsLoaded() && !dynamic_cast<TVantMasterPage*>(page))
+        if (TVantBasePageDocument* document = page->GetPageDocument(); document && document->IsCompact())
+            kept = document;
     WriteThumb(page);
     SavePageImages(page);
     WritePageEntry(page);
     if (const pugi::xml_node root = LoadedRoot(page))
         RestoreImagePaths(root);
+    if (kept)
+        kept->Compact();
     if (FIsUpdateModified) {
         if (page->GetIsModified()) {
             if (!PreviousModified.contains(page))

@@ -36,14 +36,6 @@ void TItemCode::SetBytes(const char* bytes, size_t length)
     FLength = quint8(length);
 }
 
-void TItemCode::WriteTo(pugi::xml_attribute attr) const
-{
-    if (FLength > 0)
-        attr.set_value(FBytes, FLength);
-    else
-        attr.set_value(FText.toUtf8().constData());
-}
-
 // ---------------------------------------------------------------------------------
 // TVantPageItem
 
@@ -74,11 +66,11 @@ const QString& TVantPageItem::GetRandomCode() const
     return FRandomCode.Text();
 }
 
-void TVantPageItem::WriteRandomCode(pugi::xml_attribute attr) const
+const TItemCode& TVantPageItem::RandomCodeToWrite() const
 {
     if (FRandomCode.IsEmpty())
         GetRandomCode();
-    FRandomCode.WriteTo(attr);
+    return FRandomCode;
 }
 
 void TVantPageItem::SetIsModified(bool value)
@@ -783,11 +775,11 @@ const QString& TVantPage::GetThumbCode() const
     return FThumbCode.Text();
 }
 
-void TVantPage::WriteThumbCode(pugi::xml_attribute attr) const
+const TItemCode& TVantPage::ThumbCodeToWrite() const
 {
     if (FThumbCodeWhenAsked)
         GetThumbCode();
-    FThumbCode.WriteTo(attr);
+    return FThumbCode;
 }
 
 const QImage& TVantPage::GetThumb() const

@@ -10,6 +10,7 @@
 #include "project/VantPageDocument.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -82,8 +83,8 @@ public:
         FText.clear();
         FLength = 0;
     }
-    // Writes the code as the value of attr: the bytes read, else the text in UTF-8.
-    void WriteTo(pugi::xml_attribute attr) const;
+    // The bytes read while the code is held as them; empty once it is text.
+    QByteArrayView Bytes() const { return QByteArrayView(FBytes, FLength); }
 
 private:
     mutable QString FText;
@@ -144,8 +145,8 @@ public:
     // A new random code, made when first asked for (reading sets most codes from the file).
     const QString& GetRandomCode() const;
     void SetRandomCode(const QString& code) { FRandomCode.SetText(code); }
-    // Writes the random code (made first when there is none) as the value of attr.
-    void WriteRandomCode(pugi::xml_attribute attr) const;
+    // The random code as saving writes it (made first when there is none).
+    const TItemCode& RandomCodeToWrite() const;
     bool GetIsSpecialModified() const { return FIsSpecialModified; }
     void SetIsSpecialModified(bool value) { FIsSpecialModified = value; }
     QStringList& RemoveItems() { return FRemoveItems; }
@@ -337,8 +338,8 @@ public:
         FThumbCode.Clear();
         FThumbCodeWhenAsked = true;
     }
-    // Writes the thumb code (as GetThumbCode gives it) as the value of attr.
-    void WriteThumbCode(pugi::xml_attribute attr) const;
+    // The thumb code as saving writes it (as GetThumbCode gives it).
+    const TItemCode& ThumbCodeToWrite() const;
     void SetIsLastOpen(bool value);
     bool GetIsLastOpen() const { return FIsLastOpen; }
     void SetPageStatus(TVantPageStatus value);

@@ -683,3 +683,194 @@ TEST_F(VantDocumentTest, PageCodesAreSavedAsReadWhetherAskedForOrNot)
     EXPECT_EQ(withoutMadeCodes(indexes.at(2)), withoutMadeCodes(indexes.at(0)));
     EXPECT_TRUE(indexes.at(0).contains(c64.toUtf8()));
 }
+
+// Every save writes the index into the elements the last save (or the file) left. For
+// changes of the page tree between two saves, and for elements written otherwise than
+// this program writes them, the index written is the one written into empty elements.
+TEST_F(VantDocumentTest, TheIndexWrittenOverTheLastOneIsTheIndexWrittenAnew)
+{
+    using TChange = std::function<void(TVantDocument&, pugi::xml_node modules)>;
+    const auto page = [](TVantDocument& d, int i) { return d.MainModule()->GetAllChildPages(false).at(i); };
+    const auto lastPage = [](TVantDocument& d) { return d.MainModule()->GetAllChildPages(false).constLast(); };
+    const auto firstModule = [](TVantDocument& d) -> TVantPageItem* {
+        for (TVantPageItem* item : d.MainModule()->Items())
+            if (item->IsModule())
+                return item;
+        return nullptr;
+    };
+    const QList<QPair<const char*, TChange>> cases = {
+        {"nothing", [](TVantDocument&, pugi::xml_node) {}},
+        {"renamed", [&](TVantDocument& d, pugi::xml_node) { page(d, 0)->SetTitle("Renamed"); }},
+        {"renamed with spaces", [&](TVantDocument& d, pugi::xml_node) { page(d, 0)->SetTitle("  Spaced\t"); }},
+        {"renamed in Chinese", [&](TVantDocument& d, pugi::xml_node) { page(d, 1)->SetTitle("页面 ü"); }},
+        {"renamed to nothing", [&](TVantDocument& d, pugi::xml_node) { page(d, 0)->SetTitle(""); }},
+        {"a NUL in the name",
+         [&](TVantDocument& d, pugi::xml_node) { page(d, 0)->SetTitle(QStringLiteral("a") + QChar(0) + "b"); }},
+        {"name longer and shorter",
+         [&](TVantDocument& d, pugi::xml_node) {
+             page(d, 0)->SetTitle(page(d, 0)->GetTitle() + "x");
+             lastPage(d)->SetTitle(lastPage(d)->GetTitle().chopped(1));
+         }},
+        {"module renamed and folded",
+         [&](TVantDocument& d, pugi::xml_node) {
+             firstModule(d)->SetTitle("Module");
+             firstModule(d)->SetIsExpanded(!firstModule(d)->GetIsExpanded());
+         }},
+        {"content changed", [&](TVantDocument& d, pugi::xml_node) { lastPage(d)->SetIsModified(true); }},
+        {"status, last open, unfolded",
+         [&](TVantDocument& d, pugi::xml_node) {
+             page(d, 0)->SetPageStatus(psYellow);
+             lastPage(d)->SetIsLastOpen(true);
+             lastPage(d)->SetIsExpanded(true);
+             page(d, 0)->SetIsExpanded(false);
+         }},
+        {"pages and a module added",
+         [&](TVantDocument& d, pugi::xml_node) {
+             d.AddPage("New", d.MainModule());
+             TVantModule* module = d.AddModule("New module", firstModule(d));
+             d.AddPage("Inside", module);
+             d.AddPage("Below a page", page(d, 0));
+         }},
+        {"first and last removed",
+         [&](TVantDocument& d, pugi::xml_node) {
+             d.MainModule()->Remove(d.MainModule()->Items().constFirst(), true);
+             TVantPage* last = lastPage(d);
+             last->GetParentModule()->Remove(last, true);
+         }},
+        {"last moved first",
+         [&](TVantDocument& d, pugi::xml_node) {
+             TVantPage* last = lastPage(d);
+             last->GetParentModule()->Remove(last, false);
+             d.MainModule()->Insert(0, last, false);
+         }},
+        {"images taken and given",
+         [&](TVantDocument& d, pugi::xml_node) {
+             for (TVantPage* p : d.MainModule()->GetAllChildPages(false))
+                 p->ClearImages();
+             lastPage(d)->AddImage(K2, nullptr);
+             lastPage(d)->AddImage(K1, nullptr);
+         }},
+        // Elements as another writer may leave them.
+        {"attributes of the file's own",
+         [](TVantDocument&, pugi::xml_node modules) {
+             modules.append_attribute("extra").set_value("1");
+             modules.child("page").append_attribute("extra").set_value("1");
+             modules.child("page").insert_attribute_before("first", modules.child("page").first_attribute());
+         }},
+        {"attributes in another order",
+         [](TVantDocument&, pugi::xml_node modules) {
+             pugi::xml_node element = modules.child("page");
+             const QByteArray name = element.attribute("name").value();
+             element.remove_attribute("name");
+             element.append_attribute("name").set_value(name.constData());
+         }},
+        {"comments, text and unknown elements",
+         [](TVantDocument&, pugi::xml_node modules) {
+             modules.prepend_child(pugi::node_comment).set_value("note");
+             modules.prepend_child(pugi::node_pi).set_name("page");
+             modules.child("page").append_child(pugi::node_pcdata).set_value("text");
+             modules.insert_child_after("unknown", modules.child("page"));
+             modules.last_child().append_child("unknown");
+         }},
+        {"children inside an image",
+         [](TVantDocument&, pugi::xml_node modules) {
+             for (pugi::xml_node element : ProjectXml::Descendants(modules, "image")) {
+                 element.append_child("inner");
+                 element.append_child(pugi::node_pcdata).set_value("text");
+             }
+         }},
+        {"images where the page has none",
+         [&](TVantDocument& d, pugi::xml_node modules) {
+             page(d, 0)->ClearImages();
+             modules.child("page").prepend_child("images").append_child("image").append_attribute("key").set_value("x");
+         }},
+        {"stored names the title starts, ends or spells otherwise",
+         [&](TVantDocument& d, pugi::xml_node modules) {
+             const auto storeName = [&](const TVantPage* p, const char* stored) {
+                 for (pugi::xml_node element : ProjectXml::Descendants(modules, "page"))
+                     if (QString::fromUtf8(element.attribute("ID").value()) == p->GetID())
+                         element.attribute("name").set_value(stored);
+             };
+             page(d, 0)->SetTitle("abc");
+             storeName(page(d, 0), "ab");
+             lastPage(d)->SetTitle("abc");
+             storeName(lastPage(d), "abcd");
+             page(d, 1)->SetTitle(QString(QChar(0xFFFD)));
+             storeName(page(d, 1), "\xFF");
+         }},
+    };
+    for (const char* fixture : {"basic.vx", "tree.vx"}) {
+        for (const auto& [name, change] : cases) {
+            SCOPED_TRACE(std::string(fixture) + ": " + name);
+            QByteArray bytes = ReadFixtureArchive(fixture);
+            auto document = OpenBytes(bytes);
+            pugi::xml_node modules = document->XmlDocument->document_element().child("modules");
+            // Written over the file's elements, then over the last save's.
+            for (int save = 0; save < 2; ++save) {
+                if (save == 1)
+                    change(*document, modules);
+                document->Write(bytes, false, true);
+                const QByteArray over = ReadEntry(bytes, "Main.vxk");
+                // Elements nothing was written into keep the text printed for them.
+                EXPECT_EQ(over, ProjectXml::SaveDocument(*document->XmlDocument)) << "save " << save;
+                modules.remove_children();
+                modules.remove_attributes();
+                document->Write(bytes, false, true);
+                EXPECT_EQ(over, ReadEntry(bytes, "Main.vxk")) << "save " << save;
+            }
+        }
+    }
+}
+
+// A page kept compactly (left in the editor) is written from its kept text and kept again:
+// the same page file and afterwards the same tree as the page that was never kept, also
+// when the save turns its pictures into cached files.
+TEST_F(VantDocumentTest, AKeptPageIsWrittenAndStaysKept)
+{
+    const QByteArray picture = "\x89PNG kept page picture";
+    ForceCreateDirectory(GetTempPath() + "/import");
+    const QString imported = GetTempPath() + "/import/kept.png";
+    {
+        QFile file(imported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
+    QByteArray keptBytes = ReadFixtureArchive("basic.vx");
+    QByteArray plainBytes = keptBytes;
+    auto kept = OpenBytes(keptBytes);
+    auto plain = OpenBytes(plainBytes);
+    const QStringList ids{P1, P2, P3};
+    for (TVantDocument* document : {kept.get(), plain.get()}) {
+        for (const QString& id : ids)
+            ASSERT_NE(Page(*document, id)->GetPageDocument(), nullptr);
+        pugi::xml_node control = Page(*document, P2)->GetPageDocument()->GetControlsData().append_child("control");
+        ProjectXml::SetText(control.append_child("URL"), imported);
+        Page(*document, P2)->SetIsModified(true);
+    }
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        // Every page written, then only a changed one, then nothing changed.
+        if (save == 1)
+            for (TVantDocument* document : {kept.get(), plain.get()}) {
+                Page(*document, P3)->GetPageDocument()->SetRemark("changed");
+                Page(*document, P3)->SetIsModified(true);
+            }
+        for (const QString& id : ids)
+            Page(*kept, id)->GetPageDocument()->Compact();
+        kept->Write(keptBytes, save == 0, true);
+        plain->Write(plainBytes, save == 0, true);
+        for (const QString& id : ids) {
+            SCOPED_TRACE(id.toStdString());
+            TVantBasePageDocument* document = Page(*kept, id)->GetPageDocument();
+            EXPECT_TRUE(document->IsCompact());
+            EXPECT_EQ(ReadEntry(keptBytes, PageEntry(id)), ReadEntry(plainBytes, PageEntry(id)));
+            EXPECT_EQ(document->ExtractStream().toStdString(),
+                      Page(*plain, id)->GetPageDocument()->ExtractStream().toStdString());
+        }
+    }
+    // The picture was taken into the cache, and the kept page shows the cached file.
+    const QString key = GetFileMD5(imported) + ".png";
+    EXPECT_EQ(ReadEntry(keptBytes, ImageEntry(key)), picture);
+    EXPECT_TRUE(ProjectXml::Text(Page(*kept, P2)->GetPageDocument()->GetControlsData().last_child().child("URL"))
+                    .endsWith(key));
+}
