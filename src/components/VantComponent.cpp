@@ -36,20 +36,10 @@ TVantComModel* LookUpModel(const QString& ATypeID)
     return ComModelManager()->GetModel(ATypeID);
 }
 
-// Whether AValue, UTF-8 bytes, already spells AText, told without converting either: a
-// text of ASCII characters is compared byte by byte; any other text counts as different.
-bool SpellsAscii(const char* AValue, const QString& AText)
-{
-    for (const QChar c : AText)
-        if (c.unicode() >= 0x80)
-            return false;
-    return AText == QLatin1String(AValue);
-}
-
 // Sets attribute AName of ANode to AValue (XmlSetAttr) unless it holds those very bytes.
 void SetTextAttrIfOther(pugi::xml_node ANode, const char* AName, const QString& AValue)
 {
-    if (const pugi::xml_attribute attr = ANode.attribute(AName); attr && SpellsAscii(attr.value(), AValue))
+    if (const pugi::xml_attribute attr = ANode.attribute(AName); attr && XmlTextHolds(attr.value(), AValue))
         return;
     XmlSetAttr(ANode, AName, AValue);
 }
@@ -1138,7 +1128,7 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
     const char* typeID = ANode.attribute("controlTypeID").value();
-    if (!SpellsAscii(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
+    if (!XmlTextHolds(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {

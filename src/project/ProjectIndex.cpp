@@ -198,23 +198,6 @@ void TraverseItemLinks(TVantPage* page, const TLinkTraversalProc& proc)
     }
 }
 
-// Whether an attribute value is the text XmlSetAttr writes for AValue (its UTF-8 up to
-// the first NUL). ASCII text is compared as it stands, other text in UTF-8.
-bool HoldsText(const char* AStored, const QString& AValue)
-{
-    const QStringView view(AValue);
-    const char16_t* chars = view.utf16();
-    const qsizetype size = view.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i];
-        if (c == 0 || c >= 0x80)
-            return std::strcmp(AStored, AValue.toUtf8().constData()) == 0;
-        if (AStored[i] != char(c))
-            return false;
-    }
-    return AStored[size] == '\0';
-}
-
 // Removes ANext and every sibling after it; AEdits counts the changes made.
 void RemoveFrom(pugi::xml_node AParent, pugi::xml_node ANext, int& AEdits)
 {
@@ -259,7 +242,7 @@ public:
     void Set(const char* AName, const QString& AValue)
     {
         pugi::xml_attribute attr = Take(AName);
-        if (!HoldsText(attr.value(), AValue)) {
+        if (!XmlTextHolds(attr.value(), AValue)) {
             attr.set_value(AValue.toUtf8().constData());
             ++FEdits;
         }
@@ -939,18 +922,22 @@ QByteArray TVantProjectIndex::IndexText()
         aside.append_move(item.Element);
     QByteArray around;
     QByteArray empty;
-    try {
+    {
+        // Put back however printing ends.
+        struct TPutBack {
+            pugi::xml_document& Document;
+            pugi::xml_node Modules, Aside;
+            const QList<TPrintedItem>& Items;
+            ~TPutBack()
+            {
+                for (const TPrintedItem& item : Items)
+                    Modules.append_move(item.Element);
+                Document.remove_child(Aside);
+            }
+        } putBack{*XmlDocument, modules, aside, printed.Items};
         around = SaveDocument(*XmlDocument, true, aside);
         empty = SaveNode(modules, 1);
-    } catch (...) {
-        for (const TPrintedItem& item : std::as_const(printed.Items))
-            modules.append_move(item.Element);
-        XmlDocument->remove_child(aside);
-        throw;
     }
-    for (const TPrintedItem& item : std::as_const(printed.Items))
-        modules.append_move(item.Element);
-    XmlDocument->remove_child(aside);
     const qsizetype at = around.indexOf(empty);
     if (at < 0 || around.indexOf(empty, at + 1) >= 0)
         return SaveDocument(*XmlDocument);
@@ -1001,13 +988,23 @@ void TVantProjectIndex::WriteProjectParam()
         XmlSetAttr(projectParam, "webDemoPreviewCenter", XmlBoolText(ProjectParam.WebDemoPreviewCenter));
 }
 
-void TVantProjectIndex::WriteItemImages(pugi::xml_node element, const TVantPage* page)
+void TVantProjectIndex::WriteItemImages(pugi::xml_node element, pugi::xml_node& next, const TVantPage* page)
 {
     if (page->ImageKeys().isEmpty())
         return;
-    pugi::xml_node images = element.append_child("images");
-    for (const QString& key : page->ImageKeys())
-        XmlSetAttr(images.append_child("image"), "key", key);
+    int& edits = FIndexEdits;
+    pugi::xml_node images = TakeChild(element, next, "images", edits);
+    if (images.first_attribute()) {
+        images.remove_attributes();
+        ++edits;
+    }
+    pugi::xml_node image = images.first_child();
+    for (const QString& key : page->ImageKeys()) {
+        pugi::xml_node keyElement = TakeChild(images, image, "image", edits);
+        RemoveFrom(keyElement, keyElement.first_child(), edits);
+        TAttrWriter(keyElement, edits).Set("key", key);
+    }
+    RemoveFrom(images, image, edits);
 }
 
 pugi::xml_node TVantProjectIndex::WritePageItem(pugi::xml_node parentElement, pugi::xml_node& next,
@@ -1031,20 +1028,7 @@ pugi::xml_node TVantProjectIndex::WritePageItem(pugi::xml_node parentElement, pu
                 attrs.Set("expanded", XmlBoolText(true));
         }
         pugi::xml_node below = element.first_child();
-        if (!page->ImageKeys().isEmpty()) {
-            pugi::xml_node images = TakeChild(element, below, "images", edits);
-            if (images.first_attribute()) {
-                images.remove_attributes();
-                ++edits;
-            }
-            pugi::xml_node image = images.first_child();
-            for (const QString& key : page->ImageKeys()) {
-                pugi::xml_node element = TakeChild(images, image, "image", edits);
-                RemoveFrom(element, element.first_child(), edits);
-                TAttrWriter(element, edits).Set("key", key);
-            }
-            RemoveFrom(images, image, edits);
-        }
+        WriteItemImages(element, below, page);
         WritePageItems(element, below, page);
         RemoveFrom(element, below, edits);
         return element;
@@ -1104,7 +1088,8 @@ void TVantProjectIndex::WriteMasters()
         XmlSetAttr(element, "name", master->GetTitle());
         XmlSetAttr(element, "ID", master->GetID());
         XmlSetAttr(element, "createDate", master->GetCreateDate().toString(QLatin1String(CreateDateFormat)));
-        WriteItemImages(element, master);
+        pugi::xml_node none;
+        WriteItemImages(element, none, master);
     }
 }
 

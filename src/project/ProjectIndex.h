@@ -190,7 +190,9 @@ protected:
     // The text of "Main.vxk": the elements below "modules" that nothing was written into
     // since the last save keep the text printed then.
     QByteArray IndexText();
-    void WriteItemImages(pugi::xml_node element, const TVantPage* page);
+    // Writes the item's "images" element into element's children from next on (nothing
+    // without images); next moves past it.
+    void WriteItemImages(pugi::xml_node element, pugi::xml_node& next, const TVantPage* page);
     pugi::xml_node IndexRoot();
 
     std::unique_ptr<TVantMainModule> FMainModule;

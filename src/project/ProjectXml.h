@@ -70,8 +70,6 @@ int ReadInt(const pugi::xml_node& node, const char* name, int defaultValue);
 double ReadDecimal(const pugi::xml_node& node, const char* name, double defaultValue);
 // Colours are read with XmlAttrColor, single-precision values written with XmlSingleText.
 
-// Enumerations by value name, with letter case (the component element's XmlAttrEnum
-// ignores it); a name outside the type gives the default.
 // The value names of an enumeration with their values, in the order of its meta object
 // (taken from it once; the names are the meta object's own, which live as long as the
 // program).
@@ -88,6 +86,8 @@ const std::vector<std::pair<const char*, int>>& EnumKeys()
     }();
     return keys;
 }
+// Enumerations by value name, with letter case (the component element's XmlAttrEnum
+// ignores it); a name outside the type gives the default.
 template <typename E>
 E ReadEnum(const pugi::xml_attribute& attr, E defaultValue)
 {

@@ -154,6 +154,30 @@ TEST(XmlValues, SetAttrReplacesInPlaceAddAttrAppends)
     EXPECT_EQ(Print(target), "<m/>");
 }
 
+// An attribute holds a text exactly when XmlSetAttr would write the bytes it holds.
+TEST(XmlValues, TextHoldsAsSetAttrWouldWriteIt)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral("a"),
+                             QStringLiteral("abc"),
+                             QStringLiteral("ab"),
+                             QStringLiteral("abcd"),
+                             QStringLiteral("页面"),
+                             QStringLiteral("页面 ü"),
+                             QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                             QString(QChar(0xFFFD))};
+    const char* stored[] = {"", "a", "abc", "ab", "abcd", "页面", "页面 ü", "\xFF", "\xEF\xBF\xBD"};
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    for (const QString& text : texts) {
+        XmlSetAttr(node, "v", text);
+        const QByteArray written = node.attribute("v").value();
+        for (const char* bytes : stored)
+            EXPECT_EQ(XmlTextHolds(bytes, text), written == bytes) << text.toStdString() << " against " << bytes;
+        EXPECT_TRUE(XmlTextHolds(written.constData(), text)) << text.toStdString();
+    }
+}
+
 TEST(XmlValues, EnumNamesMatchIgnoringCase)
 {
     const QMetaEnum platforms = QMetaEnum::fromType<TVantPlatform>();

@@ -187,6 +187,20 @@ void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue)
     attr.set_value(AValue.toUtf8().constData());
 }
 
+bool XmlTextHolds(const char* AStored, const QString& AValue)
+{
+    const char16_t* chars = QStringView(AValue).utf16();
+    const qsizetype size = AValue.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == 0 || c >= 0x80)
+            return std::strcmp(AStored, AValue.toUtf8().constData()) == 0;
+        if (AStored[i] != char(c))
+            return false;
+    }
+    return AStored[size] == '\0';
+}
+
 void XmlClearNode(pugi::xml_node ANode)
 {
     while (ANode.first_attribute())

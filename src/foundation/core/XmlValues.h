@@ -58,6 +58,9 @@ void XmlAddAttr(pugi::xml_node ANode, const char* AName, int AValue);
 void XmlAddColorAttr(pugi::xml_node ANode, const char* AName, quint32 AValue);
 // Writes the attribute, adding it at the end when missing (an existing one keeps its place).
 void XmlSetAttr(pugi::xml_node ANode, const char* AName, const QString& AValue);
+// Whether AStored, an attribute's value, is the text XmlSetAttr writes for AValue (its
+// UTF-8 up to the first NUL). ASCII text is compared as it stands, other text in UTF-8.
+bool XmlTextHolds(const char* AStored, const QString& AValue);
 // Removes every attribute and child of the node.
 void XmlClearNode(pugi::xml_node ANode);
 // The first child element of that name, appended when missing.
