@@ -148,6 +148,13 @@ public:
     bool IsValueFromInspector = false;
 
     // ---- notifications ----
+    // Whether property changes are told on (DispatchPropertiesChange): not while a page is
+    // loaded or cleared, nor before the worker is ready or once it is going.
+    bool DispatchesPropertyChanges() const
+    {
+        const TPageWorkerStatus status = Status();
+        return status == WsNormal || status == WsPreview;
+    }
     // Tells the inspector and the page that properties of the selection changed.
     virtual void DispatchPropertiesChange(const QStringList& APropNames, bool AForceUpdate = false) = 0;
     // Asks the main window to show the asset library of that kind.

@@ -147,6 +147,8 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
 TVantComponent::~TVantComponent()
 {
     emit BeforeDestroy(this);
+    if (FParentGroup)
+        FParentGroup->ChildDestroying(this);
     if (OnBeforeDestroy)
         OnBeforeDestroy(this);
     if (FParentGroup && FParentGroup->FReleasingItem != this) {
@@ -650,7 +652,8 @@ void TVantComponent::DispatchLibraryChange(TLibType ALibType)
 
 void TVantComponent::DispatchPropertyChange(const QString& APropName)
 {
-    if (IVantPageWorker* worker = PageWorker())
+    // No list is made for a worker that tells nothing on (a page being loaded).
+    if (IVantPageWorker* worker = PageWorker(); worker && worker->DispatchesPropertyChanges())
         worker->DispatchPropertiesChange({APropName});
 }
 

@@ -874,6 +874,10 @@ protected:
     static void SetItemParentGroup(TVantComponent* ACom, TVantGroupBase* AGroup) { ACom->FParentGroup = AGroup; }
     // Takes the last child out of the list and off this control, then deletes it.
     void ReleaseLastItem();
+    // A child being destroyed, from wherever it is freed (told first thing in its
+    // destructor, while the child is still whole): what the group keeps of it beyond the
+    // item list goes. Nothing in the base.
+    virtual void ChildDestroying(TVantComponent* AChild) { Q_UNUSED(AChild); }
     QList<TVantComponent*> FItems;
     // The child being deleted by ReleaseLastItem, already out of FItems.
     TVantComponent* FReleasingItem = nullptr;

@@ -103,11 +103,13 @@ void TVantGroup::InsertItem(TVantComponent* ACom, int AIndex)
         AIndex = FItems.size();
     FItems.insert(AIndex, ACom);
     ACom->SetZOrder(AIndex);
+}
+
+void TVantGroup::ChildDestroying(TVantComponent* AChild)
+{
     // A child freed from elsewhere must not stay in the selection.
-    connect(ACom, &TVantComponent::BeforeDestroy, this, [this](TVantComponent* ACom) {
-        FSelItems.removeOne(ACom);
-        FDelayFreeItems.removeOne(ACom);
-    });
+    FSelItems.removeOne(AChild);
+    FDelayFreeItems.removeOne(AChild);
 }
 
 void TVantGroup::TakeItem(TVantComponent* ACom)
@@ -116,7 +118,6 @@ void TVantGroup::TakeItem(TVantComponent* ACom)
         return;
     FSelItems.removeAll(ACom);
     FDelayFreeItems.removeAll(ACom);
-    disconnect(ACom, &TVantComponent::BeforeDestroy, this, nullptr);
     ACom->SetParentControl(nullptr);
 }
 

@@ -363,8 +363,9 @@ public:
 
 protected:
     // Puts a component the factory made in this group into the child list at AIndex
-    // (clamped to the list; -1 appends) and watches it for its destruction.
+    // (clamped to the list; -1 appends).
     void InsertItem(TVantComponent* ACom, int AIndex);
+    void ChildDestroying(TVantComponent* AChild) override;
     // Docks bars, keyboards and navigation on phone and pad pages.
     void FitNewComToPage(TVantComponent* ACom);
 

@@ -138,7 +138,7 @@ void TVantTextComponent::DoInitialize()
 
 void TVantTextComponent::DispatchChange(const QString& APropName, bool AForceUpdate)
 {
-    if (IVantPageWorker* worker = PageWorker())
+    if (IVantPageWorker* worker = PageWorker(); worker && worker->DispatchesPropertyChanges())
         worker->DispatchPropertiesChange({APropName}, AForceUpdate);
 }
 

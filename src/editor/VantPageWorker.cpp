@@ -526,7 +526,7 @@ void TVantPageWorker::SetViewAreaSize(const QSizeF& AValue)
 
 void TVantPageWorker::DispatchPropertiesChange(const QStringList& APropNames, bool AForceUpdate)
 {
-    if (FWorkerStatus != WsNormal && FWorkerStatus != WsPreview)
+    if (!DispatchesPropertyChanges())
         return;
     const QList<TVantComponent*> selection = FActiveGroup ? FActiveGroup->SelItems() : QList<TVantComponent*>();
     if (AForceUpdate || !IsValueFromInspector) {

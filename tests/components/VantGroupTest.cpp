@@ -221,6 +221,42 @@ TEST_F(GroupTest, SelectionKeepsFlagsAndTellsThePageWorker)
     EXPECT_EQ(Worker.Log, QStringList({"selection 1"}));
 }
 
+// Whichever group a child lives in when it is freed (made there, adopted, or kept to be
+// freed later) forgets it; the group it left keeps nothing of it either.
+TEST_F(GroupTest, FreedChildLeavesTheGroupItLivesIn)
+{
+    auto* group = static_cast<TVantGroup*>(Make(Root, "__group__", "g"));
+    auto* inner = Make(group, "Button", "inner");
+    auto* moved = Make(group, "Label", "moved");
+    auto* stays = Make(group, "Button", "stays");
+    group->AddComToSelItems(inner);
+    group->AddComToSelItems(stays);
+    delete inner;
+    EXPECT_EQ(group->SelItems(), (QList<TVantComponent*>{stays}));
+    EXPECT_EQ(group->Items(), (QList<TVantComponent*>{moved, stays}));
+
+    Root->AdoptItem(moved, -1);
+    EXPECT_EQ(moved->ParentGroup(), Root);
+    Root->AddComToSelItems(moved);
+    group->AddComToSelItems(stays);
+    delete moved;
+    EXPECT_FALSE(Root->SelItems().contains(moved));
+    EXPECT_FALSE(Root->Items().contains(moved));
+    EXPECT_EQ(group->SelItems(), (QList<TVantComponent*>{stays}));
+    EXPECT_EQ(group->Items(), (QList<TVantComponent*>{stays}));
+
+    // Kept to be freed later, then freed alone or with the group.
+    auto* later = Make(group, "Label", "later");
+    group->DeleteAllComs(true, false);
+    EXPECT_TRUE(group->Items().isEmpty());
+    delete later;
+    group->DestroyDelayedFreeComs();
+    Make(group, "Button", "last");
+    group->DeleteAllComs(true, false);
+    delete group;
+    EXPECT_TRUE(Root->Items().isEmpty());
+}
+
 TEST_F(GroupTest, SelectionMode)
 {
     auto* b1 = Make(Root, "Button");
