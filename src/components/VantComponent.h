@@ -798,9 +798,13 @@ protected:
     QList<TPropNameValue> FInteractivePropDictionary;
 
     // Scroll-bar pictures, loaded on first need (index: vertical track, vertical thumb,
-    // horizontal track, horizontal thumb), and their disabled copies.
-    mutable QImage FScrollBarPictures[4];
-    mutable QImage FDisabledScrollBarPictures[4];
+    // horizontal track, horizontal thumb), and their disabled copies; made with the
+    // first picture asked for (most components never show scroll bars).
+    struct TScrollBarPictures {
+        QImage Normal[4];
+        QImage Disabled[4];
+    };
+    mutable std::unique_ptr<TScrollBarPictures> FScrollBarPictures;
     QPointer<TVantControl> FRemarkFlag;
 
 private:

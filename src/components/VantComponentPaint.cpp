@@ -291,16 +291,20 @@ void TVantComponent::DrawPreviewLinkAreas(QPainter& ACanvas)
 const QImage& TVantComponent::ScrollBarPicture(int AIndex, bool AForState) const
 {
     // Loaded on first need and kept; the disabled copies are made once.
-    if (FScrollBarPictures[AIndex].isNull()) {
+    if (!FScrollBarPictures)
+        FScrollBarPictures = std::make_unique<TScrollBarPictures>();
+    QImage& picture = FScrollBarPictures->Normal[AIndex];
+    if (picture.isNull()) {
         const QString name = QLatin1String(ScrollBarPictureNames[AIndex]);
         if (QImage* pic = GetResourceBmp(name, GetModelComponentAssetPath2() + QLatin1Char('/') + name))
-            FScrollBarPictures[AIndex] = *pic;
+            picture = *pic;
     }
     if (!AForState || FStatus != MsDisabled)
-        return FScrollBarPictures[AIndex];
-    if (FDisabledScrollBarPictures[AIndex].isNull())
-        FDisabledScrollBarPictures[AIndex] = ChangeBitmapColor(FScrollBarPictures[AIndex], 0xFFCCCCCC);
-    return FDisabledScrollBarPictures[AIndex];
+        return picture;
+    QImage& disabled = FScrollBarPictures->Disabled[AIndex];
+    if (disabled.isNull())
+        disabled = ChangeBitmapColor(picture, 0xFFCCCCCC);
+    return disabled;
 }
 
 namespace {

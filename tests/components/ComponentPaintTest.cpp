@@ -266,6 +266,14 @@ TEST_F(ComponentPaintTest, ScrollBarsDrawnWhenLongEnough)
             ASSERT_EQ(qRed(px), qBlue(px));
         }
     EXPECT_TRUE(ink);
+    // The same when the first bar a component draws is already the disabled one.
+    TPaintKind* disabledFirst = MakeKind(QRectF(0, 0, 60, 100));
+    disabledFirst->SetShowVerticalScrollBar(true);
+    disabledFirst->SetVerticalScrollBarRect(QRectF(20, 0, 14, 100));
+    disabledFirst->SetVScrollProgress(&bottom);
+    disabledFirst->SetStatus(MsDisabled);
+    EXPECT_EQ(Render(disabledFirst, 60, 100), img);
+    delete disabledFirst;
 
     // The horizontal bar, when shown, along the bottom.
     com->SetStatus(MsEnabled);
