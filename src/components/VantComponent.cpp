@@ -1128,11 +1128,16 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
     Repaint();
 }
 
-void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
+void TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
 {
-    const char* typeID = ANode.attribute("controlTypeID").value();
+    const char* typeID = AElement.attribute("controlTypeID").value();
     if (!XmlTextHolds(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
+}
+
+void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
+{
+    CheckElementKind(ANode);
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {
         // A node of the component's own document is copied out first: clearing the
@@ -1169,6 +1174,60 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         while (pugi::xml_node children = props.child(childrenName))
             props.remove_child(children);
     }
+    ReadOwnElement();
+}
+
+pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_node AChildrenPlace)
+{
+    if (!AChildrenPlace || AElement.root() != FXmlDoc.root() || AElement == FXmlElement) {
+        SetXmlNode(AElement);
+        return pugi::xml_node();
+    }
+    CheckElementKind(AElement);
+    // The inside components' elements go first, as SetXmlNode leaves them out.
+    pugi::xml_node firstChildren;
+    bool childrenOut = true;
+    if (const char* childrenName = ChildrenElementName()) {
+        for (pugi::xml_node props = AElement.child("controlProperties"); props && childrenOut;
+             props = props.next_sibling("controlProperties")) {
+            while (const pugi::xml_node children = props.child(childrenName)) {
+                const pugi::xml_node moved = AChildrenPlace.append_move(children);
+                if (!moved) {
+                    childrenOut = false;
+                    break;
+                }
+                if (!firstChildren)
+                    firstChildren = moved;
+            }
+        }
+    }
+    if (childrenOut && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
+        std::strcmp(AElement.name(), FXmlElement.name()) == 0) {
+        // An element nothing was written into yet (the component was made to read this one).
+        if (const pugi::xml_node moved = FXmlDoc.insert_move_after(AElement, FXmlElement)) {
+            FXmlDoc.remove_child(FXmlElement);
+            FXmlElement = moved;
+            ReadOwnElement();
+            return firstChildren;
+        }
+    }
+    SetXmlNode(AElement);
+    return firstChildren;
+}
+
+pugi::xml_node TVantComponent::RenewElementStoreForLoad()
+{
+    if (FElementStore.use_count() != 1)
+        return pugi::xml_node();
+    pugi::xml_document own;
+    own.append_copy(FXmlElement);
+    FXmlDoc.reset();
+    FXmlElement = FXmlDoc.append_copy(own.first_child());
+    return FXmlDoc.append_child("load");
+}
+
+void TVantComponent::ReadOwnElement()
+{
     // Mostly the element holds both already (a page's components keep their ids).
     SetTextAttrIfOther(FXmlElement, "controlID", FID);
     SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);

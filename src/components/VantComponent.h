@@ -206,6 +206,21 @@ public:
     // different,cannot set this value to component xml data." for an element of another
     // kind; nothing changes then.
     void SetXmlNode(const pugi::xml_node& ANode);
+    // As SetXmlNode, for an element of the component's own element store that nothing else
+    // uses (a page's text read a second time into the store for a load): when the component
+    // has written nothing into its element yet, it takes AElement as it is (moved, not
+    // copied). The elements of inside components (ChildrenElementName) are moved under
+    // AChildrenPlace, an element of the store, before; the first of them is returned, for
+    // the inside components to take theirs from. Without AChildrenPlace, as SetXmlNode.
+    pugi::xml_node TakeXmlNode(pugi::xml_node AElement, pugi::xml_node AChildrenPlace);
+    // For a load of a whole page into this root group once the components of the last one
+    // are gone: when no other component holds an element in the element store, the store
+    // starts anew (what earlier loads read into it goes with it; this component's element
+    // is written again, so its handle changes) and a new element of it is returned, under
+    // which the page's text may be read a second time for the load's components to take
+    // their elements from. Otherwise an empty node. The caller removes the element once
+    // the load is done.
+    pugi::xml_node RenewElementStoreForLoad();
 
     // The page editor the component belongs to: the current one when there is one,
     // else the reference kept by the page's root group; nullptr when none.
@@ -809,6 +824,10 @@ protected:
 
 private:
     friend class TVantGroupBase;
+    // SetXmlNode's kind check: raises when AElement is of another kind.
+    void CheckElementKind(const pugi::xml_node& AElement) const;
+    // Reads the component's own element, once it holds what SetXmlNode gave it.
+    void ReadOwnElement();
     void DrawHiddenLook(QPainter& ACanvas);
     // The one-pixel frame and its colour by the size rules.
     void DrawSelectionFrame(QPainter& ACanvas);

@@ -837,6 +837,9 @@ struct TVantGroup::TLoadContext {
     QList<TPasteComRecord> Pastes;
     // The master instance whose master's components are being made, empty outside one.
     QString InstanceID;
+    // Where in the element store a group's twin elements of its inside components wait for
+    // them (TakeXmlNode), when the load has a twin.
+    pugi::xml_node TwinPlace;
 };
 
 void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList,
@@ -897,7 +900,7 @@ void CheckComItemsLimits(const pugi::xml_node& ANode)
 
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
                                          const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                         bool AIsAddUndo, bool AKeepTargets, bool AWithinLimits)
+                                         bool AIsAddUndo, bool AKeepTargets, bool AWithinLimits, pugi::xml_node ATwin)
 {
     Q_UNUSED(AIsAddUndo);
     if (AList)
@@ -909,16 +912,22 @@ void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVa
     context.TopMode = AZOrderMode;
     context.Offset = AOffsetPos;
     context.List = AList;
+    if (ATwin) {
+        context.TwinPlace = ATwin;
+        while (context.TwinPlace.parent() != context.TwinPlace.root())
+            context.TwinPlace = context.TwinPlace.parent();
+    }
     {
         const TFlagSettingHeld flagSetting;
-        LoadChildComs(AComItemsNode, AZOrderMode, context);
+        LoadChildComs(AComItemsNode, ATwin, AZOrderMode, context);
     }
     RemapInteractiveTargets(this, context.Relations, context.Pastes, AKeepTargets);
     if (IVantPageWorker* worker = PageWorker())
         worker->ContentChanged(CcComCreated);
 }
 
-void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode AMode, TLoadContext& AContext)
+void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCreateComFromXMLZOrderMode AMode,
+                               TLoadContext& AContext)
 {
     if (!ANode)
         return;
@@ -928,11 +937,18 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
     const bool preview = worker && worker->IsPreview();
     TVantComponent* last = nullptr;
     int i = -1;
+    // The twin of N, and of the next: taken before N's twin moves into its component. What
+    // the load writes into N it writes into the twin too.
+    pugi::xml_node nextTwin = ATwin.child("control");
     for (pugi::xml_node N = ANode.child("control"); N; N = N.next_sibling("control")) {
         ++i;
+        pugi::xml_node twin = nextTwin;
+        nextTwin = nextTwin.next_sibling("control");
         pugi::xml_attribute typeAttr = N.attribute("controlTypeID");
-        if (std::strcmp(typeAttr.value(), "Canvas") == 0)
+        if (std::strcmp(typeAttr.value(), "Canvas") == 0) {
             typeAttr.set_value("Shape");
+            twin.attribute("controlTypeID").set_value("Shape");
+        }
         const QString K = XmlAttrText(typeAttr);
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
@@ -969,6 +985,12 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
             if (!zAttr)
                 zAttr = N.append_attribute("zOrder");
             zAttr.set_value(com->ZOrder());
+            if (twin) {
+                pugi::xml_attribute twinZ = twin.attribute("zOrder");
+                if (!twinZ)
+                    twinZ = twin.append_attribute("zOrder");
+                twinZ.set_value(com->ZOrder());
+            }
         }
         if (!preview && isTop && AMode != zmForceEqual) {
             const float x = XmlAttrInt(N.attribute("x"), 0) + AContext.Offset.x();
@@ -977,11 +999,20 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
                 ? worker->VerifyComPos(x, y, XmlAttrInt(N.attribute("w"), 0), XmlAttrInt(N.attribute("h"), 0))
                 : QPointF(x, y);
             com->SetPosition(pos);
-            XmlSetAttr(N, "x", QString::number(RoundHalfEven(pos.x())));
-            XmlSetAttr(N, "y", QString::number(RoundHalfEven(pos.y())));
+            for (pugi::xml_node written : {N, twin}) {
+                if (!written)
+                    continue;
+                XmlSetAttr(written, "x", QString::number(RoundHalfEven(pos.x())));
+                XmlSetAttr(written, "y", QString::number(RoundHalfEven(pos.y())));
+            }
         }
 
-        com->SetXmlNode(N);
+        // The inside components' twin elements, when the group took its own from the twin.
+        pugi::xml_node twinChildren;
+        if (twin)
+            twinChildren = com->TakeXmlNode(twin, AContext.TwinPlace);
+        else
+            com->SetXmlNode(N);
         CollectInteractiveRelations(com, oldID, AContext.Relations, AContext.Pastes);
 
         if (!preview && !IsRootGroup()) {
@@ -1001,9 +1032,13 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode
                 LoadMasterChildComs(group, XmlAttrText(com->XmlElement().attribute("masterID")), AContext);
             } else {
                 const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
-                group->LoadChildComs(children, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto, AContext);
+                group->LoadChildComs(children, twinChildren, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto,
+                                     AContext);
             }
         }
+        // What the inside components left of their twin elements.
+        if (twinChildren)
+            AContext.TwinPlace.remove_child(twinChildren);
         if (auto* includer = dynamic_cast<IIncludePage*>(com))
             includer->FitIncludedContent();
     }
@@ -1024,7 +1059,7 @@ void TVantGroup::LoadMasterChildComs(TVantGroup* AMaster, const QString& AMaster
     const pugi::xml_node children =
         document->GetMasterCtrlData().child("controlProperties").child("groupChildrenDescriptors");
     const QString outer = std::exchange(AContext.InstanceID, AMaster->ID());
-    AMaster->LoadChildComs(children, zmAuto, AContext);
+    AMaster->LoadChildComs(children, pugi::xml_node(), zmAuto, AContext);
     AContext.InstanceID = outer;
 }
 

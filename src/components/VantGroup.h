@@ -202,10 +202,13 @@ public:
     // receives the top-level ones. AIsAddUndo is not used: callers record the add command.
     // Components beyond the limits (CheckComItemsLimits) raise EFormatError before any
     // is created; AWithinLimits: the caller knows the node to be within them, unchanged
-    // since it was checked.
+    // since it was checked. ATwin: the same node read a second time into the components'
+    // element store (RenewElementStoreForLoad), which nothing else uses: the components
+    // take their elements from it (TakeXmlNode) instead of copying them out of
+    // AComItemsNode; what they leave of it stays.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
                                  TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false,
-                                 bool AWithinLimits = false);
+                                 bool AWithinLimits = false, pugi::xml_node ATwin = pugi::xml_node());
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
@@ -394,7 +397,9 @@ private:
     void InternalDeleteSelCom(bool AIsAddUndo);
     bool IsSelectionContinuous() const;
     bool CanChangeZOrder(TComsZOrderMode AMode) const;
-    void LoadChildComs(pugi::xml_node ANode, TCreateComFromXMLZOrderMode AMode, TLoadContext& AContext);
+    // ATwin: ANode's twin in the element store, or none.
+    void LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCreateComFromXMLZOrderMode AMode,
+                       TLoadContext& AContext);
     void LoadMasterChildComs(TVantGroup* AMaster, const QString& AMasterID, TLoadContext& AContext);
     void OnSelfMouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY);
     void OnSelfDblClick();

@@ -256,23 +256,38 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
     FWorkerStatus = WsLoadingPage;
     try {
+        // A page kept since it was last checked and untouched since it was read back is
+        // not walked for the limits again. When it is read back now, its text is read a
+        // second time into the components' element store, and each component takes its
+        // element from there (moved) instead of a copy out of the page's tree. Hence the
+        // page's tree is asked for first: reading the page's parameters would read it back.
+        // Only the page's own attributes and parameters are read or written before the
+        // components are made.
+        TVantBasePageDocument* document = APage ? APage->GetPageDocument() : nullptr;
+        struct TTwinPlace {
+            pugi::xml_node Place;
+            ~TTwinPlace()
+            {
+                if (Place)
+                    Place.parent().remove_child(Place);
+            }
+        } twinPlace{document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
+        bool withinLimits = false;
+        pugi::xml_node twin;
+        const pugi::xml_node controls =
+            document ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin) : pugi::xml_node();
         SetCurrentPageField(APage);
         FShellFrame->SetCurrentPage(APage);
         if (!APage)
             return;
-        TVantBasePageDocument* document = APage->GetPageDocument();
         if (!document)
             throw EWorkerLoadPageException(QStringLiteral("The page has no document."));
         SetPageSizeForLoad(document->GetPageSize());
         UpdatePageDocument();
 
         QList<TVantComponent*> created;
-        // A page kept since it was last checked and untouched since it was read back is
-        // not walked for the limits again.
-        bool withinLimits = false;
-        const pugi::xml_node controls = document->ControlsForLoad(withinLimits);
         FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
-                                            withinLimits);
+                                            withinLimits, twin);
         FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)

@@ -69,7 +69,7 @@ std::optional<QList<int>> EmptyTextPlaces(const pugi::xml_document& ADocument)
     return places;
 }
 
-void RestoreEmptyTexts(pugi::xml_document& ADocument, const QList<int>& APlaces)
+void RestoreEmptyTexts(const pugi::xml_node& ADocument, const QList<int>& APlaces)
 {
     if (APlaces.isEmpty())
         return;
@@ -237,7 +237,10 @@ bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
 // Reads packed text with the empty texts at APlaces into ADocument. The text is unpacked
 // straight into a buffer that the tree takes over and reads in place. It was written from
 // a tree of this document, so it needs none of the checks of bytes read from a file.
-void ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_document& ADocument)
+// With ATwinPlace (an element of another document), the text is read under it too first,
+// into a second tree of that document, the same as ADocument's; whether it was.
+bool ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_document& ADocument,
+              pugi::xml_node ATwinPlace = pugi::xml_node())
 {
     const size_t size = PackedSize(APacked);
     void* buffer = pugi::get_memory_allocation_function()(size + 1);
@@ -247,9 +250,20 @@ void ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_do
         pugi::get_memory_deallocation_function()(buffer);
         throw TVantException(QStringLiteral("The kept page can not be read."));
     }
+    bool twinRead = false;
+    if (ATwinPlace) {
+        // The place's document copies the text and keeps the copy for as long as it lives.
+        twinRead = ATwinPlace.append_buffer(buffer, size, pugi::parse_default, pugi::encoding_utf8);
+        if (twinRead)
+            RestoreEmptyTexts(ATwinPlace, APlaces);
+        else
+            while (const pugi::xml_node read = ATwinPlace.first_child())
+                ATwinPlace.remove_child(read);
+    }
     if (!ADocument.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
         throw EFormatError(QStringLiteral("The kept page can not be read."));
     RestoreEmptyTexts(ADocument, APlaces);
+    return twinRead;
 }
 
 QString DocumentText(const pugi::xml_document* doc)
@@ -426,8 +440,21 @@ pugi::xml_document* TVantBasePageDocument::XmlDocument() const
     return FXmlDocument.get();
 }
 
-pugi::xml_node TVantBasePageDocument::ControlsForLoad(bool& AWithinLimits) const
+pugi::xml_node TVantBasePageDocument::ControlsForLoad(bool& AWithinLimits, pugi::xml_node ATwinPlace,
+                                                      pugi::xml_node* ATwinControls) const
 {
+    if (ATwinControls)
+        *ATwinControls = pugi::xml_node();
+    if (IsCompact() && ATwinPlace && ATwinControls) {
+        auto document = std::make_unique<pugi::xml_document>();
+        if (ReadKept(FKeptBytes, FKeptEmptyTexts, *document, ATwinPlace))
+            *ATwinControls =
+                ATwinPlace.find_child([](const pugi::xml_node& AChild) { return AChild.type() == pugi::node_element; })
+                    .child("controls");
+        FXmlDocument = std::move(document);
+        // Nothing has a handle to the new tree yet.
+        FUntouchedWithinLimits = FKeptWithinLimits;
+    }
     const pugi::xml_node controls = Controls();
     AWithinLimits = FUntouchedWithinLimits;
     FUntouchedWithinLimits = false;

@@ -61,7 +61,13 @@ public:
     // the tree was read back from kept bytes whose tree was within the component limits
     // (CheckComItemsLimits), and no handle to it has been handed out since; so it is still
     // within them (this class's own edits add no components and no groups).
-    pugi::xml_node ControlsForLoad(bool& AWithinLimits) const;
+    // With ATwinPlace (an element of another document) and ATwinControls: when the tree is
+    // read back from the kept bytes now (the document was compact), their text is read a
+    // second time, under ATwinPlace, into a tree of the same elements in that document,
+    // whose "controls" element ATwinControls receives (empty otherwise). Nothing here
+    // keeps the two trees the same afterwards.
+    pugi::xml_node ControlsForLoad(bool& AWithinLimits, pugi::xml_node ATwinPlace = pugi::xml_node(),
+                                   pugi::xml_node* ATwinControls = nullptr) const;
     virtual QSize GetPageSize() const;
     virtual void SetPageSize(const QSize& value);
     virtual void SetPageVersion(const QString& value);

@@ -1,9 +1,13 @@
 // The page worker: construction, loading a page onto its scene, writing it back, failed
 // loads, pages that go away, masters counted on saving, and the value records of undoable
 // steps.
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <functional>
 
 #include "PageWorkerFixture.h"
@@ -270,6 +274,117 @@ namespace {
         TVantPageDocument reread(page);
         reread.Load(resized);
         EXPECT_EQ(reread.GetPageSize().width(), 1000);
+    }
+
+    // The components of a page read back from its kept text take their elements from a
+    // second reading of that text: each holds its page element as the load left it (a
+    // group without its children's elements), with z-orders written where missing and
+    // empty texts as the page has them, however often and in whichever way the page is
+    // shown; the page's own tree stays whole, and what the element store holds does not
+    // grow from one showing to the next.
+    TEST_F(PageWorkerTest, AKeptPageShownAgainGivesEachComponentItsPageElement)
+    {
+        QByteArray unordered = ButtonElement("B1000000-0000-4000-8000-0000000000C5", 40, 0);
+        unordered.replace(" zOrder=\"0\"", "");
+        QByteArray xml =
+            PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000C1", 10, 0) +
+                             GroupElement("B1000000-0000-4000-8000-0000000000C2", 1,
+                                          ButtonElement("B1000000-0000-4000-8000-0000000000C3", 0, 0) +
+                                              GroupElement("B1000000-0000-4000-8000-0000000000C4", 1, unordered)) +
+                             ButtonElement("B1000000-0000-4000-8000-0000000000C6", 90, 2));
+        // Groups write a "basic" element when their own has none.
+        xml.replace("<controlProperties><groupChildrenDescriptors>",
+                    "<controlProperties><basic/><groupChildrenDescriptors>");
+        TVantPage* page = AddPage(xml);
+        TVantPage* other = AddPage(QByteArray());
+        // An empty text, which the kept text cannot carry.
+        page->GetPageDocument()->GetControlsData().first_child().append_child("note").append_child(pugi::node_pcdata);
+
+        // Live bytes of the XML trees (the element store's included).
+        static qint64 live = 0;
+        const auto allocate = pugi::get_memory_allocation_function();
+        const auto deallocate = pugi::get_memory_deallocation_function();
+        pugi::set_memory_management_functions(
+            [](size_t ASize) -> void* {
+                void* block = std::malloc(ASize);
+                live += qint64(malloc_usable_size(block));
+                return block;
+            },
+            [](void* ABlock) {
+                live -= qint64(malloc_usable_size(ABlock));
+                std::free(ABlock);
+            });
+        struct TRestore {
+            pugi::allocation_function Allocate;
+            pugi::deallocation_function Deallocate;
+            ~TRestore() { pugi::set_memory_management_functions(Allocate, Deallocate); }
+        } restore{allocate, deallocate};
+
+        // Every component's element against its page element.
+        const auto checkElements = [&]() {
+            QHash<QString, std::string> expected;
+            const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
+            for (const pugi::xpath_node& found : controls.select_nodes(".//control")) {
+                pugi::xml_document alone;
+                pugi::xml_node element = alone.append_copy(found.node());
+                element.child("controlProperties").remove_child("groupChildrenDescriptors");
+                expected.insert(QString::fromUtf8(element.attribute("controlID").value()), ElementText(element));
+            }
+            EXPECT_EQ(expected.size(), 6);
+            QList<TVantComponent*> all;
+            Worker->RootGroup()->GetAllChildComs(all);
+            EXPECT_EQ(all.size(), 6);
+            for (TVantComponent* com : all) {
+                SCOPED_TRACE(com->ID().toStdString());
+                EXPECT_EQ(ElementText(com->XmlElement()), expected.value(com->ID()));
+            }
+            // The element store holds the components' elements and nothing else.
+            const pugi::xml_node store = Worker->RootGroup()->XmlElement().root();
+            EXPECT_EQ(std::distance(store.begin(), store.end()), all.size() + 1);
+            for (const pugi::xml_node& element : store.children())
+                EXPECT_STREQ(element.name(), "control");
+        };
+        const auto loaded = [&](const char* AID) {
+            for (TVantComponent* com : Worker->RootGroup()->Items())
+                if (com->ID() == QLatin1String(AID))
+                    return com;
+            return static_cast<TVantComponent*>(nullptr);
+        };
+
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        checkElements();
+        ASSERT_TRUE(Worker->LoadPage(other, false, false));
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+        const QByteArray kept = page->SaveToStream();
+        ASSERT_TRUE(kept.contains("<note></note>"));
+        qint64 afterTenth = 0;
+        for (int cycle = 1; cycle <= 60; ++cycle) {
+            SCOPED_TRACE(cycle);
+            ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+            ASSERT_TRUE(Worker->LoadPage(page, false, false));
+            if (cycle <= 2) {
+                checkElements();
+                ASSERT_NE(loaded("B1000000-0000-4000-8000-0000000000C2"), nullptr);
+                // Shown again while shown (the tree is not read back then).
+                ASSERT_TRUE(Worker->Reload());
+                checkElements();
+            }
+            ASSERT_TRUE(Worker->LoadPage(other, false, false));
+            if (cycle == 10)
+                afterTenth = live;
+        }
+        EXPECT_LT(live - afterTenth, 16 * 1024);
+        EXPECT_EQ(page->SaveToStream(), kept);
+        // The empty text reached the component's element.
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        const TVantComponent* first = loaded("B1000000-0000-4000-8000-0000000000C1");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->XmlElement().child("note").first_child().type(), pugi::node_pcdata);
+        // Saved on leaving, kept anew, shown again.
+        ASSERT_TRUE(Worker->LoadPage(other, false, true));
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+        ASSERT_TRUE(Worker->LoadPage(page, false, false));
+        checkElements();
     }
 
     // A kept page is loaded without walking it for the limits again only while nothing
