@@ -2,7 +2,7 @@
 
 #include "foundation/core/VantException.h"
 #include "foundation/core/VantTypes.h"
-#include "foundation/core/XmlLookup.h"
+#include "interactions/ElementAttributes.h"
 #include "interactions/InteractiveCommandMap.h"
 #include "foundation/core/XmlValues.h"
 
@@ -438,22 +438,18 @@ void ExecModeToXml(pugi::xml_node ANode, TInteractiveExecuteMode AMode)
     XmlAddAttr(ANode, "execMode", EnumValueName(AMode));
 }
 
-TInteractiveExecuteMode XmlToExecMode(const pugi::xml_node& ANode)
-{
-    return XmlAttrEnum(ANode.attribute("execMode"), emSequence);
-}
-
 // A parameter read from its element; nullptr when its value does not convert to the
 // type its "varType" names, so that only this parameter is lost.
 TInteractiveCommandParam* XmlToCommandParam(const pugi::xml_node& AParamNode)
 {
+    static const char* const names[] = {"name", "value", "varType", "description"};
+    const auto attrs = FirstAttributes(AParamNode, names);
     QVariant value;
-    if (!TryXmlTextToVariant(XmlAttrText(AParamNode.attribute("value")),
-                             XmlAttrInt(AParamNode.attribute("varType"), VarTypeNone), value))
+    if (!TryXmlTextToVariant(AttrText(attrs[1]), XmlAttrInt(attrs[2], VarTypeNone), value))
         return nullptr;
     auto* param = new TInteractiveCommandParam;
-    param->ParamName = XmlAttrText(AParamNode.attribute("name"));
-    param->Description = XmlAttrText(AParamNode.attribute("description"));
+    param->ParamName = AttrText(attrs[0]);
+    param->Description = AttrText(attrs[3]);
     param->Value = value;
     return param;
 }
@@ -498,35 +494,43 @@ void InteractiveEventToXml(pugi::xml_node AEventNode, const TInteractiveEvent& A
 
 void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& AEvent)
 {
-    AEvent.EventType = XmlAttrText(AEventNode.attribute("eventType"));
+    static const char* const eventNames[] = {"eventType", "isChecked"};
+    static const char* const behaviourNames[] = {"title", "isChecked", "isWait", "execMode"};
+    static const char* const targetNames[] = {"targetID", "isChecked", "isWait", "execMode"};
+    static const char* const commandNames[] = {"name", "isWait", "isChecked", "descrition"};
+    const auto eventAttrs = FirstAttributes(AEventNode, eventNames);
+    AEvent.EventType = AttrText(eventAttrs[0]);
     if (AEvent.EventType.isEmpty())
         AEvent.EventType = DefaultEventType;
-    AEvent.IsChecked = XmlAttrBool(AEventNode.attribute("isChecked"), false);
+    AEvent.IsChecked = XmlAttrBool(eventAttrs[1], false);
     AEvent.BehaviourItems.Clear();
     for (pugi::xml_node behaviourNode : AEventNode.children()) {
         if (behaviourNode.type() != pugi::node_element)
             continue;
         auto* behaviour = new TInteractiveBehaviour;
-        behaviour->Title = XmlAttrText(behaviourNode.attribute("title"));
-        behaviour->IsChecked = XmlAttrBool(behaviourNode.attribute("isChecked"), false);
-        behaviour->IsWait = XmlAttrBool(behaviourNode.attribute("isWait"), false);
-        behaviour->ExecMode = XmlToExecMode(behaviourNode);
+        const auto behaviourAttrs = FirstAttributes(behaviourNode, behaviourNames);
+        behaviour->Title = AttrText(behaviourAttrs[0]);
+        behaviour->IsChecked = XmlAttrBool(behaviourAttrs[1], false);
+        behaviour->IsWait = XmlAttrBool(behaviourAttrs[2], false);
+        behaviour->ExecMode = XmlAttrEnum(behaviourAttrs[3], emSequence);
         for (pugi::xml_node targetNode : behaviourNode.children()) {
             if (targetNode.type() != pugi::node_element)
                 continue;
             auto* target = new TInteractiveTarget;
-            target->TargetID = XmlAttrText(targetNode.attribute("targetID"));
-            target->IsChecked = XmlAttrBool(targetNode.attribute("isChecked"), false);
-            target->IsWait = XmlAttrBool(targetNode.attribute("isWait"), false);
-            target->ExecMode = XmlToExecMode(targetNode);
+            const auto targetAttrs = FirstAttributes(targetNode, targetNames);
+            target->TargetID = AttrText(targetAttrs[0]);
+            target->IsChecked = XmlAttrBool(targetAttrs[1], false);
+            target->IsWait = XmlAttrBool(targetAttrs[2], false);
+            target->ExecMode = XmlAttrEnum(targetAttrs[3], emSequence);
             for (pugi::xml_node commandNode : targetNode.children()) {
                 if (commandNode.type() != pugi::node_element)
                     continue;
                 auto* command = new TInteractiveCommand;
-                command->CmdName = XmlAttrText(commandNode.attribute("name"));
-                command->IsWait = XmlAttrBool(commandNode.attribute("isWait"), false);
-                command->IsChecked = XmlAttrBool(commandNode.attribute("isChecked"), false);
-                command->Descrition = XmlAttrText(commandNode.attribute("descrition"));
+                const auto commandAttrs = FirstAttributes(commandNode, commandNames);
+                command->CmdName = AttrText(commandAttrs[0]);
+                command->IsWait = XmlAttrBool(commandAttrs[1], false);
+                command->IsChecked = XmlAttrBool(commandAttrs[2], false);
+                command->Descrition = AttrText(commandAttrs[3]);
                 for (pugi::xml_node paramNode : commandNode.children())
                     if (paramNode.type() == pugi::node_element)
                         if (TInteractiveCommandParam* param = XmlToCommandParam(paramNode))
@@ -558,18 +562,17 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
 {
     Q_UNUSED(ComID);
     Items.Clear();
-    for (pugi::xml_node entryNode : AXmlNode.children()) {
+    for (pugi::xml_node entryNode = AXmlNode.first_child(); entryNode; entryNode = entryNode.next_sibling()) {
         if (entryNode.type() != pugi::node_element)
             continue;
         // An entry without an area keeps the new area it is made with.
-        TXmlChildReader children(entryNode);
-        const pugi::xml_node areaNode = children("area");
+        const pugi::xml_node areaNode = entryNode.child("area");
         auto* entry = areaNode ? new TInteractiveEntry(TToBeRead()) : new TInteractiveEntry;
-        entry->Title = XmlAttrText(entryNode.attribute("title"));
+        entry->Title = AttrText(entryNode.attribute("title"));
         if (areaNode)
             entry->Area.ImportXml(areaNode);
-        if (pugi::xml_node eventsNode = children("events")) {
-            entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
+        if (const pugi::xml_node eventsNode = entryNode.child("events")) {
+            entry->Data.Title = AttrText(eventsNode.attribute("title"));
             entry->Data.EventItems.Clear();
             for (pugi::xml_node eventNode : eventsNode.children()) {
                 if (eventNode.type() != pugi::node_element)

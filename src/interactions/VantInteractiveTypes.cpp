@@ -5,6 +5,7 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
+#include "interactions/ElementAttributes.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
 
 void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
 {
-    Shape = XmlAttrInt(AAreaNode.attribute("shape"), 0) == StPath ? StPath : StRectangle;
-    Alt = XmlAttrText(AAreaNode.attribute("alt"));
-    ID = XmlAttrText(AAreaNode.attribute("ID"));
-    Coords = CoordsUtf8ToRect(AAreaNode.attribute("coords").value());
+    static const char* const names[] = {"shape", "alt", "ID", "coords"};
+    const auto attrs = FirstAttributes(AAreaNode, names);
+    Shape = XmlAttrInt(attrs[0], 0) == StPath ? StPath : StRectangle;
+    Alt = AttrText(attrs[1]);
+    ID = AttrText(attrs[2]);
+    Coords = CoordsUtf8ToRect(attrs[3].value());
 }

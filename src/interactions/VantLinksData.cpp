@@ -3,6 +3,9 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "interactions/ElementAttributes.h"
+
+#include <cstring>
 
 void TVantLink::SetTargetPageID(const QString& AValue)
 {
@@ -130,21 +133,27 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
 {
     if (!AXmlNode)
         return;
-    FEventType = XmlAttrEnum(AXmlNode.attribute("eventType"), AtClick);
-    FAnimate = XmlAttrEnum(AXmlNode.attribute("animate"), AmNone);
-    FAnimateAutoDelay = XmlAttrInt(AXmlNode.attribute("animateAutoDelay"), 0);
-    FAnimateDuration = XmlAttrInt(AXmlNode.attribute("animateDuration"), 300);
+    static const char* const listNames[] = {"eventType", "animate", "animateAutoDelay", "animateDuration"};
+    const auto list = FirstAttributes(AXmlNode, listNames);
+    FEventType = XmlAttrEnum(list[0], AtClick);
+    FAnimate = XmlAttrEnum(list[1], AmNone);
+    FAnimateAutoDelay = XmlAttrInt(list[2], 0);
+    FAnimateDuration = XmlAttrInt(list[3], 300);
     FItems.Clear();
-    for (pugi::xml_node linkNode : AXmlNode.children()) {
+    static const char* const linkNames[] = {"targetPageID", "linkType", "isApplyIncludePage", "title"};
+    for (pugi::xml_node linkNode = AXmlNode.first_child(); linkNode; linkNode = linkNode.next_sibling()) {
         if (linkNode.type() != pugi::node_element)
             continue;
         // A link without an area keeps the new area it is made with.
         const pugi::xml_node areaNode = linkNode.child("area");
         auto* link = areaNode ? new TVantLink(TToBeRead()) : new TVantLink;
-        link->SetTargetPageID(XmlAttrText(linkNode.attribute("targetPageID")));
-        link->LinkType = XmlAttrEnum(linkNode.attribute("linkType"), ltPageLink);
-        link->IsApplyIncludePage = XmlAttrBool(linkNode.attribute("isApplyIncludePage"), false);
-        link->Title = UrlDecodeToText(XmlAttrText(linkNode.attribute("title")));
+        const auto attrs = FirstAttributes(linkNode, linkNames);
+        link->SetTargetPageID(AttrText(attrs[0]));
+        link->LinkType = XmlAttrEnum(attrs[1], ltPageLink);
+        link->IsApplyIncludePage = XmlAttrBool(attrs[2], false);
+        // A link keeps the title it is made with when the file holds that title.
+        if (const char* title = attrs[3].value(); std::strcmp(title, LinkDefaultTitleEncoded) != 0)
+            link->Title = UrlDecodeUtf8ToText(title);
         // The link's own animation and duration stay at their defaults until it is
         // triggered, when the component brings them up to date.
         link->EventType = FEventType;

@@ -28,6 +28,9 @@ using namespace VantLinkEnums;
 // The target that sends the viewer back to the previous page.
 inline const QString LinkTargetBack = QStringLiteral("command:back");
 
+// The title of a new link ("链接") as the "title" attribute of a link element holds it.
+inline constexpr char LinkDefaultTitleEncoded[] = "%E9%93%BE%E6%8E%A5";
+
 // One page link.
 class TVantLink {
 public:

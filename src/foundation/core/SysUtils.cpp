@@ -648,6 +648,41 @@ QString UrlDecodeToText(const QString& text)
     return DecodeUrlText(text);
 }
 
+QString UrlDecodeUtf8ToText(const char* AText)
+{
+    // An ASCII text has the same characters as its bytes, so the escapes are read from the
+    // bytes as UrlDecodeToText reads them from the characters.
+    qsizetype n = 0;
+    bool plain = true;
+    for (; AText[n]; ++n) {
+        const auto c = static_cast<unsigned char>(AText[n]);
+        if (c >= 0x80)
+            return UrlDecodeToText(QString::fromUtf8(AText));
+        if (c == '%' || c == '+')
+            plain = false;
+    }
+    if (plain)
+        return QString::fromUtf8(AText, n);
+    // The decoded bytes are never more than the text's.
+    QVarLengthArray<char, 256> bytes(n);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < n;) {
+        const char c = AText[i];
+        if (c == '%') {
+            const int high = i + 1 < n ? HexDigitValue(QLatin1Char(AText[i + 1])) : -1;
+            const int low = i + 2 < n ? HexDigitValue(QLatin1Char(AText[i + 2])) : -1;
+            if (high < 0 || low < 0)
+                return QString::fromUtf8(AText, n);
+            *out++ = static_cast<char>(high * 16 + low);
+            i += 3;
+        } else {
+            *out++ = c == '+' ? ' ' : c;
+            ++i;
+        }
+    }
+    return QString::fromUtf8(bytes.constData(), out - bytes.constData());
+}
+
 QString GetFileMD5(const QString& fileName)
 {
     QFile file(fileName);

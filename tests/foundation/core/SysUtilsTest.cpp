@@ -686,3 +686,42 @@ TEST(UrlEncoding, RepeatedAndAlternatingTextsDecodeEachToItsOwn)
     EXPECT_EQ(other, "中A");
     EXPECT_EQ(UrlDecodeToText("%E4%B8%AD"), "中");
 }
+
+// Decoding the UTF-8 bytes of an attribute answers what decoding the text they make answers,
+// also for odd escapes, bytes that are no UTF-8, a byte order mark and the empty text.
+TEST(UrlEncoding, DecodingUtf8BytesMatchesDecodingTheirText)
+{
+    const char* const cases[] = {
+        "",
+        "plain",
+        "%E9%93%BE%E6%8E%A5",
+        "%e9%93%be%e6%8e%a5",
+        "a+b%2F%E4%B8%AD",
+        "+",
+        "%",
+        "%4",
+        "ab%4",
+        "%G1",
+        "%41%",
+        "%00x",
+        "%FF%FE",
+        "%EF%BB%BFab",
+        "\xEF\xBB\xBF"
+        "ab",
+        "\xEF\xBB\xBF"
+        "%41",
+        "中 x",
+        "中%41+b",
+        "\xC3\xA9%E4%B8%AD",
+        "\xFF"
+        "ab%41",
+        "\xE4\xB8"
+        "%41",
+        "\xED\xA0\x80%41",
+        "😀%20x",
+        "100% sure",
+    };
+    for (const char* text : cases)
+        EXPECT_EQ(UrlDecodeUtf8ToText(text), UrlDecodeToText(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(UrlDecodeUtf8ToText("").isNull(), UrlDecodeToText(QString::fromUtf8("")).isNull());
+}

@@ -168,7 +168,7 @@ void TVantComboBox::DoTextChanged(const QString& AText)
     TVantOwnedList<TInteractiveEntry>& entries = FInteractiveEntries.Items;
 
     // The link the box takes over: the one of the selected item.
-    TVantLink kept;
+    TVantLink kept{TToBeRead()}; // filled by Assign when it is used
     const bool hasKept = FSelectedIndex >= 0 && FSelectedIndex < links.Count();
     if (hasKept)
         kept.Assign(*links[FSelectedIndex]);
