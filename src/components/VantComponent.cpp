@@ -163,10 +163,12 @@ pugi::xml_node TVantComponent::FFollowingElement;
 bool TVantComponent::FFollowingKeepsID = false;
 const QString* TVantComponent::FFollowingID = nullptr;
 int TVantComponent::FHeldLinkFlagVisible = -1;
+quint64 TVantComponent::FHeldMaking = 0;
 
 TVantComponent::TFlagSettingHeld::TFlagSettingHeld() : FOuter(FHeldLinkFlagVisible)
 {
     FHeldLinkFlagVisible = LinkFlagSetting() ? 1 : 0;
+    ++FHeldMaking;
 }
 
 TVantComponent::TFlagSettingHeld::~TFlagSettingHeld()

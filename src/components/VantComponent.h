@@ -656,6 +656,10 @@ protected:
     // While the component reads its element (SetXmlNode, and an Initialize that an
     // element follows): work that the final values decide may wait for ElementRead.
     bool IsReadingElement() const { return FReadingElement; }
+    // While a TFlagSettingHeld lives (a page or paste being made): a number that no other
+    // hold had, so that what a kind reads once for all the components made may be kept for
+    // that hold alone; 0 when none lives.
+    static quint64 HeldMaking() { return FHeldLinkFlagVisible >= 0 ? FHeldMaking : 0; }
     // While DoInitialize runs and an element is read right after: whether the element holds
     // "controlProperties", from which XMLToProperty sets the text and the kinds' own values
     // again, and whether it holds both "links" and "interactiveData", which replace the
@@ -863,6 +867,7 @@ private:
     static const QString* FFollowingID;
     // The flag setting held by a TFlagSettingHeld: -1 none, else 0 or 1.
     static int FHeldLinkFlagVisible;
+    static quint64 FHeldMaking;
 };
 
 // The base of every group: the children as items in z-order, and what the component

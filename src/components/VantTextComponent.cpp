@@ -61,6 +61,31 @@ void AppendTextChild(pugi::xml_node AParent, const char* AName, const QString& A
     AParent.append_child(AName).text().set(AText.toUtf8().constData());
 }
 
+// The text defaults of the components of one page: the catalogue's font family and the
+// page's own font size and family (0 and empty: none).
+struct TPageTextDefaults {
+    quint64 Making = 0;
+    const IVantPageDocument* Document = nullptr;
+    QString CatalogueFontFamily;
+    int PageFontSize = 0;
+    QString PageFontFamily;
+};
+
+// Read for each component, or once for all the components of a page being made (AMaking,
+// see TVantComponent::HeldMaking): nothing changes them meanwhile.
+const TPageTextDefaults& PageTextDefaults(IVantPageDocument* ADocument, quint64 AMaking)
+{
+    static TPageTextDefaults held;
+    if (AMaking != 0 && held.Making == AMaking && held.Document == ADocument)
+        return held;
+    held.Making = AMaking;
+    held.Document = ADocument;
+    held.CatalogueFontFamily = ComModelManager()->FontFamily();
+    held.PageFontSize = ADocument ? ADocument->GetFontSize() : 0;
+    held.PageFontFamily = ADocument ? ADocument->GetFontFamily() : QString();
+    return held;
+}
+
 } // namespace
 
 // =======================================================================================
@@ -113,18 +138,17 @@ void TVantTextComponent::DoInitialize()
     TVantComponent::DoInitialize();
     CountOfSetText = 0;
     FUseDefaultTextSize = true;
-    FTextFontFamily = ComModelManager()->FontFamily();
+    IVantPageWorker* worker = PageWorker();
+    IVantPage* page = worker ? worker->CurrentPage() : nullptr;
+    const TPageTextDefaults& defaults = PageTextDefaults(page ? page->GetPageDocument() : nullptr, HeldMaking());
+    FTextFontFamily = defaults.CatalogueFontFamily;
     FTextSize = GetDefaultTextSize();
     FTextFontStyles = TFontStyles();
     // The page's own defaults come first.
-    IVantPageWorker* worker = PageWorker();
-    IVantPage* page = worker ? worker->CurrentPage() : nullptr;
-    if (IVantPageDocument* document = page ? page->GetPageDocument() : nullptr) {
-        if (const int size = document->GetFontSize(); size != 0)
-            FTextSize = size;
-        if (const QString family = document->GetFontFamily(); !family.isEmpty())
-            FTextFontFamily = family;
-    }
+    if (defaults.PageFontSize != 0)
+        FTextSize = defaults.PageFontSize;
+    if (!defaults.PageFontFamily.isEmpty())
+        FTextFontFamily = defaults.PageFontFamily;
     SetText(FText);
     SetSelectedColor(ComModelManager()->DefaultSelectedColor());
     if (FTextFontStylesEnum)

@@ -303,6 +303,61 @@ TEST_F(TextComponentTest, InspectorChoicesAndPageDefaults)
     Worker.Page = &Page;
 }
 
+// While the components of a page are made (a TFlagSettingHeld lives, as in a page load),
+// the page's text defaults are read from its document once; the next hold, a component made
+// outside one and another page's document read them anew.
+TEST_F(TextComponentTest, PageTextDefaultsReadOncePerPageMade)
+{
+    struct TCountingDocument : TFakePageDocument {
+        int GetFontSize() override
+        {
+            ++Reads;
+            return FontSize;
+        }
+        QString GetFontFamily() override { return Family; }
+        int Reads = 0;
+        QString Family = QStringLiteral("Comic Neue");
+    } document, other;
+    struct TDocumentPage : TFakePage {
+        IVantPageDocument* GetPageDocument() override { return Doc; }
+        IVantPageDocument* Doc = nullptr;
+    } page;
+    page.Doc = &document;
+    Worker.Page = &page;
+    document.FontSize = 18;
+    {
+        const TVantComponent::TFlagSettingHeld held;
+        for (int i = 0; i < 3; ++i) {
+            TItemsKind* com = NewText();
+            EXPECT_EQ(com->TextSize(), 18);
+            EXPECT_EQ(com->TextFontFamily(), "Comic Neue");
+        }
+        EXPECT_EQ(document.Reads, 1);
+        other.FontSize = 9;
+        other.Family = QStringLiteral("Noto Sans");
+        page.Doc = &other;
+        TItemsKind* com = NewText();
+        EXPECT_EQ(com->TextSize(), 9);
+        EXPECT_EQ(com->TextFontFamily(), "Noto Sans");
+        page.Doc = &document;
+    }
+    document.FontSize = 22;
+    document.Family = QStringLiteral("Noto Serif");
+    {
+        const TVantComponent::TFlagSettingHeld held;
+        EXPECT_EQ(NewText()->TextSize(), 22);
+        EXPECT_EQ(document.Reads, 2);
+    }
+    document.FontSize = 24;
+    EXPECT_EQ(NewText()->TextSize(), 24);
+    document.FontSize = 0;
+    TItemsKind* plain = NewText();
+    EXPECT_EQ(plain->TextSize(), plain->GetDefaultTextSize());
+    EXPECT_EQ(plain->TextFontFamily(), "Noto Serif");
+    EXPECT_EQ(document.Reads, 4);
+    Worker.Page = &Page;
+}
+
 TEST_F(TextComponentTest, MeasuresOnlyWithACanvas)
 {
     TItemsKind* com = NewText();
