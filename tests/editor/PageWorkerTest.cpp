@@ -320,7 +320,13 @@ namespace {
             ~TRestore() { pugi::set_memory_management_functions(Allocate, Deallocate); }
         } restore{allocate, deallocate};
 
-        // Every component's element against its page element.
+        // Every component's element against its page element, an empty text told apart
+        // from none.
+        const auto text = [](const pugi::xml_node& AElement) {
+            std::ostringstream out;
+            AElement.print(out, "", pugi::format_raw);
+            return out.str();
+        };
         const auto checkElements = [&]() {
             QHash<QString, std::string> expected;
             const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
@@ -328,7 +334,7 @@ namespace {
                 pugi::xml_document alone;
                 pugi::xml_node element = alone.append_copy(found.node());
                 element.child("controlProperties").remove_child("groupChildrenDescriptors");
-                expected.insert(QString::fromUtf8(element.attribute("controlID").value()), ElementText(element));
+                expected.insert(QString::fromUtf8(element.attribute("controlID").value()), text(element));
             }
             EXPECT_EQ(expected.size(), 6);
             QList<TVantComponent*> all;
@@ -336,7 +342,7 @@ namespace {
             EXPECT_EQ(all.size(), 6);
             for (TVantComponent* com : all) {
                 SCOPED_TRACE(com->ID().toStdString());
-                EXPECT_EQ(ElementText(com->XmlElement()), expected.value(com->ID()));
+                EXPECT_EQ(text(com->XmlElement()), expected.value(com->ID()));
             }
             // The element store holds the components' elements and nothing else.
             const pugi::xml_node store = Worker->RootGroup()->XmlElement().root();
