@@ -264,13 +264,16 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         // Only the page's own attributes and parameters are read or written before the
         // components are made.
         TVantBasePageDocument* document = APage ? APage->GetPageDocument() : nullptr;
+        // What the components leave of the second reading goes once they are made (or fail).
         struct TTwinPlace {
             pugi::xml_node Place;
-            ~TTwinPlace()
+            void Remove()
             {
                 if (Place)
                     Place.parent().remove_child(Place);
+                Place = pugi::xml_node();
             }
+            ~TTwinPlace() { Remove(); }
         } twinPlace{document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
         bool withinLimits = false;
         pugi::xml_node twin;
@@ -288,6 +291,7 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
                                             withinLimits, twin);
+        twinPlace.Remove();
         FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)

@@ -403,15 +403,16 @@ void TVantBasePageDocument::Compact()
     FKeptWithinLimits = withinLimits;
 }
 
-void TVantBasePageDocument::Expand() const
+bool TVantBasePageDocument::Expand(pugi::xml_node ATwinPlace) const
 {
     if (!IsCompact())
-        return;
+        return false;
     auto document = std::make_unique<pugi::xml_document>();
-    ReadKept(FKeptBytes, FKeptEmptyTexts, *document);
+    const bool twinRead = ReadKept(FKeptBytes, FKeptEmptyTexts, *document, ATwinPlace);
     FXmlDocument = std::move(document);
     // Nothing has a handle to the new tree yet.
     FUntouchedWithinLimits = FKeptWithinLimits;
+    return twinRead;
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const
@@ -445,16 +446,10 @@ pugi::xml_node TVantBasePageDocument::ControlsForLoad(bool& AWithinLimits, pugi:
 {
     if (ATwinControls)
         *ATwinControls = pugi::xml_node();
-    if (IsCompact() && ATwinPlace && ATwinControls) {
-        auto document = std::make_unique<pugi::xml_document>();
-        if (ReadKept(FKeptBytes, FKeptEmptyTexts, *document, ATwinPlace))
-            *ATwinControls =
-                ATwinPlace.find_child([](const pugi::xml_node& AChild) { return AChild.type() == pugi::node_element; })
-                    .child("controls");
-        FXmlDocument = std::move(document);
-        // Nothing has a handle to the new tree yet.
-        FUntouchedWithinLimits = FKeptWithinLimits;
-    }
+    if (ATwinPlace && ATwinControls && Expand(ATwinPlace))
+        *ATwinControls =
+            ATwinPlace.find_child([](const pugi::xml_node& AChild) { return AChild.type() == pugi::node_element; })
+                .child("controls");
     const pugi::xml_node controls = Controls();
     AWithinLimits = FUntouchedWithinLimits;
     FUntouchedWithinLimits = false;

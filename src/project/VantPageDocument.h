@@ -122,8 +122,9 @@ protected:
     pugi::xml_node Controls() const;
     pugi::xml_node ParamData();
     // Reads the bytes a compact document keeps back into its tree; the bytes stay, for
-    // Compact to keep while the tree is unchanged.
-    void Expand() const;
+    // Compact to keep while the tree is unchanged. With ATwinPlace (an element of another
+    // document), their text is read under it too; whether it was.
+    bool Expand(pugi::xml_node ATwinPlace = pugi::xml_node()) const;
     // Drops the compact form.
     void DropKept();
 

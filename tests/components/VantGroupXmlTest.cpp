@@ -3,6 +3,7 @@
 // components are pasted or duplicated, refused and unknown kinds, master contents, and
 // groups that show an included page.
 #include <QFile>
+#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -535,6 +536,65 @@ TEST_F(GroupXmlTest, LoadedElementsHoldTheirPageElementsOnceThePageIsGone)
     auto* outer = qobject_cast<TVantGroup*>(list[1]);
     ASSERT_TRUE(outer);
     EXPECT_EQ(outer->GetXmlNode().select_nodes(".//control").size(), 3u);
+}
+
+TEST_F(GroupXmlTest, ElementsReadASecondTimeIntoTheStoreAreTakenWhole)
+{
+    // The page's text read a second time into the root group's element store: each
+    // component takes its element from there, moved, with the z-order the load wrote where
+    // the element had none; the page's own tree stays whole. The store starts anew only
+    // once no other component holds an element in it.
+    pugi::xml_document page;
+    ASSERT_TRUE(page.load_file(FixturePath("components/groups/page.vbx").toUtf8().constData()));
+    pugi::xml_node controls = page.child("vantup").child("controls");
+    pugi::xml_node inner = controls.select_node(".//control[@controlTypeID='Label']").node();
+    ASSERT_TRUE(inner.remove_attribute("zOrder"));
+    std::ostringstream text;
+    page.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+
+    const std::string rootElement = ElementText(Root->XmlElement());
+    pugi::xml_node place = Root->RenewElementStoreForLoad();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(ElementText(Root->XmlElement()), rootElement);
+    EXPECT_EQ(place.root(), Root->XmlElement().root());
+    const std::string bytes = text.str();
+    ASSERT_TRUE(place.append_buffer(bytes.data(), bytes.size()));
+    const pugi::xml_node twin = place.child("vantup").child("controls");
+    ASSERT_EQ(twin.select_nodes(".//control").size(), 6u);
+
+    QList<TVantComponent*> list;
+    Root->CreateComItemsByXMLNode(controls, &list, {0, 0}, zmForceEqual, false, false, false, twin);
+    ASSERT_EQ(list.size(), 3);
+    // Every element moved out; what is left is the page's other content.
+    EXPECT_EQ(twin.select_nodes(".//control").size(), 0u);
+    EXPECT_EQ(std::distance(place.begin(), place.end()), 1);
+    EXPECT_STREQ(inner.attribute("zOrder").value(), "0");
+
+    QList<TVantComponent*> all;
+    Root->GetAllChildComs(all);
+    ASSERT_EQ(all.size(), 6);
+    ASSERT_EQ(controls.select_nodes(".//control").size(), 6u);
+    for (const pugi::xpath_node& found : controls.select_nodes(".//control")) {
+        pugi::xml_document alone;
+        pugi::xml_node element = alone.append_copy(found.node());
+        element.child("controlProperties").remove_child("groupChildrenDescriptors");
+        const QString id = QString::fromUtf8(element.attribute("controlID").value());
+        SCOPED_TRACE(id.toStdString());
+        const auto com = std::find_if(all.begin(), all.end(), [&](TVantComponent* c) { return c->ID() == id; });
+        ASSERT_NE(com, all.end());
+        EXPECT_EQ(ElementText((*com)->XmlElement()), ElementText(element));
+        EXPECT_EQ((*com)->XmlElement().parent(), place.root());
+    }
+
+    // While components hold elements in it, the store stays.
+    EXPECT_FALSE(Root->RenewElementStoreForLoad());
+    while (!Root->Items().isEmpty())
+        delete Root->Items().first();
+    EXPECT_EQ(std::distance(place.root().begin(), place.root().end()), 2);
+    const pugi::xml_node again = Root->RenewElementStoreForLoad();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ElementText(Root->XmlElement()), rootElement);
+    EXPECT_EQ(std::distance(again.root().begin(), again.root().end()), 2);
 }
 
 TEST_F(GroupXmlTest, LoadedElementsHoldTheIdsTheirComponentsTook)

@@ -49,6 +49,13 @@ public:
     QString TestMasterID;
 };
 
+// A shape for the tests (the program makes none yet): a button by another name.
+class TVantShape : public TVantButton {
+    Q_OBJECT
+public:
+    using TVantButton::TVantButton;
+};
+
 // Puts a component into a group the way grouping does (the page loader itself places
 // master instances on the page only).
 class TGroupInsertion : public TVantGroup {
@@ -286,19 +293,32 @@ namespace {
     {
         QByteArray unordered = ButtonElement("B1000000-0000-4000-8000-0000000000C5", 40, 0);
         unordered.replace(" zOrder=\"0\"", "");
-        QByteArray xml =
-            PageWithControls(ButtonElement("B1000000-0000-4000-8000-0000000000C1", 10, 0) +
-                             GroupElement("B1000000-0000-4000-8000-0000000000C2", 1,
-                                          ButtonElement("B1000000-0000-4000-8000-0000000000C3", 0, 0) +
-                                              GroupElement("B1000000-0000-4000-8000-0000000000C4", 1, unordered)) +
-                             ButtonElement("B1000000-0000-4000-8000-0000000000C6", 90, 2));
+        QByteArray xml = PageWithControls(
+            ButtonElement("B1000000-0000-4000-8000-0000000000C1", 10, 0) +
+            GroupElement("B1000000-0000-4000-8000-0000000000C2", 1,
+                         ButtonElement("B1000000-0000-4000-8000-0000000000C3", 0, 0) +
+                             GroupElement("B1000000-0000-4000-8000-0000000000C4", 1, unordered)) +
+            ButtonElement("B1000000-0000-4000-8000-0000000000C6", 90, 2) +
+            ButtonElement("B1000000-0000-4000-8000-0000000000C7", 130, 3).replace("\"Button\"", "\"Canvas\""));
         // Groups write a "basic" element when their own has none.
         xml.replace("<controlProperties><groupChildrenDescriptors>",
                     "<controlProperties><basic/><groupChildrenDescriptors>");
+        // Old pages' "Canvas" is read as "Shape".
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantShape>(QStringLiteral("Shape"));
+        SetComFactory(&factory);
+        struct TFactoryBack {
+            ~TFactoryBack() { SetComFactory(GetVantFactory()); }
+        } factoryBack;
         TVantPage* page = AddPage(xml);
         TVantPage* other = AddPage(QByteArray());
         // An empty text, which the kept text cannot carry.
         page->GetPageDocument()->GetControlsData().first_child().append_child("note").append_child(pugi::node_pcdata);
+        // Kept as it was read: the first showing reads its components from the kept text,
+        // with the z-order missing and the old kind.
+        page->GetPageDocument()->Compact();
+        ASSERT_TRUE(page->GetPageDocument()->IsCompact());
 
         // Live bytes of the XML trees (the element store's included).
         static qint64 live = 0;
@@ -320,7 +340,13 @@ namespace {
             ~TRestore() { pugi::set_memory_management_functions(Allocate, Deallocate); }
         } restore{allocate, deallocate};
 
-        // Every component's element against its page element.
+        // Every component's element against its page element, an empty text told apart
+        // from none.
+        const auto text = [](const pugi::xml_node& AElement) {
+            std::ostringstream out;
+            AElement.print(out, "", pugi::format_raw);
+            return out.str();
+        };
         const auto checkElements = [&]() {
             QHash<QString, std::string> expected;
             const pugi::xml_node controls = page->GetPageDocument()->GetControlsData();
@@ -328,15 +354,15 @@ namespace {
                 pugi::xml_document alone;
                 pugi::xml_node element = alone.append_copy(found.node());
                 element.child("controlProperties").remove_child("groupChildrenDescriptors");
-                expected.insert(QString::fromUtf8(element.attribute("controlID").value()), ElementText(element));
+                expected.insert(QString::fromUtf8(element.attribute("controlID").value()), text(element));
             }
-            EXPECT_EQ(expected.size(), 6);
+            EXPECT_EQ(expected.size(), 7);
             QList<TVantComponent*> all;
             Worker->RootGroup()->GetAllChildComs(all);
-            EXPECT_EQ(all.size(), 6);
+            EXPECT_EQ(all.size(), 7);
             for (TVantComponent* com : all) {
                 SCOPED_TRACE(com->ID().toStdString());
-                EXPECT_EQ(ElementText(com->XmlElement()), expected.value(com->ID()));
+                EXPECT_EQ(text(com->XmlElement()), expected.value(com->ID()));
             }
             // The element store holds the components' elements and nothing else.
             const pugi::xml_node store = Worker->RootGroup()->XmlElement().root();
@@ -353,6 +379,9 @@ namespace {
 
         ASSERT_TRUE(Worker->LoadPage(page, false, false));
         checkElements();
+        TVantComponent* shape = loaded("B1000000-0000-4000-8000-0000000000C7");
+        ASSERT_NE(shape, nullptr);
+        EXPECT_STREQ(shape->XmlElement().attribute("controlTypeID").value(), "Shape");
         ASSERT_TRUE(Worker->LoadPage(other, false, false));
         ASSERT_TRUE(page->GetPageDocument()->IsCompact());
         const QByteArray kept = page->SaveToStream();
