@@ -512,7 +512,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
         behaviour->Title = AttrText(behaviourAttrs[0]);
         behaviour->IsChecked = XmlAttrBool(behaviourAttrs[1], false);
         behaviour->IsWait = XmlAttrBool(behaviourAttrs[2], false);
-        behaviour->ExecMode = XmlAttrEnum(behaviourAttrs[3], emSequence);
+        behaviour->ExecMode = AttrEnum(behaviourAttrs[3], emSequence);
         for (pugi::xml_node targetNode : behaviourNode.children()) {
             if (targetNode.type() != pugi::node_element)
                 continue;
@@ -521,7 +521,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
             target->TargetID = AttrText(targetAttrs[0]);
             target->IsChecked = XmlAttrBool(targetAttrs[1], false);
             target->IsWait = XmlAttrBool(targetAttrs[2], false);
-            target->ExecMode = XmlAttrEnum(targetAttrs[3], emSequence);
+            target->ExecMode = AttrEnum(targetAttrs[3], emSequence);
             for (pugi::xml_node commandNode : targetNode.children()) {
                 if (commandNode.type() != pugi::node_element)
                     continue;
