@@ -648,6 +648,29 @@ QString UrlDecodeToText(const QString& text)
     return DecodeUrlText(text);
 }
 
+QString UrlDecodeUtf8ToText(const char* AText)
+{
+    // What UrlDecodeToText does for the same characters, as long as they are ASCII.
+    QVarLengthArray<char, 256> bytes;
+    for (const char* p = AText; *p != '\0';) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80)
+            return UrlDecodeToText(QString::fromUtf8(AText));
+        if (c == '%') {
+            const int high = HexDigitValue(QLatin1Char(p[1]));
+            const int low = high < 0 ? -1 : HexDigitValue(QLatin1Char(p[2]));
+            if (low < 0)
+                return QString::fromUtf8(AText);
+            bytes.append(static_cast<char>(high * 16 + low));
+            p += 3;
+        } else {
+            bytes.append(c == '+' ? ' ' : static_cast<char>(c));
+            ++p;
+        }
+    }
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
 QString GetFileMD5(const QString& fileName)
 {
     QFile file(fileName);

@@ -134,6 +134,8 @@ bool SameTextAscii(QStringView a, QStringView b);
 QString TextToUrlEncode(const QString& text);
 // The reverse of TextToUrlEncode; the input when a "%" is not followed by two hex digits.
 QString UrlDecodeToText(const QString& text);
+// UrlDecodeToText(QString::fromUtf8(AText)), ASCII text decoded from its bytes.
+QString UrlDecodeUtf8ToText(const char* AText);
 // MD5 of a file's bytes as 32 upper-case hex digits. Throws EFileNotFound / TVantException.
 QString GetFileMD5(const QString& fileName);
 // MD5 of the text as ASCII bytes ("?" for other characters), 32 upper-case hex digits.

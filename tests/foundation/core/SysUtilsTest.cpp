@@ -380,6 +380,44 @@ TEST(UrlEncoding, EncodeAndDecode)
         EXPECT_EQ(UrlDecodeToText(TextToUrlEncode(s)), s) << s.toStdString();
 }
 
+// Decoding from UTF-8 bytes answers what decoding the text they hold answers.
+TEST(UrlEncoding, DecodingFromBytesAsFromText)
+{
+    const char* const cases[] = {
+        "",
+        "plain",
+        "a+b",
+        "+",
+        "%41",
+        "%e7%A1%ae",
+        "%E7%A1%AE%0D%0A%3F",
+        "100%",
+        "%",
+        "%4",
+        "%4g",
+        "%G1",
+        "ab%",
+        "%%41",
+        "%FF%FE",
+        "%C3",
+        "%00x",
+        "\t%20\x7f",
+        "\xef\xbb\xbf%41",
+        "\xef\xbb\xbfplain",
+        "中%41",
+        "%41中+",
+        "%\xe4\xb8\xad",
+        "%4\xe4\xb8\xad",
+        "\xff%41",
+        "a%2Bb+c%25",
+    };
+    for (const char* c : cases)
+        EXPECT_EQ(UrlDecodeUtf8ToText(c), UrlDecodeToText(QString::fromUtf8(c))) << c;
+    const QString samples[] = {"", "plain", "页面 1\r\n备注 \"引号\" & 100%", "😀 ~ é"};
+    for (const QString& s : samples)
+        EXPECT_EQ(UrlDecodeUtf8ToText(TextToUrlEncode(s).toUtf8().constData()), s) << s.toStdString();
+}
+
 TEST(Md5, FileAndString)
 {
     QTemporaryDir tmp;
