@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -1083,10 +1084,14 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         SetCanMove(canMove);
         SetAlias(alias);
 
-        FExternalURL = QString::fromUtf8(children(VantComXml::ExternalURL).text().get());
-        FRemarkText = UrlDecodeToText(QString::fromUtf8(children(VantComXml::RemarkText).text().get()));
+        // Children written only when they hold something: looked for in one walk.
+        static const char* const seldom[] = {VantComXml::ExternalURL, VantComXml::RemarkText, "scrollbar"};
+        pugi::xml_node found[std::size(seldom)];
+        XmlFirstChildren(props, seldom, found, int(std::size(seldom)));
+        FExternalURL = QString::fromUtf8(found[0].text().get());
+        FRemarkText = UrlDecodeUtf8ToText(found[1].text().get());
 
-        if (pugi::xml_node bars = children("scrollbar")) {
+        if (pugi::xml_node bars = found[2]) {
             bool isShow = false;
             TRange progress = FVScrollProgress;
             if (pugi::xml_node bar = bars.child("verticalScrollbar")) {

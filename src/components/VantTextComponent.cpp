@@ -498,7 +498,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     if (!textSet)
         textSet = props.append_child("textSet");
 
-    const QString text = UrlDecodeToText(QString::fromUtf8(textSet.child(VantComXml::Text).text().get()));
+    const QString text = UrlDecodeUtf8ToText(textSet.child(VantComXml::Text).text().get());
     TXmlAttrReader attrs(textSet);
     const quint32 textColor = XmlAttrColor(attrs(VantComXml::TextColor), 0xFF000000);
     const int textSize = XmlAttrInt(attrs(VantComXml::TextSize), 12);

@@ -97,3 +97,23 @@ pugi::xml_node TXmlChildReader::operator()(const char* AName)
         [](const pugi::xml_node& ANode) { return ANode.next_sibling(); },
         [this](const char* AN) { return FNode.child(AN); });
 }
+
+void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pugi::xml_node* AFound, int ACount)
+{
+    unsigned long long firsts = 0;
+    for (int i = 0; i < ACount; ++i) {
+        AFound[i] = pugi::xml_node();
+        firsts |= FirstBit(ANames[i]);
+    }
+    int missing = ACount;
+    for (pugi::xml_node child = ANode.first_child(); child && missing > 0; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (!(firsts & FirstBit(name)))
+            continue;
+        for (int i = 0; i < ACount; ++i)
+            if (!AFound[i] && ANames[i][0] == name[0] && SameName(ANames[i], name)) {
+                AFound[i] = child;
+                --missing;
+            }
+    }
+}

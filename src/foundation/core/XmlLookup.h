@@ -47,3 +47,8 @@ private:
     pugi::xml_node FNext; // tried next
     xmllookup_detail::TNamesBefore FBefore;
 };
+
+// The first child of each of the names (none empty) in one walk over the element's
+// children, as ANode.child(ANames[i]) finds them, into AFound[i]: cheaper than a lookup
+// per name for names an element seldom holds, which a lookup walks the whole element for.
+void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pugi::xml_node* AFound, int ACount);

@@ -720,8 +720,29 @@ TEST(UrlEncoding, DecodingUtf8BytesMatchesDecodingTheirText)
         "\xED\xA0\x80%41",
         "😀%20x",
         "100% sure",
+        "a+b",
+        "%41",
+        "%e7%A1%ae",
+        "%E7%A1%AE%0D%0A%3F",
+        "100%",
+        "%4g",
+        "ab%",
+        "%%41",
+        "%C3",
+        "\t%20\x7f",
+        "\xef\xbb\xbf%41",
+        "\xef\xbb\xbfplain",
+        "中%41",
+        "%41中+",
+        "%\xe4\xb8\xad",
+        "%4\xe4\xb8\xad",
+        "\xff%41",
+        "a%2Bb+c%25",
     };
     for (const char* text : cases)
         EXPECT_EQ(UrlDecodeUtf8ToText(text), UrlDecodeToText(QString::fromUtf8(text))) << text;
     EXPECT_EQ(UrlDecodeUtf8ToText("").isNull(), UrlDecodeToText(QString::fromUtf8("")).isNull());
+    const QString samples[] = {"", "plain", "页面 1\r\n备注 \"引号\" & 100%", "😀 ~ é"};
+    for (const QString& sample : samples)
+        EXPECT_EQ(UrlDecodeUtf8ToText(TextToUrlEncode(sample).toUtf8().constData()), sample) << sample.toStdString();
 }

@@ -11,8 +11,10 @@
 
 namespace {
 
-// Few names, so that they repeat and share hash bits; "" asks for no name.
-const char* const Names[] = {"x", "y", "w", "h", "isShow", "caption", "measuredW", "measuredH", "a", "b", ""};
+// Few names, so that they repeat and share hash bits; "xaby" and "xbay" share length,
+// first and last character; "" asks for no name.
+const char* const Names[] = {"x",         "y", "w", "h",    "isShow", "caption", "measuredW",
+                             "measuredH", "a", "b", "xaby", "xbay",   ""};
 constexpr int NameCount = int(std::size(Names));
 
 // An element with the attributes and child elements named by the indexes given, in that
@@ -59,8 +61,10 @@ TEST(XmlLookup, ReadersFindWhatThePlainLookupFinds)
         {"repeated name after the one read", {0, 1, 2, 1}, {0, 1, 2, 1, 1}},
         {"repeated name read after the second", {1, 0, 2, 0, 3}, {2, 0, 3, 0}},
         {"the same name four times", {5, 5, 5, 5}, {5, 5, 5, 5, 5}},
-        {"empty name asked", {0, 1}, {0, 10, 1, 10}},
-        {"nothing there", {}, {0, 1, 10}},
+        {"empty name asked", {0, 1}, {0, 12, 1, 12}},
+        {"nothing there", {}, {0, 1, 12}},
+        {"names alike but for the middle", {10, 0, 11}, {11, 10, 0, 11, 10}},
+        {"a name alike to one there", {0, 10, 1}, {0, 11, 10, 1, 11}},
     };
     for (const Case& c : cases) {
         pugi::xml_document doc;
@@ -143,5 +147,27 @@ TEST(XmlLookup, LongElementsAnswerAsThePlainLookup)
             EXPECT_EQ(attrs(name.c_str()), node.attribute(name.c_str())) << round << " " << name;
             EXPECT_EQ(children(name.c_str()), node.child(name.c_str())) << round << " " << name;
         }
+    }
+}
+
+// Looking several names up in one walk finds what a lookup per name finds.
+TEST(XmlLookup, FirstChildrenAsThePlainLookup)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<int> children(size_t(std::uniform_int_distribution<int>(0, 12)(random)));
+        for (int& i : children)
+            i = std::uniform_int_distribution<int>(0, NameCount - 2)(random);
+        pugi::xml_document doc;
+        const pugi::xml_node node = MakeElement(doc, {}, children);
+        const char* names[4];
+        for (const char*& name : names)
+            name = Names[std::uniform_int_distribution<int>(0, NameCount - 2)(random)];
+        pugi::xml_node found[4];
+        XmlFirstChildren(node, names, found, 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(found[i], node.child(names[i])) << round << " " << names[i];
+        if (HasFailure())
+            break;
     }
 }
