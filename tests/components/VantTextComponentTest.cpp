@@ -81,6 +81,12 @@ protected:
     TFakePage Page;
 };
 
+// A page whose page document is the one given.
+struct TDocumentPage : TFakePage {
+    IVantPageDocument* GetPageDocument() override { return Doc; }
+    IVantPageDocument* Doc = nullptr;
+};
+
 } // namespace
 
 TEST_F(TextComponentTest, LabelElementInPhoneWireframeProjectReadsBackIdentical)
@@ -291,10 +297,7 @@ TEST_F(TextComponentTest, InspectorChoicesAndPageDefaults)
         QString GetFontFamily() override { return QStringLiteral("Comic Neue"); }
     } document;
     document.FontSize = 18;
-    struct TFamilyPage : TFakePage {
-        IVantPageDocument* GetPageDocument() override { return Doc; }
-        IVantPageDocument* Doc = nullptr;
-    } page;
+    TDocumentPage page;
     page.Doc = &document;
     Worker.Page = &page;
     TItemsKind* styled = NewText();
@@ -318,10 +321,7 @@ TEST_F(TextComponentTest, PageTextDefaultsReadOncePerPageMade)
         int Reads = 0;
         QString Family = QStringLiteral("Comic Neue");
     } document, other;
-    struct TDocumentPage : TFakePage {
-        IVantPageDocument* GetPageDocument() override { return Doc; }
-        IVantPageDocument* Doc = nullptr;
-    } page;
+    TDocumentPage page;
     page.Doc = &document;
     Worker.Page = &page;
     document.FontSize = 18;
