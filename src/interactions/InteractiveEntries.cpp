@@ -445,11 +445,11 @@ TInteractiveCommandParam* XmlToCommandParam(const pugi::xml_node& AParamNode)
     static const char* const names[] = {"name", "value", "varType", "description"};
     const auto attrs = FirstAttributes(AParamNode, names);
     QVariant value;
-    if (!TryXmlTextToVariant(AttrText(attrs[1]), XmlAttrInt(attrs[2], VarTypeNone), value))
+    if (!TryXmlTextToVariant(XmlAttrText(attrs[1]), XmlAttrInt(attrs[2], VarTypeNone), value))
         return nullptr;
     auto* param = new TInteractiveCommandParam;
-    param->ParamName = AttrText(attrs[0]);
-    param->Description = AttrText(attrs[3]);
+    param->ParamName = XmlAttrText(attrs[0]);
+    param->Description = XmlAttrText(attrs[3]);
     param->Value = value;
     return param;
 }
@@ -499,7 +499,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
     static const char* const targetNames[] = {"targetID", "isChecked", "isWait", "execMode"};
     static const char* const commandNames[] = {"name", "isWait", "isChecked", "descrition"};
     const auto eventAttrs = FirstAttributes(AEventNode, eventNames);
-    AEvent.EventType = AttrText(eventAttrs[0]);
+    AEvent.EventType = XmlAttrText(eventAttrs[0]);
     if (AEvent.EventType.isEmpty())
         AEvent.EventType = DefaultEventType;
     AEvent.IsChecked = XmlAttrBool(eventAttrs[1], false);
@@ -509,28 +509,28 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
             continue;
         auto* behaviour = new TInteractiveBehaviour;
         const auto behaviourAttrs = FirstAttributes(behaviourNode, behaviourNames);
-        behaviour->Title = AttrText(behaviourAttrs[0]);
+        behaviour->Title = XmlAttrText(behaviourAttrs[0]);
         behaviour->IsChecked = XmlAttrBool(behaviourAttrs[1], false);
         behaviour->IsWait = XmlAttrBool(behaviourAttrs[2], false);
-        behaviour->ExecMode = AttrEnum(behaviourAttrs[3], emSequence);
+        behaviour->ExecMode = XmlAttrEnum(behaviourAttrs[3], emSequence);
         for (pugi::xml_node targetNode : behaviourNode.children()) {
             if (targetNode.type() != pugi::node_element)
                 continue;
             auto* target = new TInteractiveTarget;
             const auto targetAttrs = FirstAttributes(targetNode, targetNames);
-            target->TargetID = AttrText(targetAttrs[0]);
+            target->TargetID = XmlAttrText(targetAttrs[0]);
             target->IsChecked = XmlAttrBool(targetAttrs[1], false);
             target->IsWait = XmlAttrBool(targetAttrs[2], false);
-            target->ExecMode = AttrEnum(targetAttrs[3], emSequence);
+            target->ExecMode = XmlAttrEnum(targetAttrs[3], emSequence);
             for (pugi::xml_node commandNode : targetNode.children()) {
                 if (commandNode.type() != pugi::node_element)
                     continue;
                 auto* command = new TInteractiveCommand;
                 const auto commandAttrs = FirstAttributes(commandNode, commandNames);
-                command->CmdName = AttrText(commandAttrs[0]);
+                command->CmdName = XmlAttrText(commandAttrs[0]);
                 command->IsWait = XmlAttrBool(commandAttrs[1], false);
                 command->IsChecked = XmlAttrBool(commandAttrs[2], false);
-                command->Descrition = AttrText(commandAttrs[3]);
+                command->Descrition = XmlAttrText(commandAttrs[3]);
                 for (pugi::xml_node paramNode : commandNode.children())
                     if (paramNode.type() == pugi::node_element)
                         if (TInteractiveCommandParam* param = XmlToCommandParam(paramNode))
@@ -568,11 +568,11 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
         // An entry without an area keeps the new area it is made with.
         const pugi::xml_node areaNode = entryNode.child("area");
         auto* entry = areaNode ? new TInteractiveEntry(TToBeRead()) : new TInteractiveEntry;
-        entry->Title = AttrText(entryNode.attribute("title"));
+        entry->Title = XmlAttrText(entryNode.attribute("title"));
         if (areaNode)
             entry->Area.ImportXml(areaNode);
         if (const pugi::xml_node eventsNode = entryNode.child("events")) {
-            entry->Data.Title = AttrText(eventsNode.attribute("title"));
+            entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
             entry->Data.EventItems.Clear();
             for (pugi::xml_node eventNode : eventsNode.children()) {
                 if (eventNode.type() != pugi::node_element)

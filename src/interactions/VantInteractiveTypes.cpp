@@ -60,7 +60,7 @@ void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
     static const char* const names[] = {"shape", "alt", "ID", "coords"};
     const auto attrs = FirstAttributes(AAreaNode, names);
     Shape = XmlAttrInt(attrs[0], 0) == StPath ? StPath : StRectangle;
-    Alt = AttrText(attrs[1]);
-    ID = AttrText(attrs[2]);
+    Alt = XmlAttrText(attrs[1]);
+    ID = XmlAttrText(attrs[2]);
     Coords = CoordsUtf8ToRect(attrs[3].value());
 }

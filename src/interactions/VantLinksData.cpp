@@ -135,8 +135,8 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
         return;
     static const char* const listNames[] = {"eventType", "animate", "animateAutoDelay", "animateDuration"};
     const auto list = FirstAttributes(AXmlNode, listNames);
-    FEventType = AttrEnum(list[0], AtClick);
-    FAnimate = AttrEnum(list[1], AmNone);
+    FEventType = XmlAttrEnum(list[0], AtClick);
+    FAnimate = XmlAttrEnum(list[1], AmNone);
     FAnimateAutoDelay = XmlAttrInt(list[2], 0);
     FAnimateDuration = XmlAttrInt(list[3], 300);
     FItems.Clear();
@@ -148,8 +148,8 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
         const pugi::xml_node areaNode = linkNode.child("area");
         auto* link = areaNode ? new TVantLink(TToBeRead()) : new TVantLink;
         const auto attrs = FirstAttributes(linkNode, linkNames);
-        link->SetTargetPageID(AttrText(attrs[0]));
-        link->LinkType = AttrEnum(attrs[1], ltPageLink);
+        link->SetTargetPageID(XmlAttrText(attrs[0]));
+        link->LinkType = XmlAttrEnum(attrs[1], ltPageLink);
         link->IsApplyIncludePage = XmlAttrBool(attrs[2], false);
         // A link keeps the title it is made with when the file holds that title.
         if (const char* title = attrs[3].value(); std::strcmp(title, LinkDefaultTitleEncoded) != 0)

@@ -204,6 +204,24 @@ TEST(XmlValues, EnumNamesMatchIgnoringCase)
             << text.toStdString();
     }
     EXPECT_EQ(XmlAttrEnum(node.attribute("missing"), AmFade), AmFade);
+
+    // Every name as written, and spelt otherwise, reads as the name lookup reads it.
+    const auto matchesLookup = [&](auto ADefault) {
+        using E = decltype(ADefault);
+        const QMetaEnum meta = QMetaEnum::fromType<E>();
+        for (int i = 0; i < meta.keyCount(); ++i) {
+            const QString name = QString::fromLatin1(meta.key(i));
+            for (const QString& text : {name, name.toLower(), name.toUpper(), name + QLatin1Char('x'), name.left(2)}) {
+                XmlSetAttr(node, "value", text);
+                int expected = -1;
+                const E read = XmlAttrEnum(node.attribute("value"), ADefault);
+                EXPECT_EQ(read, EnumValueFromNameNoCase(meta, text, expected) ? E(expected) : ADefault)
+                    << text.toStdString();
+            }
+        }
+    };
+    matchesLookup(AmNone);
+    matchesLookup(MtMobile);
 }
 
 TEST(XmlValues, FloatAttributesAndIntegerElements)

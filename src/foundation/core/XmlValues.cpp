@@ -53,7 +53,10 @@ bool TryXmlTextToFloat(const QString& AText, float& AValue)
 
 QString XmlAttrText(const pugi::xml_attribute& AAttr)
 {
-    return QString::fromUtf8(AAttr.value());
+    // Most attributes read are empty or missing: their text is made once.
+    static const QString empty = QString::fromUtf8("");
+    const char* text = AAttr.value();
+    return *text ? QString::fromUtf8(text) : empty;
 }
 
 namespace {

@@ -10,7 +10,10 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <pugixml.hpp>
 
 // The codes of the "varType" attribute.
@@ -96,12 +99,36 @@ bool TryXmlTextToColor(const QString& AText, quint32& AValue);
 bool EnumValueFromNameNoCase(const QMetaEnum& AEnum, const QString& AName, int& AValue);
 // The same for the UTF-8 text of an attribute.
 bool EnumValueFromXmlText(const QMetaEnum& AEnum, const char* AText, int& AValue);
+// A value's name as written is first looked for among the names compared exactly, when no
+// two names of the enumeration differ in letter case only (the general reading takes the
+// first name equal in any case); any other text is read the general way.
 template <typename E>
 E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
 {
-    static const QMetaEnum metaEnum = QMetaEnum::fromType<E>();
+    struct TNames {
+        QMetaEnum Meta;
+        std::vector<std::pair<const char*, int>> Keys;
+        bool Exact = true;
+    };
+    static const TNames names = [] {
+        TNames made;
+        made.Meta = QMetaEnum::fromType<E>();
+        for (int i = 0; i < made.Meta.keyCount(); ++i) {
+            for (const auto& key : made.Keys)
+                if (qstricmp(key.first, made.Meta.key(i)) == 0)
+                    made.Exact = false;
+            made.Keys.emplace_back(made.Meta.key(i), made.Meta.value(i));
+        }
+        return made;
+    }();
+    const char* text = AAttr.value();
+    if (names.Exact) {
+        for (const auto& [key, value] : names.Keys)
+            if (std::strcmp(text, key) == 0)
+                return static_cast<E>(value);
+    }
     int v = 0;
-    return EnumValueFromXmlText(metaEnum, AAttr.value(), v) ? static_cast<E>(v) : ADefault;
+    return EnumValueFromXmlText(names.Meta, text, v) ? static_cast<E>(v) : ADefault;
 }
 
 // "(Left,Top,Right,Bottom)", each a single-precision value in general form with at most
