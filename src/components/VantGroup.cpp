@@ -987,11 +987,10 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
     int i = -1;
     // N is its own twin when the elements read are the twins.
     const bool inPlace = ANode == ATwin;
-    // What is written into N, for the list N's list stands in for: an attribute's new text
-    // when it changes, or the decimal text of an integer.
-    const auto noteWrite = [&AContext, &i](const pugi::xml_node& AElement, const char* AName, const char* AValue) {
-        const pugi::xml_attribute attr = AElement.attribute(AName);
-        if (attr && std::strcmp(attr.value(), AValue) == 0)
+    // What is written into N's attribute AName (AAttr, or none yet), for the list N's list
+    // stands in for: its new text when it changes, or the decimal text of an integer.
+    const auto noteWrite = [&AContext, &i](const pugi::xml_attribute& AAttr, const char* AName, const char* AValue) {
+        if (AAttr && std::strcmp(AAttr.value(), AValue) == 0)
             return;
         TLoadWrite write;
         write.Place = AContext.Place;
@@ -1000,11 +999,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         write.Value = AValue;
         AContext.Writes->append(std::move(write));
     };
-    const auto noteNumber = [&noteWrite](const pugi::xml_node& AElement, const char* AName, long long AValue) {
+    const auto noteNumber = [&noteWrite](const pugi::xml_attribute& AAttr, const char* AName, long long AValue) {
         char text[24];
         const auto end = std::to_chars(text, text + sizeof(text) - 1, AValue).ptr;
         *end = 0;
-        noteWrite(AElement, AName, text);
+        noteWrite(AAttr, AName, text);
     };
     // The twin of N, and of the next: taken before N's twin moves into its component. What
     // the load writes into N it writes into the twin too.
@@ -1020,7 +1019,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         pugi::xml_attribute typeAttr = N.attribute("controlTypeID");
         if (std::strcmp(typeAttr.value(), "Canvas") == 0) {
             if (AContext.Writes)
-                noteWrite(N, "controlTypeID", "Shape");
+                noteWrite(typeAttr, "controlTypeID", "Shape");
             typeAttr.set_value("Shape");
             twinApart.attribute("controlTypeID").set_value("Shape");
         }
@@ -1058,7 +1057,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
             // In decimal, as QString::number writes it: where it was read, or added last
             // when the element had none.
             if (AContext.Writes)
-                noteNumber(N, "zOrder", com->ZOrder());
+                noteNumber(zAttr, "zOrder", com->ZOrder());
             if (!zAttr)
                 zAttr = N.append_attribute("zOrder");
             zAttr.set_value(com->ZOrder());
@@ -1077,8 +1076,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
                 : QPointF(x, y);
             com->SetPosition(pos);
             if (AContext.Writes) {
-                noteNumber(N, "x", RoundHalfEven(pos.x()));
-                noteNumber(N, "y", RoundHalfEven(pos.y()));
+                noteNumber(N.attribute("x"), "x", RoundHalfEven(pos.x()));
+                noteNumber(N.attribute("y"), "y", RoundHalfEven(pos.y()));
             }
             for (pugi::xml_node written : {N, twinApart}) {
                 if (!written)
