@@ -449,11 +449,16 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
     pugi::xml_node fresh = built.append_child("controls");
     QMap<QString, int> masterCounts;
     pugi::xml_node controls;
+    // A page kept compactly gets its element without being read back, once the components
+    // are written.
+    const bool unread = document && document->RewritesControlsUnread();
     try {
         // A page file without the element gets one: the components are written all the same.
-        controls = document ? XmlForceChild(document->GetRootNode(), "controls") : pugi::xml_node();
-        if (!controls)
-            throw TVantException(QStringLiteral("The page has no document to write to."));
+        if (!unread) {
+            controls = document ? document->ControlsToRewrite() : pugi::xml_node();
+            if (!controls)
+                throw TVantException(QStringLiteral("The page has no document to write to."));
+        }
         for (TVantComponent* com : FRootGroup->Items()) {
             pugi::xml_node element = fresh.append_child("control");
             com->PropertyToXML(element);
@@ -466,6 +471,8 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
         return false;
     }
 
+    if (unread)
+        controls = document->ControlsToRewrite();
     XmlClearNode(controls);
     document->SetComponentCount(FRootGroup->GetComCount());
     for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())

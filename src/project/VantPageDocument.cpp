@@ -278,6 +278,53 @@ bool ReadKeptUnder(const QByteArray& APacked, const QList<int>& APlaces, pugi::x
     return read;
 }
 
+// Reads a head's text (KeptHead) with the empty texts at APlaces into ADocument.
+bool ReadHead(const QByteArray& AText, const QList<int>& APlaces, pugi::xml_document& ADocument)
+{
+    if (!ADocument.load_buffer(AText.constData(), size_t(AText.size()), pugi::parse_default, pugi::encoding_utf8))
+        return false;
+    RestoreEmptyTexts(ADocument, APlaces);
+    return true;
+}
+
+// ATree with its root's first "controls" element emptied (no attributes, no children), as
+// text written like the kept text, and the places of its empty texts: what a page kept as
+// ATree becomes when its components are written anew, without reading it back. Nothing
+// when ATree has no "controls" element or the text would not read back to that tree.
+bool KeptHead(const pugi::xml_document& ATree, QByteArray& AText, QList<int>& AEmptyTexts)
+{
+    const pugi::xml_node root = ATree.document_element();
+    const pugi::xml_node controls = root.child("controls");
+    if (!controls)
+        return false;
+    pugi::xml_document head;
+    for (const pugi::xml_node& top : ATree.children()) {
+        if (top != root) {
+            head.append_copy(top);
+            continue;
+        }
+        pugi::xml_node copy = head.append_child(root.name());
+        for (const pugi::xml_attribute& attr : root.attributes())
+            copy.append_copy(attr);
+        for (const pugi::xml_node& child : root.children()) {
+            if (child == controls)
+                copy.append_child(controls.name());
+            else
+                copy.append_copy(child);
+        }
+    }
+    std::optional<QList<int>> emptyTexts = EmptyTextPlaces(head);
+    if (!emptyTexts)
+        return false;
+    QByteArray text = KeptText(head);
+    pugi::xml_document reread;
+    if (!ReadHead(text, *emptyTexts, reread) || TTreePrinter().Print(reread) != TTreePrinter().Print(head))
+        return false;
+    AText = std::move(text);
+    AEmptyTexts = std::move(*emptyTexts);
+    return true;
+}
+
 QString DocumentText(const pugi::xml_document* doc)
 {
     QByteArray bytes = SaveDocument(*doc, false);
@@ -363,6 +410,8 @@ void TVantBasePageDocument::DropKept()
     FKeptBytes = QByteArray();
     FKeptEmptyTexts.clear();
     FKeptPrint = TPrint();
+    FKeptHead = QByteArray();
+    FKeptHeadEmptyTexts.clear();
     FKeptWithinLimits = false;
     FUntouchedWithinLimits = false;
 }
@@ -407,6 +456,10 @@ void TVantBasePageDocument::Compact()
     } catch (const EFormatError&) {
         withinLimits = false;
     }
+    QByteArray head;
+    QList<int> headEmptyTexts;
+    if (!KeptHead(reread, head, headEmptyTexts))
+        head.clear();
     FXmlDocument.reset();
     FUntouchedWithinLimits = false;
     FKeptBytes = std::move(packed);
@@ -414,6 +467,8 @@ void TVantBasePageDocument::Compact()
     // What the bytes read back to, as Expand reads them.
     FKeptPrint = rereadPrint;
     FKeptWithinLimits = withinLimits;
+    FKeptHead = std::move(head);
+    FKeptHeadEmptyTexts = std::move(headEmptyTexts);
 }
 
 void TVantBasePageDocument::Expand() const
@@ -482,6 +537,25 @@ pugi::xml_node TVantBasePageDocument::Root() const
 pugi::xml_node TVantBasePageDocument::Controls() const
 {
     return Root().child("controls");
+}
+
+bool TVantBasePageDocument::RewritesControlsUnread() const
+{
+    return IsCompact() && !FKeptHead.isEmpty();
+}
+
+pugi::xml_node TVantBasePageDocument::ControlsToRewrite()
+{
+    if (RewritesControlsUnread()) {
+        auto document = std::make_unique<pugi::xml_document>();
+        if (ReadHead(FKeptHead, FKeptHeadEmptyTexts, *document)) {
+            FXmlDocument = std::move(document);
+            FTwinRoot = pugi::xml_node();
+            FUntouchedWithinLimits = false;
+            return FXmlDocument->document_element().child("controls");
+        }
+    }
+    return XmlForceChild(GetRootNode(), "controls");
 }
 
 void TVantBasePageDocument::ReleaseTwin() const

@@ -73,6 +73,13 @@ public:
                                    pugi::xml_node* ATwinControls = nullptr) const;
     // Forgets the tree read under ATwinPlace by ControlsForLoad (before it goes).
     void ReleaseTwin() const;
+    // The "controls" element, added when missing, for the page's components to be written
+    // into anew: the caller empties it first. A compact document whose kept tree has the
+    // element (RewritesControlsUnread) is not read back for it: the tree becomes the kept
+    // one with that element emptied (no attributes, no children), and the kept bytes stay,
+    // for Compact to keep if the tree written comes out the same.
+    pugi::xml_node ControlsToRewrite();
+    bool RewritesControlsUnread() const;
     virtual QSize GetPageSize() const;
     virtual void SetPageSize(const QSize& value);
     virtual void SetPageVersion(const QString& value);
@@ -150,6 +157,10 @@ protected:
     QByteArray FKeptBytes;      // the compressed page text, once compacted
     QList<int> FKeptEmptyTexts; // elements holding an empty text in them
     TPrint FKeptPrint;
+    // The kept tree with its "controls" element emptied, as text, and the places of its
+    // empty texts (ControlsToRewrite); none when the tree has no such element.
+    QByteArray FKeptHead;
+    QList<int> FKeptHeadEmptyTexts;
     // The tree the kept bytes read back to is within the component limits.
     bool FKeptWithinLimits = false;
     // The tree was read back from such bytes and no handle to it has gone out since.

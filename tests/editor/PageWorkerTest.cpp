@@ -535,34 +535,40 @@ namespace {
             EXPECT_TRUE(kept->GetPageDocument()->IsCompact());
             EXPECT_EQ(kept->SaveToStream(), whole->SaveToStream());
 
-            // Shown again (the one from its tree read back first) and edited through the
-            // page's own accessors and on the canvas, then saved on leaving.
-            const auto edit = [&](TVantPage* APage) {
-                if (APage == whole)
-                    APage->GetPageDocument()->GetRootNode();
-                const bool wasKept = APage->GetPageDocument()->IsCompact();
-                ASSERT_TRUE(Worker->LoadPage(APage, false, false));
-                EXPECT_EQ(APage->GetPageDocument()->IsCompact(), wasKept && APage == kept);
-                TVantBasePageDocument* document = APage->GetPageDocument();
-                document->SetFontSize(document->GetFontSize() + 2);
-                document->SetRemark(document->GetRemark() + QStringLiteral("+"));
-                document->SetPageSize(document->GetPageSize() + QSize(10, 20));
-                const QList<TGuideLineValue> lines{{true, false, 40}};
-                document->SetGuideLineValueList(&lines);
-                Worker->RootGroup()->Items().first()->SetX(333);
-                ASSERT_TRUE(Worker->LoadPage(other, false, true));
-            };
-            edit(whole);
-            edit(kept);
-            ASSERT_TRUE(kept->GetPageDocument()->IsCompact());
+            // Shown again (the one from its tree read back first) and edited on the canvas
+            // (the kept one is written without being read back), then through the page's
+            // own accessors too, and saved on leaving.
             // Components written without links of their own get new area IDs each time.
             const auto savedText = [](TVantPage* APage) {
                 return QString::fromUtf8(APage->SaveToStream())
                     .replace(QRegularExpression(QStringLiteral(R"( ID="\{[^}]*\}")")), QString())
                     .toStdString();
             };
-            EXPECT_EQ(savedText(kept), savedText(whole));
-            EXPECT_TRUE(kept->SaveToStream().contains("x=\"333\""));
+            for (const bool accessors : {false, true}) {
+                SCOPED_TRACE(accessors);
+                const auto edit = [&](TVantPage* APage) {
+                    if (APage == whole)
+                        APage->GetPageDocument()->GetRootNode();
+                    const bool wasKept = APage->GetPageDocument()->IsCompact();
+                    ASSERT_TRUE(Worker->LoadPage(APage, false, false));
+                    EXPECT_EQ(APage->GetPageDocument()->IsCompact(), wasKept && APage == kept);
+                    TVantBasePageDocument* document = APage->GetPageDocument();
+                    if (accessors) {
+                        document->SetFontSize(document->GetFontSize() + 2);
+                        document->SetRemark(document->GetRemark() + QStringLiteral("+"));
+                        document->SetPageSize(document->GetPageSize() + QSize(10, 20));
+                        const QList<TGuideLineValue> lines{{true, false, 40}};
+                        document->SetGuideLineValueList(&lines);
+                    }
+                    Worker->RootGroup()->Items().first()->SetX(accessors ? 333 : 222);
+                    ASSERT_TRUE(Worker->LoadPage(other, false, true));
+                };
+                edit(whole);
+                edit(kept);
+                ASSERT_TRUE(kept->GetPageDocument()->IsCompact());
+                EXPECT_EQ(savedText(kept), savedText(whole));
+                EXPECT_TRUE(kept->SaveToStream().contains(accessors ? "x=\"333\"" : "x=\"222\""));
+            }
             ASSERT_TRUE(Worker->LoadPage(kept, false, false));
             EXPECT_EQ(shown().size(), fromTree.size());
             ASSERT_TRUE(Worker->LoadPage(other, false, false));

@@ -372,6 +372,84 @@ TEST(PageDocument, ACompactDocumentReadForALoadStaysCompactAndAnswersFromThatRea
     bareKept->ReleaseTwin();
 }
 
+// The components of a kept page are written anew without reading the page back: the tree
+// becomes the kept one with its "controls" element emptied, and comes out as a tree read
+// back and rewritten does, wherever the element lies and whatever lies around it; written
+// the same as kept, the kept bytes stand. A tree without the element is read back for it.
+TEST(PageDocument, AKeptPageGetsItsComponentsWrittenAnewWithoutBeingReadBack)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Xml;
+        bool Unread;
+    };
+    const TCase cases[] = {
+        {"controls first",
+         R"(<vantup version="3.2" measureW="10"><controls controlCount="2" x="1"><control controlID="A"/>)"
+         R"(<control controlID="B"><text>t</text></control></controls><param><fontSize>9</fontSize>)"
+         R"(<remark/></param></vantup>)",
+         true},
+        {"text and elements around",
+         R"(<vantup>before<param><fontFamily>Serif</fontFamily></param><controls><control controlID="A"/></controls>)"
+         R"(after<guide a="1"/><remark/></vantup>)",
+         true},
+        {"two lists",
+         R"(<vantup><controls><control controlID="A"/></controls><controls><control controlID="B"/>)"
+         R"(</controls><remark/></vantup>)",
+         true},
+        {"no list", R"(<vantup version="3.2"><param><remark/></param></vantup>)", false},
+    };
+    // Rewrites the list as the page worker does; the kept one's bytes spoiled first: it is
+    // not read back.
+    const auto rewrite = [](TVantBasePageDocument& ADocument, const char* AID) {
+        pugi::xml_node controls = ADocument.ControlsToRewrite();
+        XmlClearNode(controls);
+        ADocument.SetComponentCount(1);
+        XmlSetAttr(controls.append_child("control"), "controlID", QString::fromLatin1(AID));
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        // An empty text, which the kept text cannot carry, outside the list.
+        const auto load = [&](TVantBasePageDocument& ADocument) {
+            ADocument.Load(test.Xml);
+            pugi::xml_node remark = ADocument.GetRootNode().child("remark");
+            if (!remark)
+                remark = ADocument.GetRootNode().child("param").child("remark");
+            ASSERT_TRUE(remark);
+            remark.append_child(pugi::node_pcdata);
+        };
+        TKeptBytesDocument read;
+        load(read);
+        TKeptBytesDocument kept;
+        load(kept);
+        EXPECT_FALSE(kept.RewritesControlsUnread());
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        const QByteArray keptBytes = kept.ExtractStream();
+        EXPECT_EQ(kept.RewritesControlsUnread(), test.Unread);
+        if (test.Unread)
+            kept.KeptBytes()[4] = char(kept.KeptBytes()[4] | 0x06);
+
+        rewrite(read, "N");
+        rewrite(kept, "N");
+        EXPECT_FALSE(kept.IsCompact());
+        EXPECT_EQ(kept.ExtractStream(), read.ExtractStream());
+        EXPECT_TRUE(kept.ExtractStream().contains("<remark></remark>"));
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        EXPECT_EQ(kept.ExtractStream(), read.ExtractStream());
+        if (!test.Unread)
+            continue;
+        // Written again as it is kept: the same bytes stand.
+        const QByteArray packed = kept.KeptBytes();
+        rewrite(kept, "N");
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        EXPECT_EQ(kept.KeptBytes(), packed);
+        EXPECT_NE(kept.ExtractStream(), keptBytes);
+    }
+}
+
 TEST(PageDocument, NewMobilePageFromParameters)
 {
     TIndexHarness h;
