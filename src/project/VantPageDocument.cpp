@@ -563,15 +563,19 @@ void TVantBasePageDocument::ReleaseTwin() const
     FTwinRoot = pugi::xml_node();
 }
 
-pugi::xml_node TVantBasePageDocument::ReadRoot() const
-{
-    return FTwinRoot ? FTwinRoot : Root();
-}
-
-pugi::xml_node TVantBasePageDocument::ReadParam()
+pugi::xml_node TVantBasePageDocument::ReadRoot(pugi::xml_document& AHead) const
 {
     if (FTwinRoot)
-        if (const pugi::xml_node param = FTwinRoot.child("param"))
+        return FTwinRoot;
+    if (IsCompact() && !FKeptHead.isEmpty() && ReadHead(FKeptHead, FKeptHeadEmptyTexts, AHead))
+        return AHead.document_element();
+    return Root();
+}
+
+pugi::xml_node TVantBasePageDocument::ReadParam(pugi::xml_document& AHead)
+{
+    if (FTwinRoot || (IsCompact() && !FKeptHead.isEmpty()))
+        if (const pugi::xml_node param = ReadRoot(AHead).child("param"))
             return param;
     return ParamData();
 }
@@ -589,7 +593,8 @@ pugi::xml_node TVantBasePageDocument::ParamData()
 
 QSize TVantBasePageDocument::GetPageSize() const
 {
-    const pugi::xml_node root = ReadRoot();
+    pugi::xml_document head;
+    const pugi::xml_node root = ReadRoot(head);
     return QSize(ReadInt(root, "measureW", 0), ReadInt(root, "measureH", 0));
 }
 
@@ -607,12 +612,14 @@ void TVantBasePageDocument::SetPageVersion(const QString& value)
 
 QString TVantBasePageDocument::GetPageVersion() const
 {
-    return XmlAttrText(ReadRoot().attribute("version"));
+    pugi::xml_document head;
+    return XmlAttrText(ReadRoot(head).attribute("version"));
 }
 
 QSize TVantBasePageDocument::GetPageRatio() const
 {
-    const pugi::xml_node root = ReadRoot();
+    pugi::xml_document head;
+    const pugi::xml_node root = ReadRoot(head);
     return QSize(ReadInt(root, "wRatio", 0), ReadInt(root, "hRatio", 0));
 }
 
@@ -625,7 +632,8 @@ void TVantBasePageDocument::SetPageRatio(const QSize& value)
 
 TVantScreenOrientation TVantBasePageDocument::GetScreenOrientation() const
 {
-    return ReadEnum(ReadRoot(), "screenOrientation", MoPortrait);
+    pugi::xml_document head;
+    return ReadEnum(ReadRoot(head), "screenOrientation", MoPortrait);
 }
 
 void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
@@ -635,7 +643,8 @@ void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
 
 TVantPlatform TVantBasePageDocument::GetVantPlatform() const
 {
-    return ReadEnum(ReadRoot(), "platform", MtMobile);
+    pugi::xml_document head;
+    return ReadEnum(ReadRoot(head), "platform", MtMobile);
 }
 
 void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
@@ -645,7 +654,8 @@ void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
 
 TVantProjectSourceFrom TVantBasePageDocument::GetPageFrom() const
 {
-    return ReadEnum(ReadRoot(), "from", FmLocal);
+    pugi::xml_document head;
+    return ReadEnum(ReadRoot(head), "from", FmLocal);
 }
 
 void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
@@ -655,7 +665,8 @@ void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
 
 float TVantBasePageDocument::GetMobilePageScale() const
 {
-    return static_cast<float>(ReadDecimal(ReadRoot(), "mobileScreenScale", 0));
+    pugi::xml_document head;
+    return static_cast<float>(ReadDecimal(ReadRoot(head), "mobileScreenScale", 0));
 }
 
 void TVantBasePageDocument::SetMobilePageScale(float value)
@@ -665,7 +676,8 @@ void TVantBasePageDocument::SetMobilePageScale(float value)
 
 QRectF TVantBasePageDocument::GetClipArea() const
 {
-    QString text = XmlAttrText(ReadRoot().attribute("clipArea")).trimmed();
+    pugi::xml_document head;
+    QString text = XmlAttrText(ReadRoot(head).attribute("clipArea")).trimmed();
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
         text = text.mid(1, text.size() - 2);
     const QStringList parts = text.split(QLatin1Char(','));
@@ -692,7 +704,8 @@ void TVantBasePageDocument::SetClipArea(const QRectF& value)
 
 QSize TVantBasePageDocument::GetDefaultPageSize() const
 {
-    const pugi::xml_node root = ReadRoot();
+    pugi::xml_document head;
+    const pugi::xml_node root = ReadRoot(head);
     return QSize(ReadInt(root, "defaultW", 0), ReadInt(root, "defaultH", 0));
 }
 
@@ -717,7 +730,8 @@ void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
 TAlphaColor TVantBasePageDocument::GetBackgroundColor()
 {
     TAlphaColor color = 0;
-    if (const std::optional<qint64> value = XmlElementInteger(ReadParam().child("backgroundColor")))
+    pugi::xml_document head;
+    if (const std::optional<qint64> value = XmlElementInteger(ReadParam(head).child("backgroundColor")))
         color = static_cast<TAlphaColor>(static_cast<quint64>(*value) & 0xFFFFFFFFu);
     if ((color >> 24) != 0xFF)
         color = 0;
@@ -749,7 +763,8 @@ void TVantBasePageDocument::SetFontSize(int value)
 
 int TVantBasePageDocument::GetFontSize()
 {
-    const std::optional<qint64> value = XmlElementInteger(ReadParam().child("fontSize"));
+    pugi::xml_document head;
+    const std::optional<qint64> value = XmlElementInteger(ReadParam(head).child("fontSize"));
     return value ? static_cast<int>(*value) : 0;
 }
 
@@ -760,12 +775,14 @@ void TVantBasePageDocument::SetRemark(const QString& value)
 
 QString TVantBasePageDocument::GetRemark()
 {
-    return Text(ReadParam().child("remark"));
+    pugi::xml_document head;
+    return Text(ReadParam(head).child("remark"));
 }
 
 QString TVantBasePageDocument::GetID() const
 {
-    return XmlAttrText(ReadRoot().attribute("ID"));
+    pugi::xml_document head;
+    return XmlAttrText(ReadRoot(head).attribute("ID"));
 }
 
 void TVantBasePageDocument::SetID(const QString& value)
@@ -775,7 +792,8 @@ void TVantBasePageDocument::SetID(const QString& value)
 
 QString TVantBasePageDocument::GetFontFamily()
 {
-    return Text(ReadParam().child("fontFamily"));
+    pugi::xml_document head;
+    return Text(ReadParam(head).child("fontFamily"));
 }
 
 void TVantBasePageDocument::SetFontFamily(const QString& value)
@@ -797,7 +815,8 @@ void TVantBasePageDocument::SetComponentCount(int value)
 
 std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueList()
 {
-    const pugi::xml_node guideLines = ReadParam().child("guideLines");
+    pugi::xml_document head;
+    const pugi::xml_node guideLines = ReadParam(head).child("guideLines");
     if (!guideLines)
         return std::nullopt;
     QList<TGuideLineValue> list;

@@ -136,11 +136,13 @@ protected:
     // Reads the bytes a compact document keeps back into its tree; the bytes stay, for
     // Compact to keep while the tree is unchanged.
     void Expand() const;
-    // The root element and the "param" element to read from: the tree's own, or while the
-    // document is compact and a reading of its kept text stands in for it (ControlsForLoad),
-    // that reading's (its "param" only when it has one: ParamData adds a missing one).
-    pugi::xml_node ReadRoot() const;
-    pugi::xml_node ReadParam();
+    // The root element and the "param" element to read from: the tree's own; or while the
+    // document is compact, that of a reading of its kept text standing in for the tree
+    // (ControlsForLoad), else that of its kept head read into AHead (ControlsToRewrite), so
+    // that reading the page's own attributes and parameters does not read it back. A
+    // "param" only when the reading has one: ParamData adds a missing one to the tree.
+    pugi::xml_node ReadRoot(pugi::xml_document& AHead) const;
+    pugi::xml_node ReadParam(pugi::xml_document& AHead);
     // Drops the compact form.
     void DropKept();
 

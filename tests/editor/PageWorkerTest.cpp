@@ -553,6 +553,11 @@ namespace {
                     ASSERT_TRUE(Worker->LoadPage(APage, false, false));
                     EXPECT_EQ(APage->GetPageDocument()->IsCompact(), wasKept && APage == kept);
                     TVantBasePageDocument* document = APage->GetPageDocument();
+                    // Reading the page's own values leaves it as it is.
+                    document->GetBackgroundColor();
+                    document->GetScreenOrientation();
+                    document->GetFontFamily();
+                    EXPECT_EQ(document->IsCompact(), wasKept && APage == kept);
                     if (accessors) {
                         document->SetFontSize(document->GetFontSize() + 2);
                         document->SetRemark(document->GetRemark() + QStringLiteral("+"));

@@ -337,12 +337,25 @@ TEST(PageDocument, ACompactDocumentReadForALoadStaysCompactAndAnswersFromThatRea
     twin.remove_child("control");
     EXPECT_EQ(values(*document), expected);
     EXPECT_TRUE(document->IsCompact());
-    // Forgotten (before the reading goes): the tree is read back, whole.
+    // Forgotten (before the reading goes): the values come from the kept head, and the
+    // document stays compact; read back, the tree tells the same.
     document->ReleaseTwin();
     place.remove_child(place.first_child());
     EXPECT_EQ(values(*document), expected);
-    EXPECT_FALSE(document->IsCompact());
+    EXPECT_TRUE(document->IsCompact());
     EXPECT_EQ(document->ExtractStream(), read->ExtractStream());
+    document->GetRootNode();
+    EXPECT_FALSE(document->IsCompact());
+    EXPECT_EQ(values(*document), expected);
+    // The kept bytes are not unpacked for the values: spoiled, they still give them.
+    TKeptBytesDocument spoiled;
+    spoiled.Load(xml);
+    spoiled.Compact();
+    ASSERT_TRUE(spoiled.IsCompact());
+    spoiled.KeptBytes().chop(1);
+    EXPECT_EQ(values(spoiled), expected);
+    EXPECT_TRUE(spoiled.IsCompact());
+    EXPECT_THROW(spoiled.GetRootNode(), TVantException);
     // A document whose tree is read: nothing is read for the load.
     const pugi::xml_node own = document->ControlsForLoad(withinLimits, place, &twin);
     EXPECT_FALSE(twin);
