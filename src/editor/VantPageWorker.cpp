@@ -464,6 +464,8 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
             com->PropertyToXML(element);
             ComputeMasterRef(element, masterCounts);
         }
+        if (unread)
+            controls = document->ControlsToRewrite();
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TVantPageWorker.SavePageComsData"));
         if (OnError)
@@ -471,8 +473,6 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
         return false;
     }
 
-    if (unread)
-        controls = document->ControlsToRewrite();
     XmlClearNode(controls);
     document->SetComponentCount(FRootGroup->GetComCount());
     for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())
