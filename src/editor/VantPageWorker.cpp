@@ -444,17 +444,19 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
     if (AEndGroupEdit)
         EndEditAllGroup();
     TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
-    // The new element is built apart and put in place only when complete.
+    // The new element is built apart and put in place only when complete: for a page kept
+    // compactly, in the tree it is to have (the kept one with the element emptied), which
+    // the page then takes as it is, without reading the page back; else apart, and copied.
+    quint64 kept = 0;
+    std::unique_ptr<pugi::xml_document> rewritten = document ? document->TreeToRewrite(kept) : nullptr;
     pugi::xml_document built;
-    pugi::xml_node fresh = built.append_child("controls");
+    pugi::xml_node fresh = rewritten ? rewritten->document_element().child("controls") : built.append_child("controls");
     QMap<QString, int> masterCounts;
     pugi::xml_node controls;
-    // A page kept compactly gets its element without being read back, once the components
-    // are written.
-    const bool unread = document && document->RewritesControlsUnread();
+    bool adopted = false;
     try {
         // A page file without the element gets one: the components are written all the same.
-        if (!unread) {
+        if (!rewritten) {
             controls = document ? document->ControlsToRewrite() : pugi::xml_node();
             if (!controls)
                 throw TVantException(QStringLiteral("The page has no document to write to."));
@@ -464,8 +466,12 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
             com->PropertyToXML(element);
             ComputeMasterRef(element, masterCounts);
         }
-        if (unread)
-            controls = document->ControlsToRewrite();
+        // A page read back meanwhile (by a component asking its values) is written as one.
+        if (rewritten) {
+            adopted = document->AdoptRewritten(rewritten, kept);
+            if (!adopted)
+                controls = document->ControlsToRewrite();
+        }
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TVantPageWorker.SavePageComsData"));
         if (OnError)
@@ -473,10 +479,14 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
         return false;
     }
 
-    XmlClearNode(controls);
-    document->SetComponentCount(FRootGroup->GetComCount());
-    for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())
-        controls.append_copy(child);
+    if (adopted) {
+        document->SetComponentCount(FRootGroup->GetComCount());
+    } else {
+        XmlClearNode(controls);
+        document->SetComponentCount(FRootGroup->GetComCount());
+        for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())
+            controls.append_copy(child);
+    }
 
     // The page is written; a master that the project no longer has is only reported.
     try {

@@ -412,6 +412,7 @@ void TVantBasePageDocument::DropKept()
     FKeptPrint = TPrint();
     FKeptHead = QByteArray();
     FKeptHeadEmptyTexts.clear();
+    ++FKeptSerial;
     FKeptWithinLimits = false;
     FUntouchedWithinLimits = false;
 }
@@ -469,6 +470,7 @@ void TVantBasePageDocument::Compact()
     FKeptWithinLimits = withinLimits;
     FKeptHead = std::move(head);
     FKeptHeadEmptyTexts = std::move(headEmptyTexts);
+    ++FKeptSerial;
 }
 
 void TVantBasePageDocument::Expand() const
@@ -546,16 +548,31 @@ bool TVantBasePageDocument::RewritesControlsUnread() const
 
 pugi::xml_node TVantBasePageDocument::ControlsToRewrite()
 {
-    if (RewritesControlsUnread()) {
-        auto document = std::make_unique<pugi::xml_document>();
-        if (ReadHead(FKeptHead, FKeptHeadEmptyTexts, *document)) {
-            FXmlDocument = std::move(document);
-            FTwinRoot = pugi::xml_node();
-            FUntouchedWithinLimits = false;
-            return FXmlDocument->document_element().child("controls");
-        }
-    }
+    quint64 kept = 0;
+    if (std::unique_ptr<pugi::xml_document> tree = TreeToRewrite(kept); tree && AdoptRewritten(tree, kept))
+        return FXmlDocument->document_element().child("controls");
     return XmlForceChild(GetRootNode(), "controls");
+}
+
+std::unique_ptr<pugi::xml_document> TVantBasePageDocument::TreeToRewrite(quint64& AKept) const
+{
+    AKept = FKeptSerial;
+    if (!RewritesControlsUnread())
+        return nullptr;
+    auto tree = std::make_unique<pugi::xml_document>();
+    if (!ReadHead(FKeptHead, FKeptHeadEmptyTexts, *tree))
+        return nullptr;
+    return tree;
+}
+
+bool TVantBasePageDocument::AdoptRewritten(std::unique_ptr<pugi::xml_document>& ATree, quint64 AKept)
+{
+    if (!ATree || !IsCompact() || AKept != FKeptSerial)
+        return false;
+    FXmlDocument = std::move(ATree);
+    FTwinRoot = pugi::xml_node();
+    FUntouchedWithinLimits = false;
+    return true;
 }
 
 void TVantBasePageDocument::ReleaseTwin() const

@@ -80,6 +80,13 @@ public:
     // for Compact to keep if the tree written comes out the same.
     pugi::xml_node ControlsToRewrite();
     bool RewritesControlsUnread() const;
+    // The same in two steps, for the components to be written straight into the tree to
+    // come: while RewritesControlsUnread, a new document holding the kept tree with its
+    // "controls" element emptied (none otherwise), and AKept what it was made from;
+    // AdoptRewritten makes ATree the document's tree if the document is still as it was
+    // then (compact, the same kept bytes), and says whether it did.
+    std::unique_ptr<pugi::xml_document> TreeToRewrite(quint64& AKept) const;
+    bool AdoptRewritten(std::unique_ptr<pugi::xml_document>& ATree, quint64 AKept);
     virtual QSize GetPageSize() const;
     virtual void SetPageSize(const QSize& value);
     virtual void SetPageVersion(const QString& value);
@@ -163,6 +170,8 @@ protected:
     // empty texts (ControlsToRewrite); none when the tree has no such element.
     QByteArray FKeptHead;
     QList<int> FKeptHeadEmptyTexts;
+    // Counts the kept forms: each new one (or none) gets a new number.
+    quint64 FKeptSerial = 0;
     // The tree the kept bytes read back to is within the component limits.
     bool FKeptWithinLimits = false;
     // The tree was read back from such bytes and no handle to it has gone out since.

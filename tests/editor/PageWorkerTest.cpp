@@ -52,11 +52,30 @@ public:
     QString TestMasterID;
 };
 
-// A shape for the tests (the program makes none yet): a button by another name.
+// A shape for the tests (the program makes none yet): a button by another name. With
+// AskPage it asks its page's default text size while it writes itself, and with SetPage
+// sets it one larger; KeptWhileWritten: whether the page's document was compact then.
 class TVantShape : public TVantButton {
     Q_OBJECT
 public:
     using TVantButton::TVantButton;
+    void PropertyToXML(pugi::xml_node AComNode) override
+    {
+        if (IVantPageWorker* worker = AskPage ? PageWorker() : nullptr) {
+            if (IVantPage* page = worker->CurrentPage()) {
+                auto* document = dynamic_cast<TVantBasePageDocument*>(page->GetPageDocument());
+                Asked = document->GetFontSize();
+                if (SetPage)
+                    document->SetFontSize(Asked + 1);
+                KeptWhileWritten = document->IsCompact();
+            }
+        }
+        TVantButton::PropertyToXML(AComNode);
+    }
+    static inline bool AskPage = false;
+    static inline bool SetPage = false;
+    static inline int Asked = -1;
+    static inline bool KeptWhileWritten = false;
 };
 
 // Puts a component into a group the way grouping does (the page loader itself places
@@ -577,6 +596,82 @@ namespace {
             ASSERT_TRUE(Worker->LoadPage(kept, false, false));
             EXPECT_EQ(shown().size(), fromTree.size());
             ASSERT_TRUE(Worker->LoadPage(other, false, false));
+        }
+    }
+
+    // A kept page's components are written into the tree it is to have, which the page then
+    // takes without being read back; a page read back while they are written (a component
+    // asking a value the page's element lacks adds the element) gets them copied instead.
+    // Either way the page comes out as a page whose tree was read.
+    TEST_F(PageWorkerTest, AKeptPageSavedOnLeavingComesOutAsAPageWhoseTreeWasRead)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantShape>(QStringLiteral("Shape"));
+        SetComFactory(&factory);
+        TVantShape::AskPage = true;
+        struct TFactoryBack {
+            ~TFactoryBack()
+            {
+                TVantShape::AskPage = false;
+                SetComFactory(GetVantFactory());
+            }
+        } factoryBack;
+        const QByteArray controls = ButtonElement("B1000000-0000-4000-8000-0000000000D1", 10, 0) +
+            ButtonElement("B1000000-0000-4000-8000-0000000000D2", 90, 1).replace("\"Button\"", "\"Shape\"");
+        // Pages the load writes nothing into of their own.
+        QByteArray bare =
+            PageWithControls(controls).replace("from=\"FmLocal\"", "from=\"FmLocal\" mobileScreenScale=\"1\"");
+        QByteArray withParam = bare;
+        withParam.replace("</controls>", "</controls><param><fontSize>15</fontSize></param>");
+        struct TCase {
+            const char* Name;
+            QByteArray Xml;
+            bool SetPage;
+        };
+        const TCase cases[] = {
+            {"asked", withParam, false},
+            {"set", withParam, true},
+            // Showing the page reads it back already (the text defaults add the element).
+            {"no parameters", bare, false},
+        };
+        TVantPage* other = AddPage(QByteArray());
+        const auto savedText = [](TVantPage* APage) {
+            return QString::fromUtf8(APage->SaveToStream())
+                .replace(QRegularExpression(QStringLiteral(R"( ID="\{[^}]*\}")")), QString())
+                .toStdString();
+        };
+        for (const TCase& test : cases) {
+            SCOPED_TRACE(test.Name);
+            TVantPage* whole = AddPage(test.Xml);
+            TVantPage* kept = AddPage(test.Xml);
+            kept->GetPageDocument()->Compact();
+            for (TVantPage* page : {whole, kept}) {
+                ASSERT_TRUE(Worker->LoadPage(page, false, false));
+                ASSERT_EQ(page->GetPageDocument()->IsCompact(), page == kept && test.Xml == withParam);
+                Worker->RootGroup()->Items().first()->SetX(55);
+                TVantShape::Asked = -1;
+                TVantShape::SetPage = test.SetPage;
+                ASSERT_TRUE(Worker->SavePageComsData(false));
+                TVantShape::SetPage = false;
+                EXPECT_EQ(TVantShape::Asked, test.Xml == withParam ? 15 : 0);
+                EXPECT_EQ(TVantShape::KeptWhileWritten, page == kept && test.Xml == withParam && !test.SetPage);
+                ASSERT_TRUE(Worker->LoadPage(other, false, false));
+                ASSERT_TRUE(page->GetPageDocument()->IsCompact());
+            }
+            EXPECT_EQ(savedText(kept), savedText(whole));
+            EXPECT_TRUE(kept->SaveToStream().contains("x=\"55\""));
+            EXPECT_EQ(kept->SaveToStream().contains("<param"), true);
+            // Saved again unchanged: the kept bytes stand.
+            const QByteArray before = kept->SaveToStream();
+            ASSERT_TRUE(Worker->LoadPage(kept, false, false));
+            ASSERT_TRUE(kept->GetPageDocument()->IsCompact());
+            ASSERT_TRUE(Worker->LoadPage(other, false, true));
+            EXPECT_TRUE(kept->GetPageDocument()->IsCompact());
+            EXPECT_EQ(savedText(kept),
+                      QString::fromUtf8(before)
+                          .replace(QRegularExpression(QStringLiteral(R"( ID="\{[^}]*\}")")), QString())
+                          .toStdString());
         }
     }
 
