@@ -1,10 +1,13 @@
 #include "components/VantGroup.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1225,49 +1228,62 @@ void RemoveInteractiveTarget(TVantComponent* ACom, const QString& ATargetID)
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
                              const QList<TPasteComRecord>& APastes, bool AKeepTargets)
 {
-    auto createdWithOldID = [&](const QString& AOldID) -> TVantComponent* {
-        for (const TPasteComRecord& p : APastes) {
-            if (p.OldComID == AOldID)
-                return p.Com;
-        }
-        return nullptr;
+    if (ARelations.isEmpty())
+        return;
+    // Each lookup answers what a walk from the front would find first; a relation or a
+    // component made later under the same id never replaces the first one kept.
+    const auto keepFirst = [](auto& AHash, const QString& AKey, auto AValue) {
+        if (!AHash.contains(AKey))
+            AHash.insert(AKey, AValue);
     };
-    auto createdWithID = [&](const QString& AID) -> TVantComponent* {
-        for (const TPasteComRecord& p : APastes) {
-            if (p.Com->ID() == AID)
-                return p.Com;
-        }
-        return nullptr;
-    };
+    QHash<QString, QString> newIDOfOldComID; // from the relations: their component's new id
+    QHash<QString, QList<qsizetype>> relationsOfNewComID;
+    for (qsizetype i = 0; i < ARelations.size(); ++i) {
+        const TInteractiveRelationRecord& R = ARelations[i];
+        keepFirst(newIDOfOldComID, R.OldComID, R.NewComID);
+        relationsOfNewComID[R.NewComID].append(i);
+    }
+    QHash<QString, TVantComponent*> createdWithOldID;
+    QHash<QString, TVantComponent*> createdWithID;
+    for (const TPasteComRecord& p : APastes) {
+        keepFirst(createdWithOldID, p.OldComID, p.Com);
+        keepFirst(createdWithID, p.Com->ID(), p.Com);
+    }
 
     for (TInteractiveRelationRecord& R : ARelations) {
-        QString newID;
-        for (const TInteractiveRelationRecord& other : ARelations) {
-            if (other.OldComID == R.OldTargetID) {
-                newID = other.NewComID;
-                break;
-            }
-        }
+        QString newID = newIDOfOldComID.value(R.OldTargetID);
         if (newID.isEmpty()) {
-            if (TVantComponent* com = createdWithOldID(R.OldTargetID))
+            if (TVantComponent* com = createdWithOldID.value(R.OldTargetID))
                 newID = com->ID();
         }
         if (!newID.isEmpty())
             R.NewTargetID = newID;
     }
 
+    // The ids of the top group's own children, made when first asked.
+    std::optional<QSet<QString>> topChildIDs;
+    const auto inTopGroup = [&](const QString& AID) {
+        if (!topChildIDs) {
+            topChildIDs.emplace();
+            for (const TVantComponent* child : ATopGroup->Items())
+                topChildIDs->insert(child->ID());
+        }
+        return topChildIDs->contains(AID);
+    };
     for (const TPasteComRecord& p : APastes) {
         TVantComponent* C = p.Com;
-        for (const TInteractiveRelationRecord& R : ARelations) {
-            if (R.NewComID != C->ID())
-                continue;
+        const auto found = relationsOfNewComID.constFind(C->ID());
+        if (found == relationsOfNewComID.constEnd())
+            continue;
+        for (const qsizetype index : *found) {
+            const TInteractiveRelationRecord& R = ARelations[index];
             if (R.OldTargetID == R.OldComID) {
                 ReplaceRelationTarget(C, R);
             } else if (!R.NewTargetID.isEmpty()) {
-                TVantComponent* T = createdWithID(R.NewTargetID);
+                TVantComponent* T = createdWithID.value(R.NewTargetID);
                 if (T && TargetIsAncestorOrCommonncestor(C, T))
                     ReplaceRelationTarget(C, R);
-            } else if (!AKeepTargets && !ATopGroup->GetComByID(R.OldTargetID, false)) {
+            } else if (!AKeepTargets && !inTopGroup(R.OldTargetID)) {
                 RemoveInteractiveTarget(C, R.OldTargetID);
             }
         }

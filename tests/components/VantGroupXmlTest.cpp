@@ -252,6 +252,45 @@ TEST_F(GroupXmlTest, CloneRemapsTargetsIntoCopiedGroups)
     EXPECT_EQ(Captions(Root->Items()), QStringList({"A", "A", "G", "G"}));
 }
 
+TEST_F(GroupXmlTest, ManyPastedComponentsTargetTheCopiesOfTheirTargets)
+{
+    // Each of 300 components targets the next one, itself, one that is not there and the
+    // first one of the sheet; the last one also the first one again.
+    const int count = 300;
+    QString controls;
+    for (int i = 0; i < count; ++i) {
+        QStringList targets{QString("C%1").arg((i + 1) % count), QString("C%1").arg(i), QString("gone%1").arg(i), "C0"};
+        if (i == count - 1)
+            targets << "C0";
+        controls += Control(QString("C%1").arg(i), "Button", i, 0, i, targets);
+    }
+    const QString xml = Sheet(controls);
+    const auto expectTargets = [&](const QList<TVantComponent*>& AList, bool AGoneKept, const char* AStep) {
+        ASSERT_EQ(AList.size(), count) << AStep;
+        for (int i = 0; i < count; ++i) {
+            QStringList expected{AList[(i + 1) % count]->ID(), AList[i]->ID()};
+            if (AGoneKept)
+                expected << QString("gone%1").arg(i);
+            expected << AList[0]->ID();
+            if (i == count - 1)
+                expected << AList[0]->ID();
+            ASSERT_EQ(TargetIDs(AList[i]), expected) << AStep << " " << i;
+        }
+    };
+    // Kept ids (a page load): targets of components that are not there are dropped.
+    const QList<TVantComponent*> kept = Load(Root, xml, zmForceEqual);
+    expectTargets(kept, false, "kept");
+    EXPECT_EQ(kept[5]->ID(), "C5");
+    // Pasted beside them: new ids, and every target is the copy of its target.
+    const QList<TVantComponent*> copies = Load(Root, xml, zmAuto);
+    expectTargets(copies, false, "copies");
+    EXPECT_NE(copies[5]->ID(), "C5");
+    // Made again as they were: no target is dropped.
+    QList<TVantComponent*> again;
+    Root->CreateComItemsByXMLStr(xml, &again, QPointF(), zmReference, false, true);
+    expectTargets(again, true, "again");
+}
+
 TEST_F(GroupXmlTest, PageLoadDropsTargetsOfMissingComponents)
 {
     const QList<TVantComponent*> list = Load(
