@@ -1039,8 +1039,9 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         // What the inside components left of their twin elements.
         if (twinChildren)
             AContext.TwinPlace.remove_child(twinChildren);
-        if (auto* includer = dynamic_cast<IIncludePage*>(com))
-            includer->FitIncludedContent();
+        if (IIncludePage::AnyLiving())
+            if (auto* includer = dynamic_cast<IIncludePage*>(com))
+                includer->FitIncludedContent();
     }
     SetInvisualComsBringtoFront();
     doAfterNewComCreated(last);

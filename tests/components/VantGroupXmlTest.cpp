@@ -451,6 +451,45 @@ TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
     EXPECT_FALSE(props.child("groupChildrenDescriptors"));
 }
 
+// A group kind that shows a linked page: the loader asks it to fit what it shows once its
+// own components are made, and only it.
+class TIncludingGroup : public TVantGroup, public IIncludePage {
+public:
+    using TVantGroup::TVantGroup;
+    void SetLinktoChildren(QObject*) override {}
+    void FitIncludedContent() override { FittedWith.append(int(Items().size())); }
+    QList<int> FittedWith; // the number of its components at each call
+};
+
+TEST_F(GroupXmlTest, ContainersShowingAPageFitWhatTheyShowOnceTheirComponentsAreMade)
+{
+    // None exists: a load asks nobody.
+    EXPECT_FALSE(IIncludePage::AnyLiving());
+    Load(Root, Sheet(Control("a", "Button", 0, 0, 0)), zmForceEqual);
+    EXPECT_FALSE(IIncludePage::AnyLiving());
+
+    Factory.RegisterClass<TIncludingGroup>("Including");
+    const QString inner = Control("b", "Button", 0, 0, 0) + Control("c", "Label", 0, 0, 1);
+    const QList<TVantComponent*> list =
+        Load(Root,
+             Sheet(Control("i", "Including", 0, 0, 0, {}, inner) + Control("d", "Button", 0, 0, 1) +
+                   Control("g", "__group__", 0, 0, 2, {},
+                           Control("j", "Including", 0, 0, 0, {}, Control("e", "Label", 0, 0, 0)))),
+             zmForceEqual);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(IIncludePage::AnyLiving());
+    auto* outer = dynamic_cast<TIncludingGroup*>(list[0]);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->FittedWith, QList<int>({2}));
+    auto* nested = dynamic_cast<TIncludingGroup*>(qobject_cast<TVantGroup*>(list[2])->Items().value(0));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->FittedWith, QList<int>({1}));
+
+    delete list[2];
+    delete list[0];
+    EXPECT_FALSE(IIncludePage::AnyLiving());
+}
+
 TEST_F(GroupXmlTest, ImportImage)
 {
     Worker.Log.clear();
