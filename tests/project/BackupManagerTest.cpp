@@ -94,6 +94,35 @@ TEST_F(BackupManagerTest, TwoBackupsInOneSecondBothStay)
     EXPECT_EQ(manager->BackupManager->BackupList(), (QList<TBackupEntry*>{second, first}));
 }
 
+TEST_F(BackupManagerTest, NewBackupsAreNamedAfterTheNewestOfTheirProject)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* first = manager->BackupManager->ForceBackup(bmNormal);
+    TBackupEntry* second = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_TRUE(first && second);
+    // Pruning took the oldest: its name stays unused, or the newest backup would be named,
+    // listed and pruned as the oldest.
+    ASSERT_TRUE(QFile::remove(first->BackupFilename));
+    const auto plant = [&](const QString& AID, const QDateTime& AMoment) {
+        WriteBytes(GetBackupPath() + "/" + TBackupEntry::MakeFileName(AID, manager->GetName(), AMoment),
+                   ReadBytes(second->BackupFilename));
+    };
+    plant("0000-other-project", kMoment.addSecs(30)); // another project's names count for nothing
+    TBackupEntry* third = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->BackupFilename.endsWith("-20160115102032.vxbak")) << third->BackupFilename.toStdString();
+    EXPECT_EQ(third->BackupTime, kMoment.addSecs(2));
+
+    // A name two hours ahead (a clock set back since) does not drag the new ones along.
+    ASSERT_TRUE(QFile::remove(second->BackupFilename));
+    ASSERT_TRUE(QFile::remove(third->BackupFilename));
+    plant(manager->GetID(), kMoment.addSecs(7200));
+    TBackupEntry* fourth = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_TRUE(fourth->BackupFilename.endsWith("-20160115102030.vxbak")) << fourth->BackupFilename.toStdString();
+}
+
 TEST_F(BackupManagerTest, SixtyBackupsLoseTheOldestFiftyNineNone)
 {
     for (const int planted : {59, 60}) {

@@ -79,6 +79,31 @@ bool PlaceWithoutReplacing(const QString& part, const QString& path)
     throw EFileSaveError(QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(' ') + path);
 }
 
+// The latest moment named by a backup of the project (finished or still being written) in
+// folder; invalid when it has none.
+QDateTime LatestBackupMoment(const QString& folder, const QString& projectID)
+{
+    static const QString stampFormat = QStringLiteral("yyyyMMddHHmmss");
+    const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
+    QDateTime latest;
+    const QStringList names = QDir(folder).entryList(
+        {QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + QStringLiteral(".part")}, QDir::Files);
+    for (QString name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        if (name.endsWith(QStringLiteral(".part")))
+            name.chop(5);
+        name.chop(kBackupExt.size());
+        if (name.size() < prefix.size() + stampFormat.size() + 1 ||
+            name.at(name.size() - stampFormat.size() - 1) != QLatin1Char('-'))
+            continue;
+        const QDateTime moment = QDateTime::fromString(name.right(stampFormat.size()), stampFormat);
+        if (moment.isValid() && (!latest.isValid() || moment > latest))
+            latest = moment;
+    }
+    return latest;
+}
+
 QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(fileName);
@@ -282,7 +307,14 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
     entry->ProjectPath = FManager ? FManager->FileName : QString();
     entry->BackupMode = mode;
 
+    // Names follow one another in the order the backups were made, also when backups come
+    // quicker than one a second and pruning has freed an older name: a backup named after an
+    // older one would be listed, and pruned, as the oldest. A name far ahead of the clock (a
+    // clock set back) does not hold the new ones back.
     QDateTime moment = Now();
+    const QDateTime latest = LatestBackupMoment(folder, entry->ProjectID);
+    if (latest.isValid() && latest >= moment && latest < moment.addSecs(3600))
+        moment = latest.addSecs(1);
     for (int attempt = 0;; ++attempt, moment = moment.addSecs(1)) {
         if (attempt > 3600)
             throw EFileSaveError(QStringLiteral("No free backup file name in ") + folder);
