@@ -283,6 +283,31 @@ TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
     EXPECT_EQ(Root->Items().last()->Caption(), "p");
 }
 
+TEST_F(GroupXmlTest, PopupContainersEndOnTopOfEveryLoad)
+{
+    // Made by the load, in the middle of the list.
+    Load(Root,
+         Sheet(Control("a", "Button", 0, 0, 0) + Control("p", "PopupPanel", 0, 0, 1) + Control("b", "Label", 0, 0, 2)),
+         zmForceEqual);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"a", "b", "p"}));
+    // Already there and sent to the back: a load of plain components brings it up again.
+    Root->Items().last()->DoChangeZOrder(0, false);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"p", "a", "b"}));
+    Load(Root, Sheet(Control("c", "Button", 0, 0, 0)), zmAuto);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"a", "b", "c", "p"}));
+    // A group loaded above it: the container still ends on top (popup containers live on the
+    // page only, the group's own components are refused).
+    const QList<TVantComponent*> list =
+        Load(Root,
+             Sheet(Control("g", "__group__", 0, 0, 0, {},
+                           Control("d", "Button", 0, 0, 0) + Control("h", "HoverPanel", 0, 0, 1) +
+                               Control("e", "Label", 0, 0, 2))),
+             zmAuto);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(Captions(qobject_cast<TVantGroup*>(list[0])->Items()), QStringList({"d", "e"}));
+    EXPECT_EQ(Root->Items().last()->Caption(), "p");
+}
+
 TEST_F(GroupXmlTest, UnknownKindStopsTheLoad)
 {
     Worker.Log.clear();
