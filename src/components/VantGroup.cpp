@@ -1008,6 +1008,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         *end = 0;
         noteWrite(AAttr, AName, text);
     };
+    // Whether the popup containers must be brought to the front at the end: asked of each
+    // component while it is made, instead of walking the group's items again.
+    const qsizetype itemsBefore = FItems.size();
+    qsizetype inserted = 0;
+    bool invisualMade = false;
     // The twin of N, and of the next: taken before N's twin moves into its component. What
     // the load writes into N it writes into the twin too.
     pugi::xml_node nextTwin = ATwin.child("control");
@@ -1053,6 +1058,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         else if (AMode == zmForceEqual)
             com->_ResetID_(oldID);
         InsertItem(com, index);
+        ++inserted;
+        invisualMade = invisualMade || IsInvisualInteractiveCom(com);
         last = com;
 
         if (!preview) {
@@ -1127,10 +1134,14 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         // What the inside components left of their twin elements.
         if (twinChildren)
             AContext.TwinPlace.remove_child(twinChildren);
-        if (auto* includer = dynamic_cast<IIncludePage*>(com))
-            includer->FitIncludedContent();
+        if (IIncludePage::AnyLiving())
+            if (auto* includer = dynamic_cast<IIncludePage*>(com))
+                includer->FitIncludedContent();
     }
-    SetInvisualComsBringtoFront();
+    // With nothing else in the group and no popup container made, there is nothing to bring
+    // to the front.
+    if (itemsBefore > 0 || invisualMade || FItems.size() != inserted)
+        SetInvisualComsBringtoFront();
     doAfterNewComCreated(last);
     LogElapsedTime(QString());
 }
