@@ -1,10 +1,13 @@
 #include "components/VantGroup.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1005,6 +1008,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         *end = 0;
         noteWrite(AAttr, AName, text);
     };
+    // Whether the popup containers must be brought to the front at the end: asked of each
+    // component while it is made, instead of walking the group's items again.
+    const qsizetype itemsBefore = FItems.size();
+    qsizetype inserted = 0;
+    bool invisualMade = false;
     // The twin of N, and of the next: taken before N's twin moves into its component. What
     // the load writes into N it writes into the twin too.
     pugi::xml_node nextTwin = ATwin.child("control");
@@ -1050,6 +1058,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         else if (AMode == zmForceEqual)
             com->_ResetID_(oldID);
         InsertItem(com, index);
+        ++inserted;
+        invisualMade = invisualMade || IsInvisualInteractiveCom(com);
         last = com;
 
         if (!preview) {
@@ -1124,10 +1134,14 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         // What the inside components left of their twin elements.
         if (twinChildren)
             AContext.TwinPlace.remove_child(twinChildren);
-        if (auto* includer = dynamic_cast<IIncludePage*>(com))
-            includer->FitIncludedContent();
+        if (IIncludePage::AnyLiving())
+            if (auto* includer = dynamic_cast<IIncludePage*>(com))
+                includer->FitIncludedContent();
     }
-    SetInvisualComsBringtoFront();
+    // With nothing else in the group and no popup container made, there is nothing to bring
+    // to the front.
+    if (itemsBefore > 0 || invisualMade || FItems.size() != inserted)
+        SetInvisualComsBringtoFront();
     doAfterNewComCreated(last);
     LogElapsedTime(QString());
 }
@@ -1225,49 +1239,62 @@ void RemoveInteractiveTarget(TVantComponent* ACom, const QString& ATargetID)
 void RemapInteractiveTargets(TVantGroup* ATopGroup, QList<TInteractiveRelationRecord>& ARelations,
                              const QList<TPasteComRecord>& APastes, bool AKeepTargets)
 {
-    auto createdWithOldID = [&](const QString& AOldID) -> TVantComponent* {
-        for (const TPasteComRecord& p : APastes) {
-            if (p.OldComID == AOldID)
-                return p.Com;
-        }
-        return nullptr;
+    if (ARelations.isEmpty())
+        return;
+    // Each lookup answers what a walk from the front would find first; a relation or a
+    // component made later under the same id never replaces the first one kept.
+    const auto keepFirst = [](auto& AHash, const QString& AKey, auto AValue) {
+        if (!AHash.contains(AKey))
+            AHash.insert(AKey, AValue);
     };
-    auto createdWithID = [&](const QString& AID) -> TVantComponent* {
-        for (const TPasteComRecord& p : APastes) {
-            if (p.Com->ID() == AID)
-                return p.Com;
-        }
-        return nullptr;
-    };
+    QHash<QString, QString> newIDOfOldComID; // from the relations: their component's new id
+    QHash<QString, QList<qsizetype>> relationsOfNewComID;
+    for (qsizetype i = 0; i < ARelations.size(); ++i) {
+        const TInteractiveRelationRecord& R = ARelations[i];
+        keepFirst(newIDOfOldComID, R.OldComID, R.NewComID);
+        relationsOfNewComID[R.NewComID].append(i);
+    }
+    QHash<QString, TVantComponent*> createdWithOldID;
+    QHash<QString, TVantComponent*> createdWithID;
+    for (const TPasteComRecord& p : APastes) {
+        keepFirst(createdWithOldID, p.OldComID, p.Com);
+        keepFirst(createdWithID, p.Com->ID(), p.Com);
+    }
 
     for (TInteractiveRelationRecord& R : ARelations) {
-        QString newID;
-        for (const TInteractiveRelationRecord& other : ARelations) {
-            if (other.OldComID == R.OldTargetID) {
-                newID = other.NewComID;
-                break;
-            }
-        }
+        QString newID = newIDOfOldComID.value(R.OldTargetID);
         if (newID.isEmpty()) {
-            if (TVantComponent* com = createdWithOldID(R.OldTargetID))
+            if (TVantComponent* com = createdWithOldID.value(R.OldTargetID))
                 newID = com->ID();
         }
         if (!newID.isEmpty())
             R.NewTargetID = newID;
     }
 
+    // The ids of the top group's own children, made when first asked.
+    std::optional<QSet<QString>> topChildIDs;
+    const auto inTopGroup = [&](const QString& AID) {
+        if (!topChildIDs) {
+            topChildIDs.emplace();
+            for (const TVantComponent* child : ATopGroup->Items())
+                topChildIDs->insert(child->ID());
+        }
+        return topChildIDs->contains(AID);
+    };
     for (const TPasteComRecord& p : APastes) {
         TVantComponent* C = p.Com;
-        for (const TInteractiveRelationRecord& R : ARelations) {
-            if (R.NewComID != C->ID())
-                continue;
+        const auto found = relationsOfNewComID.constFind(C->ID());
+        if (found == relationsOfNewComID.constEnd())
+            continue;
+        for (const qsizetype index : *found) {
+            const TInteractiveRelationRecord& R = ARelations[index];
             if (R.OldTargetID == R.OldComID) {
                 ReplaceRelationTarget(C, R);
             } else if (!R.NewTargetID.isEmpty()) {
-                TVantComponent* T = createdWithID(R.NewTargetID);
+                TVantComponent* T = createdWithID.value(R.NewTargetID);
                 if (T && TargetIsAncestorOrCommonncestor(C, T))
                     ReplaceRelationTarget(C, R);
-            } else if (!AKeepTargets && !ATopGroup->GetComByID(R.OldTargetID, false)) {
+            } else if (!AKeepTargets && !inTopGroup(R.OldTargetID)) {
                 RemoveInteractiveTarget(C, R.OldTargetID);
             }
         }

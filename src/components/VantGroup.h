@@ -108,11 +108,20 @@ using TGroupNotifyEvent = std::function<void(TVantGroup* Sender)>;
 // Containers that show a linked page.
 class IIncludePage {
 public:
-    virtual ~IIncludePage() = default;
+    IIncludePage() { ++FLiving; }
+    IIncludePage(const IIncludePage&) { ++FLiving; }
+    IIncludePage& operator=(const IIncludePage&) = default;
+    virtual ~IIncludePage() { --FLiving; }
+    // Whether any object that shows a linked page exists: while none does, the loader asks
+    // no component whether it is one (a cross cast per component).
+    static bool AnyLiving() { return FLiving > 0; }
     // Makes the container show the page of the link (a TVantLink).
     virtual void SetLinktoChildren(QObject* ALink) = 0;
     // Called by the loader right after the container and its children were created.
     virtual void FitIncludedContent() = 0;
+
+private:
+    static inline int FLiving = 0;
 };
 
 // Kinds whose height follows their width (the keyboard and the navigation bar): the

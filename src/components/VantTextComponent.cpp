@@ -149,7 +149,16 @@ void TVantTextComponent::DoInitialize()
         FTextSize = defaults.PageFontSize;
     if (!defaults.PageFontFamily.isEmpty())
         FTextFontFamily = defaults.PageFontFamily;
-    SetText(FText);
+    // An element read next sets its own text, and its links and entries replace those made
+    // for the catalogue text's items: the text is set once, as it is read. What setting
+    // the catalogue text leaves for the next text set is kept: it was set once, and split
+    // into one item at least.
+    if (PropertiesFollow() && LinksAndEntriesFollow() && !FText.isEmpty() && CatalogueTextReplacedByElement()) {
+        CountOfSetText = 1;
+        FCatalogueItemsLeftOut = true;
+    } else {
+        SetText(FText);
+    }
     SetSelectedColor(ComModelManager()->DefaultSelectedColor());
     if (FTextFontStylesEnum)
         FTextFontStylesEnum->SetFontStyles(FTextFontStyles);
@@ -192,7 +201,7 @@ void TVantTextComponent::SetDefaultText()
 
 void TVantTextComponent::ParseTextItems(int AMode, bool AIsRemoveSurplus)
 {
-    const int oldCount = static_cast<int>(FTextItemsList.size());
+    const bool hadItems = !FTextItemsList.isEmpty() || std::exchange(FCatalogueItemsLeftOut, false);
     DelimiteText(FTextItemsList, AMode, FText);
     const int count = static_cast<int>(FTextItemsList.size());
     TVantOwnedList<TVantLink>& links = FLinks.Items();
@@ -205,7 +214,7 @@ void TVantTextComponent::ParseTextItems(int AMode, bool AIsRemoveSurplus)
         TInteractiveEntry* entry = i < entries.Count() ? entries[i] : ____AddEntry();
         entry->Title = FTextItemsList[i];
     }
-    if (oldCount > 0 && AIsRemoveSurplus && !replaced) {
+    if (hadItems && AIsRemoveSurplus && !replaced) {
         while (links.Count() > count)
             links.Delete(links.Count() - 1);
         while (entries.Count() > count)

@@ -178,6 +178,10 @@ public:
     virtual void SetDefaultText();
     // The text after it was cleared once it had been set: here the default text.
     virtual void ResetText() { SetDefaultText(); }
+    // Whether the text an element read right after initialisation sets leaves the kind as
+    // setting the catalogue text first and then that text would: true here, false for a
+    // kind whose text setting builds on the text set before.
+    virtual bool CatalogueTextReplacedByElement() const { return true; }
     // Where the in-place editor opens: here (0, 0).
     virtual QPointF GetTextInputPos() const { return FTextInputPos; }
     virtual void DoLineSpacingChanged() {}
@@ -202,6 +206,9 @@ protected:
     unsigned CountOfSetText = 0;
     bool FIsNeedMeasureSize = false;
     bool FMeasureDeferred = false; // asked for while the element was read
+    // The catalogue text was left unset for an element read next (DoInitialize): the next
+    // splitting of the text counts the items it would have made.
+    bool FCatalogueItemsLeftOut = false;
     QStringList FTextItemsList;
     QPointF FTextInputPos;
     QString FTextFontFamily;

@@ -340,10 +340,14 @@ void TVantPageWorker::DiscardLoadedComs()
 
 void TVantPageWorker::SetComsPreview()
 {
-    QList<TVantComponent*> all;
-    FRootGroup->GetAllChildComs(all);
-    for (TVantComponent* com : std::as_const(all))
-        com->SetIsPreview(FIsPreview);
+    // Components are made outside preview, and a page is loaded only outside preview: then
+    // the components just made need no telling (SetIsPreview ignores the state they have).
+    if (FIsPreview) {
+        QList<TVantComponent*> all;
+        FRootGroup->GetAllChildComs(all);
+        for (TVantComponent* com : std::as_const(all))
+            com->SetIsPreview(FIsPreview);
+    }
     FRootGroup->SetIsPreview(FIsPreview);
 }
 

@@ -4,25 +4,23 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <pugixml.hpp>
 
 // The first attribute of each name: for every name what ANode.attribute(name) answers, also
-// when a file repeats a name. ANames must be distinct. Each name is looked for from the
-// attribute after the one found for the name before; as long as every name is found just
-// there, the attributes before it hold the names before (none of them this one), so what
-// comes first from there comes first in the element. Once one is not, the rest are looked
-// for from the first attribute.
+// when a file repeats a name. ANames must be distinct. As long as each name is that of the
+// attribute after the one found for the name before, the attributes before it hold the
+// names before (none of them this one), so it is the first of its name in the element.
+// Once one is not, the rest are looked for from the first attribute.
 template <std::size_t N>
 std::array<pugi::xml_attribute, N> FirstAttributes(const pugi::xml_node& ANode, const char* const (&ANames)[N])
 {
     std::array<pugi::xml_attribute, N> result;
-    pugi::xml_attribute hint = ANode.first_attribute();
+    pugi::xml_attribute next = ANode.first_attribute();
     std::size_t i = 0;
-    while (i < N) {
-        const pugi::xml_attribute expected = hint;
-        result[i] = ANode.attribute(ANames[i], hint);
-        if (result[i++] != expected)
-            break;
+    for (; i < N && next && std::strcmp(next.name(), ANames[i]) == 0; ++i) {
+        result[i] = next;
+        next = next.next_attribute();
     }
     for (; i < N; ++i)
         result[i] = ANode.attribute(ANames[i]);

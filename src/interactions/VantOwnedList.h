@@ -1,11 +1,12 @@
 #pragma once
 // An owning, ordered list: removing an item from it or clearing it frees the item.
 
-#include <QList>
+#include <QVarLengthArray>
 #include <QtAlgorithms>
 #include <utility>
 
-// An owning, ordered list of items.
+// An owning, ordered list of items. Most lists hold one item (a component's link, its
+// interaction entry): that one is kept within the list, without a block of its own.
 template <typename T>
 class TVantOwnedList {
 public:
@@ -34,8 +35,13 @@ public:
         return AItem;
     }
     // Takes the item out without freeing it; the caller owns it from now on.
-    T* Take(int AIndex) { return FItems.takeAt(AIndex); }
-    void Delete(int AIndex) { delete FItems.takeAt(AIndex); }
+    T* Take(int AIndex)
+    {
+        T* item = FItems.at(AIndex);
+        FItems.remove(AIndex);
+        return item;
+    }
+    void Delete(int AIndex) { delete Take(AIndex); }
     // Frees the item when the list holds it.
     bool Remove(T* AItem)
     {
@@ -47,12 +53,12 @@ public:
     }
     void Clear()
     {
-        const QList<T*> items = std::exchange(FItems, {});
+        const QVarLengthArray<T*, 1> items = std::exchange(FItems, {});
         qDeleteAll(items);
     }
     auto begin() const { return FItems.cbegin(); }
     auto end() const { return FItems.cend(); }
 
 private:
-    QList<T*> FItems;
+    QVarLengthArray<T*, 1> FItems;
 };

@@ -490,8 +490,10 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
         return values.join(QLatin1Char('\n')).toStdString();
     };
     // Texts that split into other numbers of items than the demo texts, at line feeds
-    // and at commas, and no text at all.
-    const QString texts[] = {QStringLiteral("one"), QStringLiteral("a,b\r\nc,d\r\ne,f,g,h,i,j"), QString()};
+    // and at commas, and no text at all; the last one with another item selected.
+    const QString texts[] = {QStringLiteral("one"), QStringLiteral("a,b\r\nc,d\r\ne,f,g,h,i,j"), QString(),
+                             QStringLiteral("a,b\r\nc,d\r\ne,f,g,h,i,j")};
+    const char* const selectedIndexes[] = {nullptr, nullptr, nullptr, "4"};
     int checked = 0;
     for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
         const QString kind = QString::fromLatin1(row.TypeID);
@@ -517,6 +519,8 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
                 textSet.remove_child(VantComXml::Text);
                 if (const QString& text = texts[(variant - 5) / 2]; !text.isEmpty())
                     textSet.prepend_child(VantComXml::Text).text().set(TextToUrlEncode(text).toUtf8().constData());
+                if (const char* index = selectedIndexes[(variant - 5) / 2])
+                    props.child(VantComXml::SelectedIndex).text().set(index);
             }
             if (without == 4)
                 element.remove_child(props);

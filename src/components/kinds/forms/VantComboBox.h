@@ -47,6 +47,8 @@ public:
     // the entry the box shows.
     void DoPreviewLinkItemDown(int AIndex) override;
     void SetDefaultText() override;
+    // Setting the text takes the box's link and entry from those the text set before made.
+    bool CatalogueTextReplacedByElement() const override { return false; }
     void PropertyToXML(pugi::xml_node ANode) override;
     void XMLToProperty(pugi::xml_node ANode) override;
 
