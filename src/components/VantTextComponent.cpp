@@ -520,7 +520,8 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
 
     SetText(text);
     SetTextSize(textSize);
-    SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
+    // Most components hold the family they are made with.
+    SetTextFontFamily(family ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
     SetTextColor(textColor);
     SetTextHAlign(hAlign);
     SetTextVAlign(vAlign);

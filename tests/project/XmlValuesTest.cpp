@@ -178,6 +178,36 @@ TEST(XmlValues, TextHoldsAsSetAttrWouldWriteIt)
     }
 }
 
+// Given a text the attribute may hold, the text read is the same; it is that text itself
+// exactly when the attribute holds it and it is ASCII without NUL.
+TEST(XmlValues, AttributeTextReadAgainstAKnownText)
+{
+    const QString known[] = {QString(),
+                             QStringLiteral(""),
+                             QStringLiteral("Sans Serif"),
+                             QStringLiteral("Sans"),
+                             QStringLiteral("Sans Serif Bold"),
+                             QStringLiteral("页面"),
+                             QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    const char* stored[] = {"", "Sans Serif", "Sans", "Sans Serif Bold", "sans serif", "页面", "a", "\xFF"};
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    for (const char* bytes : stored) {
+        node.remove_attribute("v");
+        node.append_attribute("v").set_value(bytes);
+        for (const QString& text : known) {
+            const QString read = XmlAttrText(node.attribute("v"), text);
+            EXPECT_EQ(read, XmlAttrText(node.attribute("v"))) << bytes << " against " << text.toStdString();
+            EXPECT_EQ(read.isNull(), XmlAttrText(node.attribute("v")).isNull()) << bytes;
+            const bool shared = !text.isEmpty() && text == QString::fromUtf8(bytes) && text.toLatin1() == bytes;
+            if (!text.isEmpty()) {
+                EXPECT_EQ(read.constData() == text.constData(), shared) << bytes << " against " << text.toStdString();
+            }
+        }
+        EXPECT_EQ(XmlAttrText(node.attribute("missing"), QStringLiteral("x")), QString());
+    }
+}
+
 TEST(XmlValues, EnumNamesMatchIgnoringCase)
 {
     const QMetaEnum platforms = QMetaEnum::fromType<TVantPlatform>();

@@ -59,6 +59,17 @@ QString XmlAttrText(const pugi::xml_attribute& AAttr)
     return *text ? QString::fromUtf8(text) : empty;
 }
 
+QString XmlAttrText(const pugi::xml_attribute& AAttr, const QString& AKnown)
+{
+    const char* text = AAttr.value();
+    const char16_t* chars = QStringView(AKnown).utf16();
+    const qsizetype size = AKnown.size();
+    qsizetype i = 0;
+    while (i < size && chars[i] != 0 && chars[i] < 0x80 && text[i] == char(chars[i]))
+        ++i;
+    return size > 0 && i == size && text[size] == '\0' ? AKnown : XmlAttrText(AAttr);
+}
+
 namespace {
 
 // The values files hold almost always, read straight from the bytes; anything else goes

@@ -45,6 +45,9 @@ bool TryXmlUtf8ToColor(const char* AText, quint32& AValue);
 
 // The attribute's text (empty when it is missing).
 QString XmlAttrText(const pugi::xml_attribute& AAttr);
+// The same text, given as AKnown itself (no text made) when the attribute holds AKnown,
+// a text of ASCII characters other than NUL.
+QString XmlAttrText(const pugi::xml_attribute& AAttr, const QString& AKnown);
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault);
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault);
 float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault);
