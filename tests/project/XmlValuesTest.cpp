@@ -314,7 +314,26 @@ TEST(XmlValues, Utf8ReadersAnswerAsTheTextReaders)
                                  "1\xc2\xa0",
                                  "\xef\xbc\x91",
                                  "tru\xc3\xa9",
-                                 "99999999999999999999"};
+                                 "99999999999999999999",
+                                 "999999999",
+                                 "-999999999",
+                                 "1000000000",
+                                 "0000000001",
+                                 "-0000000001",
+                                 "999999999999999999",
+                                 "-999999999999999999",
+                                 "1000000000000000000",
+                                 "--1",
+                                 "-a",
+                                 "1-",
+                                 "Tru",
+                                 "Trued",
+                                 "Fals",
+                                 "Falsey",
+                                 "T",
+                                 "F",
+                                 "-12",
+                                 "07"};
     for (const char* text : texts) {
         const QString decoded = QString::fromUtf8(text);
         bool b1 = true, b2 = true;

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/core/VantException.h"
@@ -76,10 +78,12 @@ namespace {
 // the general way (blanks, signs, other spellings). AValue is set only on true.
 bool TryPlainXmlBool(const char* AText, bool& AValue)
 {
-    // "True" and "False", as written, are told apart by their first character.
-    if (AText[0] == 'T' && std::strcmp(AText + 1, "rue") == 0)
+    // "True" and "False", as written, are told apart by their first character and
+    // compared in place (each comparison stops at the first character that differs).
+    if (AText[0] == 'T' && AText[1] == 'r' && AText[2] == 'u' && AText[3] == 'e' && AText[4] == '\0')
         AValue = true;
-    else if (AText[0] == 'F' && std::strcmp(AText + 1, "alse") == 0)
+    else if (AText[0] == 'F' && AText[1] == 'a' && AText[2] == 'l' && AText[3] == 's' && AText[4] == 'e' &&
+             AText[5] == '\0')
         AValue = false;
     else if (qstricmp(AText, "true") == 0)
         AValue = true;
@@ -94,6 +98,19 @@ bool TryPlainXmlBool(const char* AText, bool& AValue)
 template <typename TInt>
 bool TryPlainXmlInteger(const char* AText, TInt& AValue)
 {
+    static_assert(std::is_signed_v<TInt>);
+    // Up to digits10 digits, the numbers files mostly hold, are read at once: no value of
+    // that many digits is out of range.
+    const bool negative = *AText == '-';
+    const char* c = negative ? AText + 1 : AText;
+    TInt digits = 0;
+    int count = 0;
+    for (; *c >= '0' && *c <= '9' && count < std::numeric_limits<TInt>::digits10; ++c, ++count)
+        digits = digits * 10 + (*c - '0');
+    if (*c == '\0' && count > 0) {
+        AValue = negative ? -digits : digits;
+        return true;
+    }
     const char* end = AText + std::strlen(AText);
     if (AText == end || !(std::isdigit(static_cast<unsigned char>(*AText)) || *AText == '-'))
         return false;
