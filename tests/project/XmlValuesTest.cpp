@@ -374,7 +374,21 @@ TEST(XmlValues, CoordsFromBytesReadAsFromText)
                                  "(123456789,1234567890,-987654321,-1234567890)",
                                  "(-,1,2,3)",
                                  "(1-2,3,4,5)",
-                                 "(0.5,-0,0,0)"};
+                                 "(0.5,-0,0,0)",
+                                 "(0,0,60,60)",
+                                 "(-1,-2,-3,-4)",
+                                 "(1,2,3,4",
+                                 "(1,2,3,4(5",
+                                 "(1,2,3,4,x",
+                                 "(01,2,3,4)",
+                                 "(1,2,3,04)",
+                                 "(1,2,3,4x)",
+                                 "(1,2,3,)",
+                                 "(1,2(3,4)",
+                                 "(1,2,3,-)",
+                                 "(1,2,3,-0)",
+                                 "(999999999,-999999999,1,2)",
+                                 "(1,2,3,1234567890)"};
     for (const char* text : texts) {
         const QRectF fromBytes = CoordsUtf8ToRect(text);
         const QRectF fromText = CoordsTextToRect(QString::fromUtf8(text));

@@ -413,8 +413,45 @@ bool TryPlainCoordInteger(const char* AText, qsizetype ALength, double& AValue)
 
 } // namespace
 
+namespace {
+
+// "(x,y,r,b)" of integers as TryPlainCoordInteger reads them, the fourth ended by any
+// separator or the end (what follows is not read): read in one pass. False for anything
+// else.
+bool TryPlainCoords(const char* AText, float (&AValues)[4])
+{
+    const char* c = AText;
+    if (*c != '(')
+        return false;
+    ++c;
+    for (int i = 0; i < 4; ++i) {
+        const bool negative = *c == '-';
+        if (negative)
+            ++c;
+        const char* first = c;
+        int value = 0;
+        for (; *c >= '0' && *c <= '9' && c - first < 9; ++c)
+            value = value * 10 + (*c - '0');
+        const qsizetype digits = c - first;
+        if (digits == 0 || (digits > 1 && *first == '0'))
+            return false;
+        if (i < 3 ? *c != ',' : !(*c == ')' || *c == ',' || *c == '(' || *c == '\0'))
+            return false;
+        ++c;
+        AValues[i] = static_cast<float>(negative ? -double(value) : double(value));
+    }
+    return true;
+}
+
+} // namespace
+
 QRectF CoordsUtf8ToRect(const char* AText)
 {
+    if (float plain[4]; TryPlainCoords(AText, plain)) {
+        QRectF r;
+        r.setCoords(plain[0], plain[1], plain[2], plain[3]);
+        return r;
+    }
     // As CoordsTextToRect: an ASCII text has the same characters as its bytes.
     const char* pieces[5];
     qsizetype lengths[5];
