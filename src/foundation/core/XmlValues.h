@@ -127,7 +127,7 @@ E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
     const char* text = AAttr.value();
     if (names.Exact) {
         for (const auto& [key, value] : names.Keys)
-            if (std::strcmp(text, key) == 0)
+            if (key[0] == text[0] && std::strcmp(text, key) == 0)
                 return static_cast<E>(value);
     }
     int v = 0;
