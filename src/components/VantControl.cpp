@@ -146,7 +146,9 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
                 parent->Realign();
         }
     }
-    return QGraphicsObject::itemChange(AChange, AValue);
+    // What QGraphicsItem::itemChange does (QGraphicsObject keeps it): the value as given. Qt
+    // asks a dozen times for every control put on a page.
+    return AValue;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -843,6 +844,10 @@ struct TVantGroup::TLoadContext {
     // Where in the element store a group's twin elements of its inside components wait for
     // them (TakeXmlNode), when the load has a twin.
     pugi::xml_node TwinPlace;
+    // When the elements read are a copy standing in for a list elsewhere: what is written
+    // into them (outside a master's), and the place of the list being read (TLoadWrite).
+    QList<TLoadWrite>* Writes = nullptr;
+    QList<int> Place;
 };
 
 void TVantGroup::CreateComItemsByXMLStr(const QString& AXMLStr, QList<TVantComponent*>* AList,
@@ -901,9 +906,50 @@ void CheckComItemsLimits(const pugi::xml_node& ANode)
         throw EFormatError(walker.Error);
 }
 
+void ApplyLoadWrites(pugi::xml_node AComItemsNode, const QList<TLoadWrite>& AWrites)
+{
+    // The writes come in the order the load reads the elements, so each element is found
+    // from the one before, in one walk of the list for them all: per level of the place,
+    // the index and the element reached.
+    std::vector<std::pair<int, pugi::xml_node>> reached;
+    for (const TLoadWrite& write : AWrites) {
+        const size_t depth = size_t(write.Place.size());
+        size_t level = 0;
+        while (level < reached.size() && level < depth && reached[level].first == write.Place[qsizetype(level)])
+            ++level;
+        for (; level < depth; ++level) {
+            const int wanted = write.Place[qsizetype(level)];
+            int index = 0;
+            pugi::xml_node element;
+            if (level < reached.size() && reached[level].first < wanted) {
+                index = reached[level].first;
+                element = reached[level].second;
+            } else {
+                const pugi::xml_node list = level == 0
+                    ? AComItemsNode
+                    : reached[level - 1].second.child("controlProperties").child("groupChildrenDescriptors");
+                element = list.child("control");
+            }
+            for (; element && index < wanted; ++index)
+                element = element.next_sibling("control");
+            reached.resize(level);
+            reached.emplace_back(wanted, element);
+        }
+        reached.resize(depth);
+        pugi::xml_node element = depth > 0 ? reached.back().second : pugi::xml_node();
+        if (!element)
+            continue;
+        pugi::xml_attribute attr = element.attribute(write.Name);
+        if (!attr)
+            attr = element.append_attribute(write.Name);
+        attr.set_value(write.Value.constData());
+    }
+}
+
 void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList,
                                          const QPointF& AOffsetPos, TCreateComFromXMLZOrderMode AZOrderMode,
-                                         bool AIsAddUndo, bool AKeepTargets, bool AWithinLimits, pugi::xml_node ATwin)
+                                         bool AIsAddUndo, bool AKeepTargets, bool AWithinLimits, pugi::xml_node ATwin,
+                                         QList<TLoadWrite>* AWrites)
 {
     Q_UNUSED(AIsAddUndo);
     if (AList)
@@ -915,6 +961,8 @@ void TVantGroup::CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVa
     context.TopMode = AZOrderMode;
     context.Offset = AOffsetPos;
     context.List = AList;
+    if (ATwin && ATwin == AComItemsNode)
+        context.Writes = AWrites;
     if (ATwin) {
         context.TwinPlace = ATwin;
         while (context.TwinPlace.parent() != context.TwinPlace.root())
@@ -940,17 +988,48 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
     const bool preview = worker && worker->IsPreview();
     TVantComponent* last = nullptr;
     int i = -1;
+    // N is its own twin when the elements read are the twins.
+    const bool inPlace = ANode == ATwin;
+    // What is written into N's attribute AName (AAttr, or none yet), for the list N's list
+    // stands in for: its new text when it changes, or the decimal text of an integer.
+    const auto noteWrite = [&AContext, &i](const pugi::xml_attribute& AAttr, const char* AName, const char* AValue) {
+        if (AAttr && std::strcmp(AAttr.value(), AValue) == 0)
+            return;
+        TLoadWrite write;
+        write.Place = AContext.Place;
+        write.Place.append(i);
+        write.Name = AName;
+        write.Value = AValue;
+        AContext.Writes->append(std::move(write));
+    };
+    const auto noteNumber = [&noteWrite](const pugi::xml_attribute& AAttr, const char* AName, long long AValue) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof(text) - 1, AValue).ptr;
+        *end = 0;
+        noteWrite(AAttr, AName, text);
+    };
+    // Whether the popup containers must be brought to the front at the end: asked of each
+    // component while it is made, instead of walking the group's items again.
+    const qsizetype itemsBefore = FItems.size();
+    qsizetype inserted = 0;
+    bool invisualMade = false;
     // The twin of N, and of the next: taken before N's twin moves into its component. What
     // the load writes into N it writes into the twin too.
     pugi::xml_node nextTwin = ATwin.child("control");
-    for (pugi::xml_node N = ANode.child("control"); N; N = N.next_sibling("control")) {
+    pugi::xml_node nextN;
+    for (pugi::xml_node N = ANode.child("control"); N; N = nextN) {
         ++i;
         pugi::xml_node twin = nextTwin;
         nextTwin = nextTwin.next_sibling("control");
+        nextN = inPlace ? nextTwin : N.next_sibling("control");
+        // The twin written apart from N.
+        pugi::xml_node twinApart = inPlace ? pugi::xml_node() : twin;
         pugi::xml_attribute typeAttr = N.attribute("controlTypeID");
         if (std::strcmp(typeAttr.value(), "Canvas") == 0) {
+            if (AContext.Writes)
+                noteWrite(typeAttr, "controlTypeID", "Shape");
             typeAttr.set_value("Shape");
-            twin.attribute("controlTypeID").set_value("Shape");
+            twinApart.attribute("controlTypeID").set_value("Shape");
         }
         const QString K = XmlAttrText(typeAttr);
         // A kind that may not live here is skipped alone: the rest of the list still loads.
@@ -979,19 +1058,23 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         else if (AMode == zmForceEqual)
             com->_ResetID_(oldID);
         InsertItem(com, index);
+        ++inserted;
+        invisualMade = invisualMade || IsInvisualInteractiveCom(com);
         last = com;
 
         if (!preview) {
             ResetComsZOrder(FItems.lastIndexOf(com));
             // In decimal, as QString::number writes it: where it was read, or added last
             // when the element had none.
+            if (AContext.Writes)
+                noteNumber(zAttr, "zOrder", com->ZOrder());
             if (!zAttr)
                 zAttr = N.append_attribute("zOrder");
             zAttr.set_value(com->ZOrder());
-            if (twin) {
-                pugi::xml_attribute twinZ = twin.attribute("zOrder");
+            if (twinApart) {
+                pugi::xml_attribute twinZ = twinApart.attribute("zOrder");
                 if (!twinZ)
-                    twinZ = twin.append_attribute("zOrder");
+                    twinZ = twinApart.append_attribute("zOrder");
                 twinZ.set_value(com->ZOrder());
             }
         }
@@ -1002,7 +1085,11 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
                 ? worker->VerifyComPos(x, y, XmlAttrInt(N.attribute("w"), 0), XmlAttrInt(N.attribute("h"), 0))
                 : QPointF(x, y);
             com->SetPosition(pos);
-            for (pugi::xml_node written : {N, twin}) {
+            if (AContext.Writes) {
+                noteNumber(N.attribute("x"), "x", RoundHalfEven(pos.x()));
+                noteNumber(N.attribute("y"), "y", RoundHalfEven(pos.y()));
+            }
+            for (pugi::xml_node written : {N, twinApart}) {
                 if (!written)
                     continue;
                 XmlSetAttr(written, "x", QString::number(RoundHalfEven(pos.x())));
@@ -1010,6 +1097,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
             }
         }
 
+        // N's list of inside components, taken before N moves into its component.
+        const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
         // The inside components' twin elements, when the group took its own from the twin.
         pugi::xml_node twinChildren;
         if (twin)
@@ -1034,18 +1123,25 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
                 // The instance's own id: reading its element may have given it a new master.
                 LoadMasterChildComs(group, XmlAttrText(com->XmlElement().attribute("masterID")), AContext);
             } else {
-                const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
+                if (AContext.Writes)
+                    AContext.Place.append(i);
                 group->LoadChildComs(children, twinChildren, AContext.TopMode == zmForceEqual ? zmForceEqual : zmAuto,
                                      AContext);
+                if (AContext.Writes)
+                    AContext.Place.removeLast();
             }
         }
         // What the inside components left of their twin elements.
         if (twinChildren)
             AContext.TwinPlace.remove_child(twinChildren);
-        if (auto* includer = dynamic_cast<IIncludePage*>(com))
-            includer->FitIncludedContent();
+        if (IIncludePage::AnyLiving())
+            if (auto* includer = dynamic_cast<IIncludePage*>(com))
+                includer->FitIncludedContent();
     }
-    SetInvisualComsBringtoFront();
+    // With nothing else in the group and no popup container made, there is nothing to bring
+    // to the front.
+    if (itemsBefore > 0 || invisualMade || FItems.size() != inserted)
+        SetInvisualComsBringtoFront();
     doAfterNewComCreated(last);
     LogElapsedTime(QString());
 }
@@ -1062,7 +1158,10 @@ void TVantGroup::LoadMasterChildComs(TVantGroup* AMaster, const QString& AMaster
     const pugi::xml_node children =
         document->GetMasterCtrlData().child("controlProperties").child("groupChildrenDescriptors");
     const QString outer = std::exchange(AContext.InstanceID, AMaster->ID());
+    // What is written into the master's own elements stays there.
+    QList<TLoadWrite>* const writes = std::exchange(AContext.Writes, nullptr);
     AMaster->LoadChildComs(children, pugi::xml_node(), zmAuto, AContext);
+    AContext.Writes = writes;
     AContext.InstanceID = outer;
 }
 

@@ -5,6 +5,7 @@
 // master instances, panels, popups and every container kind derive from TVantGroup; the
 // top group of every page is a TVantRootGroup (VantRootGroup.h).
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QMenu>
@@ -27,6 +28,19 @@ inline constexpr int KMaxComponentCount = 100000;
 // Raises EFormatError when the "control" elements below ANode go beyond those limits.
 // Walks without recursion.
 void CheckComItemsLimits(const pugi::xml_node& ANode);
+
+// What making components from a list of "control" elements wrote into it, when it was made
+// from a copy of the list instead (TVantGroup::CreateComItemsByXMLNode): the attribute
+// AName of the element at Place set to Value, added last when missing. Place: the
+// element's index among the "control" elements of each list, from the top list down
+// through each group's first "controlProperties/groupChildrenDescriptors".
+struct TLoadWrite {
+    QList<int> Place;
+    const char* Name = nullptr;
+    QByteArray Value;
+};
+// Writes into the list AComItemsNode what was written into its copy, in the order given.
+void ApplyLoadWrites(pugi::xml_node AComItemsNode, const QList<TLoadWrite>& AWrites);
 
 namespace VantGroupEnums {
 Q_NAMESPACE
@@ -94,11 +108,20 @@ using TGroupNotifyEvent = std::function<void(TVantGroup* Sender)>;
 // Containers that show a linked page.
 class IIncludePage {
 public:
-    virtual ~IIncludePage() = default;
+    IIncludePage() { ++FLiving; }
+    IIncludePage(const IIncludePage&) { ++FLiving; }
+    IIncludePage& operator=(const IIncludePage&) = default;
+    virtual ~IIncludePage() { --FLiving; }
+    // Whether any object that shows a linked page exists: while none does, the loader asks
+    // no component whether it is one (a cross cast per component).
+    static bool AnyLiving() { return FLiving > 0; }
     // Makes the container show the page of the link (a TVantLink).
     virtual void SetLinktoChildren(QObject* ALink) = 0;
     // Called by the loader right after the container and its children were created.
     virtual void FitIncludedContent() = 0;
+
+private:
+    static inline int FLiving = 0;
 };
 
 // Kinds whose height follows their width (the keyboard and the navigation bar): the
@@ -205,10 +228,15 @@ public:
     // since it was checked. ATwin: the same node read a second time into the components'
     // element store (RenewElementStoreForLoad), which nothing else uses: the components
     // take their elements from it (TakeXmlNode) instead of copying them out of
-    // AComItemsNode; what they leave of it stays.
+    // AComItemsNode; what they leave of it stays. ATwin may be AComItemsNode itself, a copy
+    // standing in for a list elsewhere: what the making writes into the copy's elements,
+    // which it would have written into that list, AWrites (when given) then receives in
+    // the order written, to be written there (ApplyLoadWrites); the copy's elements move
+    // into the components.
     void CreateComItemsByXMLNode(pugi::xml_node AComItemsNode, QList<TVantComponent*>* AList, const QPointF& AOffsetPos,
                                  TCreateComFromXMLZOrderMode AZOrderMode, bool AIsAddUndo, bool AKeepTargets = false,
-                                 bool AWithinLimits = false, pugi::xml_node ATwin = pugi::xml_node());
+                                 bool AWithinLimits = false, pugi::xml_node ATwin = pugi::xml_node(),
+                                 QList<TLoadWrite>* AWrites = nullptr);
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
@@ -397,7 +425,7 @@ private:
     void InternalDeleteSelCom(bool AIsAddUndo);
     bool IsSelectionContinuous() const;
     bool CanChangeZOrder(TComsZOrderMode AMode) const;
-    // ATwin: ANode's twin in the element store, or none.
+    // ATwin: ANode's twin in the element store, or none; or ANode itself.
     void LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCreateComFromXMLZOrderMode AMode,
                        TLoadContext& AContext);
     void LoadMasterChildComs(TVantGroup* AMaster, const QString& AMasterID, TLoadContext& AContext);

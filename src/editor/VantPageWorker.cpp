@@ -255,30 +255,39 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
             leftDocument->Compact();
 
     FWorkerStatus = WsLoadingPage;
+    // What the load writes into the elements read in place of the page's (below), for the
+    // page's own tree; a load that fails leaves there what it wrote all the same.
+    QList<TLoadWrite> pageWrites;
+    TVantBasePageDocument* writesDocument = nullptr;
     try {
-        // A page kept since it was last checked and untouched since it was read back is
-        // not walked for the limits again. When it is read back now, its text is read a
-        // second time into the components' element store, and each component takes its
-        // element from there (moved) instead of a copy out of the page's tree. Hence the
-        // page's tree is asked for first: reading the page's parameters would read it back.
-        // Only the page's own attributes and parameters are read or written before the
-        // components are made.
+        // A page kept since it was last checked is not walked for the limits again. A page
+        // kept compactly stays so: its text is read once, into the components' element
+        // store, and each component takes its element from there (moved) instead of a copy
+        // out of the page's tree; the page's own attributes and parameters are read from
+        // that reading meanwhile, and what the load writes into the components' elements
+        // is written into the page's tree afterwards. Hence the page's tree is asked for
+        // first: reading the page's parameters would read it back. Only the page's own
+        // attributes and parameters are read or written before the components are made.
         TVantBasePageDocument* document = APage ? APage->GetPageDocument() : nullptr;
-        // What the components leave of the second reading goes once they are made (or fail).
+        // What the components leave of the reading goes once they are made (or fail).
         struct TTwinPlace {
+            TVantBasePageDocument* Document;
             pugi::xml_node Place;
             void Remove()
             {
+                if (Document)
+                    Document->ReleaseTwin();
                 if (Place)
                     Place.parent().remove_child(Place);
                 Place = pugi::xml_node();
             }
             ~TTwinPlace() { Remove(); }
-        } twinPlace{document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
+        } twinPlace{document, document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
         bool withinLimits = false;
         pugi::xml_node twin;
         const pugi::xml_node controls =
             document ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin) : pugi::xml_node();
+        writesDocument = document;
         SetCurrentPageField(APage);
         FShellFrame->SetCurrentPage(APage);
         if (!APage)
@@ -290,13 +299,22 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
 
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
-                                            withinLimits, twin);
+                                            withinLimits, twin, &pageWrites);
+        if (!pageWrites.isEmpty())
+            ApplyLoadWrites(document->GetControlsData(), std::exchange(pageWrites, {}));
         twinPlace.Remove();
         FUndoManager->SetPageID(APage->GetID());
         SetComsPreview();
         if (OnAfterPageLoad)
             OnAfterPageLoad(this, APage);
     } catch (...) {
+        if (!pageWrites.isEmpty() && writesDocument) {
+            try {
+                ApplyLoadWrites(writesDocument->GetControlsData(), pageWrites);
+            } catch (...) {
+                // The page could not be read back: it stays as it was kept.
+            }
+        }
         SetVisible(false);
         TVantLogger::Submit(QStringLiteral("TVantPageWorker.Load"));
         DiscardLoadedComs();
@@ -322,10 +340,14 @@ void TVantPageWorker::DiscardLoadedComs()
 
 void TVantPageWorker::SetComsPreview()
 {
-    QList<TVantComponent*> all;
-    FRootGroup->GetAllChildComs(all);
-    for (TVantComponent* com : std::as_const(all))
-        com->SetIsPreview(FIsPreview);
+    // Components are made outside preview, and a page is loaded only outside preview: then
+    // the components just made need no telling (SetIsPreview ignores the state they have).
+    if (FIsPreview) {
+        QList<TVantComponent*> all;
+        FRootGroup->GetAllChildComs(all);
+        for (TVantComponent* com : std::as_const(all))
+            com->SetIsPreview(FIsPreview);
+    }
     FRootGroup->SetIsPreview(FIsPreview);
 }
 
@@ -431,11 +453,16 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
     pugi::xml_node fresh = built.append_child("controls");
     QMap<QString, int> masterCounts;
     pugi::xml_node controls;
+    // A page kept compactly gets its element without being read back, once the components
+    // are written.
+    const bool unread = document && document->RewritesControlsUnread();
     try {
         // A page file without the element gets one: the components are written all the same.
-        controls = document ? XmlForceChild(document->GetRootNode(), "controls") : pugi::xml_node();
-        if (!controls)
-            throw TVantException(QStringLiteral("The page has no document to write to."));
+        if (!unread) {
+            controls = document ? document->ControlsToRewrite() : pugi::xml_node();
+            if (!controls)
+                throw TVantException(QStringLiteral("The page has no document to write to."));
+        }
         for (TVantComponent* com : FRootGroup->Items()) {
             pugi::xml_node element = fresh.append_child("control");
             com->PropertyToXML(element);
@@ -448,6 +475,8 @@ bool TVantPageWorker::SavePageComsData(bool AEndGroupEdit)
         return false;
     }
 
+    if (unread)
+        controls = document->ControlsToRewrite();
     XmlClearNode(controls);
     document->SetComponentCount(FRootGroup->GetComCount());
     for (pugi::xml_node child = fresh.first_child(); child; child = child.next_sibling())

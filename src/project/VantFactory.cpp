@@ -36,14 +36,24 @@ const TVantFactory::TKindRow* TVantFactory::FindKindRow(const QString& ATypeID)
     return nullptr;
 }
 
+std::size_t TVantFactory::TKindHash::operator()(const QString& ATypeID) const noexcept
+{
+    std::size_t hash = 14695981039346656037ull;
+    for (const QChar unit : ATypeID) {
+        hash ^= unit.unicode();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 TVantComponent* TVantFactory::CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder)
 {
-    const auto it = FCreators.constFind(ATypeID);
-    if (it == FCreators.constEnd()) {
+    const auto it = FCreators.find(ATypeID);
+    if (it == FCreators.end()) {
         AppendSysLog(ATypeID + QStringLiteral(" not found"));
         throw TVantException(ATypeID + QStringLiteral(" not found."));
     }
-    return (*it)(AParentGroup, ATypeID, AZOrder);
+    return it->second(AParentGroup, ATypeID, AZOrder);
 }
 
 QString TVantFactory::GetGroupDisplayName(const QString& ATypeID) const
@@ -142,7 +152,7 @@ void TVantFactory::RegisterKind(const QString& ATypeID, const char* AClassName, 
     if (qstrcmp(row->ClassName, AClassName) != 0)
         throw TVantException(QStringLiteral("The kind \"%1\" is made by %2, not by %3.")
                                  .arg(ATypeID, QLatin1String(row->ClassName), QLatin1String(AClassName)));
-    FCreators.insert(ATypeID, std::move(ACreator));
+    FCreators.insert_or_assign(ATypeID, std::move(ACreator));
 }
 
 TVantFactory* GetVantFactory()

@@ -10,10 +10,11 @@
 // every kind in RegisterVantKinds (VantKinds.h); a row whose class has not been
 // registered answers like an unknown id.
 
-#include <QHash>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <span>
+#include <unordered_map>
 
 #include "components/ComponentServices.h"
 #include "components/VantComponent.h"
@@ -91,7 +92,13 @@ private:
     // of that kind.
     bool IsOfClassOrKind(const TVantComponent* ACom, const char* AClassName, const QString& ATypeID) const;
 
-    QHash<QString, TComCreator> FCreators;
+    // A kind id's hash: FNV-1a over its UTF-16 code units. The table is the fixed kind
+    // table and a component is made per lookup: a plain short loop costs less there than
+    // QHash's seeded hash (as measured when loading pages).
+    struct TKindHash {
+        std::size_t operator()(const QString& ATypeID) const noexcept;
+    };
+    std::unordered_map<QString, TComCreator, TKindHash> FCreators;
 };
 
 // The process's factory, created on first use with every kind of RegisterVantKinds.

@@ -234,36 +234,95 @@ bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
     return whole;
 }
 
-// Reads packed text with the empty texts at APlaces into ADocument. The text is unpacked
-// straight into a buffer that the tree takes over and reads in place. It was written from
-// a tree of this document, so it needs none of the checks of bytes read from a file.
-// With ATwinPlace (an element of another document), the text is read under it too first,
-// into a second tree of that document, the same as ADocument's; whether it was.
-bool ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_document& ADocument,
-              pugi::xml_node ATwinPlace = pugi::xml_node())
+// The packed text, unpacked into a buffer of pugixml's allocation (one byte over), which
+// the caller frees or hands to a document; its size in ASize.
+void* UnpackKept(const QByteArray& APacked, size_t& ASize)
 {
-    const size_t size = PackedSize(APacked);
-    void* buffer = pugi::get_memory_allocation_function()(size + 1);
+    ASize = PackedSize(APacked);
+    void* buffer = pugi::get_memory_allocation_function()(ASize + 1);
     if (!buffer)
         throw std::bad_alloc();
     if (!UnpackBytes(APacked, buffer)) {
         pugi::get_memory_deallocation_function()(buffer);
         throw TVantException(QStringLiteral("The kept page can not be read."));
     }
-    bool twinRead = false;
-    if (ATwinPlace) {
-        // The place's document copies the text and keeps the copy for as long as it lives.
-        twinRead = ATwinPlace.append_buffer(buffer, size, pugi::parse_default, pugi::encoding_utf8);
-        if (twinRead)
-            RestoreEmptyTexts(ATwinPlace, APlaces);
-        else
-            while (const pugi::xml_node read = ATwinPlace.first_child())
-                ATwinPlace.remove_child(read);
-    }
+    return buffer;
+}
+
+// Reads packed text with the empty texts at APlaces into ADocument. The text is unpacked
+// straight into a buffer that the tree takes over and reads in place. It was written from
+// a tree of this document, so it needs none of the checks of bytes read from a file.
+void ReadKept(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_document& ADocument)
+{
+    size_t size = 0;
+    void* buffer = UnpackKept(APacked, size);
     if (!ADocument.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
         throw EFormatError(QStringLiteral("The kept page can not be read."));
     RestoreEmptyTexts(ADocument, APlaces);
-    return twinRead;
+}
+
+// Reads packed text with the empty texts at APlaces under APlace (an element of another
+// document), into a tree of that document the same as ReadKept's; whether it was. The
+// place's document copies the text and keeps the copy for as long as it lives.
+bool ReadKeptUnder(const QByteArray& APacked, const QList<int>& APlaces, pugi::xml_node APlace)
+{
+    size_t size = 0;
+    void* buffer = UnpackKept(APacked, size);
+    const bool read = APlace.append_buffer(buffer, size, pugi::parse_default, pugi::encoding_utf8);
+    pugi::get_memory_deallocation_function()(buffer);
+    if (read)
+        RestoreEmptyTexts(APlace, APlaces);
+    else
+        while (const pugi::xml_node partial = APlace.first_child())
+            APlace.remove_child(partial);
+    return read;
+}
+
+// Reads a head's text (KeptHead) with the empty texts at APlaces into ADocument.
+bool ReadHead(const QByteArray& AText, const QList<int>& APlaces, pugi::xml_document& ADocument)
+{
+    if (!ADocument.load_buffer(AText.constData(), size_t(AText.size()), pugi::parse_default, pugi::encoding_utf8))
+        return false;
+    RestoreEmptyTexts(ADocument, APlaces);
+    return true;
+}
+
+// ATree with its root's first "controls" element emptied (no attributes, no children), as
+// text written like the kept text, and the places of its empty texts: what a page kept as
+// ATree becomes when its components are written anew, without reading it back. Nothing
+// when ATree has no "controls" element or the text would not read back to that tree.
+bool KeptHead(const pugi::xml_document& ATree, QByteArray& AText, QList<int>& AEmptyTexts)
+{
+    const pugi::xml_node root = ATree.document_element();
+    const pugi::xml_node controls = root.child("controls");
+    if (!controls)
+        return false;
+    pugi::xml_document head;
+    for (const pugi::xml_node& top : ATree.children()) {
+        if (top != root) {
+            head.append_copy(top);
+            continue;
+        }
+        pugi::xml_node copy = head.append_child(root.name());
+        for (const pugi::xml_attribute& attr : root.attributes())
+            copy.append_copy(attr);
+        for (const pugi::xml_node& child : root.children()) {
+            if (child == controls)
+                copy.append_child(controls.name());
+            else
+                copy.append_copy(child);
+        }
+    }
+    std::optional<QList<int>> emptyTexts = EmptyTextPlaces(head);
+    if (!emptyTexts)
+        return false;
+    QByteArray text = KeptText(head);
+    pugi::xml_document reread;
+    if (!ReadHead(text, *emptyTexts, reread) || TTreePrinter().Print(reread) != TTreePrinter().Print(head))
+        return false;
+    AText = std::move(text);
+    AEmptyTexts = std::move(*emptyTexts);
+    return true;
 }
 
 QString DocumentText(const pugi::xml_document* doc)
@@ -347,9 +406,12 @@ QString TVantBasePageDocument::WriteToString() const
 
 void TVantBasePageDocument::DropKept()
 {
+    FTwinRoot = pugi::xml_node();
     FKeptBytes = QByteArray();
     FKeptEmptyTexts.clear();
     FKeptPrint = TPrint();
+    FKeptHead = QByteArray();
+    FKeptHeadEmptyTexts.clear();
     FKeptWithinLimits = false;
     FUntouchedWithinLimits = false;
 }
@@ -394,6 +456,10 @@ void TVantBasePageDocument::Compact()
     } catch (const EFormatError&) {
         withinLimits = false;
     }
+    QByteArray head;
+    QList<int> headEmptyTexts;
+    if (!KeptHead(reread, head, headEmptyTexts))
+        head.clear();
     FXmlDocument.reset();
     FUntouchedWithinLimits = false;
     FKeptBytes = std::move(packed);
@@ -401,18 +467,20 @@ void TVantBasePageDocument::Compact()
     // What the bytes read back to, as Expand reads them.
     FKeptPrint = rereadPrint;
     FKeptWithinLimits = withinLimits;
+    FKeptHead = std::move(head);
+    FKeptHeadEmptyTexts = std::move(headEmptyTexts);
 }
 
-bool TVantBasePageDocument::Expand(pugi::xml_node ATwinPlace) const
+void TVantBasePageDocument::Expand() const
 {
     if (!IsCompact())
-        return false;
+        return;
     auto document = std::make_unique<pugi::xml_document>();
-    const bool twinRead = ReadKept(FKeptBytes, FKeptEmptyTexts, *document, ATwinPlace);
+    ReadKept(FKeptBytes, FKeptEmptyTexts, *document);
     FXmlDocument = std::move(document);
+    FTwinRoot = pugi::xml_node();
     // Nothing has a handle to the new tree yet.
     FUntouchedWithinLimits = FKeptWithinLimits;
-    return twinRead;
 }
 
 pugi::xml_node TVantBasePageDocument::GetRootNode() const
@@ -446,10 +514,14 @@ pugi::xml_node TVantBasePageDocument::ControlsForLoad(bool& AWithinLimits, pugi:
 {
     if (ATwinControls)
         *ATwinControls = pugi::xml_node();
-    if (ATwinPlace && ATwinControls && Expand(ATwinPlace))
-        *ATwinControls =
-            ATwinPlace.find_child([](const pugi::xml_node& AChild) { return AChild.type() == pugi::node_element; })
-                .child("controls");
+    if (ATwinPlace && ATwinControls && IsCompact() && ReadKeptUnder(FKeptBytes, FKeptEmptyTexts, ATwinPlace)) {
+        // The tree stays compact: the reading stands in for it, untouched as it is.
+        FTwinRoot =
+            ATwinPlace.find_child([](const pugi::xml_node& AChild) { return AChild.type() == pugi::node_element; });
+        *ATwinControls = FTwinRoot.child("controls");
+        AWithinLimits = FKeptWithinLimits;
+        return *ATwinControls;
+    }
     const pugi::xml_node controls = Controls();
     AWithinLimits = FUntouchedWithinLimits;
     FUntouchedWithinLimits = false;
@@ -467,6 +539,43 @@ pugi::xml_node TVantBasePageDocument::Controls() const
     return Root().child("controls");
 }
 
+bool TVantBasePageDocument::RewritesControlsUnread() const
+{
+    return IsCompact() && !FKeptHead.isEmpty();
+}
+
+pugi::xml_node TVantBasePageDocument::ControlsToRewrite()
+{
+    if (RewritesControlsUnread()) {
+        auto document = std::make_unique<pugi::xml_document>();
+        if (ReadHead(FKeptHead, FKeptHeadEmptyTexts, *document)) {
+            FXmlDocument = std::move(document);
+            FTwinRoot = pugi::xml_node();
+            FUntouchedWithinLimits = false;
+            return FXmlDocument->document_element().child("controls");
+        }
+    }
+    return XmlForceChild(GetRootNode(), "controls");
+}
+
+void TVantBasePageDocument::ReleaseTwin() const
+{
+    FTwinRoot = pugi::xml_node();
+}
+
+pugi::xml_node TVantBasePageDocument::ReadRoot() const
+{
+    return FTwinRoot ? FTwinRoot : Root();
+}
+
+pugi::xml_node TVantBasePageDocument::ReadParam()
+{
+    if (FTwinRoot)
+        if (const pugi::xml_node param = FTwinRoot.child("param"))
+            return param;
+    return ParamData();
+}
+
 pugi::xml_node TVantBasePageDocument::ParamData()
 {
     pugi::xml_node root = Root();
@@ -480,7 +589,7 @@ pugi::xml_node TVantBasePageDocument::ParamData()
 
 QSize TVantBasePageDocument::GetPageSize() const
 {
-    const pugi::xml_node root = Root();
+    const pugi::xml_node root = ReadRoot();
     return QSize(ReadInt(root, "measureW", 0), ReadInt(root, "measureH", 0));
 }
 
@@ -498,12 +607,12 @@ void TVantBasePageDocument::SetPageVersion(const QString& value)
 
 QString TVantBasePageDocument::GetPageVersion() const
 {
-    return XmlAttrText(Root().attribute("version"));
+    return XmlAttrText(ReadRoot().attribute("version"));
 }
 
 QSize TVantBasePageDocument::GetPageRatio() const
 {
-    const pugi::xml_node root = Root();
+    const pugi::xml_node root = ReadRoot();
     return QSize(ReadInt(root, "wRatio", 0), ReadInt(root, "hRatio", 0));
 }
 
@@ -516,7 +625,7 @@ void TVantBasePageDocument::SetPageRatio(const QSize& value)
 
 TVantScreenOrientation TVantBasePageDocument::GetScreenOrientation() const
 {
-    return ReadEnum(Root(), "screenOrientation", MoPortrait);
+    return ReadEnum(ReadRoot(), "screenOrientation", MoPortrait);
 }
 
 void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
@@ -526,7 +635,7 @@ void TVantBasePageDocument::SetScreenOrientation(TVantScreenOrientation value)
 
 TVantPlatform TVantBasePageDocument::GetVantPlatform() const
 {
-    return ReadEnum(Root(), "platform", MtMobile);
+    return ReadEnum(ReadRoot(), "platform", MtMobile);
 }
 
 void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
@@ -536,7 +645,7 @@ void TVantBasePageDocument::SetVantPlatform(TVantPlatform value)
 
 TVantProjectSourceFrom TVantBasePageDocument::GetPageFrom() const
 {
-    return ReadEnum(Root(), "from", FmLocal);
+    return ReadEnum(ReadRoot(), "from", FmLocal);
 }
 
 void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
@@ -546,7 +655,7 @@ void TVantBasePageDocument::SetPageFrom(TVantProjectSourceFrom value)
 
 float TVantBasePageDocument::GetMobilePageScale() const
 {
-    return static_cast<float>(ReadDecimal(Root(), "mobileScreenScale", 0));
+    return static_cast<float>(ReadDecimal(ReadRoot(), "mobileScreenScale", 0));
 }
 
 void TVantBasePageDocument::SetMobilePageScale(float value)
@@ -556,7 +665,7 @@ void TVantBasePageDocument::SetMobilePageScale(float value)
 
 QRectF TVantBasePageDocument::GetClipArea() const
 {
-    QString text = XmlAttrText(Root().attribute("clipArea")).trimmed();
+    QString text = XmlAttrText(ReadRoot().attribute("clipArea")).trimmed();
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
         text = text.mid(1, text.size() - 2);
     const QStringList parts = text.split(QLatin1Char(','));
@@ -583,7 +692,7 @@ void TVantBasePageDocument::SetClipArea(const QRectF& value)
 
 QSize TVantBasePageDocument::GetDefaultPageSize() const
 {
-    const pugi::xml_node root = Root();
+    const pugi::xml_node root = ReadRoot();
     return QSize(ReadInt(root, "defaultW", 0), ReadInt(root, "defaultH", 0));
 }
 
@@ -608,7 +717,7 @@ void TVantBasePageDocument::SetBackgroundColor(TAlphaColor value)
 TAlphaColor TVantBasePageDocument::GetBackgroundColor()
 {
     TAlphaColor color = 0;
-    if (const std::optional<qint64> value = XmlElementInteger(ParamData().child("backgroundColor")))
+    if (const std::optional<qint64> value = XmlElementInteger(ReadParam().child("backgroundColor")))
         color = static_cast<TAlphaColor>(static_cast<quint64>(*value) & 0xFFFFFFFFu);
     if ((color >> 24) != 0xFF)
         color = 0;
@@ -640,7 +749,7 @@ void TVantBasePageDocument::SetFontSize(int value)
 
 int TVantBasePageDocument::GetFontSize()
 {
-    const std::optional<qint64> value = XmlElementInteger(ParamData().child("fontSize"));
+    const std::optional<qint64> value = XmlElementInteger(ReadParam().child("fontSize"));
     return value ? static_cast<int>(*value) : 0;
 }
 
@@ -651,12 +760,12 @@ void TVantBasePageDocument::SetRemark(const QString& value)
 
 QString TVantBasePageDocument::GetRemark()
 {
-    return Text(ParamData().child("remark"));
+    return Text(ReadParam().child("remark"));
 }
 
 QString TVantBasePageDocument::GetID() const
 {
-    return XmlAttrText(Root().attribute("ID"));
+    return XmlAttrText(ReadRoot().attribute("ID"));
 }
 
 void TVantBasePageDocument::SetID(const QString& value)
@@ -666,7 +775,7 @@ void TVantBasePageDocument::SetID(const QString& value)
 
 QString TVantBasePageDocument::GetFontFamily()
 {
-    return Text(ParamData().child("fontFamily"));
+    return Text(ReadParam().child("fontFamily"));
 }
 
 void TVantBasePageDocument::SetFontFamily(const QString& value)
@@ -688,7 +797,7 @@ void TVantBasePageDocument::SetComponentCount(int value)
 
 std::optional<QList<TGuideLineValue>> TVantBasePageDocument::GetGuideLineValueList()
 {
-    const pugi::xml_node guideLines = ParamData().child("guideLines");
+    const pugi::xml_node guideLines = ReadParam().child("guideLines");
     if (!guideLines)
         return std::nullopt;
     QList<TGuideLineValue> list;

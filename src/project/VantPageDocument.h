@@ -61,13 +61,25 @@ public:
     // the tree was read back from kept bytes whose tree was within the component limits
     // (CheckComItemsLimits), and no handle to it has been handed out since; so it is still
     // within them (this class's own edits add no components and no groups).
-    // With ATwinPlace (an element of another document) and ATwinControls: when the tree is
-    // read back from the kept bytes now (the document was compact), their text is read a
-    // second time, under ATwinPlace, into a tree of the same elements in that document,
-    // whose "controls" element ATwinControls receives (empty otherwise). Nothing here
-    // keeps the two trees the same afterwards.
+    // With ATwinPlace (an element of another document) and ATwinControls: when the document
+    // is compact, the kept bytes' text is read instead under ATwinPlace, into a tree of the
+    // same elements in that document, whose "controls" element is returned and received by
+    // ATwinControls (which receives nothing otherwise), and AWithinLimits tells of that
+    // tree. The document stays compact: until ReleaseTwin, or until it is read back or
+    // replaced, the getters of the page's own attributes and parameters read them from that
+    // tree's root element, which the caller leaves as it is; nothing here keeps the trees
+    // the same otherwise.
     pugi::xml_node ControlsForLoad(bool& AWithinLimits, pugi::xml_node ATwinPlace = pugi::xml_node(),
                                    pugi::xml_node* ATwinControls = nullptr) const;
+    // Forgets the tree read under ATwinPlace by ControlsForLoad (before it goes).
+    void ReleaseTwin() const;
+    // The "controls" element, added when missing, for the page's components to be written
+    // into anew: the caller empties it first. A compact document whose kept tree has the
+    // element (RewritesControlsUnread) is not read back for it: the tree becomes the kept
+    // one with that element emptied (no attributes, no children), and the kept bytes stay,
+    // for Compact to keep if the tree written comes out the same.
+    pugi::xml_node ControlsToRewrite();
+    bool RewritesControlsUnread() const;
     virtual QSize GetPageSize() const;
     virtual void SetPageSize(const QSize& value);
     virtual void SetPageVersion(const QString& value);
@@ -122,9 +134,13 @@ protected:
     pugi::xml_node Controls() const;
     pugi::xml_node ParamData();
     // Reads the bytes a compact document keeps back into its tree; the bytes stay, for
-    // Compact to keep while the tree is unchanged. With ATwinPlace (an element of another
-    // document), their text is read under it too; whether it was.
-    bool Expand(pugi::xml_node ATwinPlace = pugi::xml_node()) const;
+    // Compact to keep while the tree is unchanged.
+    void Expand() const;
+    // The root element and the "param" element to read from: the tree's own, or while the
+    // document is compact and a reading of its kept text stands in for it (ControlsForLoad),
+    // that reading's (its "param" only when it has one: ParamData adds a missing one).
+    pugi::xml_node ReadRoot() const;
+    pugi::xml_node ReadParam();
     // Drops the compact form.
     void DropKept();
 
@@ -141,10 +157,17 @@ protected:
     QByteArray FKeptBytes;      // the compressed page text, once compacted
     QList<int> FKeptEmptyTexts; // elements holding an empty text in them
     TPrint FKeptPrint;
+    // The kept tree with its "controls" element emptied, as text, and the places of its
+    // empty texts (ControlsToRewrite); none when the tree has no such element.
+    QByteArray FKeptHead;
+    QList<int> FKeptHeadEmptyTexts;
     // The tree the kept bytes read back to is within the component limits.
     bool FKeptWithinLimits = false;
     // The tree was read back from such bytes and no handle to it has gone out since.
     mutable bool FUntouchedWithinLimits = false;
+    // The root element of a reading of the kept text that stands in for the tree while the
+    // document stays compact (ControlsForLoad); none otherwise.
+    mutable pugi::xml_node FTwinRoot;
 };
 
 class TVantPageDocument : public TVantBasePageDocument {

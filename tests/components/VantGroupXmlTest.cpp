@@ -322,6 +322,31 @@ TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
     EXPECT_EQ(Root->Items().last()->Caption(), "p");
 }
 
+TEST_F(GroupXmlTest, PopupContainersEndOnTopOfEveryLoad)
+{
+    // Made by the load, in the middle of the list.
+    Load(Root,
+         Sheet(Control("a", "Button", 0, 0, 0) + Control("p", "PopupPanel", 0, 0, 1) + Control("b", "Label", 0, 0, 2)),
+         zmForceEqual);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"a", "b", "p"}));
+    // Already there and sent to the back: a load of plain components brings it up again.
+    Root->Items().last()->DoChangeZOrder(0, false);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"p", "a", "b"}));
+    Load(Root, Sheet(Control("c", "Button", 0, 0, 0)), zmAuto);
+    EXPECT_EQ(Captions(Root->Items()), QStringList({"a", "b", "c", "p"}));
+    // A group loaded above it: the container still ends on top (popup containers live on the
+    // page only, the group's own components are refused).
+    const QList<TVantComponent*> list =
+        Load(Root,
+             Sheet(Control("g", "__group__", 0, 0, 0, {},
+                           Control("d", "Button", 0, 0, 0) + Control("h", "HoverPanel", 0, 0, 1) +
+                               Control("e", "Label", 0, 0, 2))),
+             zmAuto);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(Captions(qobject_cast<TVantGroup*>(list[0])->Items()), QStringList({"d", "e"}));
+    EXPECT_EQ(Root->Items().last()->Caption(), "p");
+}
+
 TEST_F(GroupXmlTest, UnknownKindStopsTheLoad)
 {
     Worker.Log.clear();
@@ -488,6 +513,45 @@ TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
     const pugi::xml_node props = g->GetXmlNode().child("controlProperties");
     EXPECT_TRUE(props.child("links")); // ...but only the group itself is stored
     EXPECT_FALSE(props.child("groupChildrenDescriptors"));
+}
+
+// A group kind that shows a linked page: the loader asks it to fit what it shows once its
+// own components are made, and only it.
+class TIncludingGroup : public TVantGroup, public IIncludePage {
+public:
+    using TVantGroup::TVantGroup;
+    void SetLinktoChildren(QObject*) override {}
+    void FitIncludedContent() override { FittedWith.append(int(Items().size())); }
+    QList<int> FittedWith; // the number of its components at each call
+};
+
+TEST_F(GroupXmlTest, ContainersShowingAPageFitWhatTheyShowOnceTheirComponentsAreMade)
+{
+    // None exists: a load asks nobody.
+    EXPECT_FALSE(IIncludePage::AnyLiving());
+    Load(Root, Sheet(Control("a", "Button", 0, 0, 0)), zmForceEqual);
+    EXPECT_FALSE(IIncludePage::AnyLiving());
+
+    Factory.RegisterClass<TIncludingGroup>("Including");
+    const QString inner = Control("b", "Button", 0, 0, 0) + Control("c", "Label", 0, 0, 1);
+    const QList<TVantComponent*> list =
+        Load(Root,
+             Sheet(Control("i", "Including", 0, 0, 0, {}, inner) + Control("d", "Button", 0, 0, 1) +
+                   Control("g", "__group__", 0, 0, 2, {},
+                           Control("j", "Including", 0, 0, 0, {}, Control("e", "Label", 0, 0, 0)))),
+             zmForceEqual);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(IIncludePage::AnyLiving());
+    auto* outer = dynamic_cast<TIncludingGroup*>(list[0]);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->FittedWith, QList<int>({2}));
+    auto* nested = dynamic_cast<TIncludingGroup*>(qobject_cast<TVantGroup*>(list[2])->Items().value(0));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->FittedWith, QList<int>({1}));
+
+    delete list[2];
+    delete list[0];
+    EXPECT_FALSE(IIncludePage::AnyLiving());
 }
 
 TEST_F(GroupXmlTest, ImportImage)

@@ -2,6 +2,8 @@
 // loads, pages that go away, masters counted on saving, and the value records of undoable
 // steps.
 #include <QHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
+#include "components/VantTextComponent.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/text/VantLabel.h"
 #include "components/kinds/text/VantTextInput.h"
@@ -222,9 +225,10 @@ namespace {
         ASSERT_TRUE(Worker->LoadPage(first, false, false));
         Worker->RootGroup()->Items().first()->SetX(200);
         ASSERT_TRUE(Worker->LoadPage(second, false, true));
-        // The page left keeps its saved document compactly, as the same bytes.
+        // The page left keeps its saved document compactly, as the same bytes; the page
+        // shown, kept when it was left before, is shown without reading its tree back.
         EXPECT_TRUE(first->GetPageDocument()->IsCompact());
-        EXPECT_FALSE(second->GetPageDocument()->IsCompact());
+        EXPECT_TRUE(second->GetPageDocument()->IsCompact());
         const QByteArray kept = first->SaveToStream();
         EXPECT_TRUE(first->GetPageDocument()->IsCompact());
         EXPECT_STREQ(first->GetPageDocument()->GetControlsData().first_child().attribute("x").value(), "200");
@@ -414,6 +418,161 @@ namespace {
         ASSERT_TRUE(page->GetPageDocument()->IsCompact());
         ASSERT_TRUE(Worker->LoadPage(page, false, false));
         checkElements();
+    }
+
+    // A page kept compactly is loaded from one reading of its text, and keeps its own tree
+    // compact unless the load has something to write into it: whatever the page holds, the
+    // components (text components with the page's font defaults among them), the page and
+    // its master come out as they do from a page whose tree is read, the page's own tree
+    // gets what the load writes there, and later edits through the page's own accessors
+    // and a save land as they do there.
+    TEST_F(PageWorkerTest, AKeptPageLoadsFromOneReadingAsFromItsTree)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        factory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
+        factory.RegisterClass<TVantShape>(QStringLiteral("Shape"));
+        SetComFactory(&factory);
+        struct TFactoryBack {
+            ~TFactoryBack() { SetComFactory(GetVantFactory()); }
+        } factoryBack;
+        // A master whose component lacks its z-order and is of the old kind: the load writes
+        // both into the master.
+        QByteArray masterXml = MasterElement(KMasterID, 0);
+        masterXml.replace("/>",
+                          QByteArray("><controlProperties><groupChildrenDescriptors>") +
+                              ButtonElement("A1000000-0000-4000-8000-0000000000E1", 5, 0)
+                                  .replace(" zOrder=\"0\"", "")
+                                  .replace("\"Button\"", "\"Canvas\"") +
+                              "</groupChildrenDescriptors></controlProperties></control>");
+        TVantMasterPage* master = Document->MasterModule()->AddMaster(QString::fromUtf8(masterXml), QImage());
+        ASSERT_TRUE(master);
+        const QByteArray masterBytes = master->MasterDocument()->ExtractStream();
+
+        // A page the load writes nothing into of its own (a scale the first load writes).
+        const auto page = [](const QByteArray& AParam, const QByteArray& AControls) {
+            QByteArray xml = PageWithControls(AControls);
+            return xml.replace("</controls>", "</controls>" + AParam)
+                .replace(" from=\"FmLocal\"", " from=\"FmLocal\" mobileScreenScale=\"1\"");
+        };
+        const auto without = [](QByteArray AElement, const QByteArray& AText) { return AElement.replace(AText, ""); };
+        const QByteArray texts = ButtonElement("B1000000-0000-4000-8000-0000000000E1", 10, 0) +
+            QByteArray(R"(<control controlID="B1000000-0000-4000-8000-0000000000E2" controlTypeID="Label" )"
+                       R"(x="10" y="60" w="80" h="30" zOrder="1"/>)") +
+            QByteArray(R"(<control controlID="B1000000-0000-4000-8000-0000000000E3" controlTypeID="TextInput" )"
+                       R"(x="10" y="110" w="80" h="30" zOrder="2"><controlProperties><textSet textSize="30" )"
+                       R"(textFontFamily="Sans" useDefaultTextSize="False"/></controlProperties></control>)");
+        const QByteArray fonts = "<param><fontSize>19</fontSize><fontFamily>Serif</fontFamily>"
+                                 "<backgroundColor>4294901760</backgroundColor><remark>r</remark></param>";
+        // Kinds renamed, z-orders missing, written otherwise or beyond the list, inside
+        // groups too, and a master instance holding elements of its own.
+        const QByteArray written = ButtonElement("B1000000-0000-4000-8000-0000000000F1", 10, 0) +
+            GroupElement("B1000000-0000-4000-8000-0000000000F2", 1,
+                         without(ButtonElement("B1000000-0000-4000-8000-0000000000F3", 0, 0), " zOrder=\"0\"") +
+                             GroupElement("B1000000-0000-4000-8000-0000000000F4", 7,
+                                          ButtonElement("B1000000-0000-4000-8000-0000000000F5", 0, 0)
+                                              .replace("\"Button\"", "\"Canvas\"")
+                                              .replace("zOrder=\"0\"", "zOrder=\"00\""))) +
+            MasterElement("B1000000-0000-4000-8000-0000000000F6", 2)
+                .replace("/>",
+                         QByteArray("><controlProperties><groupChildrenDescriptors>") +
+                             without(ButtonElement("B1000000-0000-4000-8000-0000000000F7", 0, 0), " zOrder=\"0\"") +
+                             "</groupChildrenDescriptors></controlProperties></control>") +
+            ButtonElement("B1000000-0000-4000-8000-0000000000F8", 90, 3).replace("\"Button\"", "\"Canvas\"");
+        struct TCase {
+            const char* Name;
+            QByteArray Xml;
+            bool StaysKept;
+        };
+        const TCase cases[] = {
+            {"font defaults", page(fonts, texts), true},
+            {"other font defaults", page("<param><fontSize>9</fontSize><fontFamily>Mono</fontFamily></param>", texts),
+             true},
+            {"no font defaults", page("<param/>", texts), true},
+            // Reading the font defaults adds the element.
+            {"no parameters", page("", texts), false},
+            {"elements written", page(fonts, written), false},
+            // The page's size or scale is written.
+            {"no size", page(fonts, texts).replace(" measureW=\"1024\" measureH=\"768\"", ""), false},
+            {"no scale", page(fonts, texts).replace(" mobileScreenScale=\"1\"", ""), false},
+        };
+        // What the components shown hold.
+        const auto shown = [&]() {
+            QMap<QString, QString> held;
+            QList<TVantComponent*> all;
+            Worker->RootGroup()->GetAllChildComs(all);
+            for (TVantComponent* com : std::as_const(all)) {
+                QString text = QString::fromStdString(ElementText(com->XmlElement()));
+                if (const auto* textCom = dynamic_cast<const TVantTextComponent*>(com))
+                    text += QStringLiteral("|%1|%2").arg(textCom->TextSize()).arg(textCom->TextFontFamily());
+                held.insert(com->ID(), text);
+            }
+            return held;
+        };
+        TVantPage* other = AddPage(QByteArray());
+        for (const TCase& test : cases) {
+            SCOPED_TRACE(test.Name);
+            // Shown first from its tree, then from its kept text: the same components, the
+            // same page and master.
+            master->MasterDocument()->Load(masterBytes);
+            TVantPage* whole = AddPage(test.Xml);
+            ASSERT_FALSE(whole->GetPageDocument()->IsCompact());
+            ASSERT_TRUE(Worker->LoadPage(whole, false, false));
+            const QMap<QString, QString> fromTree = shown();
+            EXPECT_GE(fromTree.size(), 3);
+            const QByteArray masterFromTree = master->MasterDocument()->ExtractStream();
+            ASSERT_TRUE(Worker->LoadPage(other, false, false));
+
+            master->MasterDocument()->Load(masterBytes);
+            TVantPage* kept = AddPage(test.Xml);
+            kept->GetPageDocument()->Compact();
+            ASSERT_TRUE(kept->GetPageDocument()->IsCompact());
+            ASSERT_TRUE(Worker->LoadPage(kept, false, false));
+            EXPECT_EQ(kept->GetPageDocument()->IsCompact(), test.StaysKept);
+            EXPECT_EQ(shown(), fromTree);
+            EXPECT_EQ(master->MasterDocument()->ExtractStream(), masterFromTree);
+            ASSERT_TRUE(Worker->LoadPage(other, false, false));
+            EXPECT_TRUE(kept->GetPageDocument()->IsCompact());
+            EXPECT_EQ(kept->SaveToStream(), whole->SaveToStream());
+
+            // Shown again (the one from its tree read back first) and edited on the canvas
+            // (the kept one is written without being read back), then through the page's
+            // own accessors too, and saved on leaving.
+            // Components written without links of their own get new area IDs each time.
+            const auto savedText = [](TVantPage* APage) {
+                return QString::fromUtf8(APage->SaveToStream())
+                    .replace(QRegularExpression(QStringLiteral(R"( ID="\{[^}]*\}")")), QString())
+                    .toStdString();
+            };
+            for (const bool accessors : {false, true}) {
+                SCOPED_TRACE(accessors);
+                const auto edit = [&](TVantPage* APage) {
+                    if (APage == whole)
+                        APage->GetPageDocument()->GetRootNode();
+                    const bool wasKept = APage->GetPageDocument()->IsCompact();
+                    ASSERT_TRUE(Worker->LoadPage(APage, false, false));
+                    EXPECT_EQ(APage->GetPageDocument()->IsCompact(), wasKept && APage == kept);
+                    TVantBasePageDocument* document = APage->GetPageDocument();
+                    if (accessors) {
+                        document->SetFontSize(document->GetFontSize() + 2);
+                        document->SetRemark(document->GetRemark() + QStringLiteral("+"));
+                        document->SetPageSize(document->GetPageSize() + QSize(10, 20));
+                        const QList<TGuideLineValue> lines{{true, false, 40}};
+                        document->SetGuideLineValueList(&lines);
+                    }
+                    Worker->RootGroup()->Items().first()->SetX(accessors ? 333 : 222);
+                    ASSERT_TRUE(Worker->LoadPage(other, false, true));
+                };
+                edit(whole);
+                edit(kept);
+                ASSERT_TRUE(kept->GetPageDocument()->IsCompact());
+                EXPECT_EQ(savedText(kept), savedText(whole));
+                EXPECT_TRUE(kept->SaveToStream().contains(accessors ? "x=\"333\"" : "x=\"222\""));
+            }
+            ASSERT_TRUE(Worker->LoadPage(kept, false, false));
+            EXPECT_EQ(shown().size(), fromTree.size());
+            ASSERT_TRUE(Worker->LoadPage(other, false, false));
+        }
     }
 
     // A kept page is loaded without walking it for the limits again only while nothing

@@ -10,6 +10,7 @@
 #include "project/VantPageDocument.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vantplex::test;
@@ -272,6 +273,181 @@ TEST(PageDocument, AKeptPageLoadsUnwalkedOnlyWhileNothingCouldHaveChangedItSince
     // Read anew: not known until kept.
     document->Load(xml);
     EXPECT_FALSE(LoadsWithinLimits(*document));
+}
+
+// A compact document read for a load stays compact: its kept text is read once, for the
+// components, and the page's own attributes and parameters are answered from that reading
+// until it is forgotten, however the load empties its list of components. What the
+// document's own tree would get written on reading (a missing "param") it still gets.
+TEST(PageDocument, ACompactDocumentReadForALoadStaysCompactAndAnswersFromThatReading)
+{
+    TIndexHarness h;
+    const QByteArray xml =
+        R"(<vantup version="3.1" ID="P7" platform="MtPad" from="FmWeb" screenOrientation="MoLandscape" )"
+        R"(measureW="900" measureH="700" defaultW="800" defaultH="600" wRatio="3" hRatio="4" )"
+        R"X(mobileScreenScale="1.5" clipArea="(1,2,3,4)"><controls controlCount="1"><control controlID="C1" )X"
+        R"(x="1"/></controls><param><fontSize>17</fontSize><fontFamily>Serif</fontFamily><backgroundColor>)"
+        R"(4294901760</backgroundColor><remark>note</remark><guideLines><guideLine isHori="False" value="12"/>)"
+        R"(</guideLines></param></vantup>)";
+    // What the document tells of the page, as text.
+    const auto values = [](TVantBasePageDocument& ADocument) {
+        const QRectF clip = ADocument.GetClipArea();
+        const std::optional<QList<TGuideLineValue>> lines = ADocument.GetGuideLineValueList();
+        return QStringList{
+            ADocument.GetPageVersion(),
+            ADocument.GetID(),
+            QString::number(ADocument.GetVantPlatform()),
+            QString::number(ADocument.GetPageFrom()),
+            QString::number(ADocument.GetScreenOrientation()),
+            QStringLiteral("%1x%2").arg(ADocument.GetPageSize().width()).arg(ADocument.GetPageSize().height()),
+            QStringLiteral("%1x%2")
+                .arg(ADocument.GetDefaultPageSize().width())
+                .arg(ADocument.GetDefaultPageSize().height()),
+            QStringLiteral("%1x%2").arg(ADocument.GetPageRatio().width()).arg(ADocument.GetPageRatio().height()),
+            QString::number(ADocument.GetMobilePageScale()),
+            QStringLiteral("%1 %2 %3 %4").arg(clip.left()).arg(clip.top()).arg(clip.right()).arg(clip.bottom()),
+            QString::number(ADocument.GetFontSize()),
+            ADocument.GetFontFamily(),
+            QString::number(ADocument.GetBackgroundColor()),
+            ADocument.GetRemark(),
+            lines ? QStringLiteral("%1 %2").arg(lines->size()).arg(lines->value(0).Value) : QString()};
+    };
+    // Two pages of the same text (a page's document holds its page's ID).
+    TVantBasePageDocument* read = PageWithXml(h, xml)->GetPageDocument();
+    read->SetID(QStringLiteral("P7"));
+    const QStringList expected = values(*read);
+    ASSERT_EQ(expected.value(11), QStringLiteral("Serif"));
+
+    TVantBasePageDocument* document = PageWithXml(h, xml)->GetPageDocument();
+    document->SetID(QStringLiteral("P7"));
+    document->Compact();
+    ASSERT_TRUE(document->IsCompact());
+    pugi::xml_document store;
+    pugi::xml_node place = store.append_child("load");
+    bool withinLimits = false;
+    pugi::xml_node twin;
+    const pugi::xml_node controls = document->ControlsForLoad(withinLimits, place, &twin);
+    EXPECT_TRUE(document->IsCompact());
+    EXPECT_TRUE(withinLimits);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(controls, twin);
+    EXPECT_EQ(twin.parent().parent(), place);
+    EXPECT_STREQ(twin.child("control").attribute("controlID").value(), "C1");
+    // The load takes the components' elements away.
+    twin.remove_child("control");
+    EXPECT_EQ(values(*document), expected);
+    EXPECT_TRUE(document->IsCompact());
+    // Forgotten (before the reading goes): the tree is read back, whole.
+    document->ReleaseTwin();
+    place.remove_child(place.first_child());
+    EXPECT_EQ(values(*document), expected);
+    EXPECT_FALSE(document->IsCompact());
+    EXPECT_EQ(document->ExtractStream(), read->ExtractStream());
+    // A document whose tree is read: nothing is read for the load.
+    const pugi::xml_node own = document->ControlsForLoad(withinLimits, place, &twin);
+    EXPECT_FALSE(twin);
+    EXPECT_FALSE(place.first_child());
+    EXPECT_EQ(own, document->GetControlsData());
+    EXPECT_STREQ(own.child("control").attribute("controlID").value(), "C1");
+
+    // Without "param": the page's attributes come from the reading, and asking a parameter
+    // adds the element to the page's own tree, as it does to a tree that is read.
+    const QByteArray bare = R"(<vantup version="3.2" measureW="10" measureH="20"><controls/></vantup>)";
+    TVantBasePageDocument* bareRead = PageWithXml(h, bare)->GetPageDocument();
+    bareRead->SetID(QStringLiteral("P8"));
+    TVantBasePageDocument* bareKept = PageWithXml(h, bare)->GetPageDocument();
+    bareKept->SetID(QStringLiteral("P8"));
+    bareKept->Compact();
+    ASSERT_TRUE(bareKept->IsCompact());
+    const pugi::xml_node barePlace = store.append_child("load");
+    bareKept->ControlsForLoad(withinLimits, barePlace, &twin);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(bareKept->GetPageSize(), QSize(10, 20));
+    EXPECT_TRUE(bareKept->IsCompact());
+    EXPECT_EQ(bareKept->GetFontSize(), bareRead->GetFontSize());
+    EXPECT_FALSE(bareKept->IsCompact());
+    EXPECT_FALSE(twin.parent().child("param"));
+    EXPECT_EQ(bareKept->ExtractStream(), bareRead->ExtractStream());
+    EXPECT_TRUE(bareKept->ExtractStream().contains("<param"));
+    bareKept->ReleaseTwin();
+}
+
+// The components of a kept page are written anew without reading the page back: the tree
+// becomes the kept one with its "controls" element emptied, and comes out as a tree read
+// back and rewritten does, wherever the element lies and whatever lies around it; written
+// the same as kept, the kept bytes stand. A tree without the element is read back for it.
+TEST(PageDocument, AKeptPageGetsItsComponentsWrittenAnewWithoutBeingReadBack)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Xml;
+        bool Unread;
+    };
+    const TCase cases[] = {
+        {"controls first",
+         R"(<vantup version="3.2" measureW="10"><controls controlCount="2" x="1"><control controlID="A"/>)"
+         R"(<control controlID="B"><text>t</text></control></controls><param><fontSize>9</fontSize>)"
+         R"(<remark/></param></vantup>)",
+         true},
+        {"text and elements around",
+         R"(<vantup>before<param><fontFamily>Serif</fontFamily></param><controls><control controlID="A"/></controls>)"
+         R"(after<guide a="1"/><remark/></vantup>)",
+         true},
+        {"two lists",
+         R"(<vantup><controls><control controlID="A"/></controls><controls><control controlID="B"/>)"
+         R"(</controls><remark/></vantup>)",
+         true},
+        {"no list", R"(<vantup version="3.2"><param><remark/></param></vantup>)", false},
+    };
+    // Rewrites the list as the page worker does; the kept one's bytes spoiled first: it is
+    // not read back.
+    const auto rewrite = [](TVantBasePageDocument& ADocument, const char* AID) {
+        pugi::xml_node controls = ADocument.ControlsToRewrite();
+        XmlClearNode(controls);
+        ADocument.SetComponentCount(1);
+        XmlSetAttr(controls.append_child("control"), "controlID", QString::fromLatin1(AID));
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        // An empty text, which the kept text cannot carry, outside the list.
+        const auto load = [&](TVantBasePageDocument& ADocument) {
+            ADocument.Load(test.Xml);
+            pugi::xml_node remark = ADocument.GetRootNode().child("remark");
+            if (!remark)
+                remark = ADocument.GetRootNode().child("param").child("remark");
+            ASSERT_TRUE(remark);
+            remark.append_child(pugi::node_pcdata);
+        };
+        TKeptBytesDocument read;
+        load(read);
+        TKeptBytesDocument kept;
+        load(kept);
+        EXPECT_FALSE(kept.RewritesControlsUnread());
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        const QByteArray keptBytes = kept.ExtractStream();
+        EXPECT_EQ(kept.RewritesControlsUnread(), test.Unread);
+        if (test.Unread)
+            kept.KeptBytes()[4] = char(kept.KeptBytes()[4] | 0x06);
+
+        rewrite(read, "N");
+        rewrite(kept, "N");
+        EXPECT_FALSE(kept.IsCompact());
+        EXPECT_EQ(kept.ExtractStream(), read.ExtractStream());
+        EXPECT_TRUE(kept.ExtractStream().contains("<remark></remark>"));
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        EXPECT_EQ(kept.ExtractStream(), read.ExtractStream());
+        if (!test.Unread)
+            continue;
+        // Written again as it is kept: the same bytes stand.
+        const QByteArray packed = kept.KeptBytes();
+        rewrite(kept, "N");
+        kept.Compact();
+        ASSERT_TRUE(kept.IsCompact());
+        EXPECT_EQ(kept.KeptBytes(), packed);
+        EXPECT_NE(kept.ExtractStream(), keptBytes);
+    }
 }
 
 TEST(PageDocument, NewMobilePageFromParameters)

@@ -122,6 +122,28 @@ TEST(VantFactory, RegistrationTakesOnlyTheRowsClass)
     SetComFactory(nullptr);
 }
 
+TEST(VantFactory, EveryRegisteredKindIsFoundByItsExactId)
+{
+    const TVantFactory* factory = GetVantFactory();
+    int registered = 0;
+    for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
+        const QString id = QString::fromLatin1(row.TypeID);
+        if (!factory->IsRegistered(id))
+            continue;
+        ++registered;
+        EXPECT_TRUE(factory->HasKind(id)) << row.TypeID;
+        // Near ids are other kinds, or none.
+        for (const QString& near : {id.toLower(), id.toUpper(), id + QLatin1Char(' '), id.left(id.size() - 1),
+                                    QLatin1Char(' ') + id, id + id}) {
+            if (near != id && !TVantFactory::FindKindRow(near)) {
+                EXPECT_FALSE(factory->HasKind(near)) << near.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(registered, 50);
+    EXPECT_FALSE(factory->HasKind(QString()));
+}
+
 TEST(VantFactory, PlainAnswers)
 {
     TVantFactory factory;

@@ -1,14 +1,18 @@
 #include "foundation/core/XmlLookup.h"
 
-#include <cstring>
-
 using xmllookup_detail::TNamesBefore;
 
 namespace {
 
+// Names are short and mostly differ early: compared here, without a call into the C
+// library's vector strcmp, whose start costs more than such a name takes.
 bool SameName(const char* A, const char* B)
 {
-    return std::strcmp(A, B) == 0;
+    while (*A && *A == *B) {
+        ++A;
+        ++B;
+    }
+    return *A == *B;
 }
 
 unsigned long long FirstBit(const char* AName)

@@ -289,13 +289,21 @@ bool TAppProcess::WaitForExit(int TimeoutMs)
 void TAppProcess::CloseWindow(TXWindow Window)
 {
     // Alt+F4 reaches the window manager, which asks the active window to close: the window
-    // is made active first (asked again while the window manager has not done it).
-    WaitUntil([&] {
-        FSession.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Window)});
-        return FSession.ActiveWindow() == Window;
-    });
-    FSession.Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    // is made active first (asked again while the window manager has not done it). On a busy
+    // machine the key can get lost on its way: it is pressed again while the program runs on
+    // with this window as its only one a while after the key.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        WaitUntil([&] {
+            FSession.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(Window)});
+            return FSession.ActiveWindow() == Window;
+        });
+        FSession.Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        const bool answered =
+            WaitUntil([&] { return !IsRunning() || VisibleWindows() != QList<TXWindow>{Window}; }, 10000);
+        if (answered)
+            return;
+    }
 }
 
 void TAppProcess::Kill()
