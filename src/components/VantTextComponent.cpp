@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "components/ComponentServices.h"
@@ -20,6 +21,7 @@
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/Platform.h"
+#include "interactions/ElementAttributes.h"
 
 namespace {
 
@@ -501,26 +503,34 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     pugi::xml_node props = ANode.child("controlProperties");
     if (!props)
         return;
-    // Children and attributes in the order PropertyToXML writes them.
-    TXmlChildReader children(props);
-    pugi::xml_node textSet = children("textSet");
+    // The children this reads, found in one walk, and the attributes in the order
+    // PropertyToXML writes them.
+    static const char* const childNames[] = {"textSet", VantComXml::SelectedIndex, VantComXml::SelectedColor,
+                                             VantComXml::TextPadding};
+    pugi::xml_node found[std::size(childNames)];
+    XmlFirstChildren(props, childNames, found, int(std::size(childNames)));
+    pugi::xml_node textSet = found[0];
     if (!textSet)
         textSet = props.append_child("textSet");
 
     const QString text = UrlDecodeUtf8ToText(textSet.child(VantComXml::Text).text().get());
-    TXmlAttrReader attrs(textSet);
-    const quint32 textColor = XmlAttrColor(attrs(VantComXml::TextColor), 0xFF000000);
-    const int textSize = XmlAttrInt(attrs(VantComXml::TextSize), 12);
-    const pugi::xml_attribute family = attrs(VantComXml::TextFontFamily);
-    const float lineSpacing = XmlAttrFloat(attrs(VantComXml::LineSpacingMultiple), 1);
-    const auto hAlign = XmlAttrEnum(attrs(VantComXml::TextHAlign), HaLeft);
-    const auto vAlign = XmlAttrEnum(attrs(VantComXml::TextVAlign), VaMiddle);
-    const pugi::xml_attribute stylesAttr = attrs(VantComXml::TextFontStyles);
-    const bool useDefaultTextSize = XmlAttrBool(attrs(VantComXml::UseDefaultTextSize), true);
+    static const char* const attrNames[] = {
+        VantComXml::TextColor,  VantComXml::TextSize,   VantComXml::TextFontFamily, VantComXml::LineSpacingMultiple,
+        VantComXml::TextHAlign, VantComXml::TextVAlign, VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize};
+    const auto attrs = FirstAttributes(textSet, attrNames);
+    const quint32 textColor = XmlAttrColor(attrs[0], 0xFF000000);
+    const int textSize = XmlAttrInt(attrs[1], 12);
+    const pugi::xml_attribute family = attrs[2];
+    const float lineSpacing = XmlAttrFloat(attrs[3], 1);
+    const auto hAlign = XmlAttrEnum(attrs[4], HaLeft);
+    const auto vAlign = XmlAttrEnum(attrs[5], VaMiddle);
+    const pugi::xml_attribute stylesAttr = attrs[6];
+    const bool useDefaultTextSize = XmlAttrBool(attrs[7], true);
 
     SetText(text);
     SetTextSize(textSize);
-    SetTextFontFamily(family ? XmlAttrText(family) : GetSysDefaultFontFamily());
+    // Most components hold the family they are made with.
+    SetTextFontFamily(family ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
     SetTextColor(textColor);
     SetTextHAlign(hAlign);
     SetTextVAlign(vAlign);
@@ -539,7 +549,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     SetUseDefaultTextSize(useDefaultTextSize);
 
     int index = 0;
-    if (!TryXmlUtf8ToInt(children(VantComXml::SelectedIndex).text().get(), index))
+    if (!TryXmlUtf8ToInt(found[1].text().get(), index))
         index = 0;
     // A kind without items has nothing to hold the index against: it is kept as stored,
     // so that its element reads back unchanged.
@@ -548,11 +558,11 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     else
         FSelectedIndex = index;
     TAlphaColor selected = ComModelManager()->DefaultSelectedColor();
-    if (!TryXmlUtf8ToColor(children(VantComXml::SelectedColor).text().get(), selected))
+    if (!TryXmlUtf8ToColor(found[2].text().get(), selected))
         selected = ComModelManager()->DefaultSelectedColor();
     SetSelectedColor(selected);
     int padding = 0;
-    if (!TryXmlUtf8ToInt(children(VantComXml::TextPadding).text().get(), padding))
+    if (!TryXmlUtf8ToInt(found[3].text().get(), padding))
         padding = 0;
     FTextPadding = padding;
 }

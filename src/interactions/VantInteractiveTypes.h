@@ -71,7 +71,9 @@ public:
     // An area whose four fields are read or copied at once (ImportXml, Assign): no ID.
     explicit TVantLinkArea(TToBeRead) {}
 
-    QString ID;
+    // The ID: a GUID in braces for the areas this program makes, any text in a file.
+    QString ID() const;
+    void SetID(const QString& AValue);
     TVantLinkAreaShape Shape = StRectangle;
     QRectF Coords; // Left, Top, Right, Bottom
     QString Alt;
@@ -90,4 +92,19 @@ public:
     // Reads them back: a missing or unreadable shape is a rectangle, a missing alt or ID
     // is empty, a coords text that does not parse gives the empty rectangle.
     void ImportXml(const pugi::xml_node& AAreaNode);
+
+private:
+    // An ID of the form the program makes, a GUID in braces whose hexadecimal letters are
+    // all upper case (or all lower case), is kept as its 16 bytes; any other ID as text.
+    enum TIDForm : quint8 { IdText, IdUpperGUID, IdLowerGUID };
+    // Keeps the ID as a GUID when its characters (char or QChar, ALength of them) have
+    // that form; false (nothing changed) otherwise.
+    template <class TChar>
+    bool TakeGUID(const TChar* AText, qsizetype ALength);
+    // The text of an ID kept as a GUID, NUL-terminated.
+    void WriteGUIDText(char (&AOut)[39]) const;
+
+    QString FIDText;
+    quint8 FGUID[16] = {};
+    TIDForm FIDForm = IdText;
 };

@@ -173,6 +173,48 @@ TEST_F(TextComponentTest, ReadsDefaultsAndStylesAndWritesStyleSets)
     EXPECT_EQ(com->TextSize(), 12);
 }
 
+TEST_F(TextComponentTest, ReadsTheTextSetAndItsSiblingsInAnyOrderTakingTheFirstOfARepeatedName)
+{
+    TItemsKind* com = NewText();
+    com->SetTextColor(0xFF112233);
+    com->SetTextSize(15);
+    com->SetSelectedColor(0xFF445566);
+    pugi::xml_document doc;
+    const pugi::xml_node written = doc.append_copy(com->GetXmlNode());
+    const std::string expected = XmlNodeText(written).toStdString();
+
+    // The attributes of "textSet" reversed, each written twice (the second value other);
+    // the children it reads before "textSet" and again after it with other values.
+    pugi::xml_document oddDoc;
+    pugi::xml_node odd = oddDoc.append_copy(written);
+    pugi::xml_node props = odd.child("controlProperties");
+    pugi::xml_node textSet = props.child("textSet");
+    std::vector<std::pair<std::string, std::string>> attrs;
+    for (pugi::xml_attribute a = textSet.first_attribute(); a; a = a.next_attribute())
+        attrs.emplace_back(a.name(), a.value());
+    while (textSet.first_attribute())
+        textSet.remove_attribute(textSet.first_attribute());
+    for (auto it = attrs.rbegin(); it != attrs.rend(); ++it)
+        textSet.append_attribute(it->first.c_str()) = it->second.c_str();
+    for (const auto& [name, value] : attrs)
+        textSet.append_attribute(name.c_str()) = "1";
+    for (const char* name : {"selectedIndex", "selectedColor", "textPadding"}) {
+        pugi::xml_node child = props.child(name);
+        props.insert_copy_before(child, props.first_child());
+        child.text().set("7");
+    }
+    props.insert_move_after(props.child("textSet"), props.last_child());
+    com->SetXmlNode(odd);
+    EXPECT_EQ(com->TextColor(), 0xFF112233u);
+    EXPECT_EQ(com->TextSize(), 15);
+    EXPECT_EQ(com->SelectedColor(), 0xFF445566u);
+
+    pugi::xml_document again;
+    const pugi::xml_node rewritten = again.append_copy(com->GetXmlNode());
+    // The element is written in its own order again, the values read being those above.
+    EXPECT_EQ(XmlNodeText(rewritten).toStdString(), expected);
+}
+
 TEST_F(TextComponentTest, SelectedIndexStaysWithinTheItems)
 {
     TItemsKind* com = NewText();

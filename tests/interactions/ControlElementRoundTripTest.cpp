@@ -144,7 +144,7 @@ TEST(ControlElementRoundTrip, UnreadableValuesDropOnlyThemselves)
     const TVantLink* first = links.Items()[0];
     EXPECT_EQ(first->Title, QStringLiteral("一"));
     EXPECT_TRUE(first->Area.IsEmptyCoords()); // coords without "(" lose their first number
-    EXPECT_TRUE(first->Area.ID.isEmpty());
+    EXPECT_TRUE(first->Area.ID().isEmpty());
     EXPECT_FALSE(first->IsValidLink());
     const TVantLink* second = links.Items()[1]; // read although the element is not "link"
     EXPECT_EQ(second->TargetPageID(), QStringLiteral("P2"));

@@ -22,7 +22,7 @@ void ReadAreaByName(TVantLinkArea& AArea, const pugi::xml_node& ANode)
 {
     AArea.Shape = XmlAttrInt(ANode.attribute("shape"), 0) == StPath ? StPath : StRectangle;
     AArea.Alt = XmlAttrText(ANode.attribute("alt"));
-    AArea.ID = XmlAttrText(ANode.attribute("ID"));
+    AArea.SetID(XmlAttrText(ANode.attribute("ID")));
     AArea.Coords = CoordsTextToRect(XmlAttrText(ANode.attribute("coords")));
 }
 
@@ -122,7 +122,7 @@ QString AreaText(const TVantLinkArea& AArea, bool AWithID)
     // An area made new (no area element) has a fresh ID of its own on either side.
     return QStringList{QString::number(AArea.Shape),
                        AArea.Alt,
-                       AWithID ? AArea.ID : QString(),
+                       AWithID ? AArea.ID() : QString(),
                        QString::number(AArea.Coords.left(), 'g', 17),
                        QString::number(AArea.Coords.top(), 'g', 17),
                        QString::number(AArea.Coords.right(), 'g', 17),

@@ -37,16 +37,16 @@ TEST(InteractiveEntry, NewEntryHasBracedGuidAreaAndNoEvents)
 {
     TInteractiveEntry a;
     TInteractiveEntry b;
-    EXPECT_TRUE(a.Area.ID.startsWith(u'{'));
-    EXPECT_TRUE(a.Area.ID.endsWith(u'}'));
-    EXPECT_EQ(a.Area.ID.size(), 38);
-    EXPECT_NE(a.Area.ID, b.Area.ID);
+    EXPECT_TRUE(a.Area.ID().startsWith(u'{'));
+    EXPECT_TRUE(a.Area.ID().endsWith(u'}'));
+    EXPECT_EQ(a.Area.ID().size(), 38);
+    EXPECT_NE(a.Area.ID(), b.Area.ID());
     EXPECT_TRUE(a.Area.IsEmptyCoords());
     EXPECT_EQ(a.Area.Shape, StRectangle);
     EXPECT_EQ(a.Data.EventItems.Count(), 0);
     EXPECT_FALSE(a.IsValidEntry());
     b.Area.Assign(a.Area);
-    EXPECT_EQ(b.Area.ID, a.Area.ID);
+    EXPECT_EQ(b.Area.ID(), a.Area.ID());
 }
 
 TEST(InteractiveEntry, CreateNewTargetBuildsEventBehaviourAndTarget)
@@ -478,10 +478,10 @@ TEST(InteractiveXml, AreaWithoutIdReadsEmptyAndMissingAreaKeepsTheNewOne)
     TInteractiveEntries entries;
     entries.ImportXml(doc.document_element(), QString());
     ASSERT_EQ(entries.Items.Count(), 3);
-    EXPECT_TRUE(entries.Items[0]->Area.ID.isEmpty());
+    EXPECT_TRUE(entries.Items[0]->Area.ID().isEmpty());
     EXPECT_EQ(entries.Items[0]->Area.Coords, QRectF(QPointF(1, 2), QPointF(3, 4)));
-    EXPECT_EQ(entries.Items[1]->Area.ID.size(), 38);
+    EXPECT_EQ(entries.Items[1]->Area.ID().size(), 38);
     EXPECT_TRUE(entries.Items[1]->Area.IsEmptyCoords());
-    EXPECT_EQ(entries.Items[2]->Area.ID, QStringLiteral("{X}"));
+    EXPECT_EQ(entries.Items[2]->Area.ID(), QStringLiteral("{X}"));
     EXPECT_TRUE(entries.Items[2]->Area.IsEmptyCoords());
 }

@@ -94,13 +94,13 @@ TEST(VantLink, OnLinkChangeFiresOnEveryTargetWriteButNotOnAssignOrClear)
     EXPECT_EQ(link.TargetPageID(), QStringLiteral("Q"));
     link.Area.SetCoords(1, 2, 3, 4);
     link.Title = QStringLiteral("keep");
-    const QString id = link.Area.ID;
+    const QString id = link.Area.ID();
     link.Clear();
     EXPECT_EQ(fired, 2);
     EXPECT_TRUE(link.TargetPageID().isEmpty());
     EXPECT_TRUE(link.Area.IsEmptyCoords());
     EXPECT_EQ(link.Title, QStringLiteral("keep"));
-    EXPECT_EQ(link.Area.ID, id);
+    EXPECT_EQ(link.Area.ID(), id);
 }
 
 TEST(VantLinks, GetLinkByPointTakesTheFirstValidLinkAndLeavesRightAndBottomEdgesOut)
@@ -158,7 +158,7 @@ TEST(VantLinks, AssignCopiesLinksButResetsTheirKind)
     const TVantLink* copy = dest.Items()[0];
     EXPECT_NE(copy, include);
     EXPECT_EQ(copy->TargetPageID(), QStringLiteral("P"));
-    EXPECT_EQ(copy->Area.ID, include->Area.ID);
+    EXPECT_EQ(copy->Area.ID(), include->Area.ID());
     EXPECT_EQ(copy->Area.Coords, include->Area.Coords);
     EXPECT_EQ(copy->Title, QStringLiteral("t"));
     EXPECT_FALSE(copy->Enabled);
@@ -192,7 +192,7 @@ TEST(VantLinksXml, DefaultLinkExportsAsDocumented)
 {
     TVantLinks links;
     TVantLink* link = AddLink(links, QStringLiteral("P2"), 0, 0, 120, 40);
-    const std::string id = link->Area.ID.toStdString();
+    const std::string id = link->Area.ID().toStdString();
     EXPECT_EQ(
         Export(links),
         R"X(<links eventType="AtClick" animate="AmNone" animateAutoDelay="0" animateDuration="300">)X"
@@ -249,7 +249,7 @@ TEST(VantLinksXml, LinkWithoutAreaKeepsANewOne)
     links.ImportFromXML(doc.document_element());
     ASSERT_EQ(links.Items().Count(), 1);
     const TVantLink* link = links.Items()[0];
-    EXPECT_EQ(link->Area.ID.size(), 38);
+    EXPECT_EQ(link->Area.ID().size(), 38);
     EXPECT_TRUE(link->Area.IsEmptyCoords());
     EXPECT_TRUE(link->Title.isEmpty()); // a missing title is empty, not the default
     EXPECT_FALSE(link->IsValidLink());
@@ -297,4 +297,48 @@ TEST(TriggerRecord, InitAndCopy)
     InitTrigger(b);
     EXPECT_EQ(b.Link, nullptr);
     EXPECT_EQ(b.Entry, nullptr);
+}
+
+TEST(VantLinksXml, AreaIDsReadBackAsTheyAreWritten)
+{
+    // GUIDs in braces in either letter case are kept in a short form; the written text
+    // and ID() are the text read, for those and for any other text.
+    const char* const ids[] = {
+        "{0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6D}",
+        "{0f3a9c1b-7d2e-4b5a-8c6d-1e2f3a4b5c6d}",
+        "{0f3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6D}",
+        "{01234567-8901-2345-6789-012345678901}",
+        "0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6D",
+        "{0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6G}",
+        "{0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6D}x",
+        "{0F3A9C1B+7D2E-4B5A-8C6D-1E2F3A4B5C6D}",
+        "{0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5C6}",
+        "{X}",
+        "",
+        "{0F3A9C1B-7D2E-4B5A-8C6D-1E2F3A4B5CÄ}",
+    };
+    for (const char* id : ids) {
+        pugi::xml_document doc;
+        pugi::xml_node area = doc.append_child("area");
+        area.append_attribute("ID").set_value(id);
+        TVantLinkArea read{TToBeRead()};
+        read.ImportXml(area);
+        EXPECT_EQ(read.ID(), QString::fromUtf8(id)) << id;
+        pugi::xml_document out;
+        read.ExportXml(out.append_child("area"));
+        EXPECT_STREQ(out.first_child().attribute("ID").value(), id);
+
+        TVantLinkArea set{TToBeRead()};
+        set.SetID(QString::fromUtf8(id));
+        EXPECT_EQ(set.ID(), QString::fromUtf8(id)) << id;
+        TVantLinkArea copy{TToBeRead()};
+        copy.Assign(set);
+        EXPECT_EQ(copy.ID(), QString::fromUtf8(id)) << id;
+    }
+    // A new area's ID is a new GUID in braces, written as it reads.
+    const TVantLinkArea fresh;
+    pugi::xml_document out;
+    fresh.ExportXml(out.append_child("area"));
+    EXPECT_EQ(QString::fromUtf8(out.first_child().attribute("ID").value()), fresh.ID());
+    EXPECT_EQ(fresh.ID().size(), 38);
 }

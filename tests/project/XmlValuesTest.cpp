@@ -178,6 +178,36 @@ TEST(XmlValues, TextHoldsAsSetAttrWouldWriteIt)
     }
 }
 
+// Given a text the attribute may hold, the text read is the same; it is that text itself
+// exactly when the attribute holds it and it is ASCII without NUL.
+TEST(XmlValues, AttributeTextReadAgainstAKnownText)
+{
+    const QString known[] = {QString(),
+                             QStringLiteral(""),
+                             QStringLiteral("Sans Serif"),
+                             QStringLiteral("Sans"),
+                             QStringLiteral("Sans Serif Bold"),
+                             QStringLiteral("页面"),
+                             QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    const char* stored[] = {"", "Sans Serif", "Sans", "Sans Serif Bold", "sans serif", "页面", "a", "\xFF"};
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("n");
+    for (const char* bytes : stored) {
+        node.remove_attribute("v");
+        node.append_attribute("v").set_value(bytes);
+        for (const QString& text : known) {
+            const QString read = XmlAttrText(node.attribute("v"), text);
+            EXPECT_EQ(read, XmlAttrText(node.attribute("v"))) << bytes << " against " << text.toStdString();
+            EXPECT_EQ(read.isNull(), XmlAttrText(node.attribute("v")).isNull()) << bytes;
+            const bool shared = !text.isEmpty() && text == QString::fromUtf8(bytes) && text.toLatin1() == bytes;
+            if (!text.isEmpty()) {
+                EXPECT_EQ(read.constData() == text.constData(), shared) << bytes << " against " << text.toStdString();
+            }
+        }
+        EXPECT_EQ(XmlAttrText(node.attribute("missing"), QStringLiteral("x")), QString());
+    }
+}
+
 TEST(XmlValues, EnumNamesMatchIgnoringCase)
 {
     const QMetaEnum platforms = QMetaEnum::fromType<TVantPlatform>();
@@ -284,7 +314,26 @@ TEST(XmlValues, Utf8ReadersAnswerAsTheTextReaders)
                                  "1\xc2\xa0",
                                  "\xef\xbc\x91",
                                  "tru\xc3\xa9",
-                                 "99999999999999999999"};
+                                 "99999999999999999999",
+                                 "999999999",
+                                 "-999999999",
+                                 "1000000000",
+                                 "0000000001",
+                                 "-0000000001",
+                                 "999999999999999999",
+                                 "-999999999999999999",
+                                 "1000000000000000000",
+                                 "--1",
+                                 "-a",
+                                 "1-",
+                                 "Tru",
+                                 "Trued",
+                                 "Fals",
+                                 "Falsey",
+                                 "T",
+                                 "F",
+                                 "-12",
+                                 "07"};
     for (const char* text : texts) {
         const QString decoded = QString::fromUtf8(text);
         bool b1 = true, b2 = true;
@@ -325,7 +374,21 @@ TEST(XmlValues, CoordsFromBytesReadAsFromText)
                                  "(123456789,1234567890,-987654321,-1234567890)",
                                  "(-,1,2,3)",
                                  "(1-2,3,4,5)",
-                                 "(0.5,-0,0,0)"};
+                                 "(0.5,-0,0,0)",
+                                 "(0,0,60,60)",
+                                 "(-1,-2,-3,-4)",
+                                 "(1,2,3,4",
+                                 "(1,2,3,4(5",
+                                 "(1,2,3,4,x",
+                                 "(01,2,3,4)",
+                                 "(1,2,3,04)",
+                                 "(1,2,3,4x)",
+                                 "(1,2,3,)",
+                                 "(1,2(3,4)",
+                                 "(1,2,3,-)",
+                                 "(1,2,3,-0)",
+                                 "(999999999,-999999999,1,2)",
+                                 "(1,2,3,1234567890)"};
     for (const char* text : texts) {
         const QRectF fromBytes = CoordsUtf8ToRect(text);
         const QRectF fromText = CoordsTextToRect(QString::fromUtf8(text));

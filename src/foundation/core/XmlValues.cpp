@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "foundation/core/GlobalTypes.h"
 #include "foundation/core/VantException.h"
@@ -59,16 +61,29 @@ QString XmlAttrText(const pugi::xml_attribute& AAttr)
     return *text ? QString::fromUtf8(text) : empty;
 }
 
+QString XmlAttrText(const pugi::xml_attribute& AAttr, const QString& AKnown)
+{
+    const char* text = AAttr.value();
+    const char16_t* chars = QStringView(AKnown).utf16();
+    const qsizetype size = AKnown.size();
+    qsizetype i = 0;
+    while (i < size && chars[i] != 0 && chars[i] < 0x80 && text[i] == char(chars[i]))
+        ++i;
+    return size > 0 && i == size && text[size] == '\0' ? AKnown : XmlAttrText(AAttr);
+}
+
 namespace {
 
 // The values files hold almost always, read straight from the bytes; anything else goes
 // the general way (blanks, signs, other spellings). AValue is set only on true.
 bool TryPlainXmlBool(const char* AText, bool& AValue)
 {
-    // "True" and "False", as written, are told apart by their first character.
-    if (AText[0] == 'T' && std::strcmp(AText + 1, "rue") == 0)
+    // "True" and "False", as written, are told apart by their first character and
+    // compared in place (each comparison stops at the first character that differs).
+    if (AText[0] == 'T' && AText[1] == 'r' && AText[2] == 'u' && AText[3] == 'e' && AText[4] == '\0')
         AValue = true;
-    else if (AText[0] == 'F' && std::strcmp(AText + 1, "alse") == 0)
+    else if (AText[0] == 'F' && AText[1] == 'a' && AText[2] == 'l' && AText[3] == 's' && AText[4] == 'e' &&
+             AText[5] == '\0')
         AValue = false;
     else if (qstricmp(AText, "true") == 0)
         AValue = true;
@@ -83,6 +98,19 @@ bool TryPlainXmlBool(const char* AText, bool& AValue)
 template <typename TInt>
 bool TryPlainXmlInteger(const char* AText, TInt& AValue)
 {
+    static_assert(std::is_signed_v<TInt>);
+    // Up to digits10 digits, the numbers files mostly hold, are read at once: no value of
+    // that many digits is out of range.
+    const bool negative = *AText == '-';
+    const char* c = negative ? AText + 1 : AText;
+    TInt digits = 0;
+    int count = 0;
+    for (; *c >= '0' && *c <= '9' && count < std::numeric_limits<TInt>::digits10; ++c, ++count)
+        digits = digits * 10 + (*c - '0');
+    if (*c == '\0' && count > 0) {
+        AValue = negative ? -digits : digits;
+        return true;
+    }
     const char* end = AText + std::strlen(AText);
     if (AText == end || !(std::isdigit(static_cast<unsigned char>(*AText)) || *AText == '-'))
         return false;
@@ -385,8 +413,45 @@ bool TryPlainCoordInteger(const char* AText, qsizetype ALength, double& AValue)
 
 } // namespace
 
+namespace {
+
+// "(x,y,r,b)" of integers as TryPlainCoordInteger reads them, the fourth ended by any
+// separator or the end (what follows is not read): read in one pass. False for anything
+// else.
+bool TryPlainCoords(const char* AText, float (&AValues)[4])
+{
+    const char* c = AText;
+    if (*c != '(')
+        return false;
+    ++c;
+    for (int i = 0; i < 4; ++i) {
+        const bool negative = *c == '-';
+        if (negative)
+            ++c;
+        const char* first = c;
+        int value = 0;
+        for (; *c >= '0' && *c <= '9' && c - first < 9; ++c)
+            value = value * 10 + (*c - '0');
+        const qsizetype digits = c - first;
+        if (digits == 0 || (digits > 1 && *first == '0'))
+            return false;
+        if (i < 3 ? *c != ',' : !(*c == ')' || *c == ',' || *c == '(' || *c == '\0'))
+            return false;
+        ++c;
+        AValues[i] = static_cast<float>(negative ? -double(value) : double(value));
+    }
+    return true;
+}
+
+} // namespace
+
 QRectF CoordsUtf8ToRect(const char* AText)
 {
+    if (float plain[4]; TryPlainCoords(AText, plain)) {
+        QRectF r;
+        r.setCoords(plain[0], plain[1], plain[2], plain[3]);
+        return r;
+    }
     // As CoordsTextToRect: an ASCII text has the same characters as its bytes.
     const char* pieces[5];
     qsizetype lengths[5];

@@ -45,6 +45,9 @@ bool TryXmlUtf8ToColor(const char* AText, quint32& AValue);
 
 // The attribute's text (empty when it is missing).
 QString XmlAttrText(const pugi::xml_attribute& AAttr);
+// The same text, given as AKnown itself (no text made) when the attribute holds AKnown,
+// a text of ASCII characters other than NUL.
+QString XmlAttrText(const pugi::xml_attribute& AAttr, const QString& AKnown);
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault);
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault);
 float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault);
@@ -124,7 +127,7 @@ E XmlAttrEnum(const pugi::xml_attribute& AAttr, E ADefault)
     const char* text = AAttr.value();
     if (names.Exact) {
         for (const auto& [key, value] : names.Keys)
-            if (std::strcmp(text, key) == 0)
+            if (key[0] == text[0] && std::strcmp(text, key) == 0)
                 return static_cast<E>(value);
     }
     int v = 0;

@@ -199,7 +199,7 @@ TEST_F(InputKindsTest, ComboBoxLinesKeepTheirLinksAndTheBoxItsOwnThroughTextChan
     EXPECT_EQ(links[1]->TargetPageID(), "page-a");
     EXPECT_EQ(links[1]->Title, "A");
     EXPECT_EQ(links[2]->TargetPageID(), "");
-    EXPECT_NE(links[0]->Area.ID, links[1]->Area.ID);
+    EXPECT_NE(links[0]->Area.ID(), links[1]->Area.ID());
     EXPECT_EQ(entries[2], boxEntry);
     EXPECT_EQ(boxEntry->Title, "A");
     EXPECT_FALSE(boxEntry->Data.EventItems.IsEmpty());

@@ -199,9 +199,9 @@ void TVantComboBox::DoTextChanged(const QString& AText)
         link->OnLinkChange = [this](TVantLink*) { Repaint(); };
         if (hasKept) {
             // The area keeps its own id: two links never share one.
-            const QString areaID = link->Area.ID;
+            const QString areaID = link->Area.ID();
             link->Assign(kept);
-            link->Area.ID = areaID;
+            link->Area.SetID(areaID);
         }
         links.Insert(0, link);
         entry->Title = box;
