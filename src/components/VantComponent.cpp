@@ -20,6 +20,7 @@
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
+#include "interactions/ElementAttributes.h"
 #include "components/ComponentServices.h"
 
 namespace {
@@ -1016,25 +1017,30 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
 
 void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 {
-    // Attributes and children in the order PropertyToXML writes them.
-    TXmlAttrReader attrs(ANode);
-    FIsShow = XmlAttrBool(attrs(VantComXml::IsShow), true);
-    const pugi::xml_attribute caption = attrs(VantComXml::Caption);
+    // Attributes and children in the order PropertyToXML writes them (the ID and the kind,
+    // read where the component is made, only walked past).
+    static const char* const attrNames[] = {
+        "controlID",   "controlTypeID",   VantComXml::IsShow,     VantComXml::Caption, VantComXml::X,
+        VantComXml::Y, VantComXml::Width, VantComXml::Height,     "measuredW",         "measuredH",
+        "zOrder",      "locked",          VantComXml::SizeLocked, "isInGroup"};
+    const auto attrs = FirstAttributes(ANode, attrNames);
+    FIsShow = XmlAttrBool(attrs[2], true);
+    const pugi::xml_attribute caption = attrs[3];
     FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
 
     const QSizeF scale = CurrentPageScale();
-    const double x = XmlAttrInt(attrs(VantComXml::X), 0) * scale.width();
-    const double y = XmlAttrInt(attrs(VantComXml::Y), 0) * scale.height();
-    const double w = XmlAttrInt(attrs(VantComXml::Width), 0) * scale.width();
-    const double h = XmlAttrInt(attrs(VantComXml::Height), 0) * scale.height();
+    const double x = XmlAttrInt(attrs[4], 0) * scale.width();
+    const double y = XmlAttrInt(attrs[5], 0) * scale.height();
+    const double w = XmlAttrInt(attrs[6], 0) * scale.width();
+    const double h = XmlAttrInt(attrs[7], 0) * scale.height();
 
-    FMeasuredW = XmlAttrInt(attrs("measuredW"), 0);
-    FMeasuredH = XmlAttrInt(attrs("measuredH"), 0);
-    FZOrder = XmlAttrInt(attrs("zOrder"), 0);
-    FLocked = XmlAttrBool(attrs("locked"), false);
-    SetSizeLocked(XmlAttrBool(attrs(VantComXml::SizeLocked), false));
+    FMeasuredW = XmlAttrInt(attrs[8], 0);
+    FMeasuredH = XmlAttrInt(attrs[9], 0);
+    FZOrder = XmlAttrInt(attrs[10], 0);
+    FLocked = XmlAttrBool(attrs[11], false);
+    SetSizeLocked(XmlAttrBool(attrs[12], false));
     SetHitTest(!FLocked);
-    FIsInGroup = XmlAttrInt(attrs("isInGroup"), 0);
+    FIsInGroup = XmlAttrInt(attrs[13], 0);
 
     bool readLinks = false;
     bool readEntries = false;
@@ -1043,17 +1049,27 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         pugi::xml_node basic = children("basic");
         if (!basic)
             basic = props.append_child("basic");
-        TXmlAttrReader basicAttrs(basic);
-        const quint32 color = XmlAttrColor(basicAttrs(VantComXml::Color), 0xFFFFFFFF);
-        const bool borderVisible = XmlAttrBool(basicAttrs(VantComXml::BorderVisible), false);
-        const quint32 borderColor = XmlAttrColor(basicAttrs(VantComXml::BorderColor), 0xFF444444);
-        const bool isAutoSize = XmlAttrBool(basicAttrs(VantComXml::IsAutoSize), false);
-        const auto status = XmlAttrEnum(basicAttrs(VantComXml::Status), MsEnabled);
-        const float alphaValue = XmlAttrFloat(basicAttrs(VantComXml::Alpha100), 1);
-        const bool isCommentCom = XmlAttrBool(basicAttrs(VantComXml::IsCommentCom), false);
-        const bool canMove = XmlAttrBool(basicAttrs("canMove"), true);
-        const QString alias = XmlAttrText(basicAttrs("alias"));
-        const float rotation = XmlAttrFloat(basicAttrs(VantComXml::RotationAngle), 0);
+        static const char* const basicNames[] = {VantComXml::Color,
+                                                 VantComXml::BorderVisible,
+                                                 VantComXml::BorderColor,
+                                                 VantComXml::IsAutoSize,
+                                                 VantComXml::Status,
+                                                 VantComXml::Alpha100,
+                                                 VantComXml::IsCommentCom,
+                                                 "canMove",
+                                                 "alias",
+                                                 VantComXml::RotationAngle};
+        const auto basicAttrs = FirstAttributes(basic, basicNames);
+        const quint32 color = XmlAttrColor(basicAttrs[0], 0xFFFFFFFF);
+        const bool borderVisible = XmlAttrBool(basicAttrs[1], false);
+        const quint32 borderColor = XmlAttrColor(basicAttrs[2], 0xFF444444);
+        const bool isAutoSize = XmlAttrBool(basicAttrs[3], false);
+        const auto status = XmlAttrEnum(basicAttrs[4], MsEnabled);
+        const float alphaValue = XmlAttrFloat(basicAttrs[5], 1);
+        const bool isCommentCom = XmlAttrBool(basicAttrs[6], false);
+        const bool canMove = XmlAttrBool(basicAttrs[7], true);
+        const QString alias = XmlAttrText(basicAttrs[8]);
+        const float rotation = XmlAttrFloat(basicAttrs[9], 0);
         SetColor(color);
         SetBorderVisible(borderVisible);
         SetBorderColor(borderColor);

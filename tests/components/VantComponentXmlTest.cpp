@@ -3,6 +3,7 @@
 // cannot be read, and numbers that do not depend on the locale.
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 #include <clocale>
 #include <sstream>
 
@@ -370,5 +371,129 @@ TEST_F(ComponentXmlTest, ElementsOfOneTreeStayWholeWhicheverGoesFirst)
             coms[i]->GetXmlNode(); // rewritten as it was
         for (int i = 1; i < 60; i += 2)
             EXPECT_EQ(XmlText(coms[i]->XmlElement()), written[size_t(i)]) << i;
+    }
+}
+
+namespace {
+
+using TAttrList = std::vector<std::pair<std::string, std::string>>;
+
+TAttrList AttrList(const pugi::xml_node& ANode)
+{
+    TAttrList result;
+    for (pugi::xml_attribute a = ANode.first_attribute(); a; a = a.next_attribute())
+        result.emplace_back(a.name(), a.value());
+    return result;
+}
+
+void SetAttrList(pugi::xml_node ANode, const TAttrList& AList)
+{
+    while (ANode.first_attribute())
+        ANode.remove_attribute(ANode.first_attribute());
+    for (const auto& [name, value] : AList)
+        ANode.append_attribute(name.c_str()) = value.c_str();
+}
+
+// The attributes a plain lookup finds: for each name in written order the first of that name.
+TAttrList FirstOfEachName(const pugi::xml_node& ANode, const TAttrList& AWritten)
+{
+    TAttrList result;
+    for (const auto& written : AWritten) {
+        if (const pugi::xml_attribute a = ANode.attribute(written.first.c_str()))
+            result.emplace_back(a.name(), a.value());
+    }
+    return result;
+}
+
+struct TAttrOrderCase {
+    const char* Name;
+    TAttrList (*Change)(TAttrList);
+};
+
+const TAttrOrderCase AttrOrderCases[] = {
+    {"written order", [](TAttrList A) { return A; }},
+    {"reversed",
+     [](TAttrList A) {
+         std::reverse(A.begin(), A.end());
+         return A;
+     }},
+    {"shuffled",
+     [](TAttrList A) {
+         std::rotate(A.begin() + 1, A.begin() + 4, A.end());
+         std::swap(A[0], A[A.size() - 2]);
+         return A;
+     }},
+    {"one missing",
+     [](TAttrList A) {
+         A.erase(A.begin() + 3);
+         return A;
+     }},
+    {"first missing",
+     [](TAttrList A) {
+         A.erase(A.begin());
+         return A;
+     }},
+    {"each repeated after with another value",
+     [](TAttrList A) {
+         const TAttrList written = A;
+         for (const auto& [name, value] : written)
+             A.emplace_back(name, "1");
+         return A;
+     }},
+    {"one repeated at once",
+     [](TAttrList A) {
+         A.insert(A.begin() + 5, {A[4].first, "7"});
+         return A;
+     }},
+    {"a later one written early with another value",
+     [](TAttrList A) {
+         A.insert(A.begin() + 2, {A[6].first, "9"});
+         return A;
+     }},
+    {"unknown ones between",
+     [](TAttrList A) {
+         A.insert(A.begin() + 3, {"unknownA", "x"});
+         A.insert(A.begin() + 7, {"unknownB", "y"});
+         A.emplace_back("unknownC", "z");
+         return A;
+     }},
+};
+
+} // namespace
+
+TEST_F(ComponentXmlTest, AttributesInAnyOrderReadAsTheFirstOfEachName)
+{
+    const pugi::xml_node stored = LoadFixture("control_roundtrip.xml");
+    const TAttrList control = AttrList(stored);
+    const TAttrList basic = AttrList(stored.child("controlProperties").child("basic"));
+    for (const TAttrOrderCase& c : AttrOrderCases) {
+        SCOPED_TRACE(c.Name);
+        // The changed element, and the one holding what plain lookups find in it, in
+        // written order.
+        pugi::xml_document changedDoc;
+        pugi::xml_node changed = changedDoc.append_copy(stored);
+        SetAttrList(changed, c.Change(control));
+        pugi::xml_node changedBasic = changed.child("controlProperties").child("basic");
+        SetAttrList(changedBasic, c.Change(basic));
+        pugi::xml_document plainDoc;
+        pugi::xml_node plain = plainDoc.append_copy(changed);
+        SetAttrList(plain, FirstOfEachName(changed, control));
+        SetAttrList(plain.child("controlProperties").child("basic"), FirstOfEachName(changedBasic, basic));
+
+        TVantComponent* com = NewCom();
+        TVantComponent* reference = NewCom();
+        com->_ResetID_("C1");
+        reference->_ResetID_("C1");
+        com->SetXmlNode(changed);
+        reference->SetXmlNode(plain);
+        EXPECT_EQ(com->Caption(), reference->Caption());
+        EXPECT_EQ(com->BoundsRect(), reference->BoundsRect());
+        EXPECT_EQ(com->ZOrder(), reference->ZOrder());
+        EXPECT_EQ(com->Locked(), reference->Locked());
+        EXPECT_EQ(com->Color(), reference->Color());
+        EXPECT_EQ(com->Status(), reference->Status());
+        EXPECT_EQ(com->Alias(), reference->Alias());
+        EXPECT_EQ(com->RotateAngle(), reference->RotateAngle());
+        EXPECT_EQ(XmlText(com->GetXmlNode()), XmlText(reference->GetXmlNode()));
     }
 }
