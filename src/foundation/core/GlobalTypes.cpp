@@ -7,6 +7,7 @@
 #include <system_error>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/core/VantException.h"
 
@@ -20,35 +21,69 @@ QString FormatFloat15(double value, int precision)
         return QStringLiteral("0");
     precision = std::clamp(precision, 1, 17);
 
-    // Correctly rounded significant digits and the decimal exponent from the C library,
-    // which does not depend on the locale for "%e" digits; the separator is ignored below.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
-    QString digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += QLatin1Char(*p);
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
+    // The text is put together here and made a string once.
+    char out[48];
+    char* o = out;
+    if (value < 0)
+        *o++ = '-';
+    const double magnitude = std::fabs(value);
 
-    QString out = value < 0 ? QStringLiteral("-") : QString();
+    // Whole numbers of no more digits than the precision (sizes, positions) are exact: their
+    // decimal digits as they stand.
+    if (magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
+        const auto whole = static_cast<long long>(magnitude);
+        char* end = std::to_chars(o, out + sizeof out, whole).ptr;
+        if (end - o <= precision)
+            return QString::fromLatin1(out, end - out);
+    }
+
+    // Correctly rounded significant digits and the decimal exponent, as "%.*e" gives them in
+    // the C locale.
+    char sci[40];
+    const std::to_chars_result written =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, precision - 1);
+    char digits[20];
+    int count = 0;
+    const char* p = sci;
+    for (; p != written.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits[count++] = *p;
+    int exponent = 0;
+    if (p != written.ptr && *p == 'e')
+        std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    const auto put = [&o](const char* AFrom, int ACount) {
+        std::memcpy(o, AFrom, size_t(ACount));
+        o += ACount;
+    };
     if (exponent >= -5 && exponent < precision) {
         if (exponent < 0) {
-            out += QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-        } else if (digits.size() <= exponent + 1) {
-            out += digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i)
+                *o++ = '0';
+            put(digits, count);
+        } else if (count <= exponent + 1) {
+            put(digits, count);
+            for (int i = count; i < exponent + 1; ++i)
+                *o++ = '0';
         } else {
-            out += digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+            put(digits, exponent + 1);
+            *o++ = '.';
+            put(digits + exponent + 1, count - exponent - 1);
         }
     } else {
-        out += digits.left(1);
-        if (digits.size() > 1)
-            out += QLatin1Char('.') + digits.mid(1);
-        out += QLatin1Char('E') + QString::number(exponent);
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            put(digits + 1, count - 1);
+        }
+        *o++ = 'E';
+        o = std::to_chars(o, out + sizeof out, exponent).ptr;
     }
-    return out;
+    return QString::fromLatin1(out, o - out);
 }
 
 namespace {

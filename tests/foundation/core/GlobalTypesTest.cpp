@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -35,6 +37,96 @@ TEST(FormatFloat15, WritesGeneralFormatWithFifteenDigits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat15(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+namespace {
+
+// The text "%.*e" of the C library leads to: the digits and exponent printf gives, put
+// together as FormatFloat15 puts them (the way it was written first).
+QString FormatThroughPrintf(double value, int precision)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    precision = std::clamp(precision, 1, 17);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+    QString digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += QLatin1Char(*p);
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString out = value < 0 ? QStringLiteral("-") : QString();
+    if (exponent >= -5 && exponent < precision) {
+        if (exponent < 0)
+            out += QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+        else if (digits.size() <= exponent + 1)
+            out += digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+        else
+            out += digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    } else {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += QLatin1Char('.') + digits.mid(1);
+        out += QLatin1Char('E') + QString::number(exponent);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FormatFloat15, WritesWhatTheCLibrarysDigitsGiveForAnyValueAndPrecision)
+{
+    std::mt19937_64 random(20261215);
+    std::vector<double> values = {1e15,
+                                  1e15 - 1,
+                                  999999999999999.0,
+                                  99999999999999.9,
+                                  1e16,
+                                  1e17,
+                                  1e-5,
+                                  9.99999e-6,
+                                  0.5,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0.1,
+                                  123456.5,
+                                  std::nextafter(1.0, 2.0),
+                                  1e22,
+                                  4503599627370497.0,
+                                  7.0,
+                                  10.0,
+                                  0.000123456789012345678};
+    // Whole numbers around each power of ten, single-precision values widened, and any bit
+    // pattern at all.
+    for (long long ten = 1; ten <= 1000000000000000000LL; ten *= 10)
+        for (long long d : {-1LL, 0LL, 1LL})
+            values.push_back(double(ten + d));
+    std::uniform_real_distribution<float> floats(-5000.0f, 5000.0f);
+    std::uniform_int_distribution<int> wholes(-100000, 100000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(double(floats(random)));
+        values.push_back(double(wholes(random)));
+        values.push_back(double(wholes(random)) / 4);
+        const quint64 bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    for (const double v : values) {
+        for (const double signed_ : {v, -v}) {
+            for (const int precision : {15, 1, 6, 16, 17}) {
+                ASSERT_EQ(FormatFloat15(signed_, precision), FormatThroughPrintf(signed_, precision))
+                    << signed_ << " at " << precision;
+            }
+        }
+    }
 }
 
 TEST(FormatFloat15, IgnoresTheUserLocale)
