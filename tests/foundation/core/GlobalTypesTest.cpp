@@ -105,9 +105,13 @@ TEST(FormatFloat15, WritesWhatTheCLibrarysDigitsGiveForAnyValueAndPrecision)
                                   0.000123456789012345678};
     // Whole numbers around each power of ten, single-precision values widened, and any bit
     // pattern at all.
-    for (long long ten = 1; ten <= 1000000000000000000LL; ten *= 10)
+    for (int e = 0; e <= 18; ++e) {
+        long long ten = 1;
+        for (int i = 0; i < e; ++i)
+            ten *= 10;
         for (long long d : {-1LL, 0LL, 1LL})
             values.push_back(double(ten + d));
+    }
     std::uniform_real_distribution<float> floats(-5000.0f, 5000.0f);
     std::uniform_int_distribution<int> wholes(-100000, 100000);
     for (int i = 0; i < 20000; ++i) {
