@@ -4,17 +4,6 @@ using xmllookup_detail::TNamesBefore;
 
 namespace {
 
-// Names are short and mostly differ early: compared here, without a call into the C
-// library's vector strcmp, whose start costs more than such a name takes.
-bool SameName(const char* A, const char* B)
-{
-    while (*A && *A == *B) {
-        ++A;
-        ++B;
-    }
-    return *A == *B;
-}
-
 unsigned long long FirstBit(const char* AName)
 {
     return 1ull << (static_cast<unsigned char>(AName[0]) & 63);
@@ -31,7 +20,7 @@ bool AmongNames(const TNamesBefore& ABefore, const char* AName)
     if (!(ABefore.Firsts & FirstBit(AName)))
         return false;
     for (int i = 0; i < ABefore.Count; ++i)
-        if (ABefore.Names[i][0] == AName[0] && SameName(ABefore.Names[i], AName))
+        if (ABefore.Names[i][0] == AName[0] && XmlSameName(ABefore.Names[i], AName))
             return true;
     return false;
 }
@@ -59,7 +48,7 @@ THandle Lookup(THandle& ANext, TNamesBefore& ABefore, const char* AName, TFirst&
     }
     if (ABefore.Count < TNamesBefore::Capacity) {
         const char* name = ANext.name();
-        if (SameName(name, AName) && !AmongNames(ABefore, AName)) {
+        if (XmlSameName(name, AName) && !AmongNames(ABefore, AName)) {
             KeepName(ABefore, name);
             const THandle found = ANext;
             ANext = ANextOf(found);
@@ -115,7 +104,7 @@ void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pu
         if (!(firsts & FirstBit(name)))
             continue;
         for (int i = 0; i < ACount; ++i)
-            if (!AFound[i] && ANames[i][0] == name[0] && SameName(ANames[i], name)) {
+            if (!AFound[i] && ANames[i][0] == name[0] && XmlSameName(ANames[i], name)) {
                 AFound[i] = child;
                 --missing;
             }

@@ -10,6 +10,18 @@
 
 #include <pugixml.hpp>
 
+// Whether two element or attribute names are the same. Names are short and mostly differ
+// early: compared in place, without a call into the C library's vector strcmp, whose
+// start costs more than such a name takes.
+inline bool XmlSameName(const char* A, const char* B)
+{
+    while (*A != '\0' && *A == *B) {
+        ++A;
+        ++B;
+    }
+    return *A == *B;
+}
+
 namespace xmllookup_detail {
 
 // The names before the one tried next, in document order.
