@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 #include <functional>
 #include <pugixml.hpp>
@@ -101,10 +102,10 @@ private:
     // that form; false (nothing changed) otherwise.
     template <class TChar>
     bool TakeGUID(const TChar* AText, qsizetype ALength);
-    // The text of an ID kept as a GUID, NUL-terminated.
-    void WriteGUIDText(char (&AOut)[39]) const;
+    // The text of an ID kept as a GUID.
+    QByteArray GUIDText() const;
 
     QString FIDText;
-    quint8 FGUID[16] = {};
+    QUuid FGUID;
     TIDForm FIDForm = IdText;
 };
