@@ -411,34 +411,25 @@ bool TryPlainCoordInteger(const char* AText, qsizetype ALength, double& AValue)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // "(x,y,r,b)" of integers as TryPlainCoordInteger reads them, the fourth ended by any
-// separator or the end (what follows is not read): read in one pass. False for anything
-// else.
+// separator or the end (what follows is not read): read without splitting the text
+// first. False for anything else.
 bool TryPlainCoords(const char* AText, float (&AValues)[4])
 {
-    const char* c = AText;
-    if (*c != '(')
+    if (*AText != '(')
         return false;
-    ++c;
+    const char* c = AText + 1;
     for (int i = 0; i < 4; ++i) {
-        const bool negative = *c == '-';
-        if (negative)
-            ++c;
         const char* first = c;
-        int value = 0;
-        for (; *c >= '0' && *c <= '9' && c - first < 9; ++c)
-            value = value * 10 + (*c - '0');
-        const qsizetype digits = c - first;
-        if (digits == 0 || (digits > 1 && *first == '0'))
+        while ((*c >= '0' && *c <= '9') || *c == '-')
+            ++c;
+        double value = 0;
+        if (!TryPlainCoordInteger(first, c - first, value))
             return false;
         if (i < 3 ? *c != ',' : !(*c == ')' || *c == ',' || *c == '(' || *c == '\0'))
             return false;
         ++c;
-        AValues[i] = static_cast<float>(negative ? -double(value) : double(value));
+        AValues[i] = static_cast<float>(value);
     }
     return true;
 }
