@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
@@ -23,6 +24,40 @@ bool SameCoord(qreal A, qreal B)
 namespace {
 
 constexpr qsizetype BracedGUIDLength = 38;
+// Where the 32 hexadecimal digits of "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" stand.
+constexpr int GUIDDigitPlaces[32] = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 15, 16, 17, 18,
+                                     20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+constexpr quint8 NotHexDigit = 0x80;
+constexpr quint8 UpperHexLetter = 0x10;
+constexpr quint8 LowerHexLetter = 0x20;
+
+// For each character code below 256: the value of a hexadecimal digit, with a flag for
+// a letter of either case; NotHexDigit for any other character.
+struct THexDigits {
+    quint8 Of[256];
+    constexpr THexDigits() : Of()
+    {
+        for (int c = 0; c < 256; ++c)
+            Of[c] = NotHexDigit;
+        for (int c = '0'; c <= '9'; ++c)
+            Of[c] = static_cast<quint8>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c)
+            Of[c] = static_cast<quint8>((c - 'A' + 10) | UpperHexLetter);
+        for (int c = 'a'; c <= 'f'; ++c)
+            Of[c] = static_cast<quint8>((c - 'a' + 10) | LowerHexLetter);
+    }
+};
+constexpr THexDigits HexDigits;
+
+quint8 HexDigitOf(char AChar)
+{
+    return HexDigits.Of[static_cast<unsigned char>(AChar)];
+}
+
+quint8 HexDigitOf(QChar AChar)
+{
+    return AChar.unicode() < 256 ? HexDigits.Of[AChar.unicode()] : NotHexDigit;
+}
 
 char16_t CodeOf(char AChar)
 {
@@ -34,44 +69,46 @@ char16_t CodeOf(QChar AChar)
     return AChar.unicode();
 }
 
-QUuid UuidOf(const char* AText, qsizetype ALength)
-{
-    return QUuid::fromString(QLatin1StringView(AText, ALength));
-}
-
-QUuid UuidOf(const QChar* AText, qsizetype ALength)
-{
-    return QUuid::fromString(QStringView(AText, ALength));
-}
-
 } // namespace
 
 template <class TChar>
 bool TVantLinkArea::TakeGUID(const TChar* AText, qsizetype ALength)
 {
-    // QUuid reads the digits and the dashes; the braces and one letter case are ours.
-    if (ALength != BracedGUIDLength || CodeOf(AText[0]) != '{' || CodeOf(AText[BracedGUIDLength - 1]) != '}')
+    if (ALength != BracedGUIDLength || CodeOf(AText[0]) != '{' || CodeOf(AText[9]) != '-' || CodeOf(AText[14]) != '-' ||
+        CodeOf(AText[19]) != '-' || CodeOf(AText[24]) != '-' || CodeOf(AText[BracedGUIDLength - 1]) != '}')
         return false;
-    bool upper = false;
-    bool lower = false;
-    for (qsizetype i = 1; i < BracedGUIDLength - 1; ++i) {
-        const char16_t c = CodeOf(AText[i]);
-        upper = upper || (c >= 'A' && c <= 'F');
-        lower = lower || (c >= 'a' && c <= 'f');
+    quint8 bytes[16];
+    quint8 flags = 0;
+    for (int i = 0; i < 16; ++i) {
+        const quint8 high = HexDigitOf(AText[GUIDDigitPlaces[2 * i]]);
+        const quint8 low = HexDigitOf(AText[GUIDDigitPlaces[2 * i + 1]]);
+        flags |= high | low;
+        bytes[i] = static_cast<quint8>(((high & 0x0F) << 4) | (low & 0x0F));
     }
-    const QUuid uuid = UuidOf(AText, ALength);
-    if ((upper && lower) || uuid.isNull())
+    if ((flags & NotHexDigit) || ((flags & UpperHexLetter) && (flags & LowerHexLetter)))
         return false;
-    FGUID = uuid;
-    FIDForm = lower ? IdLowerGUID : IdUpperGUID;
+    std::copy(std::begin(bytes), std::end(bytes), std::begin(FGUID));
+    FIDForm = (flags & LowerHexLetter) ? IdLowerGUID : IdUpperGUID;
     FIDText = QString();
     return true;
 }
 
-QByteArray TVantLinkArea::GUIDText() const
+void TVantLinkArea::WriteGUIDText(char (&AOut)[39]) const
 {
-    const QByteArray text = FGUID.toByteArray(QUuid::WithBraces);
-    return FIDForm == IdLowerGUID ? text : text.toUpper();
+    const char* digits = FIDForm == IdLowerGUID ? "0123456789abcdef" : "0123456789ABCDEF";
+    int byte = 0;
+    AOut[0] = '{';
+    for (qsizetype i = 1; i < BracedGUIDLength - 1; ++i) {
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            AOut[i] = '-';
+            continue;
+        }
+        const quint8 value = FGUID[byte / 2];
+        AOut[i] = digits[byte % 2 == 0 ? value >> 4 : value & 0x0F];
+        ++byte;
+    }
+    AOut[BracedGUIDLength - 1] = '}';
+    AOut[BracedGUIDLength] = '\0';
 }
 
 TVantLinkArea::TVantLinkArea()
@@ -81,7 +118,11 @@ TVantLinkArea::TVantLinkArea()
 
 QString TVantLinkArea::ID() const
 {
-    return FIDForm == IdText ? FIDText : QString::fromLatin1(GUIDText());
+    if (FIDForm == IdText)
+        return FIDText;
+    char text[BracedGUIDLength + 1];
+    WriteGUIDText(text);
+    return QString::fromLatin1(text, BracedGUIDLength);
 }
 
 void TVantLinkArea::SetID(const QString& AValue)
@@ -95,7 +136,7 @@ void TVantLinkArea::SetID(const QString& AValue)
 void TVantLinkArea::Assign(const TVantLinkArea& Source)
 {
     FIDText = Source.FIDText;
-    FGUID = Source.FGUID;
+    std::copy(std::begin(Source.FGUID), std::end(Source.FGUID), std::begin(FGUID));
     FIDForm = Source.FIDForm;
     Shape = Source.Shape;
     Coords = Source.Coords;
@@ -125,7 +166,9 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
     if (FIDForm == IdText) {
         XmlAddAttr(AAreaNode, "ID", FIDText);
     } else {
-        AAreaNode.append_attribute("ID").set_value(GUIDText().constData());
+        char text[BracedGUIDLength + 1];
+        WriteGUIDText(text);
+        AAreaNode.append_attribute("ID").set_value(text);
     }
     XmlAddAttr(AAreaNode, "coords", RectToCoordsText(Coords));
 }

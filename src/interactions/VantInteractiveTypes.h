@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QUuid>
 #include <QVariant>
 #include <functional>
 #include <pugixml.hpp>
@@ -102,10 +101,10 @@ private:
     // that form; false (nothing changed) otherwise.
     template <class TChar>
     bool TakeGUID(const TChar* AText, qsizetype ALength);
-    // The text of an ID kept as a GUID.
-    QByteArray GUIDText() const;
+    // The text of an ID kept as a GUID, NUL-terminated.
+    void WriteGUIDText(char (&AOut)[39]) const;
 
     QString FIDText;
-    QUuid FGUID;
+    quint8 FGUID[16] = {};
     TIDForm FIDForm = IdText;
 };
