@@ -11,10 +11,12 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <lz4.h>
+#include <lz4hc.h>
 #include <new>
 #include <optional>
 #include <utility>
-#include <zlib.h>
 
 using namespace ProjectXml;
 
@@ -184,28 +186,23 @@ QByteArray KeptText(const pugi::xml_document& ADocument)
     return text;
 }
 
-// Text packed to keep: its size (4 bytes, most significant first), then its raw deflate
-// stream. The packed bytes never leave this process, so they carry no checksum: the
-// stream's own structure and the size are checked when they are unpacked. Level 3 packs
-// as fast as level 1 here, and a smaller stream unpacks faster.
+// Text packed to keep: its size (4 bytes, most significant first), then one LZ4 block.
+// The packed bytes never leave this process, so they carry no checksum: the block's own
+// structure and the size are checked when they are unpacked. Every later load of a kept
+// page unpacks it, so it is packed for unpacking speed: LZ4's high-compression level 3
+// packs a page about as fast as deflate did, a little smaller, and unpacks it more than
+// ten times as fast as inflate.
 QByteArray PackBytes(const QByteArray& ABytes)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, 3, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (ABytes.size() > LZ4_MAX_INPUT_SIZE)
         return QByteArray();
-    const uLong bound = deflateBound(&stream, uLong(ABytes.size()));
-    QByteArray packed(qsizetype(bound + 4), Qt::Uninitialized);
+    const int bound = LZ4_compressBound(int(ABytes.size()));
+    QByteArray packed(qsizetype(bound) + 4, Qt::Uninitialized);
     qToBigEndian(quint32(ABytes.size()), packed.data());
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ABytes.constData()));
-    stream.avail_in = uInt(ABytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data() + 4);
-    stream.avail_out = uInt(bound);
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong size = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
+    const int size = LZ4_compress_HC(ABytes.constData(), packed.data() + 4, int(ABytes.size()), bound, 3);
+    if (size <= 0)
         return QByteArray();
-    packed.resize(qsizetype(size + 4));
+    packed.resize(qsizetype(size) + 4);
     // The bound leaves room for the worst case: a kept page keeps only its bytes.
     packed.squeeze();
     return packed;
@@ -216,22 +213,15 @@ size_t PackedSize(const QByteArray& APacked)
     return qFromBigEndian<quint32>(APacked.constData());
 }
 
-// Unpacks into ABuffer, which holds PackedSize bytes: the whole stream, ending where its
-// last block says, and exactly that many bytes.
+// Unpacks into ABuffer, which holds PackedSize bytes: the whole block, to its last byte,
+// and exactly that many bytes.
 bool UnpackBytes(const QByteArray& APacked, void* ABuffer)
 {
     const size_t expected = PackedSize(APacked);
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+    if (expected > size_t(std::numeric_limits<int>::max()))
         return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APacked.constData() + 4));
-    stream.avail_in = uInt(APacked.size() - 4);
-    stream.next_out = static_cast<Bytef*>(ABuffer);
-    stream.avail_out = uInt(expected);
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.total_out == expected && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return whole;
+    return LZ4_decompress_safe(APacked.constData() + 4, static_cast<char*>(ABuffer), int(APacked.size() - 4),
+                               int(expected)) == int(expected);
 }
 
 // The packed text, unpacked into a buffer of pugixml's allocation (one byte over), which

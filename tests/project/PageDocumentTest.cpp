@@ -169,6 +169,26 @@ QByteArray GroupListsNested(int ADepth)
         QByteArray("</groupChildrenDescriptors>").repeated(ADepth) + "</controlProperties></control>";
 }
 
+// Makes the first copy in a kept page's packed text reach back before the text's start.
+// After the size: the first sequence's token, the length of its literals (more bytes while
+// they are 255), the literals, then the copy's distance (2 bytes, least significant first).
+void SpoilFirstCopy(QByteArray& AKept)
+{
+    qsizetype at = 4;
+    qsizetype literals = quint8(AKept.at(at++)) >> 4;
+    if (literals == 15) {
+        quint8 more = 255;
+        while (more == 255) {
+            more = quint8(AKept.at(at++));
+            literals += more;
+        }
+    }
+    at += literals;
+    ASSERT_LT(at + 1, AKept.size());
+    AKept[at] = char(0xFF);
+    AKept[at + 1] = char(0xFF);
+}
+
 bool LoadsWithinLimits(const TVantBasePageDocument& ADocument)
 {
     bool withinLimits = false;
@@ -183,12 +203,12 @@ TEST(PageDocument, AKeptPageThatCanNotBeUnpackedWhollyIsNotRead)
     const QByteArray xml = "<vantup version=\"3.2\"><controls><control controlID=\"C1\" caption=\"" +
         QByteArray("abc").repeated(200) + "\"/></controls></vantup>";
     const std::function<void(QByteArray&)> spoils[] = {
-        [](QByteArray& AKept) { AKept.chop(1); },                    // the stream cut short
-        [](QByteArray& AKept) { AKept.append('\0'); },               // bytes after its end
-        [](QByteArray& AKept) { AKept[3] = char(AKept[3] + 1); },    // a size too large
-        [](QByteArray& AKept) { AKept[3] = char(AKept[3] - 1); },    // a size too small
-        [](QByteArray& AKept) { AKept.truncate(4); },                // no stream at all
-        [](QByteArray& AKept) { AKept[4] = char(AKept[4] | 0x06); }, // a block of no kind
+        [](QByteArray& AKept) { AKept.chop(1); },                 // the stream cut short
+        [](QByteArray& AKept) { AKept.append('\0'); },            // bytes after its end
+        [](QByteArray& AKept) { AKept[3] = char(AKept[3] + 1); }, // a size too large
+        [](QByteArray& AKept) { AKept[3] = char(AKept[3] - 1); }, // a size too small
+        [](QByteArray& AKept) { AKept.truncate(4); },             // no stream at all
+        [](QByteArray& AKept) { SpoilFirstCopy(AKept); },         // a copy from before the text
     };
     for (int i = 0; i < int(std::size(spoils)); ++i) {
         SCOPED_TRACE(i);
@@ -441,7 +461,7 @@ TEST(PageDocument, AKeptPageGetsItsComponentsWrittenAnewWithoutBeingReadBack)
         const QByteArray keptBytes = kept.ExtractStream();
         EXPECT_EQ(kept.RewritesControlsUnread(), test.Unread);
         if (test.Unread)
-            kept.KeptBytes()[4] = char(kept.KeptBytes()[4] | 0x06);
+            SpoilFirstCopy(kept.KeptBytes());
 
         rewrite(read, "N");
         rewrite(kept, "N");
