@@ -10,16 +10,20 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <pugixml.hpp>
 #include <utility>
 
-// Whether two element or attribute names are the same. Names that differ mostly differ in
-// their first character, which is compared in place; the rest of a name that may be the
-// same goes to strcmp, which compares it faster than a loop over its characters.
+// Whether two element or attribute names are the same. Names are short and mostly differ
+// early: compared in place, without a call into the C library's vector strcmp, whose
+// start costs more than such a name takes (strcmp for the rest of a name whose first
+// character agrees measured 3 % slower on a page load, for fewer instructions).
 inline bool XmlSameName(const char* A, const char* B)
 {
-    return *A == *B && (*A == '\0' || std::strcmp(A + 1, B + 1) == 0);
+    while (*A != '\0' && *A == *B) {
+        ++A;
+        ++B;
+    }
+    return *A == *B;
 }
 
 namespace xmllookup_detail {
