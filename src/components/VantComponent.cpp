@@ -1084,7 +1084,7 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         SetRotationAngle(FRotation.FValue);
 
         if (pugi::xml_node states = children("states")) {
-            for (pugi::xml_node node : states.children()) {
+            for (pugi::xml_node node = states.first_child(); node; node = node.next_sibling()) {
                 if (node.type() != pugi::node_element)
                     continue;
                 auto state = std::make_unique<TVantComState>(XmlAttrText(node.attribute("propName")),

@@ -1064,7 +1064,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         // same on every load, whatever the master holds.
         if (!AContext.InstanceID.isEmpty())
             com->_ResetID_(PairedID(AContext.InstanceID, oldID));
-        else if (AMode == zmForceEqual)
+        else if (AMode == zmForceEqual && !com->ID().isSharedWith(oldID)) // mostly the ID it was made with
             com->_ResetID_(oldID);
         InsertItem(com, index);
         ++inserted;

@@ -9,17 +9,18 @@
 #include "foundation/core/XmlLookup.h"
 
 // The first attribute of each name: for every name what ANode.attribute(name) answers, also
-// when a file repeats a name. ANames must be distinct. As long as each name is that of the
-// attribute after the one found for the name before, the attributes before it hold the
-// names before (none of them this one), so it is the first of its name in the element.
-// Once one is not, the rest are looked for from the first attribute.
+// when a file repeats a name. ANames must be distinct and none empty. As long as each name is
+// that of the attribute after the one found for the name before, the attributes before it
+// hold the names before (none of them this one), so it is the first of its name in the
+// element. Once one is not, the rest are looked for from the first attribute.
 template <std::size_t N>
 std::array<pugi::xml_attribute, N> FirstAttributes(const pugi::xml_node& ANode, const char* const (&ANames)[N])
 {
     std::array<pugi::xml_attribute, N> result;
     pugi::xml_attribute next = ANode.first_attribute();
     std::size_t i = 0;
-    for (; i < N && next && XmlSameName(next.name(), ANames[i]); ++i) {
+    // A null attribute's name is "", which no name in ANames is.
+    for (; i < N && XmlSameName(next.name(), ANames[i]); ++i) {
         result[i] = next;
         next = next.next_attribute();
     }

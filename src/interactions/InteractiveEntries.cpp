@@ -574,7 +574,7 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
         if (const pugi::xml_node eventsNode = entryNode.child("events")) {
             entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
             entry->Data.EventItems.Clear();
-            for (pugi::xml_node eventNode : eventsNode.children()) {
+            for (pugi::xml_node eventNode = eventsNode.first_child(); eventNode; eventNode = eventNode.next_sibling()) {
                 if (eventNode.type() != pugi::node_element)
                     continue;
                 auto* event = new TInteractiveEvent(TToBeRead());

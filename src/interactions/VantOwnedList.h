@@ -53,6 +53,8 @@ public:
     }
     void Clear()
     {
+        if (FItems.isEmpty())
+            return;
         const QVarLengthArray<T*, 1> items = std::exchange(FItems, {});
         qDeleteAll(items);
     }

@@ -98,14 +98,22 @@ void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pu
         AFound[i] = pugi::xml_node();
         firsts |= FirstBit(ANames[i]);
     }
+    // Which names are found already, kept here rather than asked of AFound.
+    bool found[64] = {};
+    if (ACount > 64) {
+        for (int i = 0; i < ACount; ++i)
+            AFound[i] = ANode.child(ANames[i]);
+        return;
+    }
     int missing = ACount;
     for (pugi::xml_node child = ANode.first_child(); child && missing > 0; child = child.next_sibling()) {
         const char* name = child.name();
         if (!(firsts & FirstBit(name)))
             continue;
         for (int i = 0; i < ACount; ++i)
-            if (!AFound[i] && ANames[i][0] == name[0] && XmlSameName(ANames[i], name)) {
+            if (!found[i] && ANames[i][0] == name[0] && XmlSameName(ANames[i], name)) {
                 AFound[i] = child;
+                found[i] = true;
                 --missing;
             }
     }

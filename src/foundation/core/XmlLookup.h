@@ -8,18 +8,15 @@
 // may be inserted into it or removed from it; appending at its end is fine. For elements
 // of a few attributes the plain lookup costs less.
 
+#include <cstring>
 #include <pugixml.hpp>
 
-// Whether two element or attribute names are the same. Names are short and mostly differ
-// early: compared in place, without a call into the C library's vector strcmp, whose
-// start costs more than such a name takes.
+// Whether two element or attribute names are the same. Names that differ mostly differ in
+// their first character, which is compared in place; the rest of a name that may be the
+// same goes to strcmp, which compares it faster than a loop over its characters.
 inline bool XmlSameName(const char* A, const char* B)
 {
-    while (*A != '\0' && *A == *B) {
-        ++A;
-        ++B;
-    }
-    return *A == *B;
+    return *A == *B && (*A == '\0' || std::strcmp(A + 1, B + 1) == 0);
 }
 
 namespace xmllookup_detail {

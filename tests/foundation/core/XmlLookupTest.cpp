@@ -171,3 +171,22 @@ TEST(XmlLookup, FirstChildrenAsThePlainLookup)
             break;
     }
 }
+
+// Names are the same only as a whole: a name and its prefix, names that share their first
+// character, and the empty name.
+TEST(XmlLookup, SameNameComparesWholeNames)
+{
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"basic", "basic", true},   {"x", "x", true},           {"", "", true},
+        {"basic", "basics", false}, {"basics", "basic", false}, {"x", "xaby", false},
+        {"xaby", "xbay", false},    {"links", "lines", false},  {"isShow", "isshow", false},
+        {"", "a", false},           {"a", "", false},           {"controlTypeID", "controlID", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(XmlSameName(c.A, c.B), c.Same) << c.A << " / " << c.B;
+}
