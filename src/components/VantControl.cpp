@@ -147,8 +147,20 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
         }
     }
     // What QGraphicsItem::itemChange does (QGraphicsObject keeps it): the value as given. Qt
-    // asks a dozen times for every control put on a page.
-    return AValue;
+    // asks a dozen times for every control put on a page, and ignores the answer to the
+    // notices after a change: no copy of the value for those.
+    switch (AChange) {
+    case ItemParentHasChanged:
+    case ItemSceneHasChanged:
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+    case ItemFlagsHaveChanged:
+        return QVariant();
+    default:
+        return AValue;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
