@@ -208,7 +208,11 @@ void TVantComponent::Initialize()
         DoInitialize();
     }
     FNormalSizeMode = FSizeModes;
-    HitMarginChanged();
+    // The component entered its parent with the default margin; only a kind that set
+    // another since has a change of its bounding rectangle to announce (size changes
+    // announce themselves).
+    if (FBoundGap != DefaultBoundGap)
+        HitMarginChanged();
     FReadingElement = false;
     FInitialized = true;
 }

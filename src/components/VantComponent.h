@@ -710,7 +710,8 @@ protected:
     bool FIsAutoSize = false;
     int FMeasuredW = 0;
     int FMeasuredH = 0;
-    float FBoundGap = 1;
+    static constexpr float DefaultBoundGap = 1;
+    float FBoundGap = DefaultBoundGap;
     bool FIsProportionAlways = false;
     bool FIsSizingProportionAllowed = true;
     bool FIsSnapAlignInnerRect = false;
