@@ -22,6 +22,9 @@
 // - BM_KeptPageMemory: what a visited 500-component page keeps once its components are
 //   gone (heap after showing it and another page, beside the heap before). Target:
 //   0.5 MiB at most.
+// - BM_KeepPage: keeping the 500-component page compactly once it is first left: its text
+//   written, checked to read back to the same page and packed; beside the same parse floor
+//   as BM_LoadPage's. Every later load unpacks what this packs ("packed_KiB").
 #include "BenchMain.h"
 #include "BenchPages.h"
 
@@ -429,6 +432,38 @@ void BM_KeptPageMemory(benchmark::State& state)
         double(TBenchProject::StoredBytes(project.Page({500, true, 2})).size()) / (1 << 20);
 }
 BENCHMARK(BM_KeptPageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A page document that tells how many bytes it keeps packed.
+class TKeptSizeDocument : public TVantBasePageDocument {
+public:
+    TKeptSizeDocument() : TVantBasePageDocument(nullptr) {}
+    qsizetype PackedSize() const { return FKeptBytes.size(); }
+};
+
+void BM_KeepPage(benchmark::State& state)
+{
+    TBenchProject project;
+    const QByteArray bytes = TBenchProject::StoredBytes(project.Page({500, true, 0}));
+    TKeptSizeDocument document;
+    double kept = 0;
+    double parse = 0;
+    for (auto _ : state) {
+        document.Load(bytes);
+        const double t0 = ThreadSeconds();
+        document.Compact();
+        const double t1 = ThreadSeconds();
+        if (!document.IsCompact()) {
+            state.SkipWithError("the page was not kept compactly");
+            break;
+        }
+        kept += t1 - t0;
+        parse += ParseFloorSeconds(bytes);
+        state.SetIterationTime(t1 - t0);
+    }
+    ReportBesideFloor(state, kept, parse);
+    state.counters["packed_KiB"] = double(document.PackedSize()) / 1024;
+}
+BENCHMARK(BM_KeepPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -183,8 +183,11 @@ void TVantComponent::Initialize()
     // One link without a target page and one interaction entry, both over the whole
     // component. Reading an element replaces them with those it holds.
     const pugi::xml_node props = element.child("controlProperties");
-    const bool linksFollow = props.child("links");
-    const bool entriesFollow = props.child("interactiveData");
+    static const char* const followNames[] = {"links", "interactiveData"};
+    pugi::xml_node follow[std::size(followNames)];
+    XmlFirstChildren(props, followNames, follow, int(std::size(followNames)));
+    const bool linksFollow = follow[0];
+    const bool entriesFollow = follow[1];
     if (!linksFollow)
         ____AddLink(QString());
     if (!entriesFollow)

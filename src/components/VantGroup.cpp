@@ -19,6 +19,7 @@
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlLookup.h"
 #include "foundation/core/XmlValues.h"
 #include "components/ComponentServices.h"
 
@@ -62,6 +63,14 @@ private:
 TVantGroup* AsGroup(TVantComponent* ACom)
 {
     return qobject_cast<TVantGroup*>(ACom);
+}
+
+// The next sibling element named "control", as next_sibling("control") finds it: mostly
+// the very next one.
+pugi::xml_node NextControlElement(const pugi::xml_node& AElement)
+{
+    const pugi::xml_node next = AElement.next_sibling();
+    return XmlSameName(next.name(), "control") ? next : next.next_sibling("control");
 }
 
 } // namespace
@@ -1020,8 +1029,8 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
     for (pugi::xml_node N = ANode.child("control"); N; N = nextN) {
         ++i;
         pugi::xml_node twin = nextTwin;
-        nextTwin = nextTwin.next_sibling("control");
-        nextN = inPlace ? nextTwin : N.next_sibling("control");
+        nextTwin = NextControlElement(nextTwin);
+        nextN = inPlace ? nextTwin : NextControlElement(N);
         // The twin written apart from N.
         pugi::xml_node twinApart = inPlace ? pugi::xml_node() : twin;
         pugi::xml_attribute typeAttr = N.attribute("controlTypeID");
@@ -1097,8 +1106,12 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
             }
         }
 
-        // N's list of inside components, taken before N moves into its component.
-        const pugi::xml_node children = N.child("controlProperties").child("groupChildrenDescriptors");
+        // N's list of inside components, taken before N moves into its component (only a
+        // group that is no master instance reads one).
+        TVantGroup* const madeGroup = AsGroup(com);
+        const pugi::xml_node children = madeGroup && K != QLatin1String("Master")
+            ? N.child("controlProperties").child("groupChildrenDescriptors")
+            : pugi::xml_node();
         // The inside components' twin elements, when the group took its own from the twin.
         pugi::xml_node twinChildren;
         if (twin)
@@ -1118,7 +1131,7 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
 
         if (OnComCreated)
             OnComCreated(this, com, false);
-        if (TVantGroup* group = AsGroup(com)) {
+        if (TVantGroup* group = madeGroup) {
             if (K == QLatin1String("Master")) {
                 // The instance's own id: reading its element may have given it a new master.
                 LoadMasterChildComs(group, XmlAttrText(com->XmlElement().attribute("masterID")), AContext);

@@ -322,6 +322,24 @@ TEST_F(GroupXmlTest, RefusedKindSkipsOnlyThatNode)
     EXPECT_EQ(Root->Items().last()->Caption(), "p");
 }
 
+TEST_F(GroupXmlTest, OnlyControlElementsLoadAndOnlyGroupsTakeInsideComponents)
+{
+    // Other nodes between the components of a list are passed over; a component that is
+    // no group makes nothing of a list of inside components in its element.
+    const QString inside =
+        "<groupChildrenDescriptors>" + Control("x", "Label", 0, 0, 0) + "</groupChildrenDescriptors>";
+    QString button = Control("b", "Button", 0, 0, 1);
+    button.replace("</controlProperties>", inside + "</controlProperties>");
+    const QList<TVantComponent*> list =
+        Load(Root,
+             Sheet(Control("a", "Label", 0, 0, 0) + "<!-- note --><note/>" + button + "<other><control/></other>" +
+                   Control("g", "__group__", 0, 0, 2, {}, Control("c", "Label", 0, 0, 0)) + "text"),
+             zmAuto);
+    EXPECT_EQ(Captions(list), QStringList({"a", "b", "g"}));
+    EXPECT_EQ(Root->GetComCount(), 4);
+    EXPECT_EQ(Captions(qobject_cast<TVantGroup*>(list[2])->Items()), QStringList({"c"}));
+}
+
 TEST_F(GroupXmlTest, PopupContainersEndOnTopOfEveryLoad)
 {
     // Made by the load, in the middle of the list.
