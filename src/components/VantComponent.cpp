@@ -184,8 +184,7 @@ void TVantComponent::Initialize()
     // component. Reading an element replaces them with those it holds.
     const pugi::xml_node props = element.child("controlProperties");
     static const char* const followNames[] = {"links", "interactiveData"};
-    pugi::xml_node follow[std::size(followNames)];
-    XmlFirstChildren(props, followNames, follow, int(std::size(followNames)));
+    const auto follow = XmlFirstChildren(props, followNames);
     const bool linksFollow = follow[0];
     const bool entriesFollow = follow[1];
     if (!linksFollow)
@@ -1102,8 +1101,7 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 
         // Children written only when they hold something: looked for in one walk.
         static const char* const seldom[] = {VantComXml::ExternalURL, VantComXml::RemarkText, "scrollbar"};
-        pugi::xml_node found[std::size(seldom)];
-        XmlFirstChildren(props, seldom, found, int(std::size(seldom)));
+        const auto found = XmlFirstChildren(props, seldom);
         FExternalURL = QString::fromUtf8(found[0].text().get());
         FRemarkText = UrlDecodeUtf8ToText(found[1].text().get());
 

@@ -507,8 +507,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     // PropertyToXML writes them.
     static const char* const childNames[] = {"textSet", VantComXml::SelectedIndex, VantComXml::SelectedColor,
                                              VantComXml::TextPadding};
-    pugi::xml_node found[std::size(childNames)];
-    XmlFirstChildren(props, childNames, found, int(std::size(childNames)));
+    const auto found = XmlFirstChildren(props, childNames);
     pugi::xml_node textSet = found[0];
     if (!textSet)
         textSet = props.append_child("textSet");

@@ -16,7 +16,7 @@
 template <std::size_t N>
 std::array<pugi::xml_attribute, N> FirstAttributes(const pugi::xml_node& ANode, const char* const (&ANames)[N])
 {
-    std::array<pugi::xml_attribute, N> result;
+    auto result = xmllookup_detail::NullHandles<pugi::xml_attribute, N>();
     pugi::xml_attribute next = ANode.first_attribute();
     std::size_t i = 0;
     // A null attribute's name is "", which no name in ANames is.

@@ -93,9 +93,11 @@ pugi::xml_node TXmlChildReader::operator()(const char* AName)
 
 void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pugi::xml_node* AFound, int ACount)
 {
+    // Copies of one null handle: pugixml makes a null handle in a call of its own.
+    static const pugi::xml_node none;
     unsigned long long firsts = 0;
     for (int i = 0; i < ACount; ++i) {
-        AFound[i] = pugi::xml_node();
+        AFound[i] = none;
         firsts |= FirstBit(ANames[i]);
     }
     // Which names are found already, kept here rather than asked of AFound.
@@ -106,8 +108,11 @@ void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pu
         return;
     }
     int missing = ACount;
-    for (pugi::xml_node child = ANode.first_child(); child && missing > 0; child = child.next_sibling()) {
+    for (pugi::xml_node child = ANode.first_child(); missing > 0; child = child.next_sibling()) {
+        // Only a null node ends the walk; a named one is none, so only an unnamed one is asked.
         const char* name = child.name();
+        if (*name == '\0' && !child)
+            break;
         if (!(firsts & FirstBit(name)))
             continue;
         for (int i = 0; i < ACount; ++i)

@@ -8,8 +8,11 @@
 // may be inserted into it or removed from it; appending at its end is fine. For elements
 // of a few attributes the plain lookup costs less.
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <pugixml.hpp>
+#include <utility>
 
 // Whether two element or attribute names are the same. Names that differ mostly differ in
 // their first character, which is compared in place; the rest of a name that may be the
@@ -20,6 +23,18 @@ inline bool XmlSameName(const char* A, const char* B)
 }
 
 namespace xmllookup_detail {
+
+// N null handles, copies of one: pugixml makes each null handle in a call of its own.
+template <class THandle, std::size_t N>
+std::array<THandle, N> NullHandles()
+{
+    static const THandle none;
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return std::array<THandle, N>{{(static_cast<void>(I), none)...}};
+    }
+    (std::make_index_sequence<N>());
+}
 
 // The names before the one tried next, in document order.
 struct TNamesBefore {
@@ -61,3 +76,12 @@ private:
 // children, as ANode.child(ANames[i]) finds them, into AFound[i]: cheaper than a lookup
 // per name for names an element seldom holds, which a lookup walks the whole element for.
 void XmlFirstChildren(const pugi::xml_node& ANode, const char* const* ANames, pugi::xml_node* AFound, int ACount);
+
+// The same for a fixed list of names, the first child of each in the list's order.
+template <std::size_t N>
+std::array<pugi::xml_node, N> XmlFirstChildren(const pugi::xml_node& ANode, const char* const (&ANames)[N])
+{
+    auto found = xmllookup_detail::NullHandles<pugi::xml_node, N>();
+    XmlFirstChildren(ANode, ANames, found.data(), int(N));
+    return found;
+}

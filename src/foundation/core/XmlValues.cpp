@@ -154,28 +154,34 @@ bool TryXmlUtf8ToColor(const char* AText, quint32& AValue)
     return TryXmlTextToColor(QString::fromUtf8(AText), AValue);
 }
 
+// An empty text (a missing attribute's is "") reads as the default in each of these: it is
+// told by its first byte, without asking the handle whether it is null.
 bool XmlAttrBool(const pugi::xml_attribute& AAttr, bool ADefault)
 {
     bool v = ADefault;
-    return AAttr && TryXmlUtf8ToBool(AAttr.value(), v) ? v : ADefault;
+    const char* text = AAttr.value();
+    return *text && TryXmlUtf8ToBool(text, v) ? v : ADefault;
 }
 
 int XmlAttrInt(const pugi::xml_attribute& AAttr, int ADefault)
 {
     int v = ADefault;
-    return AAttr && TryXmlUtf8ToInt(AAttr.value(), v) ? v : ADefault;
+    const char* text = AAttr.value();
+    return *text && TryXmlUtf8ToInt(text, v) ? v : ADefault;
 }
 
 float XmlAttrFloat(const pugi::xml_attribute& AAttr, float ADefault)
 {
     float v = ADefault;
-    return AAttr && TryXmlUtf8ToFloat(AAttr.value(), v) ? v : ADefault;
+    const char* text = AAttr.value();
+    return *text && TryXmlUtf8ToFloat(text, v) ? v : ADefault;
 }
 
 quint32 XmlAttrColor(const pugi::xml_attribute& AAttr, quint32 ADefault)
 {
     quint32 value = ADefault;
-    return AAttr && TryXmlUtf8ToColor(AAttr.value(), value) ? value : ADefault;
+    const char* text = AAttr.value();
+    return *text && TryXmlUtf8ToColor(text, value) ? value : ADefault;
 }
 
 std::optional<qint64> XmlElementInteger(const pugi::xml_node& AElement)
