@@ -54,18 +54,13 @@ TVantGroupBase* TopGroup(TVantGroupBase* AGroup)
     return AGroup;
 }
 
-// The pens, brushes and states every component starts with.
-struct TFirstLook {
-    TFirstLook()
+// The states every component starts with.
+struct TFirstStates {
+    TFirstStates()
     {
-        SelStroke.setWidthF(1);
         StatesSupported.append(TVantComStateReco{StateMouseOver, QStringLiteral("鼠标经过时")});
         StatesSupported.append(TVantComStateReco{StateMouseDown, QStringLiteral("点击时")});
     }
-    QPen SelStroke{QColor::fromRgba(0xFF41C7D6)};
-    QBrush SelFill{QColor::fromRgba(0xFF41C7D6)};
-    QPen NoShowStroke{QColor::fromRgba(0x30000000), 1, Qt::DashLine};
-    QBrush NoShowFill{QColor::fromRgba(0x30FFFF00)};
     QList<TVantComStateReco> StatesSupported;
 };
 
@@ -131,13 +126,9 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     else
         FLinks.SetAnimate(GetAppOption().GetLastLinkAnimateType());
 
-    // Every component starts with the same pens, brushes and states: shared copies.
-    static const TFirstLook firstLook;
-    FSelStroke = firstLook.SelStroke;
-    FSelFill = firstLook.SelFill;
-    FNoShowStroke = firstLook.NoShowStroke;
-    FNoShowFill = firstLook.NoShowFill;
-    FStatesSupported = firstLook.StatesSupported;
+    // Every component starts with the same states: a shared copy.
+    static const TFirstStates firstStates;
+    FStatesSupported = firstStates.StatesSupported;
 
     FXmlElement = FXmlDoc.append_child("control");
 
@@ -186,7 +177,9 @@ void TVantComponent::Initialize()
     FFollowingKeepsID = false;
     const bool elementFollows = !element.empty();
     FReadingElement = elementFollows;
-    FCaption = GetDisplayName();
+    // Reading the element sets the caption (its own or this one).
+    if (!elementFollows)
+        FCaption = GetDisplayName();
     // One link without a target page and one interaction entry, both over the whole
     // component. Reading an element replaces them with those it holds.
     const pugi::xml_node props = element.child("controlProperties");
@@ -217,7 +210,11 @@ void TVantComponent::Initialize()
         DoInitialize();
     }
     FNormalSizeMode = FSizeModes;
-    HitMarginChanged();
+    // The component entered its parent with the default margin; only a kind that set
+    // another since has a change of its bounding rectangle to announce (size changes
+    // announce themselves).
+    if (FBoundGap != DefaultBoundGap)
+        HitMarginChanged();
     FReadingElement = false;
     FInitialized = true;
 }

@@ -144,9 +144,10 @@ public:
     bool IsInitialized() const { return FInitialized; }
     // While one lives, the next component to construct and initialise is read from
     // AElement right after (SetXmlNode): it writes no first XML of its own, which reading
-    // replaces, and makes its first link and interaction entry only when the element has
-    // no "links" or no "interactiveData" to read them from. With AKeepsID it takes
-    // AElementID (the element's "controlID" as text) as its ID instead of making a new one.
+    // replaces, takes no caption, which reading sets, and makes its first link and
+    // interaction entry only when the element has no "links" or no "interactiveData" to
+    // read them from. With AKeepsID it takes AElementID (the element's "controlID" as
+    // text) as its ID instead of making a new one.
     class TElementFollows {
     public:
         TElementFollows(const pugi::xml_node& AElement, bool AKeepsID, const QString& AElementID)
@@ -301,8 +302,8 @@ public:
     // Explicit places for the scroll bars (used from then on instead of the default).
     void SetHorizontalScrollBarRect(const QRectF& ARect);
     void SetVerticalScrollBarRect(const QRectF& ARect);
-    QPen& SelStroke() { return FSelStroke; }
-    QBrush& SelFill() { return FSelFill; }
+    QPen& SelStroke() { return Looks().SelStroke; }
+    QBrush& SelFill() { return Looks().SelFill; }
 
     // ---- visibility, editing and selection state ----
     bool IsShow() const { return FIsShow; }
@@ -709,7 +710,8 @@ protected:
     bool FIsAutoSize = false;
     int FMeasuredW = 0;
     int FMeasuredH = 0;
-    float FBoundGap = 1;
+    static constexpr float DefaultBoundGap = 1;
+    float FBoundGap = DefaultBoundGap;
     bool FIsProportionAlways = false;
     bool FIsSizingProportionAllowed = true;
     bool FIsSnapAlignInnerRect = false;
@@ -739,10 +741,17 @@ protected:
     bool FIsUseHScrollBarRect = false;
     QRectF FVScrollBarRect;
     bool FIsUseVScrollBarRect = false;
-    QPen FSelStroke;
-    QBrush FSelFill;
-    QPen FNoShowStroke;
-    QBrush FNoShowFill;
+    // The pens and brushes of the selection look and of the hidden look, made with the
+    // first painting or request that needs them (most components are never selected or
+    // hidden while shown).
+    struct TLooks {
+        QPen SelStroke{QColor::fromRgba(0xFF41C7D6)};
+        QBrush SelFill{QColor::fromRgba(0xFF41C7D6)};
+        QPen NoShowStroke{QColor::fromRgba(0x30000000), 1, Qt::DashLine};
+        QBrush NoShowFill{QColor::fromRgba(0x30FFFF00)};
+    };
+    TLooks& Looks();
+    std::unique_ptr<TLooks> FLooks;
 
     bool FIsShow = true;
     bool FIsEditing = false;

@@ -162,12 +162,20 @@ QRectF TVantComponent::GetPaddingRect() const
 // ---------------------------------------------------------------------------------------
 // hidden and selection looks
 
+TVantComponent::TLooks& TVantComponent::Looks()
+{
+    if (!FLooks)
+        FLooks = std::make_unique<TLooks>();
+    return *FLooks;
+}
+
 void TVantComponent::DrawHiddenLook(QPainter& ACanvas)
 {
     if (IsPreview())
         return;
-    ACanvas.fillRect(FrameRect(LocalRect()), FNoShowFill);
-    DrawFrame(ACanvas, LocalRect(), FNoShowStroke);
+    TLooks& looks = Looks();
+    ACanvas.fillRect(FrameRect(LocalRect()), looks.NoShowFill);
+    DrawFrame(ACanvas, LocalRect(), looks.NoShowStroke);
 }
 
 void TVantComponent::DrawSelection(QPainter& ACanvas)
@@ -183,12 +191,12 @@ void TVantComponent::DrawSelection(QPainter& ACanvas)
 void TVantComponent::UpdateSelStrokeColor()
 {
     const TAlphaColor color = FSizeLocked ? SizeLockedColor : FIsAutoSize ? AutoSizeColor : SelectionColor;
-    FSelStroke.setColor(QColor::fromRgba(color));
+    Looks().SelStroke.setColor(QColor::fromRgba(color));
 }
 
 void TVantComponent::DrawSelectionFrame(QPainter& ACanvas)
 {
-    DrawFrame(ACanvas, LocalRect(), FSelStroke);
+    DrawFrame(ACanvas, LocalRect(), Looks().SelStroke);
 }
 
 void TVantComponent::DrawHoverFrame(QPainter& ACanvas)
@@ -199,10 +207,11 @@ void TVantComponent::DrawHoverFrame(QPainter& ACanvas)
 
 void TVantComponent::DrawSelectedFrame(QPainter& ACanvas)
 {
-    FSelFill.setColor(QColor::fromRgba(SelectionColor));
+    TLooks& looks = Looks();
+    looks.SelFill.setColor(QColor::fromRgba(SelectionColor));
     UpdateSelStrokeColor();
     if (FCanMove)
-        FillWithOpacity(ACanvas, FrameRect(LocalRect()), FSelFill, SelectedFillOpacity);
+        FillWithOpacity(ACanvas, FrameRect(LocalRect()), looks.SelFill, SelectedFillOpacity);
     DrawSelectionFrame(ACanvas);
 }
 

@@ -146,9 +146,23 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
                 parent->Realign();
         }
     }
+    if (AChange == ItemSceneHasChanged)
+        FWholePaintPending = scene() != nullptr;
     // What QGraphicsItem::itemChange does (QGraphicsObject keeps it): the value as given. Qt
-    // asks a dozen times for every control put on a page.
-    return AValue;
+    // asks a dozen times for every control put on a page, and ignores the answer to the
+    // notices after a change: no copy of the value for those.
+    switch (AChange) {
+    case ItemParentHasChanged:
+    case ItemSceneHasChanged:
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+    case ItemFlagsHaveChanged:
+        return QVariant();
+    default:
+        return AValue;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -438,6 +452,7 @@ void TVantControl::Paint(QPainter&)
 
 void TVantControl::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    FWholePaintPending = false;
     APainter->save();
     APainter->setOpacity(AbsoluteOpacity());
     Paint(*APainter);

@@ -122,7 +122,14 @@ public:
     // Children are cut at the local rectangle (screen and PaintTo).
     bool ClipChildren() const { return FClipChildren; }
     void SetClipChildren(bool AValue);
-    void Repaint() { update(); }
+    // Asks for the control to be painted again. From its entering a scene until it is first
+    // painted, Qt has the whole control to paint (with whatever it shows by then): asking
+    // again then adds nothing, and a control being made asks many times.
+    void Repaint()
+    {
+        if (!FWholePaintPending)
+            update();
+    }
 
     // ---- hit testing ----
     bool HitTest() const { return FHitTest; }
@@ -243,6 +250,8 @@ private:
     bool FPressed = false;
     bool FAutoCapture = false;
     bool FIsOverlay = false;
+    // Set when the control enters a scene, which paints it whole; cleared by its painting.
+    bool FWholePaintPending = false;
 
     static QPointer<TVantControl> FHovered;
 };

@@ -329,3 +329,45 @@ TEST(VantControl, OpacityChangeRepaintsEveryDescendant)
         std::any_of(dirty.begin(), dirty.end(), [&where](const QRectF& r) { return r.contains(where.center()); });
     EXPECT_TRUE(repainted);
 }
+
+TEST(VantControl, RepaintAsksForPaintingOnceTheControlHasBeenPainted)
+{
+    TScene sc;
+    TFillControl* root = sc.Root;
+    root->SetSize({20, 20});
+    QList<QRectF> dirty;
+    QObject::connect(&sc.Scene, &QGraphicsScene::changed, [&dirty](const QList<QRectF>& ARects) { dirty += ARects; });
+    const auto render = [&sc] {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        sc.Scene.render(&painter, QRectF(0, 0, 40, 40), QRectF(0, 0, 40, 40));
+        return image;
+    };
+    const auto repaintedAt = [&dirty](const QPointF& APoint) {
+        return std::any_of(dirty.begin(), dirty.end(), [&APoint](const QRectF& r) { return r.contains(APoint); });
+    };
+    // Changed before it is first painted: painted as it is by then.
+    root->FColor = Qt::blue;
+    root->Repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(render().pixelColor(10, 10), QColor(Qt::blue));
+    // Once painted, every change asks again, also a child's made after.
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::green)}) {
+        dirty.clear();
+        root->FColor = color;
+        root->Repaint();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(repaintedAt({10, 10})) << color.name().toStdString();
+        EXPECT_EQ(render().pixelColor(10, 10), color);
+    }
+    auto* child = new TFillControl(Qt::yellow, root);
+    child->SetBounds(25, 25, 10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(render().pixelColor(30, 30), QColor(Qt::yellow));
+    dirty.clear();
+    child->FColor = Qt::cyan;
+    child->Repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(repaintedAt({30, 30}));
+}

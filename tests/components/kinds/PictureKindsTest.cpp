@@ -145,6 +145,36 @@ TEST_F(PictureKindsTest, ClipShapesMaskAndFlipInTheirOrder)
     EXPECT_EQ(qAlpha(image->DrawingBitmap().pixel(99, 50)), 255);
 }
 
+TEST_F(PictureKindsTest, TheShapeChoiceHoldsTheShapeReadAndWhatTheInspectorEdits)
+{
+    // A shape read before the inspector's choice exists: the choice starts with it.
+    auto* source = Make<TVantImage>("Image");
+    pugi::xml_document stored;
+    pugi::xml_node element = stored.append_copy(source->GetXmlNode());
+    XmlSetChildText(element.child("controlProperties"), "clipShapeType", EnumValueName(SbStar));
+    auto* image = Make<TVantImage>("Image");
+    image->SetXmlNode(element);
+    EXPECT_EQ(image->ShapeType(), SbStar);
+    TShapeTypeEnum* choice = image->ShapeTypeEnum();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->ShapeType(), SbStar);
+    EXPECT_EQ(choice->parent(), image);
+    EXPECT_EQ(image->ShapeTypeEnum(), choice);
+
+    // The inspector edits the choice in place: the image has that shape, also before the
+    // choice is assigned back, and writes it.
+    choice->SetShapeType(SbDiamond);
+    EXPECT_EQ(image->ShapeType(), SbDiamond);
+    image->SetShapeTypeEnum(choice);
+    EXPECT_EQ(image->ShapeType(), SbDiamond);
+    EXPECT_STREQ(Props(image).child("clipShapeType").text().get(), "SbDiamond");
+
+    // Reading another element keeps the choice in step.
+    image->SetXmlNode(element);
+    EXPECT_EQ(choice->ShapeType(), SbStar);
+    EXPECT_EQ(image->ShapeType(), SbStar);
+}
+
 TEST_F(PictureKindsTest, QuarterTurnsTurnTheFrameAboutItsCentre)
 {
     TVantImage* image = ImageWith(GradientPicture(200, 100), {200, 100});

@@ -38,7 +38,7 @@ TShapeTypeEnum::TShapeTypeEnum(QObject* AParent) : TIconEnum(AParent)
 // construction
 
 TVantImage::TVantImage(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
-    : TVantComponent(AParentGroup, AComTypeID, AZOrder), FShapeTypeEnum(new TShapeTypeEnum(this))
+    : TVantComponent(AParentGroup, AComTypeID, AZOrder)
 {
     FBorderStroke = QPen(QColor::fromRgba(ImageBorderColor), 1);
 }
@@ -111,10 +111,28 @@ void TVantImage::SetRadius(TRange* AValue)
     Repaint();
 }
 
+TShapeTypeEnum* TVantImage::ShapeTypeEnum() const
+{
+    if (!FShapeTypeEnum) {
+        // A child of the image, as the image's other objects.
+        FShapeTypeEnum = new TShapeTypeEnum(const_cast<TVantImage*>(this));
+        FShapeTypeEnum->SetShapeType(FShapeType);
+    }
+    return FShapeTypeEnum;
+}
+
+void TVantImage::SetShapeType(TShapeType AValue)
+{
+    if (FShapeTypeEnum)
+        FShapeTypeEnum->SetShapeType(AValue);
+    else
+        FShapeType = AValue;
+}
+
 void TVantImage::SetShapeTypeEnum(TShapeTypeEnum* AValue)
 {
     if (AValue && AValue != FShapeTypeEnum)
-        FShapeTypeEnum->SetShapeType(AValue->ShapeType());
+        SetShapeType(AValue->ShapeType());
     const bool rectangle = ShapeType() == SbRectangle;
     SetInspectorPropVisible(VantProps::Radius, rectangle);
     SetInspectorPropVisible(VantProps::BorderVisible, rectangle);
@@ -605,7 +623,7 @@ void TVantImage::XMLToProperty(pugi::xml_node ANode)
         return;
     SetURL(XmlChildText(props, VantComXml::URL));
     SetRotationAngle(ReadKindEnum(props, "rotationAngle", TdZero));
-    FShapeTypeEnum->SetShapeType(ReadKindEnum(props, "clipShapeType", SbRectangle));
+    SetShapeType(ReadKindEnum(props, "clipShapeType", SbRectangle));
     TImageFilter filter = MfNone;
     float pencil = 0;
     float sketch = 0;

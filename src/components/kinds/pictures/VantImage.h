@@ -45,9 +45,11 @@ public:
     // A quarter or three-quarter turn also turns the frame about its centre (once the
     // inspector state is set up), kept on the page by the page worker.
     void SetRotationAngle(TRotationAngle AValue);
-    TShapeTypeEnum* ShapeTypeEnum() const { return FShapeTypeEnum; }
+    // The inspector's choice, made on first use with the image's shape; from then on it
+    // holds the shape (the inspector edits it in place and assigns it back).
+    TShapeTypeEnum* ShapeTypeEnum() const;
     void SetShapeTypeEnum(TShapeTypeEnum* AValue);
-    TShapeType ShapeType() const { return FShapeTypeEnum->ShapeType(); }
+    TShapeType ShapeType() const { return FShapeTypeEnum ? FShapeTypeEnum->ShapeType() : FShapeType; }
     TRange* Radius() { return &FClipRoundRectangleRadius; }
     void SetRadius(TRange* AValue);
     bool FlipHorizontal() const { return FFlipHorizontal; }
@@ -124,7 +126,10 @@ private:
     QPen FBorderStroke;
     QString FURL;
     TRotationAngle FRotationAngle = TdZero;
-    TShapeTypeEnum* FShapeTypeEnum = nullptr;
+    void SetShapeType(TShapeType AValue);
+
+    TShapeType FShapeType = SbRectangle; // while the choice is not made
+    mutable TShapeTypeEnum* FShapeTypeEnum = nullptr;
     TRelationPropRange FClipRoundRectangleRadius{QStringLiteral("ClipTypeEnum"), 0, 0, 50, 4};
     QPainterPath FClipMaskPath;
     bool FFlipHorizontal = false;
