@@ -519,7 +519,7 @@ void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
     if (FArchiveReader) {
         // Streams still waiting in the previous archive are read before it is let go.
         for (auto it = FArchiveEntries.cbegin(); it != FArchiveEntries.cend(); ++it)
-            CacheStream.insert(it.key(), FArchiveReader->GetResourceAt(it.value()));
+            CacheStream.insert(it.key().Text, FArchiveReader->GetResourceAt(it.value()));
         FArchiveEntries.clear();
         FArchiveReader.reset();
     }

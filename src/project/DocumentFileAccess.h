@@ -5,6 +5,7 @@
 // back into the same byte array. Entries that were not touched are copied through with
 // their compressed bytes and CRCs unchanged.
 
+#include "foundation/core/StringKey.h"
 #include "project/VantPageFactory.h"
 
 #include <QByteArray>
@@ -150,7 +151,7 @@ private:
     QByteArray ReadArchiveEntry(qint64 index) const;
 
     QHash<QString, QByteArray> CacheStream;
-    QHash<QString, qint64> FArchiveEntries; // id -> index of its entry in the attached archive
+    QHash<TStringKey, qint64> FArchiveEntries; // id -> index of its entry in the attached archive
     QByteArray FArchive;
     std::shared_ptr<TVantDocumentDesktopStrategy> FArchiveReader;
 };

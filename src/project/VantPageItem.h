@@ -6,6 +6,7 @@
 
 #include "components/ComponentServices.h"
 #include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/StringKey.h"
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageDocument.h"
 
@@ -246,7 +247,7 @@ private:
     void UnindexItem(TVantPageItem* item);
     // One item per id; the further items of an id that several carry wait in
     // FIdDuplicates (ids are almost always unique: one table entry per item).
-    QHash<QString, TVantPageItem*> FIdIndex;
+    QHash<TStringKey, TVantPageItem*> FIdIndex;
     QMultiHash<QString, TVantPageItem*> FIdDuplicates;
     QHash<QString, QString> FIdDictionary;
     TVantPageItem* FOriginStartRecordPageItem = nullptr;

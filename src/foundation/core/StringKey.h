@@ -1,0 +1,23 @@
+#pragma once
+// A text as the key of a hash table that many lookups go through in a row (ids while a
+// project opens).
+#include <QHashFunctions>
+#include <QString>
+
+// Hashes as Qt hashes the text itself (the same value, so a table of them is in the same
+// order), then clears the processor's upper vector registers. Qt's string hash runs
+// 256-bit AES instructions where the processor has them and leaves those registers in
+// use; the next instruction of the older vector kind, which Qt's and this program's code
+// are full of, then waits for the processor to save them, and the next hash for it to
+// restore them: about 120 ns per hash instead of 5.
+struct TStringKey {
+    QString Text;
+
+    TStringKey() = default;
+    TStringKey(const QString& AText) : Text(AText) {}
+    TStringKey(QString&& AText) : Text(std::move(AText)) {}
+    friend bool operator==(const TStringKey& A, const TStringKey& B) noexcept { return A.Text == B.Text; }
+    friend bool operator!=(const TStringKey& A, const TStringKey& B) noexcept { return A.Text != B.Text; }
+};
+
+size_t qHash(const TStringKey& AKey, size_t ASeed) noexcept;
