@@ -20,4 +20,4 @@ struct TStringKey {
     friend bool operator!=(const TStringKey& A, const TStringKey& B) noexcept { return A.Text != B.Text; }
 };
 
-size_t qHash(const TStringKey& AKey, size_t ASeed) noexcept;
+size_t qHash(const TStringKey& AKey, size_t ASeed = 0) noexcept;

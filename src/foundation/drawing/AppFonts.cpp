@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/core/StringKey.h"
 #include "foundation/platform/Platform.h"
 
 namespace {
@@ -91,8 +92,9 @@ QFont MakeTextFont(const QString& AFamily, int APixelSize, TFontStyles AStyles)
     InstallFontSubstitutes();
     // Every text component asks for its font whenever it measures or draws, and most share
     // a handful: a kept font carries the font engine Qt found for it the first time, which
-    // a new font would look up again. Fonts belong to their thread.
-    using TKey = std::pair<QString, quint64>;
+    // a new font would look up again. Fonts belong to their thread. The family is hashed
+    // through TStringKey: Qt's string hash leaves the upper vector registers in use.
+    using TKey = std::pair<TStringKey, quint64>;
     thread_local QHash<TKey, QFont> fonts;
     const TKey key(AFamily, (quint64(quint32(APixelSize)) << 32) | AStyles.Bits());
     if (auto it = fonts.constFind(key); it != fonts.constEnd())

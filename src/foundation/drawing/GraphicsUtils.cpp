@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/core/Rounding.h"
+#include "foundation/core/StringKey.h"
 #include "foundation/platform/Platform.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -814,7 +815,9 @@ public:
     }
 
 private:
-    using TKey = std::pair<QFont, QString>;
+    // The text hashed last, through TStringKey: Qt's string hashes (the font's too) leave the
+    // upper vector registers in use.
+    using TKey = std::pair<QFont, TStringKey>;
     static void Watch()
     {
         static const bool watching = [] {
