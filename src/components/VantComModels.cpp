@@ -137,6 +137,9 @@ TVantModelAssetData::TVantModelAssetData(const TJson& AData)
 
 QImage* TVantModelAssetData::GetResourceBitmap() const
 {
+    // The path only when the picture is not loaded yet.
+    if (QImage* cached = GetResourceManager()->GetBmpData(ID))
+        return cached;
     return GetResourceBmp(ID, GetModelComponentAssetPath2() + QLatin1Char('/') + ID);
 }
 
@@ -176,14 +179,36 @@ TVantComModel::TVantComModel(const TJson& AData, TVantComponentSkinType ALook) :
 
 TVantComModel::~TVantComModel() = default;
 
+namespace {
+
+// The value kept in ASlot, read with ARead first when there is none.
+template <class T, class TRead>
+T ReadOnce(std::optional<T>& ASlot, TRead&& ARead)
+{
+    if (!ASlot)
+        ASlot = ARead();
+    return *ASlot;
+}
+
+// The same per platform, for the platforms there are.
+template <class TRead>
+int ReadOnceFor(std::array<std::optional<int>, 5>& ASlots, TVantPlatform APlatform, TRead&& ARead)
+{
+    const auto index = static_cast<std::size_t>(APlatform);
+    return index < ASlots.size() ? ReadOnce(ASlots[index], ARead) : ARead();
+}
+
+} // namespace
+
 QString TVantComModel::GetTypeID() const
 {
-    return JsonReadText(Data, "ID");
+    // TypeID holds the "ID" read when the model was made.
+    return TypeID;
 }
 
 QString TVantComModel::GetDisplayName() const
 {
-    return JsonReadText(Data, "displayName");
+    return ReadOnce(FRead.DisplayName, [this] { return JsonReadText(Data, "displayName"); });
 }
 
 QString TVantComModel::GetCatalogueName() const
@@ -218,18 +243,20 @@ int TVantComModel::GetIntByPlatform(TVantPlatform APlatform, const char* Key) co
 
 int TVantComModel::GetMeasureWidthByPlatform(TVantPlatform APlatform) const
 {
-    return GetIntByPlatform(APlatform, "measureWidth");
+    return ReadOnceFor(FRead.MeasureWidth, APlatform, [&] { return GetIntByPlatform(APlatform, "measureWidth"); });
 }
 
 int TVantComModel::GetMeasureHeightByPlatform(TVantPlatform APlatform) const
 {
-    return GetIntByPlatform(APlatform, "measureHeight");
+    return ReadOnceFor(FRead.MeasureHeight, APlatform, [&] { return GetIntByPlatform(APlatform, "measureHeight"); });
 }
 
 int TVantComModel::GetTextSizeByPlatform(TVantPlatform APlatform) const
 {
-    const int size = GetIntByPlatform(APlatform, "textSize");
-    return size != 0 ? size : 12;
+    return ReadOnceFor(FRead.TextSize, APlatform, [&] {
+        const int size = GetIntByPlatform(APlatform, "textSize");
+        return size != 0 ? size : 12;
+    });
 }
 
 quint32 TVantComModel::ReadColor(const char* Key, quint32 Default) const
@@ -246,48 +273,51 @@ quint32 TVantComModel::ReadColor(const char* Key, quint32 Default) const
 
 quint32 TVantComModel::GetBackgroundColor() const
 {
-    return ReadColor("backGroundColor", 0x00FFFFFF);
+    return ReadOnce(FRead.BackgroundColor, [this] { return ReadColor("backGroundColor", 0x00FFFFFF); });
 }
 
 quint32 TVantComModel::GetBorderColor() const
 {
-    return ReadColor("borderColor", 0);
+    return ReadOnce(FRead.BorderColor, [this] { return ReadColor("borderColor", 0); });
 }
 
 quint32 TVantComModel::GetTextColor() const
 {
-    return ReadColor("textColor", 0);
+    return ReadOnce(FRead.TextColor, [this] { return ReadColor("textColor", 0); });
 }
 
 quint32 TVantComModel::GetInterlaceColor() const
 {
-    return ReadColor("interlaceColor", 0);
+    return ReadOnce(FRead.InterlaceColor, [this] { return ReadColor("interlaceColor", 0); });
 }
 
 float TVantComModel::GetBackgroundAlpha() const
 {
-    return static_cast<float>(JsonReadFloat(Data, "backGroundAlpha"));
+    return ReadOnce(FRead.BackgroundAlpha,
+                    [this] { return static_cast<float>(JsonReadFloat(Data, "backGroundAlpha")); });
 }
 
 float TVantComModel::GetBorderAlpha() const
 {
-    return static_cast<float>(JsonReadFloat(Data, "borderAlpha"));
+    return ReadOnce(FRead.BorderAlpha, [this] { return static_cast<float>(JsonReadFloat(Data, "borderAlpha")); });
 }
 
 float TVantComModel::GetTextAlpha() const
 {
-    const auto v = static_cast<float>(JsonReadFloat(Data, "textAlpha"));
-    return v == 0 ? 1.0f : v;
+    return ReadOnce(FRead.TextAlpha, [this] {
+        const auto v = static_cast<float>(JsonReadFloat(Data, "textAlpha"));
+        return v == 0 ? 1.0f : v;
+    });
 }
 
 bool TVantComModel::GetIsParseText() const
 {
-    return JsonReadBool(Data, "isParseText");
+    return ReadOnce(FRead.IsParseText, [this] { return JsonReadBool(Data, "isParseText"); });
 }
 
 bool TVantComModel::GetIsMultilineText() const
 {
-    return JsonReadBool(Data, "IsMultilineText");
+    return ReadOnce(FRead.IsMultilineText, [this] { return JsonReadBool(Data, "IsMultilineText"); });
 }
 
 const TJson* TVantComModel::FirstLookElement() const
@@ -309,20 +339,23 @@ QRectF TVantComModel::GetScale9ContentRect() const
 
 QMarginsF TVantComModel::GetPadding()
 {
-    Padding = QMarginsF(JsonReadFloat(Data, "paddingLeft"), JsonReadFloat(Data, "paddingTop"),
-                        JsonReadFloat(Data, "paddingRight"), JsonReadFloat(Data, "paddingBottom"));
+    Padding = ReadOnce(FRead.Padding, [this] {
+        return QMarginsF(JsonReadFloat(Data, "paddingLeft"), JsonReadFloat(Data, "paddingTop"),
+                         JsonReadFloat(Data, "paddingRight"), JsonReadFloat(Data, "paddingBottom"));
+    });
     return Padding;
 }
 
 void TVantComModel::LoadAssetBmp()
 {
+    // Once: a look without a background picture has none the next time either.
+    FAssetLoaded = true;
     const TJson* first = FirstLookElement();
     if (!first)
         return;
     const QString bg = JsonReadText(*first, "bg");
     if (bg.isEmpty())
         return;
-    FAssetLoaded = true;
     AssetBmp =
         LoadBitmapFromResourcePath(GetModelComponentAssetPath2() + QLatin1Char('/') + QFileInfo(bg).completeBaseName());
     const QRectF c = GetScale9ContentRect();

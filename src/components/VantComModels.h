@@ -98,6 +98,19 @@ private:
 
     TVantComponentSkinType FLook = McNone;
     bool FAssetLoaded = false;
+    // What every component of the kind asks when it is made, read out of Data the first time
+    // (Data is not written once the model is made); empty until then, and after a read that
+    // raised.
+    struct TRead {
+        std::optional<quint32> BackgroundColor, BorderColor, TextColor, InterlaceColor;
+        std::optional<float> BackgroundAlpha, BorderAlpha, TextAlpha;
+        std::optional<bool> IsParseText, IsMultilineText;
+        std::optional<QString> DisplayName;
+        std::optional<QMarginsF> Padding;
+        // Per platform (TVantPlatform).
+        std::array<std::optional<int>, 5> MeasureWidth, MeasureHeight, TextSize;
+    };
+    mutable TRead FRead;
 };
 
 // A catalogue entry that stands for a master page (the main window's master list).

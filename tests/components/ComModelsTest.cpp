@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QProcess>
+#include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
@@ -75,6 +77,48 @@ TEST_F(ComModelsTest, EveryKindIsFoundByTheIdItsEntryHolds)
         const auto first = std::find_if(ComModelManager()->AllModels.begin(), ComModelManager()->AllModels.end(),
                                         [&id](const auto& AModel) { return JsonReadText(AModel->Data, "ID") == id; });
         EXPECT_EQ(ComModelManager()->GetModel(id), first->get());
+    }
+}
+
+TEST_F(ComModelsTest, ValuesAskedAgainAreThoseOfTheEntry)
+{
+    // Every value of every kind, asked after all the others and again, is the one a model made
+    // anew from the same entry answers when asked for that value alone.
+    using TAsk = std::function<QVariant(TVantComModel&)>;
+    std::vector<std::pair<std::string, TAsk>> asks = {
+        {"type id", [](TVantComModel& m) { return QVariant(m.GetTypeID()); }},
+        {"display name", [](TVantComModel& m) { return QVariant(m.GetDisplayName()); }},
+        {"background colour", [](TVantComModel& m) { return QVariant(m.GetBackgroundColor()); }},
+        {"border colour", [](TVantComModel& m) { return QVariant(m.GetBorderColor()); }},
+        {"text colour", [](TVantComModel& m) { return QVariant(m.GetTextColor()); }},
+        {"interlace colour", [](TVantComModel& m) { return QVariant(m.GetInterlaceColor()); }},
+        {"background alpha", [](TVantComModel& m) { return QVariant(m.GetBackgroundAlpha()); }},
+        {"border alpha", [](TVantComModel& m) { return QVariant(m.GetBorderAlpha()); }},
+        {"text alpha", [](TVantComModel& m) { return QVariant(m.GetTextAlpha()); }},
+        {"parses text", [](TVantComModel& m) { return QVariant(m.GetIsParseText()); }},
+        {"multi-line", [](TVantComModel& m) { return QVariant(m.GetIsMultilineText()); }},
+        {"padding", [](TVantComModel& m) { return QVariant::fromValue(m.GetPadding()); }},
+    };
+    for (const TVantPlatform p : {MtMobile, MtPad, MtDesktop, MtWeb, MtBlank}) {
+        const std::string platform = std::to_string(int(p));
+        asks.emplace_back("measured width " + platform,
+                          [p](TVantComModel& m) { return QVariant(m.GetMeasureWidthByPlatform(p)); });
+        asks.emplace_back("measured height " + platform,
+                          [p](TVantComModel& m) { return QVariant(m.GetMeasureHeightByPlatform(p)); });
+        asks.emplace_back("text size " + platform,
+                          [p](TVantComModel& m) { return QVariant(m.GetTextSizeByPlatform(p)); });
+    }
+    for (const auto& model : ComModelManager()->AllModels) {
+        SCOPED_TRACE(model->TypeID.toStdString());
+        for (const auto& ask : asks)
+            ask.second(*model);
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(ask.first);
+            TVantComModel alone(model->Data, ComModelManager()->ComponentSkinType());
+            const QVariant expected = ask.second(alone);
+            EXPECT_EQ(ask.second(*model), expected);
+            EXPECT_EQ(ask.second(*model), expected);
+        }
     }
 }
 
