@@ -191,7 +191,8 @@ void TVantTextComponent::SetText(const QString& AValue)
     DoTextChanged(AValue);
     SetNeedMeasureSize(true);
     DispatchChange(VantProps::Text);
-    if (HasSelectedIndex(this))
+    // The class is asked only where the change is told (not while a page loads).
+    if (IVantPageWorker* worker = PageWorker(); worker && worker->DispatchesPropertyChanges() && HasSelectedIndex(this))
         DispatchChange(VantProps::SelectedIndex, true);
     CountOfSetText = 1;
 }
