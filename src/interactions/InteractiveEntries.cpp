@@ -442,8 +442,7 @@ void ExecModeToXml(pugi::xml_node ANode, TInteractiveExecuteMode AMode)
 // type its "varType" names, so that only this parameter is lost.
 TInteractiveCommandParam* XmlToCommandParam(const pugi::xml_node& AParamNode)
 {
-    static const char* const names[] = {"name", "value", "varType", "description"};
-    const auto attrs = FirstAttributes(AParamNode, names);
+    const auto attrs = FirstAttributes<"name", "value", "varType", "description">(AParamNode);
     QVariant value;
     if (!TryXmlTextToVariant(XmlAttrText(attrs[1]), XmlAttrInt(attrs[2], VarTypeNone), value))
         return nullptr;
@@ -494,11 +493,7 @@ void InteractiveEventToXml(pugi::xml_node AEventNode, const TInteractiveEvent& A
 
 void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& AEvent)
 {
-    static const char* const eventNames[] = {"eventType", "isChecked"};
-    static const char* const behaviourNames[] = {"title", "isChecked", "isWait", "execMode"};
-    static const char* const targetNames[] = {"targetID", "isChecked", "isWait", "execMode"};
-    static const char* const commandNames[] = {"name", "isWait", "isChecked", "descrition"};
-    const auto eventAttrs = FirstAttributes(AEventNode, eventNames);
+    const auto eventAttrs = FirstAttributes<"eventType", "isChecked">(AEventNode);
     AEvent.EventType = XmlAttrText(eventAttrs[0]);
     if (AEvent.EventType.isEmpty())
         AEvent.EventType = DefaultEventType;
@@ -508,7 +503,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
         if (behaviourNode.type() != pugi::node_element)
             continue;
         auto* behaviour = new TInteractiveBehaviour;
-        const auto behaviourAttrs = FirstAttributes(behaviourNode, behaviourNames);
+        const auto behaviourAttrs = FirstAttributes<"title", "isChecked", "isWait", "execMode">(behaviourNode);
         behaviour->Title = XmlAttrText(behaviourAttrs[0]);
         behaviour->IsChecked = XmlAttrBool(behaviourAttrs[1], false);
         behaviour->IsWait = XmlAttrBool(behaviourAttrs[2], false);
@@ -517,7 +512,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
             if (targetNode.type() != pugi::node_element)
                 continue;
             auto* target = new TInteractiveTarget;
-            const auto targetAttrs = FirstAttributes(targetNode, targetNames);
+            const auto targetAttrs = FirstAttributes<"targetID", "isChecked", "isWait", "execMode">(targetNode);
             target->TargetID = XmlAttrText(targetAttrs[0]);
             target->IsChecked = XmlAttrBool(targetAttrs[1], false);
             target->IsWait = XmlAttrBool(targetAttrs[2], false);
@@ -526,7 +521,7 @@ void XmlToInteractiveEvent(const pugi::xml_node& AEventNode, TInteractiveEvent& 
                 if (commandNode.type() != pugi::node_element)
                     continue;
                 auto* command = new TInteractiveCommand;
-                const auto commandAttrs = FirstAttributes(commandNode, commandNames);
+                const auto commandAttrs = FirstAttributes<"name", "isWait", "isChecked", "descrition">(commandNode);
                 command->CmdName = XmlAttrText(commandAttrs[0]);
                 command->IsWait = XmlAttrBool(commandAttrs[1], false);
                 command->IsChecked = XmlAttrBool(commandAttrs[2], false);
@@ -566,13 +561,13 @@ void TInteractiveEntries::ImportXml(const pugi::xml_node& AXmlNode, const QStrin
         if (entryNode.type() != pugi::node_element)
             continue;
         // An entry without an area keeps the new area it is made with.
-        const pugi::xml_node areaNode = entryNode.child("area");
+        const auto [areaNode, eventsNode] = FirstChildren<"area", "events">(entryNode);
         auto* entry = areaNode ? new TInteractiveEntry(TToBeRead()) : new TInteractiveEntry;
-        entry->Title = XmlAttrText(entryNode.attribute("title"));
+        entry->Title = XmlAttrText(FirstAttributes<"title">(entryNode)[0]);
         if (areaNode)
             entry->Area.ImportXml(areaNode);
-        if (const pugi::xml_node eventsNode = entryNode.child("events")) {
-            entry->Data.Title = XmlAttrText(eventsNode.attribute("title"));
+        if (eventsNode) {
+            entry->Data.Title = XmlAttrText(FirstAttributes<"title">(eventsNode)[0]);
             entry->Data.EventItems.Clear();
             for (pugi::xml_node eventNode = eventsNode.first_child(); eventNode; eventNode = eventNode.next_sibling()) {
                 if (eventNode.type() != pugi::node_element)

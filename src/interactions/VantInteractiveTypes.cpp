@@ -175,8 +175,7 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
 
 void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
 {
-    static const char* const names[] = {"shape", "alt", "ID", "coords"};
-    const auto attrs = FirstAttributes(AAreaNode, names);
+    const auto attrs = FirstAttributes<"shape", "alt", "ID", "coords">(AAreaNode);
     Shape = XmlAttrInt(attrs[0], 0) == StPath ? StPath : StRectangle;
     Alt = XmlAttrText(attrs[1]);
     if (const char* id = attrs[2].value(); !TakeGUID(id, static_cast<qsizetype>(std::strlen(id)))) {

@@ -133,21 +133,19 @@ void TVantLinks::ImportFromXML(const pugi::xml_node& AXmlNode)
 {
     if (!AXmlNode)
         return;
-    static const char* const listNames[] = {"eventType", "animate", "animateAutoDelay", "animateDuration"};
-    const auto list = FirstAttributes(AXmlNode, listNames);
+    const auto list = FirstAttributes<"eventType", "animate", "animateAutoDelay", "animateDuration">(AXmlNode);
     FEventType = XmlAttrEnum(list[0], AtClick);
     FAnimate = XmlAttrEnum(list[1], AmNone);
     FAnimateAutoDelay = XmlAttrInt(list[2], 0);
     FAnimateDuration = XmlAttrInt(list[3], 300);
     FItems.Clear();
-    static const char* const linkNames[] = {"targetPageID", "linkType", "isApplyIncludePage", "title"};
     for (pugi::xml_node linkNode = AXmlNode.first_child(); linkNode; linkNode = linkNode.next_sibling()) {
         if (linkNode.type() != pugi::node_element)
             continue;
         // A link without an area keeps the new area it is made with.
-        const pugi::xml_node areaNode = linkNode.child("area");
+        const pugi::xml_node areaNode = FirstChildren<"area">(linkNode)[0];
         auto* link = areaNode ? new TVantLink(TToBeRead()) : new TVantLink;
-        const auto attrs = FirstAttributes(linkNode, linkNames);
+        const auto attrs = FirstAttributes<"targetPageID", "linkType", "isApplyIncludePage", "title">(linkNode);
         link->SetTargetPageID(XmlAttrText(attrs[0]));
         link->LinkType = XmlAttrEnum(attrs[1], ltPageLink);
         link->IsApplyIncludePage = XmlAttrBool(attrs[2], false);

@@ -9,6 +9,7 @@
 #include "XmlTestSupport.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
+#include "interactions/ElementAttributes.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
 
@@ -240,4 +241,37 @@ TEST(ElementReading, EntriesReadAsByName)
         ReadEntriesByName(expected, node);
         EXPECT_EQ(EntriesText(read, node), EntriesText(expected, node)) << text;
     }
+}
+
+TEST(ElementReading, NamesKnownWhenBuiltFindTheFirstOfEach)
+{
+    // Names in their order, out of it, repeated, missing, longer or shorter than the ones
+    // looked for, in other letter case, on nodes of other kinds, and a null element.
+    const char* const cases[] = {
+        R"X(<e shape="1" alt="a" ID="i" coords="c"><area/><events/></e>)X",
+        R"X(<e coords="c" ID="i" alt="a" shape="1"><events/><area/></e>)X",
+        R"X(<e shape="1" shape="2" alt="a" alt="b"><area n="1"/><area n="2"/><events n="1"/><events n="2"/></e>)X",
+        R"X(<e shape="1" alt="a" shape="2" ID="i"><area n="1"/><events/><area n="2"/></e>)X",
+        R"X(<e shapes="1" shap="2" Alt="a" alt="b" I="x" IDs="y"><areas/><are/><Area/><area/><event/></e>)X",
+        R"X(<e x="1" shape="1"><!-- c -->text<?area pi="1"?><area/><?events?></e>)X",
+        R"X(<e>text<events/></e>)X",
+        R"X(<e/>)X",
+    };
+    const auto check = [](const pugi::xml_node& ANode, const char* AText) {
+        const auto attrs = FirstAttributes<"shape", "alt", "ID", "coords">(ANode);
+        const char* const attrNames[] = {"shape", "alt", "ID", "coords"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(attrs[i], ANode.attribute(attrNames[i])) << AText << " " << attrNames[i];
+        const auto children = FirstChildren<"area", "events">(ANode);
+        EXPECT_EQ(children[0], ANode.child("area")) << AText;
+        EXPECT_EQ(children[1], ANode.child("events")) << AText;
+        EXPECT_EQ(FirstAttributes<"alt">(ANode)[0], ANode.attribute("alt")) << AText;
+        EXPECT_EQ(FirstChildren<"events">(ANode)[0], ANode.child("events")) << AText;
+    };
+    for (const char* text : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text, pugi::parse_default | pugi::parse_pi | pugi::parse_comments)) << text;
+        check(doc.document_element(), text);
+    }
+    check(pugi::xml_node(), "(null)");
 }

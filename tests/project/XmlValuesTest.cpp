@@ -388,7 +388,15 @@ TEST(XmlValues, CoordsFromBytesReadAsFromText)
                                  "(1,2,3,-)",
                                  "(1,2,3,-0)",
                                  "(999999999,-999999999,1,2)",
-                                 "(1,2,3,1234567890)"};
+                                 "(1,2,3,1234567890)",
+                                 "(4294967306,1,2,3)",
+                                 "(1,2,3,12345678901234567890)",
+                                 "(0000000000,1,2,3)",
+                                 "(--1,2,3,4)",
+                                 "(1,-2-,3,4)",
+                                 "(1,2,3,-2147483648)",
+                                 "(-",
+                                 "(1,"};
     for (const char* text : texts) {
         const QRectF fromBytes = CoordsUtf8ToRect(text);
         const QRectF fromText = CoordsTextToRect(QString::fromUtf8(text));

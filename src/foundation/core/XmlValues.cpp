@@ -426,16 +426,20 @@ bool TryPlainCoords(const char* AText, float (&AValues)[4])
         return false;
     const char* c = AText + 1;
     for (int i = 0; i < 4; ++i) {
+        // Read as TryPlainCoordInteger reads it, in the same pass as the text is walked.
+        const bool negative = *c == '-';
+        c += negative ? 1 : 0;
         const char* first = c;
-        while ((*c >= '0' && *c <= '9') || *c == '-')
-            ++c;
-        double value = 0;
-        if (!TryPlainCoordInteger(first, c - first, value))
+        // Unsigned: a value of too many digits wraps around before it is refused.
+        unsigned value = 0;
+        for (; *c >= '0' && *c <= '9'; ++c)
+            value = value * 10 + unsigned(*c - '0');
+        if (c == first || c - first > 9 || (*first == '0' && c - first > 1))
             return false;
         if (i < 3 ? *c != ',' : !(*c == ')' || *c == ',' || *c == '(' || *c == '\0'))
             return false;
         ++c;
-        AValues[i] = static_cast<float>(value);
+        AValues[i] = static_cast<float>(negative ? -double(value) : double(value));
     }
     return true;
 }
