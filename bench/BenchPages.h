@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <vector>
 
+#include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantFactory.h"
@@ -35,7 +37,8 @@ inline bool IsFirstKind(const char* AKind)
                        [&](const char* AFirst) { return std::strcmp(AFirst, AKind) == 0; });
 }
 
-// The project services and the desktop project managers, installed once.
+// The project services, the desktop project managers and the component catalogue, installed
+// once.
 inline void InstallServices()
 {
     static bool done = false;
@@ -44,6 +47,12 @@ inline void InstallServices()
     done = true;
     InstallProjectServices();
     TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    // The component catalogue, loaded as the program loads it at start (its default look):
+    // every component made looks its kind up in it, so pages load and save with it, as in
+    // the program.
+    ComModelManager()->Init(McWireframe);
+    if (!ComModelManager()->Load())
+        std::abort();
 }
 
 // Component AIndex: the kinds in turn, with its kind and index as caption.

@@ -1025,6 +1025,12 @@ void TVantComponent::PropertyToXML(pugi::xml_node ANode)
 
 void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 {
+    const pugi::xml_node props = ANode.child("controlProperties");
+    ReadComElement(ANode, props, XmlFirstChildren(props, ComPropChildNames).data());
+}
+
+void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps, const pugi::xml_node* AFound)
+{
     // Attributes and children in the order PropertyToXML writes them (the ID and the kind,
     // read where the component is made, only walked past).
     static const char* const attrNames[] = {
@@ -1052,9 +1058,8 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
 
     bool readLinks = false;
     bool readEntries = false;
-    if (pugi::xml_node props = ANode.child("controlProperties")) {
-        TXmlChildReader children(props);
-        pugi::xml_node basic = children("basic");
+    if (pugi::xml_node props = AProps) {
+        pugi::xml_node basic = AFound[0];
         if (!basic)
             basic = props.append_child("basic");
         static const char* const basicNames[] = {VantComXml::Color,
@@ -1088,7 +1093,7 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
-        if (pugi::xml_node states = children("states")) {
+        if (const pugi::xml_node states = AFound[1]) {
             for (pugi::xml_node node = states.first_child(); node; node = node.next_sibling()) {
                 if (node.type() != pugi::node_element)
                     continue;
@@ -1108,13 +1113,11 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         SetCanMove(canMove);
         SetAlias(alias);
 
-        // Children written only when they hold something: looked for in one walk.
-        static const char* const seldom[] = {VantComXml::ExternalURL, VantComXml::RemarkText, "scrollbar"};
-        const auto found = XmlFirstChildren(props, seldom);
-        FExternalURL = QString::fromUtf8(found[0].text().get());
-        FRemarkText = UrlDecodeUtf8ToText(found[1].text().get());
+        // Children written only when they hold something.
+        FExternalURL = QString::fromUtf8(AFound[2].text().get());
+        FRemarkText = UrlDecodeUtf8ToText(AFound[3].text().get());
 
-        if (pugi::xml_node bars = found[2]) {
+        if (const pugi::xml_node bars = AFound[4]) {
             bool isShow = false;
             TRange progress = FVScrollProgress;
             if (pugi::xml_node bar = bars.child("verticalScrollbar")) {
@@ -1131,14 +1134,14 @@ void TVantComponent::XMLToProperty(pugi::xml_node ANode)
         }
 
         // As FLinks.ReadFromXml and FInteractiveEntries.ReadFromXml.
-        if (const pugi::xml_node links = children("links")) {
+        if (const pugi::xml_node links = AFound[5]) {
             FLinks.ImportFromXML(links);
             readLinks = true;
             BindLinks();
             if (!IsMobilePlatform())
                 FLinks.SetAnimate(AmNone);
         }
-        if (const pugi::xml_node entries = children("interactiveData")) {
+        if (const pugi::xml_node entries = AFound[6]) {
             FInteractiveEntries.ImportXml(entries, FID);
             readEntries = true;
         }

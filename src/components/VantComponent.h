@@ -14,6 +14,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QSizeF>
+#include <array>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -21,6 +22,7 @@
 #include "components/VantComAssistConfig.h"
 #include "components/VantComStates.h"
 #include "components/VantControl.h"
+#include "components/VantPropConsts.h"
 #include "foundation/core/VantTypes.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
@@ -669,6 +671,15 @@ protected:
     bool LinksAndEntriesFollow() const { return FLinksAndEntriesFollow; }
     // Called once the element has been read.
     virtual void ElementRead() {}
+    // The children of "controlProperties" that XMLToProperty reads, in the order
+    // PropertyToXML writes them.
+    static constexpr std::array<const char*, 7> ComPropChildNames{
+        "basic", "states", VantComXml::ExternalURL, VantComXml::RemarkText, "scrollbar", "links", "interactiveData"};
+    // XMLToProperty's reading with the element's "controlProperties" (AProps, null when
+    // it has none) and the first child of each of ComPropChildNames in it (AFound, null
+    // ones for those missing) looked up already: a kind that reads more children of
+    // "controlProperties" looks them all up in one walk.
+    void ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps, const pugi::xml_node* AFound);
     float HitMargin() const override { return FBoundGap; }
     // Painting steps and the kinds' item flags.
     void FillBackground(QPainter& ACanvas);

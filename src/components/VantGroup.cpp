@@ -1108,7 +1108,9 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
 
         // N's list of inside components, taken before N moves into its component (only a
         // group that is no master instance reads one).
-        TVantGroup* const madeGroup = AsGroup(com);
+        // Only a group has inside components' elements: no cast (a walk up the kind's class
+        // chain) for the other kinds.
+        TVantGroup* const madeGroup = com->ChildrenElementName() ? AsGroup(com) : nullptr;
         const pugi::xml_node children = madeGroup && K != QLatin1String("Master")
             ? N.child("controlProperties").child("groupChildrenDescriptors")
             : pugi::xml_node();

@@ -240,7 +240,8 @@ public:
 
     void PropertyToXML(pugi::xml_node AComNode) override;
     void XMLToProperty(pugi::xml_node AComNode) override;
-    const char* ChildrenElementName() const override { return "groupChildrenDescriptors"; }
+    // Final: every group names this list (loading casts only the components that name one).
+    const char* ChildrenElementName() const final { return "groupChildrenDescriptors"; }
 
     // ---- editing the children ----
     // Each operation that changes the page records one undo record (a compound one where

@@ -191,7 +191,8 @@ void TVantTextComponent::SetText(const QString& AValue)
     DoTextChanged(AValue);
     SetNeedMeasureSize(true);
     DispatchChange(VantProps::Text);
-    if (HasSelectedIndex(this))
+    // The class is asked only where the change is told (not while a page loads).
+    if (IVantPageWorker* worker = PageWorker(); worker && worker->DispatchesPropertyChanges() && HasSelectedIndex(this))
         DispatchChange(VantProps::SelectedIndex, true);
     CountOfSetText = 1;
 }
@@ -499,20 +500,30 @@ void TVantTextComponent::PropertyToXML(pugi::xml_node ANode)
 
 void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
 {
-    TVantComponent::XMLToProperty(ANode);
+    // The children the base and this read, found in one walk.
+    static constexpr auto childNames = [] {
+        constexpr std::size_t base = ComPropChildNames.size();
+        std::array<const char*, base + 4> names{};
+        for (std::size_t i = 0; i < base; ++i)
+            names[i] = ComPropChildNames[i];
+        names[base] = "textSet";
+        names[base + 1] = VantComXml::SelectedIndex;
+        names[base + 2] = VantComXml::SelectedColor;
+        names[base + 3] = VantComXml::TextPadding;
+        return names;
+    }();
     pugi::xml_node props = ANode.child("controlProperties");
+    const auto children = XmlFirstChildren(props, childNames);
+    ReadComElement(ANode, props, children.data());
     if (!props)
         return;
-    // The children this reads, found in one walk, and the attributes in the order
-    // PropertyToXML writes them.
-    static const char* const childNames[] = {"textSet", VantComXml::SelectedIndex, VantComXml::SelectedColor,
-                                             VantComXml::TextPadding};
-    const auto found = XmlFirstChildren(props, childNames);
+    const pugi::xml_node* found = children.data() + ComPropChildNames.size();
     pugi::xml_node textSet = found[0];
     if (!textSet)
         textSet = props.append_child("textSet");
 
     const QString text = UrlDecodeUtf8ToText(textSet.child(VantComXml::Text).text().get());
+    // The attributes in the order PropertyToXML writes them.
     static const char* const attrNames[] = {
         VantComXml::TextColor,  VantComXml::TextSize,   VantComXml::TextFontFamily, VantComXml::LineSpacingMultiple,
         VantComXml::TextHAlign, VantComXml::TextVAlign, VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize};

@@ -87,7 +87,8 @@ std::array<THandle, sizeof...(ANames)> FirstOfNames(THandle ANext, TNextOf&& ANe
         [&] {
             if (inOrder && XmlIsName<ANames>(ANext.name())) {
                 result[i] = ANext;
-                ANext = ANextOf(ANext);
+                if (i + 1 < sizeof...(ANames))
+                    ANext = ANextOf(ANext);
             } else {
                 inOrder = false;
                 result[i] = APlain(ANames.Text);

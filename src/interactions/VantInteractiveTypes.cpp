@@ -176,7 +176,11 @@ void TVantLinkArea::ExportXml(pugi::xml_node AAreaNode) const
 void TVantLinkArea::ImportXml(const pugi::xml_node& AAreaNode)
 {
     const auto attrs = FirstAttributes<"shape", "alt", "ID", "coords">(AAreaNode);
-    Shape = XmlAttrInt(attrs[0], 0) == StPath ? StPath : StRectangle;
+    // The two shapes as written read at once; any other text the general way.
+    if (const char* shape = attrs[0].value(); (shape[0] == '0' || shape[0] == '1') && shape[1] == '\0')
+        Shape = shape[0] == '1' ? StPath : StRectangle;
+    else
+        Shape = XmlAttrInt(attrs[0], 0) == StPath ? StPath : StRectangle;
     Alt = XmlAttrText(attrs[1]);
     if (const char* id = attrs[2].value(); !TakeGUID(id, static_cast<qsizetype>(std::strlen(id)))) {
         FIDForm = IdText;

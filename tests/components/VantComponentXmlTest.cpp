@@ -5,10 +5,12 @@
 #include <QLocale>
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <sstream>
 
 #include "VantComSceneFixture.h"
 #include "support/TestEnv.h"
+#include "components/VantTextComponent.h"
 #include "foundation/core/VantException.h"
 
 using namespace vantplex::test;
@@ -495,5 +497,141 @@ TEST_F(ComponentXmlTest, AttributesInAnyOrderReadAsTheFirstOfEachName)
         EXPECT_EQ(com->Alias(), reference->Alias());
         EXPECT_EQ(com->RotateAngle(), reference->RotateAngle());
         EXPECT_EQ(XmlText(com->GetXmlNode()), XmlText(reference->GetXmlNode()));
+    }
+}
+
+namespace {
+
+// The children of "controlProperties", as elements held apart from the one they come from.
+struct TChildList {
+    pugi::xml_document Store;
+    std::vector<pugi::xml_node> Items;
+
+    void Add(const pugi::xml_node& AChild) { Items.push_back(Store.append_copy(AChild)); }
+    // An element of that name holding nothing: another value than the written one.
+    pugi::xml_node Empty(const char* AName) { return Store.append_child(AName); }
+};
+
+void SetChildList(pugi::xml_node AProps, const std::vector<pugi::xml_node>& AItems)
+{
+    while (AProps.first_child())
+        AProps.remove_child(AProps.first_child());
+    for (const pugi::xml_node& item : AItems)
+        AProps.append_copy(item);
+}
+
+struct TChildOrderCase {
+    const char* Name;
+    void (*Change)(TChildList&);
+};
+
+const TChildOrderCase ChildOrderCases[] = {
+    {"written order", [](TChildList&) {}},
+    {"reversed", [](TChildList& L) { std::reverse(L.Items.begin(), L.Items.end()); }},
+    {"shuffled",
+     [](TChildList& L) {
+         std::rotate(L.Items.begin(), L.Items.begin() + 5, L.Items.end());
+         std::swap(L.Items[1], L.Items[L.Items.size() - 3]);
+     }},
+    {"some missing",
+     [](TChildList& L) {
+         std::erase_if(L.Items, [](const pugi::xml_node& N) {
+             return std::strcmp(N.name(), "states") == 0 || std::strcmp(N.name(), "scrollbar") == 0 ||
+                 std::strcmp(N.name(), "selectedColor") == 0;
+         });
+     }},
+    {"each repeated after, empty",
+     [](TChildList& L) {
+         const std::vector<pugi::xml_node> written = L.Items;
+         for (const pugi::xml_node& N : written)
+             L.Items.push_back(L.Empty(N.name()));
+     }},
+    {"later ones written first, empty",
+     [](TChildList& L) {
+         L.Items.insert(L.Items.begin(), L.Empty("links"));
+         L.Items.insert(L.Items.begin() + 1, L.Empty("textSet"));
+         L.Items.insert(L.Items.begin() + 2, L.Empty("remarkText"));
+     }},
+    {"unknown ones between",
+     [](TChildList& L) {
+         L.Items.insert(L.Items.begin() + 1, L.Empty("unknownA"));
+         L.Items.insert(L.Items.begin() + 6, L.Empty("unknownB"));
+         L.Items.push_back(L.Empty("unknownC"));
+     }},
+};
+
+} // namespace
+
+// The component's own children of "controlProperties" and a text component's, in any
+// order, repeated, missing or among unknown ones, read as the first child of each name.
+TEST_F(ComponentXmlTest, PropertyChildrenInAnyOrderReadAsTheFirstOfEachName)
+{
+    const pugi::xml_node fixture = LoadFixture("control_roundtrip.xml");
+    for (const bool text : {true, false}) {
+        const char* kind = text ? "Label" : "HRule";
+        pugi::xml_document storedDoc;
+        pugi::xml_node stored = storedDoc.append_copy(fixture);
+        stored.attribute("controlTypeID").set_value(kind);
+        pugi::xml_node storedProps = stored.child("controlProperties");
+        pugi::xml_node textSet = storedProps.append_child("textSet");
+        textSet.append_attribute("textColor") = "4278255360";
+        textSet.append_attribute("textSize") = "17";
+        textSet.append_child("text").text().set("a%0Ab");
+        storedProps.append_child("selectedIndex").text().set("1");
+        storedProps.append_child("selectedColor").text().set("4282501083");
+        storedProps.append_child("textPadding").text().set("3");
+        std::vector<std::string> written;
+        for (const pugi::xml_node& child : storedProps.children())
+            written.emplace_back(child.name());
+
+        for (const TChildOrderCase& c : ChildOrderCases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.Name);
+            TChildList list;
+            for (const pugi::xml_node& child : storedProps.children())
+                list.Add(child);
+            c.Change(list);
+            pugi::xml_document changedDoc;
+            pugi::xml_node changed = changedDoc.append_copy(stored);
+            SetChildList(changed.child("controlProperties"), list.Items);
+            // What plain lookups find: the first child of each name, in written order.
+            std::vector<pugi::xml_node> firsts;
+            for (const std::string& name : written)
+                if (const pugi::xml_node first = changed.child("controlProperties").child(name.c_str()))
+                    firsts.push_back(first);
+            pugi::xml_document plainDoc;
+            pugi::xml_node plain = plainDoc.append_copy(stored);
+            SetChildList(plain.child("controlProperties"), firsts);
+
+            const auto make = [this, text, kind]() -> TVantComponent* {
+                return text ? Root->Create<TVantTextComponent>(kind) : NewCom(kind);
+            };
+            TVantComponent* com = make();
+            TVantComponent* reference = make();
+            com->_ResetID_("C1");
+            reference->_ResetID_("C1");
+            com->SetXmlNode(changed);
+            reference->SetXmlNode(plain);
+            EXPECT_EQ(com->Color(), reference->Color());
+            EXPECT_EQ(com->States().Count(), reference->States().Count());
+            EXPECT_EQ(com->RemarkText(), reference->RemarkText());
+            EXPECT_EQ(com->ExternalURL(), reference->ExternalURL());
+            EXPECT_EQ(com->ShowVerticalScrollBar(), reference->ShowVerticalScrollBar());
+            EXPECT_EQ(com->Links().Items().Count(), reference->Links().Items().Count());
+            EXPECT_EQ(com->InteractiveEntries().Items.Count(), reference->InteractiveEntries().Items.Count());
+            EXPECT_EQ(XmlText(com->GetXmlNode()), XmlText(reference->GetXmlNode()));
+            if (std::strcmp(c.Name, "written order") == 0) {
+                // The values are those written, not defaults both sides share.
+                EXPECT_EQ(com->Color(), 0xFFFF0000u);
+                EXPECT_EQ(com->States().Count(), 7);
+                EXPECT_EQ(com->Links().Items().Count(), 2);
+                EXPECT_TRUE(com->ShowVerticalScrollBar());
+                EXPECT_EQ(com->RemarkText(), "备注: check 50% & more");
+                if (text) {
+                    EXPECT_EQ(static_cast<TVantTextComponent*>(com)->Text(), "a\nb");
+                    EXPECT_EQ(static_cast<TVantTextComponent*>(com)->TextSize(), 17);
+                    EXPECT_EQ(static_cast<TVantTextComponent*>(com)->TextPadding(), 3);
+                }
+            }
+        }
     }
 }

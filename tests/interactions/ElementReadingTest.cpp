@@ -206,6 +206,7 @@ TEST(ElementReading, LinksReadAsByName)
         R"X(<links><!-- c --><link title="中文 é"><x/><area alt="替代" coords="（1,2,3,4）" ID="{é}"/></link>text<other title="o"><area coords="(,1,2,3)"/></other></links>)X",
         R"X(<links eventType="Nope" animate="" animateAutoDelay="-3" animateDuration=" 5 " unknown="u"><link title="%zz" linkType="LTPAGELINK" isApplyIncludePage="yes" extra="1"><area shape="2" coords="(1,2,3)" extra="e"/></link></links>)X",
         R"X(<links><link title="100%"><?area shape="1"?><area shape="1" coords="(0,0,2,2)"/></link></links>)X",
+        R"X(<links><link><area shape="01"/></link><link><area shape=" 1"/></link><link><area shape="1 "/></link><link><area shape="10"/></link><link><area shape="+1"/></link><link><area shape="-0" alt="a" shape="0"/></link><link><area shape=""/></link></links>)X",
         R"X(<links animate="AmFade" eventType="AtRightClick" animate="AmNone"><link title="t1" targetPageID="A" title="t2" targetPageID="B"><area coords="(1,1,2,2)" shape="1" coords="(3,3,4,4)" ID="{a}" alt="x" ID="{b}"/></link><link linkType="ltIncludePage" title="%41" linkType="ltPageLink" isApplyIncludePage="True"/></links>)X",
     };
     for (const char* text : cases) {

@@ -648,38 +648,60 @@ QString UrlDecodeToText(const QString& text)
     return DecodeUrlText(text);
 }
 
+namespace {
+
+// For each byte: the value of a hexadecimal digit of either case, -1 for any other byte.
+struct THexValues {
+    qint8 Of[256];
+    constexpr THexValues() : Of()
+    {
+        for (int c = 0; c < 256; ++c)
+            Of[c] = -1;
+        for (int c = '0'; c <= '9'; ++c)
+            Of[c] = static_cast<qint8>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c)
+            Of[c] = static_cast<qint8>(c - 'A' + 10);
+        for (int c = 'a'; c <= 'f'; ++c)
+            Of[c] = static_cast<qint8>(c - 'a' + 10);
+    }
+};
+constexpr THexValues HexValues;
+
+} // namespace
+
 QString UrlDecodeUtf8ToText(const char* AText)
 {
     // An ASCII text has the same characters as its bytes, so the escapes are read from the
-    // bytes as UrlDecodeToText reads them from the characters.
-    qsizetype n = 0;
-    bool plain = true;
-    for (; AText[n]; ++n) {
-        const auto c = static_cast<unsigned char>(AText[n]);
-        if (c >= 0x80)
-            return UrlDecodeToText(QString::fromUtf8(AText));
-        if (c == '%' || c == '+')
-            plain = false;
-    }
-    if (plain)
-        return QString::fromUtf8(AText, n);
+    // bytes as UrlDecodeToText reads them from the characters, in one walk: a byte of a
+    // non-ASCII character sends the text the general way; an escape without two hexadecimal
+    // digits leaves the whole text as it is, as the general way does whatever follows it (a
+    // byte of a non-ASCII character is no digit); a text without escapes is itself.
+    const auto n = static_cast<qsizetype>(std::strlen(AText));
     // The decoded bytes are never more than the text's.
     QVarLengthArray<char, 256> bytes(n);
     char* out = bytes.data();
+    bool escaped = false;
     for (qsizetype i = 0; i < n;) {
-        const char c = AText[i];
+        const auto c = static_cast<unsigned char>(AText[i]);
+        if (c >= 0x80)
+            return UrlDecodeToText(QString::fromUtf8(AText, n));
         if (c == '%') {
-            const int high = i + 1 < n ? HexDigitValue(QLatin1Char(AText[i + 1])) : -1;
-            const int low = i + 2 < n ? HexDigitValue(QLatin1Char(AText[i + 2])) : -1;
-            if (high < 0 || low < 0)
+            // The NUL that ends the text is no digit, so nothing past it is read.
+            const int high = HexValues.Of[static_cast<unsigned char>(AText[i + 1])];
+            const int low = high < 0 ? -1 : HexValues.Of[static_cast<unsigned char>(AText[i + 2])];
+            if (low < 0)
                 return QString::fromUtf8(AText, n);
             *out++ = static_cast<char>(high * 16 + low);
+            escaped = true;
             i += 3;
         } else {
-            *out++ = c == '+' ? ' ' : c;
+            escaped = escaped || c == '+';
+            *out++ = c == '+' ? ' ' : static_cast<char>(c);
             ++i;
         }
     }
+    if (!escaped)
+        return QString::fromUtf8(AText, n);
     return QString::fromUtf8(bytes.constData(), out - bytes.constData());
 }
 

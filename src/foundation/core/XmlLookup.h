@@ -89,3 +89,11 @@ std::array<pugi::xml_node, N> XmlFirstChildren(const pugi::xml_node& ANode, cons
     XmlFirstChildren(ANode, ANames, found.data(), int(N));
     return found;
 }
+
+template <std::size_t N>
+std::array<pugi::xml_node, N> XmlFirstChildren(const pugi::xml_node& ANode, const std::array<const char*, N>& ANames)
+{
+    auto found = xmllookup_detail::NullHandles<pugi::xml_node, N>();
+    XmlFirstChildren(ANode, ANames.data(), found.data(), int(N));
+    return found;
+}

@@ -738,6 +738,15 @@ TEST(UrlEncoding, DecodingUtf8BytesMatchesDecodingTheirText)
         "%4\xe4\xb8\xad",
         "\xff%41",
         "a%2Bb+c%25",
+        "%zz\xe4\xb8\xad",
+        "%41%zz%42\xc3\xa9",
+        "+%4",
+        "%4",
+        "%",
+        "%00a",
+        "%2B%2b%fF",
+        "a%4G\xff",
+        "%41+\xc3\xa9%41",
     };
     for (const char* text : cases)
         EXPECT_EQ(UrlDecodeUtf8ToText(text), UrlDecodeToText(QString::fromUtf8(text))) << text;
