@@ -427,6 +427,7 @@ void TVantComModelManager::Clear()
     HistoryModels.clear();
     Models.clear();
     FQuickSearchTable.clear();
+    FModelByID.clear();
     AllModels.clear();
 }
 
@@ -454,6 +455,8 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
             model->GetBorderColor();
             model->GetTextColor();
             model->GetInterlaceColor();
+            if (const TStringKey id(model->TypeID); !FModelByID.contains(id))
+                FModelByID.insert(id, model.get());
             AllModels.push_back(std::move(model));
         }
         BuildQuickSearchTable();
@@ -466,14 +469,10 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
 
 TVantComModel* TVantComModelManager::GetModel(const QString& TypeID)
 {
-    for (const auto& model : AllModels) {
-        if (model->TypeID == TypeID) {
-            if (!model->FAssetLoaded)
-                model->LoadAssetBmp();
-            return model.get();
-        }
-    }
-    return nullptr;
+    TVantComModel* model = FModelByID.value(TStringKey(TypeID));
+    if (model && !model->FAssetLoaded)
+        model->LoadAssetBmp();
+    return model;
 }
 
 void TVantComModelManager::AddHistory(TVantComModel* Model)

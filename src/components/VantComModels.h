@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <array>
+#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
@@ -18,6 +19,7 @@
 
 #include "controls/QuickSearchEntry.h"
 #include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/StringKey.h"
 #include "foundation/settings/JsonUtils.h"
 #include "foundation/core/VantTypes.h"
 
@@ -165,6 +167,9 @@ private:
     TVantPlatform FPlatforms = MtMobile;
     std::map<const TVantComModel*, std::unique_ptr<TQuickSearchEntry>> FQuickSearchTable;
     std::array<std::unique_ptr<QImage>, KCommonAssetCount> FCommonAssets;
+    // The first model of AllModels with each kind id (AllModels changes only in Clear and
+    // LoadFromText, which keep this in step).
+    QHash<TStringKey, TVantComModel*> FModelByID;
 };
 
 // The single catalogue, created on first call.

@@ -70,13 +70,17 @@ TEST_F(ComModelsTest, LookupIsExactButKeysIgnoreCase)
 TEST_F(ComModelsTest, EveryKindIsFoundByTheIdItsEntryHolds)
 {
     // Each kind of the catalogue, looked up by the "ID" its entry holds: that kind, the first
-    // of that id.
-    for (const auto& model : ComModelManager()->AllModels) {
-        const QString id = JsonReadText(model->Data, "ID");
-        SCOPED_TRACE(id.toStdString());
-        const auto first = std::find_if(ComModelManager()->AllModels.begin(), ComModelManager()->AllModels.end(),
-                                        [&id](const auto& AModel) { return JsonReadText(AModel->Data, "ID") == id; });
-        EXPECT_EQ(ComModelManager()->GetModel(id), first->get());
+    // of that id; after the catalogue is loaded again, the kind of the new catalogue.
+    for (const TVantComponentSkinType look : {McSketch, McWireframe}) {
+        Reload(look);
+        for (const auto& model : ComModelManager()->AllModels) {
+            const QString id = JsonReadText(model->Data, "ID");
+            SCOPED_TRACE(id.toStdString());
+            const auto first =
+                std::find_if(ComModelManager()->AllModels.begin(), ComModelManager()->AllModels.end(),
+                             [&id](const auto& AModel) { return JsonReadText(AModel->Data, "ID") == id; });
+            EXPECT_EQ(ComModelManager()->GetModel(id), first->get());
+        }
     }
 }
 
