@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "components/VantComModels.h"
 #include "foundation/settings/JsonUtils.h"
@@ -186,6 +187,116 @@ TEST_F(ComModelsTest, PlatformFilter)
     Reload(McWireframe);
     EXPECT_EQ(m->Platforms(), MtDesktop);
     EXPECT_LT(IndexInModels("PopupMenu"), 0);
+}
+
+// The look values as read straight from a model's JSON, to hold the getters against.
+struct TPlainLook {
+    quint32 Background, Border, Text, Interlace;
+    float BackgroundAlpha, BorderAlpha, TextAlpha;
+    bool ParseText, MultilineText;
+    QMarginsF Padding;
+    QString DisplayName;
+    std::vector<int> Sizes; // width, height, text size per platform
+
+    static quint32 Colour(const TJson& Data, const char* Key, quint32 Default)
+    {
+        const QString text = JsonReadText(Data, Key).trimmed();
+        return text.isEmpty() ? Default : text.toUInt(nullptr, 16);
+    }
+    static int ByPlatform(const TJson& Data, TVantPlatform Platform, const char* Key)
+    {
+        const char* sub = Platform == MtDesktop ? "desktop"
+            : Platform == MtWeb                 ? "web"
+            : Platform == MtBlank               ? "blank"
+                                                : "mobile";
+        if (const TJson* obj = JsonFind(Data, sub); obj && JsonReadInt(*obj, Key) != 0)
+            return int(JsonReadInt(*obj, Key));
+        return int(JsonReadInt(Data, Key));
+    }
+    static TPlainLook Of(const TJson& Data)
+    {
+        const auto textAlpha = float(JsonReadFloat(Data, "textAlpha"));
+        TPlainLook v{Colour(Data, "backGroundColor", 0xFFFFFF),
+                     Colour(Data, "borderColor", 0),
+                     Colour(Data, "textColor", 0),
+                     Colour(Data, "interlaceColor", 0),
+                     float(JsonReadFloat(Data, "backGroundAlpha")),
+                     float(JsonReadFloat(Data, "borderAlpha")),
+                     textAlpha == 0 ? 1.f : textAlpha,
+                     JsonReadBool(Data, "isParseText"),
+                     JsonReadBool(Data, "IsMultilineText"),
+                     QMarginsF(JsonReadFloat(Data, "paddingLeft"), JsonReadFloat(Data, "paddingTop"),
+                               JsonReadFloat(Data, "paddingRight"), JsonReadFloat(Data, "paddingBottom")),
+                     JsonReadText(Data, "displayName"),
+                     {}};
+        for (TVantPlatform p : {MtMobile, MtPad, MtDesktop, MtWeb, MtBlank}) {
+            v.Sizes.push_back(ByPlatform(Data, p, "measureWidth"));
+            v.Sizes.push_back(ByPlatform(Data, p, "measureHeight"));
+            const int text = ByPlatform(Data, p, "textSize");
+            v.Sizes.push_back(text != 0 ? text : 12);
+        }
+        return v;
+    }
+    static TPlainLook Of(TVantComModel& Model)
+    {
+        TPlainLook v{Model.GetBackgroundColor(), Model.GetBorderColor(),     Model.GetTextColor(),
+                     Model.GetInterlaceColor(),  Model.GetBackgroundAlpha(), Model.GetBorderAlpha(),
+                     Model.GetTextAlpha(),       Model.GetIsParseText(),     Model.GetIsMultilineText(),
+                     Model.GetPadding(),         Model.GetDisplayName(),     {}};
+        for (TVantPlatform p : {MtMobile, MtPad, MtDesktop, MtWeb, MtBlank}) {
+            v.Sizes.push_back(Model.GetMeasureWidthByPlatform(p));
+            v.Sizes.push_back(Model.GetMeasureHeightByPlatform(p));
+            v.Sizes.push_back(Model.GetTextSizeByPlatform(p));
+        }
+        return v;
+    }
+    bool operator==(const TPlainLook&) const = default;
+};
+
+TEST_F(ComModelsTest, LookValuesOfEveryKindAndLookMatchTheModelData)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        Reload(look);
+        for (const auto& model : ComModelManager()->AllModels) {
+            const TPlainLook got = TPlainLook::Of(*model);
+            EXPECT_TRUE(got == TPlainLook::Of(model->Data)) << model->TypeID.toStdString() << " look " << int(look);
+            EXPECT_EQ(model->Padding, got.Padding);
+        }
+    }
+}
+
+TEST_F(ComModelsTest, LookValuesFollowTheCatalogueReadLast)
+{
+    auto* m = ComModelManager();
+    m->Init(McSketch);
+    ASSERT_TRUE(m->LoadFromText(
+        R"({"comModels":[{"ID":"A","displayName":"one","backGroundColor":"102030","BORDERCOLOR":"0A","textAlpha":0.5,)"
+        R"("paddingLeft":"1,5","measureWidth":40,"textSize":9,"web":{"measureWidth":60},"isParseText":1}]})"));
+    const TPlainLook first = TPlainLook::Of(*m->GetModel("A"));
+    EXPECT_EQ(first.Background, 0x102030u);
+    EXPECT_EQ(first.Border, 0x0Au);
+    EXPECT_EQ(first.TextAlpha, 0.5f);
+    EXPECT_EQ(first.Padding, QMarginsF(1.5, 0, 0, 0));
+    EXPECT_EQ(first.DisplayName, "one");
+    EXPECT_TRUE(first.ParseText);
+    EXPECT_EQ(first.Sizes, (std::vector<int>{40, 0, 9, 40, 0, 9, 40, 0, 9, 60, 0, 9, 40, 0, 9}));
+
+    m->Init(McWireframe);
+    ASSERT_TRUE(m->LoadFromText(
+        R"({"comModels":[{"ID":"A","displayName":"two","borderColor":"FF","textAlpha":0,"IsMultilineText":true,)"
+        R"("paddingTop":2,"mobile":{"measureHeight":7},"desktop":{"textSize":0}}]})"));
+    TVantComModel* second = m->GetModel("A");
+    EXPECT_TRUE(TPlainLook::Of(*second) == TPlainLook::Of(second->Data));
+    EXPECT_EQ(second->GetBackgroundColor(), 0xFFFFFFu);
+    EXPECT_EQ(second->GetBorderColor(), 0xFFu);
+    EXPECT_EQ(second->GetTextAlpha(), 1.f);
+    EXPECT_EQ(second->GetPadding(), QMarginsF(0, 2, 0, 0));
+    EXPECT_EQ(second->GetDisplayName(), "two");
+    EXPECT_TRUE(second->GetIsMultilineText());
+    EXPECT_FALSE(second->GetIsParseText());
+    EXPECT_EQ(second->GetMeasureHeightByPlatform(MtPad), 7);
+    EXPECT_EQ(second->GetMeasureHeightByPlatform(MtDesktop), 0);
+    EXPECT_EQ(second->GetTextSizeByPlatform(MtDesktop), 12);
 }
 
 TEST_F(ComModelsTest, GroupsAndPlatforms)
