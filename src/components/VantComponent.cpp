@@ -1152,16 +1152,20 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
     Repaint();
 }
 
-void TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
+bool TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
 {
-    const char* typeID = AElement.attribute("controlTypeID").value();
-    if (!XmlTextHolds(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
+    const pugi::xml_attribute attr = AElement.attribute("controlTypeID");
+    const char* typeID = attr.value();
+    if (attr && XmlTextHolds(typeID, FTypeID))
+        return true;
+    if (QString::fromUtf8(typeID) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
+    return false;
 }
 
 void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
-    CheckElementKind(ANode);
+    const bool kindHeld = CheckElementKind(ANode);
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {
         // A node of the component's own document is copied out first: clearing the
@@ -1198,7 +1202,8 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         while (pugi::xml_node children = props.child(childrenName))
             props.remove_child(children);
     }
-    ReadOwnElement();
+    // The element holds the attributes of ANode in their order: the kind checked is its kind.
+    ReadOwnElement(kindHeld);
 }
 
 pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_node AChildrenPlace)
@@ -1207,7 +1212,7 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
         SetXmlNode(AElement);
         return pugi::xml_node();
     }
-    CheckElementKind(AElement);
+    const bool kindHeld = CheckElementKind(AElement);
     // The inside components' elements go first, as SetXmlNode leaves them out.
     pugi::xml_node firstChildren;
     bool childrenOut = true;
@@ -1231,7 +1236,7 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
         if (const pugi::xml_node moved = FXmlDoc.insert_move_after(AElement, FXmlElement)) {
             FXmlDoc.remove_child(FXmlElement);
             FXmlElement = moved;
-            ReadOwnElement();
+            ReadOwnElement(kindHeld);
             return firstChildren;
         }
     }
@@ -1250,11 +1255,12 @@ pugi::xml_node TVantComponent::RenewElementStoreForLoad()
     return FXmlDoc.append_child("load");
 }
 
-void TVantComponent::ReadOwnElement()
+void TVantComponent::ReadOwnElement(bool AKindHeld)
 {
     // Mostly the element holds both already (a page's components keep their ids).
     SetTextAttrIfOther(FXmlElement, "controlID", FID);
-    SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);
+    if (!AKindHeld)
+        SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);
     FReadingElement = true;
     try {
         XMLToProperty(FXmlElement);
