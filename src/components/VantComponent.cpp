@@ -1024,11 +1024,9 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
 {
     // Attributes and children in the order PropertyToXML writes them (the ID and the kind,
     // read where the component is made, only walked past).
-    static const char* const attrNames[] = {
-        "controlID",   "controlTypeID",   VantComXml::IsShow,     VantComXml::Caption, VantComXml::X,
-        VantComXml::Y, VantComXml::Width, VantComXml::Height,     "measuredW",         "measuredH",
-        "zOrder",      "locked",          VantComXml::SizeLocked, "isInGroup"};
-    const auto attrs = FirstAttributes(ANode, attrNames);
+    const auto attrs = FirstAttributes<"controlID", "controlTypeID", VantComXml::IsShow, VantComXml::Caption,
+                                       VantComXml::X, VantComXml::Y, VantComXml::Width, VantComXml::Height, "measuredW",
+                                       "measuredH", "zOrder", "locked", VantComXml::SizeLocked, "isInGroup">(ANode);
     FIsShow = XmlAttrBool(attrs[2], true);
     const pugi::xml_attribute caption = attrs[3];
     FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
@@ -1053,17 +1051,10 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
         pugi::xml_node basic = AFound[0];
         if (!basic)
             basic = props.append_child("basic");
-        static const char* const basicNames[] = {VantComXml::Color,
-                                                 VantComXml::BorderVisible,
-                                                 VantComXml::BorderColor,
-                                                 VantComXml::IsAutoSize,
-                                                 VantComXml::Status,
-                                                 VantComXml::Alpha100,
-                                                 VantComXml::IsCommentCom,
-                                                 "canMove",
-                                                 "alias",
-                                                 VantComXml::RotationAngle};
-        const auto basicAttrs = FirstAttributes(basic, basicNames);
+        const auto basicAttrs =
+            FirstAttributes<VantComXml::Color, VantComXml::BorderVisible, VantComXml::BorderColor,
+                            VantComXml::IsAutoSize, VantComXml::Status, VantComXml::Alpha100, VantComXml::IsCommentCom,
+                            "canMove", "alias", VantComXml::RotationAngle>(basic);
         const quint32 color = XmlAttrColor(basicAttrs[0], 0xFFFFFFFF);
         const bool borderVisible = XmlAttrBool(basicAttrs[1], false);
         const quint32 borderColor = XmlAttrColor(basicAttrs[2], 0xFF444444);
