@@ -130,7 +130,9 @@ TVantComponent::TVantComponent(TVantGroupBase* AParentGroup, const QString& ACom
     static const TFirstStates firstStates;
     FStatesSupported = firstStates.StatesSupported;
 
-    FXmlElement = FXmlDoc.append_child("control");
+    // A component made to read an element takes that one in (OwnElement).
+    if (!FFollowingElement)
+        FXmlElement = FXmlDoc.append_child("control");
 
     // In phone and pad projects only the click is offered as link event.
     if (AParentGroup && IsMobilePlatform())
@@ -194,7 +196,7 @@ void TVantComponent::Initialize()
     InitInteractiveCmdsSupported();
     LoadLookFromModel();
     if (!elementFollows)
-        PropertyToXML(FXmlElement);
+        PropertyToXML(OwnElement());
     FIsCommentCom = false;
     // Reading "controlProperties" sets the flag again.
     if (props.empty())
@@ -230,7 +232,14 @@ void TVantComponent::SetAlias(const QString& AValue)
 
 pugi::xml_node TVantComponent::GetXmlNode()
 {
-    PropertyToXML(FXmlElement);
+    PropertyToXML(OwnElement());
+    return FXmlElement;
+}
+
+pugi::xml_node TVantComponent::OwnElement() const
+{
+    if (!FXmlElement)
+        FXmlElement = FXmlDoc.append_child("control");
     return FXmlElement;
 }
 
@@ -1157,6 +1166,7 @@ bool TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
 void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
     const bool kindHeld = CheckElementKind(ANode);
+    OwnElement();
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {
         // A node of the component's own document is copied out first: clearing the
@@ -1221,8 +1231,15 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
             }
         }
     }
-    if (childrenOut && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
-        std::strcmp(AElement.name(), FXmlElement.name()) == 0) {
+    if (childrenOut && !FXmlElement && std::strcmp(AElement.name(), "control") == 0) {
+        // The component was made to read this element and holds none yet.
+        if (const pugi::xml_node moved = FXmlDoc.append_move(AElement)) {
+            FXmlElement = moved;
+            ReadOwnElement(kindHeld);
+            return firstChildren;
+        }
+    } else if (childrenOut && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
+               std::strcmp(AElement.name(), FXmlElement.name()) == 0) {
         // An element nothing was written into yet (the component was made to read this one).
         if (const pugi::xml_node moved = FXmlDoc.insert_move_after(AElement, FXmlElement)) {
             FXmlDoc.remove_child(FXmlElement);
@@ -1240,7 +1257,7 @@ pugi::xml_node TVantComponent::RenewElementStoreForLoad()
     if (FElementStore.use_count() != 1)
         return pugi::xml_node();
     pugi::xml_document own;
-    own.append_copy(FXmlElement);
+    own.append_copy(OwnElement());
     FXmlDoc.reset();
     FXmlElement = FXmlDoc.append_copy(own.first_child());
     return FXmlDoc.append_child("load");

@@ -199,7 +199,7 @@ public:
     void SetIsInGroup(int AValue) { FIsInGroup = AValue; }
     TRectRatios& RectRatios() { return FRectRatios; }
     // The component's own "control" element, as last written.
-    pugi::xml_node XmlElement() const { return FXmlElement; }
+    pugi::xml_node XmlElement() const { return OwnElement(); }
     // Writes the component into its own element and returns it.
     pugi::xml_node GetXmlNode();
     // Makes the component match another "control" element of the same kind: its
@@ -700,8 +700,12 @@ protected:
     // each element takes its share of the document's pages rather than a page of its own.
     std::shared_ptr<pugi::xml_document> FElementStore;
     pugi::xml_document& FXmlDoc;
-    // Writes and reads within the component's own element.
-    pugi::xml_node FXmlElement;
+    // Writes and reads within the component's own element. A component made to read an
+    // element holds none until that element moves in (TakeXmlNode, SetXmlNode), which
+    // would only replace an empty one: OwnElement() makes the empty one if it is asked for
+    // before.
+    mutable pugi::xml_node FXmlElement;
+    pugi::xml_node OwnElement() const;
 
     QString FID;
     QString FTypeID;

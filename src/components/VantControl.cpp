@@ -207,7 +207,10 @@ void TVantControl::SetBounds(float AX, float AY, float AWidth, float AHeight)
 
 void TVantControl::SizeChanged()
 {
-    UpdateMatrix();
+    // Only the centre of a rotation moves with the size: without one the transform is the
+    // scale alone, which UpdateMatrix set when it last changed.
+    if (FRotationAngle != 0)
+        UpdateMatrix();
     Resize();
     Realign();
     ParentRealign();

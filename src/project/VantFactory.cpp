@@ -17,8 +17,9 @@ const TVantFactory::TKindRow KindRows[] = {
 };
 
 // The popup containers, which stay hidden while editing.
-constexpr std::array<const char*, 5> InvisualInteractiveKinds = {"PopupPanel", "HoverPanel", "AlertWindow", "PopupMenu",
-                                                                 "SlidingDrawer"};
+constexpr std::array<QLatin1StringView, 5> InvisualInteractiveKinds = {
+    QLatin1StringView("PopupPanel"), QLatin1StringView("HoverPanel"), QLatin1StringView("AlertWindow"),
+    QLatin1StringView("PopupMenu"), QLatin1StringView("SlidingDrawer")};
 
 } // namespace
 
@@ -106,8 +107,8 @@ bool TVantFactory::HasPopupParentGroup(const TVantComponent* ACom) const
 
 bool TVantFactory::IsInvisualInteractiveCom(const QString& ATypeID) const
 {
-    for (const char* kind : InvisualInteractiveKinds) {
-        if (ATypeID == QLatin1String(kind))
+    for (const QLatin1StringView kind : InvisualInteractiveKinds) {
+        if (ATypeID == kind)
             return true;
     }
     return false;

@@ -718,6 +718,54 @@ TEST_F(GroupXmlTest, ElementsReadASecondTimeIntoTheStoreAreTakenWhole)
     EXPECT_EQ(std::distance(again.root().begin(), again.root().end()), 2);
 }
 
+TEST_F(GroupXmlTest, ComponentsMadeToReadAnElementHoldThatElementAlone)
+{
+    // A component made to read an element holds it once read, moved from the element store
+    // or copied in, and leaves nothing else in the store; asked for its element before
+    // reading, it has an empty "control" element meanwhile, which reading then fills.
+    const struct {
+        bool FromStore;
+        bool AskedBefore;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    const std::string xml = "<control controlID=\"B1\" controlTypeID=\"Button\" x=\"1\" y=\"2\" w=\"30\" "
+                            "h=\"20\" zOrder=\"0\"><controlProperties><basic/></controlProperties></control>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.FromStore ? "from the store" : "copied") + (c.AskedBefore ? ", asked before" : ""));
+        const pugi::xml_node place = Root->RenewElementStoreForLoad();
+        ASSERT_TRUE(place);
+        pugi::xml_document other;
+        pugi::xml_node parent = c.FromStore ? place : pugi::xml_node(other);
+        ASSERT_TRUE(parent.append_buffer(xml.data(), xml.size()));
+        const pugi::xml_node element = parent.first_child();
+        const std::string expected = ElementText(element);
+        TVantComponent* com = nullptr;
+        const QString id = QStringLiteral("B1");
+        {
+            const TVantComponent::TElementFollows follows(element, true, id);
+            com = Factory.CreateComponent(QStringLiteral("Button"), Root, -1);
+        }
+        ASSERT_TRUE(com);
+        if (c.AskedBefore) {
+            const pugi::xml_node before = com->XmlElement();
+            EXPECT_STREQ(before.name(), "control");
+            EXPECT_FALSE(before.first_attribute());
+            EXPECT_EQ(before.root(), place.root());
+        }
+        if (c.FromStore)
+            com->TakeXmlNode(element, place);
+        else
+            com->SetXmlNode(element);
+        EXPECT_EQ(ElementText(com->XmlElement()), expected);
+        if (c.FromStore) {
+            EXPECT_EQ(com->XmlElement(), element);
+        }
+        // The store: the root group's element, the place and the component's element.
+        EXPECT_EQ(std::distance(place.root().begin(), place.root().end()), 3);
+        delete com;
+        EXPECT_EQ(std::distance(place.root().begin(), place.root().end()), 2);
+    }
+}
+
 TEST_F(GroupXmlTest, LoadedElementsHoldTheIdsTheirComponentsTook)
 {
     // Whatever bytes the page held for an id, the element holds the component's id as
