@@ -1033,11 +1033,9 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
 {
     // Attributes and children in the order PropertyToXML writes them (the ID and the kind,
     // read where the component is made, only walked past).
-    static const char* const attrNames[] = {
-        "controlID",   "controlTypeID",   VantComXml::IsShow,     VantComXml::Caption, VantComXml::X,
-        VantComXml::Y, VantComXml::Width, VantComXml::Height,     "measuredW",         "measuredH",
-        "zOrder",      "locked",          VantComXml::SizeLocked, "isInGroup"};
-    const auto attrs = FirstAttributes(ANode, attrNames);
+    const auto attrs = FirstAttributes<"controlID", "controlTypeID", VantComXml::IsShow, VantComXml::Caption,
+                                       VantComXml::X, VantComXml::Y, VantComXml::Width, VantComXml::Height, "measuredW",
+                                       "measuredH", "zOrder", "locked", VantComXml::SizeLocked, "isInGroup">(ANode);
     FIsShow = XmlAttrBool(attrs[2], true);
     const pugi::xml_attribute caption = attrs[3];
     FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
@@ -1062,17 +1060,10 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
         pugi::xml_node basic = AFound[0];
         if (!basic)
             basic = props.append_child("basic");
-        static const char* const basicNames[] = {VantComXml::Color,
-                                                 VantComXml::BorderVisible,
-                                                 VantComXml::BorderColor,
-                                                 VantComXml::IsAutoSize,
-                                                 VantComXml::Status,
-                                                 VantComXml::Alpha100,
-                                                 VantComXml::IsCommentCom,
-                                                 "canMove",
-                                                 "alias",
-                                                 VantComXml::RotationAngle};
-        const auto basicAttrs = FirstAttributes(basic, basicNames);
+        const auto basicAttrs =
+            FirstAttributes<VantComXml::Color, VantComXml::BorderVisible, VantComXml::BorderColor,
+                            VantComXml::IsAutoSize, VantComXml::Status, VantComXml::Alpha100, VantComXml::IsCommentCom,
+                            "canMove", "alias", VantComXml::RotationAngle>(basic);
         const quint32 color = XmlAttrColor(basicAttrs[0], 0xFFFFFFFF);
         const bool borderVisible = XmlAttrBool(basicAttrs[1], false);
         const quint32 borderColor = XmlAttrColor(basicAttrs[2], 0xFF444444);
@@ -1161,16 +1152,20 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
     Repaint();
 }
 
-void TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
+bool TVantComponent::CheckElementKind(const pugi::xml_node& AElement) const
 {
-    const char* typeID = AElement.attribute("controlTypeID").value();
-    if (!XmlTextHolds(typeID, FTypeID) && QString::fromUtf8(typeID) != FTypeID)
+    const pugi::xml_attribute attr = AElement.attribute("controlTypeID");
+    const char* typeID = attr.value();
+    if (attr && XmlTextHolds(typeID, FTypeID))
+        return true;
+    if (QString::fromUtf8(typeID) != FTypeID)
         throw TVantException(QStringLiteral("Type different,cannot set this value to component xml data."));
+    return false;
 }
 
 void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
 {
-    CheckElementKind(ANode);
+    const bool kindHeld = CheckElementKind(ANode);
     OwnElement();
     const char* childrenName = ChildrenElementName();
     if (ANode != FXmlElement) {
@@ -1208,7 +1203,8 @@ void TVantComponent::SetXmlNode(const pugi::xml_node& ANode)
         while (pugi::xml_node children = props.child(childrenName))
             props.remove_child(children);
     }
-    ReadOwnElement();
+    // The element holds the attributes of ANode in their order: the kind checked is its kind.
+    ReadOwnElement(kindHeld);
 }
 
 pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_node AChildrenPlace)
@@ -1217,7 +1213,7 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
         SetXmlNode(AElement);
         return pugi::xml_node();
     }
-    CheckElementKind(AElement);
+    const bool kindHeld = CheckElementKind(AElement);
     // The inside components' elements go first, as SetXmlNode leaves them out.
     pugi::xml_node firstChildren;
     bool childrenOut = true;
@@ -1239,7 +1235,7 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
         // The component was made to read this element and holds none yet.
         if (const pugi::xml_node moved = FXmlDoc.append_move(AElement)) {
             FXmlElement = moved;
-            ReadOwnElement();
+            ReadOwnElement(kindHeld);
             return firstChildren;
         }
     } else if (childrenOut && !FXmlElement.first_attribute() && !FXmlElement.first_child() &&
@@ -1248,7 +1244,7 @@ pugi::xml_node TVantComponent::TakeXmlNode(pugi::xml_node AElement, pugi::xml_no
         if (const pugi::xml_node moved = FXmlDoc.insert_move_after(AElement, FXmlElement)) {
             FXmlDoc.remove_child(FXmlElement);
             FXmlElement = moved;
-            ReadOwnElement();
+            ReadOwnElement(kindHeld);
             return firstChildren;
         }
     }
@@ -1267,11 +1263,12 @@ pugi::xml_node TVantComponent::RenewElementStoreForLoad()
     return FXmlDoc.append_child("load");
 }
 
-void TVantComponent::ReadOwnElement()
+void TVantComponent::ReadOwnElement(bool AKindHeld)
 {
     // Mostly the element holds both already (a page's components keep their ids).
     SetTextAttrIfOther(FXmlElement, "controlID", FID);
-    SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);
+    if (!AKindHeld)
+        SetTextAttrIfOther(FXmlElement, "controlTypeID", FTypeID);
     FReadingElement = true;
     try {
         XMLToProperty(FXmlElement);

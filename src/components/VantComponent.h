@@ -852,10 +852,12 @@ protected:
 
 private:
     friend class TVantGroupBase;
-    // SetXmlNode's kind check: raises when AElement is of another kind.
-    void CheckElementKind(const pugi::xml_node& AElement) const;
-    // Reads the component's own element, once it holds what SetXmlNode gave it.
-    void ReadOwnElement();
+    // SetXmlNode's kind check: raises when AElement is of another kind. True when its kind
+    // attribute holds the very bytes XmlSetAttr writes for the component's kind.
+    bool CheckElementKind(const pugi::xml_node& AElement) const;
+    // Reads the component's own element, once it holds what SetXmlNode gave it (with the
+    // kind attribute of the element checked, AKindHeld as CheckElementKind told).
+    void ReadOwnElement(bool AKindHeld);
     void DrawHiddenLook(QPainter& ACanvas);
     // The one-pixel frame and its colour by the size rules.
     void DrawSelectionFrame(QPainter& ACanvas);

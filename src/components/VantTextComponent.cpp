@@ -524,10 +524,9 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
 
     const QString text = UrlDecodeUtf8ToText(textSet.child(VantComXml::Text).text().get());
     // The attributes in the order PropertyToXML writes them.
-    static const char* const attrNames[] = {
-        VantComXml::TextColor,  VantComXml::TextSize,   VantComXml::TextFontFamily, VantComXml::LineSpacingMultiple,
-        VantComXml::TextHAlign, VantComXml::TextVAlign, VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize};
-    const auto attrs = FirstAttributes(textSet, attrNames);
+    const auto attrs = FirstAttributes<VantComXml::TextColor, VantComXml::TextSize, VantComXml::TextFontFamily,
+                                       VantComXml::LineSpacingMultiple, VantComXml::TextHAlign, VantComXml::TextVAlign,
+                                       VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize>(textSet);
     const quint32 textColor = XmlAttrColor(attrs[0], 0xFF000000);
     const int textSize = XmlAttrInt(attrs[1], 12);
     const pugi::xml_attribute family = attrs[2];
