@@ -434,7 +434,7 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
 TVantComModel* TVantComModelManager::GetModel(const QString& TypeID)
 {
     for (const auto& model : AllModels) {
-        if (JsonReadText(model->Data, "ID") == TypeID) {
+        if (model->TypeID == TypeID) {
             if (!model->FAssetLoaded)
                 model->LoadAssetBmp();
             return model.get();

@@ -160,6 +160,15 @@ QVariant TVantControl::itemChange(GraphicsItemChange AChange, const QVariant& AV
     case ItemZValueHasChanged:
     case ItemFlagsHaveChanged:
         return QVariant();
+    case ItemVisibleChange:
+    case ItemEnabledChange:
+    case ItemSelectedChange:
+        // Qt reads only the truth of the answer (QVariant::toBool), and passes the new state
+        // in as a number, which toBool turns into a truth value through Qt's type
+        // conversions: the answer is that truth value itself.
+        if (AValue.metaType() == QMetaType::fromType<quint32>())
+            return QVariant(qvariant_cast<quint32>(AValue) != 0);
+        return AValue;
     default:
         return AValue;
     }

@@ -130,7 +130,10 @@ TEST(InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
         << session.WindowName(window).toStdString() << a.Output().toStdString();
     // Nothing asked anything: the window is still the only one.
     EXPECT_EQ(a.VisibleWindows(), QList<TXWindow>{window});
-    EXPECT_EQ(StoredOpenFilename(session), r);
+    // The window shows the new name before the instance records the open project, in the
+    // same turn of its event loop: a busy machine can let this process look in between.
+    EXPECT_TRUE(WaitUntil([&] { return StoredOpenFilename(session) == r; }))
+        << StoredOpenFilename(session).toStdString();
 
     CloseAndExpectCleanEnd(a, window);
     EXPECT_EQ(StoredOpenFilename(session), QString());

@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
+#include "foundation/settings/JsonUtils.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/core/VantException.h"
 
@@ -61,6 +63,19 @@ TEST_F(ComModelsTest, LookupIsExactButKeysIgnoreCase)
     EXPECT_EQ(Model("TextArea")->GetBackgroundColor(), 0xFFFFFFu);
     EXPECT_TRUE(Model("TextArea")->GetIsMultilineText());
     EXPECT_EQ(Model("TextArea")->GetDisplayName(), "多行文字");
+}
+
+TEST_F(ComModelsTest, EveryKindIsFoundByTheIdItsEntryHolds)
+{
+    // Each kind of the catalogue, looked up by the "ID" its entry holds: that kind, the first
+    // of that id.
+    for (const auto& model : ComModelManager()->AllModels) {
+        const QString id = JsonReadText(model->Data, "ID");
+        SCOPED_TRACE(id.toStdString());
+        const auto first = std::find_if(ComModelManager()->AllModels.begin(), ComModelManager()->AllModels.end(),
+                                        [&id](const auto& AModel) { return JsonReadText(AModel->Data, "ID") == id; });
+        EXPECT_EQ(ComModelManager()->GetModel(id), first->get());
+    }
 }
 
 TEST_F(ComModelsTest, RepeatedKeysTakeTheLaterValue)

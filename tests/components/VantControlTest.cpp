@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 #include "components/VantControl.h"
 #include "support/SceneMouse.h"
@@ -370,4 +371,74 @@ TEST(VantControl, RepaintAsksForPaintingOnceTheControlHasBeenPainted)
     child->Repaint();
     QCoreApplication::processEvents();
     EXPECT_TRUE(repaintedAt({30, 30}));
+}
+
+TEST(VantControl, ResizingKeepsScaleAndRotationAboutTheNewCentre)
+{
+    // After a resize the control covers its scaled size turned about the centre of the new
+    // size: with a rotation the transform follows the size, without one it stays the scale.
+    const struct {
+        float ScaleX, ScaleY, Angle;
+    } cases[] = {{1, 1, 0}, {2, 0.5f, 0}, {1, 1, 90}, {2, 0.5f, 90}, {1, 1, 180}, {1.5f, 1, 270}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ScaleX << " x " << c.ScaleY << ", " << c.Angle << " degrees");
+        TScene sc;
+        sc.Root->SetSize({1000, 1000});
+        auto* control = new TFillControl(Qt::red, sc.Root);
+        control->SetBounds(100, 200, 40, 20);
+        control->SetScale(c.ScaleX, c.ScaleY);
+        control->SetRotationAngle(c.Angle);
+        control->SetSize({80, 60});
+        const qreal w = 80 * c.ScaleX;
+        const qreal h = 60 * c.ScaleY;
+        const bool across = c.Angle == 90 || c.Angle == 270;
+        const QRectF abs = control->GetAbsoluteRect();
+        EXPECT_NEAR(abs.center().x(), 100 + w / 2, 1e-4);
+        EXPECT_NEAR(abs.center().y(), 200 + h / 2, 1e-4);
+        EXPECT_NEAR(abs.width(), across ? h : w, 1e-4);
+        EXPECT_NEAR(abs.height(), across ? w : h, 1e-4);
+    }
+}
+
+TEST(VantControl, ShownEnabledAndSelectedFollowTheirSettingAndTheParent)
+{
+    // Hidden, disabled or unselected, explicitly or through the parent, and back.
+    TScene sc;
+    auto* parent = new TFillControl(Qt::red, sc.Root);
+    auto* child = new TFillControl(Qt::blue, parent);
+    child->setFlag(QGraphicsItem::ItemIsSelectable);
+    const struct {
+        const char* Name;
+        std::function<void(QGraphicsItem*, bool)> Set;
+        std::function<bool(const QGraphicsItem*)> Get;
+        bool ThroughParent;
+    } states[] = {
+        {"shown", [](QGraphicsItem* i, bool v) { i->setVisible(v); },
+         [](const QGraphicsItem* i) { return i->isVisible(); }, true},
+        {"enabled", [](QGraphicsItem* i, bool v) { i->setEnabled(v); },
+         [](const QGraphicsItem* i) { return i->isEnabled(); }, true},
+        {"selected", [](QGraphicsItem* i, bool v) { i->setSelected(v); },
+         [](const QGraphicsItem* i) { return i->isSelected(); }, false},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.Name);
+        for (const bool value : {true, false, true}) {
+            s.Set(child, value);
+            EXPECT_EQ(s.Get(child), value);
+        }
+        if (!s.ThroughParent)
+            continue;
+        s.Set(parent, false);
+        EXPECT_FALSE(s.Get(child));
+        s.Set(parent, true);
+        EXPECT_TRUE(s.Get(child));
+        // A child moved under a parent that is off is off with it, and on again away from it.
+        s.Set(parent, false);
+        auto* moved = new TFillControl(Qt::green, sc.Root);
+        moved->SetParentControl(parent);
+        EXPECT_FALSE(s.Get(moved));
+        moved->SetParentControl(sc.Root);
+        EXPECT_TRUE(s.Get(moved));
+        s.Set(parent, true);
+    }
 }
