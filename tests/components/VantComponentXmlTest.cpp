@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "VantComSceneFixture.h"
+#include "support/ChildOrder.h"
 #include "support/TestEnv.h"
 #include "components/VantTextComponent.h"
 #include "foundation/core/VantException.h"
@@ -502,29 +503,6 @@ TEST_F(ComponentXmlTest, AttributesInAnyOrderReadAsTheFirstOfEachName)
 
 namespace {
 
-// The children of "controlProperties", as elements held apart from the one they come from.
-struct TChildList {
-    pugi::xml_document Store;
-    std::vector<pugi::xml_node> Items;
-
-    void Add(const pugi::xml_node& AChild) { Items.push_back(Store.append_copy(AChild)); }
-    // An element of that name holding nothing: another value than the written one.
-    pugi::xml_node Empty(const char* AName) { return Store.append_child(AName); }
-};
-
-void SetChildList(pugi::xml_node AProps, const std::vector<pugi::xml_node>& AItems)
-{
-    while (AProps.first_child())
-        AProps.remove_child(AProps.first_child());
-    for (const pugi::xml_node& item : AItems)
-        AProps.append_copy(item);
-}
-
-struct TChildOrderCase {
-    const char* Name;
-    void (*Change)(TChildList&);
-};
-
 const TChildOrderCase ChildOrderCases[] = {
     {"written order", [](TChildList&) {}},
     {"reversed", [](TChildList& L) { std::reverse(L.Items.begin(), L.Items.end()); }},
@@ -580,27 +558,11 @@ TEST_F(ComponentXmlTest, PropertyChildrenInAnyOrderReadAsTheFirstOfEachName)
         storedProps.append_child("selectedIndex").text().set("1");
         storedProps.append_child("selectedColor").text().set("4282501083");
         storedProps.append_child("textPadding").text().set("3");
-        std::vector<std::string> written;
-        for (const pugi::xml_node& child : storedProps.children())
-            written.emplace_back(child.name());
-
         for (const TChildOrderCase& c : ChildOrderCases) {
             SCOPED_TRACE(std::string(kind) + ": " + c.Name);
-            TChildList list;
-            for (const pugi::xml_node& child : storedProps.children())
-                list.Add(child);
-            c.Change(list);
-            pugi::xml_document changedDoc;
-            pugi::xml_node changed = changedDoc.append_copy(stored);
-            SetChildList(changed.child("controlProperties"), list.Items);
-            // What plain lookups find: the first child of each name, in written order.
-            std::vector<pugi::xml_node> firsts;
-            for (const std::string& name : written)
-                if (const pugi::xml_node first = changed.child("controlProperties").child(name.c_str()))
-                    firsts.push_back(first);
-            pugi::xml_document plainDoc;
-            pugi::xml_node plain = plainDoc.append_copy(stored);
-            SetChildList(plain.child("controlProperties"), firsts);
+            const TRearrangedElement rearranged(stored, "controlProperties", c);
+            const pugi::xml_node changed = rearranged.Changed;
+            const pugi::xml_node plain = rearranged.Plain;
 
             const auto make = [this, text, kind]() -> TVantComponent* {
                 return text ? Root->Create<TVantTextComponent>(kind) : NewCom(kind);

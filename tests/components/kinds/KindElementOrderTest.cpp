@@ -10,27 +10,14 @@
 #include "PictureKindsFixture.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/core/XmlValues.h"
+#include "support/ChildOrder.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 class KindElementOrderTest : public PictureKindsTestBase {};
 
-// The children of "controlProperties", as elements held apart from the one they come from.
-struct TChildList {
-    pugi::xml_document Store;
-    std::vector<pugi::xml_node> Items;
-
-    // An element of that name holding nothing: another value than the written one.
-    pugi::xml_node Empty(const char* AName) { return Store.append_child(AName); }
-};
-
-struct TOrderCase {
-    const char* Name;
-    void (*Change)(TChildList&);
-};
-
-const TOrderCase OrderCases[] = {
+const TChildOrderCase OrderCases[] = {
     {"written order", [](TChildList&) {}},
     {"reversed", [](TChildList& L) { std::reverse(L.Items.begin(), L.Items.end()); }},
     {"the later half first",
@@ -87,14 +74,6 @@ const TOrderCase OrderCases[] = {
      }},
 };
 
-void SetChildList(pugi::xml_node AProps, const std::vector<pugi::xml_node>& AItems)
-{
-    while (AProps.first_child())
-        AProps.remove_child(AProps.first_child());
-    for (const pugi::xml_node& item : AItems)
-        AProps.append_copy(item);
-}
-
 std::string XmlText(const pugi::xml_node& ANode)
 {
     return XmlNodeText(ANode).toStdString();
@@ -133,28 +112,12 @@ TEST_F(KindElementOrderTest, KindsReadTheFirstChildOfEachNameInAnyOrder)
             << fixture;
         for (const pugi::xml_node& stored : page.child("controls").children("control")) {
             const QString kind = QString::fromUtf8(stored.attribute("controlTypeID").value());
-            const pugi::xml_node storedProps = stored.child("controlProperties");
-            std::vector<std::string> written;
-            for (const pugi::xml_node& child : storedProps.children())
-                written.emplace_back(child.name());
             ++kinds;
-            for (const TOrderCase& c : OrderCases) {
+            for (const TChildOrderCase& c : OrderCases) {
                 SCOPED_TRACE(kind.toStdString() + ": " + c.Name);
-                TChildList list;
-                for (const pugi::xml_node& child : storedProps.children())
-                    list.Items.push_back(list.Store.append_copy(child));
-                c.Change(list);
-                pugi::xml_document changedDoc;
-                pugi::xml_node changed = changedDoc.append_copy(stored);
-                SetChildList(changed.child("controlProperties"), list.Items);
-                // What plain lookups find: the first child of each name, in written order.
-                std::vector<pugi::xml_node> firsts;
-                for (const std::string& name : written)
-                    if (const pugi::xml_node first = changed.child("controlProperties").child(name.c_str()))
-                        firsts.push_back(first);
-                pugi::xml_document plainDoc;
-                pugi::xml_node plain = plainDoc.append_copy(stored);
-                SetChildList(plain.child("controlProperties"), firsts);
+                const TRearrangedElement rearranged(stored, "controlProperties", c);
+                const pugi::xml_node changed = rearranged.Changed;
+                const pugi::xml_node plain = rearranged.Plain;
 
                 TVantComponent* com = Make(kind);
                 TVantComponent* reference = Make(kind);
