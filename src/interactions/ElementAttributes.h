@@ -1,6 +1,7 @@
 #pragma once
-// Reading the attributes and children of the small elements of links and interactions (a
-// handful of each, almost always in the order they are written).
+// Reading the attributes and children of elements by names known when the program is built:
+// links, interactions and a component's own element (a handful of each, almost always in
+// the order they are written).
 
 #include <algorithm>
 #include <array>
@@ -11,27 +12,6 @@
 #include <utility>
 
 #include "foundation/core/XmlLookup.h"
-
-// The first attribute of each name: for every name what ANode.attribute(name) answers, also
-// when a file repeats a name. ANames must be distinct and none empty. As long as each name is
-// that of the attribute after the one found for the name before, the attributes before it
-// hold the names before (none of them this one), so it is the first of its name in the
-// element. Once one is not, the rest are looked for from the first attribute.
-template <std::size_t N>
-std::array<pugi::xml_attribute, N> FirstAttributes(const pugi::xml_node& ANode, const char* const (&ANames)[N])
-{
-    auto result = xmllookup_detail::NullHandles<pugi::xml_attribute, N>();
-    pugi::xml_attribute next = ANode.first_attribute();
-    std::size_t i = 0;
-    // A null attribute's name is "", which no name in ANames is.
-    for (; i < N && XmlSameName(next.name(), ANames[i]); ++i) {
-        result[i] = next;
-        next = next.next_attribute();
-    }
-    for (; i < N; ++i)
-        result[i] = ANode.attribute(ANames[i]);
-    return result;
-}
 
 // A name known when the program is built, given as a template argument: compared with a
 // name read from a file one character after the other, each comparison a constant.
@@ -75,7 +55,11 @@ consteval bool Distinct()
 
 // The walk of both readers below: THandle is pugi::xml_attribute or pugi::xml_node (the
 // name of a null one is ""), ANext the element's first, ANextOf the one after a given one,
-// APlain the plain lookup by name. The reasoning is that of FirstAttributes above.
+// APlain the plain lookup by name. For every name it answers what APlain answers, also when
+// a file repeats a name: as long as each name is that of the handle after the one found for
+// the name before, the handles before it hold the names before (none of them this one,
+// the names being distinct), so it is the first of its name in the element. Once one is
+// not, the rest are looked up by name.
 template <class THandle, TXmlName... ANames, class TNextOf, class TPlain>
 std::array<THandle, sizeof...(ANames)> FirstOfNames(THandle ANext, TNextOf&& ANextOf, TPlain&& APlain)
 {
