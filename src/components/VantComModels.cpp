@@ -137,10 +137,16 @@ TVantModelAssetData::TVantModelAssetData(const TJson& AData)
 
 QImage* TVantModelAssetData::GetResourceBitmap() const
 {
+    TResourceManager* manager = GetResourceManager();
+    if (FPicture && FPictureGeneration == manager->Generation())
+        return FPicture;
     // The path only when the picture is not loaded yet.
-    if (QImage* cached = GetResourceManager()->GetBmpData(ID))
-        return cached;
-    return GetResourceBmp(ID, GetModelComponentAssetPath2() + QLatin1Char('/') + ID);
+    QImage* picture = manager->GetBmpData(ID);
+    if (!picture)
+        picture = GetResourceBmp(ID, GetModelComponentAssetPath2() + QLatin1Char('/') + ID);
+    FPicture = picture;
+    FPictureGeneration = manager->Generation();
+    return picture;
 }
 
 // ---------------------------------------------------------------------------------------

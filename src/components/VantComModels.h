@@ -38,6 +38,12 @@ public:
     // The picture, cached under ID in the resource manager (which owns it); nullptr when the
     // resources hold no such picture.
     QImage* GetResourceBitmap() const;
+
+private:
+    // The picture found last and the resource manager's generation then: the same while the
+    // manager has let no picture go since (every component of the kind asks for it).
+    mutable QImage* FPicture = nullptr;
+    mutable quint64 FPictureGeneration = 0;
 };
 
 // One component kind of the catalogue.

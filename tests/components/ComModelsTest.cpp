@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/VantComModels.h"
+#include "components/kinds/frame/VantKindFrame.h"
 #include "foundation/settings/JsonUtils.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/core/VantException.h"
@@ -442,6 +443,38 @@ TEST_F(ComModelsTest, LookPicturesAndNineSlicePieces)
     EXPECT_TRUE(button->LT.isNull());
     EXPECT_EQ(button->ImageAssetData[0]->Scale9, QRectF(QPointF(3, 3), QPointF(37, 21)));
     EXPECT_EQ(Model("Label")->GetScale9ContentRect(), QRectF());
+}
+
+// A kind's look picture is the one the picture cache holds at the time it is asked for:
+// after the cache let its pictures go, the picture stored next under the name, or the one
+// loaded again from the resources.
+TEST_F(ComModelsTest, ALookPictureFollowsThePictureCacheAfterItIsCleared)
+{
+    TVantComModel* bar = Model("VerticalScrollbar");
+    ASSERT_EQ(bar->ImageAssetData.size(), 1u);
+    const TVantModelAssetData& asset = *bar->ImageAssetData[0];
+    TResourceManager* cache = GetResourceManager();
+    QImage* first = asset.GetResourceBitmap();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(asset.GetResourceBitmap(), first);
+    EXPECT_EQ(GetKindLookPicture(bar, 0).Bitmap, *first);
+
+    cache->Clear();
+    auto other = std::make_unique<QImage>(3, 5, QImage::Format_ARGB32);
+    other->fill(Qt::red);
+    QImage* stored = cache->AddBitmap(asset.ID, other);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(asset.GetResourceBitmap(), stored);
+    const TKindLookPicture picture = GetKindLookPicture(bar, 0);
+    EXPECT_EQ(picture.Bitmap.size(), QSize(3, 5));
+    EXPECT_EQ(picture.Bitmap.pixel(1, 1), QColor(Qt::red).rgba());
+
+    cache->Clear();
+    QImage* again = asset.GetResourceBitmap();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, cache->GetBmpData(asset.ID));
+    EXPECT_EQ(again->size(), QSize(8, 20));
+    EXPECT_EQ(GetKindLookPicture(bar, 0).Bitmap.size(), QSize(8, 20));
 }
 
 TEST_F(ComModelsTest, ThumbnailsAndCommonPicturesOfBothLooks)

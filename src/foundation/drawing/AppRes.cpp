@@ -81,6 +81,7 @@ void TResourceManager::Clear()
         FBitmapRes.erase(key);
     FBitmapRes.clear();
     FKeyList.clear();
+    ++FGeneration;
 }
 
 TResourceManager* GetResourceManager()

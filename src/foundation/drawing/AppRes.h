@@ -49,6 +49,11 @@ public:
 
     // Frees every picture of both caches.
     void Clear();
+    // A number that changes whenever pictures stored under keys are let go (Clear, and the
+    // manager's end): a caller that keeps a picture GetBmpData gave it, with this number,
+    // may use it again for the same key while the number has not changed (nothing else
+    // removes or replaces a stored picture).
+    quint64 Generation() const { return FGeneration; }
 
     // Number of named entries (for diagnostics).
     int ResCount() const { return static_cast<int>(FList.size()); }
@@ -57,6 +62,7 @@ private:
     std::vector<std::unique_ptr<TResource>> FList;
     std::map<QString, std::unique_ptr<QImage>> FBitmapRes;
     QStringList FKeyList;
+    quint64 FGeneration = 1;
 };
 
 // The process's resource manager, created on first use and destroyed at exit.
