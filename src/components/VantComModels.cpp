@@ -461,8 +461,7 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
             model->GetBorderColor();
             model->GetTextColor();
             model->GetInterlaceColor();
-            if (const TStringKey id(model->TypeID); !FModelByID.contains(id))
-                FModelByID.insert(id, model.get());
+            FModelByID.try_emplace(model->TypeID, model.get());
             AllModels.push_back(std::move(model));
         }
         BuildQuickSearchTable();
@@ -475,7 +474,8 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
 
 TVantComModel* TVantComModelManager::GetModel(const QString& TypeID)
 {
-    TVantComModel* model = FModelByID.value(TStringKey(TypeID));
+    const auto found = FModelByID.find(TypeID);
+    TVantComModel* model = found == FModelByID.end() ? nullptr : found->second;
     if (model && !model->FAssetLoaded)
         model->LoadAssetBmp();
     return model;

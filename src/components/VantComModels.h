@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/QuickSearchEntry.h"
@@ -175,7 +176,7 @@ private:
     std::array<std::unique_ptr<QImage>, KCommonAssetCount> FCommonAssets;
     // The first model of AllModels with each kind id (AllModels changes only in Clear and
     // LoadFromText, which keep this in step).
-    QHash<TStringKey, TVantComModel*> FModelByID;
+    std::unordered_map<QString, TVantComModel*, TShortTextHash> FModelByID;
 };
 
 // The single catalogue, created on first call.

@@ -37,16 +37,6 @@ const TVantFactory::TKindRow* TVantFactory::FindKindRow(const QString& ATypeID)
     return nullptr;
 }
 
-std::size_t TVantFactory::TKindHash::operator()(const QString& ATypeID) const noexcept
-{
-    std::size_t hash = 14695981039346656037ull;
-    for (const QChar unit : ATypeID) {
-        hash ^= unit.unicode();
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 TVantComponent* TVantFactory::CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder)
 {
     const auto it = FCreators.find(ATypeID);

@@ -18,6 +18,7 @@
 
 #include "components/ComponentServices.h"
 #include "components/VantComponent.h"
+#include "foundation/core/StringKey.h"
 
 class TVantFactory : public IVantFactory {
 public:
@@ -92,13 +93,7 @@ private:
     // of that kind.
     bool IsOfClassOrKind(const TVantComponent* ACom, const char* AClassName, const QString& ATypeID) const;
 
-    // A kind id's hash: FNV-1a over its UTF-16 code units. The table is the fixed kind
-    // table and a component is made per lookup: a plain short loop costs less there than
-    // QHash's seeded hash (as measured when loading pages).
-    struct TKindHash {
-        std::size_t operator()(const QString& ATypeID) const noexcept;
-    };
-    std::unordered_map<QString, TComCreator, TKindHash> FCreators;
+    std::unordered_map<QString, TComCreator, TShortTextHash> FCreators;
 };
 
 // The process's factory, created on first use with every kind of RegisterVantKinds.

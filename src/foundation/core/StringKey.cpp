@@ -27,3 +27,13 @@ size_t qHash(const TStringKey& AKey, size_t ASeed) noexcept
 #endif
     return hash;
 }
+
+std::size_t TShortTextHash::operator()(QStringView AText) const noexcept
+{
+    std::size_t hash = 14695981039346656037ull;
+    for (const QChar unit : AText) {
+        hash ^= unit.unicode();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}

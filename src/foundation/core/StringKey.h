@@ -3,6 +3,8 @@
 // project opens).
 #include <QHashFunctions>
 #include <QString>
+#include <QStringView>
+#include <cstddef>
 
 // Hashes as Qt hashes the text itself (the same value, so a table of them is in the same
 // order), then clears the processor's upper vector registers. Qt's string hash runs
@@ -21,3 +23,10 @@ struct TStringKey {
 };
 
 size_t qHash(const TStringKey& AKey, size_t ASeed = 0) noexcept;
+
+// The hash of a short text in a small table of fixed keys that is asked once per item made
+// (kind ids while a page loads): FNV-1a over its UTF-16 code units. A plain short loop costs
+// less there than Qt's string hash (as measured when loading pages).
+struct TShortTextHash {
+    std::size_t operator()(QStringView AText) const noexcept;
+};
