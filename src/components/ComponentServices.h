@@ -28,6 +28,14 @@ public:
         Q_UNUSED(ATypeID);
         return true;
     }
+    // The id of a kind CreateComponent makes, when AText (UTF-8) is that id exactly, as the
+    // factory keeps it: a component made with it shares that one text. Empty for any other
+    // text (the caller makes its own).
+    virtual QString KnownKindID(const char* AText) const
+    {
+        Q_UNUSED(AText);
+        return QString();
+    }
     // "Group" for "__group__", "Master" for "Master", "UnKown..." otherwise.
     virtual QString GetGroupDisplayName(const QString& ATypeID) const = 0;
     // Whether the component sits inside a popup container (or a composite combo box).

@@ -1040,7 +1040,10 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
             typeAttr.set_value("Shape");
             twinApart.attribute("controlTypeID").set_value("Shape");
         }
-        const QString K = XmlAttrText(typeAttr);
+        // The factory's own text of a kind it knows, shared by all the components of the kind.
+        QString K = factory->KnownKindID(typeAttr.value());
+        if (K.isEmpty())
+            K = XmlAttrText(typeAttr);
         // A kind that may not live here is skipped alone: the rest of the list still loads.
         if (!CanCreateComToHere(this, K))
             continue;

@@ -8,6 +8,7 @@
 #include "project/VantPageItem.h"
 #include "project/upgrades/ComDataUpdate.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -143,7 +144,16 @@ void TVantFactory::RegisterKind(const QString& ATypeID, const char* AClassName, 
     if (qstrcmp(row->ClassName, AClassName) != 0)
         throw TVantException(QStringLiteral("The kind \"%1\" is made by %2, not by %3.")
                                  .arg(ATypeID, QLatin1String(row->ClassName), QLatin1String(AClassName)));
-    FCreators.insert_or_assign(ATypeID, std::move(ACreator));
+    const auto registered = FCreators.insert_or_assign(ATypeID, std::move(ACreator)).first;
+    // An id in ASCII is its row's text in UTF-8 too (any other goes the general way).
+    if (std::all_of(ATypeID.begin(), ATypeID.end(), [](QChar AUnit) { return AUnit.unicode() < 0x80; }))
+        FKindIDs.try_emplace(std::string_view(row->TypeID), &registered->first);
+}
+
+QString TVantFactory::KnownKindID(const char* AText) const
+{
+    const auto found = FKindIDs.find(std::string_view(AText));
+    return found == FKindIDs.end() ? QString() : *found->second;
 }
 
 TVantFactory* GetVantFactory()

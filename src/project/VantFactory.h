@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "components/ComponentServices.h"
@@ -46,6 +47,8 @@ public:
     TVantComponent* CreateComponent(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override;
     // "Group" for "__group__", "Master" for "Master", "UnKown..." otherwise.
     bool HasKind(const QString& ATypeID) const override { return FCreators.contains(ATypeID); }
+    // The id of a registered kind, as its row is registered under it.
+    QString KnownKindID(const char* AText) const override;
     QString GetGroupDisplayName(const QString& ATypeID) const override;
     // True when the component's parent group is a composite combo box, or when its parent
     // group or any group above it is a popup container.
@@ -94,6 +97,9 @@ private:
     bool IsOfClassOrKind(const TVantComponent* ACom, const char* AClassName, const QString& ATypeID) const;
 
     std::unordered_map<QString, TComCreator, TShortTextHash> FCreators;
+    // The ids of FCreators (whose entries stay where they are) by their UTF-8 text: the kind
+    // table's own, which lives as long as the program.
+    std::unordered_map<std::string_view, const QString*> FKindIDs;
 };
 
 // The process's factory, created on first use with every kind of RegisterVantKinds.

@@ -128,20 +128,31 @@ TEST(VantFactory, EveryRegisteredKindIsFoundByItsExactId)
     int registered = 0;
     for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
         const QString id = QString::fromLatin1(row.TypeID);
-        if (!factory->IsRegistered(id))
+        if (!factory->IsRegistered(id)) {
+            // A row without its class is no kind the factory knows by its text either.
+            EXPECT_TRUE(factory->KnownKindID(row.TypeID).isEmpty()) << row.TypeID;
             continue;
+        }
         ++registered;
         EXPECT_TRUE(factory->HasKind(id)) << row.TypeID;
+        // Its text gives the id, the same shared text every time.
+        const QString known = factory->KnownKindID(row.TypeID);
+        EXPECT_EQ(known, id);
+        EXPECT_EQ(known.constData(), factory->KnownKindID(id.toUtf8().constData()).constData()) << row.TypeID;
         // Near ids are other kinds, or none.
         for (const QString& near : {id.toLower(), id.toUpper(), id + QLatin1Char(' '), id.left(id.size() - 1),
                                     QLatin1Char(' ') + id, id + id}) {
             if (near != id && !TVantFactory::FindKindRow(near)) {
                 EXPECT_FALSE(factory->HasKind(near)) << near.toStdString();
+                EXPECT_TRUE(factory->KnownKindID(near.toUtf8().constData()).isEmpty()) << near.toStdString();
             }
         }
     }
     EXPECT_GT(registered, 50);
     EXPECT_FALSE(factory->HasKind(QString()));
+    EXPECT_TRUE(factory->KnownKindID("").isEmpty());
+    // Text that is no valid UTF-8 names no kind.
+    EXPECT_TRUE(factory->KnownKindID("Butto\xC3").isEmpty());
 }
 
 TEST(VantFactory, PlainAnswers)
