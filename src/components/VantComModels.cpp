@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cstdint>
 
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -434,6 +435,7 @@ void TVantComModelManager::Clear()
     Models.clear();
     FQuickSearchTable.clear();
     FModelByID.clear();
+    ForgetFound();
     AllModels.clear();
 }
 
@@ -447,6 +449,8 @@ bool TVantComModelManager::Load()
 
 bool TVantComModelManager::LoadFromText(const QByteArray& Text)
 {
+    // Kinds found missing before may be read now.
+    ForgetFound();
     try {
         const TJson document = ParseJsonFile(Text);
         const TJson* models = JsonFind(document, "comModels");
@@ -474,11 +478,39 @@ bool TVantComModelManager::LoadFromText(const QByteArray& Text)
 
 TVantComModel* TVantComModelManager::GetModel(const QString& TypeID)
 {
+    const QChar* text = TypeID.constData();
+    const auto first = [text] {
+        static_assert(std::tuple_size_v<decltype(FFoundByText)> == 256, "a slot is the top 8 bits of the hash");
+        return std::size_t((std::uint64_t(reinterpret_cast<quintptr>(text)) * 0x9E3779B97F4A7C15ull) >> 56);
+    };
+    constexpr std::size_t slotCount = std::tuple_size_v<decltype(FFoundByText)>;
+    std::size_t i = first();
+    for (; FFoundByText[i].Filled; i = (i + 1) % slotCount) {
+        const TFoundByText& slot = FFoundByText[i];
+        if (slot.Text.constData() == text && slot.Text.size() == TypeID.size()) {
+            TVantComModel* model = slot.Model;
+            if (model && !model->FAssetLoaded)
+                model->LoadAssetBmp();
+            return model;
+        }
+    }
     const auto found = FModelByID.find(TypeID);
     TVantComModel* model = found == FModelByID.end() ? nullptr : found->second;
+    if (FFoundCount >= slotCount / 2) {
+        ForgetFound();
+        i = first();
+    }
+    FFoundByText[i] = TFoundByText{TypeID, model, true};
+    ++FFoundCount;
     if (model && !model->FAssetLoaded)
         model->LoadAssetBmp();
     return model;
+}
+
+void TVantComModelManager::ForgetFound()
+{
+    FFoundByText.fill(TFoundByText());
+    FFoundCount = 0;
 }
 
 void TVantComModelManager::AddHistory(TVantComModel* Model)

@@ -177,6 +177,21 @@ private:
     // The first model of AllModels with each kind id (AllModels changes only in Clear and
     // LoadFromText, which keep this in step).
     std::unordered_map<QString, TVantComModel*, TShortTextHash> FModelByID;
+    // Models found before, by where their id's text lies: the components of a kind mostly
+    // share one text of its id (the factory's), so their model is found without reading the
+    // text. Each slot holds a copy of the text it was found by, so the text stays where it
+    // is and unchanged (a shared text is copied before it is written; a text over raw data
+    // must stay unchanged while any copy lives): a text at the same place and of the same
+    // length is the same text. Open addressing, at most half full (emptied when it would
+    // be fuller), emptied whenever FModelByID changes.
+    struct TFoundByText {
+        QString Text;
+        TVantComModel* Model = nullptr; // nullptr: the catalogue has no such kind
+        bool Filled = false;
+    };
+    std::array<TFoundByText, 256> FFoundByText;
+    std::size_t FFoundCount = 0;
+    void ForgetFound();
 };
 
 // The single catalogue, created on first call.

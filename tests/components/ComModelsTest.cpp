@@ -86,6 +86,49 @@ TEST_F(ComModelsTest, EveryKindIsFoundByTheIdItsEntryHolds)
     }
 }
 
+// A kind's text asked for again finds what its text says in the catalogue of the time: the
+// entry of the catalogue loaded last, and none once the text itself was changed.
+TEST_F(ComModelsTest, AKindTextAskedAgainFindsTheEntryItNamesNow)
+{
+    const auto firstOf = [](const QString& AID) -> TVantComModel* {
+        for (const auto& model : ComModelManager()->AllModels)
+            if (model->TypeID == AID)
+                return model.get();
+        return nullptr;
+    };
+    const QString literal = QStringLiteral("Button");
+    const QString made = QString::fromUtf8("TextArea");
+    for (const TVantComponentSkinType look : {McSketch, McWireframe, McSketch}) {
+        Reload(look);
+        for (const QString& id : {literal, made}) {
+            TVantComModel* model = firstOf(id);
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(ComModelManager()->GetModel(id), model);
+            EXPECT_EQ(ComModelManager()->GetModel(id), model);
+        }
+    }
+    // Many texts made anew, of kinds and of no kind, as often as the table of texts found fills.
+    for (int i = 0; i < 600; ++i) {
+        const QString id = QString::fromUtf8(i % 3 == 0 ? "TextArea" : i % 3 == 1 ? "Button" : "NoSuchKind");
+        EXPECT_EQ(ComModelManager()->GetModel(id), firstOf(id)) << i;
+        EXPECT_EQ(ComModelManager()->GetModel(literal), firstOf(literal)) << i;
+    }
+    QString changed = QString::fromUtf8("Button");
+    ASSERT_EQ(ComModelManager()->GetModel(changed), firstOf("Button"));
+    changed[0] = QLatin1Char('b');
+    EXPECT_EQ(ComModelManager()->GetModel(changed), nullptr);
+    changed[0] = QLatin1Char('B');
+    EXPECT_EQ(ComModelManager()->GetModel(changed), firstOf("Button"));
+    ComModelManager()->Clear();
+    EXPECT_EQ(ComModelManager()->GetModel(literal), nullptr);
+    EXPECT_EQ(ComModelManager()->GetModel(made), nullptr);
+    // A kind missing before is found once a catalogue read next holds it.
+    ASSERT_TRUE(ComModelManager()->LoadFromText(R"({"comModels":[{"ID":"Button"}]})"));
+    ASSERT_NE(firstOf(literal), nullptr);
+    EXPECT_EQ(ComModelManager()->GetModel(literal), firstOf(literal));
+    EXPECT_EQ(ComModelManager()->GetModel(made), nullptr);
+}
+
 TEST_F(ComModelsTest, ValuesAskedAgainAreThoseOfTheEntry)
 {
     // Every value of every kind, asked after all the others and again, is the one a model made
