@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
+#include <vector>
 
 #include "VantComSceneFixture.h"
 #include "support/ChildOrder.h"
@@ -594,6 +596,103 @@ TEST_F(ComponentXmlTest, PropertyChildrenInAnyOrderReadAsTheFirstOfEachName)
                     EXPECT_EQ(static_cast<TVantTextComponent*>(com)->TextPadding(), 3);
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// The element as one line of text with the ids of link and entry areas left out: a link or
+// entry a component makes for itself gets a new one each time.
+std::string XmlTextWithoutAreaIDs(const pugi::xml_node& ANode)
+{
+    pugi::xml_document copy;
+    const pugi::xml_node element = copy.append_copy(ANode);
+    for (const pugi::xpath_node& area : element.select_nodes(".//area"))
+        area.node().remove_attribute("ID");
+    return XmlText(element);
+}
+
+void EraseChildren(TChildList& AList, std::initializer_list<const char*> ANames)
+{
+    std::erase_if(AList.Items, [ANames](const pugi::xml_node& N) {
+        return std::any_of(ANames.begin(), ANames.end(),
+                           [&N](const char* AName) { return std::strcmp(N.name(), AName) == 0; });
+    });
+}
+
+const TChildOrderCase LinksAndEntriesCases[] = {
+    {"without links", [](TChildList& L) { EraseChildren(L, {"links"}); }},
+    {"without entries", [](TChildList& L) { EraseChildren(L, {"interactiveData"}); }},
+    {"without either",
+     [](TChildList& L) {
+         EraseChildren(L, {"links", "interactiveData"});
+     }},
+    {"entries before links",
+     [](TChildList& L) {
+         const auto at = [&L](const char* AName) {
+             return std::find_if(L.Items.begin(), L.Items.end(),
+                                 [AName](const pugi::xml_node& N) { return std::strcmp(N.name(), AName) == 0; });
+         };
+         std::iter_swap(at("links"), at("interactiveData"));
+     }},
+    {"only links and entries",
+     [](TChildList& L) {
+         EraseChildren(L, {"basic", "states", "externalURL", "remarkText", "scrollbar"});
+     }},
+};
+
+} // namespace
+
+// A component made to read an element (as a page load makes it) makes a first link and
+// interaction entry of its own only where the element has none to read, wherever the
+// element's children stand: it ends as a component made first and given the element after.
+TEST_F(ComponentXmlTest, MadeToReadAnElementItMakesOnlyTheLinkAndEntryTheElementLacks)
+{
+    const pugi::xml_node fixture = LoadFixture("control_roundtrip.xml");
+    std::vector<TChildOrderCase> cases(std::begin(ChildOrderCases), std::end(ChildOrderCases));
+    cases.insert(cases.end(), std::begin(LinksAndEntriesCases), std::end(LinksAndEntriesCases));
+    const QString id = QStringLiteral("C1");
+    for (const bool text : {true, false}) {
+        const char* kind = text ? "Label" : "HRule";
+        pugi::xml_document storedDoc;
+        pugi::xml_node stored = storedDoc.append_copy(fixture);
+        stored.attribute("controlTypeID").set_value(kind);
+        const auto make = [this, text, kind]() -> TVantComponent* {
+            return text ? Root->Create<TVantTextComponent>(kind) : NewCom(kind);
+        };
+        for (const TChildOrderCase& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.Name);
+            const TRearrangedElement rearranged(stored, "controlProperties", c);
+            // Both made before either reads: reading takes the stored drawing order.
+            TVantComponent* reference = make();
+            reference->_ResetID_(id);
+            TVantComponent* com = nullptr;
+            {
+                const TVantComponent::TElementFollows follows(rearranged.Changed, true, id);
+                com = make();
+            }
+            com->SetXmlNode(rearranged.Changed);
+            reference->SetXmlNode(rearranged.Changed);
+
+            const pugi::xml_node props = rearranged.Changed.child("controlProperties");
+            const int links = com->Links().Items().Count();
+            const int entries = com->InteractiveEntries().Items.Count();
+            EXPECT_EQ(links, reference->Links().Items().Count());
+            EXPECT_EQ(entries, reference->InteractiveEntries().Items.Count());
+            // The written links and entries, or the one made.
+            EXPECT_EQ(links,
+                      props.child("links")
+                          ? static_cast<int>(std::distance(props.child("links").begin(), props.child("links").end()))
+                          : 1);
+            EXPECT_EQ(entries,
+                      props.child("interactiveData")
+                          ? static_cast<int>(std::distance(props.child("interactiveData").begin(),
+                                                           props.child("interactiveData").end()))
+                          : 1);
+            EXPECT_EQ(XmlTextWithoutAreaIDs(com->GetXmlNode()), XmlTextWithoutAreaIDs(reference->GetXmlNode()));
+            delete com;
+            delete reference;
         }
     }
 }
