@@ -40,6 +40,9 @@ public:
     // An empty factory: no class registered (GetVantFactory's has every kind).
     TVantFactory() = default;
     ~TVantFactory() override = default;
+    // FKindIDs points into FCreators: never copied.
+    TVantFactory(const TVantFactory&) = delete;
+    TVantFactory& operator=(const TVantFactory&) = delete;
 
     // The component of the kind, constructed with the parent group, the kind id and the
     // z-order; it belongs to its group. An id outside the table, or whose class has not
