@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <array>
-#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
