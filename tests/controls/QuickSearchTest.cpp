@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -196,6 +197,10 @@ TEST_F(QuickComboEditTest, AHundredMatchesShowTwentyInAListTwentyRowsHigh)
     EXPECT_EQ(Box->Count(), 20);
     EXPECT_EQ(Box->MatchEntries().size(), 20u);
     EXPECT_EQ(Box->Popup()->height(), 20 * 19 + 2);
+    // The rows fill the list inside its 1-pixel border: no scroll bar for twenty.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Box->ListBox()->viewport()->height(), 20 * 19);
+    EXPECT_FALSE(Box->ListBox()->verticalScrollBar()->isVisible());
     TQuickSearchEngine engine;
     engine.Search(&Source, "key", smRegular);
     EXPECT_EQ(engine.Results().size(), 30u);

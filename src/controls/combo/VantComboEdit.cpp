@@ -136,8 +136,9 @@ void TVantComboEdit::EnsurePopup()
     FPopup->setFocusPolicy(Qt::NoFocus);
     FPopup->setFrameShape(QFrame::Box);
     FPopup->setStyleSheet(QStringLiteral("QFrame#combopopupstyle { background: #FFFFFF; border: 1px solid #B8BEC6; }"));
+    // The border is the popup's frame (the 2 pixels its height adds to the rows).
     auto* layout = new QVBoxLayout(FPopup);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     FListBox = CreateListBox();
     FListBox->setObjectName(QStringLiteral("listboxstyle"));
     layout->addWidget(FListBox);
