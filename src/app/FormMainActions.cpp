@@ -570,16 +570,22 @@ bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
 
 namespace {
 
-// Hands a key stroke to the hub; true when a handler consumed it (zeroed the key).
+// Hands a key stroke to the hub; true when a handler consumed it (zeroed the key). A
+// stroke that comes without a key code (a character the keyboard map does not hold) is
+// consumed by zeroing its character.
 bool FeedKeyToHub(QKeyEvent* AEvent, bool ADown)
 {
-    int key = AEvent->key();
-    QChar keyChar = AEvent->text().isEmpty() ? QChar() : AEvent->text().at(0);
+    const int originalKey = AEvent->key();
+    const QChar originalChar = AEvent->text().isEmpty() ? QChar() : AEvent->text().at(0);
+    int key = originalKey;
+    QChar keyChar = originalChar;
     if (ADown)
         GetRootUIManger()->RegKeyDown(key, keyChar, AEvent->modifiers());
     else
         GetRootUIManger()->RegKeyUp(key, keyChar, AEvent->modifiers());
-    return key == 0;
+    if (originalKey != 0)
+        return key == 0;
+    return !originalChar.isNull() && key == 0 && keyChar.isNull();
 }
 
 } // namespace

@@ -210,6 +210,26 @@ namespace {
         EXPECT_EQ(box->placeholderText(), QStringLiteral("搜索组件"));
     }
 
+    TEST_F(MainWindowSearchTest, AStrokeWithoutAKeyCodeStillReachesTheBox)
+    {
+        // A character the keyboard map does not hold arrives with key code 0 (its release
+        // does, when the map changed meanwhile): it is no consumed stroke.
+        TFrm_Main* form = StartActive(MakeProject(QStringLiteral("p")));
+        THubWatcher watcher;
+        GetRootUIManger()->HookKeyDown(&watcher, &THubWatcher::KeyDown);
+        TQuickComboEdit* box = form->SearchBox();
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("按"));
+        QApplication::sendEvent(Window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString());
+        QApplication::sendEvent(Window(), &release);
+        EXPECT_EQ(box->text(), QStringLiteral("按"));
+        ASSERT_GT(box->Count(), 0);
+        EXPECT_EQ(box->Items().first(), QStringLiteral("按钮"));
+        EXPECT_EQ(watcher.Keys, QStringList({QStringLiteral("0")}));
+    }
+
     TEST_F(MainWindowSearchTest, AKindNoClassMakesYetCreatesNothingAndWithoutAPageTheSlashIsNotTaken)
     {
         TFrm_Main* form = StartActive(MakeProject(QStringLiteral("p")));
