@@ -18,6 +18,24 @@ constexpr qreal KLayWheelStep = 50;
 constexpr int KLayWheelNotch = 120;
 constexpr qreal KLayMinThumb = 20;
 
+// The layer that keeps the page from taking the wheel (nullptr: none). With several
+// layers, one the pointer is not over leaves another's claim alone.
+QPointer<TScrollLay>& LayWheelOwner()
+{
+    static QPointer<TScrollLay> owner;
+    return owner;
+}
+
+// Gives up AOwner's claim on the wheel, when it holds it.
+void LayReleaseWheel(TScrollLay* AOwner)
+{
+    QPointer<TScrollLay>& owner = LayWheelOwner();
+    if (owner && owner != AOwner)
+        return;
+    owner = nullptr;
+    GetRootUIManger()->StopMainMouseWheel = false;
+}
+
 QColor LayColorWithAlpha(TAlphaColor AColor, qreal AAlpha)
 {
     QColor color = QColor::fromRgba(AColor);
@@ -192,7 +210,7 @@ TScrollLay::~TScrollLay()
     hub->UnHookMouseUp(this, &TScrollLay::HubMouseUp);
     hub->UnHookMouseMove(this, &TScrollLay::HubMouseMove);
     hub->UnHookMouseWheel(this, &TScrollLay::HubMouseWheel);
-    hub->StopMainMouseWheel = false;
+    LayReleaseWheel(this);
 }
 
 qreal TScrollLay::HMaximum() const
@@ -568,17 +586,24 @@ void TScrollLay::HubMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, fl
 
 void TScrollLay::HubMouseWheel(QObject*, Qt::KeyboardModifiers, int AWheelDelta, bool&)
 {
-    if (FIsLocked)
+    if (FIsLocked) {
+        LayReleaseWheel(this);
         return;
+    }
     TRootUIManger* hub = GetRootUIManger();
     QPointF scenePoint;
     const bool mapped = hub->HasLastMousePos() && HubToScene(hub->LastMousePos(), scenePoint);
-    hub->StopMainMouseWheel = false;
-    if (FIsMobilePlatform)
+    const bool over = mapped && isVisible() && boundingRect().contains(mapFromScene(scenePoint));
+    // A mobile layer keeps the page still wherever the pointer is; a desktop one while
+    // the pointer is over it.
+    if (over || FIsMobilePlatform) {
+        LayWheelOwner() = this;
         hub->StopMainMouseWheel = true;
-    if (!mapped || !isVisible() || !boundingRect().contains(mapFromScene(scenePoint)))
+    } else {
+        LayReleaseWheel(this);
+    }
+    if (!over)
         return;
-    hub->StopMainMouseWheel = true;
     // Whole notches; a fine wheel's parts add up to one.
     if ((AWheelDelta < 0) != (FWheelRest < 0))
         FWheelRest = 0;

@@ -157,6 +157,42 @@ TEST_F(ScrollLayTest, ADragFollowsThePointerButAPressOnABarStartsNone)
     hub->RegMouseUp(Qt::LeftButton, {}, 150, 300);
 }
 
+TEST_F(ScrollLayTest, WithTwoLayersTheOneUnderThePointerKeepsThePageStill)
+{
+    Lay->SetIsMobilePlatform(false);
+    Lay->SetIsLocked(false);
+    auto* owner2 = Scene.addRect(0, 0, 200, 400);
+    owner2->setPos(400, 100);
+    auto* content2 = new QGraphicsRectItem(0, 0, 200, 1000, owner2);
+    auto* lay2 = new TScrollLay(owner2); // hooked after the first
+    lay2->SetViewportSize({200, 400});
+    lay2->SetMaxValue({200, 1000});
+    lay2->SetViewPort(content2);
+    lay2->SetIsMobilePlatform(false);
+    lay2->SetIsLocked(false);
+
+    Wheel(150, 200, -120);
+    EXPECT_EQ(Lay->VPosition(), 50);
+    EXPECT_EQ(lay2->VPosition(), 0);
+    EXPECT_TRUE(GetRootUIManger()->StopMainMouseWheel);
+    Wheel(450, 200, -120);
+    EXPECT_EQ(Lay->VPosition(), 50);
+    EXPECT_EQ(lay2->VPosition(), 50);
+    EXPECT_TRUE(GetRootUIManger()->StopMainMouseWheel);
+    Wheel(700, 50, -120);
+    EXPECT_FALSE(GetRootUIManger()->StopMainMouseWheel);
+
+    // A layer locked again gives the wheel back; one going leaves another's claim alone.
+    Wheel(450, 200, -120);
+    lay2->SetIsLocked(true);
+    Wheel(450, 200, -120);
+    EXPECT_FALSE(GetRootUIManger()->StopMainMouseWheel);
+    Wheel(150, 200, -120);
+    EXPECT_TRUE(GetRootUIManger()->StopMainMouseWheel);
+    delete lay2;
+    EXPECT_TRUE(GetRootUIManger()->StopMainMouseWheel);
+}
+
 TEST_F(ScrollLayTest, ContentNoTallerThanTheViewportHidesTheBarAndIgnoresTheWheel)
 {
     Lay->SetIsMobilePlatform(false);
