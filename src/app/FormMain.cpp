@@ -26,6 +26,7 @@
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
+#include "controls/combo/QuickComboEdit.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
@@ -179,8 +180,10 @@ void TFrm_Main::InitStep1TempFolder()
 
 void TFrm_Main::InitStep2InputHub()
 {
-    // The hub is the process's; the window hands it every mouse event (eventFilter).
-    GetRootUIManager();
+    // The hub is the process's; the window hands it every key, mouse and wheel event
+    // (RouteInput), in its own client coordinates.
+    GetRootUIManger();
+    SetRootUIMainForm(this);
 }
 
 void TFrm_Main::InitStep3Language()
@@ -285,6 +288,7 @@ void TFrm_Main::InitStep16LeftPanel()
     layout->setSpacing(0);
     layout->addWidget(PanelTitle(QStringLiteral("组件"), Pnl_Coms));
     layout->addStretch(1);
+    SetupQuickSearch();
     Pnl_Coms->setMinimumWidth(KLeftPanelMin);
     Pnl_Coms->setMaximumWidth(KLeftPanelMax);
 }
@@ -422,6 +426,16 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
     bar->addStretch(1);
+
+    // The search box: kinds of the catalogue by name, English name or pinyin.
+    QuickComboEdit_Search = new TQuickComboEdit(Lay_Top);
+    QuickComboEdit_Search->setObjectName(QStringLiteral("QuickComboEdit_Search"));
+    QuickComboEdit_Search->setFixedSize(200, 24);
+    QuickComboEdit_Search->OnQuickSelected = [this](const QString& AKey, const QString&) {
+        QuickComboEdit_SearchQuickSelected(AKey);
+    };
+    bar->addWidget(QuickComboEdit_Search);
+    bar->addSpacing(10);
 
     auto* copies = new QLabel(QStringLiteral("份数"), Lay_Top);
     copies->setObjectName(QStringLiteral("Lab_Copies"));

@@ -26,10 +26,12 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
+class QWindow;
 class TAcrossAction;
 class TFrameStartup;
 class TMainManager;
 class TProjectManager;
+class TQuickComboEdit;
 class TUXSpeedButton;
 class TUndoManager;
 class TVantCacheAdapter;
@@ -94,6 +96,8 @@ public:
     TFrameStartup* StartupFrame() const { return FStartupFrame; }
     QLabel* StatusLabel() const { return Lab_PageWokeStatus; }
     QLineEdit* CopiesEdit() const { return Edt_SearchCopiesCount; }
+    // The search box of the top bar (the component catalogue's kinds).
+    TQuickComboEdit* SearchBox() const { return QuickComboEdit_Search; }
     QWidget* WorkArea() const { return FWorkArea; }
     QWidget* LeftPanel() const { return Pnl_Coms; }
     QWidget* RightPanel() const { return Pnl_Project; }
@@ -208,10 +212,20 @@ private:
     // One zoom step of the page worker, made by an action (the zoom box only follows it).
     void ZoomByAction(void (TVantPageWorker::*AStep)());
 
+    // ---- the search box ----
+    // Points the search box at the component catalogue.
+    void SetupQuickSearch();
+    // A result chosen in the search box: its kind is created (the copies the copies edit
+    // holds, at the view's top left, one undo step).
+    void QuickComboEdit_SearchQuickSelected(const QString& AKey);
+
     // ---- input ----
-    // Sees every event of the application first (installed on the application): hands the
-    // mouse events of this window to the input hub; true when the hub took the event.
+    // Sees every event of the application first (installed on the application): hands
+    // the key, mouse and wheel events of this window to the input hub; true when the hub
+    // took the event.
     bool RouteInput(QObject* AWatched, QEvent* AEvent);
+    // The events of this window's own QWindow (before any widget has them).
+    bool RouteWindowInput(QWindow* AWindow, QEvent* AEvent);
     void InstallInputRouting();
     // The letter keys and the other keys the window handles itself; true when used.
     bool DoWindowKey(QKeyEvent* AEvent);
@@ -242,6 +256,12 @@ private:
     QPointF FLastMouseGlobal;
     std::unique_ptr<QObject> FInputFilter;
     bool FHasMousePos = false;
+    // The key stroke under way reached the hub at its shortcut check.
+    bool FKeyFedAtOverride = false;
+    // A handler of the hub consumed the key stroke under way: its press goes nowhere.
+    bool FEatKeyPress = false;
+    // A press is being delivered to the widgets before the hub has it.
+    bool FDeliveringPress = false;
 
     std::unique_ptr<TMainManager> FMainManager;
     std::unique_ptr<TProjectManager> FProjectManager;
@@ -256,6 +276,7 @@ private:
     TUXSpeedButton* Btn_FullScreen = nullptr;
     TUXSpeedButton* Btn_ProjectClose = nullptr;
     QLineEdit* Edt_SearchCopiesCount = nullptr;
+    TQuickComboEdit* QuickComboEdit_Search = nullptr;
     QSplitter* FSplitter = nullptr;
     QWidget* Pnl_Coms = nullptr;
     QWidget* Pnl_Project = nullptr;

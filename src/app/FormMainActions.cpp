@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "app/FormMain.h"
 #include "app/MainManager.h"
@@ -18,6 +19,7 @@
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
+#include "controls/combo/QuickComboEdit.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
@@ -542,6 +544,9 @@ bool TFrm_Main::IsOwnWidget(QObject* AObject) const
 
 bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
 {
+    // This window's own events reach the hub; dialogs (passwords among them) never do.
+    if (QWindow* window = windowHandle(); window && AWatched == window)
+        return RouteWindowInput(window, AEvent);
     switch (AEvent->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -551,19 +556,6 @@ bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
         FLastMouseGlobal = mouse->globalPosition();
         FHasMousePos = true;
-        if (AEvent->type() == QEvent::MouseButtonPress &&
-            GetRootUIManager()->DispatchMouseDown(mouse->button(), mouse->modifiers(),
-                                                  mapFromGlobal(mouse->globalPosition())))
-            return true;
-        break;
-    }
-    case QEvent::Wheel: {
-        if (!IsOwnWidget(AWatched))
-            break;
-        auto* wheel = static_cast<QWheelEvent*>(AEvent);
-        if (GetRootUIManager()->DispatchMouseWheel(wheel->modifiers(), wheel->angleDelta().y(),
-                                                   mapFromGlobal(wheel->globalPosition())))
-            return true;
         break;
     }
     case QEvent::Resize:
@@ -574,6 +566,103 @@ bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
         break;
     }
     return false;
+}
+
+namespace {
+
+// Hands a key stroke to the hub; true when a handler consumed it (zeroed the key). A
+// stroke that comes without a key code (a character the keyboard map does not hold) is
+// consumed by zeroing its character.
+bool FeedKeyToHub(QKeyEvent* AEvent, bool ADown)
+{
+    const int originalKey = AEvent->key();
+    const QChar originalChar = AEvent->text().isEmpty() ? QChar() : AEvent->text().at(0);
+    int key = originalKey;
+    QChar keyChar = originalChar;
+    if (ADown)
+        GetRootUIManger()->RegKeyDown(key, keyChar, AEvent->modifiers());
+    else
+        GetRootUIManger()->RegKeyUp(key, keyChar, AEvent->modifiers());
+    if (originalKey != 0)
+        return key == 0;
+    return !originalChar.isNull() && key == 0 && keyChar.isNull();
+}
+
+} // namespace
+
+bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
+{
+    TRootUIManger* hub = GetRootUIManger();
+    switch (AEvent->type()) {
+    case QEvent::ShortcutOverride: {
+        // Every press is checked for a shortcut first: the hub has the stroke here, once,
+        // shortcut strokes included. A consumed stroke runs no shortcut and its press
+        // (which follows an accepted check) goes nowhere.
+        FKeyFedAtOverride = true;
+        FEatKeyPress = false;
+        if (FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), true)) {
+            AEvent->accept();
+            FEatKeyPress = true;
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        const bool fed = FKeyFedAtOverride;
+        FKeyFedAtOverride = false;
+        if (FEatKeyPress) {
+            FEatKeyPress = false;
+            return true;
+        }
+        // A press that skipped the shortcut check (inside a key sequence) reaches it here.
+        return !fed && FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), true);
+    }
+    case QEvent::KeyRelease:
+        return FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), false);
+    case QEvent::MouseButtonPress: {
+        if (FDeliveringPress)
+            return false;
+        // The widgets have the press first, the hub last.
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const QPointF point = mouse->position();
+        const Qt::MouseButton button = mouse->button();
+        const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+        struct TDelivering {
+            QPointer<TFrm_Main> Form;
+            ~TDelivering()
+            {
+                if (Form)
+                    Form->FDeliveringPress = false;
+            }
+        } delivering{this};
+        FDeliveringPress = true;
+        static_cast<QObject*>(AWindow)->event(AEvent);
+        if (!delivering.Form)
+            return true;
+        FDeliveringPress = false;
+        hub->RegMouseDown(button, modifiers, float(point.x()), float(point.y()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        hub->RegMouseUp(mouse->button(), mouse->modifiers(), float(mouse->position().x()),
+                        float(mouse->position().y()));
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        hub->RegMouseMove(mouse->modifiers(), float(mouse->position().x()), float(mouse->position().y()));
+        return false;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(AEvent);
+        bool handled = false;
+        hub->RegMouseWheel(wheel->modifiers(), wheel->angleDelta().y(), handled);
+        return handled;
+    }
+    default:
+        return false;
+    }
 }
 
 void TFrm_Main::keyPressEvent(QKeyEvent* AEvent)
@@ -624,6 +713,13 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
     if (AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = AEvent->text();
+    if (text == QLatin1String("/")) {
+        // The search box takes the focus (the character is not typed into it).
+        if (!pageOpen || !QuickComboEdit_Search || !QuickComboEdit_Search->isVisible())
+            return false;
+        QuickComboEdit_Search->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (AEvent->key() == Qt::Key_Space) {
         // The space bar held down pans the page with the hand.
         if (!pageOpen || FPageWorker->IsPreview())

@@ -362,7 +362,7 @@ void TVantPageWorkScrollArea::wheelEvent(QWheelEvent* AEvent)
 {
     // Scrolling layers on the page take the wheel first.
     QGraphicsView::wheelEvent(AEvent);
-    if (GetRootUIManager()->MouseWheelStopMain)
+    if (GetRootUIManger()->StopMainMouseWheel)
         return;
     const int delta = AEvent->angleDelta().y() != 0 ? AEvent->angleDelta().y() : AEvent->angleDelta().x();
     const Qt::KeyboardModifiers keys = AEvent->modifiers();

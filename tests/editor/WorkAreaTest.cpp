@@ -124,10 +124,10 @@ namespace {
         Wheel(-120, Qt::ShiftModifier); // no horizontal bar: nothing
         EXPECT_EQ(Vert().Value(), 60);
         EXPECT_EQ(Hori().Value(), 0);
-        GetRootUIManager()->MouseWheelStopMain = true;
+        GetRootUIManger()->StopMainMouseWheel = true;
         Wheel(-120);
         Wheel(120, Qt::ControlModifier);
-        GetRootUIManager()->MouseWheelStopMain = false;
+        GetRootUIManger()->StopMainMouseWheel = false;
         EXPECT_EQ(Vert().Value(), 60);
         EXPECT_EQ(Worker->ZoomIndex(), 8);
 
