@@ -56,8 +56,8 @@ struct TStatusSquare {
     TVantPageStatus Status;
 };
 const TStatusSquare KStatusSquares[] = {
-    {"Rect_StatusWhite", "#ffffff", psWhite}, {"Rect_StatusBlue", "#3b82e8", psBlue},
-    {"Rect_StatusGreen", "#2ea866", psGreen}, {"Rect_StatusRed", "#e5534b", psRed},
+    {"Rect_StatusWhite", "#ffffff", psWhite},   {"Rect_StatusBlue", "#3b82e8", psBlue},
+    {"Rect_StatusGreen", "#2ea866", psGreen},   {"Rect_StatusRed", "#e5534b", psRed},
     {"Rect_StatusYellow", "#f0b400", psYellow},
 };
 
@@ -203,7 +203,8 @@ void TFrm_Main::Btn_ChangePageStatusClick()
     }
     Btn_ChangePageStatus->SetIsChecked(true);
     Popup_ChangePageStatus->adjustSize();
-    const QPoint below = Btn_ChangePageStatus->mapToGlobal(QPoint(Btn_ChangePageStatus->width(), Btn_ChangePageStatus->height()));
+    const QPoint below =
+        Btn_ChangePageStatus->mapToGlobal(QPoint(Btn_ChangePageStatus->width(), Btn_ChangePageStatus->height()));
     Popup_ChangePageStatus->move(below.x() - Popup_ChangePageStatus->width(), below.y() + 2);
     Popup_ChangePageStatus->show();
 }
@@ -228,7 +229,8 @@ void TFrm_Main::BuildProjectMenu()
         const int action = row.Action;
         connect(item, &QAction::triggered, this, [this, action] {
             if (action == paNewPage) {
-                if (TAcrossAction* newPage = Action(QStringLiteral("Act_ProjectNewPage")); newPage && newPage->isEnabled())
+                if (TAcrossAction* newPage = Action(QStringLiteral("Act_ProjectNewPage"));
+                    newPage && newPage->isEnabled())
                     newPage->trigger();
                 return;
             }

@@ -66,9 +66,27 @@ namespace {
         QStringList captions;
         for (QAction* item : menu->actions())
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text().section(QLatin1Char('\t'), 0, 0));
-        EXPECT_EQ(captions, QStringList({"新建页面", "插入页面", "新建子页面", "新建分组", "新建子分组", "-",
-                                         "将页面归类到新分组", "-", "重命名", "删除", "-", "克隆", "复制", "剪切", "粘贴",
-                                         "-", "克隆单个页面", "复制单个页面", "移动到 ...", "复制到 ..."}));
+        EXPECT_EQ(captions,
+                  QStringList({"新建页面",
+                               "插入页面",
+                               "新建子页面",
+                               "新建分组",
+                               "新建子分组",
+                               "-",
+                               "将页面归类到新分组",
+                               "-",
+                               "重命名",
+                               "删除",
+                               "-",
+                               "克隆",
+                               "复制",
+                               "剪切",
+                               "粘贴",
+                               "-",
+                               "克隆单个页面",
+                               "复制单个页面",
+                               "移动到 ...",
+                               "复制到 ..."}));
         EXPECT_EQ(Form->ProjectMenuItem(QStringLiteral("Mem_ProjectNewPage"))->text(),
                   QStringLiteral("新建页面\tCtrl+Enter"));
 

@@ -92,8 +92,7 @@ TFrmProjectPaste::TFrmProjectPaste(QWidget* AOwner, TClipboardType AClipboardTyp
     FillTree();
     connect(FTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFrmProjectPaste::UpdateOkButton);
-    connect(FTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFrmProjectPaste::UpdateOkButton);
+    connect(FTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFrmProjectPaste::UpdateOkButton);
     SelectStartRow();
     for (const QString& id : FProjectTree->GetClipboardItemIds())
         if (TVantTreeViewItem* row = RowOf(id))
@@ -123,7 +122,7 @@ void TFrmProjectPaste::FillTree()
     if (!main)
         return;
     std::function<TVantTreeViewItem*(TVantPageItem*, TVantTreeViewItem*)> add = [&](TVantPageItem* node,
-                                                                                   TVantTreeViewItem* parent) {
+                                                                                    TVantTreeViewItem* parent) {
         auto* row = new TVantTreeViewItem(FTreeView);
         row->SetDataSource(node);
         FTreeView->AddItem(row, parent);

@@ -210,7 +210,8 @@ void TPageRenameAlert::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(box, CornerRadius, CornerRadius);
     // The pointer: a triangle CalloutWidth wide at CalloutOffset from the left edge.
-    const qreal left = std::clamp<qreal>(FCalloutOffset, CornerRadius, std::max<qreal>(CornerRadius, width() - CalloutWidth - CornerRadius));
+    const qreal left = std::clamp<qreal>(FCalloutOffset, CornerRadius,
+                                         std::max<qreal>(CornerRadius, width() - CalloutWidth - CornerRadius));
     QPainterPath pointer;
     if (top) {
         pointer.moveTo(left, box.top() + 1);

@@ -83,8 +83,7 @@ private:
 
 bool IsMainModuleRow(const TVantTreeViewItem* AItem)
 {
-    return AItem && AItem->DataSource() && AItem->DataSource()->IsModule() &&
-        !AItem->DataSource()->GetParentModule();
+    return AItem && AItem->DataSource() && AItem->DataSource()->IsModule() && !AItem->DataSource()->GetParentModule();
 }
 
 bool IsPageRow(const TVantTreeViewItem* AItem)
@@ -131,7 +130,8 @@ bool SameParent(const QList<TVantTreeViewItem*>& AItems, const TVantTreeViewItem
 
 } // namespace
 
-TVantProjectTree::TVantProjectTree(QWidget* AOwner, TProjectManager* AManager) : TVantSimpleProjectTree(AOwner, AManager)
+TVantProjectTree::TVantProjectTree(QWidget* AOwner, TProjectManager* AManager)
+    : TVantSimpleProjectTree(AOwner, AManager)
 {
     SetAllowDrag(true);
     SetIsUseRepeatClickRename(true);
@@ -385,6 +385,12 @@ bool TVantProjectTree::CanExecuteAction(TProjectAction action)
 
 TVantPageItem* TVantProjectTree::ExecuteAction(TProjectAction action, void* pointer)
 {
+    // A project opened without pages gets its first page while the tree is still opening.
+    if (action == paNewPage && FProjectStatus == TProjectStatus::psOpening) {
+        if (!CurrentClickItem() && !Selected() && !Items().isEmpty())
+            SetCurrentClickItem(Items().first());
+        return CreateNewPage(cpAfter);
+    }
     if (!CanExecuteAction(action))
         return nullptr;
     switch (action) {
@@ -454,7 +460,6 @@ TVantPageItem* TVantProjectTree::ExecuteAction(TProjectAction action, void* poin
 TVantPage* TVantProjectTree::CreateNewPage(TCreatePositionType ACreatePosition,
                                            const std::function<void(TVantPage*)>& AProc)
 {
-    // Opening a project without pages makes its first page while the tree is still opening.
     if (!CanNewPage() && FProjectStatus != TProjectStatus::psOpening)
         return nullptr;
     TVantTreeViewItem* click = CurrentClickItem() ? CurrentClickItem() : Selected();
@@ -551,7 +556,8 @@ void TVantProjectTree::CreateClassifyNewModule()
         for (TVantTreeViewItem* item : std::as_const(working)) {
             TVantPageItem* node = item->DataSource();
             TVantPageItem* parent = node->GetParentModule();
-            former.append({item, item->Index(), node, parent, parent ? static_cast<int>(parent->Items().indexOf(node)) : -1});
+            former.append(
+                {item, item->Index(), node, parent, parent ? static_cast<int>(parent->Items().indexOf(node)) : -1});
             nodes.append(node);
         }
         TVantPageItem* parentNode = former.isEmpty() ? nullptr : former.first().ParentNode;
@@ -737,8 +743,9 @@ void TVantProjectTree::RefuseTitle(TVantTreeViewItem* AItem, const QString& ATex
     QWidget* form = GetApplicationMainForm() ? GetApplicationMainForm() : window();
     const QRect row = ItemRect(AItem);
     if (form && !row.isEmpty()) {
-        const QPoint topLeft = viewport()->mapTo(form, row.topLeft());
-        const int yInTree = viewport()->mapTo(this, row.topLeft()).y();
+        const QPoint rowLeft(ItemLeft(AItem), row.top());
+        const QPoint topLeft = viewport()->mapTo(form, rowLeft);
+        const int yInTree = viewport()->mapTo(this, rowLeft).y();
         TPageRenameAlert::ShowFor(form, topLeft, row.height(), height() - yInTree, AText);
     }
     // The caption goes back to the node's title when the edit ends.
@@ -811,8 +818,8 @@ void TVantProjectTree::DeleteItem()
                                                   : (node ? node->GetFirstPage() : nullptr);
                 } else if (index - 1 >= 0 && index - 1 < parentItem->Count()) {
                     TVantPageItem* node = parentItem->Items().at(index - 1)->DataSource();
-                    next = node && node->IsPage() ? static_cast<TVantPage*>(node)
-                                                  : (node ? node->GetLastPage() : nullptr);
+                    next =
+                        node && node->IsPage() ? static_cast<TVantPage*>(node) : (node ? node->GetLastPage() : nullptr);
                 }
             }
             if (!next)
@@ -1344,8 +1351,8 @@ void TVantProjectTree::AfterImportFragment(TVantModule* module)
     try {
         if (!mainItem)
             throw TVantException(QStringLiteral("No main module."));
-        item = InsertPageItem(module, mainItem, [&collected](TVantTreeViewItem* AItem) { collected.append(AItem); },
-                              -1);
+        item = InsertPageItem(
+            module, mainItem, [&collected](TVantTreeViewItem* AItem) { collected.append(AItem); }, -1);
         UpdatePageItemIndex();
     } catch (const std::exception&) {
         if (item)

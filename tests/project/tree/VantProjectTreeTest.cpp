@@ -312,6 +312,23 @@ TEST_F(VantProjectTreeTest, DeletingEveryPageMakesAndOpensANewPageInTheMainModul
     EXPECT_TRUE(Tree->OpenItem()->IsEditStatus()) << "the new page's title is being edited";
 }
 
+TEST_F(VantProjectTreeTest, AProjectSavedWithoutPagesOpensWithANewPage)
+{
+    Open();
+    TVantMainModule* main = Manager->GetMainModule();
+    Tree->Clear();
+    while (!main->Items().isEmpty())
+        main->Remove(main->Items().first(), true);
+    ASSERT_TRUE(Manager->Save());
+    Manager.reset();
+    Opened.clear();
+    Open();
+    EXPECT_EQ(DocShape(), Manager->GetMainModule()->GetTitle() + QStringLiteral("(页面)"));
+    ASSERT_NE(Tree->GetCurrentOpenPage(), nullptr);
+    EXPECT_EQ(Tree->GetCurrentOpenPage()->GetTitle(), QStringLiteral("页面"));
+    EXPECT_EQ(Tree->GetProjectStatus(), TProjectStatus::psNormal);
+}
+
 TEST_F(VantProjectTreeTest, TitlesAreCheckedForLengthAndCharactersAndStoredTrimmed)
 {
     Open();
@@ -371,7 +388,7 @@ TEST_F(VantProjectTreeTest, TheCalloutSitsBelowARowNearTheTopAndAboveOneNearTheB
     EXPECT_TRUE(first.isNull() || !first->isVisible()) << "a second callout replaces the first";
     EXPECT_EQ(second->CalloutPosition(), CsCalloutBottom);
     EXPECT_EQ(second->y() + second->height(), rowTop(low));
-    EXPECT_EQ(second->x(), Tree->viewport()->mapTo(Form.get(), QPoint(0, 0)).x() - 20);
+    EXPECT_EQ(second->x(), Tree->viewport()->mapTo(Form.get(), QPoint(Tree->ItemLeft(Row(low)), 0)).x() - 20);
 
     TVantClock::Advance(3499);
     EXPECT_EQ(TPageRenameAlert::Find(Form.get()), second);
@@ -391,15 +408,16 @@ TEST_F(VantProjectTreeTest, PastingIsAllowedOnlyOutsideWhatWasCopiedOrCut)
         bool Allowed;
     };
     const QList<TCase> cases = {
-        {"商品", paCopy, "商品", true},     {"商品", paCopy, "支付结果", false}, {"商品", paCopy, "首页", true},
-        {"首页", paCut, "首页", false},     {"商品", paCut, "购物车", false},    {"商品", paCut, "列表", true},
+        {"商品", paCopy, "商品", true}, {"商品", paCopy, "支付结果", false}, {"商品", paCopy, "首页", true},
+        {"首页", paCut, "首页", false}, {"商品", paCut, "购物车", false},    {"商品", paCut, "列表", true},
     };
     for (const TCase& c : cases) {
         Select({c.Copied});
         Tree->ExecuteAction(c.Take, nullptr);
         ASSERT_EQ(Tree->ClipboardList().size(), 1);
         Tree->SetCurrentClickItem(Row(c.Target));
-        EXPECT_EQ(Tree->CanExecuteAction(paPaste), c.Allowed) << c.Copied.toStdString() << " on " << c.Target.toStdString();
+        EXPECT_EQ(Tree->CanExecuteAction(paPaste), c.Allowed)
+            << c.Copied.toStdString() << " on " << c.Target.toStdString();
         QTest::keyClick(Tree, Qt::Key_Escape);
         EXPECT_TRUE(Tree->ClipboardList().isEmpty());
     }
@@ -431,7 +449,8 @@ TEST_F(VantProjectTreeTest, ABranchPastedTwiceGivesTwoRenamedCopiesWithTheirLink
     EXPECT_EQ(docTitles, QStringList({"首页", "列表", "商品", "商品1", "商品2", "空模块", "我的"}));
     for (const QString& copy : {QStringLiteral("商品1"), QStringLiteral("商品2")}) {
         TVantPageItem* module = Row(copy)->DataSource();
-        TVantPage* copiedDetail = module->Items().at(0)->IsPage() ? static_cast<TVantPage*>(module->Items().at(0)) : nullptr;
+        TVantPage* copiedDetail =
+            module->Items().at(0)->IsPage() ? static_cast<TVantPage*>(module->Items().at(0)) : nullptr;
         TVantPage* copiedCart = static_cast<TVantPage*>(module->Items().at(1));
         ASSERT_NE(copiedDetail, nullptr);
         QStringList targets;
@@ -445,8 +464,8 @@ TEST_F(VantProjectTreeTest, ABranchPastedTwiceGivesTwoRenamedCopiesWithTheirLink
 
 TEST_F(VantProjectTreeTest, AFailedPasteLeavesTreeAndDocumentAsTheyWere)
 {
-    for (const char* point : {"ProjectTree.PasteCopy", "ProjectTree.PasteCut", "ProjectTree.Clone",
-                              "ProjectTree.Classify"}) {
+    for (const char* point :
+         {"ProjectTree.PasteCopy", "ProjectTree.PasteCut", "ProjectTree.Clone", "ProjectTree.Classify"}) {
         Open();
         const QString doc = DocShape();
         const QString rows = RowShape();
@@ -620,8 +639,8 @@ TEST_F(VantProjectTreeTest, TheMoveToDialogRefusesTheCutModuleAndRemembersTheTar
             EXPECT_EQ(dialog->Title(), QStringLiteral("移动到"));
             TPasteTargetTree* tree = dialog->TreeView();
             for (const QString& title : {QStringLiteral("商品"), QStringLiteral("支付"), QStringLiteral("支付结果")}) {
-                TVantTreeViewItem* row = dialog->RowOf(Page(title) ? Page(title)->GetID()
-                                                                   : Row(title)->DataSource()->GetID());
+                TVantTreeViewItem* row =
+                    dialog->RowOf(Page(title) ? Page(title)->GetID() : Row(title)->DataSource()->GetID());
                 tree->SetSelected(row);
                 EXPECT_FALSE(dialog->ButtonOK()->isEnabled()) << title.toStdString();
             }
