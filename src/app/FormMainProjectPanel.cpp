@@ -123,6 +123,8 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
     row->setObjectName(QStringLiteral("Lay_ProjectTitle"));
     row->setAttribute(Qt::WA_StyledBackground, true);
     row->setFixedHeight(KTitleRowHeight);
+    row->setStyleSheet(QStringLiteral("#Lay_ProjectTitle { background: #F0F0F0; border-bottom: 1px solid #E0E0E0; } "
+                                      "#Lay_ProjectTitle QLabel { border: none; }"));
     auto* bar = new QHBoxLayout(row);
     bar->setContentsMargins(0, 0, 6, 0);
     bar->setSpacing(0);

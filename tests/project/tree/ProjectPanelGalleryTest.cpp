@@ -157,8 +157,7 @@ TEST(ProjectPanelGallery, WritesProjectPanelPicture)
     p.setPen(QColor(0x6B, 0x6F, 0x76));
     int x = gap;
     for (const auto& tile : std::as_const(tiles)) {
-        p.drawText(QRect(x, gap, tile.second.width() + 120, caption - 6), Qt::AlignLeft | Qt::AlignBottom,
-                   tile.first);
+        p.drawText(QRect(x, gap, tile.second.width() + 120, caption - 6), Qt::AlignLeft | Qt::AlignBottom, tile.first);
         p.drawImage(QPoint(x, gap + caption), tile.second);
         x += tile.second.width() + gap;
     }
