@@ -142,7 +142,7 @@ TVantProjectTree::TVantProjectTree(QWidget* AOwner, TProjectManager* AManager)
 TVantProjectTree::~TVantProjectTree()
 {
     delete FPageZoomer.data();
-    delete FConvertProjectImage;
+    delete FConvertProjectImage.data();
 }
 
 TPageZoomer* TVantProjectTree::PageZoomer() const
@@ -1319,8 +1319,7 @@ void TVantProjectTree::BeforeImportFragment()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget* form = GetApplicationMainForm() ? GetApplicationMainForm() : window();
-    delete FConvertProjectImage;
-    FConvertProjectImage = nullptr;
+    delete FConvertProjectImage.data();
     if (!form)
         return;
     FConvertProjectImage = new QLabel(form);
@@ -1337,8 +1336,7 @@ void TVantProjectTree::AfterImportFragment(TVantModule* module)
         TVantProjectTree* Tree;
         ~TCoverGone()
         {
-            delete Tree->FConvertProjectImage;
-            Tree->FConvertProjectImage = nullptr;
+            delete Tree->FConvertProjectImage.data();
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();
         }

@@ -153,6 +153,7 @@ protected:
     void MoveZoomerToTree();
 
     QPointer<TPageZoomer> FPageZoomer;
-    QLabel* FConvertProjectImage = nullptr;
+    // The picture laid over the main window while a fragment is imported.
+    QPointer<QLabel> FConvertProjectImage;
     QPointer<QMenu> FPopupMenu;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -810,4 +811,29 @@ TEST_F(VantProjectTreeTest, ARightClickMakesItsRowTheClickRowAndPopsUpTheMenu)
     EXPECT_EQ(popups, 1);
     EXPECT_TRUE(menu.isVisible());
     menu.hide();
+}
+
+TEST_F(VantProjectTreeTest, AnImportedFragmentJoinsTheTreeBehindACoverThatGoesAfterwards)
+{
+    Open();
+    TVantModule* module = Manager->AddModule(QStringLiteral("片段"), Manager->GetMainModule());
+    Manager->AddPage(QStringLiteral("片段页"), module);
+    Tree->BeforeImportFragment();
+    QLabel* cover = Form->findChild<QLabel*>(QStringLiteral("ConvertProjectImage"));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    Tree->AfterImportFragment(module);
+    EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("ConvertProjectImage")), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Titles(Tree->Items().first()->Items()).last(), QStringLiteral("片段"));
+    EXPECT_EQ(ChildTitles("片段"), QStringList({"片段页"}));
+    ASSERT_NE(Tree->GetCurrentOpenPage(), nullptr);
+    EXPECT_EQ(Tree->GetCurrentOpenPage()->GetTitle(), QStringLiteral("片段页"));
+
+    // Nothing imported: the cover goes all the same.
+    Tree->BeforeImportFragment();
+    Tree->AfterImportFragment(nullptr);
+    EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("ConvertProjectImage")), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
