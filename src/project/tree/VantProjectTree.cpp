@@ -976,7 +976,13 @@ void TVantProjectTree::DoPasetCut()
         int placed = 0;
         for (TVantTreeViewItem* item : std::as_const(list)) {
             ReachCheckpoint(QStringLiteral("ProjectTree.PasteCut"));
-            MoveItem(item, target, placeAfter ? click->Index() + 1 + placed : INT_MAX);
+            // The place counts the rows as they are once this one has left: a row of the
+            // target that stood above the clicked row moves it up by one.
+            int at = INT_MAX;
+            if (placeAfter)
+                at = click->Index() + 1 + placed -
+                    (item->ParentItem() == target && item->Index() < click->Index() ? 1 : 0);
+            MoveItem(item, target, at);
             ++placed;
             moved.append(item);
             targetNode->SetIsModified(true);

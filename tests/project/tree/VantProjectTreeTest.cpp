@@ -837,3 +837,47 @@ TEST_F(VantProjectTreeTest, AnImportedFragmentJoinsTheTreeBehindACoverThatGoesAf
     EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("ConvertProjectImage")), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(VantProjectTreeTest, CutRowsPastedOntoAPageOfTheirOwnModuleGoRightAfterIt)
+{
+    struct TCase {
+        QStringList Cut;
+        QString Target;
+        QString Parent;
+        QStringList Children;
+    };
+    const QList<TCase> cases = {
+        {{"商品详情"}, "购物车", "商品", {"购物车", "商品详情", "支付"}},
+        {{"支付"}, "商品详情", "商品", {"商品详情", "支付", "购物车"}},
+        {{"首页"}, "列表", "Tree", {"列表", "首页", "商品", "空模块", "我的"}},
+    };
+    for (const TCase& c : cases) {
+        Open();
+        Select(c.Cut);
+        Tree->ExecuteAction(paCut, nullptr);
+        Tree->SetCurrentClickItem(Row(c.Target));
+        ASSERT_TRUE(Tree->CanExecuteAction(paPaste));
+        Tree->ExecuteAction(paPaste, nullptr);
+        EXPECT_EQ(ChildTitles(c.Parent), c.Children) << c.Target.toStdString();
+        QStringList docTitles;
+        for (const TVantPageItem* node : Row(c.Parent)->DataSource()->Items())
+            docTitles << node->GetTitle();
+        EXPECT_EQ(docTitles, c.Children) << c.Target.toStdString();
+        Manager.reset();
+    }
+}
+
+TEST_F(VantProjectTreeTest, DeleteReleasedInTheTitleEditorDeletesNothing)
+{
+    Open();
+    Tree->SetSelected(Row("列表"));
+    Tree->SetCurrentClickItem(Row("列表"));
+    Tree->ExecuteAction(paRename, nullptr);
+    QLineEdit* editor = Tree->RenameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    Alerts.clear();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_TRUE(Alerts.isEmpty()) << "no question while a title is edited";
+    EXPECT_NE(Page("列表"), nullptr);
+}
