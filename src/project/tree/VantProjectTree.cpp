@@ -683,10 +683,11 @@ bool TVantProjectTree::CloneCurrentPage(const std::function<void(TVantPage*)>& A
     {
         TActionScope scope(this, TProjectStatus::psCloning, false);
         FProjectManager->Event.SendPageChangedMessage(open, PmOnlySave);
-        TVantPageItem* clone = open->Clone(false);
-        if (!clone)
-            return false;
+        TVantPageItem* clone = nullptr;
         try {
+            clone = open->Clone(false);
+            if (!clone)
+                return false;
             if (!ATitle.isEmpty())
                 clone->SetTitle(ATitle);
             parent->Add(clone, true);
@@ -696,7 +697,7 @@ bool TVantProjectTree::CloneCurrentPage(const std::function<void(TVantPage*)>& A
         } catch (const std::exception&) {
             if (row)
                 RemoveItem(row);
-            if (clone->GetParentModule())
+            if (clone && clone->GetParentModule())
                 clone->GetParentModule()->Remove(clone, true);
             else
                 delete clone;
@@ -997,8 +998,12 @@ void TVantProjectTree::DoPasetCut()
             } catch (const std::exception&) {
                 // A row that cannot go back stays where it is.
             }
-            if (place.Item->DataSource()->GetParentModule() != sourceNode)
-                FProjectManager->Move(place.Item->DataSource(), sourceNode);
+            try {
+                if (place.Item->DataSource()->GetParentModule() != sourceNode)
+                    FProjectManager->Move(place.Item->DataSource(), sourceNode);
+            } catch (const std::exception&) {
+                // The document follows the rows when the paste ends.
+            }
         }
         TVantLogger::Submit(QStringLiteral("TVantProjectTree.DoPasetCut"));
         TAlert::Ok(QStringLiteral("粘贴出现异常"), QStringLiteral("提示"));

@@ -881,3 +881,17 @@ TEST_F(VantProjectTreeTest, DeleteReleasedInTheTitleEditorDeletesNothing)
     EXPECT_TRUE(Alerts.isEmpty()) << "no question while a title is edited";
     EXPECT_NE(Page("列表"), nullptr);
 }
+
+TEST_F(VantProjectTreeTest, TheOpenPageClonedForALinkGoesRightAfterItAndOpens)
+{
+    Open();
+    Tree->OpenPage(Page("购物车"));
+    Select({"购物车"});
+    TVantPage* given = nullptr;
+    ASSERT_TRUE(Tree->CloneCurrentPage([&](TVantPage* APage) { given = APage; }, QStringLiteral("结算")));
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(ChildTitles("商品"), QStringList({"商品详情", "购物车", "结算", "支付"}));
+    EXPECT_EQ(given->GetParentModule(), Row("商品")->DataSource());
+    EXPECT_EQ(Tree->GetCurrentOpenPage(), given);
+    EXPECT_EQ(Tree->GetProjectStatus(), TProjectStatus::psNormal);
+}
