@@ -2386,6 +2386,31 @@ def shell_pictures():
     picture(base + 'shell_close', 40, 40, look, paths('M11,11 L29,29', 'M29,11 L11,29'))
 
 
+def project_panel_pictures():
+    """The project panel's title-row buttons (40 x 40, drawn dark on the light title row):
+    move the selected rows up, move them down, and mark pages with a status colour."""
+    look = WIRE
+    base = 'Resource/images/'
+    ink = '#5a5a5a'
+    line = f'fill="none" stroke="{ink}" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round"'
+
+    def paths(*ds):
+        return lambda c: c.items.extend(f'<path d="{d}" {line}/>' for d in ds)
+
+    def status(c):
+        c.items.append(f'<path d="M10.5,5.5 H23.5 L30.5,12.5 V34.5 H10.5 Z" fill="#ffffff" stroke="{ink}" '
+                       f'stroke-width="2.4" stroke-linejoin="round"/>')
+        c.items.append(f'<path d="M23.5,5.5 V12.5 H30.5" fill="none" stroke="{ink}" stroke-width="2.4" '
+                       f'stroke-linejoin="round"/>')
+        colours = [TREE_PAGE_COLOURS[k][0] for k in ('blue', 'green', 'red', 'yellow')]
+        for (cx, cy), colour in zip(((16.5, 19.5), (24.5, 19.5), (16.5, 27.5), (24.5, 27.5)), colours):
+            c.items.append(f'<circle cx="{cx}" cy="{cy}" r="3.1" fill="{colour}"/>')
+
+    picture(base + 'project_move_up', 40, 40, look, paths('M11,7 H29', 'M20,33 V14', 'M12.5,21.5 L20,14 L27.5,21.5'))
+    picture(base + 'project_move_down', 40, 40, look, paths('M11,33 H29', 'M20,7 V26', 'M12.5,18.5 L20,26 L27.5,18.5'))
+    picture(base + 'project_page_status', 40, 40, look, status)
+
+
 def main():
     ids = catalogue_ids()
     for look in (SKETCH, WIRE):
@@ -2407,6 +2432,7 @@ def main():
     project_pictures()
     tree_pictures()
     shell_pictures()
+    project_panel_pictures()
     selectors()
     shape_selectors()
     cursors()

@@ -298,7 +298,7 @@ void TFrm_Main::InitStep17RightPanel()
     auto* layout = new QVBoxLayout(Pnl_Project);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PanelTitle(QStringLiteral("项目"), Pnl_Project));
+    BuildProjectPanelTitle(layout);
     Lay_Tree = new QWidget(Pnl_Project);
     Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
     auto* treeLayout = new QVBoxLayout(Lay_Tree);
@@ -315,6 +315,11 @@ void TFrm_Main::InitStep17RightPanel()
         FLeftPanelWidth = Pnl_Coms->width();
         FRightPanelWidth = Pnl_Project->width();
     });
+
+    // Every project opened or made here shows its pages in the editable project panel.
+    TProjectManager::SetDisplayFactory(&TFrm_Main::MakeProjectDisplay);
+    BuildProjectMenu();
+    BuildPageStatusPopup();
 
     ApplyPanelWidths();
 }

@@ -22,8 +22,11 @@
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantTypes.h"
 
+class IProjectDisplay;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QVBoxLayout;
 class QWindow;
@@ -115,6 +118,21 @@ public:
     // The action rows, in their order.
     static const QList<TMainActionRow>& ActionRows();
 
+    // ---- project panel ----
+    // The open project's page tree (nullptr without a project).
+    IProjectDisplay* ProjectDisplay() const;
+    // The page tree's context menu, its item of that name, the title row's buttons and
+    // the page-status popup.
+    QMenu* ProjectMenu() const { return Pop_Projects; }
+    QAction* ProjectMenuItem(const QString& AName) const;
+    TUXSpeedButton* ProjectMoveUpButton() const { return UXSBtn_ProjectMoveUp; }
+    TUXSpeedButton* ProjectMoveDownButton() const { return UXSBtn_ProjectMoveDown; }
+    TUXSpeedButton* PageStatusButton() const { return Btn_ChangePageStatus; }
+    QFrame* PageStatusPopup() const { return Popup_ChangePageStatus; }
+    // Makes the project panel of a project manager (registered with the project manager):
+    // rows 28 high, the thumbnail popup on the window the panel sits in.
+    static std::unique_ptr<IProjectDisplay> MakeProjectDisplay(TProjectManager* AManager, QWidget* AParent);
+
     // ---- window life ----
     // The first showing's work: the command-line project and the restore prompt.
     void FormShow();
@@ -150,6 +168,16 @@ private:
     void InitStep12Catalogue();
     void InitStep16LeftPanel();
     void InitStep17RightPanel();
+    // The project panel's title row (title, move up and down, page status) and the page
+    // tree's context menu.
+    void BuildProjectPanelTitle(QVBoxLayout* ALayout);
+    void BuildProjectMenu();
+    void BuildPageStatusPopup();
+    // Enables and shows the context menu's items for what the tree can do now.
+    void Pop_ProjectsPopup();
+    // Runs one action of the page tree (nothing without a project).
+    void RunProjectAction(int AAction, void* APointer = nullptr);
+    void Btn_ChangePageStatusClick();
     // The side panels at their stored widths.
     void ApplyPanelWidths();
     void InitStep20WorkArea();
@@ -191,6 +219,8 @@ private:
     void ActProjectSaveExecute();
     void ActProjectSaveAsExecute();
     void ActCleanRecentExecute();
+    void ActProjectNewPageExecute();
+    void ActProjectNewModuleExecute();
     void ActExitExecute();
     void ActUndoExecute();
     void ActRedoExecute();
@@ -281,6 +311,11 @@ private:
     QWidget* Pnl_Coms = nullptr;
     QWidget* Pnl_Project = nullptr;
     QWidget* Lay_Tree = nullptr;
+    QMenu* Pop_Projects = nullptr;
+    TUXSpeedButton* UXSBtn_ProjectMoveUp = nullptr;
+    TUXSpeedButton* UXSBtn_ProjectMoveDown = nullptr;
+    TUXSpeedButton* Btn_ChangePageStatus = nullptr;
+    QFrame* Popup_ChangePageStatus = nullptr;
     QWidget* FWorkArea = nullptr;
     QWidget* FWorkAreaHolder = nullptr;
     TVantPageWorkContainer* FPageWorkContainer = nullptr;

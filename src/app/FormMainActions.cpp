@@ -156,8 +156,8 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_SyncProjectList", "查看我的云项目", "", nullptr},
         {"Act_CleanRecent", "清理所有", "", &F::ActCleanRecentExecute},
         {"Act_Exit", "退出", "", &F::ActExitExecute},
-        {"Act_ProjectNewPage", "新建页面", "Ctrl+Return", nullptr},
-        {"Act_ProjectNewModule", "新建分组", "Ctrl+Shift+Return", nullptr},
+        {"Act_ProjectNewPage", "新建页面", "Ctrl+Return", &F::ActProjectNewPageExecute},
+        {"Act_ProjectNewModule", "新建分组", "Ctrl+Shift+Return", &F::ActProjectNewModuleExecute},
         {"Act_PageProperties", "页面属性...", "", nullptr},
         // export, print, share, preview
         {"Act_ExportImages", "导出图片", "Ctrl+E", nullptr},
@@ -323,8 +323,20 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
         else if (name == QLatin1String("Act_Redo"))
             enabled = enabled && pageOpen && !preview && undo && undo->CanRedo();
+        else if (name == QLatin1String("Act_ProjectNewPage"))
+            enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewPage);
+        else if (name == QLatin1String("Act_ProjectNewModule"))
+            enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewModule);
         action->setEnabled(enabled);
     }
+    // The project panel's title row follows what the page tree can do.
+    IProjectDisplay* display = normal ? ProjectDisplay() : nullptr;
+    if (UXSBtn_ProjectMoveUp)
+        UXSBtn_ProjectMoveUp->setEnabled(display && display->CanExecuteAction(paMovePrivious));
+    if (UXSBtn_ProjectMoveDown)
+        UXSBtn_ProjectMoveDown->setEnabled(display && display->CanExecuteAction(paMoveNext));
+    if (Btn_ChangePageStatus)
+        Btn_ChangePageStatus->setEnabled(display && display->CanExecuteAction(paChangePageStatus));
     if (Btn_ProjectClose)
         Btn_ProjectClose->setVisible(pageOpen);
 }

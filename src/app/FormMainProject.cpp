@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <pugixml.hpp>
 
@@ -31,6 +32,7 @@
 #include "foundation/settings/AppOption.h"
 #include "project/VantDocument.h"
 #include "project/manager/ProjectManager.h"
+#include "project/tree/VantProjectTree.h"
 #include "project/recent/HistoryProjectManager.h"
 #include "render/VantCache.h"
 #include "render/VantCacheAdapter.h"
@@ -334,6 +336,12 @@ void TFrm_Main::BindProjectTree()
         if (Lay_Tree->layout() && Lay_Tree->layout()->indexOf(tree) < 0)
             Lay_Tree->layout()->addWidget(tree);
         tree->show();
+    }
+    if (auto* tree = dynamic_cast<TVantProjectTree*>(FProjectManager->Display())) {
+        tree->SetPopupMenu(Pop_Projects);
+        tree->OnPopupMenu = [this] { Pop_ProjectsPopup(); };
+        // The title row's buttons follow the selection.
+        connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ActionListUpdate(); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "editor/VantPageWorkContainer.h"
+#include "project/tree/VantProjectTree.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
@@ -61,10 +62,12 @@ void TMainManager::UpdatePageWorkStatus(bool ARepaint, bool AIsSaving)
     TVantPageWorker* worker = FForm->FPageWorker;
     if (!worker || !worker->CurrentPage())
         return;
-    // "正在保存 …" is shown only while the page tree asks for the saving prompt, which the
-    // tree of this program never does: a saving call shows the page line too.
-    Q_UNUSED(AIsSaving);
-    FForm->Lab_PageWokeStatus->setText(PageWorkStatusText());
+    // A large project shows that it is being saved.
+    const auto* tree = dynamic_cast<const TVantProjectTree*>(FForm->ProjectDisplay());
+    if (AIsSaving && tree && tree->IsSavePropAlert() && FForm->FProjectManager)
+        FForm->Lab_PageWokeStatus->setText(QStringLiteral("正在保存 %1 ...").arg(FForm->FProjectManager->GetName()));
+    else
+        FForm->Lab_PageWokeStatus->setText(PageWorkStatusText());
     if (ARepaint)
         worker->Repaint();
 }

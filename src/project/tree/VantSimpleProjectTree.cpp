@@ -56,10 +56,15 @@ TVantSimpleProjectTree::~TVantSimpleProjectTree() = default;
 
 void TVantSimpleProjectTree::LoadIcons()
 {
+    LoadProjectTreeIcons(*this);
+}
+
+void LoadProjectTreeIcons(TVantTreeView& ATree)
+{
     for (const TProjectTreeIcon& icon : KProjectTreeIcons)
         if (std::unique_ptr<QImage> picture = ProjectTreePicture(icon.Name))
-            AddIconBitmap(icon.Type, std::move(picture));
-    SetModifiedBitmap(ProjectTreePicture("tree_modified"));
+            ATree.AddIconBitmap(icon.Type, std::move(picture));
+    ATree.SetModifiedBitmap(ProjectTreePicture("tree_modified"));
 }
 
 TVantTreeViewItem* TVantSimpleProjectTree::AddPageItem(TVantPageItem* APageItem, TVantTreeViewItem* AParentItem)

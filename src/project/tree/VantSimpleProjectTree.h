@@ -82,3 +82,6 @@ protected:
     TProjectStatus FProjectStatus = TProjectStatus::psNormal;
     bool FIsUserControlClick = false;
 };
+
+// Gives a tree the twelve page and module icons and the modified mark of the project tree.
+void LoadProjectTreeIcons(TVantTreeView& ATree);

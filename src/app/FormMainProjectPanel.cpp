@@ -1,0 +1,265 @@
+// The main window's project panel: the title row with its move and page-status buttons,
+// the page tree's context menu and the commands that reach the tree's actions.
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/FormMain.h"
+#include "controls/AcrossAction.h"
+#include "controls/HintManager.h"
+#include "foundation/forms/UXSpeedButton.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectManager.h"
+#include "project/tree/VantProjectTree.h"
+
+namespace {
+
+// The context menu's items: object name, caption, the tree action (-1: a separator) and
+// the shortcut text shown at the right.
+struct TProjectMenuRow {
+    const char* Name;
+    const char* Caption;
+    int Action;
+    const char* ShortCut;
+};
+
+const TProjectMenuRow KProjectMenuRows[] = {
+    {"Mem_ProjectNewPage", "新建页面", paNewPage, "Ctrl+Enter"},
+    {"Mem_InsertPage", "插入页面", paInsertPage, ""},
+    {"Mem_ProjectNewChildPage", "新建子页面", paNewChildPage, ""},
+    {"Mem_ProjectNewModule", "新建分组", paNewModule, "Ctrl+Shift+Enter"},
+    {"Mem_ProjectNewChildModule", "新建子分组", paNewChildModule, ""},
+    {nullptr, nullptr, -1, nullptr},
+    {"Mem_ProjectClassifyModule", "将页面归类到新分组", paNewClassfiyModule, ""},
+    {nullptr, nullptr, -1, nullptr},
+    {"Mem_ProjectRename", "重命名", paRename, "F2"},
+    {"Mem_ProjectDelete", "删除", paDelete, "Del"},
+    {nullptr, nullptr, -1, nullptr},
+    {"Mem_ProjectClone", "克隆", paClone, "Ctrl+D"},
+    {"Mem_ProjectCopy", "复制", paCopy, "Ctrl+C"},
+    {"Mem_ProjectCut", "剪切", paCut, "Ctrl+X"},
+    {"Mem_ProjectPaste", "粘贴", paPaste, "Ctrl+V"},
+    {nullptr, nullptr, -1, nullptr},
+    {"Mem_ProjectCloneSingle", "克隆单个页面", paCloneSingle, ""},
+    {"Mem_ProjectCopySingle", "复制单个页面", paCopySingle, ""},
+    {"Mem_ProjectMoveTo", "移动到 ...", paMoveTo, ""},
+    {"Mem_ProjectCopyTo", "复制到 ...", paCopyTo, ""},
+};
+
+// The page-status colours of the popup, in status order, and their names.
+struct TStatusSquare {
+    const char* Name;
+    const char* Color;
+    TVantPageStatus Status;
+};
+const TStatusSquare KStatusSquares[] = {
+    {"Rect_StatusWhite", "#ffffff", psWhite},   {"Rect_StatusBlue", "#3b82e8", psBlue},
+    {"Rect_StatusGreen", "#2ea866", psGreen},   {"Rect_StatusRed", "#e5534b", psRed},
+    {"Rect_StatusYellow", "#f0b400", psYellow},
+};
+
+constexpr int KTitleRowHeight = 32;
+
+// Runs a procedure whenever the watched widget is hidden.
+class THideWatcher : public QObject {
+public:
+    THideWatcher(QObject* AParent, std::function<void()> AOnHide) : QObject(AParent), FOnHide(std::move(AOnHide)) {}
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Hide && FOnHide)
+            FOnHide();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void()> FOnHide;
+};
+
+} // namespace
+
+std::unique_ptr<IProjectDisplay> TFrm_Main::MakeProjectDisplay(TProjectManager* AManager, QWidget* AParent)
+{
+    auto tree = std::make_unique<TVantProjectTree>(AParent, AManager);
+    tree->SetItemHeight(TVantProjectTree::PanelItemHeight);
+    if (AParent)
+        tree->SetPageZoomerParent(AParent->window());
+    return tree;
+}
+
+IProjectDisplay* TFrm_Main::ProjectDisplay() const
+{
+    return FProjectManager ? FProjectManager->Display() : nullptr;
+}
+
+void TFrm_Main::RunProjectAction(int AAction, void* APointer)
+{
+    IProjectDisplay* display = ProjectDisplay();
+    if (!display)
+        return;
+    const auto action = static_cast<TProjectAction>(AAction);
+    if (display->CanExecuteAction(action))
+        display->ExecuteAction(action, APointer);
+    ActionListUpdate();
+}
+
+void TFrm_Main::ActProjectNewPageExecute()
+{
+    RunProjectAction(paNewPage);
+}
+
+void TFrm_Main::ActProjectNewModuleExecute()
+{
+    RunProjectAction(paNewModule);
+}
+
+// ---- the title row ----
+
+void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
+{
+    auto* row = new QWidget(Pnl_Project);
+    row->setObjectName(QStringLiteral("Lay_ProjectTitle"));
+    row->setAttribute(Qt::WA_StyledBackground, true);
+    row->setFixedHeight(KTitleRowHeight);
+    row->setStyleSheet(QStringLiteral("#Lay_ProjectTitle { background: #F0F0F0; border-bottom: 1px solid #E0E0E0; } "
+                                      "#Lay_ProjectTitle QLabel { border: none; }"));
+    auto* bar = new QHBoxLayout(row);
+    bar->setContentsMargins(0, 0, 6, 0);
+    bar->setSpacing(0);
+    auto* title = new QLabel(QStringLiteral("项目"), row);
+    title->setProperty("class", QStringLiteral("PanelTitle"));
+    QFont font;
+    font.setPixelSize(13);
+    font.setBold(true);
+    title->setFont(font);
+    title->setFixedHeight(KTitleRowHeight);
+    bar->addWidget(title, 1);
+    const auto addButton = [row, bar](const char* AName, const char* APicture) {
+        auto* button = new TUXSpeedButton(row);
+        button->setObjectName(QLatin1String(AName));
+        button->setFixedSize(28, 28);
+        button->SetBitmapSize(18);
+        button->SetHoverAlpha(0.12);
+        button->SetBitmap(LoadShellPicture(QLatin1String(APicture)));
+        button->setEnabled(false);
+        bar->addWidget(button);
+        return button;
+    };
+    UXSBtn_ProjectMoveUp = addButton("UXSBtn_ProjectMoveUp", "project_move_up");
+    UXSBtn_ProjectMoveDown = addButton("UXSBtn_ProjectMoveDown", "project_move_down");
+    Btn_ChangePageStatus = addButton("Btn_ChangePageStatus", "project_page_status");
+    Btn_ChangePageStatus->SetCanChecked(true);
+    connect(UXSBtn_ProjectMoveUp, &QAbstractButton::clicked, this, [this] { RunProjectAction(paMovePrivious); });
+    connect(UXSBtn_ProjectMoveDown, &QAbstractButton::clicked, this, [this] { RunProjectAction(paMoveNext); });
+    connect(Btn_ChangePageStatus, &QAbstractButton::clicked, this, [this] { Btn_ChangePageStatusClick(); });
+    THintManager* hints = GetHintManager();
+    hints->AddHint(UXSBtn_ProjectMoveUp, QStringLiteral("上移"));
+    hints->AddHint(UXSBtn_ProjectMoveDown, QStringLiteral("下移"));
+    hints->AddHint(Btn_ChangePageStatus, QStringLiteral("页面标记"));
+    ALayout->addWidget(row);
+}
+
+void TFrm_Main::BuildPageStatusPopup()
+{
+    Popup_ChangePageStatus = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
+    Popup_ChangePageStatus->setObjectName(QStringLiteral("Popup_ChangePageStatus"));
+    Popup_ChangePageStatus->setStyleSheet(
+        QStringLiteral("#Popup_ChangePageStatus { background: #ffffff; border: 1px solid #c8c8c8; }"));
+    auto* squares = new QHBoxLayout(Popup_ChangePageStatus);
+    squares->setContentsMargins(8, 8, 8, 8);
+    squares->setSpacing(6);
+    for (const TStatusSquare& square : KStatusSquares) {
+        auto* button = new QPushButton(Popup_ChangePageStatus);
+        button->setObjectName(QLatin1String(square.Name));
+        button->setFixedSize(22, 22);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #9aa3ad; "
+                                             "border-radius: 3px; } QPushButton:hover { border: 2px solid #505050; }")
+                                  .arg(QLatin1String(square.Color)));
+        const TVantPageStatus status = square.Status;
+        connect(button, &QPushButton::clicked, this, [this, status] {
+            TVantPageStatus value = status;
+            Popup_ChangePageStatus->hide();
+            RunProjectAction(paChangePageStatus, &value);
+        });
+        squares->addWidget(button);
+    }
+    // Closing the popup, however it closes, unticks its button.
+    Popup_ChangePageStatus->installEventFilter(new THideWatcher(Popup_ChangePageStatus, [this] {
+        if (Btn_ChangePageStatus)
+            Btn_ChangePageStatus->SetIsChecked(false);
+    }));
+    Popup_ChangePageStatus->hide();
+}
+
+void TFrm_Main::Btn_ChangePageStatusClick()
+{
+    if (!Popup_ChangePageStatus)
+        return;
+    IProjectDisplay* display = ProjectDisplay();
+    if (!display || !display->CanExecuteAction(paChangePageStatus)) {
+        Btn_ChangePageStatus->SetIsChecked(false);
+        return;
+    }
+    Btn_ChangePageStatus->SetIsChecked(true);
+    Popup_ChangePageStatus->adjustSize();
+    const QPoint below =
+        Btn_ChangePageStatus->mapToGlobal(QPoint(Btn_ChangePageStatus->width(), Btn_ChangePageStatus->height()));
+    Popup_ChangePageStatus->move(below.x() - Popup_ChangePageStatus->width(), below.y() + 2);
+    Popup_ChangePageStatus->show();
+}
+
+// ---- the context menu ----
+
+void TFrm_Main::BuildProjectMenu()
+{
+    Pop_Projects = new QMenu(this);
+    Pop_Projects->setObjectName(QStringLiteral("Pop_Projects"));
+    for (const TProjectMenuRow& row : KProjectMenuRows) {
+        if (row.Action < 0) {
+            Pop_Projects->addSeparator();
+            continue;
+        }
+        QString caption = QString::fromUtf8(row.Caption);
+        // The shortcut text only: the keys themselves belong to the window and the tree.
+        if (*row.ShortCut)
+            caption += QLatin1Char('\t') + QLatin1String(row.ShortCut);
+        QAction* item = Pop_Projects->addAction(caption);
+        item->setObjectName(QLatin1String(row.Name));
+        const int action = row.Action;
+        connect(item, &QAction::triggered, this, [this, action] {
+            if (action == paNewPage) {
+                if (TAcrossAction* newPage = Action(QStringLiteral("Act_ProjectNewPage"));
+                    newPage && newPage->isEnabled())
+                    newPage->trigger();
+                return;
+            }
+            RunProjectAction(action);
+        });
+    }
+}
+
+QAction* TFrm_Main::ProjectMenuItem(const QString& AName) const
+{
+    return Pop_Projects ? Pop_Projects->findChild<QAction*>(AName) : nullptr;
+}
+
+void TFrm_Main::Pop_ProjectsPopup()
+{
+    IProjectDisplay* display = ProjectDisplay();
+    const auto can = [display](TProjectAction AAction) { return display && display->CanExecuteAction(AAction); };
+    for (const TProjectMenuRow& row : KProjectMenuRows) {
+        if (row.Action < 0)
+            continue;
+        QAction* item = ProjectMenuItem(QLatin1String(row.Name));
+        if (!item)
+            continue;
+        const auto action = static_cast<TProjectAction>(row.Action);
+        if (action == paCloneSingle || action == paCopySingle)
+            item->setVisible(can(action));
+        else
+            item->setEnabled(can(action));
+    }
+}
