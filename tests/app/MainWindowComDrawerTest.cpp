@@ -134,6 +134,9 @@ namespace {
         ASSERT_NE(save, nullptr);
         THintManager* hints = GetHintManager();
         TVantClock::UseFakeClock();
+        struct TRealClockAtEnd {
+            ~TRealClockAtEnd() { TVantClock::UseRealClock(); }
+        } realClockAtEnd;
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), save->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(save, &enter);
         TVantClock::Advance(299);
@@ -148,7 +151,6 @@ namespace {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(save, &leave);
         EXPECT_FALSE(hints->IsShowing());
-        TVantClock::UseRealClock();
     }
 
 } // namespace

@@ -67,6 +67,9 @@ TUXSpeedButton* Button(QWidget* AParent, const QRect& AGeometry, const char* APi
 TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
 {
     TVantClock::UseFakeClock();
+    struct TRealClockAtEnd {
+        ~TRealClockAtEnd() { TVantClock::UseRealClock(); }
+    } realClockAtEnd;
     TSheet sheet;
 
     // Speed buttons in their states.
@@ -188,5 +191,4 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
     const QString difference =
         vantplex::test::CheckAgainstReference(picture, QStringLiteral("gallery/toolkit-buttons"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
-    TVantClock::UseRealClock();
 }
