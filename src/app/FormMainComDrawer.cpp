@@ -169,7 +169,7 @@ void TFrm_Main::BuildComDrawer()
         TUXListBox* list = MakeComList(item, QStringLiteral("Lst_Coms%1").arg(int(section.Classify)), true);
         list->setProperty("columns", 3);
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { Lst_ComsDblClick(list); });
-        new TResizeWatch(list, [this, list] { Lst_ComsResize(list); });
+        new TResizeWatch(list->viewport(), [this, list] { Lst_ComsResize(list); });
         item->SetContentTargetCtrl(list);
         FVantComDrawer->AddItem(item);
     }
@@ -279,7 +279,7 @@ void TFrm_Main::BuildComPanel(QVBoxLayout* ALayout)
     Lst_BasicComs->setProperty("columns", 8);
     Lst_BasicComs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(Lst_BasicComs, &QListWidget::itemDoubleClicked, this, [this] { Lst_ComsDblClick(Lst_BasicComs); });
-    new TResizeWatch(Lst_BasicComs, [this] { Lay_LeftPanelResize(); });
+    new TResizeWatch(Lst_BasicComs->viewport(), [this] { Lay_LeftPanelResize(); });
     new TResizeWatch(Pnl_Coms, [this] { Lay_LeftPanelResize(); });
     ALayout->addWidget(Lst_BasicComs);
     CalloutRectangle_Coms = new QWidget(Pnl_Coms);

@@ -127,6 +127,24 @@ namespace {
         EXPECT_TRUE(PageComponents().isEmpty());
     }
 
+    TEST_F(MainWindowComDrawerTest, TheBasicListTakesItsColumnsAndHeightFromThePanelsWidth)
+    {
+        struct TCase {
+            int PanelWidth;
+            int Columns;
+            int Height;
+        };
+        for (const TCase& c : {TCase{110, 3, 96}, TCase{240, 8, 32}}) {
+            GetAppOption().SetLeftPanelExpandWidth(c.PanelWidth);
+            TFrm_Main* form = Start();
+            ASSERT_EQ(form->LeftPanel()->width(), c.PanelWidth);
+            EXPECT_EQ(form->BasicComsList()->height(), c.Height) << c.PanelWidth;
+            EXPECT_EQ(form->BasicComsList()->property("columns").toInt(), c.Columns) << c.PanelWidth;
+            EXPECT_EQ(form->BasicComsList()->gridSize().height(), 32);
+            Form.reset();
+        }
+    }
+
     TEST_F(MainWindowComDrawerTest, TheSaveButtonsHintShowsBelowItAfter300ms)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
