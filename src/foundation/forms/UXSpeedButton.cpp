@@ -248,8 +248,8 @@ void TUXSpeedButton::mouseReleaseEvent(QMouseEvent* AEvent)
     else
         ResetOverlay();
     if (!FCanChecked) {
-        if (FDropDownPopup)
-            FDropDownPopup->OpenDropDown();
+        if (IDropDownPopup* popup = DropDownPopup())
+            popup->OpenDropDown();
         else if (FDropDownMenu)
             FDropDownMenu->popup(mapToGlobal(QPoint(0, height())));
     }
@@ -259,9 +259,18 @@ void TUXSpeedButton::mouseReleaseEvent(QMouseEvent* AEvent)
 
 // ---- drop-down and callout ----
 
+IDropDownPopup* TUXSpeedButton::DropDownPopup() const
+{
+    if (FDropDownPopupIsObject && !FDropDownPopupObject)
+        return nullptr;
+    return FDropDownPopup;
+}
+
 void TUXSpeedButton::SetDropDownPopup(IDropDownPopup* AValue)
 {
     FDropDownPopup = AValue;
+    FDropDownPopupObject = dynamic_cast<QObject*>(AValue);
+    FDropDownPopupIsObject = FDropDownPopupObject != nullptr;
     if (FDropDownPopup)
         FDropDownPopup->SetPlacementTarget(this);
 }

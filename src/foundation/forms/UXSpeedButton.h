@@ -95,8 +95,9 @@ public:
     // Opens under the button on a release, while CanChecked is off.
     QMenu* DropDownMenu() const { return FDropDownMenu; }
     void SetDropDownMenu(QMenu* AValue) { FDropDownMenu = AValue; }
-    // Opens under the button on a release (before the menu), while CanChecked is off.
-    IDropDownPopup* DropDownPopup() const { return FDropDownPopup; }
+    // Opens under the button on a release (before the menu), while CanChecked is off. A
+    // popup that is a QObject is forgotten when it is destroyed.
+    IDropDownPopup* DropDownPopup() const;
     void SetDropDownPopup(IDropDownPopup* AValue);
 
     // ---- callout panel ----
@@ -134,6 +135,9 @@ private:
     TAlphaColor FBorderColor = 0xFF909090u;
     QPointer<QMenu> FDropDownMenu;
     IDropDownPopup* FDropDownPopup = nullptr;
+    // The popup as a QObject (when it is one), to notice its destruction.
+    QPointer<QObject> FDropDownPopupObject;
+    bool FDropDownPopupIsObject = false;
     QImage FBitmap;
     QImage FCheckBitmap;
     int FBitmapSize = 16;

@@ -65,6 +65,14 @@ public:
     int Opened = 0;
 };
 
+// A popup window of its own, as the toolkit's popup is.
+class TWindowPopup : public QWidget, public IDropDownPopup {
+public:
+    void SetPlacementTarget(QWidget*) override {}
+    void OpenDropDown() override { ++Opened; }
+    int Opened = 0;
+};
+
 } // namespace
 
 TEST(UXSpeedButton, DefaultsAndShownParts)
@@ -170,6 +178,28 @@ TEST(UXSpeedButton, ReleaseOpensTheMenuOrPopupOnlyWhenNotCheckable)
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(popup.Opened, 1);
     EXPECT_TRUE(b->IsChecked());
+}
+
+TEST(UXSpeedButton, ADestroyedPopupIsForgottenAndTheMenuOpensAgain)
+{
+    QWidget parent;
+    parent.resize(100, 60);
+    auto* b = new TUXSpeedButton(&parent);
+    QMenu menu;
+    menu.addAction(QStringLiteral("一"));
+    b->SetDropDownMenu(&menu);
+    auto* popup = new TWindowPopup();
+    b->SetDropDownPopup(popup);
+    parent.show();
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(popup->Opened, 1);
+    EXPECT_FALSE(menu.isVisible());
+
+    delete popup;
+    EXPECT_EQ(b->DropDownPopup(), nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 TEST(UXSpeedButton, DrawsItsPictureBitmapSizeWideWhereTheLayoutSays)
