@@ -119,8 +119,14 @@ namespace {
         }
         if (!item)
             GTEST_SKIP() << "every kind of the catalogue can be made";
-        form->ComDrawer()->OpenItem(qobject_cast<TVantDrawerItem*>(found->parentWidget()->parentWidget()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ComDrawer()->IsAnimating(); }, 2000));
+        // Opened in place: no animation to wait for.
+        form->ComDrawer()->SetAnimationDuration(0);
+        auto* section = qobject_cast<TVantDrawerItem*>(found->parentWidget()->parentWidget());
+        if (!section->IsOpen())
+            form->ComDrawer()->OpenItem(section);
+        ASSERT_TRUE(section->IsOpen());
+        ASSERT_FALSE(form->ComDrawer()->IsAnimating());
+        ASSERT_GT(found->height(), 0);
         found->scrollToItem(item);
         DoubleClick(found, found->visualItemRect(item).center());
         EXPECT_TRUE(found->currentItem() == item);
