@@ -375,8 +375,9 @@ def selectors():
 
 # ---------------------------------------------------------------------------
 # The toolkit's own pictures (one set, flat): the help icon of dialogs, the busy
-# spinner and the marks of check boxes, radio buttons and combo boxes used by the
-# toolkit style sheet (resources/Resource/styles/Toolkit.qss).
+# spinner, the marks of check boxes, radio buttons and combo boxes used by the
+# toolkit style sheet (resources/Resource/styles/Toolkit.qss), and the help button of
+# the hint callout (normal, hover, pressed).
 # ---------------------------------------------------------------------------
 TOOLKIT_ACCENT = '#2fb5c9'
 TOOLKIT_ACCENT_HOVER = '#27a3b6'
@@ -419,6 +420,15 @@ def toolkit():
     def arrow(color):
         return lambda c: c.path('M3.5,6 L8,10.5 L12.5,6', color=color, width=1.5)
 
+    def help_button(ring, fill, mark):
+        # The help button of the yellow hint callout: a question mark in a round badge of
+        # the callout's browns (normal, hover, pressed).
+        def draw(c):
+            c.circle(8, 8, 6.8, color=ring, fill=fill, width=1.2)
+            c.path('M6.1,6.3 A1.95,1.95 0 1 1 8.8,8.1 C8.3,8.35 8,8.75 8,9.4 L8,9.8', color=mark, width=1.5)
+            c.circle(8, 11.9, 0.95, color=None, fill=mark)
+        return draw
+
     pictures = [
         ('help', 16, help_icon),
         ('spinner', 32, spinner),
@@ -436,6 +446,9 @@ def toolkit():
         ('radioButton_checked_disabled', 16, radio('#c9e9ee', '#f5f5f5', '#c9e9ee')),
         ('comboArrow', 16, arrow('#7a7a7a')),
         ('comboArrow_disabled', 16, arrow('#c4c4c4')),
+        ('helpButton', 16, help_button('#8c6b0a', '#fff6d2', '#725603')),
+        ('helpButton_hover', 16, help_button('#725603', '#ffe58c', '#5a4302')),
+        ('helpButton_down', 16, help_button('#5a4302', '#e8b92e', '#403102')),
     ]
     for name, size, fn in pictures:
         picture(base + name, size, size, look, fn)

@@ -165,6 +165,7 @@ void TFrm_Main::AppInit()
     InitStep8Texts();
     InitStep9ActionCaptions();
     InitStep10Network();
+    InitStep11ComDrawer();
     InitStep12Catalogue();
     InitStep16LeftPanel();
     InitStep17RightPanel();
@@ -279,15 +280,20 @@ void TFrm_Main::InitStep12Catalogue()
     catalogue->Init(GetAppOption().GetComponentSkinType());
     if (!catalogue->Load())
         throw std::runtime_error("Cannot load component model file(coms.model)");
+    FillComDrawer(catalogue->Models);
 }
 
-void TFrm_Main::InitStep16LeftPanel()
+void TFrm_Main::InitStep11ComDrawer()
 {
     auto* layout = new QVBoxLayout(Pnl_Coms);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PanelTitle(QStringLiteral("组件"), Pnl_Coms));
-    layout->addStretch(1);
+    BuildComPanel(layout);
+}
+
+void TFrm_Main::InitStep16LeftPanel()
+{
     SetupQuickSearch();
     Pnl_Coms->setMinimumWidth(KLeftPanelMin);
     Pnl_Coms->setMaximumWidth(KLeftPanelMax);
@@ -357,21 +363,26 @@ void TFrm_Main::InitStep20WorkArea()
 void TFrm_Main::InitStep21Hints()
 {
     THintManager* hints = GetHintManager();
+    // A pale yellow box with a brown border and dark brown text.
+    hints->Init(-1, -1, false, 0xFFFACF4Eu, 0xFF725603u, 0xFF403102u);
+    hints->SetHelpButtonBitmap(LoadShellPicture(QStringLiteral("helpButton")));
+    hints->SetHelpButtonHoverBitmap(LoadShellPicture(QStringLiteral("helpButton_hover")));
+    hints->SetHelpButtonDownBitmap(LoadShellPicture(QStringLiteral("helpButton_down")));
     const auto hintWithShortcut = [this](const QString& AText, const QString& AAction) {
         TAcrossAction* action = FActions.value(AAction);
         const QString shortcut = action ? action->ShortCutText() : QString();
         return shortcut.isEmpty() ? AText : QStringLiteral("%1 (%2)").arg(AText, shortcut);
     };
-    hints->AddHint(Btn_Vantplex, QStringLiteral("快捷菜单"));
-    hints->AddHint(Btn_FullScreen, hintWithShortcut(QStringLiteral("全屏"), QStringLiteral("Act_FullScreen")));
-    hints->AddHint(Btn_ProjectClose, hintWithShortcut(QStringLiteral("关闭项目"), QStringLiteral("Act_ProjectClose")));
-    hints->AddHint(Edt_SearchCopiesCount, QStringLiteral("创建组件份数 (你一次可创建多个组件)"));
+    hints->SetHint(Btn_Vantplex, QStringLiteral("快捷菜单"));
+    hints->SetHint(Btn_FullScreen, hintWithShortcut(QStringLiteral("全屏"), QStringLiteral("Act_FullScreen")));
+    hints->SetHint(Btn_ProjectClose, hintWithShortcut(QStringLiteral("关闭项目"), QStringLiteral("Act_ProjectClose")));
+    hints->SetHint(Edt_SearchCopiesCount, QStringLiteral("创建组件份数 (你一次可创建多个组件)"));
     for (TUXSpeedButton* button : Lay_Top->findChildren<TUXSpeedButton*>()) {
         const QString actionName = button->property("actionName").toString();
         if (actionName.isEmpty() || button == Btn_FullScreen || button == Btn_ProjectClose)
             continue;
         if (TAcrossAction* action = FActions.value(actionName))
-            hints->AddHint(button, hintWithShortcut(action->text(), actionName));
+            hints->SetHint(button, hintWithShortcut(action->text(), actionName));
     }
 }
 
@@ -386,6 +397,8 @@ TUXSpeedButton* TFrm_Main::AddBarButton(QWidget* ABar, const QString& AObjectNam
     button->setProperty("actionName", AActionName);
     button->setFixedSize(36, 32);
     button->SetBitmapSize(20);
+    // A light overlay on the dark bar.
+    button->SetBackgroundColor(0xFFFFFFFFu);
     button->SetHoverAlpha(0.18);
     button->SetBitmap(LoadShellPicture(APicture));
     if (TAcrossAction* action = FActions.value(AActionName)) {

@@ -6,8 +6,8 @@
 // first, then the shortcuts and the focused control, then the window's own keys (letter
 // keys over the work area create components).
 //
-// Subsystems that do not exist yet (menus, components drawer, libraries, inspector, cloud
-// sync, update check, snapshot cache) have no step here.
+// Subsystems that do not exist yet (menus, libraries, inspector, cloud sync, update check,
+// snapshot cache) have no step here.
 
 #include <QHash>
 #include <QImage>
@@ -37,6 +37,10 @@ class TProjectManager;
 class TQuickComboEdit;
 class TUXSpeedButton;
 class TUndoManager;
+class TUXListBox;
+class TVantComModel;
+class TVantDrawerGroup;
+class TVantDrawerItem;
 class TVantCacheAdapter;
 class TVantPage;
 class TVantGroup;
@@ -104,6 +108,10 @@ public:
     QWidget* WorkArea() const { return FWorkArea; }
     QWidget* LeftPanel() const { return Pnl_Coms; }
     QWidget* RightPanel() const { return Pnl_Project; }
+    // The component drawer (sections of the catalogue's classes 2 to 7) and the list of the
+    // basic kinds above it.
+    TVantDrawerGroup* ComDrawer() const { return FVantComDrawer; }
+    TUXListBox* BasicComsList() const { return Lst_BasicComs; }
     TAcrossAction* Action(const QString& AName) const { return FActions.value(AName); }
     const QHash<QString, TAcrossAction*>& Actions() const { return FActions; }
     bool IsFullScreen() const { return FIsFullScreen; }
@@ -167,6 +175,21 @@ private:
     void InitStep10Network();
     void InitStep12Catalogue();
     void InitStep16LeftPanel();
+    void InitStep11ComDrawer();
+    // ---- the component drawer (FormMainComDrawer.cpp) ----
+    // The basic list and the drawer's place under the panel's title.
+    void BuildComPanel(QVBoxLayout* ALayout);
+    // A new, empty drawer of six sections in the left panel, the remembered one open.
+    void BuildComDrawer();
+    // The drawer built anew with one item per model in the list of its class.
+    void FillComDrawer(const QList<TVantComModel*>& AModels);
+    // The basic list's columns and height for the left panel's width.
+    void Lay_LeftPanelResize();
+    // A double click on a component list adds the selected kind to the page.
+    void Lst_ComsDblClick(TUXListBox* AList);
+    // The column count of a component list for its width.
+    void Lst_ComsResize(TUXListBox* AList);
+    void ComDrawerItemOpened(TVantDrawerItem* AItem);
     void InitStep17RightPanel();
     // The project panel's title row (title, move up and down, page status) and the page
     // tree's context menu.
@@ -309,6 +332,9 @@ private:
     TQuickComboEdit* QuickComboEdit_Search = nullptr;
     QSplitter* FSplitter = nullptr;
     QWidget* Pnl_Coms = nullptr;
+    TUXListBox* Lst_BasicComs = nullptr;
+    QWidget* CalloutRectangle_Coms = nullptr;
+    TVantDrawerGroup* FVantComDrawer = nullptr;
     QWidget* Pnl_Project = nullptr;
     QWidget* Lay_Tree = nullptr;
     QMenu* Pop_Projects = nullptr;

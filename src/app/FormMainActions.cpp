@@ -535,11 +535,11 @@ void TFrm_Main::ActFullScreenExecute()
         FOldWindowState = windowState() & ~Qt::WindowFullScreen;
         setWindowState(windowState() | Qt::WindowFullScreen);
         Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen_exit")));
-        GetHintManager()->AddHint(Btn_FullScreen, QStringLiteral("退出全屏 (F11)"));
+        GetHintManager()->SetHint(Btn_FullScreen, QStringLiteral("退出全屏 (F11)"));
     } else {
         setWindowState((windowState() & ~Qt::WindowFullScreen) | (FOldWindowState & Qt::WindowMaximized));
         Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen")));
-        GetHintManager()->AddHint(Btn_FullScreen, QStringLiteral("全屏 (F11)"));
+        GetHintManager()->SetHint(Btn_FullScreen, QStringLiteral("全屏 (F11)"));
     }
     if (FScrollArea)
         FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());

@@ -383,6 +383,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetSnapAlignLineColor(snap);
     HideStartupFrame();
     ComModelManager()->SetPlatforms(AParams.VantPlatform);
+    FillComDrawer(ComModelManager()->Models);
 }
 
 void TFrm_Main::FreePageWorker()

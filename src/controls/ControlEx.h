@@ -23,6 +23,7 @@
 
 #include "controls/UxForms.h"
 #include "foundation/core/VantTypes.h"
+#include "foundation/forms/DropDownPopup.h"
 
 class QAction;
 class TClockTimer;
@@ -131,7 +132,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
-class TUxPopup : public QWidget {
+class TUxPopup : public QWidget, public IDropDownPopup {
     Q_OBJECT
     Q_PROPERTY(int TimerInterval READ TimerInterval WRITE SetTimerInterval)
     Q_PROPERTY(bool TimerVisible READ TimerVisible WRITE SetTimerVisible)
@@ -141,11 +142,13 @@ public:
     ~TUxPopup() override;
 
     // Where the window opens: under this control's bottom-left corner (the owner when none).
-    void SetPlacementTarget(QWidget* target) { FPlacementTarget = target; }
+    void SetPlacementTarget(QWidget* target) override { FPlacementTarget = target; }
     QWidget* PlacementTarget() const { return FPlacementTarget; }
 
     // Opens the window with the content; with modal, waits until it closes.
     void Popup(bool modal = false);
+    // A speed button's drop-down: opens without waiting.
+    void OpenDropDown() override { Popup(false); }
     void ClosePopup();
     bool IsOpen() const;
     TCustomPopupFormEx* PopupForm() const { return static_cast<TCustomPopupFormEx*>(FPopupForm.data()); }

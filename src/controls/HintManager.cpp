@@ -2,57 +2,407 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QToolTip>
-#include <QWidget>
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <limits>
 
-THintManager::THintManager()
+#include "foundation/core/VantClock.h"
+#include "foundation/forms/CalloutRectangle.h"
+
+namespace {
+
+const char* const KHintProperty = "Hint";
+const char* const KHelpIDProperty = "HelpID";
+
+// The callout's measures: arrow length and width, margins around the text, the widest text.
+constexpr int KArrowLength = 6;
+constexpr int KArrowWidth = 12;
+constexpr int KMargin = 6;
+constexpr int KMaxTextWidth = 600;
+constexpr int KHelpButtonWidth = 20;
+
+QFont HintFont()
 {
-    FTimer.setSingleShot(true);
-    FTimer.setInterval(300);
-    connect(&FTimer, &QTimer::timeout, this, [this] {
-        if (FPending && FHints.contains(FPending))
-            QToolTip::showText(QCursor::pos(), FHints.value(FPending), FPending);
-    });
+    QFont font;
+    font.setPixelSize(12);
+    return font;
 }
 
-void THintManager::AddHint(QWidget* control, const QString& hint)
+} // namespace
+
+// =======================================================================================
+// THelpButton
+
+THelpButton::THelpButton(QWidget* AOwner, QWidget* AMaster) : QWidget(AOwner), FMaster(AMaster)
 {
-    if (!control)
-        return;
-    if (!FHints.contains(control)) {
-        control->installEventFilter(this);
-        connect(control, &QObject::destroyed, this, [this, control] { FHints.remove(control); });
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    resize(KHelpButtonWidth, 20);
+    hide();
+    if (AMaster) {
+        AMaster->setMouseTracking(true);
+        AMaster->installEventFilter(this);
     }
-    FHints.insert(control, hint);
 }
 
-void THintManager::CancelHint(QWidget* control)
+void THelpButton::SetUpIcon(const QImage& AValue)
 {
-    if (!control || !FHints.contains(control))
+    FUpIcon = AValue;
+    Show(FUpIcon);
+    show();
+}
+
+void THelpButton::Show(const QImage& AIcon)
+{
+    FCurrent = AIcon.isNull() ? FUpIcon : AIcon;
+    update();
+}
+
+bool THelpButton::IsOver(const QPointF& AMasterPoint) const
+{
+    return !isHidden() && geometry().contains(AMasterPoint.toPoint());
+}
+
+bool THelpButton::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched != FMaster)
+        return QWidget::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+        if (IsOver(static_cast<QMouseEvent*>(AEvent)->position()))
+            Show(FDownIcon);
+        break;
+    case QEvent::MouseMove:
+        if (IsOver(static_cast<QMouseEvent*>(AEvent)->position())) {
+            Show(FHoverIcon);
+            FMaster->setCursor(Qt::PointingHandCursor);
+        } else {
+            Show(FUpIcon);
+            FMaster->unsetCursor();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        Show(FUpIcon);
+        if (!FContextID.isEmpty() && IsOver(static_cast<QMouseEvent*>(AEvent)->position()) && OnHelp)
+            OnHelp(FContextID);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void THelpButton::paintEvent(QPaintEvent*)
+{
+    if (FCurrent.isNull())
         return;
-    FHints.remove(control);
-    control->removeEventFilter(this);
-    disconnect(control, &QObject::destroyed, this, nullptr);
-    if (FPending == control) {
-        FTimer.stop();
-        QToolTip::hideText();
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The picture at its own size, made smaller to fit, centred.
+    QSizeF natural = FCurrent.deviceIndependentSize();
+    if (natural.width() > width() || natural.height() > height())
+        natural.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
+    const QRectF target((width() - natural.width()) / 2, (height() - natural.height()) / 2, natural.width(),
+                        natural.height());
+    p.drawImage(target, FCurrent, QRectF(FCurrent.rect()));
+}
+
+// =======================================================================================
+// THintLabel
+
+THintLabel::THintLabel(QWidget* AParent) : QWidget(AParent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void THintLabel::SetText(const QString& AValue)
+{
+    FText = AValue;
+    update();
+}
+
+void THintLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(HintFont());
+    p.setPen(QColor::fromRgba(FontColor));
+    p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FText);
+}
+
+// =======================================================================================
+// THintManager
+
+THintManager::THintManager() : FTimer(new TClockTimer(this))
+{
+    FTimer->setSingleShot(true);
+    connect(FTimer, &TClockTimer::timeout, this, [this] { HintTimer(); });
+}
+
+THintManager::~THintManager()
+{
+    ClearHint();
+    delete FCallHint.data();
+}
+
+QString THintManager::HintText(const QObject* AControl)
+{
+    return AControl ? AControl->property(KHintProperty).toString() : QString();
+}
+
+QString THintManager::HelpID(const QObject* AControl)
+{
+    return AControl ? AControl->property(KHelpIDProperty).toString() : QString();
+}
+
+int THintManager::ShowTimeForLength(qsizetype ALength)
+{
+    if (ALength <= 10)
+        return 2500;
+    if (ALength <= 25)
+        return 5000;
+    if (ALength <= 50)
+        return 10000;
+    if (ALength <= 99)
+        return 20000;
+    return 1000000000;
+}
+
+bool THintManager::HasHint(const QWidget* AControl) const
+{
+    return FOldEventsList.contains(const_cast<QWidget*>(AControl));
+}
+
+bool THintManager::IsShowing() const
+{
+    return FCallHint && !FCallHint->isHidden();
+}
+
+void THintManager::SetHint(QWidget* AControl, const QString& AText, const QString& AHelpID)
+{
+    if (!AControl)
+        return;
+    AControl->setProperty(KHintProperty, AText);
+    AControl->setProperty(KHelpIDProperty, AHelpID);
+    if (FOldEventsList.contains(AControl))
+        return;
+    FOldEventsList.append(AControl);
+    connect(AControl, &QObject::destroyed, this, [this](QObject* AObject) { Unregister(AObject); });
+    // One show time for all hints: the control registered last decides it.
+    FTimeShow = ShowTimeForLength(AText.size());
+    AControl->installEventFilter(this);
+}
+
+void THintManager::Unregister(QObject* AControl)
+{
+    FOldEventsList.removeAll(AControl);
+    if (FCurrent == AControl || (!FCurrent && FTimer->isActive()))
+        HideHint();
+}
+
+void THintManager::CancelHint(QWidget* AControl)
+{
+    if (!AControl || !FOldEventsList.contains(AControl))
+        return;
+    AControl->removeEventFilter(this);
+    disconnect(AControl, &QObject::destroyed, this, nullptr);
+    FOldEventsList.removeAll(AControl);
+}
+
+void THintManager::ClearHint()
+{
+    const QList<QObject*> controls = FOldEventsList;
+    for (QObject* control : controls)
+        CancelHint(static_cast<QWidget*>(control));
+    FOldEventsList.clear();
+}
+
+void THintManager::Init(int ATimeBeforeShow, int ATimeToShow, bool ADynamicShow, TAlphaColor AFillColor,
+                        TAlphaColor AStrokeColor, TAlphaColor AFontColor)
+{
+    if (ATimeBeforeShow > 0)
+        FTimeBefore = ATimeBeforeShow;
+    if (ATimeToShow > 0)
+        FTimeShow = ATimeToShow;
+    FDynamicTime = ADynamicShow;
+    FFillColor = AFillColor;
+    FStrokeColor = AStrokeColor;
+    FFontColor = AFontColor;
+}
+
+void THintManager::HideHint()
+{
+    FTimer->stop();
+    FKeepOnCallout = false;
+    if (FCallHint) {
+        FCallHint->removeEventFilter(this);
+        FCallHint->hide();
     }
 }
 
-bool THintManager::eventFilter(QObject* watched, QEvent* event)
+bool THintManager::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    auto* control = qobject_cast<QWidget*>(watched);
-    if (control && FHints.contains(control)) {
-        if (event->type() == QEvent::Enter) {
-            FPending = control;
-            FTimer.start();
-        } else if (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress) {
-            if (FPending == control)
-                FTimer.stop();
-            QToolTip::hideText();
+    if (AWatched == FCallHint && AEvent->type() == QEvent::Leave && FKeepOnCallout) {
+        // The pointer left the callout it had moved onto.
+        HideHint();
+        return false;
+    }
+    auto* control = qobject_cast<QWidget*>(AWatched);
+    if (!control || !FOldEventsList.contains(control))
+        return QObject::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::ToolTip:
+        // Qt's own tool tip never shows for a control with our hint.
+        return true;
+    case QEvent::Enter:
+        ControlMouseEnter(control);
+        break;
+    case QEvent::Leave:
+        ControlMouseLeave(control);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        HideHint();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void THintManager::MakeCallout()
+{
+    if (!FCallHint) {
+        auto* callout = new TCalloutRectangle();
+        callout->setObjectName(QStringLiteral("HintCallout"));
+        callout->SetCalloutOffset(8);
+        callout->SetCalloutLength(KArrowLength);
+        callout->SetCalloutWidth(KArrowWidth);
+        callout->SetFillColor(FFillColor);
+        callout->SetStrokeColor(FStrokeColor);
+        callout->setFocusPolicy(Qt::NoFocus);
+        auto* shadow = new QGraphicsDropShadowEffect(callout);
+        // Distance 6 straight down, soft, 15 % black.
+        shadow->setOffset(0, 6);
+        shadow->setBlurRadius(10);
+        shadow->setColor(QColor(0, 0, 0, 38));
+        callout->setGraphicsEffect(shadow);
+        callout->hide();
+        FCallHint = callout;
+    }
+    if (!FHelpButton) {
+        FHelpButton = new THelpButton(FCallHint, FCallHint);
+        FHelpButton->setObjectName(QStringLiteral("HintHelpButton"));
+        FHelpButton->SetHoverIcon(FHelpButtonHoverBitmap.isNull() ? FHelpButtonBitmap : FHelpButtonHoverBitmap);
+        FHelpButton->SetDownIcon(FHelpButtonDownBitmap.isNull() ? FHelpButtonBitmap : FHelpButtonDownBitmap);
+        FHelpButton->SetUpIcon(FHelpButtonBitmap);
+    }
+    if (!FLab) {
+        FLab = new THintLabel(FCallHint);
+        FLab->setObjectName(QStringLiteral("HintLabel"));
+        FLab->FontColor = FFontColor;
+    }
+}
+
+void THintManager::ControlMouseEnter(QWidget* AControl)
+{
+    QWidget* form = AControl->window();
+    if (!form)
+        return;
+    if (IsShowing())
+        HideHint();
+    FKeepOnCallout = false;
+    MakeCallout();
+    TCalloutRectangle* callout = FCallHint;
+    if (callout->parentWidget() != form) {
+        callout->setParent(form);
+        callout->hide();
+    }
+    FCurrent = AControl;
+
+    const QString helpID = HelpID(AControl);
+    const bool hasHelp = !helpID.isEmpty();
+    FHelpButton->setVisible(hasHelp);
+    FHelpButton->SetContextID(helpID);
+    const QString text = HintText(AControl);
+    FLab->SetText(text);
+
+    // Size: the text measured at 12 pixels, the help button beside it, at most 600.
+    const QFontMetricsF metrics(HintFont());
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(text)));
+    const int textHeight = int(std::ceil(metrics.height()));
+    const int contentWidth = std::min(KMaxTextWidth, textWidth + (hasHelp ? FHelpButton->width() : 0));
+    const int width = KMargin + contentWidth + KMargin + (hasHelp ? KMargin : 0) + 4;
+    const int height = textHeight + KArrowLength + 2 + 2;
+
+    // Place: under the control's left edge, kept inside the form; above it near the bottom.
+    const QPoint origin = AControl->mapTo(form, QPoint(0, 0));
+    int left = origin.x();
+    int top = origin.y() + AControl->height() + 2;
+    if (left + width > form->width())
+        left = form->width() - width - 5;
+    callout->SetCalloutOffset(std::max(12, origin.x() - left));
+    int marginTop = KArrowLength + 2;
+    int marginBottom = 2;
+    if (top + height > form->height()) {
+        top -= height + 25;
+        callout->SetCalloutPosition(TCalloutPosition::Bottom);
+        std::swap(marginTop, marginBottom);
+    } else {
+        callout->SetCalloutPosition(TCalloutPosition::Top);
+    }
+    callout->setGeometry(left, top, width, height);
+    int labelLeft = KMargin;
+    if (hasHelp) {
+        FHelpButton->setGeometry(KMargin, marginTop, FHelpButton->width(), height - marginTop - marginBottom);
+        labelLeft += FHelpButton->width() + KMargin;
+    }
+    FLab->setGeometry(labelLeft, marginTop, std::max(0, width - labelLeft - KMargin),
+                      height - marginTop - marginBottom);
+    callout->update();
+    FTimer->start(FTimeBefore);
+}
+
+void THintManager::ControlMouseLeave(QWidget* AControl)
+{
+    if (!FCallHint)
+        return;
+    if (FCurrent == AControl && !HelpID(AControl).isEmpty() && IsShowing()) {
+        // Onto the callout: from 6 pixels above the control's bottom edge down over the
+        // callout, as wide as the callout.
+        QWidget* form = FCallHint->parentWidget();
+        const QRect callout = FCallHint->geometry();
+        const int controlBottom = AControl->mapTo(form, QPoint(0, AControl->height())).y();
+        const QRect area = QRect(QPoint(callout.left(), std::min(controlBottom - 6, callout.top())),
+                                 QPoint(callout.right(), std::max(controlBottom, callout.bottom())));
+        if (area.contains(form->mapFromGlobal(QCursor::pos()))) {
+            FTimer->stop();
+            FKeepOnCallout = true;
+            FCallHint->installEventFilter(this);
+            return;
         }
     }
-    return QObject::eventFilter(watched, event);
+    HideHint();
+}
+
+void THintManager::HintTimer()
+{
+    FTimer->stop();
+    if (!FCallHint)
+        return;
+    if (IsShowing()) {
+        // The hint has run its time.
+        HideHint();
+        return;
+    }
+    if (!FCurrent || !FOldEventsList.contains(FCurrent.data()))
+        return;
+    FCallHint->show();
+    FCallHint->raise();
+    qint64 time = FTimeShow;
+    if (FDynamicTime && FLab)
+        time += 45 * FLab->Text().size();
+    FTimer->start(int(std::min<qint64>(time, std::numeric_limits<int>::max())));
 }
 
 THintManager* GetHintManager()

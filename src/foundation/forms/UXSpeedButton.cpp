@@ -1,91 +1,341 @@
 #include "foundation/forms/UXSpeedButton.h"
 
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOption>
 
-TUXSpeedButton::TUXSpeedButton(QWidget* owner) : QAbstractButton(owner)
+#include "foundation/core/Rounding.h"
+#include "foundation/core/VantException.h"
+#include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/forms/CalloutRectangle.h"
+#include "foundation/forms/DropDownPopup.h"
+
+namespace {
+
+// Width the drop-down arrow takes beside the picture: 7 for the arrow, 8 before it.
+constexpr int KArrowSpace = 15;
+
+int Nearest(double AValue)
+{
+    return RoundHalfEven<int>(AValue);
+}
+
+TAlphaColor WithAlpha(TAlphaColor AColor, qreal AAlpha)
+{
+    const auto alpha = static_cast<TAlphaColor>(std::clamp(Nearest(AAlpha * 255), 0, 255));
+    return (AColor & 0x00FFFFFFu) | (alpha << 24);
+}
+
+QFont ButtonFont(int APixelSize)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, APixelSize));
+    return font;
+}
+
+} // namespace
+
+TUXSpeedButton::TUXSpeedButton(QWidget* AOwner) : QAbstractButton(AOwner)
 {
     setCheckable(false);
     setAutoExclusive(false);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, true);
+    resize(24, 24);
 }
 
-void TUXSpeedButton::SetBitmapSize(int value)
+TUXSpeedButton::~TUXSpeedButton() = default;
+
+void TUXSpeedButton::SetBackgroundColor(TAlphaColor AValue)
 {
-    FBitmapSize = value;
+    FBackgroundColor = AValue;
     update();
 }
 
-void TUXSpeedButton::SetBorderVisible(bool value)
+void TUXSpeedButton::SetCheckedColor(TAlphaColor AValue)
 {
-    FBorderVisible = value;
+    FCheckedColor = AValue;
+}
+
+void TUXSpeedButton::SetHoverAlpha(qreal AValue)
+{
+    FHoverAlpha = std::clamp<qreal>(AValue, 0, 1);
     update();
 }
 
-void TUXSpeedButton::SetCanChecked(bool value)
+void TUXSpeedButton::SetArrowColor(TAlphaColor AValue)
 {
-    FCanChecked = value;
-    setCheckable(value);
-    setChecked(false);
+    FArrowColor = AValue;
     update();
 }
 
-void TUXSpeedButton::SetIsChecked(bool value)
+void TUXSpeedButton::SetTextColor(TAlphaColor AValue)
 {
-    if (FCanChecked)
-        setChecked(value);
+    FTextColor = AValue;
+    update();
 }
 
-void TUXSpeedButton::SetTextVisible(bool value)
+void TUXSpeedButton::SetBitmap(const QImage& AValue)
 {
-    FTextVisible = value;
-    if (value)
-        FDropDownArrowVisible = false;
+    FBitmap = AValue.copy();
+    FBitmap.setDevicePixelRatio(AValue.devicePixelRatio());
+    update();
+}
+
+void TUXSpeedButton::SetCheckBitmap(const QImage& AValue)
+{
+    if (AValue.isNull())
+        return;
+    FCheckBitmap = AValue.copy();
+    FCheckBitmap.setDevicePixelRatio(AValue.devicePixelRatio());
+    update();
+}
+
+void TUXSpeedButton::SetBitmapSize(int AValue)
+{
+    FBitmapSize = AValue;
+    update();
+}
+
+void TUXSpeedButton::SetArrowVisible(bool AValue)
+{
+    FArrowVisible = AValue;
+    if (AValue)
+        FTextVisible = false;
     updateGeometry();
     update();
 }
 
-void TUXSpeedButton::SetDropDownArrowVisible(bool value)
+void TUXSpeedButton::SetBorderVisible(bool AValue)
 {
-    FDropDownArrowVisible = value && !FTextVisible;
+    FBorderVisible = AValue;
     update();
 }
 
-void TUXSpeedButton::SetHoverAlpha(qreal value)
+void TUXSpeedButton::SetCheckedBorderVisible(bool AValue)
 {
-    FHoverAlpha = std::clamp<qreal>(value, 0, 1);
+    FCheckedBorderVisible = AValue;
     update();
 }
 
-void TUXSpeedButton::SetBitmap(const QImage& value)
+void TUXSpeedButton::SetText(const QString& AValue)
 {
-    FBitmap = value.copy();
-    FBitmap.setDevicePixelRatio(value.devicePixelRatio());
+    setText(AValue);
+    updateGeometry();
     update();
 }
+
+void TUXSpeedButton::SetTextVisible(bool AValue)
+{
+    FTextVisible = AValue;
+    if (AValue)
+        FArrowVisible = false;
+    updateGeometry();
+    update();
+}
+
+void TUXSpeedButton::SetTextSize(int AValue)
+{
+    FTextSize = AValue;
+    updateGeometry();
+    update();
+}
+
+void TUXSpeedButton::SetLayoutVert(bool AValue)
+{
+    FLayoutVert = AValue;
+    update();
+}
+
+void TUXSpeedButton::SetLayoutForceLeft(bool AValue)
+{
+    FLayoutForceLeft = AValue;
+    update();
+}
+
+// ---- check state ----
+
+void TUXSpeedButton::SetCanChecked(bool AValue)
+{
+    FCanChecked = AValue;
+    FIsChecked = false;
+    ResetOverlay();
+    update();
+}
+
+bool TUXSpeedButton::ApplyCheck(bool AValue)
+{
+    bool take = FGroupIndex == -1 || AValue;
+    if (!take && ForceFalseChecked) {
+        ForceFalseChecked = false;
+        take = true;
+    }
+    if (!take && parentWidget()) {
+        // Buttons of two groups side by side: each group toggles.
+        for (TUXSpeedButton* sibling : parentWidget()->findChildren<TUXSpeedButton*>(Qt::FindDirectChildrenOnly))
+            if (sibling != this && sibling->FGroupIndex != -1 && sibling->FGroupIndex != FGroupIndex) {
+                take = true;
+                break;
+            }
+    }
+    if (!take)
+        return false;
+    FIsChecked = AValue;
+    ResetOverlay();
+    update();
+    return true;
+}
+
+void TUXSpeedButton::SetIsChecked(bool AValue)
+{
+    if (!FCanChecked)
+        return;
+    ApplyCheck(AValue);
+    if (FGroupIndex != -1 && FIsChecked && parentWidget())
+        for (TUXSpeedButton* sibling : parentWidget()->findChildren<TUXSpeedButton*>(Qt::FindDirectChildrenOnly))
+            if (sibling != this && sibling->FGroupIndex == FGroupIndex && sibling->FCanChecked) {
+                sibling->ForceFalseChecked = true;
+                sibling->ApplyCheck(false);
+            }
+    if (OnCheckChanged)
+        OnCheckChanged(this);
+}
+
+// ---- overlay and mouse ----
+
+void TUXSpeedButton::SetOverlayAlpha(qreal AAlpha)
+{
+    FDrawBackgroundColor = AAlpha <= 0 ? 0 : WithAlpha(FBackgroundColor, AAlpha);
+    update();
+}
+
+void TUXSpeedButton::ResetOverlay()
+{
+    SetOverlayAlpha(FIsChecked ? 0.1 : 0);
+}
+
+void TUXSpeedButton::enterEvent(QEnterEvent* AEvent)
+{
+    SetOverlayAlpha(FHoverAlpha);
+    QAbstractButton::enterEvent(AEvent);
+}
+
+void TUXSpeedButton::leaveEvent(QEvent* AEvent)
+{
+    ResetOverlay();
+    QAbstractButton::leaveEvent(AEvent);
+}
+
+void TUXSpeedButton::mousePressEvent(QMouseEvent* AEvent)
+{
+    if (AEvent->button() == Qt::LeftButton)
+        SetOverlayAlpha(0.2);
+    QAbstractButton::mousePressEvent(AEvent);
+}
+
+void TUXSpeedButton::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    const bool left = AEvent->button() == Qt::LeftButton;
+    const bool over = rect().contains(AEvent->position().toPoint());
+    // The click handlers may close the window the button is in.
+    const QPointer<TUXSpeedButton> self(this);
+    QAbstractButton::mouseReleaseEvent(AEvent);
+    if (!self || !left)
+        return;
+    if (over)
+        SetOverlayAlpha(0.1);
+    else
+        ResetOverlay();
+    if (!FCanChecked) {
+        if (IDropDownPopup* popup = DropDownPopup())
+            popup->OpenDropDown();
+        else if (FDropDownMenu)
+            FDropDownMenu->popup(mapToGlobal(QPoint(0, height())));
+    }
+    if (self && over && FCanChecked)
+        SetIsChecked(!FIsChecked);
+}
+
+// ---- drop-down and callout ----
+
+IDropDownPopup* TUXSpeedButton::DropDownPopup() const
+{
+    if (FDropDownPopupIsObject && !FDropDownPopupObject)
+        return nullptr;
+    return FDropDownPopup;
+}
+
+void TUXSpeedButton::SetDropDownPopup(IDropDownPopup* AValue)
+{
+    FDropDownPopup = AValue;
+    FDropDownPopupObject = dynamic_cast<QObject*>(AValue);
+    FDropDownPopupIsObject = FDropDownPopupObject != nullptr;
+    if (FDropDownPopup)
+        FDropDownPopup->SetPlacementTarget(this);
+}
+
+void TUXSpeedButton::SetCalloutPanel(TCalloutRectangle* AValue)
+{
+    FCalloutPanel = AValue;
+    RefreshPanelCalloutOffset();
+}
+
+void TUXSpeedButton::RefreshPanelCalloutOffset()
+{
+    TCalloutRectangle* panel = FCalloutPanel;
+    if (!panel)
+        return;
+    const QPointF centre = panel->mapFromGlobal(mapToGlobal(QPointF(width() / 2.0, height() / 2.0)));
+    switch (panel->CalloutPosition()) {
+    case TCalloutPosition::Top:
+    case TCalloutPosition::Bottom:
+        panel->SetCalloutOffset(centre.x() - panel->CalloutWidth() / 2);
+        break;
+    case TCalloutPosition::Left:
+    case TCalloutPosition::Right:
+        panel->SetCalloutOffset(centre.y() - panel->CalloutWidth() / 2);
+        break;
+    }
+}
+
+void TUXSpeedButton::moveEvent(QMoveEvent* AEvent)
+{
+    QAbstractButton::moveEvent(AEvent);
+    RefreshPanelCalloutOffset();
+}
+
+void TUXSpeedButton::resizeEvent(QResizeEvent* AEvent)
+{
+    QAbstractButton::resizeEvent(AEvent);
+    RefreshPanelCalloutOffset();
+}
+
+// ---- pictures of the button ----
+
+QImage TUXSpeedButton::MakeScreenshotWithNotScenceScale()
+{
+    TWidgetPaintable paintable(this);
+    return MakeControlScreenShot(&paintable);
+}
+
+QImage TUXSpeedButton::MakeScreenshotScaleSize(const QSizeF& AScale)
+{
+    TWidgetPaintable paintable(this);
+    return MakeControlScreenShotScaled(&paintable, AScale);
+}
+
+// ---- size and painting ----
 
 QSize TUXSpeedButton::sizeHint() const
 {
-    int w = FBitmapSize + 14;
-    if (FTextVisible && !text().isEmpty())
-        w += fontMetrics().horizontalAdvance(text()) + 6;
-    return QSize(w, FBitmapSize + 8);
-}
-
-void TUXSpeedButton::enterEvent(QEnterEvent* event)
-{
-    FHover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TUXSpeedButton::leaveEvent(QEvent* event)
-{
-    FHover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+    if (!FTextVisible)
+        return QSize(std::max(24, FBitmapSize + 8 + (FArrowVisible ? KArrowSpace : 0)), std::max(24, FBitmapSize + 8));
+    const QFontMetrics metrics(ButtonFont(FTextSize));
+    const int textWidth = metrics.horizontalAdvance(text());
+    if (FLayoutVert)
+        return QSize(std::max({24, FBitmapSize + 8, textWidth + 6}), FBitmapSize + metrics.height() + 10);
+    return QSize(FBitmapSize + 8 + textWidth + 8, std::max(24, FBitmapSize + 8));
 }
 
 void TUXSpeedButton::paintEvent(QPaintEvent*)
@@ -93,54 +343,150 @@ void TUXSpeedButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!isEnabled())
         p.setOpacity(0.4);
+    const qreal w = width();
+    const qreal h = height();
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
-    qreal alpha = 0;
-    if (isEnabled() && (FHover || underMouse()))
-        alpha = isDown() ? FHoverAlpha * 2 : FHoverAlpha;
-    if (isChecked())
-        alpha = std::max<qreal>(alpha, FHoverAlpha * 1.5);
-    if (alpha > 0) {
-        QPainterPath path;
-        path.addRoundedRect(r, 3, 3);
-        p.fillPath(path, QColor::fromRgbF(0, 0, 0, std::min<qreal>(alpha, 1)));
-    }
-    if (FBorderVisible) {
-        p.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 1));
+    if (qAlpha(FDrawBackgroundColor) > 0)
+        p.fillRect(QRectF(rect()), QColor::fromRgba(FDrawBackgroundColor));
+    if (FBorderVisible || (FIsChecked && FCheckedBorderVisible)) {
+        p.setPen(QPen(QColor::fromRgba(FBorderColor), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r, 3, 3);
+        p.drawRect(frame);
     }
 
-    const bool showText = FTextVisible && !text().isEmpty();
-    const int textWidth = showText ? fontMetrics().horizontalAdvance(text()) + 6 : 0;
-    const int arrowWidth = FDropDownArrowVisible ? 10 : 0;
-    const qreal contentWidth = (FBitmap.isNull() ? 0 : FBitmapSize) + textWidth + arrowWidth;
-    qreal x = (width() - contentWidth) / 2.0;
-    if (!FBitmap.isNull()) {
-        // Fitted into the bitmap box, never enlarged (a small glyph stays crisp).
-        const QSizeF natural = FBitmap.deviceIndependentSize();
-        const QSizeF size = natural.width() > FBitmapSize || natural.height() > FBitmapSize
-            ? natural.scaled(FBitmapSize, FBitmapSize, Qt::KeepAspectRatio)
-            : natural;
-        const QRectF target(x + (FBitmapSize - size.width()) / 2.0, (height() - size.height()) / 2.0, size.width(),
-                            size.height());
-        p.drawImage(target, FBitmap, QRectF(FBitmap.rect()));
-        x += FBitmapSize;
+    const QImage& picture = FIsChecked && !FCheckBitmap.isNull() && FCheckBitmap.height() > 0 ? FCheckBitmap : FBitmap;
+    const bool hasPicture = !picture.isNull() && picture.height() > 0 && picture.width() > 0;
+    if (!hasPicture && !FTextVisible)
+        return;
+    const int size = FBitmapSize;
+    const int pictureHeight = hasPicture ? Nearest(double(picture.height()) * size / picture.width()) : 0;
+    const int arrowWidth = FArrowVisible ? KArrowSpace : 0;
+    const QFont font = ButtonFont(FTextSize);
+    const QFontMetricsF metrics(font);
+    const qreal textHeight = metrics.height();
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(FTextColor));
+
+    QRectF pictureRect;
+    if (FTextVisible && hasPicture && FLayoutVert) {
+        pictureRect = QRectF(Nearest((w - size - arrowWidth) / 2), Nearest((h - pictureHeight - textHeight - 2) / 2),
+                             size, pictureHeight);
+        const QRectF textRect(2, Nearest(pictureRect.bottom() + 2), w - 4 - 2, textHeight);
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    } else if (FTextVisible && hasPicture) {
+        const qreal textWidth = metrics.horizontalAdvance(text());
+        const qreal x = FLayoutForceLeft ? 2 : Nearest((w - (size + 8 + textWidth)) / 2);
+        pictureRect = QRectF(x, Nearest((h - pictureHeight) / 2), size, pictureHeight);
+        const QRectF textRect(pictureRect.right() + 4, 0, w - 4 - (pictureRect.right() + 4), h);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    } else if (FTextVisible) {
+        p.drawText(QRectF(rect()),
+                   (FLayoutVert ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    } else {
+        pictureRect =
+            QRectF(Nearest((w - size - arrowWidth) / 2), Nearest((h - pictureHeight) / 2), size, pictureHeight);
     }
-    if (showText) {
-        p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(QRectF(x + 6, 0, textWidth - 6, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-        x += textWidth;
-    }
-    if (arrowWidth > 0) {
-        const qreal cy = height() / 2.0;
+    if (hasPicture)
+        p.drawImage(pictureRect, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    if (FArrowVisible && hasPicture) {
+        const qreal x = pictureRect.right() + 8;
+        const qreal y = Nearest((h - 4) / 2);
         QPainterPath arrow;
-        arrow.moveTo(x + 2, cy - 2);
-        arrow.lineTo(x + 8, cy - 2);
-        arrow.lineTo(x + 5, cy + 2);
+        arrow.moveTo(x, y);
+        arrow.lineTo(x + 7, y);
+        arrow.lineTo(x + 3.5, y + 4);
         arrow.closeSubpath();
-        p.fillPath(arrow, QColor(0x66, 0x66, 0x66));
+        p.fillPath(arrow, QColor::fromRgba(FArrowColor));
+    }
+}
+
+// =======================================================================================
+// TUxButtonGroup
+
+TUxButtonGroup::TUxButtonGroup(QWidget* AOwner) : QWidget(AOwner)
+{
+}
+
+TUxButtonGroup::~TUxButtonGroup()
+{
+    // The buttons go before the group: no check change reaches a half-destroyed group.
+    for (TUXSpeedButton* button : std::as_const(FItems)) {
+        button->OnCheckChanged = nullptr;
+        delete button;
+    }
+    FItems.clear();
+}
+
+void TUxButtonGroup::SetItemCount(int AValue)
+{
+    AValue = std::max(0, AValue);
+    if (AValue == FItemCount)
+        return;
+    while (FItems.size() < AValue) {
+        auto* button = new TUXSpeedButton(this);
+        button->SetCanChecked(true);
+        button->OnCheckChanged = [this](QObject*) {
+            if (OnChange)
+                OnChange(this);
+        };
+        button->resize(ButtonSize, ButtonSize);
+        button->SetBitmapSize(ButtonBitmapSize);
+        button->SetGroupIndex(FIsMultiSelect ? int(FItems.size()) : 0);
+        button->show();
+        FItems.append(button);
+    }
+    while (FItems.size() > AValue) {
+        TUXSpeedButton* button = FItems.takeLast();
+        button->OnCheckChanged = nullptr;
+        button->setParent(nullptr);
+        delete button;
+    }
+    FItemCount = AValue;
+    LayoutButtons();
+}
+
+void TUxButtonGroup::SetIsMultiSelect(bool AValue)
+{
+    if (FIsMultiSelectSet)
+        throw TVantException(QStringLiteral("IsMultiSelect property can change once only."));
+    FIsMultiSelectSet = true;
+    FIsMultiSelect = AValue;
+    for (int i = 0; i < FItems.size(); ++i)
+        FItems[i]->SetGroupIndex(FIsMultiSelect ? i : 0);
+}
+
+int TUxButtonGroup::SelectedIndex() const
+{
+    if (FIsMultiSelect)
+        return -1;
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->IsChecked())
+            return i;
+    return 0;
+}
+
+void TUxButtonGroup::SetSelectedIndex(int AValue)
+{
+    if (FIsMultiSelect || AValue < 0 || AValue >= FItems.size())
+        return;
+    FItems[AValue]->SetIsChecked(true);
+}
+
+void TUxButtonGroup::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    LayoutButtons();
+}
+
+void TUxButtonGroup::LayoutButtons()
+{
+    // One row from the left, centred vertically.
+    int x = 0;
+    for (TUXSpeedButton* button : std::as_const(FItems)) {
+        button->move(x, std::max(0, (height() - button->height()) / 2));
+        x += button->width();
     }
 }
