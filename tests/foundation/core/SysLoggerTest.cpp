@@ -23,18 +23,21 @@ TEST(SysLogger, AppendsToTheDebugLogFile)
 TEST(SysLogger, ErrorsAreSwallowed)
 {
     const QString dir = QFileInfo(GetSysLogFileName()).path();
+    QDir(dir).removeRecursively(); // left by an earlier case of this process
     QDir().mkpath(QFileInfo(dir).path());
     QFile blocker(dir);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     EXPECT_NO_THROW(AppendSysLog("lost"));
     EXPECT_FALSE(QFileInfo::exists(GetSysLogFileName()));
+    QFile::remove(dir);
 }
 
 TEST(SysLogger, SwitchesAreOffByDefault)
 {
     EXPECT_FALSE(IsSysLogWriteOn());
     EXPECT_FALSE(IsSysLogDebugOn());
+    QFile::remove(GetSysLogFileName()); // written by an earlier case of this process
     WriteSysLog("hidden");
     EXPECT_FALSE(QFileInfo::exists(GetSysLogFileName()));
     bool ran = false;

@@ -542,6 +542,7 @@ TEST(DebugLog, WriteLogCreatesAndAppends)
 {
     const QString file = GetDebugLogFileName();
     EXPECT_EQ(file, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Vantplex/log.txt");
+    QFile::remove(file); // written by an earlier case of this process
     ASSERT_FALSE(QFileInfo::exists(file));
     WriteLog("first 中");
     WriteLog("second");
@@ -566,6 +567,7 @@ TEST(DebugLog, LineFormat)
 TEST(DebugLog, WriteLogFailureReachesTheCallerAndReleasesTheLock)
 {
     const QString dir = QFileInfo(GetDebugLogFileName()).path();
+    QDir(dir).removeRecursively(); // left by an earlier case of this process
     QDir().mkpath(QFileInfo(dir).path());
     WriteFileBytes(dir, "a file where the folder should be");
     EXPECT_THROW(WriteLog("x"), TVantException);

@@ -70,6 +70,7 @@ TEST(ResourcePictures, WorkerThreadsGetPicturesDecodedOnTheUIThread)
 TEST(ResourceManager, PicturesAreCachedByExactName)
 {
     TResourceManager* manager = GetResourceManager();
+    manager->Clear(); // entries of an earlier case of this process
     EXPECT_EQ(manager, GetResourceManager());
     QImage* first = TResourceManager::GetPicRes("winClose");
     ASSERT_NE(first, nullptr);
@@ -95,6 +96,7 @@ TEST(ResourceManager, PicturesAreCachedByExactName)
 TEST(ResourceManager, MissingPicturesAreRetriedWithoutGrowing)
 {
     TResourceManager* manager = GetResourceManager();
+    manager->Clear(); // entries of an earlier case of this process
     EXPECT_EQ(TResourceManager::GetPicRes("noSuchPicture"), nullptr);
     EXPECT_EQ(TResourceManager::GetPicRes("noSuchPicture"), nullptr);
     EXPECT_EQ(manager->ResCount(), 1);
