@@ -155,9 +155,9 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
     connect(UXSBtn_ProjectMoveDown, &QAbstractButton::clicked, this, [this] { RunProjectAction(paMoveNext); });
     connect(Btn_ChangePageStatus, &QAbstractButton::clicked, this, [this] { Btn_ChangePageStatusClick(); });
     THintManager* hints = GetHintManager();
-    hints->AddHint(UXSBtn_ProjectMoveUp, QStringLiteral("上移"));
-    hints->AddHint(UXSBtn_ProjectMoveDown, QStringLiteral("下移"));
-    hints->AddHint(Btn_ChangePageStatus, QStringLiteral("页面标记"));
+    hints->SetHint(UXSBtn_ProjectMoveUp, QStringLiteral("上移"));
+    hints->SetHint(UXSBtn_ProjectMoveDown, QStringLiteral("下移"));
+    hints->SetHint(Btn_ChangePageStatus, QStringLiteral("页面标记"));
     ALayout->addWidget(row);
 }
 
