@@ -318,4 +318,78 @@ QByteArray TAppProcess::Output()
     return FOutput;
 }
 
+void TAppProcess::Write(const QByteArray& Bytes)
+{
+    FProcess.write(Bytes);
+    FProcess.waitForBytesWritten(10000);
+}
+
+QString TAppProcess::Ask(const QString& Command, int TimeoutMs)
+{
+    const qsizetype from = Output().size();
+    Write(Command.toUtf8() + '\n');
+    QString reply;
+    WaitUntil(
+        [&] {
+            const QByteArray output = Output();
+            // Reply lines start with "= " and end with a line feed.
+            for (qsizetype at = output.indexOf("= ", from); at >= 0; at = output.indexOf("= ", at + 1)) {
+                if (at > 0 && output.at(at - 1) != '\n')
+                    continue;
+                const qsizetype end = output.indexOf('\n', at);
+                if (end < 0)
+                    return false;
+                reply = QString::fromUtf8(output.mid(at + 2, end - at - 2));
+                return true;
+            }
+            return !IsRunning();
+        },
+        TimeoutMs);
+    return reply;
+}
+
+namespace {
+
+    // The processor time of every thread of the process, in nanoseconds (-1 when the
+    // process is gone).
+    qint64 ProcessorTimeNs(qint64 Pid)
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(Pid);
+        const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (threads.isEmpty())
+            return -1;
+        qint64 total = 0;
+        for (const QString& thread : threads) {
+            QFile stat(tasks + QLatin1Char('/') + thread + QStringLiteral("/schedstat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // a thread that ended meanwhile
+            total += stat.readAll().split(' ').value(0).trimmed().toLongLong();
+        }
+        return total;
+    }
+
+} // namespace
+
+bool TAppProcess::WaitUntilIdle(int TimeoutMs)
+{
+    // Idle: no processor time used across polls that span at least this long.
+    constexpr qint64 kQuietNs = 40 * 1000 * 1000;
+    qint64 lastTime = -1;
+    QElapsedTimer quiet;
+    return WaitUntil(
+               [&] {
+                   if (!IsRunning())
+                       return false;
+                   const qint64 time = ProcessorTimeNs(FPid);
+                   if (time < 0 || time != lastTime) {
+                       lastTime = time;
+                       quiet.start();
+                       return false;
+                   }
+                   return quiet.nsecsElapsed() >= kQuietNs;
+               },
+               TimeoutMs) &&
+        IsRunning();
+}
+
 } // namespace vantplex::test

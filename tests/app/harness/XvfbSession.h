@@ -121,6 +121,17 @@ public:
     // Everything the program wrote to its standard output and error so far.
     QByteArray Output();
 
+    // Writes to the program's standard input.
+    void Write(const QByteArray& Bytes);
+    // A probe program (tools/*_probe): sends the command line and answers the text of the
+    // next reply line ("= <text>") it writes, or a null text when none came in time.
+    QString Ask(const QString& Command, int TimeoutMs = kAppWaitMs);
+
+    // Waits until the program has used no processor time for a short while (all its
+    // threads asleep: every input sent so far has been taken in and handled); false when
+    // it stays busy for the whole time or has ended.
+    bool WaitUntilIdle(int TimeoutMs = 10000);
+
 private:
     const TXvfbSession& FSession;
     QProcess FProcess;
