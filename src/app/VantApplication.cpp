@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMetaEnum>
 #include <QThread>
+#include <atomic>
 #include <exception>
 
 #include "controls/PromptWindows.h"
@@ -12,10 +13,27 @@
 
 namespace {
 
-int& CaughtCounter()
+std::atomic<int>& CaughtCounter()
 {
-    static int count = 0;
+    static std::atomic<int> count{0};
     return count;
+}
+
+// What notify keeps of the event being handled, in each thread.
+struct TGuardState {
+    // notify calls under way (an event sent from inside a handler nests).
+    int Depth = 0;
+    // The event loop level of the event being handled: an event of a loop started inside a
+    // handler (a modal dialog) is an event of its own.
+    int EventLoopLevel = 0;
+    // The notice for the event being handled was shown.
+    bool NoticeShown = false;
+};
+
+TGuardState& GuardState()
+{
+    thread_local TGuardState state;
+    return state;
 }
 
 std::function<void(const QString&)>& FailureProc()
@@ -73,30 +91,29 @@ std::function<void(const QString&)> TVantApplication::SetFailureProc(std::functi
 
 bool TVantApplication::notify(QObject* AReceiver, QEvent* AEvent)
 {
+    TGuardState& state = GuardState();
     // An event of a loop started inside a handler (a modal dialog) gets its own notice.
     const int loopLevel = QThread::currentThread()->loopLevel();
-    const bool ownEvent = FDepth == 0 || loopLevel > FEventLoopLevel;
-    const int outerLoopLevel = FEventLoopLevel;
-    const bool outerNoticeShown = FNoticeShown;
+    const TGuardState outer = state;
+    const bool ownEvent = state.Depth == 0 || loopLevel > state.EventLoopLevel;
     if (ownEvent) {
-        FEventLoopLevel = loopLevel;
-        FNoticeShown = false;
+        state.EventLoopLevel = loopLevel;
+        state.NoticeShown = false;
     }
     struct TLeave {
-        TVantApplication* Self;
+        TGuardState& State;
+        const TGuardState Outer;
         bool OwnEvent;
-        int LoopLevel;
-        bool NoticeShown;
         ~TLeave()
         {
-            --Self->FDepth;
+            --State.Depth;
             if (OwnEvent) {
-                Self->FEventLoopLevel = LoopLevel;
-                Self->FNoticeShown = NoticeShown;
+                State.EventLoopLevel = Outer.EventLoopLevel;
+                State.NoticeShown = Outer.NoticeShown;
             }
         }
-    } leave{this, ownEvent, outerLoopLevel, outerNoticeShown};
-    ++FDepth;
+    } leave{state, outer, ownEvent};
+    ++state.Depth;
 
     try {
         return QApplication::notify(AReceiver, AEvent);
@@ -118,9 +135,14 @@ void TVantApplication::ExceptionCaught(QObject* AReceiver, QEvent* AEvent, const
     const QString module = QStringLiteral("%1 (%2 to %3)").arg(QLatin1String(LogModule), EventName(AEvent), receiver);
     // Inside the handler: the log takes the stack of the exception being handled.
     const QString text = TVantLogger::LogException(module, AMessage);
-    if (!FNoticeShown) {
-        FNoticeShown = true;
-        ShowNotice(AMessage);
+    TGuardState& state = GuardState();
+    if (!state.NoticeShown) {
+        state.NoticeShown = true;
+        if (QThread::currentThread() == qApp->thread())
+            ShowNotice(AMessage);
+        else
+            QMetaObject::invokeMethod(
+                qApp, [AMessage] { ShowNotice(AMessage); }, Qt::QueuedConnection);
     }
     if (const std::function<void(const QString&)> proc = FailureProc())
         proc(text);

@@ -34,14 +34,8 @@ public:
     static std::function<void(const QString& AText)> SetFailureProc(std::function<void(const QString& AText)> AProc);
 
 private:
-    void ExceptionCaught(QObject* AReceiver, QEvent* AEvent, const QString& AMessage);
-    void ShowNotice(const QString& AMessage);
-
-    // notify calls under way (an event sent from inside a handler nests).
-    int FDepth = 0;
-    // The event loop level of the event being handled: an event of a loop started inside a
-    // handler (a modal dialog) is an event of its own.
-    int FEventLoopLevel = 0;
-    // The notice for the event being handled was shown.
-    bool FNoticeShown = false;
+    // notify runs in the thread of the receiver: what it keeps of the event being handled is
+    // kept per thread, and notices are shown by the UI thread.
+    static void ExceptionCaught(QObject* AReceiver, QEvent* AEvent, const QString& AMessage);
+    static void ShowNotice(const QString& AMessage);
 };
