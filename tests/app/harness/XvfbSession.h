@@ -44,6 +44,8 @@ public:
     QString Failure() const { return FFailure; }
     // ":<n>"
     QString Display() const { return FDisplay; }
+    // The X server's process id (0 when it is not running).
+    qint64 ServerPid() const;
 
     // The fresh folders: the temporary root, the home folder and the XDG folders below it.
     QString Root() const { return FRoot.path(); }
@@ -127,9 +129,9 @@ public:
     // next reply line ("= <text>") it writes, or a null text when none came in time.
     QString Ask(const QString& Command, int TimeoutMs = kAppWaitMs);
 
-    // Waits until the program has used no processor time for a short while (all its
-    // threads asleep: every input sent so far has been taken in and handled); false when
-    // it stays busy for the whole time or has ended.
+    // Waits until neither the program nor the X server has used processor time for a short
+    // while (all their threads asleep: every input sent so far has reached the program and
+    // has been handled); false when they stay busy for the whole time or the program ended.
     bool WaitUntilIdle(int TimeoutMs = 10000);
 
 private:
