@@ -1,8 +1,8 @@
 #pragma once
 // Random input to the real program: seeded keys, clicks, drags, double clicks and wheel
 // turns over its window, sent with xdotool as a user's desktop would send them. The inputs
-// come from one table (MonkeyInputs.cpp) and land in the areas of another: every piece of
-// work that adds keys, menus, panels or dialogs adds its rows there.
+// come from one table (MonkeyInputs.cpp) and land in the areas of another: any work that
+// adds keys, menus, panels or dialogs adds its rows there.
 //
 // The run fails when the program ends, or when an exception reaches its event guard (the
 // guard survives it, the test does not); the failure names the seed and the last inputs,
