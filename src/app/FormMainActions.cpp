@@ -83,14 +83,19 @@ struct TLetterKind {
 const TLetterKind KLetterKinds[] = {{u'b', "Button"}, {u'a', "Label"}, {u't', "TextArea"},  {u's', "Shape"},
                                     {u'c', "Icon"},   {u'e', "Image"}, {u'r', "TextInput"}, {u'x', "Line"}};
 
+// The kind a typed letter creates; empty for other characters and for a kind whose class
+// the factory does not have yet (the letter then does nothing).
 QString KindOfLetter(const QString& AText)
 {
     if (AText.size() != 1)
         return QString();
     const QChar key = AText.at(0).toLower();
-    for (const TLetterKind& row : KLetterKinds)
-        if (row.Key == key)
-            return QString::fromLatin1(row.Kind);
+    for (const TLetterKind& row : KLetterKinds) {
+        if (row.Key != key)
+            continue;
+        const QString kind = QString::fromLatin1(row.Kind);
+        return IsCreatableKind(kind) ? kind : QString();
+    }
     return QString();
 }
 

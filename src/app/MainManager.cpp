@@ -5,6 +5,7 @@
 
 #include "app/FormMain.h"
 #include "app/FormPageErrorHint.h"
+#include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -150,11 +151,17 @@ void TMainManager::ShowPageErrorHint()
 // =======================================================================================
 // creating components
 
+bool IsCreatableKind(const QString& AID)
+{
+    const IVantFactory* factory = ComFactory();
+    return factory && factory->HasKind(AID);
+}
+
 TVantComponent* TMainManager::CreateComponentAt(const QString& AID, const QPointF& APos, bool AAddUndo)
 {
     TVantPageWorker* worker = FForm->FPageWorker;
     TVantGroup* group = GetActiveGroup();
-    if (!worker || !group)
+    if (!worker || !group || !IsCreatableKind(AID))
         return nullptr;
     TVantComponent* com = group->CreateNewCom(AID, APos, false);
     if (!com)
@@ -174,7 +181,7 @@ TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAt
                                                     bool ASingleCopy, TVantIconAsset* AIconAsset)
 {
     TVantPageWorker* worker = FForm->FPageWorker;
-    if (!worker)
+    if (!worker || !IsCreatableKind(AID))
         return nullptr;
     if (!worker->CurrentPage()) {
         ShowPageErrorHint();
@@ -302,6 +309,7 @@ void TMainManager::BindProjectManager(TProjectManager* AManager)
         ProjectCleanupPage();
     };
     event.OnCleanupPage = [this](TProjectManager*) { ProjectCleanupPage(); };
+    event.OnBeforeBackup = [this](TProjectManager*) { ProjectBeforeBackup(); };
     // The manager sends this from inside its own opening and creating: closing the window's
     // project there would free the manager that is running. The page it showed is let go.
     event.OnCloseProject = [this](TProjectManager*) { ProjectCleanupPage(); };
@@ -366,6 +374,17 @@ void TMainManager::ProjectAfterSave()
     TVantPageWorker* worker = FForm->FPageWorker;
     if (manager && !manager->CanSave() && worker && worker->UndoManager())
         worker->UndoManager()->SetProjectSaveState();
+}
+
+void TMainManager::ProjectBeforeBackup()
+{
+    // The open page's components go into its document as they are. Not while a group is
+    // edited: its children sit in page coordinates until the editing ends, which a backup
+    // does not force on the user (the page goes into the backup as last written).
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (worker && worker->CurrentPage() && worker->Status() == WsNormal && !worker->IsPreview() &&
+        !worker->ActiveGroupIsInEdit())
+        worker->SavePageComsData(false);
 }
 
 void TMainManager::ProjectCleanupPage()

@@ -49,12 +49,13 @@ public:
 
     // ---- creating components ----
     // One component of kind AID at APos (active-group coordinates) in the active group;
-    // with AAddUndo recorded as one add step. nullptr without a page worker or when the
-    // group refuses.
+    // with AAddUndo recorded as one add step. nullptr without a page worker, for a kind the
+    // factory does not have, or when the group refuses.
     TVantComponent* CreateComponentAt(const QString& AID, const QPointF& APos, bool AAddUndo);
     // The copies (the option CreateNewComCopies, or one with ASingleCopy) each 6 right and
     // down from the last, as one add step; the last one becomes the selection. With
-    // AAtViewOrigin they start 24 from the visible corner, else at (AX, AY).
+    // AAtViewOrigin they start 24 from the visible corner, else at (AX, AY). Nothing for a
+    // kind the factory does not have.
     TVantComponent* CreateComponentCopies(const QString& AID, bool AAtViewOrigin, float AX, float AY, bool ASingleCopy,
                                           TVantIconAsset* AIconAsset);
 
@@ -71,11 +72,17 @@ public:
     void ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode);
     void ProjectBeforeSave();
     void ProjectAfterSave();
+    void ProjectBeforeBackup();
     void ProjectCleanupPage();
 
 private:
     TFrm_Main* FForm;
 };
+
+// Whether the factory has a class for the kind id AID. Every creation that takes a kind id
+// from a table (letter keys, the components panel, the search box) makes only such kinds:
+// a kind of the catalogue whose class does not exist yet creates nothing.
+bool IsCreatableKind(const QString& AID);
 
 // ---- helper routines over the page worker ----
 // Stores the open page's size (the worker's content, rounded) as its size and, when it has

@@ -1,7 +1,7 @@
-#include <QApplication>
 #include <QtGlobal>
 
 #include "app/Applications.h"
+#include "app/VantApplication.h"
 #include "controls/ToolkitHooks.h"
 #include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     // thread exists: changing the environment while another thread reads it is unsafe.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    // Its notify is the guard around every event: no exception of ours ends the program.
+    TVantApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
     InstallToolkitHooks();
     InstallProjectServices();

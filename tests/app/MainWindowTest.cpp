@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "MainWindowFixture.h"
+#include "components/ComponentServices.h"
 #include "project/tree/VantTreeView.h"
 
 namespace vantplex::test {
@@ -109,6 +110,32 @@ namespace {
         QApplication::sendEvent(form->LeftPanel(), &away);
         Type(Qt::Key_A);
         EXPECT_EQ(PageComponents().size(), 3);
+    }
+
+    TEST_F(MainWindowTest, LettersOfKindsWithoutTheirClassCreateNothing)
+    {
+        // "s" (Shape) and "x" (Line) name kinds of the catalogue whose classes do not exist
+        // yet: nothing is made, nothing is recorded, nothing is raised.
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        for (const char* kind : {"Shape", "Line"})
+            ASSERT_FALSE(ComFactory()->HasKind(QLatin1String(kind))) << kind;
+        QList<TUndoRecord> records;
+        form->PageWorker()->OnUndoRecord = [&](const TUndoRecord& ARecord) { records.append(ARecord); };
+        PointAt(QPointF(200, 150));
+        for (int key : {Qt::Key_S, Qt::Key_X}) {
+            Type(key);
+            Type(key, Qt::ShiftModifier);
+        }
+        EXPECT_TRUE(PageComponents().isEmpty());
+        EXPECT_TRUE(records.isEmpty());
+        EXPECT_FALSE(form->ProjectManager()->CanSave());
+        // The same rule for every creation from a kind id.
+        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Shape"), true, 0, 0, false, nullptr),
+                  nullptr);
+        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Line"), QPointF(10, 10), true), nullptr);
+        EXPECT_TRUE(PageComponents().isEmpty());
+        Type(Qt::Key_B);
+        EXPECT_EQ(PageComponents().size(), 1);
     }
 
     TEST_F(MainWindowTest, CtrlWAfterAChangeAsksToSave)

@@ -1,8 +1,11 @@
-// Entry point of every test program: a headless QApplication, per-user folders (XDG data
-// and runtime) pointed at a temporary folder owned by this process, and the modal guard.
-#include <QApplication>
+// Entry point of every test program: the program's own application object (headless),
+// per-user folders (XDG data and runtime) pointed at a temporary folder owned by this
+// process, and the modal guard. An exception that reaches the application's event guard
+// fails the running test: the program survives it, the test does not.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "app/VantApplication.h"
 
 #include "support/ModalDriver.h"
 #include "support/TestEnv.h"
@@ -16,7 +19,10 @@ int main(int argc, char** argv)
     home.setAutoRemove(true);
     vantplex::test::PrepareUserFolders(home.path());
 
-    QApplication app(argc, argv);
+    TVantApplication app(argc, argv);
+    TVantApplication::SetFailureProc([](const QString& AText) {
+        ADD_FAILURE() << "An exception reached the application's event guard:\n" << AText.toStdString();
+    });
     // A modal box nobody answers fails its test and is closed instead of hanging the run.
     vantplex::test::InstallModalGuard();
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace probeio {
@@ -30,13 +31,17 @@ inline void Event(const QString& text)
     Emit(QStringLiteral("! ") + text);
 }
 
-// Runs the event loop, handing every non-empty input line to run as its first word (the
-// command) and the rest (its argument). "quit" replies "bye" and ends the loop; a command
-// that run does not know (it returns false) replies "unknown <command>". The loop also
-// ends when the input closes or the application quits.
-inline int RunCommandLoop(QApplication& app, const std::function<bool(const QString& command, const QString& arg)>& run)
+// Hands every non-empty input line, from the event loop the caller runs, to run as its first
+// word (the command) and the rest (its argument). "quit" replies "bye" and ends the loop; a
+// command that run does not know (it returns false) replies "unknown <command>". The loop
+// also ends when the input closes. Reading stops when the returned object goes.
+inline std::unique_ptr<QObject>
+InstallCommandReader(const std::function<bool(const QString& command, const QString& arg)>& run)
 {
-    const auto serve = [&run](const QString& line) {
+    auto reader = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+    QSocketNotifier* input = reader.get();
+    auto pending = std::make_shared<QByteArray>();
+    const auto serve = [run](const QString& line) {
         const qsizetype space = line.indexOf(QLatin1Char(' '));
         const QString command = space < 0 ? line : line.left(space);
         const QString arg = space < 0 ? QString() : line.mid(space + 1);
@@ -47,25 +52,30 @@ inline int RunCommandLoop(QApplication& app, const std::function<bool(const QStr
             Reply(QStringLiteral("unknown ") + command);
         }
     };
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    QObject::connect(input, &QSocketNotifier::activated, input, [input, pending, serve] {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) {
-            input.setEnabled(false);
+            input->setEnabled(false);
             QCoreApplication::quit();
             return;
         }
-        pending.append(buffer, n);
+        pending->append(buffer, n);
         qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending->left(end)).trimmed();
+            pending->remove(0, end + 1);
             if (!line.isEmpty())
                 serve(line);
         }
     });
+    return reader;
+}
+
+// Runs the event loop with the command reader above.
+inline int RunCommandLoop(QApplication& app, const std::function<bool(const QString& command, const QString& arg)>& run)
+{
+    const std::unique_ptr<QObject> reader = InstallCommandReader(run);
     return app.exec();
 }
 

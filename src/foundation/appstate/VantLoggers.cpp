@@ -1,6 +1,7 @@
 #include "foundation/appstate/VantLoggers.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <exception>
 
 #include "foundation/core/Rounding.h"
+#include "foundation/core/SysLogger.h"
 #include "foundation/settings/JsonUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -141,6 +143,22 @@ void TVantLogger::Submit(const QString& Module, const QString& DataSource)
 void TVantLogger::Submit(const QString& Module)
 {
     Submit(Module, QString());
+}
+
+QString TVantLogger::LogException(const QString& Module, const QString& Message)
+{
+    QString text;
+    try {
+        const QString stack = GetStackText();
+        text = Module + QStringLiteral(": ") + Message + QStringLiteral("\n") +
+            QString(stack).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        AppendSysLog(text);
+        qCritical().noquote() << text;
+    } catch (...) {
+        // A log must never add a failure of its own.
+    }
+    Submit(Module, Message);
+    return text;
 }
 
 namespace {

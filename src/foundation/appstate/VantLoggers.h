@@ -2,7 +2,8 @@
 // Error reports sent to the web service. Exception handlers call Submit with the name of
 // the failing operation; the report carries the stack of the exception being handled and
 // a description of the program and the system. Nothing is sent while no report address is
-// set, and no error ever leaves Submit.
+// set, and no error ever leaves Submit. LogException also writes the failure to the
+// program's system log and its error output, for a failure no handler of its own caught.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,12 @@ public:
     // (the stack of the call itself when that exception carries none).
     static void Submit(const QString& Module, const QString& DataSource);
     static void Submit(const QString& Module);
+
+    // Call it inside the exception handler: writes Module, Message and the stack of the
+    // exception being handled (one frame per line) to the system log (AppendSysLog) and to
+    // the error output, then submits the report as Submit does. Answers the text written;
+    // no error ever leaves it.
+    static QString LogException(const QString& Module, const QString& Message);
 
     // The report as it is sent: indented JSON with the members "version", "module",
     // "version-display", "email" (only while a user is signed in), "time", "screen",

@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <iconv.h>
+#include <syslog.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1156,9 +1157,38 @@ void LogElapsedTime(const QString& text)
     WriteLog(text + QStringLiteral(" ") + QString::number(TickCount() - start) + QStringLiteral("ms"));
 }
 
+namespace {
+
+std::function<void(const QString&)>& TraceOutput()
+{
+    static std::function<void(const QString&)> output;
+    return output;
+}
+
+void WriteTraceLine(const QString& line)
+{
+    if (const std::function<void(const QString&)>& output = TraceOutput()) {
+        output(line);
+        return;
+    }
+    static const bool opened = [] {
+        ::openlog("vantplex", LOG_PID, LOG_USER);
+        return true;
+    }();
+    Q_UNUSED(opened);
+    ::syslog(LOG_DEBUG, "%s", line.toUtf8().constData());
+}
+
+} // namespace
+
+void SetTraceOutput(std::function<void(const QString& line)> output)
+{
+    TraceOutput() = std::move(output);
+}
+
 void Trace(const QVariant& value)
 {
-    qDebug().noquote() << value.toString();
+    WriteTraceLine(value.toString());
 }
 
 void Trace(const QVariantList& values)
@@ -1166,7 +1196,7 @@ void Trace(const QVariantList& values)
     QStringList texts;
     for (const QVariant& v : values)
         texts.append(v.toString());
-    qDebug().noquote() << texts.join(QStringLiteral(" , "));
+    WriteTraceLine(texts.join(QStringLiteral(" , ")));
 }
 
 // ---------------------------------------------------------------------------------------

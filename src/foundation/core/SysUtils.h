@@ -253,9 +253,13 @@ QString GetDebugLogFileName();
 void WriteLog(const QString& text);
 // Writes the text and the time since the last start tick; nothing while no tick is pending.
 void LogElapsedTime(const QString& text);
-// Writes the value(s) to the debug output channel, several joined by " , ".
+// Writes the value(s) to the debug output channel, several joined by " , ": the system log
+// (syslog, debug priority, as "vantplex"), never the program's standard output or error.
 void Trace(const QVariant& value);
 void Trace(const QVariantList& values);
+// Where Trace lines go instead of the system log (tests); an empty procedure puts the
+// system log back.
+void SetTraceOutput(std::function<void(const QString& line)> output);
 
 // The time-stamp line of the log files: "yyyy:MM:dd HH:mm:ss : text".
 QString FormatLogLine(const QDateTime& time, const QString& text);

@@ -83,6 +83,11 @@ void TProjectEvent::SendModifiedChangedMessage()
     Fire(OnModifiedChanged, Manager);
 }
 
+void TProjectEvent::SendBeforeBackupMessage()
+{
+    Fire(OnBeforeBackup, Manager);
+}
+
 void TProjectEvent::SendPageConvertMessage(TVantPage* page)
 {
     Fire(OnImportPageConvert, page);
@@ -440,6 +445,7 @@ void TProjectManager::DoCreateBackupManager()
     RetireBackupManager();
     BackupManager = TBackupFactory::CreateBackupManager(this);
     BackupManager->SetBackupCallback([this](QByteArray& stream) {
+        Event.SendBeforeBackupMessage();
         stream.clear();
         Document->Write(stream, true, false);
     });

@@ -62,6 +62,9 @@ public:
     TNotifyEvent OnCleanupPage;
     TNotifyEvent OnCloseProject;
     TNotifyEvent OnModifiedChanged;
+    // Before a backup writes the project: the page being edited puts its components into
+    // its page document, so that the backup holds the edits not saved yet.
+    TNotifyEvent OnBeforeBackup;
     std::function<void(TVantPage* page)> OnImportPageConvert;
     std::function<void(const QString& fileName)> OnRestoreProject;
     std::function<void(TVantPage* page, TPageChangeMode mode)> OnPageChanged;
@@ -74,6 +77,7 @@ public:
     void SendCleanupPageMessage();
     void SendCloseProjectMessage();
     void SendModifiedChangedMessage();
+    void SendBeforeBackupMessage();
     void SendPageConvertMessage(TVantPage* page);
     void SendRestoreProjectMessage(const QString& fileName);
     void SendPageChangedMessage(TVantPage* page, TPageChangeMode mode);

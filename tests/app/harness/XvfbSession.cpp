@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace vantplex::test {
 
@@ -156,6 +158,11 @@ bool TXvfbSession::Start()
         return false;
     }
     return true;
+}
+
+qint64 TXvfbSession::ServerPid() const
+{
+    return FServer && FServer->state() != QProcess::NotRunning ? FServer->processId() : 0;
 }
 
 QString TXvfbSession::Run(const QString& Program, const QStringList& Arguments, int* ExitCode) const
@@ -316,6 +323,103 @@ QByteArray TAppProcess::Output()
 {
     FOutput += FProcess.readAll();
     return FOutput;
+}
+
+void TAppProcess::Write(const QByteArray& Bytes)
+{
+    FProcess.write(Bytes);
+    FProcess.waitForBytesWritten(10000);
+}
+
+QString TAppProcess::Ask(const QString& Command, int TimeoutMs)
+{
+    const qsizetype from = Output().size();
+    Write(Command.toUtf8() + '\n');
+    QString reply;
+    WaitUntil(
+        [&] {
+            const QByteArray output = Output();
+            // Reply lines start with "= " and end with a line feed.
+            for (qsizetype at = output.indexOf("= ", from); at >= 0; at = output.indexOf("= ", at + 1)) {
+                if (at > 0 && output.at(at - 1) != '\n')
+                    continue;
+                const qsizetype end = output.indexOf('\n', at);
+                if (end < 0)
+                    return false;
+                reply = QString::fromUtf8(output.mid(at + 2, end - at - 2));
+                return true;
+            }
+            return !IsRunning();
+        },
+        TimeoutMs);
+    return reply;
+}
+
+namespace {
+
+    // The processor time one thread has used, in nanoseconds; -1 when it cannot be read
+    // (the thread ended meanwhile). Kernels without scheduler statistics give the user and
+    // system time of its stat file instead, in clock ticks.
+    qint64 ThreadTimeNs(const QString& AThreadFolder)
+    {
+        QFile schedstat(AThreadFolder + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const qint64 ns = schedstat.readAll().split(' ').value(0).trimmed().toLongLong(&ok);
+            if (ok)
+                return ns;
+        }
+        QFile stat(AThreadFolder + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The name in parentheses may hold blanks: the fields are counted after it.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        static const qint64 tickNs = 1000000000LL / std::max(1L, ::sysconf(_SC_CLK_TCK));
+        return (fields[11].toLongLong() + fields[12].toLongLong()) * tickNs;
+    }
+
+    // The processor time of every thread of the process, in nanoseconds (-1 when the
+    // process is gone).
+    qint64 ProcessorTimeNs(qint64 Pid)
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(Pid);
+        const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (threads.isEmpty())
+            return -1;
+        qint64 total = 0;
+        for (const QString& thread : threads)
+            total += std::max<qint64>(0, ThreadTimeNs(tasks + QLatin1Char('/') + thread));
+        return total;
+    }
+
+} // namespace
+
+bool TAppProcess::WaitUntilIdle(int TimeoutMs)
+{
+    // Idle: no processor time used across polls that span at least this long.
+    constexpr qint64 kQuietNs = 40 * 1000 * 1000;
+    qint64 lastTime = -1;
+    QElapsedTimer quiet;
+    return WaitUntil(
+               [&] {
+                   if (!IsRunning())
+                       return false;
+                   // The X server counts too: input xdotool sent may still wait there.
+                   const qint64 program = ProcessorTimeNs(FPid);
+                   const qint64 server = FSession.ServerPid() ? ProcessorTimeNs(FSession.ServerPid()) : 0;
+                   const qint64 time = program < 0 ? -1 : program + std::max<qint64>(0, server);
+                   if (time < 0 || time != lastTime) {
+                       lastTime = time;
+                       quiet.start();
+                       return false;
+                   }
+                   return quiet.nsecsElapsed() >= kQuietNs;
+               },
+               TimeoutMs) &&
+        IsRunning();
 }
 
 } // namespace vantplex::test

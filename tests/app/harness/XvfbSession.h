@@ -44,6 +44,8 @@ public:
     QString Failure() const { return FFailure; }
     // ":<n>"
     QString Display() const { return FDisplay; }
+    // The X server's process id (0 when it is not running).
+    qint64 ServerPid() const;
 
     // The fresh folders: the temporary root, the home folder and the XDG folders below it.
     QString Root() const { return FRoot.path(); }
@@ -120,6 +122,17 @@ public:
 
     // Everything the program wrote to its standard output and error so far.
     QByteArray Output();
+
+    // Writes to the program's standard input.
+    void Write(const QByteArray& Bytes);
+    // A probe program (tools/*_probe): sends the command line and answers the text of the
+    // next reply line ("= <text>") it writes, or a null text when none came in time.
+    QString Ask(const QString& Command, int TimeoutMs = kAppWaitMs);
+
+    // Waits until neither the program nor the X server has used processor time for a short
+    // while (all their threads asleep: every input sent so far has reached the program and
+    // has been handled); false when they stay busy for the whole time or the program ended.
+    bool WaitUntilIdle(int TimeoutMs = 10000);
 
 private:
     const TXvfbSession& FSession;

@@ -480,6 +480,32 @@ TEST_F(InputKindsTest, IconButtonIsASquareOfItsIconSizeWithItsOutline)
     EXPECT_GT(qGray(outline.pixel(1, 1)), 0xE0);
 }
 
+TEST_F(InputKindsTest, IconButtonWritesItsIconElementOnlyForAChosenIconTheLabelAlways)
+{
+    auto* button = Make<TVantIconButton>("IconButton");
+    auto* label = Make<TVantIconLabel>("IconLabel");
+    const auto iconOf = [](TVantComponent* ACom) {
+        return ACom->GetXmlNode().child("controlProperties").child("icon");
+    };
+    EXPECT_FALSE(iconOf(button));
+    const pugi::xml_node empty = iconOf(label);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(empty.child("ID"));
+    EXPECT_STREQ(empty.child("ID").text().get(), "");
+
+    button->SetComponentPropValue("IconAsset", "HomeMobile.png");
+    EXPECT_STREQ(iconOf(button).child("ID").text().get(), "HomeMobile.png");
+    // The icon taken away: its element goes, and an element without one reads as no icon.
+    button->SetIconAsset(nullptr);
+    EXPECT_FALSE(iconOf(button));
+    pugi::xml_document doc;
+    const pugi::xml_node without = doc.append_copy(button->GetXmlNode());
+    auto* other = Make<TVantIconButton>("IconButton");
+    other->SetComponentPropValue("IconAsset", "HomeMobile.png");
+    other->SetXmlNode(without);
+    EXPECT_TRUE(other->IconAsset()->ID.isEmpty());
+}
+
 TEST_F(InputKindsTest, IconButtonWithoutStoredSizeKeepsTheRestAtItsDefaults)
 {
     auto* button = Make<TVantIconButton>("IconButton");

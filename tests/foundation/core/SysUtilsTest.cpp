@@ -583,12 +583,24 @@ static void CaptureMessages(QtMsgType, const QMessageLogContext&, const QString&
 
 TEST(DebugLog, TraceJoinsValues)
 {
-    g_traced.clear();
-    QtMessageHandler previous = qInstallMessageHandler(CaptureMessages);
+    QStringList lines;
+    SetTraceOutput([&lines](const QString& ALine) { lines.append(ALine); });
     Trace(QVariantList{"FActiveGroup.GetAllChildComCount", 3});
     Trace(QVariant(2.5));
+    SetTraceOutput(nullptr);
+    EXPECT_EQ(lines, (QStringList{"FActiveGroup.GetAllChildComCount , 3", "2.5"}));
+}
+
+TEST(DebugLog, TraceWritesNothingToTheProgramsOwnOutput)
+{
+    // The lines go to the system log, not to Qt's message channel (the program's error
+    // output).
+    g_traced.clear();
+    QtMessageHandler previous = qInstallMessageHandler(CaptureMessages);
+    Trace(QVariantList{"FOldPositionPoint..........", 10, 20});
+    Trace(QVariant("create................"));
     qInstallMessageHandler(previous);
-    EXPECT_EQ(g_traced, (QStringList{"FActiveGroup.GetAllChildComCount , 3", "2.5"}));
+    EXPECT_TRUE(g_traced.isEmpty()) << g_traced.join('\n').toStdString();
 }
 
 TEST(Numbers, DotFormatSettings)

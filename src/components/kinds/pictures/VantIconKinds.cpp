@@ -285,7 +285,12 @@ void TVantIconButton::PropertyToXML(pugi::xml_node ANode)
     XmlSetChildText(props, VantComXml::RectangleBorderMode, EnumValueName(FStyle));
     XmlSetChildText(props, VantComXml::IconColor, QString::number(FIconColor));
     XmlSetChildText(props, IconKindRotationElement, EnumValueName(FIcon.RotationAngle));
-    WriteIconElement(props, FIcon.Asset, false);
+    // Only a chosen icon is written (the icon label writes an empty one too); an icon taken
+    // away leaves no element behind.
+    if (FIcon.Asset.ID.isEmpty())
+        props.remove_child("icon");
+    else
+        WriteIconElement(props, FIcon.Asset, false);
     XmlSetChildText(props, VantComXml::FlipHorizontal, XmlBoolText(FIcon.FlipHorizontal));
     XmlSetChildText(props, VantComXml::FlipVertical, XmlBoolText(FIcon.FlipVertical));
 }
@@ -304,8 +309,8 @@ void TVantIconButton::XMLToProperty(pugi::xml_node ANode)
     SetRectangleBorderMode(ReadKindEnum(props, VantComXml::RectangleBorderMode, FStyle));
     FIconColor = ReadKindColor(props, VantComXml::IconColor, IconButtonStoredIconColor);
     FIcon.Drop();
-    if (props.child("icon"))
-        SetIconAsset(const_cast<TVantIconAsset*>(ReadIconElement(props)));
+    // No element is no icon: the button writes one only for a chosen icon.
+    SetIconAsset(props.child("icon") ? const_cast<TVantIconAsset*>(ReadIconElement(props)) : nullptr);
     FIcon.RotationAngle = TdZero;
     FIcon.Drop();
     SetRotationAngle(ReadKindEnum(props, IconKindRotationElement, TdZero));

@@ -1,0 +1,132 @@
+// Random input to the real program (harness/Monkey.h): the seeds CI runs, those of
+// VANTPLEX_MONKEY_SEEDS (with VANTPLEX_MONKEY_EVENTS inputs each) for runs by hand, and a
+// planted fault the run must report with its seed and last inputs.
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "harness/Monkey.h"
+#include "harness/XvfbSession.h"
+#include "support/TestEnv.h"
+
+namespace vantplex::test {
+namespace {
+
+    class MonkeyTest : public MainWindowTest {
+    protected:
+        // Runs the inputs of one seed against a program started on a desktop of its own:
+        // vantplex itself, or AProgram with AEnvironment added. Odd seeds edit a new phone
+        // project, even ones the desktop project of the fixtures with its pages and master.
+        QString RunSeed(quint32 ASeed, int AEvents, const QString& AProgram = QString(),
+                        const QProcessEnvironment& AEnvironment = QProcessEnvironment())
+        {
+            TXvfbSession session;
+            if (!session.IsReady())
+                return QStringLiteral("no desktop: ") + session.Failure();
+            const QString path = session.Home() + QStringLiteral("/m.vx");
+            const QString source = ASeed % 2 ? MakeProject(QStringLiteral("phone%1").arg(ASeed), MtMobile)
+                                             : FixturePath(QStringLiteral("project/archive/basic.vx"));
+            if (!QFile::copy(source, path))
+                return QStringLiteral("the project could not be copied");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+            QProcessEnvironment environment = session.Environment();
+            environment.insert(AEnvironment);
+            TAppProcess app(session, AProgram.isEmpty() ? AppBinary() : AProgram, {path}, environment);
+            const TXWindow window = app.WaitForWindowNamed(QStringLiteral("m"));
+            if (!window)
+                return QStringLiteral("seed %1: no window\n").arg(ASeed) + QString::fromUtf8(app.Output());
+            QString failure = RunMonkey(session, app, window, ASeed, AEvents);
+            LastRunStillRunning = app.IsRunning();
+            return failure;
+        }
+
+        bool LastRunStillRunning = false;
+    };
+
+    class MonkeyCiSeedTest : public MonkeyTest, public ::testing::WithParamInterface<quint32> {};
+
+    TEST_P(MonkeyCiSeedTest, TheProgramTakesEveryInputOfTheSeed)
+    {
+        const QString failure = RunSeed(GetParam(), MonkeyEventsPerSeed());
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(CiSeeds, MonkeyCiSeedTest, ::testing::ValuesIn(MonkeyCiSeeds()));
+
+    TEST_F(MonkeyTest, SeedsOfTheEnvironment)
+    {
+        const std::vector<quint32> seeds = MonkeySeedsFromEnvironment();
+        if (seeds.empty())
+            GTEST_SKIP() << "set VANTPLEX_MONKEY_SEEDS (\"7\", \"1,5,9\", \"100-149\") to run more seeds";
+        for (quint32 seed : seeds) {
+            const QString failure = RunSeed(seed, MonkeyEventsPerSeed());
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        }
+    }
+
+    TEST_F(MonkeyTest, APlantedFaultFailsTheRunWithTheSeedAndTheLastInputs)
+    {
+        // The program survives the fault (its guard catches it); the run does not.
+        // The first even seed (the desktop project) whose first 60 inputs press the key.
+        quint32 seed = 4;
+        for (;; seed += 2) {
+            TMonkey monkey(seed, QSize(1600, 960), 1);
+            bool pressed = false;
+            for (int i = 0; i < 60 && !pressed; ++i)
+                pressed = monkey.Next().Text == QLatin1String("key Delete");
+            if (pressed)
+                break;
+        }
+        QProcessEnvironment planted;
+        planted.insert(QStringLiteral("VANTPLEX_PROBE_FAULT_KEY"), QStringLiteral("Del"));
+        const QString failure = RunSeed(seed, 60, QStringLiteral(VANTPLEX_APP_PROBE), planted);
+        ASSERT_FALSE(failure.isEmpty()) << seed;
+        EXPECT_TRUE(
+            failure.startsWith(QStringLiteral("seed %1 (run it again with VANTPLEX_MONKEY_SEEDS=%1 ").arg(seed)))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QLatin1String("an exception reached the program's event guard")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QLatin1String(": key Delete\n"))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QLatin1String("Planted fault on Del\n"))) << failure.toStdString();
+        EXPECT_TRUE(LastRunStillRunning);
+    }
+
+    TEST(MonkeyInputs, OneSeedGivesTheSameInputsAndEveryRowComes)
+    {
+        TMonkey first(11, QSize(1600, 960), 42);
+        TMonkey again(11, QSize(1600, 960), 42);
+        TMonkey other(12, QSize(1600, 960), 42);
+        QStringList seen;
+        bool differs = false;
+        for (int i = 0; i < 3000; ++i) {
+            const TMonkeyEvent event = first.Next();
+            const TMonkeyEvent same = again.Next();
+            EXPECT_EQ(event.Text, same.Text);
+            EXPECT_EQ(event.Arguments, same.Arguments);
+            differs = differs || other.Next().Text != event.Text;
+            seen << event.Text;
+        }
+        EXPECT_TRUE(differs);
+        for (const TMonkeyInput& input : MonkeyInputs()) {
+            const QString name = QString::fromLatin1(input.Name);
+            const bool came = std::any_of(seen.begin(), seen.end(), [&](const QString& AText) {
+                return AText == QStringLiteral("key ") + name || AText.startsWith(name + QStringLiteral(" ("));
+            });
+            EXPECT_TRUE(came) << input.Name;
+        }
+        for (const TMonkeyArea& area : MonkeyAreas())
+            EXPECT_TRUE(seen.join('\n').contains(QStringLiteral(" in ") + QLatin1String(area.Name))) << area.Name;
+    }
+
+    TEST(MonkeyInputs, SeedsOfTheEnvironmentAreListsAndRanges)
+    {
+        const QByteArray old = qgetenv("VANTPLEX_MONKEY_SEEDS");
+        qputenv("VANTPLEX_MONKEY_SEEDS", "7, 1,100-102,bad,5-3");
+        EXPECT_EQ(MonkeySeedsFromEnvironment(), (std::vector<quint32>{7, 1, 100, 101, 102}));
+        qputenv("VANTPLEX_MONKEY_SEEDS", old);
+    }
+
+} // namespace
+} // namespace vantplex::test

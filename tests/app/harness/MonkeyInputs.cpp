@@ -1,0 +1,86 @@
+// The random-input test's tables. Add the keys, menus, panels and dialogs of new work here:
+// a key row for each key or shortcut, an area row for each new panel or bar (where pointer
+// inputs land), with a weight that says how often it comes against the others.
+#include "Monkey.h"
+
+namespace vantplex::test {
+
+const std::vector<TMonkeyInput>& MonkeyInputs()
+{
+    using A = TMonkeyAction;
+    static const std::vector<TMonkeyInput> inputs = {
+        // letter keys over the page: the kinds of the letter table (a kind without its class
+        // creates nothing), a capital and a letter of no kind
+        {"b", A::Key, "b", 3},
+        {"a", A::Key, "a", 3},
+        {"t", A::Key, "t", 3},
+        {"s", A::Key, "s", 3},
+        {"c", A::Key, "c", 3},
+        {"e", A::Key, "e", 3},
+        {"r", A::Key, "r", 3},
+        {"x", A::Key, "x", 3},
+        {"B", A::Key, "shift+b", 1},
+        {"q", A::Key, "q", 1},
+        // editing shortcuts
+        {"Ctrl+Z", A::Key, "ctrl+z", 3},
+        {"Ctrl+Y", A::Key, "ctrl+y", 2},
+        {"Ctrl+C", A::Key, "ctrl+c", 2},
+        {"Ctrl+V", A::Key, "ctrl+v", 2},
+        {"Ctrl+X", A::Key, "ctrl+x", 2},
+        {"Ctrl+D", A::Key, "ctrl+d", 2},
+        {"Ctrl+A", A::Key, "ctrl+a", 2},
+        {"Ctrl+Shift+A", A::Key, "ctrl+shift+a", 1},
+        {"Ctrl+S", A::Key, "ctrl+s", 1},
+        {"Delete", A::Key, "Delete", 2},
+        // the window's keys
+        {"Escape", A::Key, "Escape", 2},
+        {"Return", A::Key, "Return", 1},
+        {"Left", A::Key, "Left", 1},
+        {"Right", A::Key, "Right", 1},
+        {"Up", A::Key, "Up", 1},
+        {"Down", A::Key, "Down", 1},
+        {"Shift+Right", A::Key, "shift+Right", 1},
+        {"Ctrl+=", A::Key, "ctrl+equal", 1},
+        {"Ctrl+-", A::Key, "ctrl+minus", 1},
+        {"F11", A::Key, "F11", 1},
+        // the pointer
+        {"click", A::Click, "", 10},
+        {"double click", A::DoubleClick, "", 3},
+        {"right click", A::RightClick, "", 1},
+        {"shift click", A::ShiftClick, "", 2},
+        {"ctrl click", A::CtrlClick, "", 1},
+        {"drag", A::Drag, "", 7},
+        {"wheel", A::Wheel, "", 3},
+        {"ctrl wheel", A::CtrlWheel, "", 2},
+        {"shift wheel", A::ShiftWheel, "", 1},
+        {"space pan", A::SpacePan, "", 1},
+    };
+    return inputs;
+}
+
+const std::vector<TMonkeyArea>& MonkeyAreas()
+{
+    static const std::vector<TMonkeyArea> areas = {
+        // the page and the fill around it
+        {"work area", 0.10, 0.07, 0.80, 0.95, 12},
+        // the top bar: project buttons, undo and redo, the copies edit, full screen, close
+        {"top bar", 0.00, 0.00, 1.00, 0.045, 1},
+        // the components panel on the left
+        {"components panel", 0.00, 0.05, 0.08, 0.95, 1},
+        // the page tree on the right
+        {"page tree", 0.82, 0.05, 1.00, 0.60, 2},
+        // the status line with the zoom box
+        {"status line", 0.00, 0.97, 1.00, 1.00, 1},
+        // anywhere
+        {"window", 0.00, 0.00, 1.00, 1.00, 2},
+    };
+    return areas;
+}
+
+const std::vector<quint32>& MonkeyCiSeeds()
+{
+    static const std::vector<quint32> seeds = {1, 2, 3};
+    return seeds;
+}
+
+} // namespace vantplex::test
