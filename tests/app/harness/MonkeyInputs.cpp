@@ -43,10 +43,20 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+=", A::Key, "ctrl+equal", 1},
         {"Ctrl+-", A::Key, "ctrl+minus", 1},
         {"F11", A::Key, "F11", 1},
+        // the top bar's search box: "/" focuses it, then letters, Backspace, the arrows,
+        // Return and Escape act in it
+        {"/", A::Key, "slash", 2},
+        {"Backspace", A::Key, "BackSpace", 1},
+        // the project panel: new page and module, and the page tree's keys
+        {"Ctrl+Return", A::Key, "ctrl+Return", 1},
+        {"Ctrl+Shift+Return", A::Key, "ctrl+shift+Return", 1},
+        {"F2", A::Key, "F2", 1},
+        {"Ctrl+Up", A::Key, "ctrl+Up", 1},
+        {"Ctrl+Down", A::Key, "ctrl+Down", 1},
         // the pointer
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
-        {"right click", A::RightClick, "", 1},
+        {"right click", A::RightClick, "", 2},
         {"shift click", A::ShiftClick, "", 2},
         {"ctrl click", A::CtrlClick, "", 1},
         {"drag", A::Drag, "", 7},
@@ -63,12 +73,15 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
     static const std::vector<TMonkeyArea> areas = {
         // the page and the fill around it
         {"work area", 0.10, 0.07, 0.80, 0.95, 12},
-        // the top bar: project buttons, undo and redo, the copies edit, full screen, close
-        {"top bar", 0.00, 0.00, 1.00, 0.045, 1},
-        // the components panel on the left
-        {"components panel", 0.00, 0.05, 0.08, 0.95, 1},
-        // the page tree on the right
-        {"page tree", 0.82, 0.05, 1.00, 0.60, 2},
+        // the top bar: project buttons, undo and redo, the search box, the copies edit, full
+        // screen, close (the pointer resting on a button shows its hint)
+        {"top bar", 0.00, 0.00, 1.00, 0.045, 2},
+        // the components panel on the left: the basic kinds and the drawer's sections
+        // (titles open them, a double click on a kind adds it)
+        {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
+        // the project panel on the right: its title-row buttons (move up and down, the page
+        // status popup), the page tree with its context menu and the thumbnail popup
+        {"page tree", 0.82, 0.05, 1.00, 0.60, 3},
         // the status line with the zoom box
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         // anywhere
