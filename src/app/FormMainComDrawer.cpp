@@ -220,6 +220,9 @@ void TFrm_Main::FillComDrawer(const QList<TVantComModel*>& AModels)
         listItem->setData(KModelIndexRole, i);
         if (model->ThumbBmp)
             listItem->setData(KThumbRole, *model->ThumbBmp);
+        // The basic list shows pictures only: its kinds name themselves in a hint.
+        if (owner == Lst_BasicComs)
+            listItem->setData(THintManager::KItemHintRole, name);
     }
 }
 
@@ -278,6 +281,7 @@ void TFrm_Main::BuildComPanel(QVBoxLayout* ALayout)
     Lst_BasicComs = MakeComList(Pnl_Coms, QStringLiteral("Lst_BasicComs"), false);
     Lst_BasicComs->setProperty("columns", 8);
     Lst_BasicComs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GetHintManager()->SetItemHints(Lst_BasicComs);
     connect(Lst_BasicComs, &QListWidget::itemDoubleClicked, this, [this] { Lst_ComsDblClick(Lst_BasicComs); });
     new TResizeWatch(Lst_BasicComs->viewport(), [this] { Lay_LeftPanelResize(); });
     new TResizeWatch(Pnl_Coms, [this] { Lay_LeftPanelResize(); });

@@ -1,5 +1,6 @@
 #include "controls/HintManager.h"
 
+#include <QAbstractItemView>
 #include <QCursor>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -196,8 +197,76 @@ void THintManager::SetHint(QWidget* AControl, const QString& AText, const QStrin
 void THintManager::Unregister(QObject* AControl)
 {
     FOldEventsList.removeAll(AControl);
+    FItemViewports.removeAll(AControl);
     if (FCurrent == AControl || (!FCurrent && FTimer->isActive()))
         HideHint();
+}
+
+void THintManager::SetItemHints(QAbstractItemView* AView)
+{
+    if (!AView || FItemViewports.contains(AView->viewport()))
+        return;
+    QWidget* viewport = AView->viewport();
+    FItemViewports.append(viewport);
+    connect(viewport, &QObject::destroyed, this, [this](QObject* AObject) { Unregister(AObject); });
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(this);
+}
+
+bool THintManager::HasItemHints(const QAbstractItemView* AView) const
+{
+    return AView && FItemViewports.contains(AView->viewport());
+}
+
+bool THintManager::ItemViewEvent(QWidget* AViewport, QEvent* AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::ToolTip:
+        return true;
+    case QEvent::Enter:
+        ItemViewPointer(AViewport, static_cast<QEnterEvent*>(AEvent)->position().toPoint());
+        break;
+    case QEvent::MouseMove: {
+        // Not while a button is held (a drag or a selection).
+        const auto* move = static_cast<QMouseEvent*>(AEvent);
+        if (move->buttons() == Qt::NoButton)
+            ItemViewPointer(AViewport, move->position().toPoint());
+        break;
+    }
+    case QEvent::Leave:
+        if (FCurrent == AViewport) {
+            FCurrentRow = QPersistentModelIndex();
+            HideHint();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The row stays the current one: its hint comes back only on another row.
+        HideHint();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void THintManager::ItemViewPointer(QWidget* AViewport, const QPoint& APos)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(AViewport->parentWidget());
+    if (!view)
+        return;
+    const QModelIndex row = view->indexAt(APos);
+    if (FCurrent == AViewport && row == FCurrentRow)
+        return;
+    HideHint();
+    FCurrent = AViewport;
+    FCurrentRow = row;
+    const QString text = row.isValid() ? row.data(KItemHintRole).toString() : QString();
+    if (text.isEmpty()) {
+        FCurrentRow = QPersistentModelIndex();
+        return;
+    }
+    PrepareHint(AViewport, view->visualRect(row), text, QString());
 }
 
 void THintManager::CancelHint(QWidget* AControl)
@@ -248,6 +317,8 @@ bool THintManager::eventFilter(QObject* AWatched, QEvent* AEvent)
         return false;
     }
     auto* control = qobject_cast<QWidget*>(AWatched);
+    if (control && FItemViewports.contains(control))
+        return ItemViewEvent(control, AEvent);
     if (!control || !FOldEventsList.contains(control))
         return QObject::eventFilter(AWatched, AEvent);
     switch (AEvent->type()) {
@@ -306,6 +377,12 @@ void THintManager::MakeCallout()
 
 void THintManager::ControlMouseEnter(QWidget* AControl)
 {
+    FCurrentRow = QPersistentModelIndex();
+    PrepareHint(AControl, AControl->rect(), HintText(AControl), HelpID(AControl));
+}
+
+void THintManager::PrepareHint(QWidget* AControl, const QRect& ARect, const QString& AText, const QString& AHelpID)
+{
     QWidget* form = AControl->window();
     if (!form)
         return;
@@ -320,25 +397,23 @@ void THintManager::ControlMouseEnter(QWidget* AControl)
     }
     FCurrent = AControl;
 
-    const QString helpID = HelpID(AControl);
-    const bool hasHelp = !helpID.isEmpty();
+    const bool hasHelp = !AHelpID.isEmpty();
     FHelpButton->setVisible(hasHelp);
-    FHelpButton->SetContextID(helpID);
-    const QString text = HintText(AControl);
-    FLab->SetText(text);
+    FHelpButton->SetContextID(AHelpID);
+    FLab->SetText(AText);
 
     // Size: the text measured at 12 pixels, the help button beside it, at most 600.
     const QFontMetricsF metrics(HintFont());
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(text)));
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(AText)));
     const int textHeight = int(std::ceil(metrics.height()));
     const int contentWidth = std::min(KMaxTextWidth, textWidth + (hasHelp ? FHelpButton->width() : 0));
     const int width = KMargin + contentWidth + KMargin + (hasHelp ? KMargin : 0) + 4;
     const int height = textHeight + KArrowLength + 2 + 2;
 
-    // Place: under the control's left edge, kept inside the form; above it near the bottom.
-    const QPoint origin = AControl->mapTo(form, QPoint(0, 0));
+    // Place: under the rectangle's left edge, kept inside the form; above it near the bottom.
+    const QPoint origin = AControl->mapTo(form, ARect.topLeft());
     int left = origin.x();
-    int top = origin.y() + AControl->height() + 2;
+    int top = origin.y() + ARect.height() + 2;
     if (left + width > form->width())
         left = form->width() - width - 5;
     callout->SetCalloutOffset(std::max(12, origin.x() - left));
@@ -395,8 +470,14 @@ void THintManager::HintTimer()
         HideHint();
         return;
     }
-    if (!FCurrent || !FOldEventsList.contains(FCurrent.data()))
+    if (!FCurrent)
         return;
+    if (FItemViewports.contains(FCurrent.data())) {
+        if (!FCurrentRow.isValid())
+            return;
+    } else if (!FOldEventsList.contains(FCurrent.data())) {
+        return;
+    }
     FCallHint->show();
     FCallHint->raise();
     qint64 time = FTimeShow;

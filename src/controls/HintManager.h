@@ -8,10 +8,15 @@
 //
 // A control's hint text and help identifier are its dynamic properties "Hint" and
 // "HelpID"; they stay when the hint is cancelled.
+//
+// The rows of an item view are no widgets of their own: a view given SetItemHints shows the
+// hint of the row under the pointer (its text under KItemHintRole) the same way, under the
+// row's rectangle; a new row starts the wait again.
 
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,6 +25,7 @@
 #include "foundation/core/VantTypes.h"
 #include "foundation/forms/CalloutRectangle.h"
 
+class QAbstractItemView;
 class TClockTimer;
 
 // The small picture button of a callout: driven by its master's mouse events (it takes no
@@ -81,12 +87,19 @@ private:
 class THintManager : public QObject {
     Q_OBJECT
 public:
+    // The item data role holding a row's hint text.
+    static constexpr int KItemHintRole = Qt::UserRole + 0x100;
+
     THintManager();
     ~THintManager() override;
 
     // Gives the control a hint (every time: text and help identifier); a control not yet
     // registered is registered and sets the show time for all hints from the text's length.
     void SetHint(QWidget* AControl, const QString& AText, const QString& AHelpID = QString());
+    // The view's rows show their hints (KItemHintRole; rows without text show none) until the
+    // view goes.
+    void SetItemHints(QAbstractItemView* AView);
+    bool HasItemHints(const QAbstractItemView* AView) const;
     // Takes the control out; its text stays, a callout showing stays until its time ends.
     void CancelHint(QWidget* AControl);
     // CancelHint for every registered control.
@@ -129,6 +142,11 @@ protected:
 
 private:
     void ControlMouseEnter(QWidget* AControl);
+    // Makes the callout for a text under the rectangle of the control and waits to show it.
+    void PrepareHint(QWidget* AControl, const QRect& ARect, const QString& AText, const QString& AHelpID);
+    // The pointer is at APos in the viewport of a view with row hints.
+    void ItemViewPointer(QWidget* AViewport, const QPoint& APos);
+    bool ItemViewEvent(QWidget* AViewport, QEvent* AEvent);
     void ControlMouseLeave(QWidget* AControl);
     void HintTimer();
     void Unregister(QObject* AControl);
@@ -140,6 +158,9 @@ private:
     QPointer<THelpButton> FHelpButton;
     QList<QObject*> FOldEventsList;
     QPointer<QWidget> FCurrent;
+    // The viewports of the views with row hints, and the row the pointer is over.
+    QList<QObject*> FItemViewports;
+    QPersistentModelIndex FCurrentRow;
     // The control whose callout the pointer went onto (help identifier): hidden on leaving it.
     bool FKeepOnCallout = false;
     TClockTimer* FTimer;

@@ -1,4 +1,6 @@
 // The component drawer of the main window and the hints of its top bar.
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,76 @@ namespace {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(save, &leave);
         EXPECT_FALSE(hints->IsShowing());
+    }
+
+    // The pointer moving (no button held) to a point of a list's viewport.
+    void MoveOver(QListWidget* AList, const QPoint& AAt)
+    {
+        QWidget* viewport = AList->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(AAt), viewport->mapToGlobal(QPointF(AAt)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+
+    TEST_F(MainWindowComDrawerTest, AKindOfTheBasicListNamesItselfInAHintUnderItsIcon)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TUXListBox* basic = form->BasicComsList();
+        ASSERT_GE(basic->count(), 3);
+        THintManager* hints = GetHintManager();
+        TVantClock::UseFakeClock();
+        struct TRealClockAtEnd {
+            ~TRealClockAtEnd() { TVantClock::UseRealClock(); }
+        } realClockAtEnd;
+        TVantComModelManager* catalogue = ComModelManager();
+        auto nameOf = [&](int ARow) {
+            return catalogue->GetModel(basic->item(ARow)->data(Qt::UserRole).toString())->GetDisplayName();
+        };
+
+        const QRect row2 = basic->visualItemRect(basic->item(2));
+        MoveOver(basic, row2.center());
+        TVantClock::Advance(299);
+        EXPECT_FALSE(hints->IsShowing());
+        TVantClock::Advance(1);
+        ASSERT_TRUE(hints->IsShowing());
+        EXPECT_EQ(hints->Label()->Text(), nameOf(2));
+        EXPECT_FALSE(nameOf(2).isEmpty());
+        EXPECT_EQ(hints->Callout()->parentWidget(), form);
+        EXPECT_EQ(hints->Callout()->pos(), basic->viewport()->mapTo(form, row2.bottomLeft() + QPoint(0, 3)));
+        // Moving within the row keeps it; Qt's own tool tip never shows.
+        MoveOver(basic, row2.center() + QPoint(2, 1));
+        EXPECT_TRUE(hints->IsShowing());
+        QHelpEvent help(QEvent::ToolTip, row2.center(), basic->viewport()->mapToGlobal(row2.center()));
+        EXPECT_TRUE(static_cast<QObject*>(hints)->eventFilter(basic->viewport(), &help));
+
+        // Another row: the hint goes and comes back with that row's name after the wait.
+        const QRect row0 = basic->visualItemRect(basic->item(0));
+        MoveOver(basic, row0.center());
+        EXPECT_FALSE(hints->IsShowing());
+        TVantClock::Advance(300);
+        ASSERT_TRUE(hints->IsShowing());
+        EXPECT_EQ(hints->Label()->Text(), nameOf(0));
+        EXPECT_EQ(hints->Callout()->pos(), basic->viewport()->mapTo(form, row0.bottomLeft() + QPoint(0, 3)));
+
+        // A press hides it for that row; leaving the list hides it and stops the wait.
+        QTest::mousePress(basic->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+        EXPECT_FALSE(hints->IsShowing());
+        QTest::mouseRelease(basic->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+        MoveOver(basic, row0.center());
+        TVantClock::Advance(300);
+        EXPECT_FALSE(hints->IsShowing());
+        MoveOver(basic, row2.center());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(basic->viewport(), &leave);
+        TVantClock::Advance(300);
+        EXPECT_FALSE(hints->IsShowing());
+
+        // The sections' kinds show their names under their pictures and have no hint.
+        for (TVantDrawerItem* item : form->ComDrawer()->Items()) {
+            auto* list = qobject_cast<QListWidget*>(item->ContentTargetCtrl());
+            ASSERT_NE(list, nullptr);
+            EXPECT_FALSE(hints->HasItemHints(list));
+        }
     }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QHelpEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "controls/HintManager.h"
@@ -259,4 +261,58 @@ TEST(HintManager, ADestroyedControlIsForgotten)
     EXPECT_TRUE(f.Hints.HasHint(f.Control));
     f.Hints.ClearHint();
     EXPECT_FALSE(f.Hints.HasHint(f.Control));
+}
+
+namespace {
+
+void MoveOver(QWidget* AViewport, const QPoint& AAt)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(AAt), AViewport->mapToGlobal(QPointF(AAt)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(AViewport, &move);
+}
+
+} // namespace
+
+TEST(HintManager, TheRowsOfAViewShowTheirOwnHintsUnderTheRow)
+{
+    THintForm f;
+    auto* list = new QListWidget(&f.Form);
+    list->setGeometry(300, 100, 200, 120);
+    list->show();
+    for (const char* text : {"甲", "", "第三行"}) {
+        auto* item = new QListWidgetItem(QStringLiteral("row"), list);
+        item->setData(THintManager::KItemHintRole, QString::fromUtf8(text));
+    }
+    f.Hints.SetItemHints(list);
+    EXPECT_TRUE(f.Hints.HasItemHints(list));
+    QWidget* viewport = list->viewport();
+    const QRect third = list->visualItemRect(list->item(2));
+    MoveOver(viewport, third.center());
+    TVantClock::Advance(299);
+    EXPECT_FALSE(f.Hints.IsShowing());
+    TVantClock::Advance(1);
+    ASSERT_TRUE(f.Hints.IsShowing());
+    EXPECT_EQ(f.Hints.Label()->Text(), QStringLiteral("第三行"));
+    EXPECT_EQ(f.Hints.Callout()->pos(), viewport->mapTo(&f.Form, third.bottomLeft() + QPoint(0, 3)));
+    // It runs the usual show time, then hides and stays hidden over that row.
+    TVantClock::Advance(f.Hints.TimeShow());
+    EXPECT_FALSE(f.Hints.IsShowing());
+    MoveOver(viewport, third.center() + QPoint(1, 0));
+    TVantClock::Advance(1000);
+    EXPECT_FALSE(f.Hints.IsShowing());
+
+    // A row without text and the space below the rows show nothing.
+    for (const QPoint& at : {list->visualItemRect(list->item(1)).center(), QPoint(100, 110)}) {
+        MoveOver(viewport, list->visualItemRect(list->item(0)).center());
+        MoveOver(viewport, at);
+        TVantClock::Advance(1000);
+        EXPECT_FALSE(f.Hints.IsShowing()) << at.x() << "," << at.y();
+    }
+
+    // A view gone while its row waits is forgotten.
+    MoveOver(viewport, list->visualItemRect(list->item(0)).center());
+    delete list;
+    TVantClock::Advance(1000);
+    EXPECT_FALSE(f.Hints.IsShowing());
 }
