@@ -45,6 +45,24 @@ namespace {
             QCoreApplication::processEvents();
             ASSERT_EQ(Manager->CurrentPage()->Count(), 0);
         }
+        // Takes out what a run added: its two pages (with their histories' page shown no
+        // more) and the masters made during the run, so that long runs stay as fast as
+        // short ones.
+        void RemoveRunPages(const QStringList& AMastersAtStart)
+        {
+            Worker->Clear(false, false);
+            for (TVantPage* page : {Page, Other}) {
+                if (!page)
+                    continue;
+                Document->MasterModule()->RemoveReferenceByPageID(page->GetID());
+                Document->MainModule()->Remove(page, true);
+            }
+            Page = nullptr;
+            Other = nullptr;
+            for (const QString& id : MasterIDs())
+                if (!AMastersAtStart.contains(id))
+                    Document->MasterModule()->RemoveMaster(id);
+        }
         // The masters of the library now, by ID.
         QStringList MasterIDs() const
         {
@@ -432,12 +450,24 @@ namespace {
             }
             const std::string undone = State(masters);
             if (undone != start) {
-                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
+                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story
+                              << (trace ? "" : "\n(VANTPLEX_UNDO_TRACE=1 names the first step that fails)");
                 passed = false;
             }
             while (Manager->CanRedo()) {
                 Manager->Redo();
                 Settle();
+                const auto page = pages.find(Manager->CurrentPage()->Header());
+                if (!passed || page == pages.end())
+                    continue;
+                const std::string now = State(page->second.Masters);
+                if (now != page->second.State) {
+                    ADD_FAILURE() << "redo to step " << Manager->CurrentPage()->Header()
+                                  << " (the page after operation " << page->second.Operation << ", "
+                                  << operations.at(page->second.Operation).toStdString()
+                                  << "): " << RoundTripFirstDifference(page->second.State, now);
+                    passed = false;
+                }
             }
             const std::string redone = State(mastersAtEnd);
             if (passed && redone != end) {
@@ -459,7 +489,7 @@ namespace {
                 ADD_FAILURE() << "a new operation after an undo left something to redo\n" << story;
                 passed = false;
             }
-            Worker->Clear(false, false);
+            RemoveRunPages(masters);
             if (!passed) {
                 failed << QString::number(seed);
                 if (!search)
