@@ -403,6 +403,9 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
     if (!canGoon)
         return;
 
+    // Where the group lies now, for undoing the entering.
+    const TEnteredGroupPlace entered{AGroup->BoundsRect(),
+                                     AGroup->Items().isEmpty() ? QPointF() : GroupingChildrenRect(AGroup).topLeft()};
     TVantGroup* former = FActiveGroup;
     former->SelNone();
     if (!IsInvisualInteractiveCom(former))
@@ -449,7 +452,7 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
         return;
     }
     if (AIsAddUndo)
-        AddComponentToEditGroupCmd(AGroup, egtEditGroup, AUnGroup ? AUnGroup : AGroup);
+        AddComponentToEditGroupCmd(AGroup, egtEditGroup, AUnGroup ? AUnGroup : AGroup, &entered);
 }
 
 void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)

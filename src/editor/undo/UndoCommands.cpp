@@ -1,6 +1,8 @@
 #include "editor/undo/UndoCommands.h"
 
 #include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
@@ -87,6 +89,9 @@ void UndoRestoreOwnElement(TVantGroup* AGroup, const QString& AControlXml)
     for (const TVantComponent* child : AGroup->Items())
         places << child->BoundsRect().translated(AGroup->Position());
     AGroup->States().DisposeAll();
+    // The size it had, even below what its children need now (a master instance whose
+    // master grew since keeps its frame).
+    AGroup->SetMinSize(QSizeF(1, 1));
     AGroup->SetXmlNode(element);
     const QList<TVantComponent*> children = AGroup->Items();
     for (qsizetype i = 0; i < children.size(); ++i) {
@@ -528,17 +533,50 @@ void TEditGroupCmd::RestoreMasterBefore() const
     UndoWorkerOf(this)->RestoreMasterLibrary(FMasterID, InflateUndoText(FMasterBefore), FMasterBeforePicture);
 }
 
+void TEditGroupCmd::RestoreEnteredPlace(TVantGroup* AGroup) const
+{
+    if (!FEnteredPlace || FEditGroupKey != FUnEditGroupKey || !AGroup->IsChildrenLayoutAutoSize() ||
+        AGroup->IsEditing() || AGroup->Items().isEmpty())
+        return;
+    const QPointF corner = AGroup->GetAvailableComsRect(AGroup->Items()).topLeft();
+    const QPointF shift = FEnteredPlace->ChildrenCorner - corner;
+    const QRectF& bounds = FEnteredPlace->Bounds;
+    if (shift.isNull() && AGroup->BoundsRect() == bounds)
+        return;
+    // Taking back its size would lay the children out anew: they keep their own.
+    QList<QRectF> places;
+    for (const TVantComponent* child : AGroup->Items())
+        places << child->BoundsRect().translated(shift);
+    // Its frame may be smaller than its children need now.
+    AGroup->SetMinSize(QSizeF(1, 1));
+    AGroup->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    const QList<TVantComponent*> children = AGroup->Items();
+    for (qsizetype i = 0; i < children.size() && i < places.size(); ++i) {
+        const QRectF& place = places.at(i);
+        children.at(i)->SetBounds(float(place.x()), float(place.y()), float(place.width()), float(place.height()));
+    }
+    AGroup->ConfirmSizeModeAndMinSize();
+    for (TVantComponent* child : children)
+        RecordComLayoutRatios(child, AGroup, 0, 0);
+    // Its link and entry cover it in that place again, as painting makes them (leaving
+    // painted it at the size it had then).
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    AGroup->UpdateLinkAreas(painter);
+}
+
 void TEditGroupCmd::Execute()
 {
     TVantPageWorker* worker = UndoWorkerOf(this);
     if (FEditGroupType == egtEditGroup) {
-        // Undoing the entering leaves the instance, which writes it into its master; the
-        // library takes back the element it held when the instance was entered.
+        // Undoing the entering leaves the group; a master instance is written into its
+        // master, and the library takes back the element it held when it was entered.
         TVantGroup* group = GroupUnder(FUnEditGroupKey);
         if (!group)
             return;
         const bool giveBack = !FMasterBefore.isEmpty() && LibraryHolds(InflateUndoText(FMasterBefore));
         worker->EndEditGroup(group, false);
+        RestoreEnteredPlace(group);
         if (giveBack)
             RestoreMasterBefore();
         return;
@@ -611,7 +649,8 @@ void TCmdArray::UnExecute()
 // =======================================================================================
 // recording
 
-quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup)
+quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup,
+                                   const TEnteredGroupPlace* AEntered)
 {
     auto* worker = AGroup ? dynamic_cast<TVantPageWorker*>(AGroup->PageWorker()) : nullptr;
     if (!worker || !worker->UndoManager())
@@ -620,6 +659,8 @@ quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVa
         auto cmd = std::make_unique<TEditGroupCmd>(AKind);
         cmd->SetGroupCom(AGroup);
         cmd->SetUnEditGroup(AOtherGroup ? AOtherGroup : AGroup);
+        if (AEntered)
+            cmd->SetEnteredPlace(*AEntered);
         // The master instance whose leaving updates its master: the group left.
         TVantGroup* instance = AGroup->TypeID() == QLatin1String("Master") ? AGroup : nullptr;
         if (!instance && AOtherGroup && AOtherGroup->TypeID() == QLatin1String("Master"))

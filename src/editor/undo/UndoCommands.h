@@ -6,10 +6,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editor/undo/UndoCommand.h"
@@ -197,7 +200,16 @@ private:
     QStringList FFixedIDs;
 };
 
-// Entering or leaving a group. Leaving a master instance updates its master in the
+// Where a group lay before it was entered: its bounds, and the top-left corner of the
+// rectangle around its children in its own coordinates.
+struct TEnteredGroupPlace {
+    QRectF Bounds;
+    QPointF ChildrenCorner;
+};
+
+// Entering or leaving a group. Undoing the entering of a group that sizes itself to its
+// children puts it back where it lay before, even when its frame did not fit its children
+// then (an instance whose master changed). Leaving a master instance updates its master in the
 // project's library; the step keeps the master's element from before (when the instance
 // was entered, or just before it was left), so that undoing it gives the library back
 // exactly, and every page showing the master with it. The library is given back only
@@ -219,6 +231,7 @@ public:
     const QString& MasterID() const { return FMasterID; }
     // What leaving the instance wrote into the library (kept as a digest).
     void SetMasterLeft(const QString& AMasterID, const QString& AText);
+    void SetEnteredPlace(const TEnteredGroupPlace& APlace) { FEnteredPlace = APlace; }
     void Execute() override;
     void UnExecute() override;
 
@@ -229,6 +242,8 @@ private:
     bool LibraryHolds(const QString& AText) const;
     bool LibraryHoldsLeft() const;
     void RestoreMasterBefore() const;
+    // Gives a group left by undoing its entering the place it had before.
+    void RestoreEnteredPlace(TVantGroup* AGroup) const;
 
     QString FEditGroupKey;
     QString FUnEditGroupKey;
@@ -238,6 +253,7 @@ private:
     QImage FMasterBeforePicture;
     // The SHA-1 of what leaving wrote; empty until known.
     QByteArray FMasterLeft;
+    std::optional<TEnteredGroupPlace> FEnteredPlace;
 };
 
 // Several commands as one step: undone last to first, redone first to last.
@@ -259,7 +275,9 @@ private:
 // (egtEndEditGroup); AOtherGroup (AGroup when nullptr) is the group undo leaves or redo
 // leaves. For a master instance the step keeps its master's element as the library holds
 // it now. Returns the serial of the step recorded; 0 (a failure logged) when none was.
-quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup);
+// AEntered: where an entered group lay before.
+quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup,
+                                   const TEnteredGroupPlace* AEntered = nullptr);
 
 // The built-in command of a record (one per record kind); nullptr for a record without
 // entries the command could act on.
