@@ -456,6 +456,41 @@ namespace {
         }
     }
 
+    // An instance whose master grew when another instance was left keeps its smaller frame
+    // on the page; entering it and undoing that, or dissolving it and undoing that, give
+    // the frame back as it was, the components inside keeping their sizes.
+    TEST_F(MasterEditingTest, AnInstanceSmallerThanItsMasterKeepsItsFrameThroughUndo)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0) + TwoChildInstance("M3", 300, 100, 1));
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        Worker->EditGroup(GroupOf("M2"), true);
+        ASSERT_TRUE(Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(60, 360), true));
+        LeaveInstanceAndWaitForReload();
+        ASSERT_EQ(GroupOf("M3")->Items().size(), 3);
+        const QRectF frame = GroupOf("M3")->BoundsRect();
+        ASSERT_LT(frame.height(), GroupOf("M2")->Height());
+        const std::string before = Controls();
+
+        Worker->EditGroup(GroupOf("M3"), true);
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GroupOf("M3")->BoundsRect(), frame);
+        EXPECT_EQ(Controls(), before);
+
+        Select({"M3"});
+        Worker->UnMaster(true, true);
+        ASSERT_FALSE(Com("M3"));
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(GroupOf("M3"));
+        EXPECT_EQ(GroupOf("M3")->BoundsRect(), frame);
+        EXPECT_EQ(Controls(), before);
+    }
+
     // Steps around a master left that the page's showing again must not lose: an empty
     // instance dissolved comes back on undo, and an interaction target whose component was
     // deleted stays, so that undoing the delete gives the interaction its target again.
