@@ -57,8 +57,8 @@ TVantPageWorker* UndoWorkerOf(const TCommandBase* ACmd)
 // again, another page was shown between, or the master was left and the page reloaded.
 // The master keeps the paired IDs of the instance last left (pairing them again gives the
 // IDs back); a paired GUID is again a GUID of the same form, so the files keep IDs of the
-// form they always had. A key that still does not resolve (the
-// component was deleted, the page is another) ends the step without acting on anything.
+// form they always had. A key that still does not resolve (the component was deleted, the
+// page is another) ends the step without acting on anything.
 TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
 {
     QString path;

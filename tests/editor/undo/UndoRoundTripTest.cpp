@@ -415,9 +415,10 @@ namespace {
             std::map<int, TTracePoint> pages;
             for (int i = 0; i < 30; ++i) {
                 operations << Step();
-                // Known limit: undoing the leaving of a master enters it again, and the master
-                // (and its other instances) keep what the leaving gave them until the entering
-                // is undone too; the pages inside a master are not compared.
+                // Known limit: undoing the leaving of a master enters it again and gives the
+                // library back its master, but the master's other instances on the page keep
+                // what the leaving showed them until the entering is undone too; the pages
+                // inside a master are not compared.
                 if (trace && !InsideMaster())
                     pages[Manager->CurrentPage()->Header()] = {i, MasterIDs(), State(MasterIDs())};
                 else if (trace)
