@@ -72,7 +72,7 @@ namespace {
             ids.sort();
             return ids;
         }
-        // The page and the components of the masters named.
+        // The page and the whole elements of the masters named, as the library holds them.
         std::string State(const QStringList& AMasterIDs)
         {
             std::string text = Controls();
@@ -80,10 +80,7 @@ namespace {
                 TVantMasterPage* master = Document->MasterModule()->GetMasterByID(id);
                 text += "\nmaster " + id.toStdString() + ":\n";
                 if (master)
-                    text += ElementText(master->GetMasterDocument()
-                                            ->GetMasterCtrlData()
-                                            .child("controlProperties")
-                                            .child("groupChildrenDescriptors"));
+                    text += ElementText(master->GetMasterDocument()->GetMasterCtrlData());
             }
             return text;
         }
