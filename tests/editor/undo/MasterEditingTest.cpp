@@ -387,6 +387,41 @@ namespace {
         EXPECT_EQ(pageBControls(), editedB);
     }
 
+    // A master changed on another page after it was left here keeps that change: undoing
+    // the leaving here enters the instance again without taking the library back.
+    TEST_F(MasterEditingTest, UndoingALeavingKeepsAChangeMadeSinceOnAnotherPage)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0));
+        TVantPage* pageA = Page;
+        TVantPage* pageB = AddPage(GroupingPage(TwoChildInstance("B2", 40, 40, 0)), QStringLiteral("B"));
+        Document->MasterModule()->RefreshReference(pageB->GetID(), {{QString::fromLatin1(KTwoChildMasterID), 1}});
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const auto master = [this] { return ElementText(MasterData(KTwoChildMasterID)); };
+        const auto addButtonInside = [this](const char* AInstance, QPointF APlace) {
+            Worker->EditGroup(GroupOf(QString::fromLatin1(AInstance)), true);
+            ASSERT_TRUE(Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), APlace, true));
+            LeaveInstanceAndWaitForReload();
+        };
+        addButtonInside("M2", QPointF(20, 310));
+        const std::string leftOnA = master();
+        ASSERT_TRUE(Worker->LoadPage(pageB, false, true));
+        Page = pageB;
+        addButtonInside("B2", QPointF(50, 50));
+        const std::string changedOnB = master();
+        ASSERT_NE(changedOnB, leftOnA);
+        ASSERT_TRUE(Worker->LoadPage(pageA, false, true));
+        Page = pageA;
+
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Worker->ActiveGroup(), GroupOf("M2"));
+        EXPECT_EQ(master(), changedOnB);
+    }
+
     // Every step back and forth across a master's update leaves each component's link and
     // interaction entry covering the component as it is, the instances (of two sizes, one
     // growing with its update) included: no default rectangle comes back.
