@@ -38,6 +38,7 @@ class TSnapAlignLine;
 class TVantTopLayer;
 class TVantEditGroupMaskLayer;
 class TVantMasterModule;
+class TVantMasterPage;
 class TGroupCmd;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
@@ -215,6 +216,14 @@ public:
     virtual void UnMaster(bool AIsAddUndo, bool AIsSelComsAfterUnMaster, QList<TVantComponent*>* AResult = nullptr);
     // The master a master instance shows; empty for anything else.
     static QString MasterIDOf(TVantComponent* AInstance);
+    // The element of a master in the project's master library as text, and its picture;
+    // empty without that master.
+    QString MasterLibraryText(const QString& AMasterID) const;
+    QImage MasterLibraryPicture(const QString& AMasterID) const;
+    // Gives a master of the library back the element text and picture it had (undo and
+    // redo across a master's update); every page showing it is marked modified. False
+    // without that master.
+    bool RestoreMasterLibrary(const QString& AMasterID, const QString& AText, const QImage& APicture);
 
     // ---- editing inside groups (VantPageWorkerGroups.cpp) ----
     // Makes AGroup the active group: its children move into page coordinates, the rest of
@@ -501,6 +510,7 @@ private:
     TVantMasterModule* MasterModule() const;
     bool ConfirmMasterEdit(TVantGroup* AInstance);
     void MasterAfterEndEditGroup(TVantGroup* AGroup);
+    void MarkMasterPagesModified(TVantMasterPage* AMaster);
     // The page is saved and shown again (instances showing the updated master) once the
     // current step is over; the instance's components keep their IDs.
     void QueueMasterReload(const QString& AInstanceID);
@@ -561,6 +571,9 @@ private:
     // Counts the pages shown and cleared: a reload queued for one page is not run on another.
     quint64 FPageSerial = 0;
     QStringList FMasterReloadIDs;
+    // The serial of the step that recorded the leaving of a group, while that leaving
+    // runs: a master updated then notes in that step what the update wrote.
+    quint64 FLeaveCmdSerial = 0;
     // Showing the page again after a master's update keeps every interaction target: what
     // the page holds changes only by the user's steps, which undo gives back.
     bool FReloadKeepsTargets = false;

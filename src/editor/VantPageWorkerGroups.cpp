@@ -403,6 +403,9 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
     if (!canGoon)
         return;
 
+    // Where the group lies now, for undoing the entering.
+    const TEnteredGroupPlace entered{AGroup->BoundsRect(),
+                                     AGroup->Items().isEmpty() ? QPointF() : GroupingChildrenRect(AGroup).topLeft()};
     TVantGroup* former = FActiveGroup;
     former->SelNone();
     if (!IsInvisualInteractiveCom(former))
@@ -449,7 +452,7 @@ void TVantPageWorker::EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup*
         return;
     }
     if (AIsAddUndo)
-        AddComponentToEditGroupCmd(AGroup, egtEditGroup, AUnGroup ? AUnGroup : AGroup);
+        AddComponentToEditGroupCmd(AGroup, egtEditGroup, AUnGroup ? AUnGroup : AGroup, &entered);
 }
 
 void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)
@@ -533,10 +536,11 @@ void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroupBase, bool AIsAddUndo, 
         EndEditGroup(FActiveGroup, AIsAddUndo, unGroup);
         return;
     }
-    if (AIsAddUndo)
-        AddComponentToEditGroupCmd(group, egtEndEditGroup, GroupingAsGroup(unGroup));
+    const quint64 recorded =
+        AIsAddUndo ? AddComponentToEditGroupCmd(group, egtEndEditGroup, GroupingAsGroup(unGroup)) : 0;
     ContentChanged(CcContentPropChanged);
     bool canGoon = true;
+    const QScopedValueRollback<quint64> leaving(FLeaveCmdSerial, recorded);
     if (OnAfterEndEditGroup)
         OnAfterEndEditGroup(this, group, canGoon, AIsAddUndo);
 }
@@ -583,6 +587,43 @@ QString TVantPageWorker::MasterIDOf(TVantComponent* AInstance)
     return AInstance ? XmlAttrText(AInstance->GetXmlNode().attribute("masterID")) : QString();
 }
 
+QString TVantPageWorker::MasterLibraryText(const QString& AMasterID) const
+{
+    TVantMasterModule* masters = MasterModule();
+    TVantMasterPage* master = masters && !AMasterID.isEmpty() ? masters->GetMasterByID(AMasterID) : nullptr;
+    TVantMasterPageDocument* document = master ? master->GetMasterDocument() : nullptr;
+    return document ? XmlNodeText(document->GetMasterCtrlData()) : QString();
+}
+
+QImage TVantPageWorker::MasterLibraryPicture(const QString& AMasterID) const
+{
+    TVantMasterModule* masters = MasterModule();
+    TVantMasterPage* master = masters && !AMasterID.isEmpty() ? masters->GetMasterByID(AMasterID) : nullptr;
+    return master ? master->GetThumb() : QImage();
+}
+
+bool TVantPageWorker::RestoreMasterLibrary(const QString& AMasterID, const QString& AText, const QImage& APicture)
+{
+    TVantMasterModule* masters = MasterModule();
+    TVantMasterPage* master = masters && !AMasterID.isEmpty() ? masters->GetMasterByID(AMasterID) : nullptr;
+    if (!master || AText.isEmpty())
+        return false;
+    masters->UpdateMaster(AMasterID, AText, APicture);
+    MarkMasterPagesModified(master);
+    return true;
+}
+
+void TVantPageWorker::MarkMasterPagesModified(TVantMasterPage* AMaster)
+{
+    TVantProjectIndex* project = FCurrentPage ? FCurrentPage->GetDocument() : nullptr;
+    if (!project)
+        return;
+    for (const TMasterPageRef& ref : AMaster->GetRefPageList()) {
+        if (IVantPage* page = project->FindPageByID(ref.PageID))
+            page->SetIsModified(true);
+    }
+}
+
 bool TVantPageWorker::ConfirmMasterEdit(TVantGroup* AInstance)
 {
     TVantMasterModule* masters = MasterModule();
@@ -616,7 +657,6 @@ void TVantPageWorker::MasterAfterEndEditGroup(TVantGroup* AGroup)
     if (!AGroup || AGroup->TypeID() != KMasterKind || FWorkerStatus == WsClearingPage || FWorkerStatus == WsDestroy)
         return;
     TVantMasterModule* masters = MasterModule();
-    TVantProjectIndex* project = FCurrentPage ? FCurrentPage->GetDocument() : nullptr;
     const QString masterID = MasterIDOf(AGroup);
     TVantMasterPage* master = masters ? masters->GetMasterByID(masterID) : nullptr;
     if (!master)
@@ -625,9 +665,14 @@ void TVantPageWorker::MasterAfterEndEditGroup(TVantGroup* AGroup)
     const QString instanceID = AGroup->ID();
     const QImage picture = CaptureGroupAndSelectIt(AGroup);
     masters->UpdateMaster(masterID, GroupingMasterText(AGroup), picture);
-    for (const TMasterPageRef& ref : master->GetRefPageList()) {
-        if (IVantPage* page = project ? project->FindPageByID(ref.PageID) : nullptr)
-            page->SetIsModified(true);
+    MarkMasterPagesModified(master);
+    // The step that recorded this leaving notes what the library holds now: undoing it
+    // gives the library back only while nothing else changed the master since.
+    if (FLeaveCmdSerial != 0 && FUndoManager && FUndoManager->CurrentPage()) {
+        TUndoPage* history = FUndoManager->CurrentPage();
+        TCommandBase* head = history->Header() > 0 ? history->Command(history->Header() - 1) : nullptr;
+        if (auto* leave = dynamic_cast<TEditGroupCmd*>(head); leave && leave->Serial() == FLeaveCmdSerial)
+            leave->SetMasterLeft(masterID, MasterLibraryText(masterID));
     }
     // Showing the page again frees every component, the instance too, while whoever left
     // it may still hold it: that waits until the step is over, an undo or redo step too,

@@ -1,6 +1,10 @@
 #include "editor/undo/UndoCommands.h"
 
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
+#include <QtDebug>
 #include <algorithm>
 
 #include "components/VantComponent.h"
@@ -43,6 +47,18 @@ TVantPageWorker* UndoWorkerOf(const TCommandBase* ACmd)
 }
 
 // The component under a key text; nullptr when the key does not parse or resolve.
+//
+// Keys stay valid across loads because every component keeps its ID through them: page
+// components have the ID their element stores, and the components inside a master
+// instance, which the master in the project's library gives on every load, take the ID
+// paired with the master's own under the instance's ID (PairedID, in the loader). The
+// pairing is the same on every load, on every page and after every update of the master,
+// so "group path|ID" names the same component inside an instance after the page is shown
+// again, another page was shown between, or the master was left and the page reloaded.
+// The master keeps the paired IDs of the instance last left (pairing them again gives the
+// IDs back); a paired GUID is again a GUID of the same form, so the files keep IDs of the
+// form they always had. A key that still does not resolve (the component was deleted, the
+// page is another) ends the step without acting on anything.
 TVantComponent* UndoResolveKey(TVantPageWorker* AWorker, const QString& AKey)
 {
     QString path;
@@ -73,6 +89,9 @@ void UndoRestoreOwnElement(TVantGroup* AGroup, const QString& AControlXml)
     for (const TVantComponent* child : AGroup->Items())
         places << child->BoundsRect().translated(AGroup->Position());
     AGroup->States().DisposeAll();
+    // The size it had, even below what its children need now (a master instance whose
+    // master grew since keeps its frame).
+    AGroup->SetMinSize(QSizeF(1, 1));
     AGroup->SetXmlNode(element);
     const QList<TVantComponent*> children = AGroup->Items();
     for (qsizetype i = 0; i < children.size(); ++i) {
@@ -460,7 +479,9 @@ void TGroupCmd::EnterOrLeave(bool AEnter)
 
 qint64 TEditGroupCmd::ByteSize() const
 {
-    return qint64(sizeof(*this)) + UndoTextBytes(FEditGroupKey) + UndoTextBytes(FUnEditGroupKey);
+    return qint64(sizeof(*this)) + UndoTextBytes(FEditGroupKey) + UndoTextBytes(FUnEditGroupKey) +
+        UndoTextBytes(FMasterID) + FMasterBefore.size() + FMasterBeforePicture.sizeInBytes() +
+        QCryptographicHash::hashLength(QCryptographicHash::Sha1);
 }
 
 void TEditGroupCmd::SetGroupCom(TVantComponent* AGroup)
@@ -473,34 +494,120 @@ void TEditGroupCmd::SetUnEditGroup(TVantComponent* AGroup)
     FUnEditGroupKey = UndoComKey(AGroup);
 }
 
-void TEditGroupCmd::Enter(const QString& AKey) const
+void TEditGroupCmd::SetMasterBefore(const QString& AMasterID, const QString& AText, const QImage& APicture)
 {
-    TVantPageWorker* worker = UndoWorkerOf(this);
-    if (TVantGroup* group = UndoGroupOf(UndoResolveKey(worker, AKey)))
-        worker->EditGroup(group, false);
+    FMasterID = AMasterID;
+    FMasterBefore = AText.isEmpty() ? QByteArray() : CompressUndoText(AText);
+    FMasterBeforePicture = APicture;
 }
 
-void TEditGroupCmd::Leave(const QString& AKey) const
+void TEditGroupCmd::SetMasterLeft(const QString& AMasterID, const QString& AText)
 {
-    TVantPageWorker* worker = UndoWorkerOf(this);
-    if (TVantGroup* group = UndoGroupOf(UndoResolveKey(worker, AKey)))
-        worker->EndEditGroup(group, false);
+    if (AMasterID == FMasterID && !FMasterID.isEmpty())
+        FMasterLeft = QCryptographicHash::hash(AText.toUtf8(), QCryptographicHash::Sha1);
+}
+
+TVantGroup* TEditGroupCmd::GroupUnder(const QString& AKey) const
+{
+    TVantGroup* group = UndoGroupOf(UndoResolveKey(UndoWorkerOf(this), AKey));
+    if (!group)
+        qWarning() << "Undo: the group" << AKey << "to enter or leave is not on the page; the step ends.";
+    return group;
+}
+
+bool TEditGroupCmd::LibraryHolds(const QString& AText) const
+{
+    return !FMasterID.isEmpty() && !AText.isEmpty() && UndoWorkerOf(this)->MasterLibraryText(FMasterID) == AText;
+}
+
+bool TEditGroupCmd::LibraryHoldsLeft() const
+{
+    if (FMasterID.isEmpty() || FMasterLeft.isEmpty())
+        return false;
+    const QString now = UndoWorkerOf(this)->MasterLibraryText(FMasterID);
+    return !now.isEmpty() && QCryptographicHash::hash(now.toUtf8(), QCryptographicHash::Sha1) == FMasterLeft;
+}
+
+void TEditGroupCmd::RestoreMasterBefore() const
+{
+    UndoWorkerOf(this)->RestoreMasterLibrary(FMasterID, InflateUndoText(FMasterBefore), FMasterBeforePicture);
+}
+
+void TEditGroupCmd::RestoreEnteredPlace(TVantGroup* AGroup) const
+{
+    if (!FEnteredPlace || FEditGroupKey != FUnEditGroupKey || !AGroup->IsChildrenLayoutAutoSize() ||
+        AGroup->IsEditing() || AGroup->Items().isEmpty())
+        return;
+    const QPointF corner = AGroup->GetAvailableComsRect(AGroup->Items()).topLeft();
+    const QPointF shift = FEnteredPlace->ChildrenCorner - corner;
+    const QRectF& bounds = FEnteredPlace->Bounds;
+    if (shift.isNull() && AGroup->BoundsRect() == bounds)
+        return;
+    // Taking back its size would lay the children out anew: they keep their own.
+    QList<QRectF> places;
+    for (const TVantComponent* child : AGroup->Items())
+        places << child->BoundsRect().translated(shift);
+    // Its frame may be smaller than its children need now.
+    AGroup->SetMinSize(QSizeF(1, 1));
+    AGroup->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    const QList<TVantComponent*> children = AGroup->Items();
+    for (qsizetype i = 0; i < children.size() && i < places.size(); ++i) {
+        const QRectF& place = places.at(i);
+        children.at(i)->SetBounds(float(place.x()), float(place.y()), float(place.width()), float(place.height()));
+    }
+    AGroup->ConfirmSizeModeAndMinSize();
+    for (TVantComponent* child : children)
+        RecordComLayoutRatios(child, AGroup, 0, 0);
+    // Its link and entry cover it in that place again, as painting makes them (leaving
+    // painted it at the size it had then).
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    AGroup->UpdateLinkAreas(painter);
 }
 
 void TEditGroupCmd::Execute()
 {
-    if (FEditGroupType == egtEditGroup)
-        Leave(FUnEditGroupKey);
-    else
-        Enter(FEditGroupKey);
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    if (FEditGroupType == egtEditGroup) {
+        // Undoing the entering leaves the group; a master instance is written into its
+        // master, and the library takes back the element it held when it was entered.
+        TVantGroup* group = GroupUnder(FUnEditGroupKey);
+        if (!group)
+            return;
+        const bool giveBack = !FMasterBefore.isEmpty() && LibraryHolds(InflateUndoText(FMasterBefore));
+        worker->EndEditGroup(group, false);
+        RestoreEnteredPlace(group);
+        if (giveBack)
+            RestoreMasterBefore();
+        return;
+    }
+    // Undoing the leaving enters the instance again and gives the library back what it
+    // held before the leaving.
+    TVantGroup* group = GroupUnder(FEditGroupKey);
+    if (!group)
+        return;
+    const bool giveBack = !FMasterBefore.isEmpty() && LibraryHoldsLeft();
+    worker->EditGroup(group, false);
+    if (giveBack)
+        RestoreMasterBefore();
 }
 
 void TEditGroupCmd::UnExecute()
 {
-    if (FEditGroupType == egtEditGroup)
-        Enter(FEditGroupKey);
-    else
-        Leave(FUnEditGroupKey);
+    TVantPageWorker* worker = UndoWorkerOf(this);
+    if (FEditGroupType == egtEditGroup) {
+        if (TVantGroup* group = GroupUnder(FEditGroupKey))
+            worker->EditGroup(group, false);
+        return;
+    }
+    // Redoing the leaving writes the instance into its master again; what it writes is
+    // what a later undo of this step looks for.
+    TVantGroup* group = GroupUnder(FUnEditGroupKey);
+    if (!group)
+        return;
+    worker->EndEditGroup(group, false);
+    if (!FMasterID.isEmpty())
+        SetMasterLeft(FMasterID, worker->MasterLibraryText(FMasterID));
 }
 
 // =======================================================================================
@@ -542,18 +649,35 @@ void TCmdArray::UnExecute()
 // =======================================================================================
 // recording
 
-void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup)
+quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup,
+                                   const TEnteredGroupPlace* AEntered)
 {
     auto* worker = AGroup ? dynamic_cast<TVantPageWorker*>(AGroup->PageWorker()) : nullptr;
     if (!worker || !worker->UndoManager())
-        return;
+        return 0;
     try {
         auto cmd = std::make_unique<TEditGroupCmd>(AKind);
         cmd->SetGroupCom(AGroup);
         cmd->SetUnEditGroup(AOtherGroup ? AOtherGroup : AGroup);
-        worker->UndoManager()->AddCommand(std::move(cmd));
+        if (AEntered)
+            cmd->SetEnteredPlace(*AEntered);
+        // The master instance whose leaving updates its master: the group left.
+        TVantGroup* instance = AGroup->TypeID() == QLatin1String("Master") ? AGroup : nullptr;
+        if (!instance && AOtherGroup && AOtherGroup->TypeID() == QLatin1String("Master"))
+            instance = AOtherGroup;
+        const QString masterID = TVantPageWorker::MasterIDOf(instance);
+        if (!masterID.isEmpty())
+            cmd->SetMasterBefore(masterID, worker->MasterLibraryText(masterID), worker->MasterLibraryPicture(masterID));
+        const quint64 serial = cmd->Serial();
+        TUndoManager* manager = worker->UndoManager();
+        manager->AddCommand(std::move(cmd));
+        const TUndoPage* history = manager->CurrentPage();
+        const bool added =
+            history && history->Header() > 0 && history->Command(history->Header() - 1)->Serial() == serial;
+        return added ? serial : 0;
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("AddComponentToEditGroupCmd"));
+        return 0;
     }
 }
 

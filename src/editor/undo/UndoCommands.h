@@ -4,11 +4,15 @@
 // again, by their element stored compressed. Execute undoes, UnExecute redoes.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editor/undo/UndoCommand.h"
@@ -196,6 +200,21 @@ private:
     QStringList FFixedIDs;
 };
 
+// Where a group lay before it was entered: its bounds, and the top-left corner of the
+// rectangle around its children in its own coordinates.
+struct TEnteredGroupPlace {
+    QRectF Bounds;
+    QPointF ChildrenCorner;
+};
+
+// Entering or leaving a group. Undoing the entering of a group that sizes itself to its
+// children puts it back where it lay before, even when its frame did not fit its children
+// then (an instance whose master changed). Leaving a master instance updates its master in the
+// project's library; the step keeps the master's element from before (when the instance
+// was entered, or just before it was left), so that undoing it gives the library back
+// exactly, and every page showing the master with it. The library is given back only
+// while it still holds what this step's leaving wrote (entering: what it held when
+// entered): a master changed since from another page keeps that change.
 class TEditGroupCmd : public TCommandBase {
 public:
     explicit TEditGroupCmd(TEditGroupType AType = egtEditGroup) : FEditGroupType(AType) {}
@@ -207,16 +226,34 @@ public:
     void SetUnEditGroup(TVantComponent* AGroup);
     const QString& EditGroupKey() const { return FEditGroupKey; }
     const QString& UnEditGroupKey() const { return FUnEditGroupKey; }
+    // The master's element text and picture in the library before this step.
+    void SetMasterBefore(const QString& AMasterID, const QString& AText, const QImage& APicture);
+    const QString& MasterID() const { return FMasterID; }
+    // What leaving the instance wrote into the library (kept as a digest).
+    void SetMasterLeft(const QString& AMasterID, const QString& AText);
+    void SetEnteredPlace(const TEnteredGroupPlace& APlace) { FEnteredPlace = APlace; }
     void Execute() override;
     void UnExecute() override;
 
 private:
-    void Enter(const QString& AKey) const;
-    void Leave(const QString& AKey) const;
+    // The group under a key; nullptr (logged: the step ends) when it is gone.
+    TVantGroup* GroupUnder(const QString& AKey) const;
+    // Whether the library holds AText for this step's master.
+    bool LibraryHolds(const QString& AText) const;
+    bool LibraryHoldsLeft() const;
+    void RestoreMasterBefore() const;
+    // Gives a group left by undoing its entering the place it had before.
+    void RestoreEnteredPlace(TVantGroup* AGroup) const;
 
     QString FEditGroupKey;
     QString FUnEditGroupKey;
     TEditGroupType FEditGroupType;
+    QString FMasterID;
+    QByteArray FMasterBefore;
+    QImage FMasterBeforePicture;
+    // The SHA-1 of what leaving wrote; empty until known.
+    QByteArray FMasterLeft;
+    std::optional<TEnteredGroupPlace> FEnteredPlace;
 };
 
 // Several commands as one step: undone last to first, redone first to last.
@@ -236,8 +273,11 @@ private:
 
 // Records on AGroup's page worker that AGroup was entered (egtEditGroup) or left
 // (egtEndEditGroup); AOtherGroup (AGroup when nullptr) is the group undo leaves or redo
-// leaves. A failure is logged and nothing is recorded.
-void AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup);
+// leaves. For a master instance the step keeps its master's element as the library holds
+// it now. Returns the serial of the step recorded; 0 (a failure logged) when none was.
+// AEntered: where an entered group lay before.
+quint64 AddComponentToEditGroupCmd(TVantGroup* AGroup, TEditGroupType AKind, TVantGroup* AOtherGroup,
+                                   const TEnteredGroupPlace* AEntered = nullptr);
 
 // The built-in command of a record (one per record kind); nullptr for a record without
 // entries the command could act on.

@@ -306,6 +306,226 @@ namespace {
         EXPECT_EQ(state(), last);
     }
 
+    // A master shown on two pages, edited on the first and left, the other page looked at
+    // and the first shown again: two undos give back the child's place, the master's element
+    // in the library exactly as it was, and the other page shows it so; redoing all gives
+    // back the edited master the same way.
+    TEST_F(MasterEditingTest, UndoAcrossAMastersUpdateGivesTheLibraryAndEveryPageBack)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0));
+        TVantPage* pageA = Page;
+        TVantPage* pageB = AddPage(GroupingPage(TwoChildInstance("B2", 40, 40, 0)), QStringLiteral("B"));
+        Document->MasterModule()->RefreshReference(pageB->GetID(), {{QString::fromLatin1(KTwoChildMasterID), 1}});
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const auto master = [this] { return ElementText(MasterData(KTwoChildMasterID)); };
+        // The library holds the master as a leaving writes it (with its areas).
+        {
+            QPointer<TVantGroup> instance = GroupOf("M2");
+            Worker->EditGroup(instance, false);
+            Worker->EndEditGroup(instance, false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return instance.isNull(); }, 20000));
+            ASSERT_EQ(Commands(), 0);
+        }
+        // Page B as it shows the master.
+        const auto pageBControls = [&] {
+            EXPECT_TRUE(Worker->LoadPage(pageB, false, true));
+            Page = pageB;
+            const std::string text = Controls();
+            Page = pageA;
+            EXPECT_TRUE(Worker->LoadPage(pageA, false, true));
+            return text;
+        };
+        const std::string originalMaster = master();
+        const std::string originalB = pageBControls();
+        const auto child = [this] { return GroupOf("M2")->Items().first(); };
+        const QPointF start = child()->LocalToAbsolute(QPointF(0, 0));
+
+        Worker->EditGroup(GroupOf("M2"), true);
+        const QPointF old = child()->Position();
+        child()->SetPosition(old + QPointF(30, 20));
+        TUndoRecord record;
+        record.Kind = UrProperty;
+        for (const auto& [name, value] : {std::pair{"X", old.x()}, std::pair{"Y", old.y()}}) {
+            TUndoEntry entry = UndoEntryOf(child(), false);
+            entry.PropName = QString::fromLatin1(name);
+            entry.OldValue = value;
+            entry.NewValue = child()->GetComponentPropValue(entry.PropName);
+            record.Entries << entry;
+        }
+        Worker->AddUndoRecord(record);
+        LeaveInstanceAndWaitForReload();
+        const std::string editedMaster = master();
+        ASSERT_NE(editedMaster, originalMaster);
+        const std::string editedB = pageBControls();
+        ASSERT_NE(editedB, originalB);
+        ASSERT_EQ(Commands(), 3);
+
+        for (int i = 0; i < 2; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(child()->LocalToAbsolute(QPointF(0, 0)), start);
+        EXPECT_EQ(master(), originalMaster);
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        EXPECT_EQ(master(), originalMaster);
+        EXPECT_EQ(pageBControls(), originalB);
+        EXPECT_EQ(child()->LocalToAbsolute(QPointF(0, 0)), start);
+
+        for (int i = 0; i < 3; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Worker->ActiveGroup(), Worker->RootGroup());
+        EXPECT_EQ(master(), editedMaster);
+        EXPECT_EQ(child()->LocalToAbsolute(QPointF(0, 0)), start + QPointF(30, 20));
+        EXPECT_EQ(pageBControls(), editedB);
+    }
+
+    // A master changed on another page after it was left here keeps that change: undoing
+    // the leaving here enters the instance again without taking the library back.
+    TEST_F(MasterEditingTest, UndoingALeavingKeepsAChangeMadeSinceOnAnotherPage)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0));
+        TVantPage* pageA = Page;
+        TVantPage* pageB = AddPage(GroupingPage(TwoChildInstance("B2", 40, 40, 0)), QStringLiteral("B"));
+        Document->MasterModule()->RefreshReference(pageB->GetID(), {{QString::fromLatin1(KTwoChildMasterID), 1}});
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const auto master = [this] { return ElementText(MasterData(KTwoChildMasterID)); };
+        const auto addButtonInside = [this](const char* AInstance, QPointF APlace) {
+            Worker->EditGroup(GroupOf(QString::fromLatin1(AInstance)), true);
+            ASSERT_TRUE(Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), APlace, true));
+            LeaveInstanceAndWaitForReload();
+        };
+        addButtonInside("M2", QPointF(20, 310));
+        const std::string leftOnA = master();
+        ASSERT_TRUE(Worker->LoadPage(pageB, false, true));
+        Page = pageB;
+        addButtonInside("B2", QPointF(50, 50));
+        const std::string changedOnB = master();
+        ASSERT_NE(changedOnB, leftOnA);
+        ASSERT_TRUE(Worker->LoadPage(pageA, false, true));
+        Page = pageA;
+
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Worker->ActiveGroup(), GroupOf("M2"));
+        EXPECT_EQ(master(), changedOnB);
+    }
+
+    // Every step back and forth across a master's update leaves each component's link and
+    // interaction entry covering the component as it is, the instances (of two sizes, one
+    // growing with its update) included: no default rectangle comes back.
+    TEST_F(MasterEditingTest, UndoAcrossAMastersUpdateKeepsLinkAreasAtTheComponentsSize)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0) + TwoChildInstance("M3", 300, 300, 1) +
+             GroupingMasterInstance("M1", 10, 100, 2));
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const auto checkAreas = [this](const char* AWhen) {
+            SCOPED_TRACE(AWhen);
+            std::function<void(TVantComponent*)> check = [&](TVantComponent* ACom) {
+                // A group being edited spans the page; its areas wait for its leaving.
+                auto* group = qobject_cast<TVantGroup*>(ACom);
+                if (group && group->IsEditing()) {
+                    for (TVantComponent* child : group->Items())
+                        check(child);
+                    return;
+                }
+                const QRectF whole = ACom->GetPaddingRect();
+                if (TVantLink* link = ACom->Links().Items().First()) {
+                    EXPECT_EQ(link->Area.Coords, whole) << "link of " << ACom->ID().toStdString();
+                }
+                if (TInteractiveEntry* entry = ACom->InteractiveEntries().Items.First()) {
+                    EXPECT_EQ(entry->Area.Coords, whole) << "entry of " << ACom->ID().toStdString();
+                }
+                if (group)
+                    for (TVantComponent* child : group->Items())
+                        check(child);
+            };
+            for (TVantComponent* com : Worker->RootGroup()->Items())
+                check(com);
+        };
+        checkAreas("loaded");
+        // A child moved out of the instance's frame: leaving makes the instance larger.
+        Worker->EditGroup(GroupOf("M2"), true);
+        TVantComponent* child = GroupOf("M2")->Items().at(1);
+        const QPointF old = child->Position();
+        child->SetPosition(old + QPointF(40, 25));
+        TUndoRecord record;
+        record.Kind = UrProperty;
+        for (const auto& [name, value] : {std::pair{"X", old.x()}, std::pair{"Y", old.y()}}) {
+            TUndoEntry entry = UndoEntryOf(child, false);
+            entry.PropName = QString::fromLatin1(name);
+            entry.OldValue = value;
+            entry.NewValue = child->GetComponentPropValue(entry.PropName);
+            record.Entries << entry;
+        }
+        Worker->AddUndoRecord(record);
+        const QSizeF before = GroupOf("M2")->Size();
+        LeaveInstanceAndWaitForReload();
+        ASSERT_NE(GroupOf("M2")->Size(), before);
+        checkAreas("left");
+        const int steps = Commands();
+        for (int i = 0; i < steps; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+            checkAreas("undone");
+        }
+        for (int i = 0; i < steps; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+            checkAreas("redone");
+        }
+    }
+
+    // An instance whose master grew when another instance was left keeps its smaller frame
+    // on the page; entering it and undoing that, or dissolving it and undoing that, give
+    // the frame back as it was, the components inside keeping their sizes.
+    TEST_F(MasterEditingTest, AnInstanceSmallerThanItsMasterKeepsItsFrameThroughUndo)
+    {
+        Load(TwoChildInstance("M2", 10, 300, 0) + TwoChildInstance("M3", 300, 100, 1));
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        Worker->EditGroup(GroupOf("M2"), true);
+        ASSERT_TRUE(Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(60, 360), true));
+        LeaveInstanceAndWaitForReload();
+        ASSERT_EQ(GroupOf("M3")->Items().size(), 3);
+        const QRectF frame = GroupOf("M3")->BoundsRect();
+        ASSERT_LT(frame.height(), GroupOf("M2")->Height());
+        const std::string before = Controls();
+
+        Worker->EditGroup(GroupOf("M3"), true);
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GroupOf("M3")->BoundsRect(), frame);
+        EXPECT_EQ(Controls(), before);
+
+        Select({"M3"});
+        Worker->UnMaster(true, true);
+        ASSERT_FALSE(Com("M3"));
+        Manager->Undo();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(GroupOf("M3"));
+        EXPECT_EQ(GroupOf("M3")->BoundsRect(), frame);
+        EXPECT_EQ(Controls(), before);
+    }
+
     // Steps around a master left that the page's showing again must not lose: an empty
     // instance dissolved comes back on undo, and an interaction target whose component was
     // deleted stays, so that undoing the delete gives the interaction its target again.

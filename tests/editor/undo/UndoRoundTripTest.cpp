@@ -45,6 +45,24 @@ namespace {
             QCoreApplication::processEvents();
             ASSERT_EQ(Manager->CurrentPage()->Count(), 0);
         }
+        // Takes out what a run added: its two pages (with their histories' page shown no
+        // more) and the masters made during the run, so that long runs stay as fast as
+        // short ones.
+        void RemoveRunPages(const QStringList& AMastersAtStart)
+        {
+            Worker->Clear(false, false);
+            for (TVantPage* page : {Page, Other}) {
+                if (!page)
+                    continue;
+                Document->MasterModule()->RemoveReferenceByPageID(page->GetID());
+                Document->MainModule()->Remove(page, true);
+            }
+            Page = nullptr;
+            Other = nullptr;
+            for (const QString& id : MasterIDs())
+                if (!AMastersAtStart.contains(id))
+                    Document->MasterModule()->RemoveMaster(id);
+        }
         // The masters of the library now, by ID.
         QStringList MasterIDs() const
         {
@@ -54,7 +72,7 @@ namespace {
             ids.sort();
             return ids;
         }
-        // The page and the components of the masters named.
+        // The page and the whole elements of the masters named, as the library holds them.
         std::string State(const QStringList& AMasterIDs)
         {
             std::string text = Controls();
@@ -62,10 +80,7 @@ namespace {
                 TVantMasterPage* master = Document->MasterModule()->GetMasterByID(id);
                 text += "\nmaster " + id.toStdString() + ":\n";
                 if (master)
-                    text += ElementText(master->GetMasterDocument()
-                                            ->GetMasterCtrlData()
-                                            .child("controlProperties")
-                                            .child("groupChildrenDescriptors"));
+                    text += ElementText(master->GetMasterDocument()->GetMasterCtrlData());
             }
             return text;
         }
@@ -372,7 +387,7 @@ namespace {
         QList<quint32> seeds = RoundTripSeedsFromEnvironment();
         const bool search = !seeds.isEmpty();
         if (!search)
-            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785};
+            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785, 21, 143};
         QStringList failed;
         // The other page's instance shares the master: entering it asks, and goes on.
         TScopedAlertResponder responder([](const TAlertRequest&) {
@@ -397,9 +412,10 @@ namespace {
             std::map<int, TTracePoint> pages;
             for (int i = 0; i < 30; ++i) {
                 operations << Step();
-                // Known limit: undoing the leaving of a master enters it again, and the master
-                // (and its other instances) keep what the leaving gave them until the entering
-                // is undone too; the pages inside a master are not compared.
+                // Known limit: undoing the leaving of a master enters it again and gives the
+                // library back its master, but the master's other instances on the page keep
+                // what the leaving showed them until the entering is undone too; the pages
+                // inside a master are not compared.
                 if (trace && !InsideMaster())
                     pages[Manager->CurrentPage()->Header()] = {i, MasterIDs(), State(MasterIDs())};
                 else if (trace)
@@ -432,12 +448,24 @@ namespace {
             }
             const std::string undone = State(masters);
             if (undone != start) {
-                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story;
+                ADD_FAILURE() << "undo all: " << RoundTripFirstDifference(start, undone) << story
+                              << (trace ? "" : "\n(VANTPLEX_UNDO_TRACE=1 names the first step that fails)");
                 passed = false;
             }
             while (Manager->CanRedo()) {
                 Manager->Redo();
                 Settle();
+                const auto page = pages.find(Manager->CurrentPage()->Header());
+                if (!passed || page == pages.end())
+                    continue;
+                const std::string now = State(page->second.Masters);
+                if (now != page->second.State) {
+                    ADD_FAILURE() << "redo to step " << Manager->CurrentPage()->Header()
+                                  << " (the page after operation " << page->second.Operation << ", "
+                                  << operations.at(page->second.Operation).toStdString()
+                                  << "): " << RoundTripFirstDifference(page->second.State, now);
+                    passed = false;
+                }
             }
             const std::string redone = State(mastersAtEnd);
             if (passed && redone != end) {
@@ -459,7 +487,7 @@ namespace {
                 ADD_FAILURE() << "a new operation after an undo left something to redo\n" << story;
                 passed = false;
             }
-            Worker->Clear(false, false);
+            RemoveRunPages(masters);
             if (!passed) {
                 failed << QString::number(seed);
                 if (!search)
