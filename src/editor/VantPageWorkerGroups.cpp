@@ -486,6 +486,11 @@ void TVantPageWorker::EndEditGroup(TVantGroupBase* AGroupBase, bool AIsAddUndo, 
         }
     } else {
         const QRectF old = group->OldBoundRectBeforeEdit();
+        // An empty group that sizes itself has no children to hold a minimum: one fixed
+        // while it was entered (children laid out in the page-sized editing frame, an undo
+        // bringing one back) would keep it from taking back its own frame.
+        if (group->IsChildrenLayoutAutoSize() && group->Items().isEmpty())
+            group->SetMinSize(QSizeF(1, 1));
         for (TVantComponent* com : group->Items()) {
             com->SetHitTest(false);
             if (group->ChildrenCoordinateMode() == cmAbsolute)

@@ -526,6 +526,59 @@ namespace {
         EXPECT_EQ(Controls(), before);
     }
 
+    // An instance whose size is locked smaller than its only child, emptied inside and
+    // left: undoing all and redoing all gives the empty instance its own frame again, not
+    // a minimum its child fixed while the instance was entered.
+    TEST_F(MasterEditingTest, AnEmptiedInstanceKeepsItsFrameThroughUndoAndRedo)
+    {
+        const QByteArray extra = QByteArray("masterID=\"") + KGroupingMasterID + "\" sizeLocked=\"True\"";
+        Load(GroupingGroup("Master", "M1", 49, 144, 80, 17, 0, GroupingButton("MB", 0, 0, 0), extra.constData()));
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            return answer;
+        });
+        const QRectF frame = GroupOf("M1")->BoundsRect();
+        ASSERT_EQ(frame, QRectF(49, 144, 80, 17));
+        Worker->EditGroup(GroupOf("M1"), true);
+        // The child keeps its size, so it counts whole in the instance's minimum; a
+        // component added and deleted inside: redoing its adding fixes that minimum.
+        const QString only = GroupOf("M1")->Items().first()->ID();
+        Select({only});
+        Worker->ActiveGroup()->LockComsSizeSwitch();
+        ASSERT_TRUE(Worker->ActiveGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(60, 200), true));
+        for (TVantComponent* child : GroupOf("M1")->Items()) {
+            if (child->ID() != only)
+                Select({child->ID()});
+        }
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        Select({only});
+        Worker->ActiveGroup()->DeleteSelComs(true);
+        LeaveInstanceAndWaitForReload();
+        ASSERT_TRUE(GroupOf("M1"));
+        ASSERT_TRUE(GroupOf("M1")->Items().isEmpty());
+        EXPECT_EQ(GroupOf("M1")->BoundsRect(), frame);
+        const std::string left = Controls();
+        const int steps = Commands();
+        ASSERT_EQ(steps, 6);
+
+        for (int i = 0; i < steps; ++i) {
+            Manager->Undo();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_EQ(GroupOf("M1")->Items().size(), 1);
+        EXPECT_EQ(GroupOf("M1")->BoundsRect(), frame);
+        for (int i = 0; i < steps; ++i) {
+            Manager->Redo();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(GroupOf("M1"));
+        EXPECT_TRUE(GroupOf("M1")->Items().isEmpty());
+        EXPECT_EQ(GroupOf("M1")->BoundsRect(), frame);
+        EXPECT_EQ(Controls(), left);
+    }
+
     // Steps around a master left that the page's showing again must not lose: an empty
     // instance dissolved comes back on undo, and an interaction target whose component was
     // deleted stays, so that undoing the delete gives the interaction its target again.

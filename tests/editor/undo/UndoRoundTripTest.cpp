@@ -387,7 +387,7 @@ namespace {
         QList<quint32> seeds = RoundTripSeedsFromEnvironment();
         const bool search = !seeds.isEmpty();
         if (!search)
-            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785, 21, 143};
+            seeds = {20261215, 7, 1234, 99, 31337, 4242, 8080, 65521, 118785, 21, 143, 20164};
         QStringList failed;
         // The other page's instance shares the master: entering it asks, and goes on.
         TScopedAlertResponder responder([](const TAlertRequest&) {
