@@ -32,8 +32,7 @@ void ApplyColorEditStyle(QLineEdit* AEdit)
 TColorEdit::TColorEdit(QWidget* AOwner) : QLineEdit(AOwner)
 {
     ApplyColorEditStyle(this);
-    setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-fA-F]*")), this));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-fA-F]*")), this));
 }
 
 TColor TColorEdit::ParseColorText(const QString& AText)
@@ -197,8 +196,8 @@ QImage TAlphaWorker::MakeScreenshotWithNotScenceScale()
 QImage TAlphaWorker::MakeScreenshotScaleSize(const QSizeF& ASize)
 {
     TWidgetPaintable paintable(this);
-    return MakeControlScreenShotScaled(&paintable, QSizeF(ASize.width() / qMax(1, width()),
-                                                          ASize.height() / qMax(1, height())));
+    return MakeControlScreenShotScaled(&paintable,
+                                       QSizeF(ASize.width() / qMax(1, width()), ASize.height() / qMax(1, height())));
 }
 
 // ---- TAngleEdit ----
@@ -347,8 +346,8 @@ QImage TGradientTracker::MakeScreenshotWithNotScenceScale()
 QImage TGradientTracker::MakeScreenshotScaleSize(const QSizeF& ASize)
 {
     TWidgetPaintable paintable(this);
-    return MakeControlScreenShotScaled(&paintable, QSizeF(ASize.width() / qMax(1, width()),
-                                                          ASize.height() / qMax(1, height())));
+    return MakeControlScreenShotScaled(&paintable,
+                                       QSizeF(ASize.width() / qMax(1, width()), ASize.height() / qMax(1, height())));
 }
 
 // ---- TGradientWorker ----
@@ -437,8 +436,8 @@ QImage TGradientWorker::MakeScreenshotWithNotScenceScale()
 QImage TGradientWorker::MakeScreenshotScaleSize(const QSizeF& ASize)
 {
     TWidgetPaintable paintable(this);
-    return MakeControlScreenShotScaled(&paintable, QSizeF(ASize.width() / qMax(1, width()),
-                                                          ASize.height() / qMax(1, height())));
+    return MakeControlScreenShotScaled(&paintable,
+                                       QSizeF(ASize.width() / qMax(1, width()), ASize.height() / qMax(1, height())));
 }
 
 // ---- TAdvColorPanel ----
@@ -446,10 +445,7 @@ QImage TGradientWorker::MakeScreenshotScaleSize(const QSizeF& ASize)
 // The saturation and lightness square of the panel's hue, with a ring at the point.
 class TColorQuad : public QWidget {
 public:
-    explicit TColorQuad(TAdvColorPanel* APanel) : QWidget(APanel), FPanel(APanel)
-    {
-        setCursor(Qt::CrossCursor);
-    }
+    explicit TColorQuad(TAdvColorPanel* APanel) : QWidget(APanel), FPanel(APanel) { setCursor(Qt::CrossCursor); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -511,10 +507,7 @@ private:
 // The vertical hue bar: red at the top through the spectrum back to red at the bottom.
 class THueTrack : public QWidget {
 public:
-    explicit THueTrack(TAdvColorPanel* APanel) : QWidget(APanel), FPanel(APanel)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    explicit THueTrack(TAdvColorPanel* APanel) : QWidget(APanel), FPanel(APanel) { setCursor(Qt::PointingHandCursor); }
 
 protected:
     void paintEvent(QPaintEvent*) override

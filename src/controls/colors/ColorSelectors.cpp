@@ -104,8 +104,8 @@ QImage TColorBlock::MakeScreenshotWithNotScenceScale()
 QImage TColorBlock::MakeScreenshotScaleSize(const QSizeF& ASize)
 {
     TWidgetPaintable paintable(this);
-    return MakeControlScreenShotScaled(&paintable, QSizeF(ASize.width() / qMax(1, width()),
-                                                          ASize.height() / qMax(1, height())));
+    return MakeControlScreenShotScaled(&paintable,
+                                       QSizeF(ASize.width() / qMax(1, width()), ASize.height() / qMax(1, height())));
 }
 
 void TColorBlock::paintEvent(QPaintEvent*)
@@ -158,7 +158,10 @@ void TColorBlock::mouseReleaseEvent(QMouseEvent* AEvent)
 TAdvColorBlock::TAdvColorBlock(TColorSelectorBase* AMaster) : TColorBlock(AMaster)
 {
     auto* flag = new TColorRemoveFlag(AMaster->parentWidget() ? AMaster->parentWidget() : AMaster);
-    flag->OnLeave = [this] { QMetaObject::invokeMethod(this, [this] { CheckFlag(); }, Qt::QueuedConnection); };
+    flag->OnLeave = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { CheckFlag(); }, Qt::QueuedConnection);
+    };
     flag->OnRelease = [this] {
         if (OnRemoveColorBlock)
             OnRemoveColorBlock(this);
@@ -199,7 +202,8 @@ void TAdvColorBlock::leaveEvent(QEvent* AEvent)
 {
     TColorBlock::leaveEvent(AEvent);
     // The pointer may have gone onto the flag: its enter comes right after this leave.
-    QMetaObject::invokeMethod(this, [this] { CheckFlag(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { CheckFlag(); }, Qt::QueuedConnection);
 }
 
 void TAdvColorBlock::moveEvent(QMoveEvent* AEvent)
@@ -225,7 +229,9 @@ void TAdvColorBlock::CheckFlag()
 
 // ---- TColorSelectorBase ----
 
-TColorSelectorBase::TColorSelectorBase(QWidget* AOwner) : QWidget(AOwner) {}
+TColorSelectorBase::TColorSelectorBase(QWidget* AOwner) : QWidget(AOwner)
+{
+}
 
 TColorSelectorBase::~TColorSelectorBase()
 {
@@ -288,10 +294,10 @@ void TColorSelector::CreateBlocks()
             for (int c = 0; c < 6; ++c)
                 AddBlock(new TColorBlock(this), left + 13 * c, top + 13 * r, Rgb(51 * b, 51 * c, 51 * r));
     }
-    static const TColor column[12] = {Rgb(0, 0, 0),       Rgb(0x33, 0x33, 0x33), Rgb(0x66, 0x66, 0x66),
+    static const TColor column[12] = {Rgb(0, 0, 0),          Rgb(0x33, 0x33, 0x33), Rgb(0x66, 0x66, 0x66),
                                       Rgb(0x99, 0x99, 0x99), Rgb(0xCC, 0xCC, 0xCC), Rgb(0xFF, 0xFF, 0xFF),
-                                      Rgb(0, 0, 0xFF),    Rgb(0, 0xFF, 0),       Rgb(0xFF, 0, 0),
-                                      Rgb(0, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0),    Rgb(0xFF, 0, 0xFF)};
+                                      Rgb(0, 0, 0xFF),       Rgb(0, 0xFF, 0),       Rgb(0xFF, 0, 0),
+                                      Rgb(0, 0xFF, 0xFF),    Rgb(0xFF, 0xFF, 0),    Rgb(0xFF, 0, 0xFF)};
     for (int k = 0; k < 12; ++k)
         AddBlock(new TColorBlock(this), 0, 13 * k, column[k]);
     for (int k = 0; k < 20; ++k) {

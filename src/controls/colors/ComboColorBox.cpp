@@ -16,10 +16,7 @@ namespace {
 // The drop-down's background: white inside a light grey frame.
 class TColorDropDownPanel : public QWidget {
 public:
-    explicit TColorDropDownPanel(QWidget* AParent) : QWidget(AParent)
-    {
-        setFocusPolicy(Qt::ClickFocus);
-    }
+    explicit TColorDropDownPanel(QWidget* AParent) : QWidget(AParent) { setFocusPolicy(Qt::ClickFocus); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -66,7 +63,8 @@ TUXSpeedButton* ColorRowButton(QWidget* AParent, const char* APicture)
 
 void SetColorHeaderPicture(QLabel* AIcon, bool AExpanded)
 {
-    const QImage picture = ColorBoxPicture(AExpanded ? QStringLiteral("color_box_up") : QStringLiteral("color_box_down"));
+    const QImage picture =
+        ColorBoxPicture(AExpanded ? QStringLiteral("color_box_up") : QStringLiteral("color_box_down"));
     AIcon->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
 }
 
@@ -129,9 +127,8 @@ TUxComboColorBox::TUxComboColorBox(QWidget* AOwner) : TUxColorBox(AOwner)
     };
     FNullColorButton = ColorRowButton(FColorRow, "color_box_nullColor");
     FNullColorButton->move(203, 2);
-    connect(FNullColorButton, &QAbstractButton::clicked, this, [this] {
-        UpdateColor(FNullColorButton, FColor & 0x00FFFFFFu, cmChanged, true);
-    });
+    connect(FNullColorButton, &QAbstractButton::clicked, this,
+            [this] { UpdateColor(FNullColorButton, FColor & 0x00FFFFFFu, cmChanged, true); });
     FCopyButton = ColorRowButton(FColorRow, "color_box_copy");
     FCopyButton->move(223, 2);
     connect(FCopyButton, &QAbstractButton::clicked, this,
@@ -526,9 +523,9 @@ void TUxComboColorBox::UpdateLayout()
     SetColorHeaderPicture(static_cast<QLabel*>(FProjectFavPanelSwithButton), projectShown);
     SetColorHeaderPicture(static_cast<QLabel*>(FLocalFavPanelSwithButton), localShown);
     FFavPanelSplitLine->setGeometry(10, localY - 20, FProjectFavColorSelector->width(), 1);
-    for (QWidget* part : {FProjectFavPanelSwithButton, static_cast<QWidget*>(FProjectFavPanelSwithLabel),
-                          FLocalFavPanelSwithButton, static_cast<QWidget*>(FLocalFavPanelSwithLabel),
-                          FFavPanelSplitLine})
+    for (QWidget* part :
+         {FProjectFavPanelSwithButton, static_cast<QWidget*>(FProjectFavPanelSwithLabel), FLocalFavPanelSwithButton,
+          static_cast<QWidget*>(FLocalFavPanelSwithLabel), FFavPanelSplitLine})
         part->setVisible(FShowFavoriteColors);
 
     int height;

@@ -121,9 +121,14 @@ TEST(ColorEdit, ReadsShortAndLongHexTexts)
         const char* Text;
         TColor Expected;
     } const cases[] = {
-        {"f00", Rgb(0xFF, 0, 0)},      {"1234", Rgb(0x12, 0x34, 0)}, {"12345", Rgb(0x12, 0x34, 0)},
-        {"12", Rgb(0, 0, 0)},          {"", Rgb(0, 0, 0)},           {"A1B2C3", Rgb(0xA1, 0xB2, 0xC3)},
-        {"a1b2c3d4", Rgb(0xA1, 0xB2, 0xC3)}, {"zz0", Rgb(0, 0, 0)},
+        {"f00", Rgb(0xFF, 0, 0)},
+        {"1234", Rgb(0x12, 0x34, 0)},
+        {"12345", Rgb(0x12, 0x34, 0)},
+        {"12", Rgb(0, 0, 0)},
+        {"", Rgb(0, 0, 0)},
+        {"A1B2C3", Rgb(0xA1, 0xB2, 0xC3)},
+        {"a1b2c3d4", Rgb(0xA1, 0xB2, 0xC3)},
+        {"zz0", Rgb(0, 0, 0)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TColorEdit::ParseColorText(QString::fromLatin1(c.Text)), c.Expected) << c.Text;
@@ -203,8 +208,8 @@ TEST(GradientWorker, AngleIsCutAndKeptWithinAFullTurn)
     TGradientWorker worker;
     QList<int> angles;
     int angleChanged = 0;
-    worker.AngleEdit()->OnAngleTextChanged = [&, previous = worker.AngleEdit()->OnAngleTextChanged](
-                                                 QObject* ASender, int AAngle) {
+    worker.AngleEdit()->OnAngleTextChanged = [&, previous = worker.AngleEdit()->OnAngleTextChanged](QObject* ASender,
+                                                                                                    int AAngle) {
         angles << AAngle;
         previous(ASender, AAngle);
     };

@@ -74,8 +74,9 @@ TColorValue Solid(TAlphaColor AColor)
 TEST(ColourGallery, WritesToolkitColoursPicture)
 {
     TColourSheet sheet;
-    sheet.Captions << std::pair{QPoint(20, 24), QStringLiteral("TUxComboColorBox: solid, translucent, gradient, "
-                                                               "light, no colour; TUxColorBox plain")};
+    sheet.Captions << std::pair{QPoint(20, 24),
+                                QStringLiteral("TUxComboColorBox: solid, translucent, gradient, "
+                                               "light, no colour; TUxColorBox plain")};
     const TAlphaColor colours[] = {0xFF2F80EDu, 0x802F80EDu, 0, 0xFFFFFFFFu, 0x00000000u};
     QList<TUxComboColorBox*> boxes;
     int x = 20;
@@ -96,12 +97,11 @@ TEST(ColourGallery, WritesToolkitColoursPicture)
     // The inspector's drop-down: recent colours, both favourite sections open, a hovered
     // favourite showing its remove flag.
     QList<TColorValue> recent, project, local;
-    for (TAlphaColor c : {0xFFE5366Fu, 0xFF2F80EDu, 0xFF27AE60u, 0xFFFFB000u, 0xFF333333u, 0xFF9B51E0u,
-                          0xFFCCCCCCu, 0xFF56CCF2u})
+    for (TAlphaColor c :
+         {0xFFE5366Fu, 0xFF2F80EDu, 0xFF27AE60u, 0xFFFFB000u, 0xFF333333u, 0xFF9B51E0u, 0xFFCCCCCCu, 0xFF56CCF2u})
         recent << Solid(c);
-    for (TAlphaColor c : {0xFF2F80EDu, 0xFF1A4F96u, 0xFFEAF2FDu, 0x802F80EDu, 0xFF27AE60u, 0xFFF2994Au,
-                          0xFFEB5757u, 0xFF4F4F4Fu, 0xFFBDBDBDu, 0xFFFFFFFFu, 0xFF000000u, 0xFF9B51E0u,
-                          0xFF56CCF2u, 0x40EB5757u})
+    for (TAlphaColor c : {0xFF2F80EDu, 0xFF1A4F96u, 0xFFEAF2FDu, 0x802F80EDu, 0xFF27AE60u, 0xFFF2994Au, 0xFFEB5757u,
+                          0xFF4F4F4Fu, 0xFFBDBDBDu, 0xFFFFFFFFu, 0xFF000000u, 0xFF9B51E0u, 0xFF56CCF2u, 0x40EB5757u})
         project << Solid(c);
     for (TAlphaColor c : {0xFF333333u, 0xFF41C7DBu, 0xFFFFF2CCu})
         local << Solid(c);

@@ -104,9 +104,9 @@ TEST(ComboColorBox, DropDownSizesFollowTheSectionsShown)
         TUxColorBoxExpandModes Modes;
         int Height;
     } const cases[] = {
-        {{}, 258 + 50},                                // both headers, nothing open
-        {{emAdvance}, 258 + 128 + 50},                 // the colour area alone
-        {{emFavorite}, 258 + 20 + 50 + 20 + 10},       // project open, local closed
+        {{}, 258 + 50},                          // both headers, nothing open
+        {{emAdvance}, 258 + 128 + 50},           // the colour area alone
+        {{emFavorite}, 258 + 20 + 50 + 20 + 10}, // project open, local closed
         {{emAdvance, emFavorite, emGlobalFavorite}, 398 + 128},
     };
     for (const auto& c : cases) {
