@@ -166,6 +166,7 @@ TAlphaWorker::TAlphaWorker(QWidget* AOwner) : QWidget(AOwner)
             OnChanged(this, AValue);
     };
     resize(120, 22);
+    Layout();
 }
 
 float TAlphaWorker::Value() const
@@ -183,6 +184,12 @@ void TAlphaWorker::SetValue(float AValue)
 void TAlphaWorker::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
+    Layout();
+}
+
+// Also run by the constructor: a hidden control gets its resize event only when shown.
+void TAlphaWorker::Layout()
+{
     FAlphaEdit->setGeometry(0, 0, 32, height());
     FTrackBar->setGeometry(38, 2, std::max(0, width() - 40), height() - 2);
 }
@@ -309,11 +316,13 @@ TGradientTracker::TGradientTracker(QWidget* AOwner) : QWidget(AOwner)
     FStopPoint = new TControlPoint(this, false);
     FStartPoint->SetSelected(true);
     resize(100 + 2 * Overhang, 36);
+    Layout();
 }
 
 void TGradientTracker::SetSwatchGeometry(int ALeft, int ATop, int AWidth)
 {
     setGeometry(ALeft - Overhang, ATop, AWidth + 2 * Overhang, 36);
+    Layout();
 }
 
 void TGradientTracker::SelectPoint(TControlPoint* APoint)
@@ -330,6 +339,11 @@ void TGradientTracker::SelectPoint(TControlPoint* APoint)
 void TGradientTracker::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
+    Layout();
+}
+
+void TGradientTracker::Layout()
+{
     const int swatchWidth = width() - 2 * Overhang;
     FColorBox->setGeometry(Overhang, 0, swatchWidth, 22);
     // Centred on the swatch's two ends.
@@ -370,6 +384,7 @@ TGradientWorker::TGradientWorker(QWidget* AOwner) : QWidget(AOwner)
             OnAngleChanged(this);
     };
     resize(262, 36);
+    Layout();
     SetGradient(FGradient);
 }
 
@@ -408,6 +423,11 @@ bool TGradientWorker::IsStopPointSelected() const
 void TGradientWorker::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
+    Layout();
+}
+
+void TGradientWorker::Layout()
+{
     const int w = width();
     FAnlgeEdit->setGeometry(w - 40, 0, 40, height() - 14);
     FGradientTracker->SetSwatchGeometry(6, 0, std::max(0, w - 40 - 20 - 6));

@@ -90,6 +90,7 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
+    void Layout();
     TAlphaEdit* FAlphaEdit;
     QSlider* FTrackBar;
 };
@@ -173,6 +174,7 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
+    void Layout();
     TControlPoint* FStartPoint;
     TControlPoint* FStopPoint;
     TUxColorBox* FColorBox;
@@ -208,6 +210,7 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
+    void Layout();
     QImage FAnlgeIcon;
     TAngleEdit* FAnlgeEdit;
     TGradientTracker* FGradientTracker;

@@ -11,46 +11,18 @@
 #include "controls/colors/ColorSelectors.h"
 #include "controls/colors/ComboColorBox.h"
 
+#include "ColorTestHelpers.h"
+
 namespace {
 
-QColor Pixel(const QImage& AImage, int AX, int AY)
+QColor ColourPixel(const QImage& AImage, int AX, int AY)
 {
     return QColor(AImage.pixel(AX, AY));
 }
 
-QImage Render(QWidget* AWidget)
+QImage RenderColourControl(QWidget* AWidget)
 {
     return AWidget->grab().toImage();
-}
-
-void PressAndRelease(QWidget* AWidget)
-{
-    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(AWidget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(AWidget, &release);
-}
-
-void Enter(QWidget* AWidget)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), AWidget->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(AWidget, &enter);
-}
-
-void Leave(QWidget* AWidget)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(AWidget, &leave);
-}
-
-TColorValue Solid(TAlphaColor AColor)
-{
-    TColorValue value;
-    value.Color = AColor;
-    return value;
 }
 
 } // namespace
@@ -60,7 +32,7 @@ TEST(ColorSelector, GridHoldsItsColoursWhereTheyBelong)
     TColorSelector grid;
     ASSERT_EQ(grid.size(), QSize(262, 180));
     ASSERT_EQ(grid.Items().size(), 248);
-    const QImage picture = Render(&grid);
+    const QImage picture = RenderColourControl(&grid);
     struct {
         QPoint At;
         QColor Expected;
@@ -72,7 +44,8 @@ TEST(ColorSelector, GridHoldsItsColoursWhereTheyBelong)
         {{254, 150}, QColor(255, 255, 255)}, // block 5's last cell
     };
     for (const auto& probe : probes)
-        EXPECT_EQ(Pixel(picture, probe.At.x(), probe.At.y()), probe.Expected) << probe.At.x() << "," << probe.At.y();
+        EXPECT_EQ(ColourPixel(picture, probe.At.x(), probe.At.y()), probe.Expected)
+            << probe.At.x() << "," << probe.At.y();
 }
 
 TEST(ColorSelector, SelectsTheFirstCellOfAColourAndKeepsItsSelectionOtherwise)
@@ -107,7 +80,7 @@ TEST(ColorSelector, SelectsTheFirstCellOfAColourAndKeepsItsSelectionOtherwise)
         alpha = AAlpha;
     };
     TColorBlock* black = grid.Items()[216]; // the column's black, also block 0's first
-    PressAndRelease(black);
+    colortest::PressAndRelease(black);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(color, Rgb(0, 0, 0));
     EXPECT_EQ(alpha, -1);
@@ -217,13 +190,14 @@ TEST(GradientWorker, AngleIsCutAndKeptWithinAFullTurn)
     struct {
         const char* Typed;
         const char* Shown;
-    } const cases[] = {{"4000", "360"}, {"45", "45"}, {"", "0"}, {"0900", "090"}};
+    } const cases[] = {{"4000", "360"}, {"45", "45"}, {"", "0"}, {"0900", "90"}};
     for (const auto& c : cases) {
         worker.AngleEdit()->setText(QString::fromLatin1(c.Typed));
         QTest::keyClick(worker.AngleEdit(), Qt::Key_Return);
         EXPECT_EQ(worker.AngleEdit()->text(), QString::fromLatin1(c.Shown)) << c.Typed;
     }
-    // "4000" is cut to "400" first, which is above a full turn.
+    // "4000" is cut to "400" first, which is above a full turn; "090" is written back as
+    // the angle it is.
     EXPECT_EQ(angles, (QList<int>{360, 45, 0, 90}));
     EXPECT_EQ(angleChanged, 4);
     EXPECT_EQ(worker.Gradient().Angle, 90);
@@ -336,26 +310,26 @@ TEST(FavColorSelector, AddButtonFollowsTheCellsAndRemoveFlagsDelete)
     EXPECT_EQ(favourites->AddButton()->pos(), QPoint(0, 0));
     EXPECT_TRUE(favourites->AddButton()->isVisibleTo(favourites));
 
-    PressAndRelease(favourites->AddButton());
+    colortest::PressAndRelease(favourites->AddButton());
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].Color, 0xFF336699u);
     EXPECT_EQ(list[0].FillKind, FtSolid);
     EXPECT_EQ(favourites->AddButton()->pos(), QPoint(23, 3));
 
     for (int k = 1; k < 12; ++k)
-        list << Solid(0xFF000000u | static_cast<TAlphaColor>(k));
+        list << colortest::Solid(0xFF000000u | static_cast<TAlphaColor>(k));
     favourites->SetColors(&list);
     EXPECT_EQ(favourites->AddButton()->pos(), QPoint(0, 22));
     EXPECT_EQ(favourites->Items()[11]->pos(), QPoint(22 * 11, 2));
     for (int k = 12; k < 13; ++k)
-        list << Solid(0x80FF0000u);
+        list << colortest::Solid(0x80FF0000u);
     favourites->SetColors(&list);
     EXPECT_EQ(favourites->Items()[12]->pos(), QPoint(0, 21));
     EXPECT_EQ(favourites->AddButton()->pos(), QPoint(23, 22));
     EXPECT_FLOAT_EQ(favourites->Items()[12]->Alpha(), 128 / 255.0f);
 
     while (list.size() < 24)
-        list << Solid(0xFF00FF00u);
+        list << colortest::Solid(0xFF00FF00u);
     favourites->SetColors(&list);
     EXPECT_FALSE(favourites->AddButton()->isVisibleTo(favourites));
     favourites->AddCurrentColor();
@@ -370,7 +344,7 @@ TEST(FavColorSelector, AddButtonFollowsTheCellsAndRemoveFlagsDelete)
         hovered = AColor;
         hoveredAlpha = AAlpha;
     };
-    Enter(cell);
+    colortest::Enter(cell);
     EXPECT_EQ(hovered, Rgb(0, 0, 3));
     QWidget* flag = cell->RemoveButton();
     ASSERT_TRUE(flag);
@@ -379,13 +353,13 @@ TEST(FavColorSelector, AddButtonFollowsTheCellsAndRemoveFlagsDelete)
     EXPECT_EQ(flag->pos(), cell->mapTo(&host, QPoint(cell->width() - flag->width() + 2, -4)));
     // Leaving the cell reports the grid's own colour, opaque.
     favourites->SetColor(Rgb(0, 0, 7));
-    Leave(cell);
+    colortest::Leave(cell);
     EXPECT_EQ(hovered, Rgb(0, 0, 7));
     EXPECT_EQ(hoveredAlpha, 1.0f);
     QCoreApplication::processEvents();
     EXPECT_FALSE(flag->isVisibleTo(&host));
-    Enter(cell);
-    PressAndRelease(flag);
+    colortest::Enter(cell);
+    colortest::PressAndRelease(flag);
     ASSERT_EQ(list.size(), 23);
     EXPECT_EQ(list[3].Color, 0xFF000004u);
     EXPECT_TRUE(favourites->AddButton()->isVisibleTo(favourites));
@@ -399,31 +373,31 @@ TEST(UxColorBox, PaintsItsFillFrameAndArrow)
     ASSERT_EQ(box.size(), QSize(60, 22));
     EXPECT_EQ(box.ColorRect(), QRectF(QPointF(4, 4), QPointF(38, 18)));
     box.SetColor(0xFF3366CCu);
-    QImage picture = Render(&box);
+    QImage picture = RenderColourControl(&box);
     const QColor fill(0x33, 0x66, 0xCC);
-    EXPECT_EQ(Pixel(picture, 4, 4), fill);
-    EXPECT_EQ(Pixel(picture, 37, 17), fill);
-    EXPECT_NE(Pixel(picture, 38, 10), fill);
-    EXPECT_NE(Pixel(picture, 3, 10), fill);
-    EXPECT_EQ(Pixel(picture, 0, 0), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(ColourPixel(picture, 4, 4), fill);
+    EXPECT_EQ(ColourPixel(picture, 37, 17), fill);
+    EXPECT_NE(ColourPixel(picture, 38, 10), fill);
+    EXPECT_NE(ColourPixel(picture, 3, 10), fill);
+    EXPECT_EQ(ColourPixel(picture, 0, 0), QColor(0x80, 0x80, 0x80));
     // The arrow (46, 8), (54, 8), (50, 14).
-    EXPECT_EQ(Pixel(picture, 50, 10), QColor(0, 0, 0));
-    EXPECT_EQ(Pixel(picture, 50, 16), Pixel(picture, 42, 10));
-    EXPECT_NE(Pixel(picture, 50, 10), Pixel(picture, 42, 10));
+    EXPECT_EQ(ColourPixel(picture, 50, 10), QColor(0, 0, 0));
+    EXPECT_EQ(ColourPixel(picture, 50, 16), ColourPixel(picture, 42, 10));
+    EXPECT_NE(ColourPixel(picture, 50, 10), ColourPixel(picture, 42, 10));
 
     // Not opaque: over the checkerboard of 5-pixel squares.
     box.SetColor(0x00FF0000u);
-    picture = Render(&box);
-    EXPECT_EQ(Pixel(picture, 4, 4), QColor(255, 255, 255));
-    EXPECT_EQ(Pixel(picture, 6, 4), QColor(0xCC, 0xCC, 0xCC));
-    EXPECT_EQ(Pixel(picture, 6, 6), QColor(255, 255, 255));
+    picture = RenderColourControl(&box);
+    EXPECT_EQ(ColourPixel(picture, 4, 4), QColor(255, 255, 255));
+    EXPECT_EQ(ColourPixel(picture, 6, 4), QColor(0xCC, 0xCC, 0xCC));
+    EXPECT_EQ(ColourPixel(picture, 6, 6), QColor(255, 255, 255));
 
     // A gradient, and the plain swatch without inset or arrow.
     TUxColorBox plain;
     plain.resize(40, 10);
     plain.SetGradient(TFillGradient{0xFFFF0000u, 0xFF0000FFu, 0, 1, 0});
     EXPECT_EQ(plain.FillKind(), FtGradient);
-    picture = Render(&plain);
-    EXPECT_GT(Pixel(picture, 1, 5).red(), 200);
-    EXPECT_GT(Pixel(picture, 38, 5).blue(), 200);
+    picture = RenderColourControl(&plain);
+    EXPECT_GT(ColourPixel(picture, 1, 5).red(), 200);
+    EXPECT_GT(ColourPixel(picture, 38, 5).blue(), 200);
 }

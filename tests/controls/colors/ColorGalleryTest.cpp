@@ -15,6 +15,8 @@
 #include "controls/colors/ComboColorBox.h"
 #include "support/PictureCompare.h"
 
+#include "ColorTestHelpers.h"
+
 namespace {
 
 class TColourSheet : public QWidget {
@@ -43,12 +45,6 @@ protected:
     }
 };
 
-void Hover(QWidget* AWidget)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), AWidget->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(AWidget, &enter);
-}
-
 // The drop-down as it shows, grabbed from its open window.
 QImage GrabDropDown(TUxComboColorBox* ABox, const std::function<void()>& AWhileOpen = {})
 {
@@ -60,13 +56,6 @@ QImage GrabDropDown(TUxComboColorBox* ABox, const std::function<void()>& AWhileO
     const QImage picture = ABox->Panel()->grab().toImage();
     ABox->Close();
     return picture;
-}
-
-TColorValue Solid(TAlphaColor AColor)
-{
-    TColorValue value;
-    value.Color = AColor;
-    return value;
 }
 
 } // namespace
@@ -99,12 +88,12 @@ TEST(ColourGallery, WritesToolkitColoursPicture)
     QList<TColorValue> recent, project, local;
     for (TAlphaColor c :
          {0xFFE5366Fu, 0xFF2F80EDu, 0xFF27AE60u, 0xFFFFB000u, 0xFF333333u, 0xFF9B51E0u, 0xFFCCCCCCu, 0xFF56CCF2u})
-        recent << Solid(c);
+        recent << colortest::Solid(c);
     for (TAlphaColor c : {0xFF2F80EDu, 0xFF1A4F96u, 0xFFEAF2FDu, 0x802F80EDu, 0xFF27AE60u, 0xFFF2994Au, 0xFFEB5757u,
                           0xFF4F4F4Fu, 0xFFBDBDBDu, 0xFFFFFFFFu, 0xFF000000u, 0xFF9B51E0u, 0xFF56CCF2u, 0x40EB5757u})
-        project << Solid(c);
+        project << colortest::Solid(c);
     for (TAlphaColor c : {0xFF333333u, 0xFF41C7DBu, 0xFFFFF2CCu})
-        local << Solid(c);
+        local << colortest::Solid(c);
     auto* inspector = new TUxComboColorBox(&sheet);
     inspector->move(20, 70);
     inspector->SetLocalRecentColors(&recent);
@@ -117,8 +106,9 @@ TEST(ColourGallery, WritesToolkitColoursPicture)
     inspector->SetColor(0xFF2F80EDu);
     sheet.Captions << std::pair{QPoint(20, 86), QStringLiteral("the inspector's drop-down")};
     sheet.DropDowns << std::pair{QPoint(20, 96), GrabDropDown(inspector, [&] {
-                                     Hover(inspector->ProjectFavColorSelector()->Items()[4]);
-                                     Hover(dynamic_cast<QWidget*>(inspector->ColorGrid()->childAt(150, 111)));
+                                     colortest::Enter(inspector->ProjectFavColorSelector()->Items()[4]);
+                                     colortest::Enter(
+                                         dynamic_cast<QWidget*>(inspector->ColorGrid()->childAt(150, 111)));
                                  })};
 
     // A gradient with the colour area open.

@@ -15,38 +15,23 @@
 #include "controls/colors/ComboColorBox.h"
 #include "foundation/core/VantClock.h"
 
+#include "ColorTestHelpers.h"
+
 namespace {
 
-void PressAndRelease(QWidget* AWidget)
-{
-    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(AWidget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(AWidget, &release);
-}
-
-void Enter(QWidget* AWidget)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), AWidget->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(AWidget, &enter);
-}
-
 // The grid's cell under a point of the grid.
-TColorBlock* GridCell(TUxComboColorBox& ABox, int AX, int AY)
+TColorBlock* ColourGridCell(TUxComboColorBox& ABox, int AX, int AY)
 {
     return dynamic_cast<TColorBlock*>(ABox.ColorGrid()->childAt(AX, AY));
 }
 
 // Waits for the deferred commit.
-bool Settled(TUxComboColorBox& ABox)
+bool ColourCommitSettled(TUxComboColorBox& ABox)
 {
     return QTest::qWaitFor([&] { return !ABox.SyncThreadDoing(); }, 5000);
 }
 
-struct TEvents {
+struct TColourBoxEvents {
     int Changing = 0;
     int Changed = 0;
     QList<TAlphaColor> ChangedColors;
@@ -114,11 +99,11 @@ TEST(ComboColorBox, DropDownSizesFollowTheSectionsShown)
         EXPECT_EQ(inspector.Panel()->height(), c.Height) << c.Modes.Bits();
     }
     inspector.SetExpandModes({});
-    PressAndRelease(inspector.ProjectFavPanelSwithLabel());
+    colortest::PressAndRelease(inspector.ProjectFavPanelSwithLabel());
     EXPECT_TRUE(inspector.ExpandModes().Contains(emFavorite));
-    PressAndRelease(inspector.LocalFavPanelSwithButton());
+    colortest::PressAndRelease(inspector.LocalFavPanelSwithButton());
     EXPECT_TRUE(inspector.ExpandModes().Contains(emGlobalFavorite));
-    PressAndRelease(inspector.MoreButton());
+    colortest::PressAndRelease(inspector.MoreButton());
     EXPECT_TRUE(inspector.ExpandModes().Contains(emAdvance));
     EXPECT_TRUE(inspector.AdvPanel()->isVisibleTo(inspector.Panel()));
     EXPECT_EQ(inspector.AdvPanel()->pos(), QPoint(10, 258));
@@ -133,7 +118,7 @@ TEST(ComboColorBox, SettingTheColourReportsOnceWithThePreviousValues)
 {
     TUxComboColorBox box;
     box.SetColor(0xFF102030u);
-    TEvents events;
+    TColourBoxEvents events;
     events.Watch(box);
     QList<TColorValue> previous{TColorValue{0xFF102030u, FtSolid, {}}, TColorValue{0xFFFFFFFFu, FtSolid, {}}};
     box.SetPrevColors(&previous);
@@ -172,25 +157,25 @@ TEST(ComboColorBox, GridReleaseCommitsLaterIntoTheRecentColours)
     box.SetLocalRecentColors(&recent);
     box.SetShowRecentColors(true);
     box.SetColor(0x80000000u); // half transparent black: the grid keeps that alpha
-    TEvents events;
+    TColourBoxEvents events;
     events.Watch(box);
 
-    TColorBlock* cell = GridCell(box, 150, 111);
+    TColorBlock* cell = ColourGridCell(box, 150, 111);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->Color(), Rgb(204, 153, 102));
-    PressAndRelease(cell);
+    colortest::PressAndRelease(cell);
     EXPECT_TRUE(box.SyncThreadDoing());
     EXPECT_EQ(events.Changed, 0); // not yet: after the input event
-    ASSERT_TRUE(Settled(box));
+    ASSERT_TRUE(ColourCommitSettled(box));
     EXPECT_EQ(events.ChangedColors, QList<TAlphaColor>{0x80CC9966u});
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0].Color, 0xFFCC9966u);
 
     // Two releases before the deferred call runs: the second is committed, once.
     events.ChangedColors.clear();
-    PressAndRelease(GridCell(box, 7, 98)); // #00FF00
-    PressAndRelease(GridCell(box, 137, 173));
-    ASSERT_TRUE(Settled(box));
+    colortest::PressAndRelease(ColourGridCell(box, 7, 98)); // #00FF00
+    colortest::PressAndRelease(ColourGridCell(box, 137, 173));
+    ASSERT_TRUE(ColourCommitSettled(box));
     EXPECT_EQ(events.ChangedColors, QList<TAlphaColor>{0x80868686u});
     EXPECT_EQ(box.Color(), 0x80868686u);
     EXPECT_EQ(box.ColorGrid()->Color(), Rgb(134, 134, 134));
@@ -200,16 +185,16 @@ TEST(ComboColorBox, GridReleaseCommitsLaterIntoTheRecentColours)
     // A recent cell brings its own alpha: opaque.
     QCoreApplication::processEvents();
     ASSERT_EQ(box.RecentColorSelector()->Items().size(), 2);
-    PressAndRelease(box.RecentColorSelector()->Items()[1]);
-    ASSERT_TRUE(Settled(box));
+    colortest::PressAndRelease(box.RecentColorSelector()->Items()[1]);
+    ASSERT_TRUE(ColourCommitSettled(box));
     EXPECT_EQ(box.Color(), 0xFFCC9966u);
     EXPECT_EQ(box.AlphaWorker()->AlphaEdit()->text(), QStringLiteral("100"));
     EXPECT_EQ(recent[0].Color, 0xFFCC9966u);
     EXPECT_EQ(recent.size(), 2);
 
     // The no-colour button: the same RGB at alpha 0, later.
-    PressAndRelease(box.NullColorButton());
-    ASSERT_TRUE(Settled(box));
+    colortest::PressAndRelease(box.NullColorButton());
+    ASSERT_TRUE(ColourCommitSettled(box));
     EXPECT_EQ(box.Color(), 0x00CC9966u);
     EXPECT_EQ(box.AlphaWorker()->AlphaEdit()->text(), QStringLiteral("0"));
 }
@@ -220,7 +205,7 @@ TEST(ComboColorBox, HexAndAlphaEditsCommitAtOnce)
     QList<TColorValue> recent;
     box.SetLocalRecentColors(&recent);
     box.SetColor(0xFF000000u);
-    TEvents events;
+    TColourBoxEvents events;
     events.Watch(box);
 
     box.ColorEdit()->clear();
@@ -265,10 +250,10 @@ TEST(ComboColorBox, HoveringPreviewsWithoutCommitting)
 {
     TUxComboColorBox box;
     box.SetColor(0xFF000000u);
-    TEvents events;
+    TColourBoxEvents events;
     events.Watch(box);
-    TColorBlock* cell = GridCell(box, 7, 98);
-    Enter(cell);
+    TColorBlock* cell = ColourGridCell(box, 7, 98);
+    colortest::Enter(cell);
     EXPECT_EQ(box.ColorEdit()->text(), QStringLiteral("00FF00"));
     EXPECT_EQ(box.ColorShower()->Color(), 0xFF00FF00u);
     EXPECT_EQ(box.Color(), 0xFF000000u);
@@ -282,7 +267,7 @@ TEST(ComboColorBox, HoveringPreviewsWithoutCommitting)
     QApplication::sendEvent(box.ColorEdit(), &in);
     ASSERT_TRUE(box.ColorEdit()->IsEditting());
     box.ColorEdit()->setText(QStringLiteral("12"));
-    Enter(GridCell(box, 150, 111));
+    colortest::Enter(ColourGridCell(box, 150, 111));
     EXPECT_EQ(box.ColorEdit()->text(), QStringLiteral("12"));
     EXPECT_EQ(box.ColorShower()->Color(), 0xFF000000u);
     EXPECT_EQ(events.Changed + events.Changing, 0);
@@ -295,15 +280,15 @@ TEST(ComboColorBox, FavouritesAddTheBoxColour)
     box.SetProjectFavoriteColors(&project);
     EXPECT_EQ(box.ProjectFavoriteColors(), &project);
     box.SetColor(0x80123456u);
-    PressAndRelease(box.ProjectFavColorSelector()->AddButton());
+    colortest::PressAndRelease(box.ProjectFavColorSelector()->AddButton());
     ASSERT_EQ(project.size(), 1);
     EXPECT_EQ(project[0].Color, 0x80123456u);
     // Choosing a favourite brings its own alpha.
     box.SetColor(0xFF000000u);
     QCoreApplication::processEvents();
     ASSERT_EQ(box.ProjectFavColorSelector()->Items().size(), 1);
-    PressAndRelease(box.ProjectFavColorSelector()->Items()[0]);
-    ASSERT_TRUE(Settled(box));
+    colortest::PressAndRelease(box.ProjectFavColorSelector()->Items()[0]);
+    ASSERT_TRUE(ColourCommitSettled(box));
     EXPECT_EQ(box.Color(), 0x80123456u);
 }
 
@@ -312,7 +297,7 @@ TEST(ComboColorBox, CopyButtonPutsTheHexDigitsOnTheClipboard)
     TUxComboColorBox box;
     box.SetColor(0x7F0A1B2Cu);
     QApplication::clipboard()->clear();
-    PressAndRelease(box.CopyButton());
+    colortest::PressAndRelease(box.CopyButton());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0A1B2C"));
 }
 
@@ -320,7 +305,7 @@ TEST(ComboColorBox, FillKindSwitchesBetweenSolidAndGradient)
 {
     TUxComboColorBox box;
     box.SetColor(0xFF3366CCu);
-    TEvents events;
+    TColourBoxEvents events;
     events.Watch(box);
     box.FillKindCombobox()->setCurrentIndex(1); // "线性渐变"
     EXPECT_EQ(box.FillKind(), FtGradient);
