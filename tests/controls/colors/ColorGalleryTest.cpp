@@ -21,9 +21,11 @@ namespace {
 
 class TColourSheet : public QWidget {
 public:
-    TColourSheet() { resize(940, 600); }
+    TColourSheet() { resize(940, 650); }
     QList<std::pair<QPoint, QString>> Captions;
     QList<std::pair<QPoint, QImage>> DropDowns;
+    // Pictures drawn three times their size.
+    QList<std::pair<QPoint, QImage>> Enlarged;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -42,6 +44,8 @@ protected:
                 p.fillRect(QRect(at + QPoint(k, k), picture.size()), QColor(0, 0, 0, 14));
             p.drawImage(at, picture);
         }
+        for (const auto& [at, picture] : Enlarged)
+            p.drawImage(QRect(at, picture.size() * 3), picture);
     }
 };
 
@@ -126,6 +130,18 @@ TEST(ColourGallery, WritesToolkitColoursPicture)
     plain->SetColor(0xFF33CC99u);
     sheet.Captions << std::pair{QPoint(640, 86), QStringLiteral("plain picker")};
     sheet.DropDowns << std::pair{QPoint(640, 96), GrabDropDown(plain)};
+    // The pictures of the drop-down, three times their size.
+    sheet.Captions << std::pair{QPoint(20, 586),
+                                QStringLiteral("copy, angle, colour area, no colour, expanded, "
+                                               "collapsed, add, remove (x3)")};
+    x = 20;
+    for (const char* name : {"color_box_copy", "color_box_angle", "color_box_advColor", "color_box_nullColor",
+                             "color_box_up", "color_box_down", "color_box_plus", "color_box_delete"}) {
+        const QImage picture = ColorBoxPicture(QLatin1String(name));
+        ASSERT_FALSE(picture.isNull()) << name;
+        sheet.Enlarged << std::pair{QPoint(x, 596), picture};
+        x += 60;
+    }
     ASSERT_EQ(sheet.DropDowns[0].second.size(), QSize(282, 398));
     ASSERT_EQ(sheet.DropDowns[2].second.size(), QSize(282, 238));
     for (TUxComboColorBox* box : {inspector, gradient, plain})
