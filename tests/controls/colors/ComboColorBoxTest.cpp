@@ -13,6 +13,7 @@
 
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 
 #include "ColorTestHelpers.h"
@@ -382,4 +383,21 @@ TEST(ComboColorBox, PressOpensAndClosesTheDropDown)
     EXPECT_EQ(closes, 3);
     box->Close(); // closed already: nothing
     EXPECT_EQ(closes, 3);
+}
+
+TEST(ComboColorBox, PendingCommitOfAClosedBoxDoesNothing)
+{
+    // The box goes (its window closed) while a commit from a release waits: the commit
+    // finds no box and does nothing.
+    auto* box = new TUxComboColorBox();
+    int changed = 0;
+    box->OnChanged = [&](QObject*) { ++changed; };
+    colortest::PressAndRelease(ColourGridCell(*box, 7, 98));
+    ASSERT_TRUE(box->SyncThreadDoing());
+    delete box;
+    bool later = false;
+    CallBySyncThread([&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed, 0);
 }
