@@ -160,6 +160,16 @@ TAlphaWorker::TAlphaWorker(QWidget* AOwner) : QWidget(AOwner)
         if (OnChanged)
             OnChanged(this, FAlphaEdit->ParseAlpha());
     });
+    // A click on the groove or the wheel moves the slider without a drag: reported like a
+    // release. (After a drag, and when the value is set from outside, the edit already
+    // shows it.)
+    connect(FTrackBar, &QSlider::valueChanged, this, [this](int AValue) {
+        if (FTrackBar->isSliderDown() || FAlphaEdit->text() == QString::number(AValue))
+            return;
+        FAlphaEdit->setText(QString::number(AValue));
+        if (OnChanged)
+            OnChanged(this, FAlphaEdit->ParseAlpha());
+    });
     FAlphaEdit->OnAlphaChanged = [this](QObject*, float AValue) {
         FTrackBar->setValue(RoundHalfEven(AValue * 100));
         if (OnChanged)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "controls/colors/ColorEditors.h"
 #include "controls/colors/ColorSelectors.h"
@@ -174,6 +175,36 @@ TEST(AlphaWorker, ClampsTheEditAndFollowsTheSlider)
     EXPECT_EQ(alpha.AlphaEdit()->text(), QStringLiteral("50"));
     EXPECT_FLOAT_EQ(alpha.Value(), 0.5f);
     EXPECT_EQ(changed.size(), 3);
+}
+
+TEST(AlphaWorker, SliderMovedWithoutADragReportsItsValue)
+{
+    // A click on the slider's groove or a turn of the wheel moves it without a drag: the
+    // edit follows and the new value is reported once, as a release would.
+    TAlphaWorker alpha;
+    alpha.SetValue(0.5f);
+    QList<float> changed;
+    alpha.OnChanged = [&](QObject*, float AValue) { changed << AValue; };
+    QSlider* slider = alpha.TrackBar();
+
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 2, slider->height() / 2));
+    ASSERT_GT(slider->value(), 50);
+    EXPECT_EQ(alpha.AlphaEdit()->text(), QString::number(slider->value()));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_FLOAT_EQ(changed[0], slider->value() / 100.0f);
+
+    const int before = slider->value();
+    QWheelEvent wheel(QPointF(10, 5), slider->mapToGlobal(QPointF(10, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &wheel);
+    ASSERT_NE(slider->value(), before);
+    EXPECT_EQ(alpha.AlphaEdit()->text(), QString::number(slider->value()));
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_FLOAT_EQ(changed[1], slider->value() / 100.0f);
+
+    // Set from outside: nothing reported.
+    alpha.SetValue(0.2f);
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST(GradientWorker, AngleIsCutAndKeptWithinAFullTurn)
