@@ -2,6 +2,7 @@
 // colour, hover previews, the recent colours and favourites, and opening and closing.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -383,6 +384,41 @@ TEST(ComboColorBox, PressOpensAndClosesTheDropDown)
     EXPECT_EQ(closes, 3);
     box->Close(); // closed already: nothing
     EXPECT_EQ(closes, 3);
+}
+
+TEST(ComboColorBox, FillKindListKeepsTheDropDownOpen)
+{
+    // The fill-kind list opens a window of its own: neither its opening nor its closing
+    // (the activation going back to the box's window) closes the drop-down.
+    QWidget host;
+    host.resize(200, 100);
+    auto* box = new TUxComboColorBox(&host);
+    box->move(20, 20);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    int closes = 0;
+    box->OnCloseBox = [&](QObject*) { ++closes; };
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::focusWindow() == box->Popup()->PopupForm()->windowHandle(); }, 2000));
+
+    TUxComboBox* list = box->FillKindCombobox();
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->IsDropDownOpen());
+    ASSERT_TRUE(list->view()->isVisible());
+    list->setCurrentIndex(1);
+    list->hidePopup();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->IsDropDownOpen());
+    EXPECT_EQ(box->FillKind(), FtGradient);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box->Popup()->PopupForm()));
+    EXPECT_EQ(closes, 0);
+
+    // A click in the box's window afterwards still closes it.
+    host.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->IsDropDownOpen(); }, 2000));
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(ComboColorBox, PendingCommitOfAClosedBoxDoesNothing)
