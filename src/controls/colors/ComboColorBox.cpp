@@ -112,10 +112,12 @@ TUxComboColorBox::TUxComboColorBox(QWidget* AOwner) : TUxColorBox(AOwner)
     FColorEdit->setMaxLength(6);
     FColorEdit->setGeometry(23, 0, 60, 22);
     FColorEdit->OnColorChanged = [this](QObject* ASender, TColor AColor, float, bool) {
-        UpdateColor(ASender, Color2AlphaColor(AColor, CurrentAlpha()), cmChanged, false);
+        if (FBuilt)
+            UpdateColor(ASender, Color2AlphaColor(AColor, CurrentAlpha()), cmChanged, false);
     };
     FColorEdit->OnTestColorChanged = [this](QObject*, TColor AColor, float, bool) {
-        FColorShower->SetColor(Color2AlphaColor(AColor, CurrentAlpha()));
+        if (FBuilt)
+            FColorShower->SetColor(Color2AlphaColor(AColor, CurrentAlpha()));
     };
     FAlphaWorker = new TAlphaWorker(FColorRow);
     FAlphaWorker->setGeometry(83, 0, 120, 22);
@@ -188,8 +190,12 @@ TUxComboColorBox::TUxComboColorBox(QWidget* AOwner) : TUxColorBox(AOwner)
 
 TUxComboColorBox::~TUxComboColorBox()
 {
+    // The drop-down goes first, while the box is whole: an edit losing the focus on the way
+    // reports to a box that takes no more reports.
     FBuilt = false;
     FPopup->OnClosePopup = nullptr;
+    delete FPopup;
+    FPopup = nullptr;
 }
 
 // ---- the drop-down ----
@@ -274,6 +280,8 @@ void TUxComboColorBox::SetExpandModes(TUxColorBoxExpandModes AValue)
 
 void TUxComboColorBox::ToggleExpandMode(TUxColorBoxExpandMode AMode)
 {
+    if (!FBuilt)
+        return;
     TUxColorBoxExpandModes modes = FExpandModes;
     if (modes.Contains(AMode))
         modes.Exclude(AMode);
@@ -362,6 +370,8 @@ void TUxComboColorBox::ShowFillKind()
 
 void TUxComboColorBox::FillKindChanged(int AIndex)
 {
+    if (!FBuilt)
+        return;
     if (AIndex == 1) {
         FGradientWorker->SetGradientColor(FColorShower->Color());
         SetGradientFill(FGradientWorker->Gradient());
@@ -382,12 +392,16 @@ float TUxComboColorBox::CurrentAlpha() const
 
 void TUxComboColorBox::ColorChosen(QObject* ASender, TColor AColor, float AAlpha)
 {
+    if (!FBuilt)
+        return;
     const float alpha = AAlpha == -1 ? CurrentAlpha() : AAlpha;
     UpdateColor(ASender, Color2AlphaColor(AColor, alpha), cmChanged, true);
 }
 
 void TUxComboColorBox::ColorHovered(TColor AColor, float AAlpha)
 {
+    if (!FBuilt)
+        return;
     if (FColorEdit->IsEditting())
         return;
     const float alpha = AAlpha == -1 ? CurrentAlpha() : AAlpha;
@@ -396,6 +410,8 @@ void TUxComboColorBox::ColorHovered(TColor AColor, float AAlpha)
 
 void TUxComboColorBox::UpdateColor(QObject* ASender, TAlphaColor AColor, TNotifyChangeMode AMode, bool ADeferred)
 {
+    if (!FBuilt)
+        return;
     if (!ADeferred) {
         CommitNow(ASender, AColor, AMode);
         return;
@@ -427,6 +443,8 @@ void TUxComboColorBox::CommitNow(QObject* ASender, TAlphaColor AColor, TNotifyCh
 
 void TUxComboColorBox::ApplyColor(QObject* ASender, TAlphaColor AColor, bool ACommit)
 {
+    if (!FBuilt)
+        return;
     FColorEdit->SetColor(AlphaColor2Color(AColor));
     FColorShower->SetColor(AColor);
     if (!ACommit)

@@ -421,6 +421,27 @@ TEST(ComboColorBox, FillKindListKeepsTheDropDownOpen)
     EXPECT_EQ(closes, 1);
 }
 
+TEST(ComboColorBox, BoxTakenDownWhileTypingInItsOpenDropDown)
+{
+    // The window goes while the drop-down is open and the hex edit holds typed text: the
+    // edit losing the focus on the way reports nothing (the box and its owner are being
+    // taken down).
+    auto* host = new QWidget;
+    host->resize(200, 100);
+    auto* box = new TUxComboColorBox(host);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    int changed = 0;
+    box->OnChanged = [&](QObject*) { ++changed; };
+    box->PopupBox();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->Popup()->PopupForm()));
+    box->ColorEdit()->setFocus();
+    QTest::keyClicks(box->ColorEdit(), QStringLiteral("abc"));
+    delete host;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed, 0);
+}
+
 TEST(ComboColorBox, PendingCommitOfAClosedBoxDoesNothing)
 {
     // The box goes (its window closed) while a commit from a release waits: the commit
