@@ -1,8 +1,10 @@
 #pragma once
 // TCustomPopupFormEx: the window a drop-down shows its content in (TUxPopup). A frameless
 // tool window of the normal stacking order that closes itself as soon as it loses
-// activation (a click into another window, the window system switching windows).
+// activation (a click into another window, the window system switching windows); a pop-up
+// opened from inside it, such as a combo box's list, does not close it.
 
+#include <QPointer>
 #include <QWidget>
 
 class TCustomPopupFormEx : public QWidget {
@@ -21,4 +23,6 @@ protected:
 
 private:
     bool FHadFocus = false;
+    // A pop-up of the window's own (a combo box's list) that took the focus.
+    QPointer<QWidget> FChildPopup;
 };
