@@ -21,6 +21,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   common   - the common pictures and the scroll bars of each look;
   editor   - the editor's flags, the inspector's text and shape choices, the hand cursors;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
+  animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
   thumbs   - one thumbnail per kind and look;
@@ -37,6 +38,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
@@ -67,6 +69,7 @@ def main():
         thumbnails(look, ids)
     flags()
     toolkit()
+    link_animation_pictures()
     project_pictures()
     tree_pictures()
     shell_pictures()
