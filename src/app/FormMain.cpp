@@ -119,6 +119,10 @@ TFrm_Main::~TFrm_Main()
             if (IProjectService* projects = instances->ProjectService())
                 projects->SetCloseProject(FProjectManager->FileName);
     FreeProjectManager();
+    // The copies edit may still lose the focus while the window's children go: it stores
+    // nothing once the settings are gone.
+    if (Edt_SearchCopiesCount)
+        Edt_SearchCopiesCount->SetOnChange(nullptr);
     AppFinalize();
     if (TMultiInstanceManager* instances = GetMultiInstanceManager())
         if (IProcessService* processes = instances->ProcessService())
@@ -542,8 +546,7 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     Edt_SearchCopiesCount->SetDefaultValue(1);
     Edt_SearchCopiesCount->SetFilterChar(QStringLiteral("0123456789"));
     Edt_SearchCopiesCount->SetText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
-    // The edit loses the focus also while the window is being destroyed: the handler
-    // touches the edit and the settings alone.
+    // The window's destructor takes the handler away before it frees the settings.
     TNumberEdit* copiesEdit = Edt_SearchCopiesCount;
     copiesEdit->SetOnChange([copiesEdit](QObject*) {
         GetAppOption().SetCreateNewComCopies(std::clamp(copiesEdit->Value(), 1, 10));

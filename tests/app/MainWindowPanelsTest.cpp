@@ -15,8 +15,7 @@ namespace {
     void SendMouse(QWidget* AWidget, QEvent::Type AType, const QPoint& AAt, Qt::MouseButtons AButtons)
     {
         const Qt::MouseButton button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(AType, QPointF(AAt), AWidget->mapToGlobal(QPointF(AAt)), button, AButtons,
-                          Qt::NoModifier);
+        QMouseEvent event(AType, QPointF(AAt), AWidget->mapToGlobal(QPointF(AAt)), button, AButtons, Qt::NoModifier);
         QApplication::sendEvent(AWidget, &event);
     }
 
@@ -106,6 +105,9 @@ namespace {
         EXPECT_TRUE(right->isVisible());
         ClickGrip(right);
         EXPECT_EQ(form->RightPanel()->width(), 280);
+        // Back to the widths the other tests expect.
+        GetAppOption().SetLeftPanelExpandWidth(110);
+        GetAppOption().Save();
     }
 
     TEST_F(MainWindowTest, AHiddenPanelStaysHiddenAtTheNextStartAndKeepsItsWidth)
@@ -120,6 +122,7 @@ namespace {
         EXPECT_EQ(form->RightPanel()->width(), 0);
         form->SetRightPanelHidden(false);
         EXPECT_EQ(form->RightPanel()->width(), 280);
+        GetAppOption().Save();
     }
 
     TEST_F(MainWindowTest, TheCopiesEditKeepsToOneToTenAndStoresWhatItShows)

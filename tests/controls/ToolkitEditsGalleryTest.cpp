@@ -205,7 +205,6 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     QDir().mkpath(dir);
     ASSERT_TRUE(picture.save(dir + "/toolkit-edits.png"));
     EXPECT_EQ(QColor(picture.pixel(5, 5)), QColor(0xF7, 0xF8, 0xFA));
-    const QString difference =
-        vantplex::test::CheckAgainstReference(picture, QStringLiteral("gallery/toolkit-edits"));
+    const QString difference = vantplex::test::CheckAgainstReference(picture, QStringLiteral("gallery/toolkit-edits"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }

@@ -34,12 +34,11 @@ QGraphicsOpacityEffect* OpacityEffect(QWidget* AControl)
 // The running animation of a property of a control, when there is one, is stopped.
 void StopProperty(QObject* ATarget, QWidget* AControl, const QByteArray& AProperty)
 {
-    for (QPropertyAnimation* animation : AControl->findChildren<QPropertyAnimation*>(
-             QLatin1String(KTransitionName), Qt::FindDirectChildrenOnly))
-        if (animation->targetObject() == ATarget
-            && QString::fromLatin1(animation->propertyName())
-                    .compare(QString::fromLatin1(AProperty), Qt::CaseInsensitive)
-                == 0) {
+    for (QPropertyAnimation* animation :
+         AControl->findChildren<QPropertyAnimation*>(QLatin1String(KTransitionName), Qt::FindDirectChildrenOnly))
+        if (animation->targetObject() == ATarget &&
+            QString::fromLatin1(animation->propertyName())
+                    .compare(QString::fromLatin1(AProperty), Qt::CaseInsensitive) == 0) {
             animation->stop();
             animation->deleteLater();
             animation->setParent(nullptr);
@@ -80,8 +79,7 @@ void Run(QPropertyAnimation* AAnimation, bool AWait)
 // =======================================================================================
 // TAniUtil
 
-void TAniUtil::Play(TVantLinkAnimateType AAniType, QWidget* ACurrent, QWidget* ATarget, int ADuration,
-                    bool AIsWait)
+void TAniUtil::Play(TVantLinkAnimateType AAniType, QWidget* ACurrent, QWidget* ATarget, int ADuration, bool AIsWait)
 {
     if (!ACurrent || !ATarget)
         return;
@@ -157,8 +155,8 @@ void TAniUtil::Stop(QWidget* AControl)
 {
     if (!AControl)
         return;
-    for (QPropertyAnimation* animation : AControl->findChildren<QPropertyAnimation*>(
-             QLatin1String(KTransitionName), Qt::FindDirectChildrenOnly)) {
+    for (QPropertyAnimation* animation :
+         AControl->findChildren<QPropertyAnimation*>(QLatin1String(KTransitionName), Qt::FindDirectChildrenOnly)) {
         animation->stop();
         animation->setParent(nullptr);
         animation->deleteLater();
@@ -174,7 +172,9 @@ qreal TAniUtil::Opacity(const QWidget* AControl)
 // =======================================================================================
 // TAniSquare
 
-TAniSquare::TAniSquare(TAlphaColor AFill, QWidget* AParent) : QWidget(AParent), FFill(AFill) {}
+TAniSquare::TAniSquare(TAlphaColor AFill, QWidget* AParent) : QWidget(AParent), FFill(AFill)
+{
+}
 
 void TAniSquare::SetFill(TAlphaColor AValue)
 {
@@ -205,11 +205,8 @@ void TAniSquare::paintEvent(QPaintEvent*)
 // TAniSelectorItem
 
 TAniSelectorItem::TAniSelectorItem(TAniSelector* ASelector, TVantLinkAnimateType AAniType, const QImage& APicture)
-    : TAniSquare(KTileColor, ASelector),
-      FSelector(ASelector),
-      FAniType(AAniType),
-      FCurrent(new TAniSquare(KTileColor, this)),
-      FTarget(new TAniSquare(KTargetColor, this))
+    : TAniSquare(KTileColor, ASelector), FSelector(ASelector), FAniType(AAniType),
+      FCurrent(new TAniSquare(KTileColor, this)), FTarget(new TAniSquare(KTargetColor, this))
 {
     setFixedSize(KTileSize, KTileSize);
     setCursor(Qt::PointingHandCursor);
@@ -277,7 +274,9 @@ void TAniSelectorItem::resizeEvent(QResizeEvent* AEvent)
 // =======================================================================================
 // TAniSelector
 
-TAniSelector::TAniSelector(QWidget* AOwner) : QWidget(AOwner), FLayout(new TFlowLayout(this, 17, 10)) {}
+TAniSelector::TAniSelector(QWidget* AOwner) : QWidget(AOwner), FLayout(new TFlowLayout(this, 17, 10))
+{
+}
 
 QString TAniSelector::PictureKey(TVantLinkAnimateType AType)
 {
@@ -314,7 +313,7 @@ void TAniSelector::SetData(const TVantLinkAnimateTypes& AValue)
         delete item;
     FItems.clear();
     FData = AValue;
-    static const TVantLinkAnimateType order[] = {AmPushLeft,  AmPushRight,  AmPushUp,   AmPushDown, AmSlideLeft,
+    static const TVantLinkAnimateType order[] = {AmPushLeft,   AmPushRight, AmPushUp,    AmPushDown, AmSlideLeft,
                                                  AmSlideRight, AmSlideUp,   AmSlideDown, AmFade,     AmNone};
     for (TVantLinkAnimateType type : order) {
         if (!AValue.count(type))

@@ -121,7 +121,9 @@ QValidator::State TNumberFilter::validate(QString& AInput, int&) const
 // =======================================================================================
 // TNumberBoxCore
 
-TNumberBoxCore::TNumberBoxCore(QObject* AOwner) : Filter(new TNumberFilter(AOwner)), FOwner(AOwner) {}
+TNumberBoxCore::TNumberBoxCore(QObject* AOwner) : Filter(new TNumberFilter(AOwner)), FOwner(AOwner)
+{
+}
 
 QString TNumberBoxCore::ValidateText(const QString& AText)
 {

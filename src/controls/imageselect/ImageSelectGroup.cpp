@@ -56,7 +56,10 @@ void TSelectImage::SetPicture(const QImage& AValue)
     update();
 }
 
-QSize TSelectImage::sizeHint() const { return FPicture.isNull() ? QSize(64, 64) : FPicture.size(); }
+QSize TSelectImage::sizeHint() const
+{
+    return FPicture.isNull() ? QSize(64, 64) : FPicture.size();
+}
 
 void TSelectImage::paintEvent(QPaintEvent*)
 {
@@ -73,7 +76,9 @@ void TSelectImage::paintEvent(QPaintEvent*)
 // =======================================================================================
 // TCustomImageSelectGroup
 
-TCustomImageSelectGroup::TCustomImageSelectGroup(QWidget* AOwner) : QWidget(AOwner) {}
+TCustomImageSelectGroup::TCustomImageSelectGroup(QWidget* AOwner) : QWidget(AOwner)
+{
+}
 
 void TCustomImageSelectGroup::AddItem(QWidget* AImage)
 {
@@ -175,8 +180,8 @@ bool TCustomImageSelectGroup::eventFilter(QObject* AWatched, QEvent* AEvent)
             return true;
         break;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton
-            && item->rect().contains(static_cast<QMouseEvent*>(AEvent)->position().toPoint()))
+        if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton &&
+            item->rect().contains(static_cast<QMouseEvent*>(AEvent)->position().toPoint()))
             SetItemIndex(int(FItems.indexOf(item)));
         break;
     default:

@@ -26,7 +26,10 @@ void TFlowLayout::SetVerticalGap(int AValue)
     invalidate();
 }
 
-void TFlowLayout::addItem(QLayoutItem* AItem) { FItems.append(AItem); }
+void TFlowLayout::addItem(QLayoutItem* AItem)
+{
+    FItems.append(AItem);
+}
 
 QLayoutItem* TFlowLayout::itemAt(int AIndex) const
 {
@@ -38,7 +41,10 @@ QLayoutItem* TFlowLayout::takeAt(int AIndex)
     return AIndex >= 0 && AIndex < FItems.size() ? FItems.takeAt(AIndex) : nullptr;
 }
 
-int TFlowLayout::heightForWidth(int AWidth) const { return DoLayout(QRect(0, 0, AWidth, 0), true); }
+int TFlowLayout::heightForWidth(int AWidth) const
+{
+    return DoLayout(QRect(0, 0, AWidth, 0), true);
+}
 
 QSize TFlowLayout::minimumSize() const
 {

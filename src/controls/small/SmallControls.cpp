@@ -72,7 +72,10 @@ void TUxSpinBox::resizeEvent(QResizeEvent* AEvent)
 // =======================================================================================
 // TUxLine
 
-TUxLine::TUxLine(QWidget* AOwner) : QWidget(AOwner) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+TUxLine::TUxLine(QWidget* AOwner) : QWidget(AOwner)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void TUxLine::SetLineType(TLineType AValue)
 {
@@ -174,8 +177,7 @@ QRect TBitmapControl::PictureRect() const
         return QRect();
     const int drawnW = int(std::trunc(w * scale));
     const int drawnH = int(std::trunc(h * scale));
-    return QRect(int(std::trunc((width() - drawnW) / 2.0)), int(std::trunc((height() - drawnH) / 2.0)), drawnW,
-                 drawnH);
+    return QRect(int(std::trunc((width() - drawnW) / 2.0)), int(std::trunc((height() - drawnH) / 2.0)), drawnW, drawnH);
 }
 
 void TBitmapControl::paintEvent(QPaintEvent*)

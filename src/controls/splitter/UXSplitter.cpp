@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-
-
 TUXSplitter::TUXSplitter(Qt::Orientation AOrientation, QSplitter* AParent) : QSplitterHandle(AOrientation, AParent)
 {
     FAlign = AOrientation == Qt::Horizontal ? TSplitterAlign::Left : TSplitterAlign::Top;
@@ -172,8 +170,16 @@ void TUXSplitter::leaveEvent(QEvent* AEvent)
 
 // =======================================================================================
 
-TUXSplitterHost::TUXSplitterHost(Qt::Orientation AOrientation, QWidget* AParent) : QSplitter(AOrientation, AParent) {}
+TUXSplitterHost::TUXSplitterHost(Qt::Orientation AOrientation, QWidget* AParent) : QSplitter(AOrientation, AParent)
+{
+}
 
-TUXSplitter* TUXSplitterHost::Splitter(int AIndex) const { return qobject_cast<TUXSplitter*>(handle(AIndex)); }
+TUXSplitter* TUXSplitterHost::Splitter(int AIndex) const
+{
+    return qobject_cast<TUXSplitter*>(handle(AIndex));
+}
 
-QSplitterHandle* TUXSplitterHost::createHandle() { return new TUXSplitter(orientation(), this); }
+QSplitterHandle* TUXSplitterHost::createHandle()
+{
+    return new TUXSplitter(orientation(), this);
+}

@@ -12,7 +12,10 @@
 
 namespace {
 
-QColor Rgba(TAlphaColor AColor) { return QColor::fromRgba(AColor); }
+QColor Rgba(TAlphaColor AColor)
+{
+    return QColor::fromRgba(AColor);
+}
 
 // A rectangle whose chosen corners are rounded.
 QPainterPath CornerPath(const QRectF& ARect, qreal ARadius, bool ATopLeft, bool ATopRight, bool ABottomRight,
@@ -132,7 +135,10 @@ void TUxTabButton::SetLabelColor(TAlphaColor AValue)
     update();
 }
 
-void TUxTabButton::ValdateNow() { resize(QFontMetrics(font()).horizontalAdvance(FText) + 20, height()); }
+void TUxTabButton::ValdateNow()
+{
+    resize(QFontMetrics(font()).horizontalAdvance(FText) + 20, height());
+}
 
 void TUxTabButton::paintEvent(QPaintEvent*)
 {
@@ -173,7 +179,7 @@ void TUxTabButton::paintEvent(QPaintEvent*)
         // The selected tab reaches over the content's edge, open towards it.
         if (FSelected)
             body = top ? body.adjusted(0, 0, 0, 1) : body.adjusted(0, -1, 0, 0);
-        const TAlphaColor fill = FSelected                                  ? bar->SelColor()
+        const TAlphaColor fill = FSelected          ? bar->SelColor()
             : FMouseState == TTabMouseState::MsOver ? bar->ItemOverColor()
                                                     : bar->Color();
         p.fillPath(CornerPath(body, radius, top, top, !top, !top), Rgba(fill));
@@ -228,7 +234,10 @@ void TUxTabButton::mouseReleaseEvent(QMouseEvent* AEvent)
 // =======================================================================================
 // TUxTabButtonBar
 
-TUxTabButtonBar::TUxTabButtonBar(QWidget* AOwner) : QWidget(AOwner) { resize(240, 30); }
+TUxTabButtonBar::TUxTabButtonBar(QWidget* AOwner) : QWidget(AOwner)
+{
+    resize(240, 30);
+}
 
 TUxTabButtonBar::~TUxTabButtonBar()
 {
@@ -296,7 +305,10 @@ void TUxTabButtonBar::SetSelectedItem(TUxTabButton* AValue)
         OnSelected(this, Indexof(AValue));
 }
 
-int TUxTabButtonBar::SelectedIndex() const { return FSelItem ? Indexof(FSelItem) : -1; }
+int TUxTabButtonBar::SelectedIndex() const
+{
+    return FSelItem ? Indexof(FSelItem) : -1;
+}
 
 void TUxTabButtonBar::SetSelectedIndex(int AValue)
 {
@@ -391,7 +403,10 @@ void TUxTabButtonBar::SetSelLineColor(TAlphaColor AValue)
     RepaintTabs();
 }
 
-void TUxTabButtonBar::SetItemOverColor(TAlphaColor AValue) { FItemOverColor = AValue; }
+void TUxTabButtonBar::SetItemOverColor(TAlphaColor AValue)
+{
+    FItemOverColor = AValue;
+}
 
 void TUxTabButtonBar::SetBackgroundColor(TAlphaColor AValue)
 {
@@ -628,6 +643,6 @@ void TUxTabButtonBar::MenuClick()
     if (!FPopupMenu)
         RebuildMenu();
     const QPoint at = FDirection == TTabBarDirection::DrTop ? FMenuButton->geometry().bottomLeft() + QPoint(0, 1)
-                                                             : FMenuButton->geometry().topLeft();
+                                                            : FMenuButton->geometry().topLeft();
     FPopupMenu->popup(mapToGlobal(at));
 }

@@ -49,8 +49,9 @@ TEST(AniSelector, TilesFollowTheOfferedTypesInTheirOrderWithNoneLast)
         names << item->objectName();
         EXPECT_EQ(item->size(), QSize(32, 32));
     }
-    EXPECT_EQ(names, QStringList({"pushLeft", "pushRight", "pushUp", "pushDown", "left", "right", "up", "down",
-                                  "fade", "none"}));
+    EXPECT_EQ(
+        names,
+        QStringList({"pushLeft", "pushRight", "pushUp", "pushDown", "left", "right", "up", "down", "fade", "none"}));
 }
 
 TEST(AniSelector, EveryTileHasItsPicture)
@@ -145,11 +146,11 @@ TEST(AniUtil, TransitionsMoveTheSquaresByTypeAndFadeInTheTarget)
         QPoint CurrentTo;
         int Duration;
     } cases[] = {
-        {AmSlideLeft, {40, 0}, {0, 0}, 100},   {AmSlideRight, {-40, 0}, {0, 0}, 100},
-        {AmSlideUp, {0, 20}, {0, 0}, 100},     {AmSlideDown, {0, -20}, {0, 0}, 100},
-        {AmPushLeft, {40, 0}, {-40, 0}, 100},  {AmPushRight, {-40, 0}, {40, 0}, 100},
-        {AmPushUp, {0, 20}, {0, -20}, 100},    {AmPushDown, {0, -20}, {0, 20}, 100},
-        {AmNone, {0, 0}, {0, 0}, 0},           {AmIris, {0, 0}, {0, 0}, 0},
+        {AmSlideLeft, {40, 0}, {0, 0}, 100},  {AmSlideRight, {-40, 0}, {0, 0}, 100},
+        {AmSlideUp, {0, 20}, {0, 0}, 100},    {AmSlideDown, {0, -20}, {0, 0}, 100},
+        {AmPushLeft, {40, 0}, {-40, 0}, 100}, {AmPushRight, {-40, 0}, {40, 0}, 100},
+        {AmPushUp, {0, 20}, {0, -20}, 100},   {AmPushDown, {0, -20}, {0, 20}, 100},
+        {AmNone, {0, 0}, {0, 0}, 0},          {AmIris, {0, 0}, {0, 0}, 0},
     };
     for (const TCase& c : cases) {
         TAniUtil::Play(c.Type, current, target, 100, false);

@@ -43,12 +43,14 @@ protected:
         QTest::keyClick(Edit, Qt::Key_Return);
     }
 
+    // What the handlers write to outlives the window, whose closing moves the focus.
+    std::vector<bool> Verdicts;
+    std::vector<bool> ComboVerdicts;
+    int Changes = 0;
     QWidget Window;
     TNumberEdit* Edit = nullptr;
     TNumberComboEdit* Combo = nullptr;
     QLineEdit* Other = nullptr;
-    std::vector<bool> Verdicts;
-    int Changes = 0;
 };
 
 } // namespace
@@ -210,6 +212,10 @@ TEST_F(NumberEditsTest, TheComboWheelStepsThroughItsItemsAndStopsAtTheEnds)
     Combo->SetText(QStringLiteral("9"));
     int changes = 0;
     Combo->SetOnChange([&](QObject*) { ++changes; });
+    struct TForget {
+        TNumberComboEdit* Box;
+        ~TForget() { Box->SetOnChange(nullptr); }
+    } forget{Combo};
     const auto wheel = [&](int ADelta) {
         QWheelEvent event(QPointF(5, 5), Combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, ADelta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -233,7 +239,7 @@ TEST_F(NumberEditsTest, TheComboWheelStepsThroughItsItemsAndStopsAtTheEnds)
 
 TEST_F(NumberEditsTest, TheComboCommitsOnEnterAndChecksLikeTheEdit)
 {
-    std::vector<bool> verdicts;
+    std::vector<bool>& verdicts = ComboVerdicts;
     Combo->SetOnVerify([&](QObject*, bool AIsValid) { verdicts.push_back(AIsValid); });
     Combo->setFocus();
     Combo->lineEdit()->selectAll();

@@ -117,9 +117,7 @@ TEST(UxLine, DrawsAlongItsBoundsByItsType)
     TUxLine line;
     line.resize(20, 10);
     line.SetStrokeColor(0xFFFF0000u);
-    const auto red = [&](int AX, int AY) {
-        return QColor(line.grab().toImage().pixel(AX, AY)) == QColor(Qt::red);
-    };
+    const auto red = [&](int AX, int AY) { return QColor(line.grab().toImage().pixel(AX, AY)) == QColor(Qt::red); };
     line.SetLineType(TLineType::Top);
     EXPECT_TRUE(red(10, 0));
     EXPECT_FALSE(red(0, 5));

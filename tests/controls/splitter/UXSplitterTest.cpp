@@ -47,7 +47,10 @@ protected:
         Host.resize(1000, 400);
         Host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Host));
-        Host.setSizes({150, 690, 150});
+        QApplication::processEvents();
+        Host.setSizes({150, Host.width() - 310, 150});
+        ASSERT_EQ(Panels[0]->width(), 150);
+        ASSERT_EQ(Panels[2]->width(), 150);
     }
 
     TUXSplitterHost Host{Qt::Horizontal};

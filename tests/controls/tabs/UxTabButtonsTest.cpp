@@ -61,6 +61,7 @@ TEST(UxTabButtons, TheTextIsCutAtEveryCommaIntoTabsOfEqualWidth)
     bar.SetText(QStringLiteral("属性,布局,链接"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(bar.Items()[i]->geometry(), QRect(80 * i, 0, 80, 30)) << i;
+    bar.show();
     bar.resize(301, 40);
     EXPECT_EQ(bar.Items()[2]->geometry(), QRect(200, 0, 100, 40));
 }
@@ -183,6 +184,7 @@ TEST(UxTabButtons, OldTabsThatDoNotFitScrollWithTheArrowsAndTheMenu)
     EXPECT_EQ(bar.StartIndex(), 0);
 
     // Wide enough: no arrows.
+    bar.show();
     bar.resize(400, 24);
     EXPECT_TRUE(bar.LeftButton()->isHidden());
     EXPECT_TRUE(bar.MenuButton()->isHidden());
