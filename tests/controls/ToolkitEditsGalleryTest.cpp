@@ -5,6 +5,7 @@
 // updates it with VANTPLEX_UPDATE_REFERENCES=1.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
@@ -54,7 +55,7 @@ protected:
 QImage Platform(int AKind)
 {
     QImage image(60, 60, QImage::Format_ARGB32);
-    image.fill(QColor(0x6A, 0x73, 0x80));
+    image.fill(QColor(0x3B, 0x42, 0x4C));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 2));

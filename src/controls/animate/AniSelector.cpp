@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 
 #include "controls/layout/FlowLayout.h"
 #include "foundation/drawing/AppRes.h"
@@ -268,7 +269,9 @@ void TAniSelectorItem::mousePressEvent(QMouseEvent* AEvent)
 void TAniSelectorItem::resizeEvent(QResizeEvent* AEvent)
 {
     TAniSquare::resizeEvent(AEvent);
-    ResetPreview();
+    // A new size (not the first showing's) puts the squares where they start.
+    if (AEvent->oldSize().isValid() && AEvent->oldSize() != AEvent->size())
+        ResetPreview();
 }
 
 // =======================================================================================

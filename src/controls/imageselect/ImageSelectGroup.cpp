@@ -80,6 +80,13 @@ TCustomImageSelectGroup::TCustomImageSelectGroup(QWidget* AOwner) : QWidget(AOwn
 {
 }
 
+TCustomImageSelectGroup::~TCustomImageSelectGroup()
+{
+    // The pictures go with the group's children, after its list.
+    for (QWidget* item : FItems)
+        disconnect(item, nullptr, this, nullptr);
+}
+
 void TCustomImageSelectGroup::AddItem(QWidget* AImage)
 {
     if (!AImage || FItems.contains(AImage))

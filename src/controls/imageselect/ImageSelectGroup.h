@@ -47,6 +47,7 @@ class TCustomImageSelectGroup : public QWidget {
     Q_OBJECT
 public:
     explicit TCustomImageSelectGroup(QWidget* AOwner = nullptr);
+    ~TCustomImageSelectGroup() override;
 
     // The group's pictures, in order; the group owns them (as its children).
     const QList<QWidget*>& Items() const { return FItems; }

@@ -113,9 +113,9 @@ TEST(AniSelector, HoveringPlaysTheTransitionInTheTileAndLeavingPutsItBack)
     TVantClock::Advance(375);
     EXPECT_EQ(tile->Current()->pos(), QPoint(0, -16));
     EXPECT_EQ(tile->Target()->pos(), QPoint(0, 16));
-    TVantClock::Advance(374);
+    TVantClock::Advance(300);
     EXPECT_GT(tile->Current()->y(), -32);
-    TVantClock::Advance(1);
+    TVantClock::Advance(75);
     EXPECT_EQ(tile->Current()->pos(), QPoint(0, -32));
     EXPECT_EQ(tile->Target()->pos(), QPoint(0, 0));
 

@@ -14,14 +14,20 @@ void SendMouse(QWidget* AWidget, QEvent::Type AType, const QPoint& AAt, Qt::Mous
     QApplication::sendEvent(AWidget, &event);
 }
 
+// The same at a point of the screen (the bar moves under the pointer while it is dragged).
+void SendMouseAt(QWidget* AWidget, QEvent::Type AType, const QPoint& AGlobal, Qt::MouseButtons AButtons)
+{
+    SendMouse(AWidget, AType, AWidget->mapFromGlobal(AGlobal), AButtons);
+}
+
 // Presses the bar away from its grip, moves it ADx to the side and lets go.
 void Drag(TUXSplitter* ABar, int ADx)
 {
-    const QPoint from(2, 3);
-    SendMouse(ABar, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    SendMouse(ABar, QEvent::MouseMove, from + QPoint(ADx / 2, 0), Qt::LeftButton);
-    SendMouse(ABar, QEvent::MouseMove, from + QPoint(ADx, 0), Qt::LeftButton);
-    SendMouse(ABar, QEvent::MouseButtonRelease, from + QPoint(ADx, 0), Qt::NoButton);
+    const QPoint from = ABar->mapToGlobal(QPoint(2, 3));
+    SendMouseAt(ABar, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouseAt(ABar, QEvent::MouseMove, from + QPoint(ADx / 2, 0), Qt::LeftButton);
+    SendMouseAt(ABar, QEvent::MouseMove, from + QPoint(ADx, 0), Qt::LeftButton);
+    SendMouseAt(ABar, QEvent::MouseButtonRelease, from + QPoint(ADx, 0), Qt::NoButton);
 }
 
 // Three panels in a row, as in the main window: 150 | the rest | 150.
