@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -13,7 +14,6 @@
 
 #include "foundation/core/VantTypes.h"
 
-class QMenu;
 class TUXSpeedButton;
 class TUxTabButtonBar;
 
