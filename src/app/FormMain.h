@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FrameStartup.h"
 #include "app/instance/UncleanExit.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
@@ -34,7 +35,6 @@ class TUXSplitterHost;
 class QVBoxLayout;
 class QWindow;
 class TAcrossAction;
-class TFrameStartup;
 class TMainManager;
 class TProjectManager;
 class TQuickComboEdit;
