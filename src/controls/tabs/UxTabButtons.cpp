@@ -249,8 +249,12 @@ void TUxTabButtonBar::FreeTabs()
     FSelItem = nullptr;
     const QList<TUxTabButton*> tabs = FItems;
     FItems.clear();
-    for (TUxTabButton* tab : tabs)
-        delete tab;
+    // A handler of a tab's own click may give the bar new tabs: the old ones go once the
+    // click is over.
+    for (TUxTabButton* tab : tabs) {
+        tab->hide();
+        tab->deleteLater();
+    }
 }
 
 void TUxTabButtonBar::SetText(const QString& AValue)
@@ -442,9 +446,10 @@ void TUxTabButtonBar::SetMonospaced(bool AValue)
 void TUxTabButtonBar::TabClick(TUxTabButton* ATab)
 {
     const bool wasSelected = ATab == FSelItem;
+    const QVariant data = ATab->Data();
     SetSelectedItem(ATab);
     if (OnItemClick)
-        OnItemClick(ATab, ATab->Data());
+        OnItemClick(ATab, data);
     if (!wasSelected && OnChange)
         OnChange(this);
 }

@@ -221,3 +221,23 @@ TEST(UxTabButtons, IconsGoToTheTabsThatExist)
     const QImage picture = bar.Items()[0]->grab().toImage();
     EXPECT_EQ(QColor(picture.pixel(40, 15)), QColor(Qt::red));
 }
+
+TEST(UxTabButtons, AClickWhoseHandlerGivesTheBarNewTabsIsReportedWhole)
+{
+    TUxTabButtonBar bar;
+    bar.SetDataProvider({TItemData(QStringLiteral("a"), 1), TItemData(QStringLiteral("b"), 2)});
+    std::vector<QVariant> clicked;
+    bar.OnSelected = [&bar](QObject*, int AIndex) {
+        if (AIndex == 1)
+            bar.SetText(QStringLiteral("x,y,z"));
+    };
+    bar.OnItemClick = [&clicked](QObject*, const QVariant& AData) { clicked.push_back(AData); };
+    QTest::mouseClick(bar.Items()[1], Qt::LeftButton);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked[0].toInt(), 2);
+    EXPECT_EQ(Captions(bar), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    EXPECT_EQ(bar.SelectedIndex(), 0);
+    // The old tabs are gone once the events are through.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bar.findChildren<TUxTabButton*>().size(), 3);
+}
