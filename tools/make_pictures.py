@@ -22,6 +22,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   editor   - the editor's flags, the inspector's text and shape choices, the hand cursors;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
+  animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
   thumbs   - one thumbnail per kind and look;
@@ -38,6 +39,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
@@ -70,6 +72,7 @@ def main():
     flags()
     toolkit()
     colour_box_pictures()
+    link_animation_pictures()
     project_pictures()
     tree_pictures()
     shell_pictures()

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -27,6 +26,8 @@
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/edits/NumberEdits.h"
+#include "controls/splitter/UXSplitter.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
@@ -69,7 +70,7 @@ const char* const KMainStyle = R"(
 QLabel.PanelTitle { color: #5A5A5A; background: #F0F0F0; border-bottom: 1px solid #E0E0E0; padding-left: 10px; }
 #Lay_Status { background: #F0F0F0; border-top: 1px solid #D6D6D6; }
 #Lay_Status QLabel { color: #4A4A4A; }
-QSplitter::handle { background: #D6D6D6; }
+TUXSplitterHost::handle { background: #F3F3F3; }
 )";
 
 QFont MainFont(int APixelSize, bool ABold = false)
@@ -118,6 +119,10 @@ TFrm_Main::~TFrm_Main()
             if (IProjectService* projects = instances->ProjectService())
                 projects->SetCloseProject(FProjectManager->FileName);
     FreeProjectManager();
+    // The copies edit may still lose the focus while the window's children go: it stores
+    // nothing once the settings are gone.
+    if (Edt_SearchCopiesCount)
+        Edt_SearchCopiesCount->SetOnChange(nullptr);
     AppFinalize();
     if (TMultiInstanceManager* instances = GetMultiInstanceManager())
         if (IProcessService* processes = instances->ProcessService())
@@ -210,9 +215,9 @@ void TFrm_Main::InitStep4Flags()
     CreateActions();
     BuildTopBar(layout);
 
-    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter = new TUXSplitterHost(Qt::Horizontal, this);
     FSplitter->setObjectName(QStringLiteral("Splitter_Main"));
-    FSplitter->setHandleWidth(1);
+    FSplitter->setHandleWidth(5);
     FSplitter->setChildrenCollapsible(false);
     Pnl_Coms = new QWidget(FSplitter);
     Pnl_Coms->setObjectName(QStringLiteral("Pnl_Coms"));
@@ -225,6 +230,26 @@ void TFrm_Main::InitStep4Flags()
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setStretchFactor(2, 0);
+    // The bars beside the side panels, each with a grip that hides and shows its panel.
+    Splitter_Left = FSplitter->Splitter(1);
+    Splitter_Left->setObjectName(QStringLiteral("Splitter_Left"));
+    Splitter_Right = FSplitter->Splitter(2);
+    Splitter_Right->setObjectName(QStringLiteral("Splitter_Right"));
+    Splitter_Right->SetAlign(TSplitterAlign::Right);
+    for (TUXSplitter* bar : {Splitter_Left, Splitter_Right}) {
+        bar->SetGripHeight(70);
+        bar->SetGripColor(0xFF41C7D6u);
+        bar->SetGripHoverColor(0xFF249BA8u);
+    }
+    Splitter_Left->OnDblClick = [this](QObject*) { SetLeftPanelHidden(!FLeftPanelHidden); };
+    Splitter_Right->OnDblClick = [this](QObject*) { SetRightPanelHidden(!FRightPanelHidden); };
+    // Moving a bar lets the page worker lay its overlays out again.
+    const auto splitterChange = [this](QObject*) {
+        if (FPageWorker)
+            FPageWorker->ResetChildLayout();
+    };
+    Splitter_Left->OnChange = splitterChange;
+    Splitter_Right->OnChange = splitterChange;
     layout->addWidget(FSplitter, 1);
     BuildStatusLine(layout);
 }
@@ -295,8 +320,9 @@ void TFrm_Main::InitStep11ComDrawer()
 void TFrm_Main::InitStep16LeftPanel()
 {
     SetupQuickSearch();
-    Pnl_Coms->setMinimumWidth(KLeftPanelMin);
-    Pnl_Coms->setMaximumWidth(KLeftPanelMax);
+    Splitter_Left->SetMinSize(KLeftPanelMin);
+    Splitter_Left->SetMaxSize(KLeftPanelMax);
+    FLeftPanelHidden = !GetAppOption().GetLeftPanelVisible();
 }
 
 void TFrm_Main::InitStep17RightPanel()
@@ -310,16 +336,19 @@ void TFrm_Main::InitStep17RightPanel()
     auto* treeLayout = new QVBoxLayout(Lay_Tree);
     treeLayout->setContentsMargins(0, 4, 0, 0);
     layout->addWidget(Lay_Tree, 1);
-    Pnl_Project->setMinimumWidth(KRightPanelMin);
-    Pnl_Project->setMaximumWidth(KRightPanelMax);
+    Splitter_Right->SetMinSize(KRightPanelMin);
+    Splitter_Right->SetMaxSize(KRightPanelMax);
+    FRightPanelHidden = !GetAppOption().GetRightPanelVisible();
 
     // The panels keep their widths when the window changes size; dragging the splitter
     // gives them new ones.
     FLeftPanelWidth = std::clamp(GetAppOption().GetLeftPanelExpandWidth(), KLeftPanelMin, KLeftPanelMax);
     FRightPanelWidth = std::clamp(GetAppOption().GetRightPanelExpandWidth(), KRightPanelMin, KRightPanelMax);
     connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
-        FLeftPanelWidth = Pnl_Coms->width();
-        FRightPanelWidth = Pnl_Project->width();
+        if (!FLeftPanelHidden)
+            FLeftPanelWidth = Pnl_Coms->width();
+        if (!FRightPanelHidden)
+            FRightPanelWidth = Pnl_Project->width();
     });
 
     // Every project opened or made here shows its pages in the editable project panel.
@@ -332,10 +361,55 @@ void TFrm_Main::InitStep17RightPanel()
 
 void TFrm_Main::ApplyPanelWidths()
 {
-    const int left = FLeftPanelWidth;
-    const int right = FRightPanelWidth;
+    ApplyPanelLimits();
+    const int left = FLeftPanelHidden ? 0 : FLeftPanelWidth;
+    const int right = FRightPanelHidden ? 0 : FRightPanelWidth;
     const int total = std::max(FSplitter->width(), left + right + 200);
     FSplitter->setSizes({left, total - left - right, right});
+}
+
+void TFrm_Main::ApplyPanelLimits()
+{
+    // A hidden panel shrinks to nothing but stays in the row, so that its bar and grip
+    // stay where the user finds them.
+    if (FLeftPanelHidden)
+        Pnl_Coms->setFixedWidth(0);
+    else {
+        Splitter_Left->SetMinSize(KLeftPanelMin);
+        Splitter_Left->SetMaxSize(KLeftPanelMax);
+    }
+    if (FRightPanelHidden)
+        Pnl_Project->setFixedWidth(0);
+    else {
+        Splitter_Right->SetMinSize(KRightPanelMin);
+        Splitter_Right->SetMaxSize(KRightPanelMax);
+    }
+}
+
+void TFrm_Main::SetLeftPanelHidden(bool AHide)
+{
+    GetAppOption().SetLeftPanelVisible(!AHide);
+    if (AHide) {
+        if (!FLeftPanelHidden)
+            FLeftPanelWidth = Pnl_Coms->width();
+        GetAppOption().SetLeftPanelExpandWidth(FLeftPanelWidth);
+    } else
+        FLeftPanelWidth = std::clamp(GetAppOption().GetLeftPanelExpandWidth(), KLeftPanelMin, KLeftPanelMax);
+    FLeftPanelHidden = AHide;
+    ApplyPanelWidths();
+}
+
+void TFrm_Main::SetRightPanelHidden(bool AHide)
+{
+    GetAppOption().SetRightPanelVisible(!AHide);
+    if (AHide) {
+        if (!FRightPanelHidden)
+            FRightPanelWidth = Pnl_Project->width();
+        GetAppOption().SetRightPanelExpandWidth(FRightPanelWidth);
+    } else
+        FRightPanelWidth = std::clamp(GetAppOption().GetRightPanelExpandWidth(), KRightPanelMin, KRightPanelMax);
+    FRightPanelHidden = AHide;
+    ApplyPanelWidths();
 }
 
 void TFrm_Main::InitStep20WorkArea()
@@ -460,27 +534,23 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     copies->setFont(MainFont(12));
     bar->addWidget(copies);
     bar->addSpacing(4);
-    Edt_SearchCopiesCount = new QLineEdit(Lay_Top);
+    // The copies edit: whole numbers from 1 to 10, digits only; an emptied box becomes 1,
+    // a committed number (Enter, leaving the box) is stored.
+    Edt_SearchCopiesCount = new TNumberEdit(Lay_Top);
     Edt_SearchCopiesCount->setObjectName(QStringLiteral("Edt_SearchCopiesCount"));
     Edt_SearchCopiesCount->setFixedSize(40, 24);
     Edt_SearchCopiesCount->setAlignment(Qt::AlignCenter);
-    Edt_SearchCopiesCount->setValidator(new QIntValidator(1, 10, Edt_SearchCopiesCount));
-    Edt_SearchCopiesCount->setText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
-    connect(Edt_SearchCopiesCount, &QLineEdit::textEdited, this, [](const QString& AText) {
-        // Empty is one; anything else the validator let through is a number from 1 to 10.
-        bool ok = false;
-        const int value = AText.isEmpty() ? 1 : AText.toInt(&ok);
-        if (!AText.isEmpty() && !ok)
-            return;
-        GetAppOption().SetCreateNewComCopies(std::clamp(value, 1, 10));
+    Edt_SearchCopiesCount->SetNumberType(TNumberType::Integer);
+    Edt_SearchCopiesCount->SetMinValue(1);
+    Edt_SearchCopiesCount->SetMaxValue(10);
+    Edt_SearchCopiesCount->SetDefaultValue(1);
+    Edt_SearchCopiesCount->SetFilterChar(QStringLiteral("0123456789"));
+    Edt_SearchCopiesCount->SetText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
+    // The window's destructor takes the handler away before it frees the settings.
+    TNumberEdit* copiesEdit = Edt_SearchCopiesCount;
+    copiesEdit->SetOnChange([copiesEdit](QObject*) {
+        GetAppOption().SetCreateNewComCopies(std::clamp(copiesEdit->Value(), 1, 10));
         GetAppOption().Save();
-    });
-    // The edit loses the focus also while the window is being destroyed: the handler
-    // touches the edit alone.
-    QLineEdit* copiesEdit = Edt_SearchCopiesCount;
-    connect(copiesEdit, &QLineEdit::editingFinished, copiesEdit, [copiesEdit] {
-        if (copiesEdit->text().isEmpty())
-            copiesEdit->setText(QStringLiteral("1"));
     });
     bar->addWidget(Edt_SearchCopiesCount);
     bar->addSpacing(14);
@@ -620,8 +690,11 @@ void TFrm_Main::StoreLayout()
     if (!isVisible())
         return;
     if (Pnl_Coms && Pnl_Project) {
-        FLeftPanelWidth = std::clamp(Pnl_Coms->width(), KLeftPanelMin, KLeftPanelMax);
-        FRightPanelWidth = std::clamp(Pnl_Project->width(), KRightPanelMin, KRightPanelMax);
+        // A hidden panel keeps the width it is shown at again.
+        if (!FLeftPanelHidden)
+            FLeftPanelWidth = std::clamp(Pnl_Coms->width(), KLeftPanelMin, KLeftPanelMax);
+        if (!FRightPanelHidden)
+            FRightPanelWidth = std::clamp(Pnl_Project->width(), KRightPanelMin, KRightPanelMax);
     }
     GetAppOption().SetLeftPanelExpandWidth(FLeftPanelWidth);
     GetAppOption().SetRightPanelExpandWidth(FRightPanelWidth);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FrameStartup.h"
 #include "app/instance/UncleanExit.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
@@ -28,10 +29,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class TNumberEdit;
+class TUXSplitter;
+class TUXSplitterHost;
 class QVBoxLayout;
 class QWindow;
 class TAcrossAction;
-class TFrameStartup;
 class TMainManager;
 class TProjectManager;
 class TQuickComboEdit;
@@ -102,12 +105,21 @@ public:
     TMainManager* MainManager() const { return FMainManager.get(); }
     TFrameStartup* StartupFrame() const { return FStartupFrame; }
     QLabel* StatusLabel() const { return Lab_PageWokeStatus; }
-    QLineEdit* CopiesEdit() const { return Edt_SearchCopiesCount; }
+    TNumberEdit* CopiesEdit() const { return Edt_SearchCopiesCount; }
     // The search box of the top bar (the component catalogue's kinds).
     TQuickComboEdit* SearchBox() const { return QuickComboEdit_Search; }
     QWidget* WorkArea() const { return FWorkArea; }
     QWidget* LeftPanel() const { return Pnl_Coms; }
     QWidget* RightPanel() const { return Pnl_Project; }
+    // The bars beside the side panels; a click on a bar's grip hides or shows its panel.
+    TUXSplitter* LeftSplitter() const { return Splitter_Left; }
+    TUXSplitter* RightSplitter() const { return Splitter_Right; }
+    // A hidden side panel keeps its bar (and grip) at the window's edge; showing it gives
+    // back the width it had (the left one at least 110).
+    void SetLeftPanelHidden(bool AHide);
+    void SetRightPanelHidden(bool AHide);
+    bool IsLeftPanelShown() const { return !FLeftPanelHidden; }
+    bool IsRightPanelShown() const { return !FRightPanelHidden; }
     // The component drawer (sections of the catalogue's classes 2 to 7) and the list of the
     // basic kinds above it.
     TVantDrawerGroup* ComDrawer() const { return FVantComDrawer; }
@@ -201,8 +213,10 @@ private:
     // Runs one action of the page tree (nothing without a project).
     void RunProjectAction(int AAction, void* APointer = nullptr);
     void Btn_ChangePageStatusClick();
-    // The side panels at their stored widths.
+    // The side panels at their stored widths (a hidden one at 0).
     void ApplyPanelWidths();
+    // The bars' limits on a shown panel, none on a hidden one.
+    void ApplyPanelLimits();
     void InitStep20WorkArea();
     void InitStep21Hints();
     void AppFinalize();
@@ -306,6 +320,8 @@ private:
     QSizeF FWorkerFixViewAreaSize;
     int FLeftPanelWidth = 110;
     int FRightPanelWidth = 280;
+    bool FLeftPanelHidden = false;
+    bool FRightPanelHidden = false;
     QPointF FLastMouseGlobal;
     std::unique_ptr<QObject> FInputFilter;
     bool FHasMousePos = false;
@@ -328,9 +344,11 @@ private:
     TUXSpeedButton* Btn_Vantplex = nullptr;
     TUXSpeedButton* Btn_FullScreen = nullptr;
     TUXSpeedButton* Btn_ProjectClose = nullptr;
-    QLineEdit* Edt_SearchCopiesCount = nullptr;
+    TNumberEdit* Edt_SearchCopiesCount = nullptr;
     TQuickComboEdit* QuickComboEdit_Search = nullptr;
-    QSplitter* FSplitter = nullptr;
+    TUXSplitterHost* FSplitter = nullptr;
+    TUXSplitter* Splitter_Left = nullptr;
+    TUXSplitter* Splitter_Right = nullptr;
     QWidget* Pnl_Coms = nullptr;
     TUXListBox* Lst_BasicComs = nullptr;
     QWidget* CalloutRectangle_Coms = nullptr;

@@ -210,8 +210,10 @@ void TFrm_Main::AfterProjectShown()
     FMainManager->RealignPageWorker(true);
     FMainManager->UpdatePageWorkStatus(true, false);
     UpdateZoomBox();
+    // The left panel shows at its stored width (at least 110).
+    if (FLeftPanelHidden)
+        SetLeftPanelHidden(false);
     GetAppOption().SetLeftPanelVisible(true);
-    Pnl_Coms->show();
     UpdateCaption();
     SetWorkAreaVisible(true);
     if (FPageWorker && FPageWorker->SelFrame()) {

@@ -1,5 +1,6 @@
 // The main window's project panel: the title row with its move and page-status buttons,
 // the page tree's context menu and the commands that reach the tree's actions.
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

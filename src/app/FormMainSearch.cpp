@@ -8,6 +8,7 @@
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/edits/NumberEdits.h"
 #include "foundation/settings/AppOption.h"
 
 namespace {
@@ -32,7 +33,7 @@ void TFrm_Main::SetupQuickSearch()
     QuickComboEdit_Search->SetItemWidth(KComSearchListWidth);
     QuickComboEdit_Search->clear();
     if (Edt_SearchCopiesCount) {
-        Edt_SearchCopiesCount->setText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
+        Edt_SearchCopiesCount->SetText(QString::number(std::clamp(GetAppOption().GetCreateNewComCopies(), 1, 10)));
         Edt_SearchCopiesCount->setVisible(true);
     }
 }

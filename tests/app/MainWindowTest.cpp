@@ -85,6 +85,7 @@ namespace {
         form->CopiesEdit()->setFocus();
         form->CopiesEdit()->selectAll();
         QTest::keyClick(form->CopiesEdit(), Qt::Key_3);
+        QTest::keyClick(form->CopiesEdit(), Qt::Key_Return);
         EXPECT_EQ(GetAppOption().GetCreateNewComCopies(), 3);
         // "b" typed in the edit is refused there and creates nothing.
         QTest::keyClick(form->CopiesEdit(), Qt::Key_B);

@@ -53,6 +53,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"F2", A::Key, "F2", 1},
         {"Ctrl+Up", A::Key, "ctrl+Up", 1},
         {"Ctrl+Down", A::Key, "ctrl+Down", 1},
+        // digits: the copies box of the top bar takes them (1 to 10; others are refused)
+        {"2", A::Key, "2", 1},
+        {"7", A::Key, "7", 1},
+        {"0", A::Key, "0", 1},
         // the pointer
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
@@ -82,6 +86,12 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the project panel on the right: its title-row buttons (move up and down, the page
         // status popup), the page tree with its context menu and the thumbnail popup
         {"page tree", 0.82, 0.05, 1.00, 0.60, 3},
+        // the bars beside the side panels (their default places at 1600 x 960): a drag
+        // resizes the panel, a click on the grip in the bar's middle hides or shows it
+        {"left bar grip", 0.066, 0.47, 0.075, 0.55, 2},
+        {"right bar grip", 0.819, 0.47, 0.828, 0.55, 2},
+        // the copies box of the top bar (a click, then digits, Return or leaving it)
+        {"copies box", 0.905, 0.01, 0.94, 0.035, 1},
         // the status line with the zoom box
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         // anywhere
