@@ -79,8 +79,7 @@ protected:
         pugi::xml_node control = doc.append_copy(ACom->GetXmlNode());
         pugi::xml_node props = control.child("controlProperties");
         for (const QString& name : ARemove)
-            while (props.remove_child(name.toUtf8().constData())) {
-            }
+            while (props.remove_child(name.toUtf8().constData())) {}
         for (const auto& [name, text] : AChildren)
             XmlSetChildText(props, name, text);
         ACom->SetXmlNode(control);
@@ -112,16 +111,15 @@ TEST_F(VectorKindsTest, ANewShapeWritesItsDefaultsThicknessByLook)
         EXPECT_EQ(shape->Size(), QSizeF(120, 120));
         EXPECT_EQ(shape->Text(), QString());
         EXPECT_TRUE(shape->IsSnapAlignInnerRect());
-        const QList<std::pair<const char*, const char*>> expected = {
-            {"shapeBorderType", "SbRectangle"},
-            {"triangleType", "TdZero"},
-            {"dashMode", "SdSolid"},
-            {"rectangleBorderLeftVisible", "True"},
-            {"rectangleBorderRightVisible", "True"},
-            {"rectangleBorderTopVisible", "True"},
-            {"rectangleBorderBottomVisible", "True"},
-            {"radius", "0"},
-            {"thickness", thickness}};
+        const QList<std::pair<const char*, const char*>> expected = {{"shapeBorderType", "SbRectangle"},
+                                                                     {"triangleType", "TdZero"},
+                                                                     {"dashMode", "SdSolid"},
+                                                                     {"rectangleBorderLeftVisible", "True"},
+                                                                     {"rectangleBorderRightVisible", "True"},
+                                                                     {"rectangleBorderTopVisible", "True"},
+                                                                     {"rectangleBorderBottomVisible", "True"},
+                                                                     {"radius", "0"},
+                                                                     {"thickness", thickness}};
         for (const auto& [name, text] : expected)
             EXPECT_EQ(Child(shape, name), QString::fromUtf8(text)) << name;
         ClearPage();
@@ -151,7 +149,10 @@ TEST_F(VectorKindsTest, ShapeReadsOlderFormsAndDefaults)
         {"thickness no number", {{"shapeBorderType", "SbEllipse"}, {"thickness", "thick"}}, SbEllipse, 0, SdSolid, 1},
         {"all given",
          {{"shapeBorderType", "SbTriangle"}, {"dashMode", "SdDot"}, {"radius", "4"}, {"thickness", "3"}},
-         SbTriangle, 4, SdDot, 3},
+         SbTriangle,
+         4,
+         SdDot,
+         3},
     };
     const QStringList own = {"shapeBorderType", "radius", "thickness", "dashMode", "borderType"};
     for (const TCase& c : cases) {
@@ -201,7 +202,7 @@ TEST_F(VectorKindsTest, ShapeOutlineCornersSidesAndInset)
     shape->SetRadius(&radius);
     EXPECT_EQ(shape->CornerRadius(), 50);
     QImage image = Render(shape);
-    EXPECT_TRUE(IsWhite(image.pixel(8, 8)));      // cut off by the round end
+    EXPECT_TRUE(IsWhite(image.pixel(8, 8))); // cut off by the round end
     EXPECT_TRUE(IsWhite(image.pixel(191, 91)));
     EXPECT_EQ(image.pixel(50, 3), qRgb(255, 0, 0)); // inside the round end
     EXPECT_EQ(image.pixel(3, 50), qRgb(255, 0, 0));
@@ -280,15 +281,16 @@ TEST_F(VectorKindsTest, AStraightLineReadFitsItsBoundsToTheCurve)
     auto* line = Make<TVantLine>("Line");
     ASSERT_TRUE(line);
     line->SetPosition(QPointF(20, 30));
-    ReadOwnChildren(line, {{"controlPoint", "(40,90)"},
-                           {"startPoint", "(1,0)"},
-                           {"endPoint", "(313,0)"},
-                           {"thickness", "1"},
-                           {"dashMode", "SdSolid"},
-                           {"showStartArrow", "0"},
-                           {"showEndArrow", "0"},
-                           {"isCurved", "True"},
-                           {"isTextPosCenter", "True"}});
+    ReadOwnChildren(line,
+                    {{"controlPoint", "(40,90)"},
+                     {"startPoint", "(1,0)"},
+                     {"endPoint", "(313,0)"},
+                     {"thickness", "1"},
+                     {"dashMode", "SdSolid"},
+                     {"showStartArrow", "0"},
+                     {"showEndArrow", "0"},
+                     {"isCurved", "True"},
+                     {"isTextPosCenter", "True"}});
     EXPECT_EQ(line->Size(), QSizeF(313, 1));
     EXPECT_EQ(line->ControlPoint(), QPointF(157, 0)); // the stored control point is ignored
     EXPECT_EQ(line->StartPoint(), QPointF(1, 0));
@@ -340,7 +342,8 @@ TEST_F(VectorKindsTest, ArrowAndLineDefaults)
     // The bounds wrap the curve: every sample lies inside.
     for (TVantArrowBase* com : {static_cast<TVantArrowBase*>(arrow), static_cast<TVantArrowBase*>(line)})
         for (const QPointF& sample : com->CurveSamples())
-            EXPECT_TRUE(com->LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01).contains(sample)) << com->TypeID().toStdString();
+            EXPECT_TRUE(com->LocalRect().adjusted(-0.01, -0.01, 0.01, 0.01).contains(sample))
+                << com->TypeID().toStdString();
 }
 
 TEST_F(VectorKindsTest, ADragOfAHandleIsOneUndoStepThatRestoresPointsAndPosition)
@@ -479,9 +482,13 @@ TEST_F(VectorKindsTest, RingWritesItsDefaultsAndReadsWholeThicknessesOnly)
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->Size(), QSizeF(60, 60));
     EXPECT_TRUE(ring->IsProportionAlways());
-    const QList<std::pair<const char*, const char*>> expected = {
-        {"value", "70"},          {"thickness", "5"},  {"indicatorColor", "14403393"}, {"indicatoAlpha", "1"},
-        {"trackColor", "14540253"}, {"trackAlpha", "1"}, {"text", ""}};
+    const QList<std::pair<const char*, const char*>> expected = {{"value", "70"},
+                                                                 {"thickness", "5"},
+                                                                 {"indicatorColor", "14403393"},
+                                                                 {"indicatoAlpha", "1"},
+                                                                 {"trackColor", "14540253"},
+                                                                 {"trackAlpha", "1"},
+                                                                 {"text", ""}};
     for (const auto& [name, text] : expected)
         EXPECT_EQ(Child(ring, name), QString::fromUtf8(text)) << name;
     EXPECT_TRUE(ring->GetXmlNode().child("controlProperties").child("text"));

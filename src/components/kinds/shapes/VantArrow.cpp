@@ -616,9 +616,7 @@ void TVantArrowBase::DrawFace(QPainter& ACanvas)
     QPointF end = FEndPoint;
     // A straight line of an odd thickness lies on pixel centres.
     if (FIsCurved && static_cast<int>(std::trunc(FThickness.FValue)) % 2 == 1) {
-        const auto centre = [](const QPointF& P) {
-            return QPointF(std::trunc(P.x()) + 0.5, std::trunc(P.y()) - 0.5);
-        };
+        const auto centre = [](const QPointF& P) { return QPointF(std::trunc(P.x()) + 0.5, std::trunc(P.y()) - 0.5); };
         start = centre(start);
         control = centre(control);
         end = centre(end);
