@@ -26,6 +26,7 @@ constexpr qreal ArrowCaptionPadY = 6;
 constexpr qreal ArrowCaptionRadius = 5;
 // The pointer hits the line within (ArrowHitReach - thickness) of a sample.
 constexpr qreal ArrowHitReach = 8;
+constexpr qreal ArrowThinnest = 1;
 
 const char* const ArrowControlElement = "controlPoint";
 const char* const ArrowStartElement = "startPoint";
@@ -520,6 +521,17 @@ bool TVantArrowBase::DoContainSelectionPoints(const QPointF& APoint) const
     return (!caption.isEmpty() && caption.contains(APoint)) ||
         (!FStartHeadRect.isEmpty() && FStartHeadRect.contains(APoint)) ||
         (!FEndHeadRect.isEmpty() && FEndHeadRect.contains(APoint));
+}
+
+bool TVantArrowBase::PointInObjectLocal(float AX, float AY) const
+{
+    return TVantTextComponent::PointInObjectLocal(AX, AY) || DoContainSelectionPoints(QPointF(AX, AY));
+}
+
+float TVantArrowBase::HitMargin() const
+{
+    // Fixed, so that a change of thickness never moves the bounding rectangle unannounced.
+    return std::max(TVantTextComponent::HitMargin(), static_cast<float>(ArrowHitReach - ArrowThinnest));
 }
 
 bool TVantArrowBase::IntersectsWith(const QRectF& R) const

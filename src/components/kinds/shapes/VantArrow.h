@@ -133,9 +133,15 @@ public:
     QPointF GetTextInputPos() const override { return CaptionRect().topLeft(); }
     void Resize() override;
 
+    // A press or hover within the hit area reaches the line even outside its bounds,
+    // which for a level or upright line are only as high or wide as it is thick.
+    bool PointInObjectLocal(float AX, float AY) const override;
+
 protected:
     void DoInitialize() override;
     QVariant itemChange(GraphicsItemChange AChange, const QVariant& AValue) override;
+    // Wide enough for the hit area around the thinnest line.
+    float HitMargin() const override;
 
 private:
     ICurveAdjuster* Adjuster() const;
