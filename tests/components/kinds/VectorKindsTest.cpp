@@ -472,6 +472,52 @@ TEST_F(VectorKindsTest, HeadsPointAlongTheLine)
     EXPECT_TRUE(Near(image.pixel(tip), 0xFFD0433A, 40)) << std::hex << image.pixel(tip);
 }
 
+// A level or upright head is as large as a diagonal one: the turned copy is drawn whole at
+// its own size, its centre on the end, rather than squeezed into the picture's square.
+TEST_F(VectorKindsTest, HeadsKeepThePictureSizeInEveryDirection)
+{
+    struct TCase {
+        const char* Coordinates;
+        bool Across; // the head's span is counted in rows (a level line) or columns
+        int Span;    // at least, in clearly coloured pixels (squeezed, a level head spans 6)
+    };
+    const TCase cases[] = {{"(100,0)|(0,0)|(200,0)|(50,50)", true, 9},
+                           {"(0,100)|(0,0)|(0,200)|(50,50)", false, 9},
+                           {"(100,100)|(0,0)|(200,200)|(50,50)", true, 11}};
+    for (const TCase& c : cases) {
+        auto* arrow = Make<TVantArrow>("Arrow");
+        arrow->SetCoordinateContent(QString::fromLatin1(c.Coordinates));
+        arrow->SetColor(0xFFD0433A);
+        const QImage image = Render(arrow);
+        const QRectF head = arrow->EndHeadRect();
+        ASSERT_FALSE(head.isEmpty()) << c.Coordinates;
+        EXPECT_NEAR(head.center().x(), arrow->EndPoint().x(), 0.5) << c.Coordinates;
+        EXPECT_NEAR(head.center().y(), arrow->EndPoint().y(), 0.5) << c.Coordinates;
+        // The head lies inside the bounds.
+        EXPECT_TRUE(QRectF(0, 0, arrow->Width(), arrow->Height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(head))
+            << c.Coordinates;
+        // The span of the head's coloured pixels across the line at the end.
+        const QRect box = head.toAlignedRect().intersected(image.rect());
+        int first = -1;
+        int last = -1;
+        const int lines = c.Across ? box.height() : box.width();
+        const int length = c.Across ? box.width() : box.height();
+        for (int i = 0; i < lines; ++i) {
+            bool coloured = false;
+            for (int j = 0; j < length && !coloured; ++j) {
+                const QPoint p =
+                    c.Across ? QPoint(box.left() + j, box.top() + i) : QPoint(box.left() + i, box.top() + j);
+                coloured = qRed(image.pixel(p)) - qGreen(image.pixel(p)) > 80;
+            }
+            if (coloured) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        EXPECT_GE(last - first + 1, c.Span) << c.Coordinates;
+    }
+}
+
 // =======================================================================================
 // the circular progress bar and the hot spot
 

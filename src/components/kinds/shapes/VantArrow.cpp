@@ -1,6 +1,7 @@
 #include "components/kinds/shapes/VantArrow.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -405,6 +406,27 @@ QRectF TVantArrowBase::HeadRectAt(const QPointF& AP) const
                   AP.y() - 0.75 * h + ArrowHeadNudge * std::sin(nudge), w, h);
 }
 
+QRectF TVantArrowBase::TurnedHeadRectAt(const QPointF& AP, const QSizeF& ATurnedSize) const
+{
+    const QRectF head = HeadRectAt(AP);
+    if (head.isEmpty())
+        return head;
+    QRectF turned(QPointF(0, 0), ATurnedSize);
+    turned.moveCenter(head.center());
+    return turned;
+}
+
+QSizeF TVantArrowBase::TurnedHeadSize(qreal ARotation) const
+{
+    const QSizeF size = FHeadBmp.size();
+    if (ARotation == 0)
+        return size;
+    // As the turned copy comes out: the box around the turned picture, in whole pixels.
+    const QRectF box = QTransform().rotate(ARotation).mapRect(
+        QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
+    return QSizeF(std::trunc(box.width()), std::trunc(box.height()));
+}
+
 void TVantArrowBase::BuildCurve()
 {
     FSamples.clear();
@@ -434,9 +456,9 @@ void TVantArrowBase::BuildCurve()
         maxY = std::max(maxY, R.bottom());
     };
     if (FArrowPointShowModes.Contains(maStartArrow))
-        widen(HeadRectAt(FStartPoint));
+        widen(TurnedHeadRectAt(FStartPoint, TurnedHeadSize(HeadRotation(FStartPoint, FControlPoint))));
     if (FArrowPointShowModes.Contains(maEndArrow))
-        widen(HeadRectAt(FEndPoint));
+        widen(TurnedHeadRectAt(FEndPoint, TurnedHeadSize(HeadRotation(FEndPoint, FControlPoint))));
     FCurveRect = Ltrb(RoundHalfEven<qreal>(minX), RoundHalfEven<qreal>(minY), maxX, maxY);
     const qreal thickness = FThickness.FValue;
     if (FCurveRect.width() < thickness)
@@ -642,11 +664,11 @@ void TVantArrowBase::DrawFace(QPainter& ACanvas)
     FStartHeadRect = QRectF();
     FEndHeadRect = QRectF();
     if (FArrowPointShowModes.Contains(maStartArrow) && !FStartHeadBmp.isNull()) {
-        FStartHeadRect = HeadRectAt(start);
+        FStartHeadRect = TurnedHeadRectAt(start, FStartHeadBmp.deviceIndependentSize());
         ACanvas.drawImage(FStartHeadRect, FStartHeadBmp);
     }
     if (FArrowPointShowModes.Contains(maEndArrow) && !FEndHeadBmp.isNull()) {
-        FEndHeadRect = HeadRectAt(end);
+        FEndHeadRect = TurnedHeadRectAt(end, FEndHeadBmp.deviceIndependentSize());
         ACanvas.drawImage(FEndHeadRect, FEndHeadBmp);
     }
     ACanvas.restore();

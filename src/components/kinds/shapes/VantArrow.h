@@ -88,8 +88,17 @@ public:
     // The heads' rotations in degrees (the picture points up and to the left).
     qreal StartHeadRotation() const { return FStartHeadAngle; }
     qreal EndHeadRotation() const { return FEndHeadAngle; }
-    // The rectangle a head is drawn into at the end point AP.
+    // The head picture's rectangle at the end point AP, its centre on the end.
     QRectF HeadRectAt(const QPointF& AP) const;
+    // The rectangle a head copy of ATurnedSize (the picture turned about its centre, which
+    // makes it larger unless it still points up and to the left) is drawn into at AP: on
+    // the same centre, so that every head keeps the picture's size in any direction.
+    QRectF TurnedHeadRectAt(const QPointF& AP, const QSizeF& ATurnedSize) const;
+    // The size of the head picture turned by ARotation degrees.
+    QSizeF TurnedHeadSize(qreal ARotation) const;
+    // The rectangles the heads were last drawn into (empty for a head not drawn).
+    QRectF StartHeadRect() const { return FStartHeadRect; }
+    QRectF EndHeadRect() const { return FEndHeadRect; }
     // The caption's box as the next drawing places it; empty without a caption to draw.
     QRectF CaptionRect() const;
     // Whether the caption is drawn: allowed, not empty, not the kind's own name and no
