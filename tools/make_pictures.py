@@ -44,7 +44,7 @@ from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
-from pictures.kinds import (bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
+from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
@@ -68,6 +68,7 @@ def main():
         placeholder_pictures(look)
         tab_pictures(look)
         button_bar_pictures(look)
+        arrow_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "foundation/drawing/AppRes.h"
+
 namespace {
 
 // Closed figure through points given as fractions of the rectangle.
@@ -17,6 +19,12 @@ void AddFigure(QPainterPath& Path, const QRectF& R, std::initializer_list<std::p
 }
 
 } // namespace
+
+TShapeTypeEnum::TShapeTypeEnum(QObject* AParent) : TIconEnum(AParent)
+{
+    for (const char* name : {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"})
+        FIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
+}
 
 void CreateShapePath(TShapeType ShapeType, const QRectF& Rect, TRotationAngle Orientation, QPainterPath& Path,
                      float Radius)

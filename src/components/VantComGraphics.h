@@ -4,7 +4,21 @@
 #include <QPainterPath>
 #include <QRectF>
 
-#include "foundation/core/VantTypes.h" // TShapeType, TRotationAngle
+#include "foundation/core/VantTypes.h" // TShapeType, TRotationAngle, TIconEnum
+
+// The shape choice the inspector shows as six icon buttons, one per shape type in the
+// order of TShapeType (the shape kind's outline, the image's clip).
+class TShapeTypeEnum : public TIconEnum {
+    Q_OBJECT
+    Q_PROPERTY(TShapeType ShapeType READ ShapeType WRITE SetShapeType)
+public:
+    explicit TShapeTypeEnum(QObject* AParent = nullptr);
+    TShapeType ShapeType() const { return FShapeType; }
+    void SetShapeType(TShapeType AValue) { FShapeType = AValue; }
+
+private:
+    TShapeType FShapeType = SbRectangle;
+};
 
 // Clears Path and fills it with the closed outline of ShapeType inside Rect. Orientation
 // turns only a triangle (TdZero apex up, TdNinety apex left, TdOneHundredEighty apex down,

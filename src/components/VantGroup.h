@@ -150,6 +150,33 @@ public:
     virtual void SetIsDrawTextAllowed(bool AValue) = 0;
 };
 
+// The page editor's curve adjuster as arrows and lines see it: the handles of the three
+// points of the line it edits, in scene coordinates. A line hands it its points and its
+// rectangle; a drag of a handle calls the changing hook while it runs and the changed
+// hook once when it ends. The QObject that SetCurveAdjuster receives implements it.
+class ICurveAdjuster {
+public:
+    virtual ~ICurveAdjuster() = default;
+    // The line whose points the handles show (a component); nullptr when none.
+    virtual QObject* AdjustedLine() const = 0;
+    virtual void SetAdjustedLine(QObject* ALine) = 0;
+    // The handles, in scene coordinates.
+    virtual QPointF ControlPoint() const = 0;
+    virtual void SetControlPoint(const QPointF& APoint) = 0;
+    virtual QPointF StartPoint() const = 0;
+    virtual void SetStartPoint(const QPointF& APoint) = 0;
+    virtual QPointF EndPoint() const = 0;
+    virtual void SetEndPoint(const QPointF& APoint) = 0;
+    // The line's rectangle in its own coordinates (0, 0, width, height).
+    virtual void SetArrowRect(const QRectF& ARect) = 0;
+    // Whether the handle of the control point is shown (hidden for a straight line).
+    virtual void SetControlPointVisible(bool AValue) = 0;
+    // Shows the handles (again) where the points now are.
+    virtual void ShowSelf() = 0;
+    // The hooks of a handle drag; a line that attaches replaces the previous ones.
+    virtual void SetChangeHooks(std::function<void()> AChanging, std::function<void()> AChanged) = 0;
+};
+
 // The doodle component, whose drawing canvas the page editor re-fits when the page
 // changes size.
 class IGraffitiCom {

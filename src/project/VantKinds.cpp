@@ -3,6 +3,7 @@
 #include "components/VantGroup.h"
 #include "components/kinds/forms/VantAlert.h"
 #include "components/kinds/bars/VantBars.h"
+#include "components/kinds/bars/VantCircleProgresser.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/forms/VantCheckBox.h"
 #include "components/kinds/forms/VantComboBox.h"
@@ -17,6 +18,9 @@
 #include "components/kinds/annotations/VantPlaceholders.h"
 #include "components/kinds/bars/VantSliders.h"
 #include "components/kinds/lists/VantTabBar.h"
+#include "components/kinds/shapes/VantArrow.h"
+#include "components/kinds/shapes/VantHotSpot.h"
+#include "components/kinds/shapes/VantShape.h"
 #include "components/kinds/text/VantTextArea.h"
 #include "components/kinds/text/VantTextInput.h"
 #include "components/kinds/annotations/VantTitleAndNotes.h"
@@ -89,4 +93,10 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantMenuBar>(QStringLiteral("MenuBar"));
     AFactory.RegisterClass<TVantButtonBar>(QStringLiteral("ButtonBar"));
     AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
+    // Shapes, arrows and lines, the hot spot and the circular progress bar.
+    AFactory.RegisterClass<TVantShape>(QStringLiteral("Shape"));
+    AFactory.RegisterClass<TVantArrow>(QStringLiteral("Arrow"));
+    AFactory.RegisterClass<TVantLine>(QStringLiteral("Line"));
+    AFactory.RegisterClass<TVantHotSpot>(QStringLiteral("HotSpot"));
+    AFactory.RegisterClass<TVantCircleProgresser>(QStringLiteral("CircleProgressBar"));
 }

@@ -16,6 +16,7 @@
 
 #include "MainWindowFixture.h"
 #include "components/ComponentServices.h"
+#include "components/VantGroup.h"
 #include "project/tree/VantTreeView.h"
 
 namespace vantplex::test {
@@ -113,30 +114,34 @@ namespace {
         EXPECT_EQ(PageComponents().size(), 3);
     }
 
-    TEST_F(MainWindowTest, LettersOfKindsWithoutTheirClassCreateNothing)
+    TEST_F(MainWindowTest, LettersSAndXCreateShapesAndLinesAndKindsWithoutTheirClassNothing)
     {
-        // "s" (Shape) and "x" (Line) name kinds of the catalogue whose classes do not exist
-        // yet: nothing is made, nothing is recorded, nothing is raised.
+        // "s" makes a shape and "x" a straight line, each one undo step.
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
-        for (const char* kind : {"Shape", "Line"})
-            ASSERT_FALSE(ComFactory()->HasKind(QLatin1String(kind))) << kind;
         QList<TUndoRecord> records;
         form->PageWorker()->OnUndoRecord = [&](const TUndoRecord& ARecord) { records.append(ARecord); };
         PointAt(QPointF(200, 150));
-        for (int key : {Qt::Key_S, Qt::Key_X}) {
-            Type(key);
-            Type(key, Qt::ShiftModifier);
-        }
-        EXPECT_TRUE(PageComponents().isEmpty());
-        EXPECT_TRUE(records.isEmpty());
-        EXPECT_FALSE(form->ProjectManager()->CanSave());
-        // The same rule for every creation from a kind id.
-        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Shape"), true, 0, 0, false, nullptr),
+        Type(Qt::Key_S);
+        Type(Qt::Key_X, Qt::ShiftModifier);
+        const QList<TVantComponent*> made = PageComponents();
+        ASSERT_EQ(made.size(), 2);
+        EXPECT_EQ(made[0]->TypeID(), QStringLiteral("Shape"));
+        EXPECT_EQ(made[1]->TypeID(), QStringLiteral("Line"));
+        auto* line = dynamic_cast<ICurvedLineCom*>(made[1]);
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->IsCurved()); // a new line is straight
+        ASSERT_EQ(records.size(), 2);
+        EXPECT_EQ(records[0].Kind, UrAdd);
+        EXPECT_EQ(records[1].Kind, UrAdd);
+
+        // A kind of the catalogue whose class does not exist yet is made by no creation.
+        records.clear();
+        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("Tree")));
+        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Tree"), true, 0, 0, false, nullptr),
                   nullptr);
-        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Line"), QPointF(10, 10), true), nullptr);
-        EXPECT_TRUE(PageComponents().isEmpty());
-        Type(Qt::Key_B);
-        EXPECT_EQ(PageComponents().size(), 1);
+        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Tree"), QPointF(10, 10), true), nullptr);
+        EXPECT_EQ(PageComponents().size(), 2);
+        EXPECT_TRUE(records.isEmpty());
     }
 
     TEST_F(MainWindowTest, CtrlWAfterAChangeAsksToSave)

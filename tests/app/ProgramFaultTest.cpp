@@ -1,5 +1,5 @@
 // The real program on a desktop of its own, where a fault used to end it: the letter keys of
-// kinds without their class, a key handler that raises (the event guard), and a kill while
+// shapes and lines (kinds once without their class), a key handler that raises (the event guard), and a kill while
 // edits are unsaved (the timed backup keeps them).
 #include <QDir>
 #include <QFile>
@@ -80,7 +80,7 @@ namespace {
         return QStringLiteral(VANTPLEX_APP_PROBE);
     }
 
-    TEST(ProgramFaults, LettersOfKindsWithoutTheirClassLeaveTheProgramRunningAndCtrlSSavesTheEditsBefore)
+    TEST(ProgramFaults, LettersOfShapesAndLinesLeaveTheProgramRunningAndCtrlSSavesWhatTheyMade)
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
@@ -99,6 +99,8 @@ namespace {
         ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
         QMap<QString, int> expected = before;
         expected["Button"] = 2;
+        expected["Shape"] = before.value("Shape") + 2;
+        expected["Line"] = before.value("Line") + 2;
         EXPECT_EQ(StoredKinds(p), expected);
         EXPECT_FALSE(app.Output().contains(TVantApplication::LogModule)) << app.Output().toStdString();
         CloseAndExpectCleanEnd(app, window);

@@ -25,6 +25,10 @@
 #include "components/kinds/forms/VantComboBox.h"
 #include "components/kinds/pictures/VantIconKinds.h"
 #include "components/kinds/forms/VantInputBoxes.h"
+#include "components/kinds/bars/VantCircleProgresser.h"
+#include "components/kinds/shapes/VantArrow.h"
+#include "components/kinds/shapes/VantHotSpot.h"
+#include "components/kinds/shapes/VantShape.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -149,6 +153,14 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantMenuBar::staticMetaObject,
         &TVantButtonBar::staticMetaObject,
         &TVantLinkBar::staticMetaObject,
+        // Shapes, arrows and lines, the hot spot and the circular progress bar.
+        &TVantShapeBase::staticMetaObject,
+        &TVantShape::staticMetaObject,
+        &TVantArrowBase::staticMetaObject,
+        &TVantArrow::staticMetaObject,
+        &TVantLine::staticMetaObject,
+        &TVantHotSpot::staticMetaObject,
+        &TVantCircleProgresser::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

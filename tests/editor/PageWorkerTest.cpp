@@ -15,6 +15,7 @@
 #include "PageWorkerFixture.h"
 #include "components/VantGroup.h"
 #include "components/VantTextComponent.h"
+#include "components/kinds/shapes/VantArrow.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/text/VantLabel.h"
 #include "components/kinds/text/VantTextInput.h"
@@ -1269,6 +1270,55 @@ namespace {
         Worker->RootGroup()->SelNone();
         pointer.Click(QPointF(120, 20), Qt::RightButton, Qt::ShiftModifier);
         EXPECT_EQ(presses, QStringList({"left - 10,5", "right shift 20,10"}));
+    }
+
+    // A thin line is as high as it is thick, yet a press a few pixels beside it selects
+    // it: thickness 1 within 7 pixels, thickness 5 within 3; one pixel further misses.
+    TEST_F(PageWorkerTest, APressBesideAThinLineSelectsIt)
+    {
+        TVantFactory factory;
+        RegisterVantKinds(factory);
+        SetComFactory(&factory);
+        struct TFactoryBack {
+            ~TFactoryBack() { SetComFactory(GetVantFactory()); }
+        } factoryBack;
+        const auto line = [](const char* AID, int AY, int AThickness) {
+            return QStringLiteral(R"(<control controlID="%1" controlTypeID="Line" isShow="True" caption="Line" )"
+                                  R"(x="100" y="%2" w="200" h="%3" zOrder="0"><controlProperties>)"
+                                  R"(<controlPoint>(100,0)</controlPoint><startPoint>(0,0)</startPoint>)"
+                                  R"(<endPoint>(200,0)</endPoint><thickness>%3</thickness><showStartArrow>0)"
+                                  R"(</showStartArrow><showEndArrow>0</showEndArrow><isCurved>True</isCurved>)"
+                                  R"(</controlProperties></control>)")
+                .arg(QLatin1String(AID))
+                .arg(AY)
+                .arg(AThickness)
+                .toUtf8();
+        };
+        const QString thin = QStringLiteral("C1000000-0000-4000-8000-000000000001");
+        const QString thick = QStringLiteral("C1000000-0000-4000-8000-000000000005");
+        ASSERT_TRUE(Worker->LoadPage(
+            AddPage(PageWithControls(line(qPrintable(thin), 100, 1) + line(qPrintable(thick), 300, 5))), false, false));
+        Worker->SetVisible(true);
+        Worker->SetPosition(QPointF(0, 0));
+        TVantGroup* root = Worker->RootGroup();
+        struct TCase {
+            QString Line;
+            qreal Beside; // from the line's middle, up (negative) or down
+            bool Selects;
+        };
+        const TCase cases[] = {{thin, -7, true},  {thin, 7, true},  {thin, -8, false},  {thin, 8, false},
+                               {thick, -3, true}, {thick, 3, true}, {thick, -4, false}, {thick, 4, false}};
+        TPagePointer pointer(Worker);
+        for (const TCase& c : cases) {
+            auto* com = dynamic_cast<TVantArrowBase*>(root->GetComByID(c.Line, true));
+            ASSERT_NE(com, nullptr);
+            root->SelNone();
+            const QPointF middle = com->LocalToAbsolute((com->StartPoint() + com->EndPoint()) / 2);
+            pointer.Click(Worker->Content()->AbsoluteToLocal(middle) + QPointF(0, c.Beside));
+            const bool selected = root->SelItems().size() == 1 && root->SelItems().first() == com;
+            EXPECT_EQ(selected, c.Selects)
+                << (c.Line == thin ? "thickness 1, " : "thickness 5, ") << c.Beside << " beside";
+        }
     }
 
 } // namespace

@@ -87,6 +87,23 @@ TEST(XmlValues, CoordsTextReadsFourNumbersAfterTheFirstPiece)
     EXPECT_EQ(CoordsTextToRect(""), QRectF());
 }
 
+TEST(XmlValues, PointTextIsTwoNumbersAfterTheFirstPiece)
+{
+    EXPECT_EQ(PointToCoordsText(QPointF(157, 0)), QStringLiteral("(157,0)"));
+    EXPECT_EQ(PointToCoordsText(QPointF(0.5, -20)), QStringLiteral("(0.5,-20)"));
+    EXPECT_EQ(PointToCoordsText(QPointF(0.1, 1)), QStringLiteral("(0.100000001490116,1)"));
+    const struct {
+        const char* Text;
+        QPointF Point;
+    } cases[] = {
+        {"(157,0)", {157, 0}},   {"(0.5,20)", {0.5, 20}},   {",30,10", {30, 10}},
+        {"(1,5;2)", {0, 0}},     {"(3)", {0, 0}},           {"", {0, 0}},
+        {"(2,4)|(9,9)", {2, 4}}, {"(-1.25,7)", {-1.25, 7}}, {"(1,2,3,4)", {1, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CoordsTextToPoint(QString::fromUtf8(c.Text)), c.Point) << c.Text;
+}
+
 TEST(XmlValues, ColoursTakeTheLowWordOfAnyDecimalInteger)
 {
     struct Case {

@@ -892,3 +892,27 @@ def input_kind_pictures(look):
     picture(base + 'roundRectangle', 48, 48, look, outline('round'))
     picture(base + 'gt', 48, 48, look, chevron)
     picture(base + 'Empty', 64, 64, look, empty)
+
+
+# ---------------------------------------------------------------------------
+# Arrows and lines.
+#   arrowPoint  12 x 12: the arrow's head, one colour with alpha (the kind recolours and
+#               turns it), its tip in the top-left corner pointing up and to the left at 45
+#               degrees. The kind centres the picture on the line's end, so the notch at
+#               the back covers the end of the line. Sketch: a pencilled dart, its edges
+#               slightly uneven; wireframe: a crisp one.
+def arrow_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def head(c):
+        if sk:
+            pts = [(0.6, 0.6), (11.4, 4.3), (7.6, 7.2), (4.3, 11.4)]
+            pts = [(x + c.j(0.25), y + c.j(0.25)) for x, y in pts]
+            d = 'M ' + ' L '.join(f'{x:.2f} {y:.2f}' for x, y in pts) + ' Z'
+            c.items.append(f'<path d="{d}" fill="#000000" fill-opacity="0.92" stroke="#000000" '
+                           f'stroke-width="0.8" stroke-linejoin="round" stroke-opacity="0.9"/>')
+        else:
+            c.items.append('<path d="M 0 0 L 12 4.6 L 7.4 7.4 L 4.6 12 Z" fill="#000000"/>')
+
+    picture(base + 'arrowPoint', 12, 12, look, head)

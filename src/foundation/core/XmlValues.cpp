@@ -396,6 +396,32 @@ QRectF CoordsTextToRect(const QString& AText)
     return r;
 }
 
+QString PointToCoordsText(const QPointF& APoint)
+{
+    return QLatin1Char('(') + XmlSingleText(static_cast<float>(APoint.x())) + QLatin1Char(',') +
+        XmlSingleText(static_cast<float>(APoint.y())) + QLatin1Char(')');
+}
+
+QPointF CoordsTextToPoint(const QString& AText)
+{
+    QStringView pieces[3];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= AText.size() && count < 3; ++i) {
+        if (i == AText.size() || AText[i] == QLatin1Char(',') || AText[i] == QLatin1Char('(') ||
+            AText[i] == QLatin1Char(')')) {
+            pieces[count++] = QStringView(AText).mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    double v[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (i + 1 >= count || !TryTextToFloat(pieces[i + 1], v[i]))
+            return QPointF();
+    }
+    return QPointF(static_cast<float>(v[0]), static_cast<float>(v[1]));
+}
+
 namespace {
 
 // An integer of up to nine digits without leading zeros ("0", "-12"), as areas mostly hold:

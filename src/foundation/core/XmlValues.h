@@ -143,6 +143,12 @@ QString RectToCoordsText(const QRectF& ARect);
 QRectF CoordsTextToRect(const QString& AText);
 // The same for UTF-8 text (an ASCII text is read from its bytes).
 QRectF CoordsUtf8ToRect(const char* AText);
+// A point: "(x,y)", each number as XmlSingleText writes it: (157,0), (0.5,20).
+QString PointToCoordsText(const QPointF& APoint);
+// The reverse, cut as CoordsTextToRect cuts: the piece before the first cut is dropped
+// and the next two are x and y, so that ",30,10" reads (30, 10) too. Either of them
+// missing or no number gives (0, 0).
+QPointF CoordsTextToPoint(const QString& AText);
 
 // The "varType" code of a value of an interaction parameter: 11 Boolean, 4 floating
 // point, 3 integers up to 32 bits, 20 64-bit integers, 256 anything else.

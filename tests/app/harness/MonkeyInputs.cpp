@@ -9,8 +9,8 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
 {
     using A = TMonkeyAction;
     static const std::vector<TMonkeyInput> inputs = {
-        // letter keys over the page: the kinds of the letter table (a kind without its class
-        // creates nothing), a capital and a letter of no kind
+        // letter keys over the page: the kinds of the letter table (s a shape, x a straight
+        // line), a capital and a letter of no kind
         {"b", A::Key, "b", 3},
         {"a", A::Key, "a", 3},
         {"t", A::Key, "t", 3},

@@ -28,12 +28,6 @@ bool ImageIsQuarterTurn(TRotationAngle AAngle)
 
 } // namespace
 
-TShapeTypeEnum::TShapeTypeEnum(QObject* AParent) : TIconEnum(AParent)
-{
-    for (const char* name : {"ellipse", "rectangle_d", "diamound", "star", "parallelogram", "triangle"})
-        FIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
-}
-
 // =======================================================================================
 // construction
 

@@ -6,22 +6,10 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include "components/VantComGraphics.h" // TShapeTypeEnum
 #include "components/VantComponent.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
-
-// The shape choice the inspector shows as six icon buttons.
-class TShapeTypeEnum : public TIconEnum {
-    Q_OBJECT
-    Q_PROPERTY(TShapeType ShapeType READ ShapeType WRITE SetShapeType)
-public:
-    explicit TShapeTypeEnum(QObject* AParent = nullptr);
-    TShapeType ShapeType() const { return FShapeType; }
-    void SetShapeType(TShapeType AValue) { FShapeType = AValue; }
-
-private:
-    TShapeType FShapeType = SbRectangle;
-};
 
 class TVantImage : public TVantComponent, public TKindFilterProps {
     Q_OBJECT
