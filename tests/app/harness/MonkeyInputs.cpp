@@ -76,12 +76,21 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the top bar: project buttons, undo and redo, the search box, the copies edit, full
         // screen, close (the pointer resting on a button shows its hint)
         {"top bar", 0.00, 0.00, 1.00, 0.045, 2},
+        // the logo button and the quick menu it opens below it (new, open, the backup
+        // history dialog, save, save as, close): the menu's items lie over the components
+        // panel, whose clicks choose them; the history dialog and the file dialogs are modal
+        // and close with Escape like every other dialog
+        {"logo button", 0.00, 0.00, 0.025, 0.04, 1},
         // the components panel on the left: the basic kinds and the drawer's sections
         // (titles open them, a double click on a kind adds it)
         {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
         // the project panel on the right: its title-row buttons (move up and down, the page
-        // status popup), the page tree with its context menu and the thumbnail popup
+        // status popup), the page tree with its context menu (its fragment items open the
+        // export and import file dialogs) and the thumbnail popup
         {"page tree", 0.82, 0.05, 1.00, 0.60, 3},
+        // the project panel's title row: the search button shows the page search box below
+        // it, where letters, Backspace, the arrows and Return search and open pages
+        {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
         // the status line with the zoom box
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         // anywhere
