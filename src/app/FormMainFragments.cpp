@@ -113,8 +113,7 @@ void TFrm_Main::ApplyPageProperties(TPageProperties* AOption, const TApplyRec& A
     if (mobile)
         rec.ApplyPageSize = false;
     const bool anyFlag = rec.ApplyBackground || rec.ApplyFontSize || rec.ApplyPageSize || rec.ApplyFontFamily;
-    const bool toAll =
-        (anyFlag && main->GetAllChildPageCount() > 1) || (platform == MtWeb && rec.ApplyPageSize);
+    const bool toAll = (anyFlag && main->GetAllChildPageCount() > 1) || (platform == MtWeb && rec.ApplyPageSize);
 
     if (toAll) {
         const QString typed = TAlert::InputText(QString(),
@@ -122,8 +121,7 @@ void TFrm_Main::ApplyPageProperties(TPageProperties* AOption, const TApplyRec& A
                                                                "“撤销”恢复。\r\n\r\n输入\"Apply\"后继续："),
                                                 QStringLiteral("apply"), QStringLiteral("提示"))
                                   .toLower();
-        if (typed != QLatin1String("apply") ||
-            (TAlert::LastModalResult != mrOk && TAlert::LastModalResult != mrYes))
+        if (typed != QLatin1String("apply") || (TAlert::LastModalResult != mrOk && TAlert::LastModalResult != mrYes))
             return;
         if (platform == MtWeb) {
             FProjectManager->Properities.SetWebDemoPreviewCenter(AOption->IsCenterThemeWithPreview);

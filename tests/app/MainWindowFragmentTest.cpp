@@ -46,11 +46,11 @@ namespace {
     {
         TVantProjectTree* tree = OpenTree();
         ASSERT_NE(tree, nullptr);
-        TVantTreeViewItem* row = Row(tree, QStringLiteral("商品"));
+        TVantTreeViewItem* row = Row(tree, QStringLiteral("购物车"));
         ASSERT_NE(row, nullptr);
         tree->SetSelected(row);
         QString proposed;
-        const QString fragment = Dir.filePath(QStringLiteral("商品.mx"));
+        const QString fragment = Dir.filePath(QStringLiteral("cart.mx"));
         Form->OnAskFragmentSaveFileName = [&](const QString& AFilter, const QString& AName) {
             EXPECT_EQ(AFilter, QStringLiteral("项目碎片|*.mx"));
             proposed = AName;
@@ -60,7 +60,7 @@ namespace {
         QAction* exportItem = Form->ProjectMenuItem(QStringLiteral("Men_AddToFragment"));
         ASSERT_NE(exportItem, nullptr);
         exportItem->trigger();
-        EXPECT_EQ(proposed, QStringLiteral("商品"));
+        EXPECT_EQ(proposed, QStringLiteral("购物车"));
         EXPECT_TRUE(QFileInfo(fragment).isFile());
         EXPECT_TRUE(Texts().contains(QStringLiteral("碎片已成功导出。")));
 
@@ -69,11 +69,11 @@ namespace {
         TVantTreeViewItem* merged = Row(tree, QStringLiteral("合并 分组"));
         ASSERT_NE(merged, nullptr);
         ASSERT_FALSE(merged->Items().isEmpty());
-        EXPECT_EQ(merged->Items().first()->DataSource()->GetTitle(), QStringLiteral("商品"));
+        EXPECT_EQ(merged->Items().first()->DataSource()->GetTitle(), QStringLiteral("购物车"));
         // The merged module's first page is open.
-        EXPECT_EQ(Form->PageWorker()->CurrentPage()->GetTitle(), QStringLiteral("商品"));
-        EXPECT_NE(dynamic_cast<TVantPage*>(Form->PageWorker()->CurrentPage())->GetParentModule()->GetTitle(),
-                  QString());
+        auto* open = dynamic_cast<TVantPage*>(Form->PageWorker()->CurrentPage());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->GetTreePath(QStringLiteral("/")), QStringLiteral("合并 分组/购物车"));
         // No cover is left over the window.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -113,7 +113,7 @@ namespace {
         // Entering the box listed the pages.
         ASSERT_NE(box->QuickSearch(), nullptr);
         ASSERT_GT(box->QuickSearch()->GetQuickSearchCount(), 1);
-        TVantPage* target = Form->ProjectManager()->Finder.FindPageByTitle(QStringLiteral("支付"));
+        TVantPage* target = Form->ProjectManager()->Finder.FindPageByTitle(QStringLiteral("支付结果"));
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(box->OnQuickSelected);
         box->OnQuickSelected(target->GetID(), QString());

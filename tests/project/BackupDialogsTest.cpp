@@ -8,6 +8,8 @@
 #include "project/backups/BackupUtils.h"
 #include "project/dialogs/FormBackupDialogs.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -50,7 +52,8 @@ namespace {
             QFile file(GetBackupPath() + "/" + AName);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_TRUE(file.resize(ASize));
-            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
 
         // Runs the size check; the size it measured and whether it asked.
@@ -62,8 +65,9 @@ namespace {
             TOnModal onModal([&](QWidget* AModal) {
                 auto* alert = qobject_cast<TFrmCheckAlert*>(AModal);
                 AAsked = alert != nullptr;
-                if (alert)
+                if (alert) {
                     EXPECT_EQ(alert->Lab_Content->text(), QStringLiteral("备份文件大小已超200M，是否立即清理？"));
+                }
                 AModal->close();
             });
             TBackupUtils::CheckBackupDiskSizeAndClean();
@@ -204,8 +208,8 @@ namespace {
             ticked[dialog.Lst_Projects->item(i)->text().section('\n', 0, 0)] =
                 dialog.Lst_Projects->item(i)->checkState() == Qt::Checked;
         EXPECT_EQ(ticked, (QMap<QString, bool>{{"a", false}, {"b", true}, {"c", true}}));
-        EXPECT_TRUE(dialog.Lst_Projects->item(0)->text().contains(
-            "最后备份时间：" + KNow.addDays(-29).toString("yyyy-MM-dd")));
+        EXPECT_TRUE(
+            dialog.Lst_Projects->item(0)->text().contains("最后备份时间：" + KNow.addDays(-29).toString("yyyy-MM-dd")));
 
         YesNoAnswer = mrYes;
         dialog.done(mrOk);

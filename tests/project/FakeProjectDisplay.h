@@ -19,7 +19,7 @@ public:
     QWidget* Parent;
     TProjectStatus Status = TProjectStatus::psNormal;
     TVantPage* OpenedPage = nullptr;
-    QStringList Calls; // "LoadProject", "BeforeSave", "AfterSave", "BeforeImportFragment", ...
+    QStringList Calls;           // "LoadProject", "BeforeSave", "AfterSave", "BeforeImportFragment", ...
     QStringList ModifiedUpdates; // titles, in order
 
     bool CanExecuteAction(TProjectAction) override { return false; }

@@ -179,6 +179,37 @@ namespace {
         EXPECT_EQ(Titles(Open(PathOf("target.vx"))->GetMainModule()), titles);
     }
 
+    TEST_F(ProjectFragmentTest, PicturesTravelWithTheMergedPagesAndMasters)
+    {
+        const QString shop = PathOf("shop.vx");
+        ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), shop));
+        QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto source = Open(shop);
+            DisplayOf(*source)->Selection = {source->GetMainModule()};
+            ASSERT_TRUE(source->Fragment.ExportFragment(PathOf("shop.mx"))) << Messages.join('|').toStdString();
+        }
+        {
+            TProjectManager target;
+            ASSERT_TRUE(target.CreateNew(nullptr, DesktopParams()));
+            ASSERT_TRUE(target.Fragment.ImportFragment(PathOf("shop.mx"))) << Messages.join('|').toStdString();
+            ASSERT_TRUE(target.SaveAs(PathOf("merged.vx"))) << Messages.join('|').toStdString();
+        }
+        const QByteArray merged = ReadBytes(PathOf("merged.vx"));
+        const QString folder = TVantProjectIndex::GetImagePath() + "/";
+        for (const char* key : {"7B8A70C6721EA1568C92B444599441EE.png", "3E1B0DF80D838F39EBE8FE9838006016.gif",
+                                "EB672C6236B8E88CF1756FAFDD283942.png"})
+            EXPECT_EQ(ReadEntry(merged, folder + key), ReadEntry(ReadBytes(shop), folder + key)) << key;
+        auto reopened = Open(PathOf("merged.vx"));
+        TVantPage* home = nullptr;
+        reopened->Finder.TraverseAllPages([&](TVantPage* APage) {
+            if (APage->GetTreePath("/") == QStringLiteral("合并 分组/首页"))
+                home = APage;
+        });
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->ImageKeys(), QStringList({"7B8A70C6721EA1568C92B444599441EE.png"}));
+    }
+
     TEST_F(ProjectFragmentTest, PlatformsMergeOnlyBetweenPhoneAndTablet)
     {
         auto tablet = Open(MakeSource("tablet.vx", MtPad, QSize(768, 1024)));

@@ -20,11 +20,13 @@ namespace {
             params.BackgroundColor = 0xFFFFFFFF;
             params.DefaultFontSize = 12;
             params.DefaultFontFamily = QStringLiteral("Arial");
-            TProjectManager manager;
-            EXPECT_TRUE(manager.CreateNew(nullptr, params));
-            manager.AddPage("二", manager.GetMainModule());
-            manager.AddPage("三", manager.GetMainModule());
-            EXPECT_TRUE(manager.SaveAs(PathOf("p.vx")));
+            {
+                TProjectManager manager;
+                EXPECT_TRUE(manager.CreateNew(nullptr, params));
+                manager.AddPage("二", manager.GetMainModule());
+                manager.AddPage("三", manager.GetMainModule());
+                EXPECT_TRUE(manager.SaveAs(PathOf("p.vx")));
+            }
             auto opened = Open(PathOf("p.vx"));
             WaitLoaded(opened->BackupManager.get());
             return opened;

@@ -44,7 +44,8 @@ void TBackupUtils::CheckBackupDiskSizeAndClean()
     // (a queued call: the worker never blocks on the UI thread).
     QThread* worker = QThread::create([app, limit] {
         const qint64 size = TBackupManager::GetBackupDiskSize();
-        QMetaObject::invokeMethod(app, [size, limit] { SizeMeasured(size, limit); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [size, limit] { SizeMeasured(size, limit); }, Qt::QueuedConnection);
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();

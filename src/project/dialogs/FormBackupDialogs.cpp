@@ -301,8 +301,9 @@ void TFrmProjectHistory::OkClick()
     TBackupEntry* entry = FCurrentHistoryEntry;
     if (!entry)
         return;
-    const QString question = QStringLiteral("确定要将项目“%1”从备份中恢复吗？\r\n备份版本的时间为%2。\r\n\r\n请输入OK确认：")
-                                 .arg(entry->ProjectName, entry->BackupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QString question =
+        QStringLiteral("确定要将项目“%1”从备份中恢复吗？\r\n备份版本的时间为%2。\r\n\r\n请输入OK确认：")
+            .arg(entry->ProjectName, entry->BackupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString typed = TAlert::InputText(QString(), question, QStringLiteral("ok"), QStringLiteral("提示"));
     if (typed.trimmed().toLower() != QLatin1String("ok"))
         return;
@@ -334,8 +335,10 @@ TFrmCleanBackup::TFrmCleanBackup(QWidget* AOwner) : TFrm_Dialog(AOwner)
     Lst_Projects = new QListWidget(area);
     Lst_Projects->setObjectName(QStringLiteral("Lst_Projects"));
     content->addWidget(Lst_Projects, 1);
-    Lab_Alert = new QLabel(Lst_Projects);
+    Lab_Alert = new QLabel(area);
     Lab_Alert->setObjectName(QStringLiteral("Lab_Alert"));
+    Lab_Alert->setAlignment(Qt::AlignCenter);
+    content->addWidget(Lab_Alert);
     Lab_Alert->hide();
     Layout_Prompt = new QWidget(area);
     Layout_Prompt->setObjectName(QStringLiteral("Layout_Prompt"));
@@ -408,8 +411,9 @@ void TFrmCleanBackup::FillList()
         if (ProjectManager && newest->ProjectID == openID)
             continue;
         auto* item = new QListWidgetItem(Lst_Projects);
-        item->setText(newest->ProjectName + QStringLiteral("\n") +
-                      QStringLiteral("最后备份时间：%1").arg(newest->BackupTime.toString(QStringLiteral("yyyy-MM-dd"))));
+        item->setText(
+            newest->ProjectName + QStringLiteral("\n") +
+            QStringLiteral("最后备份时间：%1").arg(newest->BackupTime.toString(QStringLiteral("yyyy-MM-dd"))));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(newest->BackupTime.date().daysTo(now.date()) >= 30 ? Qt::Checked : Qt::Unchecked);
         FGroups.append(group);

@@ -248,7 +248,7 @@ int PropertiesFontSize(const TPageProperties& AProperties)
 } // namespace
 
 bool TProjectPropertities::SetPagePropertites(const TPageProperties* APagePropertites, bool AIsApplyAllPages,
-                                               const TApplyRec& AApplyRecToAll, bool /*AIsApplyDefault*/)
+                                              const TApplyRec& AApplyRecToAll, bool /*AIsApplyDefault*/)
 {
     if (!APagePropertites || !Manager->Document)
         return false;
