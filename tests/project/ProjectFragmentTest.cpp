@@ -186,6 +186,7 @@ namespace {
         QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner);
         {
             auto source = Open(shop);
+            UseMaster(source->Finder.FindPageByTitle("首页"), "B1000000-0000-4000-8000-0000000000B1");
             DisplayOf(*source)->Selection = {source->GetMainModule()};
             ASSERT_TRUE(source->Fragment.ExportFragment(PathOf("shop.mx"))) << Messages.join('|').toStdString();
         }
@@ -197,9 +198,11 @@ namespace {
         }
         const QByteArray merged = ReadBytes(PathOf("merged.vx"));
         const QString folder = TVantProjectIndex::GetImagePath() + "/";
-        for (const char* key : {"7B8A70C6721EA1568C92B444599441EE.png", "3E1B0DF80D838F39EBE8FE9838006016.gif",
-                                "EB672C6236B8E88CF1756FAFDD283942.png"})
+        for (const char* key : {"7B8A70C6721EA1568C92B444599441EE.png", "3E1B0DF80D838F39EBE8FE9838006016.gif"})
             EXPECT_EQ(ReadEntry(merged, folder + key), ReadEntry(ReadBytes(shop), folder + key)) << key;
+        // The master "首页" uses came along with its picture.
+        EXPECT_EQ(ReadEntry(merged, folder + "EB672C6236B8E88CF1756FAFDD283942.png"),
+                  ReadEntry(ReadBytes(shop), folder + "EB672C6236B8E88CF1756FAFDD283942.png"));
         auto reopened = Open(PathOf("merged.vx"));
         TVantPage* home = nullptr;
         reopened->Finder.TraverseAllPages([&](TVantPage* APage) {
