@@ -305,7 +305,7 @@ void TFrmProjectHistory::OkClick()
         QStringLiteral("确定要将项目“%1”从备份中恢复吗？\r\n备份版本的时间为%2。\r\n\r\n请输入OK确认：")
             .arg(entry->ProjectName, entry->BackupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString typed = TAlert::InputText(QString(), question, QStringLiteral("ok"), QStringLiteral("提示"));
-    if (typed.trimmed().toLower() != QLatin1String("ok"))
+    if (typed.toLower() != QLatin1String("ok"))
         return;
     if (!IsProjectManager()) {
         const QString suggested = entry->ProjectPath;
