@@ -282,27 +282,37 @@ namespace {
         auto source = Open(MakeSource("source.vx"));
         DisplayOf(*source)->Selection = {source->GetMainModule()};
         ASSERT_TRUE(source->Fragment.ExportFragment(PathOf("f.mx")));
-        // The index says its pages are of format 3.0.
-        QByteArray bytes = ReadBytes(PathOf("f.mx"));
-        QByteArray index = ReadEntry(bytes, "Main.vxk");
-        index.replace("<pageParam version=\"3.2\"", "<pageParam version=\"3.0\"");
-        WriteBytes(PathOf("old.mx"), PatchArchive(bytes, {{"Main.vxk", index}}, {}));
         TVantPage::SetPageFormatConverter([](const QByteArray& AStream) {
             QByteArray upgraded = AStream;
             upgraded.replace("<vantup ", "<vantup upgraded=\"yes\" ");
             upgraded.replace("<master ", "<master upgraded=\"yes\" ");
             return upgraded;
         });
+        // Fragments below the format 3.1 are upgraded, masters and pages alike; from 3.1 on
+        // neither is, like a project of that format.
+        const struct {
+            const char* Version;
+            const char* Upgraded;
+        } cases[] = {{"3.0", "yes"}, {"3.1", ""}};
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.Version);
+            QByteArray bytes = ReadBytes(PathOf("f.mx"));
+            QByteArray index = ReadEntry(bytes, "Main.vxk");
+            index.replace("<pageParam version=\"3.2\"", QByteArray("<pageParam version=\"") + row.Version + "\"");
+            ASSERT_TRUE(index.contains(QByteArray("<pageParam version=\"") + row.Version + "\""));
+            WriteBytes(PathOf("old.mx"), PatchArchive(bytes, {{"Main.vxk", index}}, {}));
 
-        TProjectManager target;
-        ASSERT_TRUE(target.CreateNew(nullptr, DesktopParams()));
-        ASSERT_TRUE(target.Fragment.ImportFragment(PathOf("old.mx"))) << Messages.join('|').toStdString();
-        TVantMasterPage* master = target.GetMasterManager()->GetMasterByID(M1);
-        ASSERT_NE(master, nullptr);
-        EXPECT_STREQ(master->MasterDocument()->XmlDocument()->document_element().attribute("upgraded").value(), "yes");
-        TVantPage* a = target.Finder.FindPageByTitle("A");
-        ASSERT_NE(a, nullptr);
-        EXPECT_STREQ(a->GetPageDocument()->GetRootNode().attribute("upgraded").value(), "yes");
+            TProjectManager target;
+            ASSERT_TRUE(target.CreateNew(nullptr, DesktopParams()));
+            ASSERT_TRUE(target.Fragment.ImportFragment(PathOf("old.mx"))) << Messages.join('|').toStdString();
+            TVantMasterPage* master = target.GetMasterManager()->GetMasterByID(M1);
+            ASSERT_NE(master, nullptr);
+            EXPECT_STREQ(master->MasterDocument()->XmlDocument()->document_element().attribute("upgraded").value(),
+                         row.Upgraded);
+            TVantPage* a = target.Finder.FindPageByTitle("A");
+            ASSERT_NE(a, nullptr);
+            EXPECT_STREQ(a->GetPageDocument()->GetRootNode().attribute("upgraded").value(), row.Upgraded);
+        }
     }
 
     TEST_F(ProjectFragmentTest, EntriesThatLeadOutOfTheTempFolderAreNeverWritten)
