@@ -4,6 +4,7 @@
 // panel and the quick menu under the logo button.
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "project/VantPageItem.h"
 #include "project/backups/BackupUtils.h"
 #include "project/manager/ProjectManager.h"
+#include "project/recent/HistoryProjectManager.h"
 
 namespace {
 
@@ -201,16 +203,73 @@ void TFrm_Main::BuildMainHotMenu()
 {
     Pop_MainHot = new QMenu(this);
     Pop_MainHot->setObjectName(QStringLiteral("Pop_MainHot"));
-    // The items whose commands exist so far, in the menu's order.
-    const char* const names[] = {"Act_ProjectNew",  "Act_ProjectOpen",   "Act_ProjectHistory", nullptr,
-                                 "Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose"};
-    for (const char* name : names) {
-        if (!name) {
-            Pop_MainHot->addSeparator();
-            continue;
+    const auto add = [this](QMenu* AMenu, const char* AName) {
+        if (TAcrossAction* action = Action(QLatin1String(AName)))
+            AMenu->addAction(action);
+    };
+    const auto sub = [this](const char* AName, const char* ACaption) {
+        QMenu* menu = Pop_MainHot->addMenu(QString::fromUtf8(ACaption));
+        menu->setObjectName(QLatin1String(AName));
+        return menu;
+    };
+    add(Pop_MainHot, "Act_ProjectNew");
+    add(Pop_MainHot, "Act_ProjectOpen");
+    QMenu* recent = sub("MenuItem_OpenRecent_Hot", "最近使用");
+    add(Pop_MainHot, "Act_SyncProjectList");
+    add(Pop_MainHot, "Act_ProjectHistory");
+    Pop_MainHot->addSeparator();
+    add(Pop_MainHot, "Act_ProjectSave");
+    add(Pop_MainHot, "Act_ProjectSaveAs");
+    add(Pop_MainHot, "Act_ProjectClose");
+    Pop_MainHot->addSeparator();
+    add(Pop_MainHot, "Act_ShowRuler");
+    add(Pop_MainHot, "Act_ShowGuideLines");
+    Pop_MainHot->addSeparator();
+    QMenu* skin = sub("MenuItem_SwitchSkin_Hot", "风格");
+    add(skin, "Act_Sketch");
+    add(skin, "Act_Wireframe");
+    Pop_MainHot->addSeparator();
+    add(Pop_MainHot, "Act_Display_Setting");
+    Pop_MainHot->addSeparator();
+    QMenu* exports = sub("MenuItem_Export", "导出");
+    add(exports, "Act_ExportImages");
+    add(exports, "Act_ExportHtml");
+    add(exports, "Act_ExportApp");
+    add(Pop_MainHot, "Act_Share");
+    add(Pop_MainHot, "Act_PrintCurrentPage");
+    Pop_MainHot->addSeparator();
+    add(Pop_MainHot, "Act_shortCuts");
+    add(Pop_MainHot, "Act_Support");
+    add(Pop_MainHot, "Act_VantWechat");
+    add(Pop_MainHot, "Act_About");
+    Pop_MainHot->addSeparator();
+    add(Pop_MainHot, "Act_Exit");
+
+    // The recent projects, rebuilt whenever the menu opens: the files of the list but the one
+    // open now, numbered from 1, then "清理所有"; a file chosen opens once the menu has closed.
+    connect(Pop_MainHot, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        const QStringList files = GetHistoryProjectManager().HistoryList();
+        recent->setEnabled(!files.isEmpty());
+        const QString open = FProjectManager ? FProjectManager->FileName : QString();
+        int number = 0;
+        for (const QString& file : files) {
+            if (!open.isEmpty() && QFileInfo(file) == QFileInfo(open))
+                continue;
+            QAction* item = recent->addAction(QStringLiteral("%1 %2").arg(++number).arg(file));
+            connect(item, &QAction::triggered, this, [this, file] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, file] {
+                        if (QFileInfo(file).isFile())
+                            OpenProjectFromFile(file, true);
+                    },
+                    Qt::QueuedConnection);
+            });
         }
-        if (TAcrossAction* action = Action(QLatin1String(name)))
-            Pop_MainHot->addAction(action);
-    }
+        recent->addSeparator();
+        if (TAcrossAction* clean = Action(QStringLiteral("Act_CleanRecent")))
+            recent->addAction(clean);
+    });
     Btn_Vantplex->SetDropDownMenu(Pop_MainHot);
 }

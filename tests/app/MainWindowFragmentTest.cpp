@@ -9,6 +9,7 @@
 #include "controls/combo/QuickComboEdit.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/VantPageDocument.h"
+#include "project/recent/HistoryProjectManager.h"
 #include "project/tree/VantProjectTree.h"
 
 namespace vantplex::test {
@@ -85,13 +86,46 @@ namespace {
 
     TEST_F(MainWindowFragmentTest, TheQuickMenuHoldsTheHistoryAndTheCommandsNeedAProject)
     {
-        Start();
+        TVantProjectTree* tree = OpenTree();
+        ASSERT_NE(tree, nullptr);
         QMenu* menu = Form->MainHotMenu();
         ASSERT_NE(menu, nullptr);
-        QStringList captions;
-        for (QAction* item : menu->actions())
-            captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        EXPECT_TRUE(captions.contains(QStringLiteral("历史备份..."))) << captions.join('|').toStdString();
+        const auto captions = [](QMenu* AMenu) {
+            QStringList texts;
+            for (QAction* item : AMenu->actions())
+                texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            return texts;
+        };
+        EXPECT_EQ(captions(menu).join('|'),
+                  QStringLiteral("新建项目|打开项目|最近使用|查看我的云项目|历史备份...|-|保存|另存为...|关闭项目|-|"
+                                 "显示标尺|显示参考线|-|风格|-|选项...|-|导出|分享...|打印...|-|快捷键...|支持|"
+                                 "Vantplex微信公众号|关于...|-|退出"));
+        const auto subMenu = [menu](const QString& ACaption) -> QMenu* {
+            for (QAction* item : menu->actions())
+                if (item->text() == ACaption)
+                    return item->menu();
+            return nullptr;
+        };
+        ASSERT_TRUE(subMenu(QStringLiteral("风格")) && subMenu(QStringLiteral("导出")));
+        EXPECT_EQ(captions(subMenu(QStringLiteral("风格"))).join('|'), QStringLiteral("素描|线框"));
+        EXPECT_EQ(captions(subMenu(QStringLiteral("导出"))).join('|'),
+                  QStringLiteral("导出图片|导出演示...|导出演示播放包..."));
+
+        // The recent projects leave out the one open now.
+        const QString other = Dir.filePath(QStringLiteral("other.vx"));
+        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("project/archive/basic.vx")), other));
+        GetHistoryProjectManager().CleanAll();
+        GetHistoryProjectManager().AddProject(other);
+        GetHistoryProjectManager().AddProject(Form->ProjectManager()->FileName);
+        emit menu->aboutToShow();
+        QMenu* recent = subMenu(QStringLiteral("最近使用"));
+        ASSERT_NE(recent, nullptr);
+        EXPECT_TRUE(recent->isEnabled());
+        EXPECT_EQ(captions(recent), QStringList({QStringLiteral("1 ") + other, "-", QStringLiteral("清理所有")}));
+
+        EXPECT_TRUE(Form->Action(QStringLiteral("Act_ProjectHistory"))->isEnabled());
+        Form->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        Form->ActionListUpdate();
         EXPECT_TRUE(Form->Action(QStringLiteral("Act_ProjectHistory"))->isEnabled());
         EXPECT_FALSE(Form->Action(QStringLiteral("Act_ExportProjectFragment"))->isEnabled());
         EXPECT_FALSE(Form->Action(QStringLiteral("Act_ImportProjectFragment"))->isEnabled());

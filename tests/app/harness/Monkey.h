@@ -50,9 +50,20 @@ struct TMonkeyArea {
     int Weight;
 };
 
+// A rectangle of the window, in pixels from its top-left corner, where pointer inputs never
+// land (what opens a command that ends the program).
+struct TMonkeyKeepOut {
+    const char* Name;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+
 // The tables.
 const std::vector<TMonkeyInput>& MonkeyInputs();
 const std::vector<TMonkeyArea>& MonkeyAreas();
+const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts();
 
 // The seeds CI runs, the events per seed, and what the environment asks for instead:
 // VANTPLEX_MONKEY_SEEDS ("7", "1,5,9" or "100-149") and VANTPLEX_MONKEY_EVENTS.

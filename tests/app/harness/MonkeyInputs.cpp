@@ -76,11 +76,6 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the top bar: project buttons, undo and redo, the search box, the copies edit, full
         // screen, close (the pointer resting on a button shows its hint)
         {"top bar", 0.00, 0.00, 1.00, 0.045, 2},
-        // the logo button and the quick menu it opens below it (new, open, the backup
-        // history dialog, save, save as, close): the menu's items lie over the components
-        // panel, whose clicks choose them; the history dialog and the file dialogs are modal
-        // and close with Escape like every other dialog
-        {"logo button", 0.00, 0.00, 0.025, 0.04, 1},
         // the components panel on the left: the basic kinds and the drawer's sections
         // (titles open them, a double click on a kind adds it)
         {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
@@ -97,6 +92,17 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
     return areas;
+}
+
+const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts()
+{
+    static const std::vector<TMonkeyKeepOut> outs = {
+        // the logo button (at the top bar's left, 34 x 32 after a margin of 10): its quick
+        // menu ends with "退出", which ends the program; the menu's other commands are the top
+        // bar's buttons, the shortcuts and the page tree's menu
+        {"logo button", 0, 0, 50, 48},
+    };
+    return outs;
 }
 
 const std::vector<quint32>& MonkeyCiSeeds()
