@@ -126,7 +126,15 @@ namespace {
         TMonkey monkey(5, QSize(1600, 960), 42);
         int nearby = 0;
         for (int i = 0; i < 5000; ++i) {
-            const QStringList arguments = monkey.Next().Arguments;
+            const TMonkeyEvent event = monkey.Next();
+            // The rows that open a menu there on purpose and choose with the keys.
+            const bool onPurpose =
+                std::any_of(MonkeyInputs().begin(), MonkeyInputs().end(), [&](const TMonkeyInput& ARow) {
+                    return ARow.Action == TMonkeyAction::ClickKeys && event.Text.startsWith(QLatin1String(ARow.Name));
+                });
+            if (onPurpose)
+                continue;
+            const QStringList& arguments = event.Arguments;
             for (qsizetype at = arguments.indexOf(QStringLiteral("mousemove")); at >= 0 && at + 4 < arguments.size();
                  at = arguments.indexOf(QStringLiteral("mousemove"), at + 1)) {
                 const QPoint point(arguments.at(at + 3).toInt(), arguments.at(at + 4).toInt());

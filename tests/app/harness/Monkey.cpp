@@ -153,6 +153,14 @@ TMonkeyEvent TMonkey::Next()
         event.Arguments = {QStringLiteral("key"), QString::fromLatin1(input->Keys)};
         return event;
     }
+    if (input->Action == TMonkeyAction::ClickKeys) {
+        event.Text = name + QStringLiteral(" (%1, %2)").arg(input->X).arg(input->Y);
+        event.Arguments = QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), FWindow,
+                                      QString::number(input->X),   QString::number(input->Y),  QStringLiteral("click"),
+                                      QStringLiteral("1"),         QStringLiteral("key")} +
+            QString::fromLatin1(input->Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return event;
+    }
 
     const TMonkeyArea& area = PickArea();
     const QPoint at = PointIn(area);
@@ -168,6 +176,7 @@ TMonkeyEvent TMonkey::Next()
     event.Arguments = moveTo(at);
     switch (input->Action) {
     case TMonkeyAction::Key:
+    case TMonkeyAction::ClickKeys:
         break;
     case TMonkeyAction::Click:
         event.Arguments << QStringLiteral("click") << QStringLiteral("1");

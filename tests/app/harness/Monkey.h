@@ -30,14 +30,17 @@ enum class TMonkeyAction {
     CtrlWheel,   // a wheel step with Ctrl held (zoom)
     ShiftWheel,  // a wheel step with Shift held (sideways)
     SpacePan,    // the space bar held while the pointer moves
+    ClickKeys,   // left button at the row's point (pixels of the window), then the row's keys
 };
 
 // One row of the input table.
 struct TMonkeyInput {
     const char* Name;     // what the failure message calls it
     TMonkeyAction Action; //
-    const char* Keys;     // Key: xdotool's key names ("ctrl+shift+a"); empty otherwise
+    const char* Keys;     // Key, ClickKeys: xdotool's key names ("ctrl+shift+a"), blank-separated
     int Weight;           // how often it comes, against the other rows' weights
+    int X = 0;            // ClickKeys: where the click lands
+    int Y = 0;
 };
 
 // Where pointer inputs land: a rectangle of the window, in shares of its width and height.

@@ -53,6 +53,13 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"F2", A::Key, "F2", 1},
         {"Ctrl+Up", A::Key, "ctrl+Up", 1},
         {"Ctrl+Down", A::Key, "ctrl+Down", 1},
+        // the logo button's quick menu (pointer inputs keep off the button, whose menu ends
+        // with "退出"): its first three enabled items chosen with the keys, before "退出" in
+        // every state (new project, open project, then the recent projects or the backup
+        // history dialog, or a submenu); Escape closes what the third opened
+        {"quick menu: first item", A::ClickKeys, "Down Return", 1, 27, 22},
+        {"quick menu: second item", A::ClickKeys, "Down Down Return", 1, 27, 22},
+        {"quick menu: third item", A::ClickKeys, "Down Down Down Return Escape Escape", 1, 27, 22},
         // the pointer
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
@@ -98,8 +105,8 @@ const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts()
 {
     static const std::vector<TMonkeyKeepOut> outs = {
         // the logo button (at the top bar's left, 34 x 32 after a margin of 10): its quick
-        // menu ends with "退出", which ends the program; the menu's other commands are the top
-        // bar's buttons, the shortcuts and the page tree's menu
+        // menu ends with "退出", which ends the program, so only the quick-menu rows of the
+        // input table open it, and choose with the keys
         {"logo button", 0, 0, 50, 48},
     };
     return outs;
