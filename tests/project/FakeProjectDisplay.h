@@ -58,9 +58,13 @@ public:
     }
     void AfterSave() override { Calls << "AfterSave"; }
     void BeforeImportFragment() override { Calls << "BeforeImportFragment"; }
+    // Runs in AfterImportFragment (a test's failure of the panel).
+    std::function<void(TVantModule*)> AfterImportHook;
     void AfterImportFragment(TVantModule* module) override
     {
         Calls << (module ? "AfterImportFragment" : "AfterImportFragment(none)");
+        if (AfterImportHook)
+            AfterImportHook(module);
     }
     void RefreshSelectedPages() override {}
     // What GetSelectedPages answers.

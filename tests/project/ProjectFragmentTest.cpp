@@ -213,6 +213,31 @@ namespace {
         EXPECT_EQ(home->ImageKeys(), QStringList({"7B8A70C6721EA1568C92B444599441EE.png"}));
     }
 
+    TEST_F(ProjectFragmentTest, APanelThatFailsToShowTheModuleLeavesNoModuleBehind)
+    {
+        auto source = Open(MakeSource("source.vx"));
+        DisplayOf(*source)->Selection = {source->GetMainModule()};
+        ASSERT_TRUE(source->Fragment.ExportFragment(PathOf("f.mx")));
+        source.reset();
+
+        // The panel fails after taking the module away itself (as the project tree does), or
+        // leaves it where it is.
+        for (const bool panelRemoves : {true, false}) {
+            SCOPED_TRACE(panelRemoves);
+            auto target = Open(MakeProject(panelRemoves ? "t1.vx" : "t2.vx"));
+            const QStringList before = Titles(target->GetMainModule());
+            DisplayOf(*target)->AfterImportHook = [panelRemoves](TVantModule* AModule) {
+                if (panelRemoves && AModule && AModule->GetParentModule())
+                    AModule->GetParentModule()->Remove(AModule, true);
+                throw TVantException(QStringLiteral("导入片段出现异常。"));
+            };
+            EXPECT_FALSE(target->Fragment.ImportFragment(PathOf("f.mx")));
+            EXPECT_EQ(Messages.last(), QStringLiteral("导入片段出现异常。"));
+            EXPECT_EQ(Titles(target->GetMainModule()), before);
+            ASSERT_TRUE(target->Save()) << Messages.join('|').toStdString();
+        }
+    }
+
     TEST_F(ProjectFragmentTest, PlatformsMergeOnlyBetweenPhoneAndTablet)
     {
         auto tablet = Open(MakeSource("tablet.vx", MtPad, QSize(768, 1024)));

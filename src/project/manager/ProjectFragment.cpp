@@ -192,11 +192,16 @@ TVantModule* TProjectFragment::DoImportFragment(const QString& AFilename)
     }
     if (!display)
         return module;
+    // The panel may already have taken the module away (and freed it) when it fails: it is
+    // found again by its id, never through the pointer.
+    const QString id = module ? module->GetID() : QString();
     try {
         display->AfterImportFragment(module);
     } catch (...) {
-        if (module && module->GetParentModule())
-            module->GetParentModule()->Remove(module, true);
+        TVantMainModule* main = Manager->GetMainModule();
+        if (TVantPageItem* left = main && !id.isEmpty() ? main->FindPageItemByID(id) : nullptr)
+            if (left->GetParentModule())
+                left->GetParentModule()->Remove(left, true);
         throw;
     }
     return module;
