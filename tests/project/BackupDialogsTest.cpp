@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace vantplex::test {
 namespace {
@@ -214,7 +215,20 @@ namespace {
         YesNoAnswer = mrYes;
         dialog.done(mrOk);
         EXPECT_TRUE(Boxes.contains(QStringLiteral("YesNo:确定要删除吗？")));
+        // While it cleans, the ticks stay as they were: a click on a ticked row changes nothing.
+        ASSERT_TRUE(dialog.IsCleaning());
+        QListWidgetItem* c = nullptr;
+        for (int i = 0; i < dialog.Lst_Projects->count(); ++i)
+            if (dialog.Lst_Projects->item(i)->text().startsWith("c\n"))
+                c = dialog.Lst_Projects->item(i);
+        ASSERT_NE(c, nullptr);
+        QTest::mouseClick(dialog.Lst_Projects->viewport(), Qt::LeftButton, {},
+                          dialog.Lst_Projects->visualItemRect(c).center());
+        EXPECT_EQ(c->checkState(), Qt::Checked);
+        EXPECT_FALSE(dialog.Chk_SelectAll->isEnabled());
         ASSERT_TRUE(WaitFor([&] { return !dialog.IsCleaning(); }));
+        EXPECT_TRUE(dialog.Lst_Projects->isEnabled());
+        EXPECT_TRUE(dialog.Chk_SelectAll->isEnabled());
         EXPECT_TRUE(QFileInfo::exists(a1));
         EXPECT_FALSE(QFileInfo::exists(b1));
         EXPECT_FALSE(QFileInfo::exists(b2));

@@ -448,6 +448,9 @@ void TFrmCleanBackup::OkClick()
     if (FBtnOk)
         FBtnOk->setEnabled(false);
     FCleaning = true;
+    // The ticks say which rows go: they stay as they are until the cleaning has ended.
+    Lst_Projects->setEnabled(false);
+    Chk_SelectAll->setEnabled(false);
     ShowPrompt(QStringLiteral("正在删除历史备份版本..."));
     FCleanRow = Lst_Projects->count();
     FCleanFiles.clear();
@@ -490,6 +493,8 @@ void TFrmCleanBackup::EndCleaning()
     FCleanFiles.clear();
     FCleanRow = -1;
     Layout_Prompt->hide();
+    Lst_Projects->setEnabled(true);
+    Chk_SelectAll->setEnabled(true);
     Lab_Alert->setVisible(Lst_Projects->count() == 0);
     if (FBtnOk)
         FBtnOk->setEnabled(true);
