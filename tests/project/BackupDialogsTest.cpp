@@ -122,6 +122,18 @@ namespace {
         EXPECT_TRUE(again.Chk_NoAlert->IsChecked());
     }
 
+    TEST_F(BackupDialogsTest, TheRestoreButtonShowsItsWholeCaption)
+    {
+        TFrmProjectHistory dialog;
+        dialog.show();
+        QPushButton* restore = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("恢复项目"))
+                restore = button;
+        ASSERT_NE(restore, nullptr);
+        EXPECT_GE(restore->width(), restore->sizeHint().width());
+    }
+
     TEST_F(BackupDialogsTest, OnlyTypedOkRestoresIntoTheOpenProject)
     {
         auto manager = Open(MakeProject("shop.vx"));

@@ -1,5 +1,7 @@
 #include "project/dialogs/FormBackupDialogs.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -171,8 +173,11 @@ TFrmProjectHistory::~TFrmProjectHistory() = default;
 void TFrmProjectHistory::InitStringResource()
 {
     SetTitle(QStringLiteral("历史备份"));
-    if (FBtnOk)
+    if (FBtnOk) {
         FBtnOk->setText(QStringLiteral("恢复项目"));
+        // Four characters need more than the row's usual width.
+        FBtnOk->setFixedWidth(std::max(FBtnOk->width(), FBtnOk->sizeHint().width()));
+    }
     if (FBtnCancel)
         FBtnCancel->setText(QStringLiteral("取消"));
 }
