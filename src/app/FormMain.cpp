@@ -21,6 +21,7 @@
 #include "app/FrameStartup.h"
 #include "app/instance/CleanTemp.h"
 #include "app/MainManager.h"
+#include "project/backups/BackupUtils.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
@@ -214,6 +215,7 @@ void TFrm_Main::InitStep4Flags()
     layout->setSpacing(0);
     CreateActions();
     BuildTopBar(layout);
+    BuildMainHotMenu();
 
     FSplitter = new TUXSplitterHost(Qt::Horizontal, this);
     FSplitter->setObjectName(QStringLiteral("Splitter_Main"));
@@ -658,6 +660,9 @@ void TFrm_Main::FormShow()
     // A project mark left by the last run: it ended without closing its project. Afterwards
     // the mark names the project open now.
     FUncleanExit.PromptIfDue(FProjectManager ? FProjectManager->FileName : QString());
+    // The backup folder is measured on a worker thread; an oversized one asks later.
+    if (!IsPreviewRunMode())
+        TBackupUtils::CheckBackupDiskSizeAndClean();
     FFormShowDone = true;
 }
 

@@ -95,6 +95,16 @@ public:
     std::function<QString(const QString& ASuggested)> OnAskSaveFileName;
     // Asks the file of OpenProjectFromFile(); tests replace it. Empty: cancelled.
     std::function<QString()> OnAskOpenFileName;
+    // Ask the file a project fragment is written to (with the filter and the proposed
+    // name) and the fragment file to merge; tests replace them. Empty: cancelled.
+    std::function<QString(const QString& AFilter, const QString& AName)> OnAskFragmentSaveFileName;
+    std::function<QString(const QString& AFilter)> OnAskFragmentOpenFileName;
+
+    // The page-properties panel's apply: to the open page after a question, or, when a
+    // value is to reach every page of a project of more than one page, to all pages once
+    // "apply" is typed (then the project's defaults follow the flags). AIsApply tells
+    // whether anything was applied.
+    void ApplyPageProperties(TPageProperties* AOption, const TApplyRec& AApplyRec, bool& AIsApply);
 
     // ---- state ----
     TProjectManager* ProjectManager() const { return FProjectManager.get(); }
@@ -149,6 +159,11 @@ public:
     TUXSpeedButton* ProjectMoveDownButton() const { return UXSBtn_ProjectMoveDown; }
     TUXSpeedButton* PageStatusButton() const { return Btn_ChangePageStatus; }
     QFrame* PageStatusPopup() const { return Popup_ChangePageStatus; }
+    // The title row's search button and the page search box it shows.
+    TUXSpeedButton* ProjectSearchButton() const { return UXSBtn_Search; }
+    TQuickComboEdit* ProjectSearchBox() const { return QuickSearch_Project; }
+    // The quick menu under the logo button.
+    QMenu* MainHotMenu() const { return Pop_MainHot; }
     // Makes the project panel of a project manager (registered with the project manager):
     // rows 28 high, the thumbnail popup on the window the panel sits in.
     static std::unique_ptr<IProjectDisplay> MakeProjectDisplay(TProjectManager* AManager, QWidget* AParent);
@@ -208,6 +223,16 @@ private:
     void BuildProjectPanelTitle(QVBoxLayout* ALayout);
     void BuildProjectMenu();
     void BuildPageStatusPopup();
+    // ---- the project as a whole (FormMainFragments.cpp) ----
+    // The page search box under the title row, hidden until the search button is ticked.
+    void BuildProjectSearch(QVBoxLayout* ALayout);
+    void UXSBtn_SearchCheckChanged();
+    // A page chosen in the search box is opened in the tree; the box keeps the focus.
+    void QuickSearch_ProjectQuickSelected(const QString& AKey);
+    void BuildMainHotMenu();
+    void ActExportProjectFragmentExecute();
+    void ActImportProjectFragmentExecute();
+    void ActProjectHistoryExecute();
     // Enables and shows the context menu's items for what the tree can do now.
     void Pop_ProjectsPopup();
     // Runs one action of the page tree (nothing without a project).
@@ -359,6 +384,9 @@ private:
     TUXSpeedButton* UXSBtn_ProjectMoveUp = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveDown = nullptr;
     TUXSpeedButton* Btn_ChangePageStatus = nullptr;
+    TUXSpeedButton* UXSBtn_Search = nullptr;
+    TQuickComboEdit* QuickSearch_Project = nullptr;
+    QMenu* Pop_MainHot = nullptr;
     QFrame* Popup_ChangePageStatus = nullptr;
     QWidget* FWorkArea = nullptr;
     QWidget* FWorkAreaHolder = nullptr;

@@ -156,7 +156,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ProjectClose", "关闭项目", "Ctrl+W", &F::ActProjectCloseExecute},
         {"Act_ProjectSave", "保存", "Ctrl+S", &F::ActProjectSaveExecute},
         {"Act_ProjectSaveAs", "另存为...", "Ctrl+Shift+S", &F::ActProjectSaveAsExecute},
-        {"Act_ProjectHistory", "历史备份...", "", nullptr},
+        {"Act_ProjectHistory", "历史备份...", "", &F::ActProjectHistoryExecute},
         {"Act_ProjectRemote", "下载在线版本项目...", "", nullptr},
         {"Act_SyncProjectList", "查看我的云项目", "", nullptr},
         {"Act_CleanRecent", "清理所有", "", &F::ActCleanRecentExecute},
@@ -241,9 +241,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Library_Delete", "删除", "", nullptr},
         {"Act_RightSwitchLib", "", "Ctrl+Tab", nullptr},
         {"Act_ExportControlFragment", "导出为组件碎片...", "", nullptr},
-        {"Act_ExportProjectFragment", "导出为项目碎片...", "", nullptr},
+        {"Act_ExportProjectFragment", "导出为项目碎片...", "", &F::ActExportProjectFragmentExecute},
         {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
-        {"Act_ImportProjectFragment", "从项目碎片添加...", "", nullptr},
+        {"Act_ImportProjectFragment", "从项目碎片添加...", "", &F::ActImportProjectFragmentExecute},
         // view
         {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
         {"Act_ZoomOut", "缩小", "Ctrl+-", &F::ActZoomOutExecute},
@@ -328,6 +328,12 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
         else if (name == QLatin1String("Act_Redo"))
             enabled = enabled && pageOpen && !preview && undo && undo->CanRedo();
+        else if (name == QLatin1String("Act_ExportProjectFragment") ||
+                 name == QLatin1String("Act_ImportProjectFragment"))
+            enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
+                ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
+        else if (name == QLatin1String("Act_ProjectHistory"))
+            enabled = enabled && !preview;
         else if (name == QLatin1String("Act_ProjectNewPage"))
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewPage);
         else if (name == QLatin1String("Act_ProjectNewModule"))
@@ -344,6 +350,8 @@ void TFrm_Main::ActionListUpdate()
         Btn_ChangePageStatus->setEnabled(display && display->CanExecuteAction(paChangePageStatus));
     if (Btn_ProjectClose)
         Btn_ProjectClose->setVisible(pageOpen);
+    if (UXSBtn_Search)
+        UXSBtn_Search->setEnabled(display != nullptr);
 }
 
 // =======================================================================================

@@ -13,6 +13,7 @@
 #include "app/FormMain.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
+#include "controls/combo/QuickComboEdit.h"
 #include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/InstanceServiceImp.h"
 #include "components/ComSheetText.h"
@@ -345,12 +346,23 @@ void TFrm_Main::BindProjectTree()
         // The title row's buttons follow the selection.
         connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ActionListUpdate(); });
     }
+    if (QuickSearch_Project)
+        QuickSearch_Project->SetQuickSearch(&FProjectManager->SearchAdapter);
+    if (UXSBtn_Search) {
+        UXSBtn_Search->setEnabled(true);
+        UXSBtn_Search->SetIsChecked(GetAppOption().GetIsShowPageQuickSearch());
+    }
 }
 
 void TFrm_Main::FreeProjectManager()
 {
     if (!FProjectManager)
         return;
+    if (QuickSearch_Project) {
+        QuickSearch_Project->SetQuickSearch(nullptr);
+        QuickSearch_Project->clear();
+        QuickSearch_Project->hide();
+    }
     FreePageWorker();
     FProjectManager.reset();
 }

@@ -23,9 +23,11 @@ namespace {
 struct TProjectMenuRow {
     const char* Name;
     const char* Caption;
-    int Action;
+    int Action; // -1: a separator; KMainAction: the main window's action MainAction
     const char* ShortCut;
+    const char* MainAction = nullptr;
 };
+constexpr int KMainAction = -2;
 
 const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectNewPage", "新建页面", paNewPage, "Ctrl+Enter"},
@@ -35,6 +37,7 @@ const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectNewChildModule", "新建子分组", paNewChildModule, ""},
     {nullptr, nullptr, -1, nullptr},
     {"Mem_ProjectClassifyModule", "将页面归类到新分组", paNewClassfiyModule, ""},
+    {"Men_AddFromFragment", "从项目碎片添加...", KMainAction, "", "Act_ImportProjectFragment"},
     {nullptr, nullptr, -1, nullptr},
     {"Mem_ProjectRename", "重命名", paRename, "F2"},
     {"Mem_ProjectDelete", "删除", paDelete, "Del"},
@@ -48,6 +51,8 @@ const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectCopySingle", "复制单个页面", paCopySingle, ""},
     {"Mem_ProjectMoveTo", "移动到 ...", paMoveTo, ""},
     {"Mem_ProjectCopyTo", "复制到 ...", paCopyTo, ""},
+    {nullptr, nullptr, -1, nullptr},
+    {"Men_AddToFragment", "导出为项目碎片...", KMainAction, "", "Act_ExportProjectFragment"},
 };
 
 // The page-status colours of the popup, in status order, and their names.
@@ -152,6 +157,9 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
     UXSBtn_ProjectMoveDown = addButton("UXSBtn_ProjectMoveDown", "project_move_down");
     Btn_ChangePageStatus = addButton("Btn_ChangePageStatus", "project_page_status");
     Btn_ChangePageStatus->SetCanChecked(true);
+    UXSBtn_Search = addButton("UXSBtn_Search", "project_search");
+    UXSBtn_Search->SetCanChecked(true);
+    UXSBtn_Search->OnCheckChanged = [this](QObject*) { UXSBtn_SearchCheckChanged(); };
     connect(UXSBtn_ProjectMoveUp, &QAbstractButton::clicked, this, [this] { RunProjectAction(paMovePrivious); });
     connect(UXSBtn_ProjectMoveDown, &QAbstractButton::clicked, this, [this] { RunProjectAction(paMoveNext); });
     connect(Btn_ChangePageStatus, &QAbstractButton::clicked, this, [this] { Btn_ChangePageStatusClick(); });
@@ -159,7 +167,9 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
     hints->SetHint(UXSBtn_ProjectMoveUp, QStringLiteral("上移"));
     hints->SetHint(UXSBtn_ProjectMoveDown, QStringLiteral("下移"));
     hints->SetHint(Btn_ChangePageStatus, QStringLiteral("页面标记"));
+    hints->SetHint(UXSBtn_Search, QStringLiteral("搜索"));
     ALayout->addWidget(row);
+    BuildProjectSearch(ALayout);
 }
 
 void TFrm_Main::BuildPageStatusPopup()
@@ -219,6 +229,16 @@ void TFrm_Main::BuildProjectMenu()
     Pop_Projects = new QMenu(this);
     Pop_Projects->setObjectName(QStringLiteral("Pop_Projects"));
     for (const TProjectMenuRow& row : KProjectMenuRows) {
+        if (row.Action == KMainAction) {
+            QAction* item = Pop_Projects->addAction(QString::fromUtf8(row.Caption));
+            item->setObjectName(QLatin1String(row.Name));
+            const QString actionName = QLatin1String(row.MainAction);
+            connect(item, &QAction::triggered, this, [this, actionName] {
+                if (TAcrossAction* action = Action(actionName); action && action->isEnabled())
+                    action->trigger();
+            });
+            continue;
+        }
         if (row.Action < 0) {
             Pop_Projects->addSeparator();
             continue;
@@ -251,7 +271,14 @@ void TFrm_Main::Pop_ProjectsPopup()
 {
     IProjectDisplay* display = ProjectDisplay();
     const auto can = [display](TProjectAction AAction) { return display && display->CanExecuteAction(AAction); };
+    ActionListUpdate();
     for (const TProjectMenuRow& row : KProjectMenuRows) {
+        if (row.Action == KMainAction) {
+            TAcrossAction* action = Action(QLatin1String(row.MainAction));
+            if (QAction* item = ProjectMenuItem(QLatin1String(row.Name)))
+                item->setEnabled(action && action->isEnabled());
+            continue;
+        }
         if (row.Action < 0)
             continue;
         QAction* item = ProjectMenuItem(QLatin1String(row.Name));

@@ -74,6 +74,7 @@ namespace {
                                "新建子分组",
                                "-",
                                "将页面归类到新分组",
+                               "从项目碎片添加...",
                                "-",
                                "重命名",
                                "删除",
@@ -86,7 +87,9 @@ namespace {
                                "克隆单个页面",
                                "复制单个页面",
                                "移动到 ...",
-                               "复制到 ..."}));
+                               "复制到 ...",
+                               "-",
+                               "导出为项目碎片..."}));
         EXPECT_EQ(Form->ProjectMenuItem(QStringLiteral("Mem_ProjectNewPage"))->text(),
                   QStringLiteral("新建页面\tCtrl+Enter"));
 

@@ -1,6 +1,7 @@
 // Random input to the real program (harness/Monkey.h): the seeds CI runs, those of
 // VANTPLEX_MONKEY_SEEDS (with VANTPLEX_MONKEY_EVENTS inputs each) for runs by hand, and a
 // planted fault the run must report with its seed and last inputs.
+#include <QRect>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -118,6 +119,34 @@ namespace {
         }
         for (const TMonkeyArea& area : MonkeyAreas())
             EXPECT_TRUE(seen.join('\n').contains(QStringLiteral(" in ") + QLatin1String(area.Name))) << area.Name;
+    }
+
+    TEST(MonkeyInputs, NoPointerLandsWhereTheTableKeepsItOut)
+    {
+        TMonkey monkey(5, QSize(1600, 960), 42);
+        int nearby = 0;
+        for (int i = 0; i < 5000; ++i) {
+            const TMonkeyEvent event = monkey.Next();
+            // The rows that open a menu there on purpose and choose with the keys.
+            const bool onPurpose =
+                std::any_of(MonkeyInputs().begin(), MonkeyInputs().end(), [&](const TMonkeyInput& ARow) {
+                    return ARow.Action == TMonkeyAction::ClickKeys && event.Text.startsWith(QLatin1String(ARow.Name));
+                });
+            if (onPurpose)
+                continue;
+            const QStringList& arguments = event.Arguments;
+            for (qsizetype at = arguments.indexOf(QStringLiteral("mousemove")); at >= 0 && at + 4 < arguments.size();
+                 at = arguments.indexOf(QStringLiteral("mousemove"), at + 1)) {
+                const QPoint point(arguments.at(at + 3).toInt(), arguments.at(at + 4).toInt());
+                for (const TMonkeyKeepOut& out : MonkeyKeepOuts()) {
+                    const QRect kept(out.Left, out.Top, out.Width, out.Height);
+                    EXPECT_FALSE(kept.contains(point)) << out.Name << " " << point.x() << "," << point.y();
+                    nearby += kept.adjusted(0, 0, 40, 0).contains(point) ? 1 : 0;
+                }
+            }
+        }
+        // Just beside a kept rectangle the pointer still comes.
+        EXPECT_GT(nearby, 0);
     }
 
     TEST(MonkeyInputs, SeedsOfTheEnvironmentAreListsAndRanges)

@@ -19,7 +19,7 @@ public:
     QWidget* Parent;
     TProjectStatus Status = TProjectStatus::psNormal;
     TVantPage* OpenedPage = nullptr;
-    QStringList Calls;           // "LoadProject", "BeforeSave", "AfterSave"
+    QStringList Calls;           // "LoadProject", "BeforeSave", "AfterSave", "BeforeImportFragment", ...
     QStringList ModifiedUpdates; // titles, in order
 
     bool CanExecuteAction(TProjectAction) override { return false; }
@@ -57,10 +57,19 @@ public:
             BeforeSaveHook();
     }
     void AfterSave() override { Calls << "AfterSave"; }
-    void BeforeImportFragment() override {}
-    void AfterImportFragment(TVantModule*) override {}
+    void BeforeImportFragment() override { Calls << "BeforeImportFragment"; }
+    // Runs in AfterImportFragment (a test's failure of the panel).
+    std::function<void(TVantModule*)> AfterImportHook;
+    void AfterImportFragment(TVantModule* module) override
+    {
+        Calls << (module ? "AfterImportFragment" : "AfterImportFragment(none)");
+        if (AfterImportHook)
+            AfterImportHook(module);
+    }
     void RefreshSelectedPages() override {}
-    QList<TVantPageItem*> GetSelectedPages() override { return {}; }
+    // What GetSelectedPages answers.
+    QList<TVantPageItem*> Selection;
+    QList<TVantPageItem*> GetSelectedPages() override { return Selection; }
     void UpdatePageItemTitle(TVantPageItem*) override {}
     void UpdateLastOpenPage() override {}
     void UpdatePageItem(TVantPageItem*, bool) override {}

@@ -132,7 +132,8 @@ def project_pictures():
 
 def project_panel_pictures():
     """The project panel's title-row buttons (40 x 40, drawn dark on the light title row):
-    move the selected rows up, move them down, and mark pages with a status colour."""
+    move the selected rows up, move them down, mark pages with a status colour, and show the
+    page search box (a magnifier)."""
     look = WIRE
     base = 'Resource/images/'
     ink = '#5a5a5a'
@@ -153,3 +154,10 @@ def project_panel_pictures():
     picture(base + 'project_move_up', 40, 40, look, paths('M11,7 H29', 'M20,33 V14', 'M12.5,21.5 L20,14 L27.5,21.5'))
     picture(base + 'project_move_down', 40, 40, look, paths('M11,33 H29', 'M20,7 V26', 'M12.5,18.5 L20,26 L27.5,18.5'))
     picture(base + 'project_page_status', 40, 40, look, status)
+
+    def search(c):
+        c.items.append(f'<circle cx="17.5" cy="17.5" r="9.5" {line}/>')
+        c.items.append(f'<path d="M24.5,24.5 L32.5,32.5" fill="none" stroke="{ink}" stroke-width="3.4" '
+                       f'stroke-linecap="round"/>')
+
+    picture(base + 'project_search', 40, 40, look, search)

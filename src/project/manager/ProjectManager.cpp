@@ -3,6 +3,7 @@
 #include "controls/dialogs/Alert.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/ColorValue.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SafeSave.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -232,6 +233,80 @@ void TProjectPropertities::SetWebDemoPreviewCenter(bool value)
 {
     if (Manager->Document)
         Manager->Document->ProjectParam.WebDemoPreviewCenter = value;
+}
+
+namespace {
+
+// The font size a page-properties result carries, in whole pixels.
+int PropertiesFontSize(const TPageProperties& AProperties)
+{
+    if (AProperties.Font.pixelSize() > 0)
+        return AProperties.Font.pixelSize();
+    return RoundHalfEven<int>(std::max(0.0, AProperties.Font.pointSizeF()));
+}
+
+} // namespace
+
+bool TProjectPropertities::SetPagePropertites(const TPageProperties* APagePropertites, bool AIsApplyAllPages,
+                                              const TApplyRec& AApplyRecToAll, bool /*AIsApplyDefault*/)
+{
+    if (!APagePropertites || !Manager->Document)
+        return false;
+    const TPageProperties& values = *APagePropertites;
+    TVantProjectParams& params = Manager->Document->ProjectParam.Params;
+    const int fontSize = PropertiesFontSize(values);
+    const QString fontFamily = values.Font.family();
+    if (values.BackgroundColor == params.BackgroundColor && values.PageSize == params.DefaultPageSize() &&
+        fontSize == params.DefaultFontSize && fontFamily == params.DefaultFontFamily)
+        return false;
+
+    IProjectDisplay* display = Manager->Display();
+    TVantPage* current = display ? display->GetCurrentOpenPage() : nullptr;
+    Manager->Event.SendPageChangedMessage(current, PmOnlySave);
+    struct TReload {
+        TProjectManager* Manager;
+        TVantPage* Page;
+        ~TReload() { Manager->Event.SendPageChangedMessage(Page, PmReload); }
+    } reload{Manager, current};
+
+    const bool web = params.VantPlatform == MtWeb;
+    QList<TVantPage*> pages;
+    if (AIsApplyAllPages) {
+        if (Manager->BackupManager)
+            Manager->BackupManager->ForceBackup(bmAdjustment);
+        pages = Manager->GetMainModule()->GetAllChildPages(false);
+    } else if (current) {
+        pages.append(current);
+    }
+    for (TVantPage* page : std::as_const(pages)) {
+        TVantBasePageDocument* document = page->GetPageDocument();
+        if (!document)
+            continue;
+        const bool isCurrent = page == current;
+        if (web || isCurrent)
+            document->SetPageSize(values.PageSize);
+        if (!AIsApplyAllPages || AApplyRecToAll.ApplyBackground || isCurrent)
+            document->SetBackgroundColor(values.BackgroundColor);
+        if (!AIsApplyAllPages || AApplyRecToAll.ApplyFontSize || isCurrent)
+            document->SetFontSize(fontSize);
+        if (!AIsApplyAllPages || AApplyRecToAll.ApplyFontFamily || isCurrent)
+            document->SetFontFamily(fontFamily);
+        if (web)
+            document->SetDefaultPageSize(values.PageSize);
+        page->SetIsModified(true);
+        page->SetIsSpecialModified(true);
+    }
+
+    if (AApplyRecToAll.ApplyBackground)
+        params.BackgroundColor = values.BackgroundColor;
+    if (AApplyRecToAll.ApplyFontSize)
+        params.DefaultFontSize = fontSize;
+    if (AApplyRecToAll.ApplyFontFamily)
+        params.DefaultFontFamily = fontFamily;
+    if (AApplyRecToAll.ApplyPageSize && web)
+        params.SetDefaultPageSize(values.PageSize);
+    Manager->GetMainModule()->SetIsModified(true);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/manager/ProjectFileLock.h"
+#include "project/manager/ProjectFragment.h"
+#include "project/manager/ProjectSearchAdapter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -123,6 +125,14 @@ public:
     void SetProjectFrom(TVantProjectSourceFrom value);
     bool WebDemoPreviewCenter() const;
     void SetWebDemoPreviewCenter(bool value);
+
+    // Applies the page-properties dialog's result to the open page, or to every page after
+    // a bmAdjustment backup (AApplyRecToAll says which values reach every page and become
+    // the project's defaults). Nothing, and false, when the values equal the project's
+    // defaults; the open page is written back first and reloaded after. AIsApplyDefault
+    // is not used.
+    bool SetPagePropertites(const TPageProperties* APagePropertites, bool AIsApplyAllPages,
+                            const TApplyRec& AApplyRecToAll, bool AIsApplyDefault);
 };
 
 class TProjectManager : public IPageItemManager {
@@ -199,12 +209,16 @@ public:
     TProjectEvent Event{this};
     TProjectFinder Finder{this};
     TProjectPropertities Properities{this};
+    TProjectFragment Fragment{this};
+    TProjectSearchAdapter SearchAdapter{this};
+    TProjectMasterSearchAdapter MasterSearchAdapter{this};
     std::shared_ptr<IProjectAlert> PromptAlert;
     bool IsReceivingModifyChange = true;
     bool IsUseBackup = true;
 
 protected:
     friend class TBackupManager;
+    friend class TProjectFragment;
 
     virtual void CreateProjectDisplay(QWidget* owner);
     // Opens the file locked against others and reads it into MemoryStream. The lock it

@@ -1,5 +1,6 @@
 #include "Monkey.h"
 
+#include <QRect>
 #include <QRegularExpression>
 #include <deque>
 
@@ -113,7 +114,24 @@ QPoint TMonkey::PointIn(const TMonkeyArea& AArea)
     const int top = int(AArea.Top * FSize.height());
     const int right = std::max(left + 1, int(AArea.Right * FSize.width()) - 1);
     const int bottom = std::max(top + 1, int(AArea.Bottom * FSize.height()) - 1);
-    return QPoint(left + int(Random(quint32(right - left))), top + int(Random(quint32(bottom - top))));
+    const auto kept = [](const QPoint& APoint) {
+        for (const TMonkeyKeepOut& out : MonkeyKeepOuts())
+            if (QRect(out.Left, out.Top, out.Width, out.Height).contains(APoint))
+                return true;
+        return false;
+    };
+    // Drawn again while it lands where no pointer goes; an area that lies wholly there gives
+    // the point below the kept rectangles.
+    QPoint point;
+    for (int tries = 0; tries < 64; ++tries) {
+        point = QPoint(left + int(Random(quint32(right - left))), top + int(Random(quint32(bottom - top))));
+        if (!kept(point))
+            return point;
+    }
+    int below = 0;
+    for (const TMonkeyKeepOut& out : MonkeyKeepOuts())
+        below = std::max(below, out.Top + out.Height);
+    return QPoint(point.x(), std::min(below, FSize.height() - 1));
 }
 
 TMonkeyEvent TMonkey::Next()
@@ -135,6 +153,14 @@ TMonkeyEvent TMonkey::Next()
         event.Arguments = {QStringLiteral("key"), QString::fromLatin1(input->Keys)};
         return event;
     }
+    if (input->Action == TMonkeyAction::ClickKeys) {
+        event.Text = name + QStringLiteral(" (%1, %2)").arg(input->X).arg(input->Y);
+        event.Arguments = QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), FWindow,
+                                      QString::number(input->X),   QString::number(input->Y),  QStringLiteral("click"),
+                                      QStringLiteral("1"),         QStringLiteral("key")} +
+            QString::fromLatin1(input->Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return event;
+    }
 
     const TMonkeyArea& area = PickArea();
     const QPoint at = PointIn(area);
@@ -150,6 +176,7 @@ TMonkeyEvent TMonkey::Next()
     event.Arguments = moveTo(at);
     switch (input->Action) {
     case TMonkeyAction::Key:
+    case TMonkeyAction::ClickKeys:
         break;
     case TMonkeyAction::Click:
         event.Arguments << QStringLiteral("click") << QStringLiteral("1");

@@ -30,14 +30,17 @@ enum class TMonkeyAction {
     CtrlWheel,   // a wheel step with Ctrl held (zoom)
     ShiftWheel,  // a wheel step with Shift held (sideways)
     SpacePan,    // the space bar held while the pointer moves
+    ClickKeys,   // left button at the row's point (pixels of the window), then the row's keys
 };
 
 // One row of the input table.
 struct TMonkeyInput {
     const char* Name;     // what the failure message calls it
     TMonkeyAction Action; //
-    const char* Keys;     // Key: xdotool's key names ("ctrl+shift+a"); empty otherwise
+    const char* Keys;     // Key, ClickKeys: xdotool's key names ("ctrl+shift+a"), blank-separated
     int Weight;           // how often it comes, against the other rows' weights
+    int X = 0;            // ClickKeys: where the click lands
+    int Y = 0;
 };
 
 // Where pointer inputs land: a rectangle of the window, in shares of its width and height.
@@ -50,9 +53,20 @@ struct TMonkeyArea {
     int Weight;
 };
 
+// A rectangle of the window, in pixels from its top-left corner, where pointer inputs never
+// land (what opens a command that ends the program).
+struct TMonkeyKeepOut {
+    const char* Name;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+
 // The tables.
 const std::vector<TMonkeyInput>& MonkeyInputs();
 const std::vector<TMonkeyArea>& MonkeyAreas();
+const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts();
 
 // The seeds CI runs, the events per seed, and what the environment asks for instead:
 // VANTPLEX_MONKEY_SEEDS ("7", "1,5,9" or "100-149") and VANTPLEX_MONKEY_EVENTS.

@@ -57,6 +57,13 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"2", A::Key, "2", 1},
         {"7", A::Key, "7", 1},
         {"0", A::Key, "0", 1},
+        // the logo button's quick menu (pointer inputs keep off the button, whose menu ends
+        // with "退出"): its first three enabled items chosen with the keys, before "退出" in
+        // every state (new project, open project, then the recent projects or the backup
+        // history dialog, or a submenu); Escape closes what the third opened
+        {"quick menu: first item", A::ClickKeys, "Down Return", 1, 27, 22},
+        {"quick menu: second item", A::ClickKeys, "Down Down Return", 1, 27, 22},
+        {"quick menu: third item", A::ClickKeys, "Down Down Down Return Escape Escape", 1, 27, 22},
         // the pointer
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
@@ -84,7 +91,8 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // (titles open them, a double click on a kind adds it)
         {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
         // the project panel on the right: its title-row buttons (move up and down, the page
-        // status popup), the page tree with its context menu and the thumbnail popup
+        // status popup), the page tree with its context menu (its fragment items open the
+        // export and import file dialogs) and the thumbnail popup
         {"page tree", 0.82, 0.05, 1.00, 0.60, 3},
         // the bars beside the side panels (their default places at 1600 x 960): a drag
         // resizes the panel, a click on the grip in the bar's middle hides or shows it
@@ -92,12 +100,26 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         {"right bar grip", 0.819, 0.47, 0.828, 0.55, 2},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
         {"copies box", 0.905, 0.01, 0.94, 0.035, 1},
+        // the project panel's title row: the search button shows the page search box below
+        // it, where letters, Backspace, the arrows and Return search and open pages
+        {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
         // the status line with the zoom box
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
     return areas;
+}
+
+const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts()
+{
+    static const std::vector<TMonkeyKeepOut> outs = {
+        // the logo button (at the top bar's left, 34 x 32 after a margin of 10): its quick
+        // menu ends with "退出", which ends the program, so only the quick-menu rows of the
+        // input table open it, and choose with the keys
+        {"logo button", 0, 0, 50, 48},
+    };
+    return outs;
 }
 
 const std::vector<quint32>& MonkeyCiSeeds()

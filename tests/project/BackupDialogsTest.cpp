@@ -1,0 +1,269 @@
+// The backup dialogs: the size prompt at start-up, the history dialog's typed confirmation
+// and restores, and the clean dialog's choice and deletion.
+#include "project/ProjectManagerTestSupport.h"
+
+#include "controls/ControlEx.h"
+#include "foundation/settings/AppOption.h"
+#include "project/backups/BackupEntry.h"
+#include "project/backups/BackupUtils.h"
+#include "project/dialogs/FormBackupDialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace vantplex::test {
+namespace {
+
+    const QDateTime KNow(QDate(2026, 3, 31), QTime(12, 0, 0));
+
+    template <typename F>
+    bool WaitFor(F AReady, int AMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!AReady() && timer.elapsed() < AMs)
+            QTest::qWait(5);
+        return AReady();
+    }
+
+    class BackupDialogsTest : public TManagerTest {
+    protected:
+        void SetUp() override
+        {
+            TManagerTest::SetUp();
+            GetAppOption().SetIsCleanProjectMoreThanSettingSize(true);
+            GetAppOption().SetCleanHistoryProjectDirectorySize(200);
+            TBackupManager::SetNowFunction([] { return KNow; });
+        }
+        void TearDown() override
+        {
+            TBackupUtils::OnSizeChecked = nullptr;
+            TFrmProjectHistory::OnAskRestoreFileName = nullptr;
+            GetAppOption().SetIsCleanProjectMoreThanSettingSize(true);
+            TManagerTest::TearDown();
+        }
+
+        // A sparse file of that size, an hour old, in the backup folder.
+        static void PlantSized(const QString& AName, qint64 ASize)
+        {
+            ForceCreateDirectory(GetBackupPath());
+            QFile file(GetBackupPath() + "/" + AName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(ASize));
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+
+        // Runs the size check; the size it measured and whether it asked.
+        qint64 Check(bool& AAsked)
+        {
+            qint64 measured = -2;
+            TBackupUtils::OnSizeChecked = [&](qint64 ASize) { measured = ASize; };
+            AAsked = false;
+            TOnModal onModal([&](QWidget* AModal) {
+                auto* alert = qobject_cast<TFrmCheckAlert*>(AModal);
+                AAsked = alert != nullptr;
+                if (alert) {
+                    EXPECT_EQ(alert->Lab_Content->text(), QStringLiteral("备份文件大小已超200M，是否立即清理？"));
+                }
+                AModal->close();
+            });
+            TBackupUtils::CheckBackupDiskSizeAndClean();
+            EXPECT_TRUE(WaitFor([&] { return measured != -2; }));
+            QTest::qWait(50);
+            return measured;
+        }
+
+        // A backup of a project of that name whose time is ADaysOld days before KNow.
+        static QString PlantBackupOf(const QString& AID, const QString& AName, int ADaysOld, const QByteArray& ABytes)
+        {
+            const QDateTime time = KNow.addDays(-ADaysOld);
+            TBackupEntry entry(nullptr, QString());
+            entry.ProjectID = AID;
+            entry.ProjectName = AName;
+            entry.BackupTime = time;
+            entry.ProjectPath = "/nowhere/" + AName + ".vx";
+            const QString path = GetBackupPath() + "/" + TBackupEntry::MakeFileName(AID, AName, time);
+            ForceCreateDirectory(GetBackupPath());
+            WriteBytes(path, PatchArchive(ABytes, {{"Vant.property", entry.PropertyText()}}));
+            return path;
+        }
+    };
+
+    TEST_F(BackupDialogsTest, TheSizePromptComesAtTheLimitAndNotAByteBelow)
+    {
+        PlantSized("{A}-a-20260101000000.vxbak", 104857600);
+        PlantSized("{B}-b-20260101000000.vxbak", 104857600);
+        bool asked = false;
+        EXPECT_EQ(Check(asked), 209715200);
+        EXPECT_TRUE(asked);
+
+        QFile(GetBackupPath() + "/{B}-b-20260101000000.vxbak").resize(104857599);
+        EXPECT_EQ(Check(asked), 209715199);
+        EXPECT_FALSE(asked);
+    }
+
+    TEST_F(BackupDialogsTest, NotAskingAgainSwitchesTheCheckOff)
+    {
+        PlantSized("{A}-a-20260101000000.vxbak", 209715200);
+        {
+            TFrmCheckAlert alert;
+            EXPECT_FALSE(alert.Chk_NoAlert->IsChecked());
+            alert.Chk_NoAlert->SetIsChecked(true);
+            EXPECT_FALSE(GetAppOption().GetIsCleanProjectMoreThanSettingSize());
+        }
+        bool asked = true;
+        EXPECT_EQ(Check(asked), -1); // no check started
+        EXPECT_FALSE(asked);
+        TFrmCheckAlert again;
+        EXPECT_TRUE(again.Chk_NoAlert->IsChecked());
+    }
+
+    TEST_F(BackupDialogsTest, TheRestoreButtonShowsItsWholeCaption)
+    {
+        TFrmProjectHistory dialog;
+        dialog.show();
+        QPushButton* restore = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("恢复项目"))
+                restore = button;
+        ASSERT_NE(restore, nullptr);
+        EXPECT_GE(restore->width(), restore->sizeHint().width());
+    }
+
+    TEST_F(BackupDialogsTest, OnlyTypedOkRestoresIntoTheOpenProject)
+    {
+        auto manager = Open(MakeProject("shop.vx"));
+        WaitLoaded(manager->BackupManager.get());
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        for (const QString& typed : {QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("o k")}) {
+            Responder.reset();
+            TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+                TAlertAnswer answer;
+                answer.ModalResult = mrOk;
+                if (ARequest.Operation == TAlertOperation::InputConfirm ||
+                    ARequest.Operation == TAlertOperation::InputText)
+                    answer.TypedText = typed;
+                return answer;
+            });
+            TFrmProjectHistory dialog;
+            dialog.SetHistoryManager(manager->BackupManager.get());
+            dialog.show();
+            ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() != nullptr; }));
+            EXPECT_TRUE(dialog.Layout4->isHidden()); // no choice of projects
+            dialog.done(mrOk);
+            EXPECT_EQ(dialog.isVisible(), typed == QLatin1String("o k")) << typed.toStdString();
+            EXPECT_EQ(dialog.result(), typed == QLatin1String("o k") ? 0 : int(mrOk)) << typed.toStdString();
+        }
+    }
+
+    TEST_F(BackupDialogsTest, AGlobalRestoreWritesTheChosenPathWithItsExtensionAndOpensIt)
+    {
+        const QByteArray bytes = ReadBytes(MakeProject("shop.vx"));
+        PlantBackupOf("C0000000-0000-4000-8000-0000000000C0", "shop", 1, bytes);
+        TFrmProjectHistory::OnAskRestoreFileName = [this](const QString&) { return PathOf("restored/x"); };
+        QString opened;
+        Responder.reset();
+        TScopedAlertResponder responder([](const TAlertRequest&) {
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            answer.TypedText = QStringLiteral("ok");
+            return answer;
+        });
+        TOnModal onModal([&](QWidget* AModal) {
+            auto* dialog = qobject_cast<TFrmProjectHistory*>(AModal);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return dialog->CurrentHistoryEntry() != nullptr; }));
+            EXPECT_EQ(dialog->Cmb_SwitchProject->currentText(), QStringLiteral("shop"));
+            EXPECT_EQ(dialog->Lst_HistoryRecord->item(0)->text(), KNow.addDays(-1).toString("yyyy/MM/dd HH:mm:ss"));
+            dialog->done(mrOk);
+        });
+        TBackupUtils::ShowProjectHistory(nullptr, [&](const QString& APath) { opened = APath; });
+        EXPECT_EQ(opened, PathOf("restored/x.vx"));
+        EXPECT_EQ(ReadBytes(PathOf("restored/x.vx")), ReadBytes(GetBackupPath() + "/" + BackupFiles().first()));
+    }
+
+    TEST_F(BackupDialogsTest, ADamagedVersionSaysSo)
+    {
+        auto manager = Open(MakeProject("shop.vx"));
+        WaitLoaded(manager->BackupManager.get());
+        TBackupManager::SetNowFunction([] { return KNow.addSecs(-60); });
+        TBackupEntry* older = manager->BackupManager->ForceBackup(bmNormal);
+        TBackupManager::SetNowFunction([] { return KNow; });
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        ASSERT_NE(older, nullptr);
+        TFrmProjectHistory dialog;
+        dialog.SetHistoryManager(manager->BackupManager.get());
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() != nullptr; }));
+        ASSERT_EQ(dialog.Lst_HistoryRecord->count(), 2);
+        WriteBytes(older->BackupFilename, "not an archive");
+        dialog.Lst_HistoryRecord->setCurrentRow(1);
+        EXPECT_TRUE(Boxes.contains(QStringLiteral("Ok:备份文件已损坏"))) << Boxes.join('|').toStdString();
+        EXPECT_EQ(dialog.CurrentHistoryEntry(), nullptr);
+    }
+
+    TEST_F(BackupDialogsTest, TheCleanDialogTicksMonthOldProjectsAndDeletesWhatIsTicked)
+    {
+        const QByteArray bytes = ReadBytes(MakeProject("shop.vx"));
+        const QString a1 = PlantBackupOf("A0000000-0000-4000-8000-0000000000A0", "a", 29, bytes);
+        const QString b1 = PlantBackupOf("B0000000-0000-4000-8000-0000000000B0", "b", 30, bytes);
+        const QString b2 = PlantBackupOf("B0000000-0000-4000-8000-0000000000B0", "b", 31, bytes);
+        const QString c1 = PlantBackupOf("C0000000-0000-4000-8000-0000000000C0", "c", 40, bytes);
+        TFrmCleanBackup dialog;
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.Lst_Projects->count() == 3; }));
+        QMap<QString, bool> ticked;
+        for (int i = 0; i < dialog.Lst_Projects->count(); ++i)
+            ticked[dialog.Lst_Projects->item(i)->text().section('\n', 0, 0)] =
+                dialog.Lst_Projects->item(i)->checkState() == Qt::Checked;
+        EXPECT_EQ(ticked, (QMap<QString, bool>{{"a", false}, {"b", true}, {"c", true}}));
+        EXPECT_TRUE(
+            dialog.Lst_Projects->item(0)->text().contains("最后备份时间：" + KNow.addDays(-29).toString("yyyy-MM-dd")));
+
+        YesNoAnswer = mrYes;
+        dialog.done(mrOk);
+        EXPECT_TRUE(Boxes.contains(QStringLiteral("YesNo:确定要删除吗？")));
+        // While it cleans, the ticks stay as they were: a click on a ticked row changes nothing.
+        ASSERT_TRUE(dialog.IsCleaning());
+        QListWidgetItem* c = nullptr;
+        for (int i = 0; i < dialog.Lst_Projects->count(); ++i)
+            if (dialog.Lst_Projects->item(i)->text().startsWith("c\n"))
+                c = dialog.Lst_Projects->item(i);
+        ASSERT_NE(c, nullptr);
+        QTest::mouseClick(dialog.Lst_Projects->viewport(), Qt::LeftButton, {},
+                          dialog.Lst_Projects->visualItemRect(c).center());
+        EXPECT_EQ(c->checkState(), Qt::Checked);
+        EXPECT_FALSE(dialog.Chk_SelectAll->isEnabled());
+        ASSERT_TRUE(WaitFor([&] { return !dialog.IsCleaning(); }));
+        EXPECT_TRUE(dialog.Lst_Projects->isEnabled());
+        EXPECT_TRUE(dialog.Chk_SelectAll->isEnabled());
+        EXPECT_TRUE(QFileInfo::exists(a1));
+        EXPECT_FALSE(QFileInfo::exists(b1));
+        EXPECT_FALSE(QFileInfo::exists(b2));
+        EXPECT_FALSE(QFileInfo::exists(c1));
+        ASSERT_EQ(dialog.Lst_Projects->count(), 1);
+        EXPECT_TRUE(dialog.Lst_Projects->item(0)->text().startsWith("a\n"));
+        EXPECT_TRUE(dialog.isVisible()); // OK cleans, it does not close
+    }
+
+    TEST_F(BackupDialogsTest, TheOpenProjectIsNotOfferedWhenAManagerIsGiven)
+    {
+        auto manager = Open(MakeProject("shop.vx"));
+        WaitLoaded(manager->BackupManager.get());
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        PlantBackupOf("A0000000-0000-4000-8000-0000000000A0", "a", 1, ReadBytes(PathOf("shop.vx")));
+        TFrmCleanBackup dialog;
+        dialog.ProjectManager = manager.get();
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.Lst_Projects->count() > 0; }));
+        QTest::qWait(20);
+        ASSERT_EQ(dialog.Lst_Projects->count(), 1);
+        EXPECT_TRUE(dialog.Lst_Projects->item(0)->text().startsWith("a\n"));
+    }
+
+} // namespace
+} // namespace vantplex::test
