@@ -48,6 +48,9 @@ void TBackupUtils::CheckBackupDiskSizeAndClean()
             app, [size, limit] { SizeMeasured(size, limit); }, Qt::QueuedConnection);
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // A program that quits while a large folder is still being measured waits for the
+    // worker: its queued call must not reach an application already taken down.
+    QObject::connect(app, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
     worker->start();
 }
 
