@@ -15,7 +15,8 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/PageWorkerSizer.h"
+#include "editor/shell/VantShellFrame.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
@@ -100,7 +101,14 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
 
     // The device frame, then the content with the root group on it.
     FShellFrame = new TVantShellFrame(this);
+    FShellFrame->SetProjectPlatform(FProjectParams.VantPlatform);
+    FShellFrame->SetScreenOrientation(FProjectParams.ScreenOrientation);
+    FShellFrame->SetGridSize(FSnapGridSize);
+    FShellFrame->SetGridColor(FGridLineColor);
+    FShellFrame->SetIsShowGrid(FIsShowGrid);
+    FShellFrame->SetPageworkerScale(1);
     FShellFrame->SetDefaultShellSize(FProjectParams.PageShellSize);
+    FShellFrame->OnShellChange = [this](TVantShellFrame*) { DoShellFrameChange(); };
     FContent = new TVantPageWorkerContent(this);
     {
         TPageWorkerFlagScope changing(FIsCanChangeContentSize);
@@ -111,6 +119,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FActiveGroup = FRootGroup;
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
+    FPageWorkerSizer = new TPageWorkerSizer(this);
     CreateSnapAlignlines();
     CreateOverlays();
     // Entering a master shared with other pages asks first (not when undo or redo enters
@@ -146,6 +155,8 @@ TVantPageWorker::~TVantPageWorker()
     delete FRootGroup;
     FRootGroup = nullptr;
     FActiveGroup = nullptr;
+    delete FPageWorkerSizer;
+    FPageWorkerSizer = nullptr;
     delete FContent; // the selection frame with it
     FSelFrame = nullptr;
     FContent = nullptr;
@@ -643,24 +654,7 @@ void TVantPageWorker::SetBackgroundColor(TAlphaColor AValue)
 void TVantPageWorker::SetContentBorderColor(TAlphaColor AValue)
 {
     FContentBorderColor = AValue;
-    FShellFrame->SetBorderColor(AValue);
     Repaint();
-}
-
-// =======================================================================================
-// device frame
-
-TShellPadding TVantPageWorker::ShellFramePadding() const
-{
-    return FShellFrame->Padding();
-}
-
-void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale)
-{
-    ACanvas.save();
-    ACanvas.scale(AScale, AScale);
-    FShellFrame->PaintDeviceFrame(ACanvas, ARect);
-    ACanvas.restore();
 }
 
 // =======================================================================================

@@ -28,6 +28,7 @@
 class TVantPageWorkScrollArea;
 class TVantPageWorkerContent;
 class TVantShellFrame;
+class TPageWorkerSizer;
 struct TShellPadding;
 class QPainter;
 class TVantSelectFrame;
@@ -117,11 +118,8 @@ public:
     // 700 and the width is scaled by the same factor.
     void SetViewAreaSize(const QSizeF& AValue);
     QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
-    void SetScaleSize(const QSizeF& AValue)
-    {
-        SetScale(AValue.width(), AValue.height());
-        UpdateSnapAlignlineThickness();
-    }
+    // Also makes the snap lines and the grid one screen pixel thick.
+    void SetScaleSize(const QSizeF& AValue);
 
     // ---- IVantPageWorker ----
     bool IsPreview() const override { return FIsPreview; }
@@ -333,8 +331,9 @@ public:
     // Hand panning (while the space bar is held): only when the page can scroll and no
     // gesture is under way.
     void SetIsDragging(bool AValue);
-    // Whether an overlay (rubber band, curve adjuster) is in a drag; hand panning waits.
-    virtual bool IsOverlayGestureActive() const { return false; }
+    // Whether an overlay (rubber band, curve adjuster, page resize handle) is in a drag;
+    // hand panning waits.
+    virtual bool IsOverlayGestureActive() const;
     // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
     virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
 
@@ -377,18 +376,53 @@ public:
     // A press on the worker's own surface clears the selection and starts a rubber band.
     void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
 
-    // ---- device frame and snapshots ----
+    // ---- device frame, page size and orientation (VantPageWorkerShell.cpp) ----
     // The room the device frame takes around the page (Left and Top: that side;
     // Right and Bottom: the sums of both sides).
     TShellPadding ShellFramePadding() const;
     // Paints the device frame alone into ARect (page units, the whole frame) at AScale.
     void PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale);
-    // The screen-rotate button of the device frame (a flag until the frame draws one).
+    // The screen-rotate button of the device frame (a flag: the frame draws none).
     bool RotateButtonVisible() const { return FRotateButtonVisible; }
     void SetRotateButtonVisible(bool AValue) { FRotateButtonVisible = AValue; }
     // The preview flag alone, without entering preview: while a snapshot paints, the
     // components look as in preview (no hidden look, selection or flags).
     void SetSnapshotPreview(bool AValue) { FIsPreview = AValue; }
+    // Switches the device frame on or off: the worker takes the default frame size.
+    void SetIsShowShellFrame(bool AValue);
+    // The worker size for the view area on phone and tablet projects (rounded, made even),
+    // the worker's own size on others.
+    QSizeF GetDefaultShellSize() const;
+    // The frame's pictures were reloaded: the worker follows its size (never marking the
+    // page modified) and raises OnShellFrameChanged.
+    void DoShellFrameChange();
+    // The frame's look.
+    TShellOS ShellOS() const;
+    void SetShellOS(TShellOS AValue);
+    TShellDrawMode ShellDrawMode() const;
+    void SetShellDrawMode(TShellDrawMode AValue);
+    TAlphaColor ShellFrameFillColor() const { return FShellFrameFillColor; }
+    void SetShellFrameFillColor(TAlphaColor AValue);
+    void SetShellFrameStrokeColor(TAlphaColor AValue);
+    void SetIsShellFrameDrawDefault(bool AValue);
+    // The current page's orientation (portrait without a page). Setting another one on a
+    // phone or tablet page turns the page; OnOrientationChanged is raised in every case.
+    TVantScreenOrientation ScreenOrientation() const;
+    void SetScreenOrientation(TVantScreenOrientation AValue);
+    // (0, 0) for a zero size; otherwise ASize with its sides exchanged where needed.
+    static QSizeF ConvertMobilePageSizeByOrientation(TVantScreenOrientation AOrientation, const QSizeF& ASize);
+    // Web projects only (false at once on others; the result is always false): every page
+    // takes the width; AIsForceComsInView fits the current page's components into it.
+    bool AdjustPageSize(const QSizeF& APageSize, bool AIsForceComsInView);
+    // Every root component past the content's right or bottom edge moves back inside.
+    void FitComsIntoContent();
+    // The page resize hot zones for a hovering pointer (worker coordinates).
+    void UpdateHotGrip(const QPointF& ALocalPoint) override;
+    // The page resize handle, sized and shown for a press on the frame; hidden again.
+    void ShowPageWorkerSizer();
+    void HidePageWorkerSizer();
+    TPageWorkerSizer* PageWorkerSizer() const { return FPageWorkerSizer; }
+    void MouseMove(TShiftState AShift, float AX, float AY) override;
 
     // ---- parts ----
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
@@ -401,7 +435,7 @@ public:
     // ---- properties ----
     bool IsCanChangeContentSize() const { return FIsCanChangeContentSize; }
     bool IsShowGrid() const { return FIsShowGrid; }
-    void SetIsShowGrid(bool AValue) { FIsShowGrid = AValue; }
+    void SetIsShowGrid(bool AValue);
     bool IsSnapAlign() const { return FIsSnapAlign; }
     void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
     bool IsSnapToGrid() const { return FIsSnapToGrid; }
@@ -478,6 +512,8 @@ private:
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.
     void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
     void SetPageSizeForLoad(const QSize& APageSize);
+    // The frame takes the page's orientation and the page its size for it.
+    void ApplyScreenOrientation();
     void UpdatePageDocument();
     void SetComsPreview();
     // Removes the components of a load that failed, without writing them anywhere.
@@ -540,6 +576,8 @@ private:
     TAlphaColor FContentBorderColor = 0xFFC0C0C0;
     bool FIsShellFrameDrawDefault = false;
     TAlphaColor FShellFrameStrokeColor = 0xFF707070;
+    TAlphaColor FShellFrameFillColor = 0;
+    TPageWorkerSizer* FPageWorkerSizer = nullptr;
     bool FIsAutoScrolling = false;
     bool FIsCanChangeContentSize = false;
     TPageWorkerStatus FWorkerStatus = WsInitialling;

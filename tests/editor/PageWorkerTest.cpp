@@ -19,7 +19,7 @@
 #include "components/kinds/text/VantLabel.h"
 #include "components/kinds/text/VantTextInput.h"
 #include "editor/SnapshotHooks.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "project/VantKinds.h"

@@ -18,7 +18,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/drawing/AppRes.h"
 #include "project/FakeProjectDisplay.h"
 #include "project/ProjectManagerFactory.h"

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "project/VantPageItem.h"
 #include "project/tree/VantSimpleProjectTree.h"
 
 class QMenu;
