@@ -1,0 +1,1 @@
+"""The program's pictures, one module per capability (see tools/make_pictures.py)."""
