@@ -11,6 +11,7 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/ComXmlHelper.h"
 #include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
@@ -211,6 +212,8 @@ void TVantPageWorker::DoFreeNotification(TCommonInterfaced* ASender)
     }
     if (FOldLoadPage && static_cast<TCommonInterfaced*>(FOldLoadPage) == ASender)
         FOldLoadPage = nullptr;
+    if (FOldPageBeforePreivew && static_cast<TCommonInterfaced*>(FOldPageBeforePreivew) == ASender)
+        FOldPageBeforePreivew = nullptr;
 }
 
 void TVantPageWorker::SavePageState()
@@ -296,8 +299,14 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         } twinPlace{document, document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
         bool withinLimits = false;
         pugi::xml_node twin;
-        const pugi::xml_node controls =
-            document ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin) : pugi::xml_node();
+        // In preview the page is read flattened (its includes resolved), apart from its
+        // own document, which the load leaves as it is.
+        std::unique_ptr<pugi::xml_document> flattened;
+        if (FIsPreview && document)
+            flattened = TComXmlHelper::GetRealPageXmlSource(APage);
+        const pugi::xml_node controls = flattened ? flattened->document_element().child("controls")
+            : document                            ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin)
+                                                  : pugi::xml_node();
         writesDocument = document;
         SetCurrentPageField(APage);
         FShellFrame->SetCurrentPage(APage);
@@ -311,6 +320,8 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
                                             withinLimits, twin, &pageWrites);
+        if (flattened)
+            pageWrites.clear();
         if (!pageWrites.isEmpty())
             ApplyLoadWrites(document->GetControlsData(), std::exchange(pageWrites, {}));
         twinPlace.Remove();

@@ -35,6 +35,7 @@ class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
 class QTimer;
+class TClockTimer;
 class TSnapAlignLine;
 class TVantTopLayer;
 class TVantEditGroupMaskLayer;
@@ -337,6 +338,44 @@ public:
     // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
     virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
 
+    // ---- preview (VantPageWorkerPreview.cpp) ----
+    // Enters or leaves preview: entering leaves every edited group and clears the
+    // selection; the frames, the root group and every component take the flag. The worker
+    // takes the keyboard focus either way.
+    void SetIsPreview(bool AValue);
+    // Shows APage in preview once no interaction runs and the page shown agrees to be left
+    // (the values interactions changed are given back first); the page is read flattened,
+    // its includes resolved. AAfterProc runs after the load. Raises "Can not use this
+    // method in no-preview state." outside preview.
+    void LoadPageInPreviewState(TVantPage* APage, std::function<void()> AAfterProc, bool ADelayFreeCom, bool ANeedSave);
+    // Starts the "atLoad" interaction of every component of the group (the root group when
+    // nullptr), groups after their own start, in list order.
+    void StartOnLoadInteraction(TVantGroup* AGroup);
+    // Asks every component to finish its preview actions; OnPreviewStopReadyFinished is
+    // raised once all have (at once on an empty page).
+    void BeforeStopPreviewAction();
+    // Fades the link areas out from AStartOpacity (in preview, while they are not shown):
+    // 0.02 a step above 0.2, 0.03 from there on, down to 0; a step every 16 ms.
+    void FadeComLinkAreaWhenPreview(float AStartOpacity);
+    bool IsFading() const;
+    bool IsDisplayLinkAreaWhenHover() const { return FIsDisplayLinkAreaWhenHover; }
+    void SetIsDisplayLinkAreaWhenHover(bool AValue);
+    // Comment components shown (opacity 1) or hidden (0); the value is not kept.
+    void SetIsDisplayCommentComs(bool AValue);
+    // Whether ACom lies inside the page's clip area (of pages converted from older
+    // versions).
+    bool ComInClipAreaInPreview(TVantComponent* ACom) const;
+    // The scroll offset of the clip area's scroll view: none until that kind exists.
+    QPointF ClipAreaScrollValue() const { return QPointF(0, 0); }
+    // Sets the parameter of that command on every interaction target that names ATargetCom.
+    void UpdateComInteractiveCmdParam(TVantComponent* ATargetCom, const QString& ACommandName,
+                                      const QString& AParamName, const QVariant& AValue);
+    // Every component of the group takes back all its interaction states; its values
+    // changed by interactions.
+    void RestoreComsState(TVantGroup* AGroup);
+    void RestoreComsPropsForInteraction(TVantGroup* AGroup);
+    TVantPage* OldPageBeforePreview() const { return FOldPageBeforePreivew; }
+
     // ---- copy and paste through the clipboard ----
     // Puts the active group's selection on the clipboard; false when nothing is selected.
     bool CopySelectionToClipboard();
@@ -461,7 +500,8 @@ public:
     bool IsAllowOverContentBounds() const { return FIsAllowOverContentBounds; }
     void SetIsAllowOverContentBounds(bool AValue) { FIsAllowOverContentBounds = AValue; }
     bool IsDisplayLinkArea() const { return FIsDisplayLinkArea; }
-    void SetIsDisplayLinkArea(bool AValue) { FIsDisplayLinkArea = AValue; }
+    // Link areas at opacity 0.3 (true) or 0.
+    void SetIsDisplayLinkArea(bool AValue);
     bool IsShowComLinkFlag() const { return FIsShowComLinkFlag; }
     void SetIsShowComLinkFlag(bool AValue);
     bool IsAutoScrolling() const { return FIsAutoScrolling; }
@@ -512,6 +552,8 @@ private:
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.
     void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
     void SetPageSizeForLoad(const QSize& APageSize);
+    // One step of the link areas' fading.
+    void FadeStep();
     // The frame takes the page's orientation and the page its size for it.
     void ApplyScreenOrientation();
     void UpdatePageDocument();
@@ -578,6 +620,10 @@ private:
     TAlphaColor FShellFrameStrokeColor = 0xFF707070;
     TAlphaColor FShellFrameFillColor = 0;
     TPageWorkerSizer* FPageWorkerSizer = nullptr;
+    TVantPage* FOldPageBeforePreivew = nullptr;
+    bool FIsDisplayLinkAreaWhenHover = false;
+    float FFadeOpacity = 0;
+    TClockTimer* FFadeTimer = nullptr;
     bool FIsAutoScrolling = false;
     bool FIsCanChangeContentSize = false;
     TPageWorkerStatus FWorkerStatus = WsInitialling;

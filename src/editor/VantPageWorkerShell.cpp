@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <cmath>
+#include <functional>
 
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -14,8 +15,8 @@
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
-#include "project/VantDocument.h"
-#include "project/VantMasterPage.h"
+#include "project/ProjectIndex.h"
+#include "project/VantPageItem.h"
 #include "project/VantPageDocument.h"
 
 namespace {
@@ -188,8 +189,7 @@ void TVantPageWorker::ApplyScreenOrientation()
     if (defaultSize.isEmpty())
         SetContentSize(FViewAreaSize, false);
     else
-        SetContentSize(ConvertMobilePageSizeByOrientation(document->GetScreenOrientation(), QSizeF(defaultSize)),
-                       true);
+        SetContentSize(ConvertMobilePageSizeByOrientation(document->GetScreenOrientation(), QSizeF(defaultSize)), true);
     const QSizeF content = GetContentSize();
     document->SetPageSize(QSize(RoundHalfEven(content.width()), RoundHalfEven(content.height())));
 }
@@ -205,13 +205,17 @@ bool TVantPageWorker::AdjustPageSize(const QSizeF& APageSize, bool AIsForceComsI
     const qreal height = GetContentSize().height();
     SetContentSize(QSizeF(APageSize.width(), height), false);
     FProjectParams.PageShellSize = QSizeF(APageSize.width(), 0);
-    if (auto* project = FCurrentPage ? dynamic_cast<TVantDocument*>(FCurrentPage->GetDocument()) : nullptr)
-        for (TVantPage* page : project->AllPagesAndMasters()) {
-            if (dynamic_cast<TVantMasterPage*>(page))
-                continue;
+    // Every page of the project's tree (masters are not pages of it).
+    const std::function<void(TVantPageItem*)> adjust = [&](TVantPageItem* AItem) {
+        if (auto* page = dynamic_cast<TVantPage*>(AItem))
             if (TVantBasePageDocument* document = page->GetPageDocument())
                 document->AdjustPageSize(QSizeF(APageSize.width(), height), AIsForceComsInView);
-        }
+        for (TVantPageItem* child : AItem->Items())
+            adjust(child);
+    };
+    if (TVantProjectIndex* project = FCurrentPage ? FCurrentPage->GetDocument() : nullptr)
+        if (TVantPageItem* root = project->MainModule())
+            adjust(root);
     if (AIsForceComsInView)
         FitComsIntoContent();
     FScrollArea->ReAlign(0, 0);

@@ -200,7 +200,8 @@ namespace {
         EXPECT_EQ(static_cast<IVantPage*>(page), CurrentPageWorker()->CurrentPage());
         EXPECT_EQ(Worker->RootGroup()->GetComCount(), 8);
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(1024, 768));
-        EXPECT_EQ(Worker->Size(), QSizeF(1024, 768));
+        // The page in its window chrome.
+        EXPECT_EQ(Worker->Size(), QSizeF(1040, 806));
         EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1));
         // The four kinds live on the scene.
         QStringList kinds;
@@ -954,9 +955,11 @@ namespace {
         };
         Worker->SetContentSize(QSizeF(800, 600), false);
         EXPECT_EQ(events, QStringList({"changing", "changed 0x0 -> 800x600", "CcContentPropChanged"}));
-        EXPECT_EQ(Worker->Size(), QSizeF(800, 600));
+        // The window's chrome of a desktop page: 8 at the sides and below, 30 above.
+        EXPECT_EQ(Worker->Size(), QSizeF(816, 638));
         EXPECT_EQ(Worker->RootGroup()->Size(), QSizeF(800, 600));
-        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(800, 600));
+        EXPECT_EQ(Worker->Content()->Position(), QPointF(8, 30));
+        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(816, 638));
 
         try {
             Worker->SetContentSize(QSizeF(0, 300), false);
@@ -1003,8 +1006,8 @@ namespace {
     }
 
     // The size a page is shown at, by platform, for page files with and without their own
-    // size (the frame takes no room); what the page file lacks it takes from the project
-    // and from the size shown.
+    // size (the worker adds the frame's room around it); what the page file lacks it takes
+    // from the project and from the size shown.
     TEST_F(PageWorkerTest, LoadingSizeFollowsThePlatformAndCompletesThePageFile)
     {
         struct TCase {
@@ -1052,7 +1055,8 @@ namespace {
                         QStringLiteral("size %1").arg(index++));
             ASSERT_TRUE(Worker->LoadPage(page, false, false)) << c.Name;
             EXPECT_EQ(Worker->GetContentSize(), c.Content) << c.Name;
-            EXPECT_EQ(Worker->Size(), c.Content) << c.Name;
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_EQ(Worker->Size(), c.Content + QSizeF(pad.Right, pad.Bottom)) << c.Name;
             EXPECT_EQ(Worker->RootGroup()->Size(), c.Content) << c.Name;
             EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1)) << c.Name;
             const TVantBasePageDocument* document = page->GetPageDocument();
