@@ -19,6 +19,7 @@
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"

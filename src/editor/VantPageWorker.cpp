@@ -574,6 +574,7 @@ void TVantPageWorker::DoAdjustSize(const QSizeF& AShellSize, const QSizeF& AOldC
 {
     SetSize(AShellSize);
     FShellFrame->SetSize(AShellSize);
+    FShellFrame->FollowSize(AShellSize, GetContentSize());
     FProjectParams.PageShellSize = Size();
     if (OnContentSizeChanging)
         OnContentSizeChanging(this);

@@ -95,8 +95,19 @@ QSizeF TVantPageWorker::GetDefaultShellSize() const
 void TVantPageWorker::DoShellFrameChange()
 {
     const bool modified = FCurrentPage && FCurrentPage->GetIsModified();
-    if (Size() != FShellFrame->ShellSize()) {
-        DoAdjustSize(FShellFrame->ShellSize(), GetContentSize());
+    // The worker keeps its page and takes the frame's room around it (the frame's own
+    // size may still be that of the page's default size, not of the page as sized).
+    const TShellPadding pad = FShellFrame->Padding();
+    const QSizeF content = GetContentSize();
+    const QSizeF shell = content + QSizeF(pad.Right, pad.Bottom);
+    const QPointF place(RoundHalfEven(pad.Left), RoundHalfEven(pad.Top));
+    if (std::abs(Width() - shell.width()) > 1e-3 || std::abs(Height() - shell.height()) > 1e-3 ||
+        FContent->Position() != place) {
+        // The content also moves to the frame's new padding.
+        if (content.isEmpty())
+            DoAdjustSize(shell, content);
+        else
+            SetContentSize(content, false);
         FScrollArea->ReAlign(0, 0);
         // A change of the frame alone never marks the page modified.
         if (FCurrentPage && FCurrentPage->GetIsModified() != modified)

@@ -36,7 +36,8 @@ namespace {
         EXPECT_EQ(worker->Content()->Position(), QPointF(8, 30));
         // Scrolled so that the right edge shows.
         form->ScrollArea()->HoriScrollBar().SetValue(form->ScrollArea()->HoriScrollBar().Max());
-        const QPointF edge(1204, 300);
+        // The outer edge of the chrome right of the page.
+        const QPointF edge(1208, 300);
         SendAt(form, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
         ASSERT_TRUE(worker->PageWorkerSizer()->Visible());
         SendAt(form, QEvent::MouseMove, edge + QPointF(50, 0), Qt::NoButton, Qt::LeftButton);

@@ -23,6 +23,16 @@ public:
     bool doBeforeSkipPage() override { return false; }
 };
 
+// Puts a component into a group's list the way grouping does.
+class TPreviewInsertion : public TVantGroup {
+public:
+    static void Insert(TVantGroup* AGroup, TVantComponent* ACom)
+    {
+        void (TVantGroup::*insert)(TVantComponent*, int) = &TPreviewInsertion::InsertItem;
+        (AGroup->*insert)(ACom, -1);
+    }
+};
+
 } // namespace
 
 namespace vantplex::test {
@@ -242,7 +252,8 @@ namespace {
         TVantPage* second = PageWith(ButtonXml(QStringLiteral("B2"), 0));
         Worker->SetIsPreview(true);
         Worker->LoadPageInPreviewState(first, {}, false, false);
-        NewComponent<TClingingButton>(Worker->RootGroup(), QStringLiteral("Button"), -1);
+        TPreviewInsertion::Insert(Worker->RootGroup(),
+                                  NewComponent<TClingingButton>(Worker->RootGroup(), QStringLiteral("Button"), -1));
         bool after = false;
         Worker->LoadPageInPreviewState(
             second, [&after] { after = true; }, false, false);

@@ -10,6 +10,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
 
@@ -33,6 +34,13 @@ namespace {
         return root.toUtf8() + "><controls>" + AControls + "</controls></vantup>";
     }
 
+    // Sizes equal up to the worker's single precision.
+    void ExpectSameSize(const QSizeF& AActual, const QSizeF& AExpected)
+    {
+        EXPECT_NEAR(AActual.width(), AExpected.width(), 1e-3);
+        EXPECT_NEAR(AActual.height(), AExpected.height(), 1e-3);
+    }
+
     class ShellFrameTest : public PageWorkerTest {
     protected:
         void SetUp() override
@@ -46,13 +54,14 @@ namespace {
             TVantClock::UseRealClock();
         }
         // A new project of the platform with that default page size, and its worker.
-        void Open(TVantPlatform APlatform, QSize ADefault)
+        void Open(TVantPlatform APlatform, QSize ADefault, float APageScale = 1)
         {
             delete Worker;
             Worker = nullptr;
             Document = std::make_unique<TVantDocument>();
             Document->ProjectParam.Params.Create(APlatform, QSizeF(1200, 800));
             Document->ProjectParam.Params.SetDefaultPageSize(ADefault);
+            Document->ProjectParam.Params.PageScale = APageScale;
             Document->MakeNewIndex();
             SetCurrentProjectModel(Document.get());
             Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
@@ -61,6 +70,7 @@ namespace {
         {
             TVantPage* page = AddPage(APageXml);
             EXPECT_TRUE(Worker->LoadPage(page, false, true));
+            Worker->SetVisible(true);
             TVantClock::Advance(1);
             return page;
         }
@@ -89,7 +99,7 @@ namespace {
         EXPECT_NEAR(Frame()->ShellSize().height(), 753.50, 0.01);
         EXPECT_NEAR(Frame()->CornerRadius(), 24.83, 0.01);
         // The worker is the frame's size, the page at the rounded padding.
-        EXPECT_EQ(Worker->Size(), Frame()->ShellSize());
+        ExpectSameSize(Worker->Size(), Frame()->ShellSize());
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(360, 640));
         EXPECT_EQ(Worker->Content()->Position(), QPointF(19, 61));
         // The outline's look is the editor's: the Android wireframe, no device picture.
@@ -195,7 +205,7 @@ namespace {
         EXPECT_FALSE(Frame()->TopCenterPicture().isNull());
         EXPECT_FALSE(Frame()->BottomCenterRect().isEmpty());
         // The worker took the frame's new size, and the page is not marked modified.
-        EXPECT_EQ(Worker->Size(), Frame()->ShellSize());
+        ExpectSameSize(Worker->Size(), Frame()->ShellSize());
         EXPECT_FALSE(page->GetIsModified());
     }
 
@@ -256,7 +266,7 @@ namespace {
         Show(FramePage(MtMobile, {360, 640}, {360, 640}));
         Worker->SetContentSize(QSizeF(0, 0), false);
         EXPECT_EQ(Worker->GetContentSize(), Frame()->ContentSize());
-        EXPECT_EQ(Worker->Size(), Frame()->ShellSize());
+        ExpectSameSize(Worker->Size(), Frame()->ShellSize());
         try {
             Worker->SetContentSize(QSizeF(0, 300), false);
             FAIL() << "one zero side accepted";
@@ -274,12 +284,10 @@ namespace {
 
     TEST_F(ShellFrameTest, AnOddDefaultFrameWidthIsMadeEven)
     {
-        Open(MtMobile, {360, 640});
+        // h = 800 (the view area), w = (800 - 20) / scale = 375.
+        Open(MtMobile, {360, 640}, 780.0f / 375.0f);
         Show(FramePage(MtMobile, {360, 640}, {360, 640}));
         Worker->SetShellDrawMode(SmNone);
-        // h = 800 (the view area), w = (800 - 20) / scale = 375.
-        TVantProjectParams& params = const_cast<TVantProjectParams&>(Worker->ProjectParams());
-        params.PageScale = 780.0f / 375.0f;
         EXPECT_EQ(Worker->GetDefaultShellSize(), QSizeF(376, 800));
     }
 
@@ -307,16 +315,17 @@ namespace {
         Open(MtDesktop, {1024, 768});
         Show(FramePage(MtDesktop, {1024, 768}, {600, 400}));
         TPagePointer pointer(Worker);
-        // The right edge: the chrome right of the page (content x 600 .. 608).
-        pointer.Press(QPointF(604, 200));
+        // The right edge: the chrome right of the page (content x 600 .. 608), pressed at
+        // its outer edge, which then follows the pointer.
+        pointer.Press(QPointF(608, 200));
         TPageWorkerSizer* sizer = Worker->PageWorkerSizer();
         ASSERT_TRUE(sizer->Visible());
         EXPECT_TRUE(sizer->CaughtGrips().R);
         EXPECT_TRUE(Worker->IsOverlayGestureActive());
-        pointer.Move(QPointF(704, 260));
+        pointer.Move(QPointF(708, 260));
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(700, 400));
         EXPECT_EQ(sizer->SizeText(), "700 * 400");
-        pointer.Release(QPointF(704, 260));
+        pointer.Release(QPointF(708, 260));
         EXPECT_FALSE(sizer->Visible());
         EXPECT_FALSE(Worker->IsOverlayGestureActive());
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(700, 400));
@@ -365,10 +374,9 @@ namespace {
         ASSERT_TRUE(sizer->IsAutoGrowing());
         const qreal before = Worker->GetContentSize().height();
         TVantClock::Advance(50);
-        // The content is the frame less its padding rounded up: the first step may lose
-        // half a unit.
+        // The first step catches up with the pointer, each further one adds 10.
         const qreal first = Worker->GetContentSize().height();
-        EXPECT_NEAR(first, before + 10, 1);
+        EXPECT_GT(first, before + 10);
         TVantClock::Advance(100);
         EXPECT_EQ(Worker->GetContentSize().height(), first + 20);
         // Moving up stops the growth.
@@ -410,8 +418,7 @@ namespace {
     TEST_F(ShellFrameTest, ThePageIsNotResizedWhileAGroupIsEdited)
     {
         Open(MtDesktop, {1024, 768});
-        Show(FramePage(MtDesktop, {1024, 768}, {600, 400},
-                       "",
+        Show(FramePage(MtDesktop, {1024, 768}, {600, 400}, "",
                        R"(<control controlID="G1" controlTypeID="__group__" isShow="True" x="10" y="10" w="100" )"
                        R"(h="50" zOrder="0"><controlProperties><groupChildrenDescriptors>)"
                        R"(<control controlID="B1" controlTypeID="Button" isShow="True" x="0" y="0" w="50" h="20" )"

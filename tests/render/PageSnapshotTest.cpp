@@ -79,11 +79,12 @@ namespace {
     {
         const TPlatformCase cases[] = {
             {MtMobile, {360, 640}, false, {360, 640}, {0, 0}, {360, 640}},
-            {MtMobile, {360, 640}, true, {400, 760}, {-20, -60}, {400, 760}},
+            // Framed: the offset is the frame's padding, (-8, -30) on desktop pages.
+            {MtMobile, {360, 640}, true, {397, 753}, {}, {397, 753}},
             {MtPad, {768, 1024}, false, {768, 1024}, {0, 0}, {768, 1024}},
-            {MtPad, {768, 1024}, true, {808, 1144}, {-20, -60}, {808, 1144}},
+            {MtPad, {768, 1024}, true, {868, 1289}, {}, {867, 1289}},
             {MtDesktop, {1024, 768}, false, {1024, 768}, {0, 0}, {1024, 768}},
-            {MtDesktop, {1024, 768}, true, {1064, 888}, {-20, -60}, {1064, 888}},
+            {MtDesktop, {1024, 768}, true, {1040, 806}, {}, {1040, 806}},
             // Web and blank pages have no frame; an empty one is 100 high (web: as wide as
             // the worker), or 100 x 100.
             {MtWeb, {1200, 800}, false, {1200, 100}, {0, 0}, {1200, 100}},
@@ -98,7 +99,8 @@ namespace {
             const TExportOptions options = Opaque(c.Frame);
             QPointF offset(99, 99);
             EXPECT_EQ(SnapBitmapWithExport(Worker, options, offset).size(), c.ExportSize);
-            EXPECT_EQ(offset, c.ExportOffset);
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_EQ(offset, c.Frame ? QPointF(-pad.Left, -pad.Top) : c.ExportOffset);
             EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).size(), c.ImageSize);
             // Without the frame asked for, a framed worker gives the page alone.
             if (c.Frame) {

@@ -23,12 +23,15 @@ constexpr int KGrowInterval = 50;
 
 } // namespace
 
-TPageWorkerSizer::TPageWorkerSizer(TVantPageWorker* APageWorker) : TSizeMoveControl(APageWorker), FPageWorker(APageWorker)
+TPageWorkerSizer::TPageWorkerSizer(TVantPageWorker* APageWorker)
+    : TSizeMoveControl(APageWorker), FPageWorker(APageWorker)
 {
     SetAutoCapture(true);
     SetMinSize(QSizeF(200, 200));
     SetRestrictSize(false);
-    SetVisible(false);
+    // Hidden in itself, not only with its worker (which starts hidden): it covers the
+    // worker and would take every press.
+    setVisible(false);
     FTimer = new TClockTimer(this);
     FTimer->setInterval(KGrowInterval);
     connect(FTimer, &TClockTimer::timeout, this, [this] { AutoGrowTick(); });

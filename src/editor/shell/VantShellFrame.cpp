@@ -60,6 +60,9 @@ QImage LoadShellPicture(const QString& AKey, bool ALandscape)
 TVantShellFrame::TVantShellFrame(TVantControl* AParent) : TVantControl(AParent)
 {
     SetHitTest(false);
+    // Presses on the frame are the page worker's (they take the page resize handle).
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
     SetSize(QSizeF(0, 0));
     FReloadTimer = new TClockTimer(this);
     FReloadTimer->setSingleShot(true);
@@ -198,6 +201,13 @@ void TVantShellFrame::RefreshSize(const QSizeF& ASize)
     UpdateCenterRects();
 }
 
+void TVantShellFrame::FollowSize(const QSizeF& AShellSize, const QSizeF& AContentSize)
+{
+    FShellSize = AShellSize;
+    SetContentSize(AContentSize);
+    UpdateCenterRects();
+}
+
 QSizeF TVantShellFrame::GetDefaultContentSize() const
 {
     if (!FCurrentPage)
@@ -216,9 +226,11 @@ QSizeF TVantShellFrame::GetDefaultContentSize() const
     const auto* worker = qobject_cast<const TVantPageWorker*>(ParentControl());
     const TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
     const qreal viewHeight = worker ? worker->ViewAreaSize().height() : 0;
-    const float scale = document ? document->GetMobilePageScale() : 0;
+    // A page without its own scale is taken at 1.
+    const float stored = document ? document->GetMobilePageScale() : 0;
+    const float scale = stored > 0 ? stored : 1;
     qreal h = viewHeight - 130;
-    qreal w = scale > 0 ? std::trunc(h / scale) : 0;
+    qreal w = std::trunc(h / scale);
     if (static_cast<qint64>(std::trunc(h)) % 2 != 0)
         h = std::trunc(h) + 1;
     if (static_cast<qint64>(std::trunc(w)) % 2 != 0)
@@ -233,7 +245,7 @@ void TVantShellFrame::UpdateContentSize()
     TVantBasePageDocument* document = FCurrentPage->GetPageDocument();
     if (!document)
         return;
-    const TVantPlatform platform = document->GetVantPlatform();
+    const TVantPlatform platform = FProjectPlatform;
     QSizeF size = document->GetDefaultPageSize();
     if (platform == MtDesktop || platform == MtWeb)
         size = document->GetPageSize();
@@ -350,8 +362,9 @@ void TVantShellFrame::SetCurrentPage(TVantPage* APage)
         return;
     }
     TAppOption& options = GetAppOption();
+    // The platform stays the project's (handed in by the page worker, whose sizing and
+    // resize zones follow it): a page file of another platform is shown as the project's.
     SetScreenOrientation(document->GetScreenOrientation());
-    SetProjectPlatform(document->GetVantPlatform());
     if (FIsPreview) {
         SetShellDrawModel(options.GetPreviewShellDrawMode());
         SetShellOS(options.GetPreviewShellOS());
@@ -452,13 +465,23 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
     ACanvas.setRenderHint(QPainter::Antialiasing, true);
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QRectF frame(0, 0, fw, fh);
+    // The page's place: fills stay off it, so that a page left transparent (snapshots)
+    // shows nothing of the frame through it.
+    const QRectF page(FPadding.Left, FPadding.Top, fw - FPadding.Right, fh - FPadding.Bottom);
+    auto around = [&page](const QRectF& ARect, qreal ARadius) {
+        QPainterPath body;
+        body.addRoundedRect(ARect, ARadius, ARadius);
+        QPainterPath hole;
+        hole.addRect(page);
+        return body.subtracted(hole);
+    };
     const QColor outline = QColor::fromRgba(FIsPreview ? KPreviewOutline : FBorderColor);
     if (!FWhole.isNull()) {
         ACanvas.drawImage(frame, FWhole);
     } else if (FProjectPlatform == MtDesktop) {
         ACanvas.setPen(Qt::NoPen);
         ACanvas.setBrush(QColor::fromRgba(KDesktopChrome));
-        ACanvas.drawRoundedRect(frame, 6, 6);
+        ACanvas.drawPath(around(frame, 6));
         ACanvas.setBrush(Qt::NoBrush);
         ACanvas.setPen(QPen(outline, 1));
         ACanvas.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -481,7 +504,7 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
         if (!FIsPreview) {
             ACanvas.setPen(Qt::NoPen);
             ACanvas.setBrush(QColor::fromRgba(FFillColor));
-            ACanvas.drawRoundedRect(body, radius, radius);
+            ACanvas.drawPath(around(body, radius));
         }
         ACanvas.setBrush(Qt::NoBrush);
         ACanvas.setPen(QPen(outline, 1));

@@ -89,6 +89,9 @@ public:
     QRectF BottomCenterRect() const { return FBottomCenterRect; }
     // Lays the frame out for a whole worker size: the page takes what the padding leaves.
     void RefreshSize(const QSizeF& ASize);
+    // Takes the worker's size and the page's size inside it as they are (the page worker
+    // after each size change).
+    void FollowSize(const QSizeF& AShellSize, const QSizeF& AContentSize);
     // The frame for a default shell size of the project (before any page is shown).
     void SetDefaultShellSize(const QSizeF& ASize) { RefreshSize(ASize); }
     // The page size a new page of the platform takes: (0, 0) without a page.
