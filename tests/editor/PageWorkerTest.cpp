@@ -199,10 +199,10 @@ namespace {
         EXPECT_EQ(Worker->CurrentPage(), page);
         EXPECT_EQ(static_cast<IVantPage*>(page), CurrentPageWorker()->CurrentPage());
         EXPECT_EQ(Worker->RootGroup()->GetComCount(), 8);
-        // A desktop page without a size of its own takes the frame's default, in the
-        // window chrome.
-        EXPECT_EQ(Worker->GetContentSize(), QSizeF(800, 600));
-        EXPECT_EQ(Worker->Size(), QSizeF(816, 638));
+        // A desktop page without a size of its own takes its default size, in the window
+        // chrome.
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(1024, 768));
+        EXPECT_EQ(Worker->Size(), QSizeF(1040, 806));
         EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1));
         // The four kinds live on the scene.
         QStringList kinds;

@@ -247,7 +247,9 @@ void TVantShellFrame::UpdateContentSize()
         return;
     const TVantPlatform platform = FProjectPlatform;
     QSizeF size = document->GetDefaultPageSize();
-    if (platform == MtDesktop || platform == MtWeb)
+    // A desktop or web page without a size of its own takes the page size the project
+    // was made with.
+    if ((platform == MtDesktop || platform == MtWeb) && !document->GetPageSize().isEmpty())
         size = document->GetPageSize();
     if (size.width() == 0 && size.height() == 0)
         size = GetDefaultContentSize();
