@@ -170,9 +170,10 @@ namespace {
         QStringList ids;
         for (const char* group : {"G1", "G2"}) {
             pugi::xml_node found;
-            for (pugi::xml_node child : controls.children("control"))
+            for (pugi::xml_node child : controls.children("control")) {
                 if (Attr(child, "controlID") == QLatin1String(group))
                     found = child;
+            }
             const std::vector<pugi::xml_node> inner =
                 Controls(found.child("controlProperties").child("groupChildrenDescriptors"));
             ASSERT_EQ(inner.size(), 3u) << group;
@@ -195,9 +196,11 @@ namespace {
         EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         EXPECT_FALSE(ids.contains("BB"));
         // The include not applied shows nothing.
-        for (pugi::xml_node child : controls.children("control"))
-            if (Attr(child, "controlID") == QLatin1String("G3"))
+        for (pugi::xml_node child : controls.children("control")) {
+            if (Attr(child, "controlID") == QLatin1String("G3")) {
                 EXPECT_TRUE(Controls(child).empty());
+            }
+        }
     }
 
     TEST_F(PreviewTest, PagesIncludingEachOtherStopWhereAPageIsBeingCopied)

@@ -135,10 +135,11 @@ namespace {
             // The frame (the desktop's chrome above the page, the outline of a phone or
             // tablet at its left edge), the component where the offset puts it, the
             // transparent page elsewhere.
-            if (platform == MtDesktop)
+            if (platform == MtDesktop) {
                 EXPECT_EQ(image.pixel(at(QPointF(180, -15))), FrameChrome);
-            else
+            } else {
                 EXPECT_GT(qAlpha(image.pixel(at(QPointF(-pad.Left + 0.5, 320)))), 100);
+            }
             EXPECT_EQ(qAlpha(image.pixel(at(QPointF(110, 220)))), 255);
             EXPECT_EQ(qAlpha(image.pixel(at(QPointF(300, 500)))), 0);
         }
@@ -195,8 +196,9 @@ namespace {
             EXPECT_NEAR(image.width(), 40 + 400 + pad.RightSide(), 1);
             EXPECT_NEAR(image.height(), pad.Top + 300 + pad.BottomSide(), 1);
             EXPECT_EQ(qAlpha(image.pixel(QPointF(QPointF(-25, -18) - offset).toPoint())), 255);
-            if (platform == MtDesktop)
+            if (platform == MtDesktop) {
                 EXPECT_EQ(image.pixel(QPointF(QPointF(200, -15) - offset).toPoint()), FrameChrome);
+            }
         }
     }
 
@@ -259,10 +261,11 @@ namespace {
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
             EXPECT_EQ(image.size(), c.Image);
             EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop), 0xFFFFFFFF);
-            if (c.Platform == MtDesktop)
+            if (c.Platform == MtDesktop) {
                 EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop - 1), FrameChrome);
-            else
+            } else {
                 EXPECT_LT(qGray(image.pixel(c.Image.width() / 2, 0)), 200) << "the outline";
+            }
             // Without the frame a phone page grows and moves down as a desktop page does.
             const QImage bare = TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(false));
             EXPECT_EQ(bare.size(), c.Page + QSize(0, 100));
