@@ -2,15 +2,15 @@
 // may run (the flattened page with its includes resolved), the page-load interactions, the
 // orderly stop, the display switches, and the services the interaction editors and the
 // player use.
-#include <QDebug>
-
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
+#include "controls/RootUIManger.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/VantEditGroupMaskLayer.h"
 #include "editor/shell/VantShellFrame.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
 #include "player/InteractionPlayer.h"
@@ -38,6 +38,7 @@ void TVantPageWorker::SetIsPreview(bool AValue)
         FIsPreview = AValue;
         if (AValue) {
             FOldPageBeforePreivew = FCurrentPage;
+            HideTextInputer(1);
             EndEditAllGroup();
             FActiveGroup->SelNone();
         }
@@ -90,9 +91,11 @@ void TVantPageWorker::BeforeStopPreviewAction()
 {
     const int total = FRootGroup->GetComCount();
     auto complete = [this] {
-        qDebug().noquote() << QStringLiteral("回调停止预览的方法成功！！");
+        Trace(QStringLiteral("回调停止预览的方法成功！！"));
         if (OnPreviewStopReadyFinished)
             OnPreviewStopReadyFinished(this);
+        // The input hooks, held off while the preview stopped, take handlers again.
+        GetRootUIManger()->Disabled = false;
     };
     if (total == 0) {
         complete();
@@ -101,8 +104,10 @@ void TVantPageWorker::BeforeStopPreviewAction()
     FRootGroup->BeforeStopPreviewActionCount = 0;
     FRootGroup->OnBeforeStopPreviewAllFinished = [this, total, complete](TVantGroupBase*) {
         if (++FRootGroup->BeforeStopPreviewActionCount == total) {
+            // Clearing the handler destroys this closure: keep what runs after it.
+            const auto finish = complete;
             FRootGroup->OnBeforeStopPreviewAllFinished = nullptr;
-            complete();
+            finish();
         }
     };
     FRootGroup->BeforeStopPreviewAction();
