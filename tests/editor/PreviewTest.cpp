@@ -5,12 +5,16 @@
 #include <functional>
 
 #include "PageWorkerFixture.h"
+#include "components/VantComStates.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
 #include "components/kinds/text/VantButton.h"
+#include "controls/RootUIManger.h"
 #include "editor/ComXmlHelper.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
+#include "interactions/InteractiveEntries.h"
 #include "player/InteractionPlayer.h"
 
 namespace {
@@ -90,6 +94,61 @@ namespace {
         return QString::fromUtf8(ANode.attribute(AName).value());
     }
 
+    // A button with one interaction entry: per event, the targets of each behaviour (a
+    // "Move" command with "AniDuration" 200 on each target).
+    struct TEventSpec {
+        QString Type;
+        bool Checked;
+        QList<QStringList> Behaviours;
+    };
+    QByteArray InteractiveButtonXml(const QString& AID, int AZOrder, const QList<TEventSpec>& AEvents)
+    {
+        QByteArray events;
+        for (const TEventSpec& e : AEvents) {
+            events += QStringLiteral(R"(<event eventType="%1" isChecked="%2">)")
+                          .arg(e.Type, e.Checked ? QStringLiteral("True") : QStringLiteral("False"))
+                          .toUtf8();
+            for (const QStringList& targets : e.Behaviours) {
+                events += R"(<behaviour title="" isChecked="True" isWait="False" execMode="emSequence">)";
+                for (const QString& target : targets)
+                    events += QStringLiteral(R"(<target targetID="%1" isChecked="True" isWait="False" )"
+                                             R"(execMode="emSequence"><command name="Move" isWait="False" )"
+                                             R"(isChecked="True" descrition=""><param name="AniDuration" )"
+                                             R"(value="200" varType="3" description=""/></command></target>)")
+                                  .arg(target)
+                                  .toUtf8();
+                events += "</behaviour>";
+            }
+            events += "</event>";
+        }
+        return ButtonXml(AID, AZOrder,
+                         R"(<controlProperties><interactiveData><entry title="i"><events title="">)" + events +
+                             "</events></entry></interactiveData></controlProperties>");
+    }
+
+    // A group around the children's XML.
+    QByteArray GroupXml(const QString& AID, int AZOrder, const QByteArray& AChildren)
+    {
+        return QStringLiteral(R"(<control controlID="%1" controlTypeID="__group__" isShow="True" x="0" y="%2" )"
+                              R"(w="300" h="200" zOrder="%3"><controlProperties><groupChildrenDescriptors>)")
+                   .arg(AID)
+                   .arg(AZOrder * 200)
+                   .arg(AZOrder)
+                   .toUtf8() +
+            AChildren + "</groupChildrenDescriptors></controlProperties></control>";
+    }
+
+    // The target of behaviour ABehaviour, position ATarget, of the component's event.
+    TInteractiveTarget* TargetOf(TVantComponent* ACom, const QString& AEvent, int ABehaviour = 0, int ATarget = 0)
+    {
+        TInteractiveEntry* entry = ACom ? ACom->InteractiveEntries().Items.First() : nullptr;
+        TInteractiveEvent* event = entry ? entry->Data.GetEvent(AEvent) : nullptr;
+        if (!event || ABehaviour >= event->BehaviourItems.Count())
+            return nullptr;
+        TInteractiveBehaviour* behaviour = event->BehaviourItems[ABehaviour];
+        return ATarget < behaviour->TargetItems.Count() ? behaviour->TargetItems[ATarget] : nullptr;
+    }
+
     class PreviewTest : public PageWorkerTest {
     protected:
         void SetUp() override
@@ -104,6 +163,7 @@ namespace {
             TVantClock::UseRealClock();
         }
         // A page whose file is the text with the page's own ID put in for "SELF".
+        TVantComponent* Com(const QString& AID) const { return Worker->RootGroup()->GetComByID(AID, true); }
         TVantPage* PageWith(const QByteArray& AControls)
         {
             TVantPage* page = AddPage(QByteArray());
@@ -317,6 +377,136 @@ namespace {
         Worker->SetIsPreview(false);
         EXPECT_EQ(note->Opacity(), 1.0f);
         EXPECT_FALSE(Worker->RootGroup()->Items().at(0)->IsPreview());
+    }
+
+    TEST_F(PreviewTest, ACompletedStopIsTracedAndTheInputHooksTakeHandlersAgain)
+    {
+        GetRootUIManger()->Disabled = true;
+        QStringList lines;
+        SetTraceOutput([&lines](const QString& ALine) { lines << ALine; });
+        Worker->SetIsPreview(true);
+        Worker->LoadPageInPreviewState(PageWith(""), {}, false, false);
+        Worker->BeforeStopPreviewAction();
+        SetTraceOutput({});
+        EXPECT_TRUE(lines.contains(QStringLiteral("回调停止预览的方法成功！！"))) << lines.join('\n').toStdString();
+        EXPECT_FALSE(GetRootUIManger()->Disabled);
+    }
+
+    TEST_F(PreviewTest, OnLoadInteractionsStartForTheGroupAndEveryGroupBelowIt)
+    {
+        const QStringList target{QStringLiteral("T")};
+        Worker->SetIsPreview(true);
+        Worker->LoadPageInPreviewState(
+            PageWith(ButtonXml("T", 0) + InteractiveButtonXml("B1", 1, {{"atLoad", true, {target}}}) +
+                     InteractiveButtonXml("B2", 2, {{"atLoad", false, {target}}}) +
+                     InteractiveButtonXml("B3", 3, {{"atClick", true, {target}}}) +
+                     GroupXml("G1", 4,
+                              InteractiveButtonXml("B4", 0, {{"atLoad", true, {target}}}) +
+                                  GroupXml("G2", 1, InteractiveButtonXml("B5", 0, {{"atLoad", true, {target}}})))),
+            {}, false, false);
+        // A started interaction has its targets bound to the source.
+        const auto started = [this](const char* AID, const char* AEvent = "atLoad") {
+            TInteractiveTarget* t = TargetOf(Com(AID), AEvent);
+            EXPECT_TRUE(t) << AID;
+            return t && t->SourceCom() == Com(AID);
+        };
+        // Only the group's own components, through its inner groups.
+        Worker->StartOnLoadInteraction(qobject_cast<TVantGroup*>(Com("G1")));
+        EXPECT_TRUE(started("B4"));
+        EXPECT_TRUE(started("B5"));
+        EXPECT_FALSE(started("B1"));
+        // Without a group: the page's; an unchecked load event and other events start nothing.
+        Worker->StartOnLoadInteraction(nullptr);
+        EXPECT_TRUE(started("B1"));
+        EXPECT_FALSE(started("B2"));
+        EXPECT_FALSE(started("B3", "atClick"));
+    }
+
+    TEST_F(PreviewTest, ACommandParameterChangesOnEveryFirstBehaviourTargetingTheComponent)
+    {
+        const QString t = QStringLiteral("T"), other = QStringLiteral("U");
+        Worker->SetIsPreview(true);
+        Worker->LoadPageInPreviewState(
+            PageWith(
+                ButtonXml("T", 0) + ButtonXml("U", 1) +
+                InteractiveButtonXml("B1", 2, {{"atClick", true, {{t, other}, {t}}}, {"atDoubleClick", false, {{t}}}}) +
+                GroupXml("G1", 3, InteractiveButtonXml("B2", 0, {{"atLoad", true, {{other, t}}}}))),
+            {}, false, false);
+        Worker->UpdateComInteractiveCmdParam(Com("T"), QStringLiteral("Move"), QStringLiteral("AniDuration"), 500);
+        const auto duration = [](TInteractiveTarget* ATarget) {
+            return ATarget ? ATarget->CommandItems.GetCmdParamValue("Move", "AniDuration").toInt() : -1;
+        };
+        struct TCase {
+            const char* Com;
+            const char* Event;
+            int Behaviour, Target, Expected;
+        };
+        for (const TCase& c : {TCase{"B1", "atClick", 0, 0, 500}, TCase{"B1", "atClick", 0, 1, 200},
+                               // Only the first behaviour of an event.
+                               TCase{"B1", "atClick", 1, 0, 200},
+                               // Unchecked events too: every event of every entry.
+                               TCase{"B1", "atDoubleClick", 0, 0, 500},
+                               // Inside a group.
+                               TCase{"B2", "atLoad", 0, 0, 200}, TCase{"B2", "atLoad", 0, 1, 500}})
+            EXPECT_EQ(duration(TargetOf(Com(c.Com), c.Event, c.Behaviour, c.Target)), c.Expected)
+                << c.Com << " " << c.Event << " " << c.Behaviour << "/" << c.Target;
+        // Nothing for no component.
+        Worker->UpdateComInteractiveCmdParam(nullptr, QStringLiteral("Move"), QStringLiteral("AniDuration"), 1);
+        EXPECT_EQ(duration(TargetOf(Com("B1"), "atClick")), 500);
+    }
+
+    TEST_F(PreviewTest, StatesAreRestoredThroughTheGroupsOfTheGroupGiven)
+    {
+        Worker->SetIsPreview(true);
+        Worker->LoadPageInPreviewState(
+            PageWith(ButtonXml("B1", 0) +
+                     GroupXml("G1", 1, ButtonXml("B2", 0) + GroupXml("G2", 1, ButtonXml("B3", 0)))),
+            {}, false, false);
+        const QStringList ids{"B1", "B2", "B3"};
+        const auto hover = [this](const QStringList& AIds) {
+            for (const QString& id : AIds) {
+                TVantComponent* com = Com(id);
+                TVantComState edit(QStringLiteral("X"), StateMouseOver);
+                edit.Value = 77;
+                edit.IsChecked = true;
+                com->States().UpdateItem(&edit);
+                com->SaveStateOldValues();
+                com->ApplyState(StateMouseOver);
+                ASSERT_EQ(com->X(), 77) << id.toStdString();
+            }
+        };
+        hover(ids);
+        Worker->RestoreComsState(qobject_cast<TVantGroup*>(Com("G1")));
+        EXPECT_EQ(Com("B1")->X(), 77);
+        EXPECT_TRUE(Com("B1")->IsInState());
+        EXPECT_EQ(Com("B2")->X(), 10);
+        EXPECT_EQ(Com("B3")->X(), 10);
+        EXPECT_FALSE(Com("B3")->IsInState());
+        // B1 is still hovered.
+        hover({"B2", "B3"});
+        Worker->RestoreComsState(Worker->RootGroup());
+        for (const QString& id : ids)
+            EXPECT_EQ(Com(id)->X(), 10) << id.toStdString();
+    }
+
+    TEST_F(PreviewTest, OnlyComponentsOfTheClipAreaAreInIt)
+    {
+        const QString clip =
+            QStringLiteral("__________________________ClidArea_______________________0000000000000000000000");
+        Worker->SetIsPreview(true);
+        Worker->LoadPageInPreviewState(
+            PageWith(ButtonXml("B1", 0) + GroupXml("G0", 1, ButtonXml("B0", 0)) +
+                     GroupXml("C1", 2, ButtonXml("B2", 0) + GroupXml("G2", 1, ButtonXml("B3", 0)))),
+            {}, false, false);
+        // No clip area yet.
+        EXPECT_FALSE(Worker->ComInClipAreaInPreview(Com("B2")));
+        Com("C1")->SetAlias(clip);
+        EXPECT_TRUE(Worker->ComInClipAreaInPreview(Com("B2")));
+        EXPECT_TRUE(Worker->ComInClipAreaInPreview(Com("B3")));
+        EXPECT_FALSE(Worker->ComInClipAreaInPreview(Com("C1")));
+        EXPECT_FALSE(Worker->ComInClipAreaInPreview(Com("B1")));
+        EXPECT_FALSE(Worker->ComInClipAreaInPreview(Com("B0")));
+        EXPECT_FALSE(Worker->ComInClipAreaInPreview(nullptr));
     }
 
 } // namespace
