@@ -1,6 +1,7 @@
 // The device frame around the page: its padding per platform, look and orientation, the
 // picture reload, the grid, the page worker's sizes that follow it, turning a page, and
 // the page resize handle dragged by the pointer.
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -308,6 +309,93 @@ namespace {
         EXPECT_EQ(told, QList<TVantScreenOrientation>({MoLandscape, MoLandscape, MoPortrait}));
     }
 
+    TEST_F(ShellFrameTest, OnceTheHomeMarkIsPaintedThePhoneOutlineIsTwoPixelsWide)
+    {
+        Open(MtMobile, {360, 640});
+        Show(FramePage(MtMobile, {360, 640}, {360, 640}));
+        Worker->SetIsShellFrameDrawDefault(true);
+        const int middle = int(Worker->Height() / 2);
+        // The first paint draws the outline with its 1 px pen, then the mark with 2 px.
+        QImage image = Render();
+        EXPECT_GT(qAlpha(image.pixel(0, middle)), 100);
+        EXPECT_EQ(qAlpha(image.pixel(1, middle)), 0);
+        image = Render();
+        EXPECT_GT(qAlpha(image.pixel(1, middle)), 60);
+        // The frame alone, as exports paint it, keeps 1 px.
+        QImage alone(Worker->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            Worker->PaintShellFrame(painter, QRectF(QPointF(0, 0), Worker->Size()), 1);
+        }
+        EXPECT_GT(qAlpha(alone.pixel(0, middle)), 100);
+        EXPECT_EQ(qAlpha(alone.pixel(1, middle)), 0);
+    }
+
+    TEST_F(ShellFrameTest, GalleryOfTheFrames)
+    {
+        struct TCase {
+            const char* Caption;
+            TVantPlatform Platform;
+            QSize Page;
+            const char* Orientation;
+            TShellOS OS;
+            TShellDrawMode Mode;
+            bool Preview;
+        };
+        const TCase cases[] = {
+            {"phone, editor", MtMobile, {360, 640}, "", SoAndroid, SmWireframe, false},
+            {"phone, landscape", MtMobile, {640, 360}, "MoLandscape", SoAndroid, SmWireframe, false},
+            {"phone, no frame", MtMobile, {360, 640}, "", SoAndroid, SmNone, false},
+            {"iPhone, preview", MtMobile, {375, 667}, "", SoIOS, SmNormal, true},
+            {"Android, preview", MtMobile, {360, 640}, "", SoAndroid, SmNormal, true},
+            {"iPad, preview", MtPad, {768, 1024}, "", SoIOS, SmNormal, true},
+            {"tablet, preview", MtPad, {800, 1280}, "", SoAndroid, SmNormal, true},
+            {"tablet, landscape preview", MtPad, {1280, 800}, "MoLandscape", SoAndroid, SmNormal, true},
+            {"iPhone, preview outline", MtMobile, {375, 667}, "", SoIOS, SmWireframe, true},
+            {"desktop 1024 x 768", MtDesktop, {1024, 768}, "", SoAndroid, SmWireframe, false},
+            {"web", MtWeb, {1024, 768}, "", SoAndroid, SmWireframe, false},
+        };
+        // Each frame scaled into a cell of 300 x 300, its caption below.
+        constexpr int cell = 300, caption = 24, columns = 4;
+        const int count = int(std::size(cases));
+        const int rows = (count + columns - 1) / columns;
+        QImage sheet(columns * (cell + 20) + 20, rows * (cell + caption + 20) + 20,
+                     QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(QColor(0xE9, 0xEC, 0xF0));
+        QPainter sheetPainter(&sheet);
+        sheetPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        for (int i = 0; i < count; ++i) {
+            const TCase& c = cases[i];
+            SCOPED_TRACE(c.Caption);
+            Open(c.Platform, c.Page);
+            Show(FramePage(c.Platform, c.Page, c.Page, c.Orientation));
+            if (c.Preview)
+                Worker->SetIsPreview(true);
+            Frame()->SetShellOS(c.OS);
+            Frame()->SetShellDrawModel(c.Mode);
+            TVantClock::Advance(1);
+            ExpectSameSize(Worker->Size(), Frame()->ShellSize());
+            if (c.Mode == SmNormal) {
+                EXPECT_FALSE(Frame()->DevicePicture().isNull());
+            }
+            Render();
+            const QImage frame = Render();
+            const QSize fitted = frame.size().scaled(cell, cell, Qt::KeepAspectRatio);
+            const QPoint at(20 + (i % columns) * (cell + 20) + (cell - fitted.width()) / 2,
+                            20 + (i / columns) * (cell + caption + 20) + (cell - fitted.height()) / 2);
+            sheetPainter.drawImage(QRect(at, fitted), frame);
+            sheetPainter.setPen(Qt::black);
+            sheetPainter.drawText(QRect(20 + (i % columns) * (cell + 20),
+                                        20 + (i / columns) * (cell + caption + 20) + cell, cell, caption),
+                                  Qt::AlignCenter, QString::fromUtf8(c.Caption));
+        }
+        sheetPainter.end();
+        const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
+        QDir().mkpath(dir);
+        ASSERT_TRUE(sheet.save(dir + "/device-frames.png"));
+    }
+
     // ---- the page resize handle ----
 
     TEST_F(ShellFrameTest, DesktopRightEdgeAndCornerResizeThePageDownTo200)
@@ -432,6 +520,109 @@ namespace {
         pointer.Move(QPointF(704, 200));
         pointer.Release(QPointF(704, 200));
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(600, 400));
+    }
+
+    TEST_F(ShellFrameTest, SwitchingTheFrameGivesTheWorkerItsDefaultSize)
+    {
+        struct TCase {
+            TVantPlatform Platform;
+            const char* Orientation;
+            QSize Page;
+            QSizeF Expected;
+        };
+        // Phones: the view area's 800 on the long side, the other side from the page scale
+        // and the padding (37.31 and 113.50 across and along), rounded and made even.
+        // Desktop pages keep the worker's size, made even.
+        for (const TCase& c :
+             {TCase{MtMobile, "", {360, 640}, {724, 800}}, TCase{MtMobile, "MoLandscape", {640, 360}, {800, 724}},
+              TCase{MtDesktop, "", {600, 401}, {616, 440}}}) {
+            SCOPED_TRACE(EnumValueName(c.Platform).toStdString() + c.Orientation);
+            Open(c.Platform, {360, 640});
+            Show(FramePage(c.Platform, {360, 640}, c.Page, c.Orientation));
+            int changing = 0;
+            Worker->OnContentSizeChanging = [&changing](QObject*) { ++changing; };
+            const QSizeF content = Worker->GetContentSize();
+            Worker->SetIsShowShellFrame(false);
+            EXPECT_FALSE(Worker->IsShowShellFrame());
+            EXPECT_EQ(Worker->Size(), c.Expected);
+            EXPECT_EQ(Worker->GetContentSize(), content);
+            EXPECT_EQ(changing, 1);
+            // The same value again changes nothing.
+            Worker->SetIsShowShellFrame(false);
+            EXPECT_EQ(changing, 1);
+            Worker->SetIsShowShellFrame(true);
+            EXPECT_EQ(changing, 2);
+        }
+    }
+
+    TEST_F(ShellFrameTest, AWebWidthGoesToEveryPageAndPullsComponentsIntoIt)
+    {
+        const QByteArray controls =
+            R"(<control controlID="C1" controlTypeID="Button" isShow="True" x="850" y="10" w="100" h="30" zOrder="0"/>)"
+            R"(<control controlID="C2" controlTypeID="Button" isShow="True" x="10" y="60" w="1000" h="30" zOrder="1"/>)"
+            R"(<control controlID="C3" controlTypeID="Button" isShow="True" x="10" y="110" w="100" h="30" zOrder="2"/>)";
+        // Not a web project: nothing happens.
+        Open(MtDesktop, {1024, 768});
+        Show(FramePage(MtDesktop, {1024, 768}, {1100, 700}, "", controls));
+        EXPECT_FALSE(Worker->AdjustPageSize(QSizeF(900, 0), true));
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(1100, 700));
+        EXPECT_EQ(Worker->RootGroup()->GetComByID(QStringLiteral("C1"), false)->X(), 850);
+
+        Open(MtWeb, {0, 0});
+        TVantPage* other = AddPage(FramePage(MtWeb, {0, 0}, {1100, 700}, "", controls));
+        TVantPage* page = Show(FramePage(MtWeb, {0, 0}, {1100, 700}, "", controls));
+        page->SetIsModified(false);
+        const qreal height = Worker->GetContentSize().height();
+        EXPECT_FALSE(Worker->AdjustPageSize(QSizeF(900, 0), true));
+        EXPECT_EQ(Worker->GetContentSize(), QSizeF(900, height));
+        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(900, 0));
+        // The page shown: past the right edge moved back in, wider than the page made as
+        // wide as it; the page marked modified.
+        TVantRootGroup* root = Worker->RootGroup();
+        EXPECT_EQ(root->GetComByID(QStringLiteral("C1"), false)->BoundsRect(), QRectF(800, 10, 100, 30));
+        EXPECT_EQ(root->GetComByID(QStringLiteral("C2"), false)->BoundsRect(), QRectF(0, 60, 900, 30));
+        EXPECT_EQ(root->GetComByID(QStringLiteral("C3"), false)->BoundsRect(), QRectF(10, 110, 100, 30));
+        EXPECT_TRUE(page->GetIsModified());
+        // Every other page of the project takes the width in its file.
+        EXPECT_EQ(other->GetPageDocument()->GetPageSize().width(), 900);
+        const pugi::xml_node first = other->GetPageDocument()->GetControlsData().child("control");
+        EXPECT_STREQ(first.attribute("x").value(), "800");
+        // Without forcing, components stay where they are.
+        EXPECT_FALSE(Worker->AdjustPageSize(QSizeF(700, 0), false));
+        EXPECT_EQ(Worker->GetContentSize().width(), 700);
+        EXPECT_EQ(root->GetComByID(QStringLiteral("C1"), false)->X(), 800);
+    }
+
+    TEST_F(ShellFrameTest, WhileDraggedTheHandleShowsThePageSizeInTheMiddleOfTheView)
+    {
+        Open(MtDesktop, {1024, 768});
+        Show(FramePage(MtDesktop, {1024, 768}, {600, 400}));
+        TPagePointer pointer(Worker);
+        TPageWorkerSizer* sizer = Worker->PageWorkerSizer();
+        pointer.Press(QPointF(608, 200));
+        pointer.Move(QPointF(708, 260));
+        ASSERT_EQ(sizer->SizeText(), "700 * 400");
+        const QRectF box = sizer->SizeLabelRect();
+        EXPECT_EQ(box.size(), QSizeF(140, 50));
+        ASSERT_TRUE(QRectF(QPointF(0, 0), Worker->Size()).contains(box));
+        const auto textPixels = [&box](const QImage& AImage) {
+            int count = 0;
+            for (int y = int(box.top()); y < int(box.bottom()); ++y)
+                for (int x = int(box.left()); x < int(box.right()); ++x) {
+                    const QRgb p = AImage.pixel(x, y);
+                    count += qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 60;
+                }
+            return count;
+        };
+        QImage image = Render();
+        // The text in its red-orange, on a box darkening what lies below by a fifth.
+        EXPECT_GT(textPixels(image), 40);
+        const QPoint corner = box.topLeft().toPoint() + QPoint(2, 2);
+        EXPECT_NEAR(qGray(image.pixel(corner)), 204, 3);
+        pointer.Release(QPointF(708, 260));
+        image = Render();
+        EXPECT_EQ(textPixels(image), 0);
+        EXPECT_EQ(image.pixel(corner), 0xFFFFFFFFu);
     }
 
 } // namespace

@@ -458,7 +458,7 @@ QRectF TVantShellFrame::CloseMarkRect() const
     return QRectF(FShellSize.width() - 8 - FPadding.Right, (FPadding.Top - 8) / 2, 8, 8);
 }
 
-void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, bool AWithMark) const
+bool TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, bool AWithMark) const
 {
     const qreal fw = AFrame.width();
     const qreal fh = AFrame.height();
@@ -478,6 +478,9 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
         return body.subtracted(hole);
     };
     const QColor outline = QColor::fromRgba(FIsPreview ? KPreviewOutline : FBorderColor);
+    // Once the home mark has been painted the outline keeps the mark's 2 px pen (the frame
+    // alone for an export keeps 1 px).
+    const qreal outlineWidth = AWithMark && FThickOutline ? 2 : 1;
     if (!FWhole.isNull()) {
         ACanvas.drawImage(frame, FWhole);
     } else if (FProjectPlatform == MtDesktop) {
@@ -485,7 +488,7 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
         ACanvas.setBrush(QColor::fromRgba(KDesktopChrome));
         ACanvas.drawPath(around(frame, 6));
         ACanvas.setBrush(Qt::NoBrush);
-        ACanvas.setPen(QPen(outline, 1));
+        ACanvas.setPen(QPen(outline, outlineWidth));
         ACanvas.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         if (FCurrentPage) {
             ApplySysFont(ACanvas, 0xFFFFFFFF, 12);
@@ -509,9 +512,10 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
             ACanvas.drawPath(around(body, radius));
         }
         ACanvas.setBrush(Qt::NoBrush);
-        ACanvas.setPen(QPen(outline, 1));
+        ACanvas.setPen(QPen(outline, outlineWidth));
         ACanvas.drawRoundedRect(body, radius, radius);
     }
+    bool marked = false;
     if (FIsPreview) {
         if (!FTopCenter.isNull() && !FTopCenterRect.isEmpty())
             ACanvas.drawImage(FTopCenterRect, FTopCenter);
@@ -525,8 +529,10 @@ void TVantShellFrame::PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, b
         ACanvas.setPen(pen);
         for (const qreal line : {y, y + 5, y + 10})
             ACanvas.drawLine(QPointF(x, line), QPointF(x + 40, line));
+        marked = true;
     }
     ACanvas.restore();
+    return marked;
 }
 
 void TVantShellFrame::PaintFrame(QPainter& ACanvas, const QRectF& AFrame) const
@@ -541,7 +547,8 @@ void TVantShellFrame::Paint(QPainter& ACanvas)
     if (Width() * Height() == 0)
         return;
     FContentRect = QRectF(QPointF(FPadding.Left, FPadding.Top), FContentSize);
-    PaintFrameParts(ACanvas, LocalRect(), true);
+    if (PaintFrameParts(ACanvas, LocalRect(), true))
+        FThickOutline = true;
     // A snapshot with a transparent background clears the worker's background colour:
     // the page is then left unfilled.
     const auto* worker = qobject_cast<const TVantPageWorker*>(ParentControl());

@@ -152,8 +152,9 @@ private:
     void UpdateCenterRects();
     void ReloadPictures();
     void ApplyThemeColors();
-    // Picture, outline or chrome, the mark or the centre pictures.
-    void PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, bool AWithMark) const;
+    // Picture, outline or chrome, the mark or the centre pictures; true when the mark was
+    // painted.
+    bool PaintFrameParts(QPainter& ACanvas, const QRectF& AFrame, bool AWithMark) const;
 
     TShellOS FShellOS = SoAndroid;
     TShellDrawMode FShellDrawModel = SmWireframe;
@@ -184,5 +185,7 @@ private:
     bool FDrawModelChanged = false;
     bool FPlatformChanged = false;
     bool FOrientationChanged = false;
+    // The home mark was painted: its 2 px pen stays for the outlines painted after it.
+    bool FThickOutline = false;
     TClockTimer* FReloadTimer = nullptr;
 };
