@@ -478,6 +478,47 @@ namespace {
         EXPECT_LE(Worker->GetContentSize().height(), grown);
     }
 
+    TEST_F(ShellFrameTest, WithCtrlHeldTheViewRunsAheadOfTheGrowingPage)
+    {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            const bool ctrl = modifiers != Qt::NoModifier;
+            SCOPED_TRACE(ctrl ? "Ctrl" : "no key");
+            Open(MtMobile, {360, 640});
+            Show(FramePage(MtMobile, {360, 640}, {360, 1600}));
+            Area->resize(1200, 400);
+            Worker->ScrollArea()->ReAlign(0, 0);
+            Worker->ScrollArea()->ScrollTo(0, 1500);
+            TPageWorkerSizer* sizer = Worker->PageWorkerSizer();
+            TPagePointer pointer(Worker);
+            pointer.Press(QPointF(180, 1620), Qt::LeftButton, modifiers);
+            ASSERT_TRUE(sizer->CaughtGrips().B);
+            const QPointF bottomOfView =
+                Worker->Content()->AbsoluteToLocal(QPointF(300, Worker->ScrollArea()->ClientHeight() - 5));
+            pointer.Move(bottomOfView, modifiers);
+            ASSERT_TRUE(sizer->IsAutoGrowing());
+            EXPECT_EQ(sizer->CtrlPress(), ctrl);
+            TVantClock::Advance(50);
+            const TVantScrollAxis& bar = Worker->ScrollArea()->VertScrollBar();
+            for (int tick = 0; tick < 3; ++tick) {
+                const qreal before = bar.Value();
+                const qreal height = Worker->Height();
+                TVantClock::Advance(50);
+                // The page gains 10 a tick; the view follows by 10, or with Ctrl by 30,
+                // which takes it to the end of the page.
+                EXPECT_EQ(Worker->Height() - height, 10) << tick;
+                if (ctrl) {
+                    EXPECT_GE(bar.Value() - before, 10) << tick;
+                    EXPECT_NEAR(bar.Value(), bar.Max() - bar.ViewportSize(), 0.01) << tick;
+                } else {
+                    EXPECT_NEAR(bar.Value() - before, 10, 0.01) << tick;
+                    EXPECT_LT(bar.Value(), bar.Max() - bar.ViewportSize() - 1) << tick;
+                }
+            }
+            pointer.Release(bottomOfView, Qt::LeftButton, modifiers);
+        }
+    }
+
     TEST_F(ShellFrameTest, GrowthStopsBeforeTheBottomReaches5000)
     {
         Open(MtMobile, {360, 640});
