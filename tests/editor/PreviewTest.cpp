@@ -162,8 +162,8 @@ namespace {
             PageWorkerTest::TearDown();
             TVantClock::UseRealClock();
         }
-        // A page whose file is the text with the page's own ID put in for "SELF".
         TVantComponent* Com(const QString& AID) const { return Worker->RootGroup()->GetComByID(AID, true); }
+        // A page whose file is the text with the page's own ID put in for "SELF".
         TVantPage* PageWith(const QByteArray& AControls)
         {
             TVantPage* page = AddPage(QByteArray());
@@ -390,6 +390,26 @@ namespace {
         SetTraceOutput({});
         EXPECT_TRUE(lines.contains(QStringLiteral("回调停止预览的方法成功！！"))) << lines.join('\n').toStdString();
         EXPECT_FALSE(GetRootUIManger()->Disabled);
+    }
+
+    TEST_F(PreviewTest, AChainOfIncludesStopsSixteenPagesDeep)
+    {
+        // Twenty pages, each with a button and an include of the next.
+        QList<TVantPage*> pages;
+        for (int i = 0; i < 20; ++i)
+            pages << AddPage(QByteArray());
+        for (int i = 0; i < 20; ++i) {
+            QByteArray controls = ButtonXml(QStringLiteral("B%1").arg(i), 0);
+            if (i + 1 < 20)
+                controls += IncludeXml(QStringLiteral("G%1").arg(i), pages[i + 1]->GetID(), 1);
+            pages[i]->GetPageDocument()->Load(DesktopPage(controls));
+        }
+        const std::unique_ptr<pugi::xml_document> flat = TComXmlHelper::GetRealPageXmlSource(pages[0]);
+        int buttons = 0;
+        for (const pugi::xml_node& control : Controls(flat->document_element()))
+            buttons += Attr(control, "controlTypeID") == QLatin1String("Button");
+        // The page's own and those of the 16 pages below it.
+        EXPECT_EQ(buttons, 1 + TComXmlHelper::KMaxIncludeDepth);
     }
 
     TEST_F(PreviewTest, OnLoadInteractionsStartForTheGroupAndEveryGroupBelowIt)
