@@ -412,6 +412,26 @@ namespace {
         EXPECT_EQ(buttons, 1 + TComXmlHelper::KMaxIncludeDepth);
     }
 
+    TEST_F(PreviewTest, InliningStopsBeforeThePageWouldPassTheComponentLimit)
+    {
+        // A page of 1000 buttons, included 100 times: the hundredth include would take the
+        // page past 100,000 components and is left out.
+        QByteArray buttons;
+        for (int i = 0; i < 1000; ++i)
+            buttons += QStringLiteral(R"(<control controlID="K%1" controlTypeID="Button"/>)").arg(i).toUtf8();
+        TVantPage* many = PageWith(buttons);
+        QByteArray includes;
+        for (int i = 0; i < 100; ++i)
+            includes += IncludeXml(QStringLiteral("G%1").arg(i), many->GetID(), i);
+        const std::unique_ptr<pugi::xml_document> flat = TComXmlHelper::GetRealPageXmlSource(PageWith(includes));
+        const std::vector<pugi::xml_node> all = Controls(flat->document_element());
+        ASSERT_LE(int(all.size()), KMaxComponentCount);
+        EXPECT_EQ(int(all.size()), 100 + 99 * 1000);
+        // The last include is the one left empty.
+        const pugi::xml_node last = flat->document_element().child("controls").last_child();
+        EXPECT_FALSE(last.child("controlProperties").child("groupChildrenDescriptors").first_child());
+    }
+
     TEST_F(PreviewTest, OnLoadInteractionsStartForTheGroupAndEveryGroupBelowIt)
     {
         const QStringList target{QStringLiteral("T")};
