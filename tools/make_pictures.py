@@ -25,6 +25,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
+  devices  - the device shell around phone and pad pages, the orientation button;
   thumbs   - one thumbnail per kind and look;
   kinds    - the kinds' own look pictures.
 A new set of pictures goes into the module of its capability, or a new module, and is
@@ -43,6 +44,7 @@ from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
+from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
@@ -77,6 +79,8 @@ def main():
     project_pictures()
     tree_pictures()
     shell_pictures()
+    device_pictures()
+    orientation_button()
     project_panel_pictures()
     selectors()
     shape_selectors()

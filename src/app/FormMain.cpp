@@ -595,12 +595,24 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
         FPageWorkContainer->update();
     });
     row->addWidget(Cmb_Zoom);
+    row->addSpacing(4);
+    SpBtnOrientation = new TUXSpeedButton(status);
+    SpBtnOrientation->setObjectName(QStringLiteral("SpBtnOrientation"));
+    SpBtnOrientation->setFixedSize(24, 20);
+    SpBtnOrientation->SetBitmapSize(16);
+    SpBtnOrientation->SetBitmap(LoadShellPicture(QStringLiteral("screen_orientation")));
+    SpBtnOrientation->setFocusPolicy(Qt::NoFocus);
+    SpBtnOrientation->setVisible(false);
+    if (TAcrossAction* action = FActions.value(QStringLiteral("Act_ChangeScreenOrint")))
+        connect(SpBtnOrientation, &QAbstractButton::clicked, action, &QAction::trigger);
+    row->addWidget(SpBtnOrientation);
     ALayout->addWidget(status);
 }
 
 void TFrm_Main::UpdateZoomBox()
 {
     const QSignalBlocker blocker(Cmb_Zoom);
+    ChangeOriButtonStatus(FPageWorker, SpBtnOrientation);
     if (!FPageWorker) {
         Cmb_Zoom->clear();
         Cmb_Zoom->setVisible(false);

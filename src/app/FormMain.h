@@ -112,6 +112,7 @@ public:
     TVantPageWorkContainer* PageWorkContainer() const { return FPageWorkContainer; }
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
     QComboBox* ZoomBox() const { return Cmb_Zoom; }
+    TUXSpeedButton* OrientationButton() const { return SpBtnOrientation; }
     TMainManager* MainManager() const { return FMainManager.get(); }
     TFrameStartup* StartupFrame() const { return FStartupFrame; }
     QLabel* StatusLabel() const { return Lab_PageWokeStatus; }
@@ -289,6 +290,11 @@ private:
     void ActFullScreenExecute();
     void ActZoomInExecute();
     void ActZoomOutExecute();
+    // The grid shown or not, snapping to it or not (both stored in the settings).
+    void ActDisplayGridExecute();
+    void ActAlignGridExecute();
+    // Turns an empty phone or tablet page between portrait and landscape.
+    void ActChangeScreenOrintExecute();
     // The editing of the selection: copy, cut (copy, then delete), paste at the default
     // place, clone 6 units further, delete, select all and none; each on the active group.
     void ActCopyComExecute();
@@ -395,11 +401,16 @@ private:
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;
+    // Beside the zoom box: turns the page (phone and tablet projects only).
+    TUXSpeedButton* SpBtnOrientation = nullptr;
     QPointer<TFrameStartup> FStartupFrame;
 };
 
 // A picture of the window's own ("Resource/images/<name>"); a null image when missing.
 QImage LoadShellPicture(const QString& AName);
+// Shows the orientation button on phone and tablet projects, with the hint of the turn it
+// makes; hides it otherwise.
+void ChangeOriButtonStatus(TVantPageWorker* AWorker, QWidget* AControl);
 
 // The text of a message that says a file is missing: the quoted file name without folder,
 // a blank and "文件不存在".

@@ -20,6 +20,7 @@
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
@@ -28,6 +29,7 @@
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/settings/AppOption.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
@@ -143,6 +145,19 @@ QImage LoadShellPicture(const QString& AName)
     return picture ? *picture : QImage();
 }
 
+void ChangeOriButtonStatus(TVantPageWorker* AWorker, QWidget* AControl)
+{
+    if (!AControl)
+        return;
+    if (!AWorker || !AWorker->ProjectParams().IsMobilePlatform()) {
+        AControl->setVisible(false);
+        return;
+    }
+    AControl->setVisible(true);
+    const bool landscape = !AWorker->CurrentPage() || AWorker->ScreenOrientation() == MoLandscape;
+    GetHintManager()->SetHint(AControl, landscape ? QStringLiteral("切换为竖屏") : QStringLiteral("切换为横屏"));
+}
+
 // =======================================================================================
 // the table
 
@@ -255,10 +270,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_DeleteGuideline", "删除参考线", "", nullptr},
         {"Act_DeleteAllGuidelines", "删除所有参考线", "", nullptr},
         {"Act_LockGuideLine", "", "", nullptr},
-        {"Act_DisplayGrid", "", "Ctrl+,", nullptr},
-        {"Act_AlignGrid", "", "Ctrl+Shift+,", nullptr},
+        {"Act_DisplayGrid", "", "Ctrl+,", &F::ActDisplayGridExecute},
+        {"Act_AlignGrid", "", "Ctrl+Shift+,", &F::ActAlignGridExecute},
         {"Act_FullScreen", "", "F11", &F::ActFullScreenExecute},
-        {"Act_ChangeScreenOrint", "", "", nullptr},
+        {"Act_ChangeScreenOrint", "", "", &F::ActChangeScreenOrintExecute},
         {"Act_Sketch", "素描", "", nullptr},
         {"Act_Wireframe", "线框", "", nullptr},
         {"Act_Display_ProjectPanel", "Project", "", nullptr},
@@ -334,6 +349,10 @@ void TFrm_Main::ActionListUpdate()
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
         else if (name == QLatin1String("Act_ProjectHistory"))
             enabled = enabled && !preview;
+        else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
+            enabled = enabled && pageOpen && !preview;
+        else if (name == QLatin1String("Act_ChangeScreenOrint"))
+            enabled = enabled && pageOpen && !preview && FPageWorker->ProjectParams().IsMobilePlatform();
         else if (name == QLatin1String("Act_ProjectNewPage"))
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewPage);
         else if (name == QLatin1String("Act_ProjectNewModule"))
@@ -388,6 +407,40 @@ void TFrm_Main::DeactiveAllComActionShortCuts()
 
 // =======================================================================================
 // handlers
+
+void TFrm_Main::ActDisplayGridExecute()
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage())
+        return;
+    const bool show = !FPageWorker->IsShowGrid();
+    FPageWorker->SetIsShowGrid(show);
+    GetAppOption().SetIsShowGrid(show);
+}
+
+void TFrm_Main::ActAlignGridExecute()
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage())
+        return;
+    const bool snap = !FPageWorker->IsSnapToGrid();
+    FPageWorker->SetIsSnapToGrid(snap);
+    GetAppOption().SetIsSnapToGrid(snap);
+}
+
+void TFrm_Main::ActChangeScreenOrintExecute()
+{
+    if (!FPageWorker || !FPageWorker->CurrentPage() || !FPageWorker->ProjectParams().IsMobilePlatform())
+        return;
+    const bool portrait = FPageWorker->ScreenOrientation() == MoPortrait;
+    // Only an empty page turns: its components would be left outside the new page.
+    if (FPageWorker->RootGroup()->GetComCount() > 0) {
+        TAlert::Ok(portrait ? QStringLiteral("亲，只有空白页面才能切换为横屏")
+                            : QStringLiteral("亲，只有空白页面才能切换为竖屏"),
+                   QStringLiteral("提示"));
+        return;
+    }
+    FPageWorker->SetScreenOrientation(portrait ? MoLandscape : MoPortrait);
+    ChangeOriButtonStatus(FPageWorker, SpBtnOrientation);
+}
 
 void TFrm_Main::ActProjectNewExecute()
 {

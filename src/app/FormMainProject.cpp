@@ -384,6 +384,8 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetIsShowGrid(options.GetIsShowGrid());
     FPageWorker->SetSnapGridSize(options.GetGridSize());
     FPageWorker->SetGridLineColor(options.GetGridLineColor());
+    FPageWorker->SetIsShowShellFrame(options.GetIsShowShellFrame());
+    FPageWorker->SetFreezeState(options.GetGroupFreezeBgTransparency());
     FPageWorker->SetIsDisplayLinkArea(options.GetIsPreviewDisplayLinkArea());
     // An old stored snap-line colour (alpha 0x30) becomes opaque; opaque black becomes the
     // standard colour.
@@ -395,6 +397,9 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
         options.SetSnapLineColor(snap);
     }
     FPageWorker->SetSnapAlignLineColor(snap);
+    FPageWorker->SetIsShellFrameDrawDefault(options.GetIsPageWorkShellFrameDefault());
+    FPageWorker->SetShellFrameFillColor(options.GetPageWorkerShellFrameFillColor());
+    FPageWorker->SetShellFrameStrokeColor(options.GetPageWorkerShellFrameStrokeColor());
     HideStartupFrame();
     ComModelManager()->SetPlatforms(AParams.VantPlatform);
     FillComDrawer(ComModelManager()->Models);

@@ -16,9 +16,10 @@
 #include "editor/VantPageWorkerContent.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
@@ -234,7 +235,9 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnContentSizeChanged = [this](QObject*, float, float, float AWidth, float AHeight) {
         PageWorkerContentSizeChanged(AWidth, AHeight);
     };
+    AWorker->OnOrientationChanged = [this](QObject*, TVantScreenOrientation) { PageWorkerOrientationChanged(); };
     AWorker->OnShellFrameChanged = [this](QObject*) { RealignPageWorker(true); };
+    AWorker->OnRotateScreen = [this](QObject*) { FForm->ActChangeScreenOrintExecute(); };
     AWorker->OnAfterPageLoad = [this](QObject*, TVantPage* APage) { PageWorkerAfterPageLoad(APage); };
 }
 
@@ -269,8 +272,22 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     if (FForm->FPageWorkContainer)
         FForm->FPageWorkContainer->update();
     worker->ScrollArea()->viewport()->update();
+    ChangeOriButtonStatus(worker, FForm->SpBtnOrientation);
     // Save, undo and redo follow the change.
     FForm->ActionListUpdate();
+}
+
+void TMainManager::PageWorkerOrientationChanged()
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    auto* page = worker ? dynamic_cast<TVantPage*>(worker->CurrentPage()) : nullptr;
+    TVantBasePageDocument* document = page ? page->GetPageDocument() : nullptr;
+    // The page's scrolling area starts again from the whole turned page.
+    if (document) {
+        const QSize size = document->GetPageSize();
+        document->SetClipArea(QRectF(0, 0, size.width(), size.height()));
+    }
+    RealignPageWorker(true);
 }
 
 void TMainManager::PageWorkerContentSizeChanged(float ANewContentWidth, float ANewContentHeight)

@@ -61,6 +61,8 @@ public:
 
     // ---- page worker events ----
     void BindPageWorker(TVantPageWorker* AWorker);
+    // The page turned: its scrolling area becomes the whole page.
+    void PageWorkerOrientationChanged();
     void PageWorkerError(const QString& AErrorMsg);
     void PageWorkerZoomChange(float AOldValue, float ANewValue);
     void PageWorkerContentChanged(TPageContentChangedType AType);

@@ -11,11 +11,13 @@
 #include "components/VantGroup.h"
 #include "components/VantPropertyAccess.h"
 #include "components/VantRootGroup.h"
+#include "editor/ComXmlHelper.h"
 #include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/PageWorkerSizer.h"
+#include "editor/shell/VantShellFrame.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
@@ -100,7 +102,14 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
 
     // The device frame, then the content with the root group on it.
     FShellFrame = new TVantShellFrame(this);
+    FShellFrame->SetProjectPlatform(FProjectParams.VantPlatform);
+    FShellFrame->SetScreenOrientation(FProjectParams.ScreenOrientation);
+    FShellFrame->SetGridSize(FSnapGridSize);
+    FShellFrame->SetGridColor(FGridLineColor);
+    FShellFrame->SetIsShowGrid(FIsShowGrid);
+    FShellFrame->SetPageworkerScale(1);
     FShellFrame->SetDefaultShellSize(FProjectParams.PageShellSize);
+    FShellFrame->OnShellChange = [this](TVantShellFrame*) { DoShellFrameChange(); };
     FContent = new TVantPageWorkerContent(this);
     {
         TPageWorkerFlagScope changing(FIsCanChangeContentSize);
@@ -111,6 +120,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     FActiveGroup = FRootGroup;
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
+    FPageWorkerSizer = new TPageWorkerSizer(this);
     CreateSnapAlignlines();
     CreateOverlays();
     // Entering a master shared with other pages asks first (not when undo or redo enters
@@ -146,6 +156,8 @@ TVantPageWorker::~TVantPageWorker()
     delete FRootGroup;
     FRootGroup = nullptr;
     FActiveGroup = nullptr;
+    delete FPageWorkerSizer;
+    FPageWorkerSizer = nullptr;
     delete FContent; // the selection frame with it
     FSelFrame = nullptr;
     FContent = nullptr;
@@ -200,6 +212,8 @@ void TVantPageWorker::DoFreeNotification(TCommonInterfaced* ASender)
     }
     if (FOldLoadPage && static_cast<TCommonInterfaced*>(FOldLoadPage) == ASender)
         FOldLoadPage = nullptr;
+    if (FOldPageBeforePreivew && static_cast<TCommonInterfaced*>(FOldPageBeforePreivew) == ASender)
+        FOldPageBeforePreivew = nullptr;
 }
 
 void TVantPageWorker::SavePageState()
@@ -285,8 +299,14 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         } twinPlace{document, document ? FRootGroup->RenewElementStoreForLoad() : pugi::xml_node()};
         bool withinLimits = false;
         pugi::xml_node twin;
-        const pugi::xml_node controls =
-            document ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin) : pugi::xml_node();
+        // In preview the page is read flattened (its includes resolved), apart from its
+        // own document, which the load leaves as it is.
+        std::unique_ptr<pugi::xml_document> flattened;
+        if (FIsPreview && document)
+            flattened = TComXmlHelper::GetRealPageXmlSource(APage);
+        const pugi::xml_node controls = flattened ? flattened->document_element().child("controls")
+            : document                            ? document->ControlsForLoad(withinLimits, twinPlace.Place, &twin)
+                                                  : pugi::xml_node();
         writesDocument = document;
         SetCurrentPageField(APage);
         FShellFrame->SetCurrentPage(APage);
@@ -300,6 +320,8 @@ void TVantPageWorker::DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANee
         QList<TVantComponent*> created;
         FRootGroup->CreateComItemsByXMLNode(controls, &created, QPointF(0, 0), zmForceEqual, false, FReloadKeepsTargets,
                                             withinLimits, twin, &pageWrites);
+        if (flattened)
+            pageWrites.clear();
         if (!pageWrites.isEmpty())
             ApplyLoadWrites(document->GetControlsData(), std::exchange(pageWrites, {}));
         twinPlace.Remove();
@@ -552,6 +574,7 @@ void TVantPageWorker::DoAdjustSize(const QSizeF& AShellSize, const QSizeF& AOldC
 {
     SetSize(AShellSize);
     FShellFrame->SetSize(AShellSize);
+    FShellFrame->FollowSize(AShellSize, GetContentSize());
     FProjectParams.PageShellSize = Size();
     if (OnContentSizeChanging)
         OnContentSizeChanging(this);
@@ -643,24 +666,7 @@ void TVantPageWorker::SetBackgroundColor(TAlphaColor AValue)
 void TVantPageWorker::SetContentBorderColor(TAlphaColor AValue)
 {
     FContentBorderColor = AValue;
-    FShellFrame->SetBorderColor(AValue);
     Repaint();
-}
-
-// =======================================================================================
-// device frame
-
-TShellPadding TVantPageWorker::ShellFramePadding() const
-{
-    return FShellFrame->Padding();
-}
-
-void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale)
-{
-    ACanvas.save();
-    ACanvas.scale(AScale, AScale);
-    FShellFrame->PaintDeviceFrame(ACanvas, ARect);
-    ACanvas.restore();
 }
 
 // =======================================================================================

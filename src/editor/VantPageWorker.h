@@ -28,12 +28,14 @@
 class TVantPageWorkScrollArea;
 class TVantPageWorkerContent;
 class TVantShellFrame;
+class TPageWorkerSizer;
 struct TShellPadding;
 class QPainter;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
 class TUndoManager;
 class QTimer;
+class TClockTimer;
 class TSnapAlignLine;
 class TVantTopLayer;
 class TVantEditGroupMaskLayer;
@@ -117,11 +119,8 @@ public:
     // 700 and the width is scaled by the same factor.
     void SetViewAreaSize(const QSizeF& AValue);
     QSizeF ScaleSize() const { return QSizeF(ScaleX(), ScaleY()); }
-    void SetScaleSize(const QSizeF& AValue)
-    {
-        SetScale(AValue.width(), AValue.height());
-        UpdateSnapAlignlineThickness();
-    }
+    // Also makes the snap lines and the grid one screen pixel thick.
+    void SetScaleSize(const QSizeF& AValue);
 
     // ---- IVantPageWorker ----
     bool IsPreview() const override { return FIsPreview; }
@@ -333,10 +332,49 @@ public:
     // Hand panning (while the space bar is held): only when the page can scroll and no
     // gesture is under way.
     void SetIsDragging(bool AValue);
-    // Whether an overlay (rubber band, curve adjuster) is in a drag; hand panning waits.
-    virtual bool IsOverlayGestureActive() const { return false; }
+    // Whether an overlay (rubber band, curve adjuster, page resize handle) is in a drag;
+    // hand panning waits.
+    virtual bool IsOverlayGestureActive() const;
     // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
     virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
+
+    // ---- preview (VantPageWorkerPreview.cpp) ----
+    // Enters or leaves preview: entering leaves every edited group and clears the
+    // selection; the frames, the root group and every component take the flag. The worker
+    // takes the keyboard focus either way.
+    void SetIsPreview(bool AValue);
+    // Shows APage in preview once no interaction runs and the page shown agrees to be left
+    // (the values interactions changed are given back first); the page is read flattened,
+    // its includes resolved. AAfterProc runs after the load. Raises "Can not use this
+    // method in no-preview state." outside preview.
+    void LoadPageInPreviewState(TVantPage* APage, std::function<void()> AAfterProc, bool ADelayFreeCom, bool ANeedSave);
+    // Starts the "atLoad" interaction of every component of the group (the root group when
+    // nullptr), groups after their own start, in list order.
+    void StartOnLoadInteraction(TVantGroup* AGroup);
+    // Asks every component to finish its preview actions; OnPreviewStopReadyFinished is
+    // raised once all have (at once on an empty page).
+    void BeforeStopPreviewAction();
+    // Fades the link areas out from AStartOpacity (in preview, while they are not shown):
+    // 0.02 a step above 0.2, 0.03 from there on, down to 0; a step every 16 ms.
+    void FadeComLinkAreaWhenPreview(float AStartOpacity);
+    bool IsFading() const;
+    bool IsDisplayLinkAreaWhenHover() const { return FIsDisplayLinkAreaWhenHover; }
+    void SetIsDisplayLinkAreaWhenHover(bool AValue);
+    // Comment components shown (opacity 1) or hidden (0); the value is not kept.
+    void SetIsDisplayCommentComs(bool AValue);
+    // Whether ACom lies inside the page's clip area (of pages converted from older
+    // versions).
+    bool ComInClipAreaInPreview(TVantComponent* ACom) const;
+    // The scroll offset of the clip area's scroll view: none until that kind exists.
+    QPointF ClipAreaScrollValue() const { return QPointF(0, 0); }
+    // Sets the parameter of that command on every interaction target that names ATargetCom.
+    void UpdateComInteractiveCmdParam(TVantComponent* ATargetCom, const QString& ACommandName,
+                                      const QString& AParamName, const QVariant& AValue);
+    // Every component of the group takes back all its interaction states; its values
+    // changed by interactions.
+    void RestoreComsState(TVantGroup* AGroup);
+    void RestoreComsPropsForInteraction(TVantGroup* AGroup);
+    TVantPage* OldPageBeforePreview() const { return FOldPageBeforePreivew; }
 
     // ---- copy and paste through the clipboard ----
     // Puts the active group's selection on the clipboard; false when nothing is selected.
@@ -377,18 +415,53 @@ public:
     // A press on the worker's own surface clears the selection and starts a rubber band.
     void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
 
-    // ---- device frame and snapshots ----
+    // ---- device frame, page size and orientation (VantPageWorkerShell.cpp) ----
     // The room the device frame takes around the page (Left and Top: that side;
     // Right and Bottom: the sums of both sides).
     TShellPadding ShellFramePadding() const;
     // Paints the device frame alone into ARect (page units, the whole frame) at AScale.
     void PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale);
-    // The screen-rotate button of the device frame (a flag until the frame draws one).
+    // The screen-rotate button of the device frame (a flag: the frame draws none).
     bool RotateButtonVisible() const { return FRotateButtonVisible; }
     void SetRotateButtonVisible(bool AValue) { FRotateButtonVisible = AValue; }
     // The preview flag alone, without entering preview: while a snapshot paints, the
     // components look as in preview (no hidden look, selection or flags).
     void SetSnapshotPreview(bool AValue) { FIsPreview = AValue; }
+    // Switches the device frame on or off: the worker takes the default frame size.
+    void SetIsShowShellFrame(bool AValue);
+    // The worker size for the view area on phone and tablet projects (rounded, made even),
+    // the worker's own size on others.
+    QSizeF GetDefaultShellSize() const;
+    // The frame's pictures were reloaded: the worker follows its size (never marking the
+    // page modified) and raises OnShellFrameChanged.
+    void DoShellFrameChange();
+    // The frame's look.
+    TShellOS ShellOS() const;
+    void SetShellOS(TShellOS AValue);
+    TShellDrawMode ShellDrawMode() const;
+    void SetShellDrawMode(TShellDrawMode AValue);
+    TAlphaColor ShellFrameFillColor() const { return FShellFrameFillColor; }
+    void SetShellFrameFillColor(TAlphaColor AValue);
+    void SetShellFrameStrokeColor(TAlphaColor AValue);
+    void SetIsShellFrameDrawDefault(bool AValue);
+    // The current page's orientation (portrait without a page). Setting another one on a
+    // phone or tablet page turns the page; OnOrientationChanged is raised in every case.
+    TVantScreenOrientation ScreenOrientation() const;
+    void SetScreenOrientation(TVantScreenOrientation AValue);
+    // (0, 0) for a zero size; otherwise ASize with its sides exchanged where needed.
+    static QSizeF ConvertMobilePageSizeByOrientation(TVantScreenOrientation AOrientation, const QSizeF& ASize);
+    // Web projects only (false at once on others; the result is always false): every page
+    // takes the width; AIsForceComsInView fits the current page's components into it.
+    bool AdjustPageSize(const QSizeF& APageSize, bool AIsForceComsInView);
+    // Every root component past the content's right or bottom edge moves back inside.
+    void FitComsIntoContent();
+    // The page resize hot zones for a hovering pointer (worker coordinates).
+    void UpdateHotGrip(const QPointF& ALocalPoint) override;
+    // The page resize handle, sized and shown for a press on the frame; hidden again.
+    void ShowPageWorkerSizer();
+    void HidePageWorkerSizer();
+    TPageWorkerSizer* PageWorkerSizer() const { return FPageWorkerSizer; }
+    void MouseMove(TShiftState AShift, float AX, float AY) override;
 
     // ---- parts ----
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
@@ -401,7 +474,7 @@ public:
     // ---- properties ----
     bool IsCanChangeContentSize() const { return FIsCanChangeContentSize; }
     bool IsShowGrid() const { return FIsShowGrid; }
-    void SetIsShowGrid(bool AValue) { FIsShowGrid = AValue; }
+    void SetIsShowGrid(bool AValue);
     bool IsSnapAlign() const { return FIsSnapAlign; }
     void SetIsSnapAlign(bool AValue) { FIsSnapAlign = AValue; }
     bool IsSnapToGrid() const { return FIsSnapToGrid; }
@@ -427,7 +500,8 @@ public:
     bool IsAllowOverContentBounds() const { return FIsAllowOverContentBounds; }
     void SetIsAllowOverContentBounds(bool AValue) { FIsAllowOverContentBounds = AValue; }
     bool IsDisplayLinkArea() const { return FIsDisplayLinkArea; }
-    void SetIsDisplayLinkArea(bool AValue) { FIsDisplayLinkArea = AValue; }
+    // Link areas at opacity 0.3 (true) or 0.
+    void SetIsDisplayLinkArea(bool AValue);
     bool IsShowComLinkFlag() const { return FIsShowComLinkFlag; }
     void SetIsShowComLinkFlag(bool AValue);
     bool IsAutoScrolling() const { return FIsAutoScrolling; }
@@ -478,6 +552,10 @@ private:
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.
     void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
     void SetPageSizeForLoad(const QSize& APageSize);
+    // One step of the link areas' fading.
+    void FadeStep();
+    // The frame takes the page's orientation and the page its size for it.
+    void ApplyScreenOrientation();
     void UpdatePageDocument();
     void SetComsPreview();
     // Removes the components of a load that failed, without writing them anywhere.
@@ -540,6 +618,12 @@ private:
     TAlphaColor FContentBorderColor = 0xFFC0C0C0;
     bool FIsShellFrameDrawDefault = false;
     TAlphaColor FShellFrameStrokeColor = 0xFF707070;
+    TAlphaColor FShellFrameFillColor = 0;
+    TPageWorkerSizer* FPageWorkerSizer = nullptr;
+    TVantPage* FOldPageBeforePreivew = nullptr;
+    bool FIsDisplayLinkAreaWhenHover = false;
+    float FFadeOpacity = 0;
+    TClockTimer* FFadeTimer = nullptr;
     bool FIsAutoScrolling = false;
     bool FIsCanChangeContentSize = false;
     TPageWorkerStatus FWorkerStatus = WsInitialling;

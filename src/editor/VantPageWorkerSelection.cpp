@@ -15,6 +15,7 @@
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/shell/PageWorkerSizer.h"
 #include "editor/VantTopLayer.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/Rounding.h"
@@ -279,8 +280,24 @@ void TVantPageWorker::MouseDown(Qt::MouseButton AButton, TShiftState AShift, flo
     FActiveGroup->SelNone();
     if (FIsPreview)
         return;
-    // The page resize handle on the device frame comes with the page size step; every
-    // press starts a rubber band on the top layer until then.
+    // A press on the frame around a phone, tablet or desktop page takes the page resize
+    // handle; any other press starts a rubber band on the top layer.
+    const bool sizable = FProjectParams.IsMobilePlatform() || FProjectParams.VantPlatform == MtDesktop;
+    const QPointF local(AX, AY);
+    if (sizable && AButton == Qt::LeftButton && LocalRect().contains(local) &&
+        !FContent->BoundsRect().contains(local)) {
+        ShowPageWorkerSizer();
+        if (QGraphicsScene* sc = FPageWorkerSizer->scene()) {
+            if (QGraphicsItem* grabber = sc->mouseGrabberItem(); grabber && grabber != FPageWorkerSizer)
+                grabber->ungrabMouse();
+            if (sc->mouseGrabberItem() != FPageWorkerSizer)
+                FPageWorkerSizer->grabMouse();
+        }
+        FPageWorkerSizer->MouseDown(AButton, AShift, AX, AY);
+        if (!FPageWorkerSizer->IsDragging())
+            HidePageWorkerSizer();
+        return;
+    }
     ShowTopLayer();
     TopLayerMouseDown(AButton, AShift, LocalToAbsolute(QPointF(AX, AY)));
 }

@@ -8,7 +8,7 @@
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void TVantPageWorker::SetSnapGridSize(int AValue)
     if (FSnapGridSize == AValue)
         return;
     FSnapGridSize = AValue;
-    // The device frame's grid follows the step once it draws one.
+    FShellFrame->SetGridSize(AValue);
     Repaint();
 }
 
@@ -163,6 +163,7 @@ void TVantPageWorker::SetGridLineColor(TAlphaColor AValue)
     if (FGridLineColor == AValue)
         return;
     FGridLineColor = AValue;
+    FShellFrame->SetGridColor(AValue);
     Repaint();
 }
 

@@ -11,7 +11,7 @@
 #include "editor/SnapshotHooks.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "render/SnapshotPainter.h"

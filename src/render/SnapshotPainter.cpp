@@ -8,7 +8,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "interactions/InteractiveEntries.h"
 #include "render/ExportBitmapUtil.h"
 

@@ -171,8 +171,9 @@ namespace {
         const QList<TVantComponent*> pasted = Paste();
         EXPECT_EQ(asked.size(), 2);
         ASSERT_EQ(pasted.size(), 2);
-        // The box goes to the view's corner, then each component to its own valid place.
-        EXPECT_EQ(Positions(pasted), (QList<QPointF>{QPointF(1200 - 5000, 0), QPointF(10, 40)}));
+        // The box goes to the view's corner, then each component to its own valid place
+        // (the view's corner lies at (-8, -30) of a page in its window chrome).
+        EXPECT_EQ(Positions(pasted), (QList<QPointF>{QPointF(1200 - 8 - 5000, -30), QPointF(2, 10)}));
     }
 
     TEST_F(CopyPasteTest, ThePrivateFormatComesFirstAndPlainTextWithoutTheMarkerPastesNothing)

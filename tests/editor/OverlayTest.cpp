@@ -213,8 +213,8 @@ namespace {
         const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
         QDir().mkpath(dir);
         ASSERT_TRUE(picture.save(dir + "/rubber-band.png"));
-        // The band's outline.
-        EXPECT_EQ(picture.pixelColor(60 + 20, 40 + 100), QColor::fromRgba(0xFF41C7D6));
+        // The band's outline (the page at 8, 30 in its window chrome).
+        EXPECT_EQ(picture.pixelColor(60 + 8 + 20, 40 + 30 + 100), QColor::fromRgba(0xFF41C7D6));
         const QString difference = CheckAgainstReference(picture, QStringLiteral("gallery/rubber-band"));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }

@@ -21,9 +21,10 @@ namespace {
         ASSERT_TRUE(picture.save(dir + "/page-worker.png"));
         // The work area around the page and the page's own background.
         EXPECT_EQ(picture.pixelColor(20, 20), QColor::fromRgba(0xFFF0F0F0));
-        EXPECT_EQ(picture.pixelColor(60 + 470, 40 + 350), QColor(Qt::white));
-        // The page's edge.
-        EXPECT_EQ(picture.pixelColor(60, 200), QColor::fromRgba(0xFFC0C0C0));
+        EXPECT_EQ(picture.pixelColor(60 + 8 + 470, 40 + 30 + 350), QColor(Qt::white));
+        // The window chrome around the desktop page.
+        EXPECT_EQ(picture.pixelColor(60 + 4, 200), QColor::fromRgba(0xFF505050));
+        EXPECT_EQ(picture.pixelColor(60 + 200, 40 + 15), QColor::fromRgba(0xFF505050));
         const QString difference = CheckAgainstReference(picture, QStringLiteral("gallery/page-worker"));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }

@@ -20,7 +20,7 @@
 #include "components/kinds/text/VantLabel.h"
 #include "components/kinds/text/VantTextInput.h"
 #include "editor/SnapshotHooks.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "project/VantKinds.h"
@@ -200,8 +200,10 @@ namespace {
         EXPECT_EQ(Worker->CurrentPage(), page);
         EXPECT_EQ(static_cast<IVantPage*>(page), CurrentPageWorker()->CurrentPage());
         EXPECT_EQ(Worker->RootGroup()->GetComCount(), 8);
+        // A desktop page without a size of its own takes its default size, in the window
+        // chrome.
         EXPECT_EQ(Worker->GetContentSize(), QSizeF(1024, 768));
-        EXPECT_EQ(Worker->Size(), QSizeF(1024, 768));
+        EXPECT_EQ(Worker->Size(), QSizeF(1040, 806));
         EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1));
         // The four kinds live on the scene.
         QStringList kinds;
@@ -955,9 +957,11 @@ namespace {
         };
         Worker->SetContentSize(QSizeF(800, 600), false);
         EXPECT_EQ(events, QStringList({"changing", "changed 0x0 -> 800x600", "CcContentPropChanged"}));
-        EXPECT_EQ(Worker->Size(), QSizeF(800, 600));
+        // The window's chrome of a desktop page: 8 at the sides and below, 30 above.
+        EXPECT_EQ(Worker->Size(), QSizeF(816, 638));
         EXPECT_EQ(Worker->RootGroup()->Size(), QSizeF(800, 600));
-        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(800, 600));
+        EXPECT_EQ(Worker->Content()->Position(), QPointF(8, 30));
+        EXPECT_EQ(Worker->ProjectParams().PageShellSize, QSizeF(816, 638));
 
         try {
             Worker->SetContentSize(QSizeF(0, 300), false);
@@ -1004,8 +1008,8 @@ namespace {
     }
 
     // The size a page is shown at, by platform, for page files with and without their own
-    // size (the frame takes no room); what the page file lacks it takes from the project
-    // and from the size shown.
+    // size (the worker adds the frame's room around it); what the page file lacks it takes
+    // from the project and from the size shown.
     TEST_F(PageWorkerTest, LoadingSizeFollowsThePlatformAndCompletesThePageFile)
     {
         struct TCase {
@@ -1035,9 +1039,10 @@ namespace {
              {667, 375},
              {375, 667},
              2},
-            {"desktop page without a size", MtDesktop, {375, 667}, "", {1024, 768}, {1024, 768}, {375, 667}, 2},
+            // Without sizes of its own a page takes the frame's default page size.
+            {"desktop page without a size", MtDesktop, {375, 667}, "", {800, 600}, {800, 600}, {375, 667}, 2},
             {"phone page takes the project's size", MtMobile, {375, 667}, "", {375, 667}, {375, 667}, {375, 667}, 2},
-            {"phone project without a size", MtMobile, {}, "", {1024, 768}, {1024, 768}, {0, 0}, 2},
+            {"phone project without a size", MtMobile, {}, "", {670, 670}, {670, 670}, {0, 0}, 2},
             {"web page", MtWeb, {}, "", {1024, 6000}, {1024, 6000}, {0, 0}, 2},
         };
         int index = 0;
@@ -1049,11 +1054,14 @@ namespace {
             delete Worker;
             Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
             TVantPage* page =
-                AddPage(QByteArray(R"(<vantup version="3.2" )") + c.RootAttributes + "><controls/></vantup>",
+                AddPage(QByteArray(R"(<vantup version="3.2" platform=")") + EnumValueName(c.Platform).toUtf8() + "\" " +
+                            c.RootAttributes + "><controls/></vantup>",
                         QStringLiteral("size %1").arg(index++));
             ASSERT_TRUE(Worker->LoadPage(page, false, false)) << c.Name;
             EXPECT_EQ(Worker->GetContentSize(), c.Content) << c.Name;
-            EXPECT_EQ(Worker->Size(), c.Content) << c.Name;
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_NEAR(Worker->Width(), c.Content.width() + pad.Right, 1e-3) << c.Name;
+            EXPECT_NEAR(Worker->Height(), c.Content.height() + pad.Bottom, 1e-3) << c.Name;
             EXPECT_EQ(Worker->RootGroup()->Size(), c.Content) << c.Name;
             EXPECT_EQ(Worker->PageScale(), QSizeF(1, 1)) << c.Name;
             const TVantBasePageDocument* document = page->GetPageDocument();
@@ -1067,9 +1075,10 @@ namespace {
     {
         ASSERT_TRUE(Worker->LoadPage(AddPage(PageWithControls("")), false, false));
         Worker->SetPosition(QPointF(50, 20));
-        // Worker and area origins in content coordinates: (0, 0) and (-50, -20).
-        EXPECT_EQ(Worker->GetComsAvailablePositionArea(), QRectF(-50, -20, 1200, 800));
-        EXPECT_EQ(Worker->VerifyComPos(2000, -100, 100, 50), QPointF(1050, -20));
+        // Worker and area origins in content coordinates (the page at 8, 30 in its window
+        // chrome): (-8, -30) and (-58, -50); the worker is higher than the area.
+        EXPECT_EQ(Worker->GetComsAvailablePositionArea(), QRectF(-58, -50, 1200, 806));
+        EXPECT_EQ(Worker->VerifyComPos(2000, -100, 100, 50), QPointF(1042, -50));
     }
 
     // Zoomed out, the area is centred on the content on phone, tablet and web projects only.
@@ -1264,7 +1273,8 @@ namespace {
                            .arg(AY);
         };
         TPagePointer pointer(Worker);
-        EXPECT_EQ(pointer.ViewPoint(QPointF(110, 15)), QPoint(150, 45));
+        // The page lies at (8, 30) in its window chrome.
+        EXPECT_EQ(pointer.ViewPoint(QPointF(110, 15)), QPoint(158, 75));
         pointer.Click(QPointF(110, 15));
         // The click selected the button: the selection frame lies over it until it is let go.
         Worker->RootGroup()->SelNone();

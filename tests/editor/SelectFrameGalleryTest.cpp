@@ -27,9 +27,9 @@ namespace {
         const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
         QDir().mkpath(dir);
         ASSERT_TRUE(picture.save(dir + "/selection-frame.png"));
-        // The frame's top edge and the hot grip.
-        EXPECT_EQ(picture.pixelColor(60 + 100, 40 + 100), QColor::fromRgba(0xFF41C7D6));
-        EXPECT_EQ(picture.pixelColor(60 + 440, 40 + 202), QColor(Qt::red));
+        // The frame's top edge and the hot grip (the page at 8, 30 in its window chrome).
+        EXPECT_EQ(picture.pixelColor(60 + 8 + 100, 40 + 30 + 100), QColor::fromRgba(0xFF41C7D6));
+        EXPECT_EQ(picture.pixelColor(60 + 8 + 440, 40 + 30 + 202), QColor(Qt::red));
         const QString difference = CheckAgainstReference(picture, QStringLiteral("gallery/selection-frame"));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }

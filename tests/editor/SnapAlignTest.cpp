@@ -6,7 +6,7 @@
 #include "SelectFrameFixture.h"
 #include "editor/SnapAlign.h"
 #include "editor/SnapAlignLine.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 
 void PrintTo(const TSnapAlignRec& ARec, std::ostream* AOut)
 {

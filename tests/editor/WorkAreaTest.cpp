@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "editor/shell/VantShellFrame.h"
 #include "SelectFrameFixture.h"
 #include "controls/RootUIManger.h"
 #include "editor/SnapAlignLine.h"
@@ -16,11 +17,17 @@ namespace {
 
     class WorkAreaTest : public SelectFrameTest {
     protected:
-        // The page as large as asked, at the area's origin, bars realigned.
+        // The page whose worker, its frame included, is as large as asked.
+        QSizeF PageFor(const QSizeF& AWorkerSize) const
+        {
+            const TShellPadding pad = Worker->ShellFramePadding();
+            return AWorkerSize - QSizeF(pad.Right, pad.Bottom);
+        }
+        // The page at the area's origin, its worker as large as asked, bars realigned.
         void ShowPage(const QSizeF& ASize)
         {
             LoadThreeButtonsAndALine();
-            Worker->SetContentSize(ASize, false);
+            Worker->SetContentSize(PageFor(ASize), false);
             Worker->ReAlignScroll();
         }
         // A worker of another platform in place of the desktop one.
@@ -62,7 +69,7 @@ namespace {
         EXPECT_EQ(Area->PosValue(), QPointF(0, 0));
 
         // Wider only: the horizontal bar alone, without the extra.
-        Worker->SetContentSize(QSizeF(2000, 600), false);
+        Worker->SetContentSize(PageFor(QSizeF(2000, 600)), false);
         Worker->ReAlignScroll();
         EXPECT_TRUE(Hori().Visible());
         EXPECT_FALSE(Vert().Visible());
@@ -76,7 +83,7 @@ namespace {
         EXPECT_EQ(Hori().Bar()->geometry(), QRect(0, 800 - 16, 1200, 16));
 
         // Both: each maximum carries the other bar's 16 pixels, in page units.
-        Worker->SetContentSize(QSizeF(2000, 1500), false);
+        Worker->SetContentSize(PageFor(QSizeF(2000, 1500)), false);
         Worker->ReAlignScroll();
         EXPECT_EQ(Hori().Max(), 2016);
         EXPECT_EQ(Vert().Max(), 1516);
@@ -151,12 +158,12 @@ namespace {
         Wheel(-120);
         EXPECT_DOUBLE_EQ(Vert().Value(), before + 60);
 
-        Worker->SetContentSize(QSizeF(3000, 3000), false);
+        Worker->SetContentSize(PageFor(QSizeF(3000, 3000)), false);
         Worker->ReAlignScroll();
         Wheel(-120, Qt::ShiftModifier);
         EXPECT_EQ(Hori().Value(), 60);
         // Hidden bars are left alone by ScrollBy.
-        Worker->SetContentSize(QSizeF(500, 500), false);
+        Worker->SetContentSize(PageFor(QSizeF(500, 500)), false);
         Worker->ReAlignScroll();
         Area->ScrollBy(-50, -50);
         EXPECT_EQ(Area->PosValue(), QPointF(0, 0));

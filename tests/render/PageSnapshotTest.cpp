@@ -79,11 +79,12 @@ namespace {
     {
         const TPlatformCase cases[] = {
             {MtMobile, {360, 640}, false, {360, 640}, {0, 0}, {360, 640}},
-            {MtMobile, {360, 640}, true, {400, 760}, {-20, -60}, {400, 760}},
+            // Framed: the offset is the frame's padding, (-8, -30) on desktop pages.
+            {MtMobile, {360, 640}, true, {397, 753}, {}, {397, 753}},
             {MtPad, {768, 1024}, false, {768, 1024}, {0, 0}, {768, 1024}},
-            {MtPad, {768, 1024}, true, {808, 1144}, {-20, -60}, {808, 1144}},
+            {MtPad, {768, 1024}, true, {868, 1289}, {}, {867, 1289}},
             {MtDesktop, {1024, 768}, false, {1024, 768}, {0, 0}, {1024, 768}},
-            {MtDesktop, {1024, 768}, true, {1064, 888}, {-20, -60}, {1064, 888}},
+            {MtDesktop, {1024, 768}, true, {1040, 806}, {}, {1040, 806}},
             // Web and blank pages have no frame; an empty one is 100 high (web: as wide as
             // the worker), or 100 x 100.
             {MtWeb, {1200, 800}, false, {1200, 100}, {0, 0}, {1200, 100}},
@@ -93,12 +94,13 @@ namespace {
             SCOPED_TRACE(EnumValueName(c.Platform).toStdString() + (c.Frame ? " with frame" : ""));
             TearDown();
             SetUp();
-            OpenProject(c.Platform, c.Frame);
+            OpenProject(c.Platform);
             ShowPage(RenderPageXml(c.Platform, c.Page));
             const TExportOptions options = Opaque(c.Frame);
             QPointF offset(99, 99);
             EXPECT_EQ(SnapBitmapWithExport(Worker, options, offset).size(), c.ExportSize);
-            EXPECT_EQ(offset, c.ExportOffset);
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_EQ(offset, c.Frame ? QPointF(-pad.Left, -pad.Top) : c.ExportOffset);
             EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options).size(), c.ImageSize);
             // Without the frame asked for, a framed worker gives the page alone.
             if (c.Frame) {
@@ -114,7 +116,7 @@ namespace {
             SCOPED_TRACE(EnumValueName(platform).toStdString());
             TearDown();
             SetUp();
-            OpenProject(platform, true);
+            OpenProject(platform);
             ShowPage(RenderPageXml(platform, {360, 640}, ButtonXml(KSnapButton, {100, 200, 80, 40}, 0)));
             TExportOptions options;
             options.IsIncludeDeviceShell = true;
@@ -122,14 +124,24 @@ namespace {
             options.Scale = 2;
             QPointF offset;
             const QImage image = SnapBitmapWithExport(Worker, options, offset);
-            ASSERT_EQ(image.size(), QSize(800, 1520));
-            // The frame's body at the corner's inside, the component where the offset puts
-            // it, the transparent page elsewhere.
-            EXPECT_EQ(image.pixel(20, 400), TestFrameBody);
-            const QPoint inButton(RoundHalfEven((110 - offset.x()) * 2), RoundHalfEven((220 - offset.y()) * 2));
-            EXPECT_EQ(qAlpha(image.pixel(inButton)), 255);
-            const QPoint onPage(RoundHalfEven((300 - offset.x()) * 2), RoundHalfEven((500 - offset.y()) * 2));
-            EXPECT_EQ(qAlpha(image.pixel(onPage)), 0);
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_EQ(offset, QPointF(-pad.Left, -pad.Top));
+            EXPECT_NEAR(image.width(), Worker->Width() * 2, 1);
+            EXPECT_NEAR(image.height(), Worker->Height() * 2, 1);
+            auto at = [&offset](const QPointF& AContentPoint) {
+                return QPoint(RoundHalfEven((AContentPoint.x() - offset.x()) * 2),
+                              RoundHalfEven((AContentPoint.y() - offset.y()) * 2));
+            };
+            // The frame (the desktop's chrome above the page, the outline of a phone or
+            // tablet at its left edge), the component where the offset puts it, the
+            // transparent page elsewhere.
+            if (platform == MtDesktop) {
+                EXPECT_EQ(image.pixel(at(QPointF(180, -15))), FrameChrome);
+            } else {
+                EXPECT_GT(qAlpha(image.pixel(at(QPointF(-pad.Left + 0.5, 320)))), 100);
+            }
+            EXPECT_EQ(qAlpha(image.pixel(at(QPointF(110, 220)))), 255);
+            EXPECT_EQ(qAlpha(image.pixel(at(QPointF(300, 500)))), 0);
         }
     }
 
@@ -165,7 +177,7 @@ namespace {
             SCOPED_TRACE(EnumValueName(platform).toStdString());
             TearDown();
             SetUp();
-            OpenProject(platform, true);
+            OpenProject(platform);
             ShowPage(RenderPageXml(platform, {400, 300}, ButtonXml(KSnapButton, {-40, -30, 30, 25}, 0)));
             TExportOptions options;
             options.IsIncludeOverBoundsComs = true;
@@ -179,10 +191,14 @@ namespace {
             // offset still says where content points land.
             options.IsIncludeDeviceShell = true;
             image = SnapBitmapWithExport(Worker, options, offset);
-            EXPECT_EQ(offset, QPointF(-40, -60));
-            EXPECT_EQ(image.size(), QSize(40 + 420, 60 + 360));
+            const TShellPadding pad = Worker->ShellFramePadding();
+            EXPECT_EQ(offset, QPointF(-40, -pad.Top));
+            EXPECT_NEAR(image.width(), 40 + 400 + pad.RightSide(), 1);
+            EXPECT_NEAR(image.height(), pad.Top + 300 + pad.BottomSide(), 1);
             EXPECT_EQ(qAlpha(image.pixel(QPointF(QPointF(-25, -18) - offset).toPoint())), 255);
-            EXPECT_EQ(image.pixel(QPointF(QPointF(200, -50) - offset).toPoint()), TestFrameBody);
+            if (platform == MtDesktop) {
+                EXPECT_EQ(image.pixel(QPointF(QPointF(200, -15) - offset).toPoint()), FrameChrome);
+            }
         }
     }
 
@@ -234,18 +250,22 @@ namespace {
             int PageTop; // where the page's first row lies in the image
         };
         for (const TCase& c :
-             {TCase{MtDesktop, {1024, 768}, {1064, 988}, 160}, TCase{MtMobile, {360, 640}, {400, 760}, 60}}) {
+             {TCase{MtDesktop, {1024, 768}, {1040, 906}, 130}, TCase{MtMobile, {360, 640}, {397, 753}, 62}}) {
             SCOPED_TRACE(EnumValueName(c.Platform).toStdString());
             TearDown();
             SetUp();
-            OpenProject(c.Platform, true);
+            OpenProject(c.Platform);
             ShowPage(RenderPageXml(c.Platform, c.Page, ControlXml(KSnapNote, "StickyNote", {10, -100, 80, 60}, 0)));
             Com(KSnapNote)->SetIsCommentCom(true);
             TExportOptions options = Opaque(true);
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
             EXPECT_EQ(image.size(), c.Image);
             EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop), 0xFFFFFFFF);
-            EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop - 1), TestFrameBody);
+            if (c.Platform == MtDesktop) {
+                EXPECT_EQ(image.pixel(c.Image.width() / 2, c.PageTop - 1), FrameChrome);
+            } else {
+                EXPECT_LT(qGray(image.pixel(c.Image.width() / 2, 0)), 200) << "the outline";
+            }
             // Without the frame a phone page grows and moves down as a desktop page does.
             const QImage bare = TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(false));
             EXPECT_EQ(bare.size(), c.Page + QSize(0, 100));
@@ -282,7 +302,7 @@ namespace {
 
     TEST_F(RenderTest, SnapshotsLeaveSelectionGridFlagsVisibilityAndOpacityAsTheyWere)
     {
-        OpenProject(MtDesktop, true);
+        OpenProject(MtDesktop);
         TVantPage* target = AddPage(RenderPageXml(MtDesktop, {200, 100}), QStringLiteral("目标"));
         ShowPage(RenderPageXml(MtDesktop, {400, 300},
                                ButtonXml(KSnapButton, {20, 20, 80, 30}, 0) +

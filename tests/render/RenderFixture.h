@@ -1,8 +1,8 @@
 #pragma once
 // A new project of one platform opened by the project manager (with the tests' fake page
 // tree), a page worker on an offscreen scroll area that the tree's page openings load,
-// pages made from XML, an optional test device frame (left 20, top 60, right 20,
-// bottom 60) and an empty snapshot cache.
+// pages made from XML in the device frame of their platform, and an empty snapshot
+// cache.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
-#include "editor/VantShellFrame.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/drawing/AppRes.h"
 #include "project/FakeProjectDisplay.h"
 #include "project/ProjectManagerFactory.h"
@@ -32,30 +32,10 @@
 
 namespace vantplex::test {
 
-// The test device frame: a dark rounded body around the page, with a speaker slot and a
-// home button.
-inline constexpr TAlphaColor TestFrameBody = 0xFF2B2F36;
-inline const TShellPadding TestFramePadding{20, 60, 40, 120};
-
-inline void PaintTestDeviceFrame(QPainter& ACanvas, const QRectF& AFrame)
-{
-    ACanvas.save();
-    ACanvas.setRenderHint(QPainter::Antialiasing);
-    ACanvas.setPen(Qt::NoPen);
-    ACanvas.setBrush(QColor::fromRgba(TestFrameBody));
-    QPainterPath body;
-    body.addRoundedRect(AFrame, 18, 18);
-    QPainterPath screen;
-    screen.addRect(AFrame.adjusted(TestFramePadding.Left, TestFramePadding.Top,
-                                   TestFramePadding.Left - TestFramePadding.Right,
-                                   TestFramePadding.Top - TestFramePadding.Bottom));
-    ACanvas.drawPath(body.subtracted(screen));
-    // The speaker slot and the home button.
-    ACanvas.setBrush(QColor(0x55, 0x5B, 0x66));
-    ACanvas.drawRoundedRect(QRectF(AFrame.center().x() - 30, AFrame.top() + 26, 60, 8), 4, 4);
-    ACanvas.drawEllipse(QPointF(AFrame.center().x(), AFrame.bottom() - 30), 14, 14);
-    ACanvas.restore();
-}
+// The device frame's colours: a desktop page's window chrome and the outline of a phone or
+// tablet.
+inline constexpr TAlphaColor FrameChrome = 0xFF505050;
+inline constexpr TAlphaColor FrameOutline = 0xFF707070;
 
 // "<vantup ...><controls>...</controls></vantup>" for a page of that platform and size.
 inline QByteArray RenderPageXml(TVantPlatform APlatform, QSize ASize, const QByteArray& AControls = QByteArray())
@@ -123,7 +103,7 @@ protected:
     }
 
     // A new project of the platform; the worker is 1200 x 800 before a page fixes it.
-    void OpenProject(TVantPlatform APlatform, bool ADeviceFrame = false)
+    void OpenProject(TVantPlatform APlatform)
     {
         TVantProjectParams params;
         params.Create(APlatform, QSizeF(1200, 800));
@@ -133,8 +113,6 @@ protected:
         Area = std::make_unique<TVantPageWorkScrollArea>();
         Area->resize(1200, 800);
         Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
-        if (ADeviceFrame)
-            Worker->ShellFrame()->SetDeviceFrame(TestFramePadding, PaintTestDeviceFrame);
         // What the main window does when the page tree opens a page.
         Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
             Worker->LoadPage(APage, false, true);

@@ -93,7 +93,8 @@ namespace {
         EXPECT_EQ(Adapter->Renders, 1);
         EXPECT_EQ(query.Key, Page->GetRandomCode()) << "the key comes from the page";
         EXPECT_EQ(entry->Title, QStringLiteral("登录"));
-        EXPECT_EQ(entry->Bitmap().size(), QSize(720, 1280));
+        // The phone page (360 x 640) in its device outline, at twice its size.
+        EXPECT_EQ(entry->Bitmap().size(), QSize(794, 1506));
         EXPECT_EQ(entry->FComSkin, McWireframe);
 
         // Plain PNG bytes in the page file; the entry file beside it.

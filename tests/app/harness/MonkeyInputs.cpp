@@ -43,6 +43,9 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+=", A::Key, "ctrl+equal", 1},
         {"Ctrl+-", A::Key, "ctrl+minus", 1},
         {"F11", A::Key, "F11", 1},
+        // the grid shown, snapping to it
+        {"Ctrl+,", A::Key, "ctrl+comma", 1},
+        {"Ctrl+Shift+,", A::Key, "ctrl+shift+comma", 1},
         // the top bar's search box: "/" focuses it, then letters, Backspace, the arrows,
         // Return and Escape act in it
         {"/", A::Key, "slash", 2},
@@ -103,8 +106,12 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the project panel's title row: the search button shows the page search box below
         // it, where letters, Backspace, the arrows and Return search and open pages
         {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
-        // the status line with the zoom box
+        // the bottom of the work area, where the lower edge of a page and its frame often
+        // lie: a drag there resizes the page (and keeps growing it near the view's bottom)
+        {"page bottom edge", 0.10, 0.75, 0.80, 0.97, 2},
+        // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
+        {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
