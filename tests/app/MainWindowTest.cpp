@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "MainWindowFixture.h"
+#include "controls/edits/NumberEdits.h"
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
 #include "project/tree/VantTreeView.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "controls/edits/NumberEdits.h"
 #include "editor/undo/UndoCommand.h"
 #include "editor/undo/UndoManager.h"
 

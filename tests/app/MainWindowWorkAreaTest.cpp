@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "controls/edits/NumberEdits.h"
 #include "editor/VantPageWorkContainer.h"
 
 namespace vantplex::test {
