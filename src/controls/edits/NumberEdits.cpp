@@ -200,7 +200,7 @@ void TNumberBoxCore::SetText(QLineEdit* AEdit, const QString& AText)
 // =======================================================================================
 // TNumberEdit
 
-TNumberEdit::TNumberEdit(QWidget* AOwner) : QLineEdit(AOwner), FCore(this)
+TNumberEdit::TNumberEdit(QWidget* AOwner) : QLineEdit(AOwner), TNumberBoxProperties(this)
 {
     setValidator(FCore.Filter);
     SetNumberType(TNumberType::Integer);
@@ -239,7 +239,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent* AEvent)
 // =======================================================================================
 // TNumberComboEdit
 
-TNumberComboEdit::TNumberComboEdit(QWidget* AOwner) : QComboBox(AOwner), FCore(this)
+TNumberComboEdit::TNumberComboEdit(QWidget* AOwner) : QComboBox(AOwner), TNumberBoxProperties(this)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

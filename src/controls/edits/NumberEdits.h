@@ -103,16 +103,11 @@ private:
     QString FCommitted;
 };
 
-class TNumberEdit : public QLineEdit {
-    Q_OBJECT
+// The settings and events both boxes publish, kept in their shared core.
+class TNumberBoxProperties {
 public:
-    // Integer, 0 to 100, default 0, filter "-0123456789".
-    explicit TNumberEdit(QWidget* AOwner = nullptr);
-
     TNumberModel& NumberModel() { return FCore.Model; }
     TNumberType NumberType() const { return FCore.Model.NumberType; }
-    // Sets the key filter for the type (with the minimum as it is now).
-    void SetNumberType(TNumberType AValue);
     int MinValue() const { return FCore.Model.MinValue; }
     void SetMinValue(int AValue) { FCore.Model.MinValue = AValue; }
     int MaxValue() const { return FCore.Model.MaxValue; }
@@ -138,6 +133,21 @@ public:
 
     int Value() const { return FCore.Model.Value(); }
     double FloatValue() const { return FCore.Model.FloatValue(); }
+
+protected:
+    explicit TNumberBoxProperties(QObject* AOwner) : FCore(AOwner) {}
+    TNumberBoxCore FCore;
+};
+
+class TNumberEdit : public QLineEdit, public TNumberBoxProperties {
+    Q_OBJECT
+public:
+    // Integer, 0 to 100, default 0, filter "-0123456789".
+    explicit TNumberEdit(QWidget* AOwner = nullptr);
+
+    // Sets the key filter for the type (with the minimum as it is now).
+    void SetNumberType(TNumberType AValue);
+
     // Checks the text (OnVerify) and shows it, corrected when auto-correct is on.
     void SetText(const QString& AText) { FCore.SetText(this, AText); }
 
@@ -145,41 +155,16 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void focusInEvent(QFocusEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
-
-private:
-    TNumberBoxCore FCore;
 };
 
-class TNumberComboEdit : public QComboBox {
+class TNumberComboEdit : public QComboBox, public TNumberBoxProperties {
     Q_OBJECT
 public:
     // Editable, Integer, 0 to 100, default 0, filter "0123456789".
     explicit TNumberComboEdit(QWidget* AOwner = nullptr);
 
-    TNumberModel& NumberModel() { return FCore.Model; }
-    TNumberType NumberType() const { return FCore.Model.NumberType; }
     void SetNumberType(TNumberType AValue);
-    int MinValue() const { return FCore.Model.MinValue; }
-    void SetMinValue(int AValue) { FCore.Model.MinValue = AValue; }
-    int MaxValue() const { return FCore.Model.MaxValue; }
-    void SetMaxValue(int AValue) { FCore.Model.MaxValue = AValue; }
-    int DefaultValue() const { return FCore.Model.DefaultValue; }
-    void SetDefaultValue(int AValue) { FCore.Model.DefaultValue = AValue; }
-    bool IsAllowEmpty() const { return FCore.Model.IsAllowEmpty; }
-    void SetIsAllowEmpty(bool AValue) { FCore.Model.IsAllowEmpty = AValue; }
-    bool IsAutoCorrect() const { return FCore.Model.IsAutoCorrect; }
-    void SetIsAutoCorrect(bool AValue) { FCore.Model.IsAutoCorrect = AValue; }
-    bool IsAcceptExit() const { return FCore.AcceptExit; }
-    void SetIsAcceptExit(bool AValue) { FCore.AcceptExit = AValue; }
-    QString FilterChar() const { return FCore.Filter->FilterChar(); }
-    void SetFilterChar(const QString& AValue) { FCore.Filter->SetFilterChar(AValue); }
-    void SetOnVerify(TNumberEditVerifyEvent AValue) { FCore.Model.OnVerify = std::move(AValue); }
-    TNotifyEvent& OnChange() { return FCore.OnChange; }
-    void SetOnChange(TNotifyEvent AValue) { FCore.OnChange = std::move(AValue); }
-    int OldValue() const { return FCore.OldValue; }
-    void SetOldValue(int AValue) { FCore.OldValue = AValue; }
 
-    int Value() const { return FCore.Model.Value(); }
     QString Text() const { return currentText(); }
     void SetText(const QString& AText) { FCore.SetText(lineEdit(), AText); }
 
@@ -191,7 +176,4 @@ protected:
     void focusOutEvent(QFocusEvent* AEvent) override;
     // One list item per notch (below zero: the previous one), stopping at both ends.
     void wheelEvent(QWheelEvent* AEvent) override;
-
-private:
-    TNumberBoxCore FCore;
 };
