@@ -202,10 +202,7 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     }
 
     const QImage picture = vantplex::test::GrabWindow(&sheet);
-    const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(picture.save(dir + "/toolkit-edits.png"));
     EXPECT_EQ(QColor(picture.pixel(5, 5)), QColor(0xF7, 0xF8, 0xFA));
-    const QString difference = vantplex::test::CheckAgainstReference(picture, QStringLiteral("gallery/toolkit-edits"));
+    const QString difference = vantplex::test::SaveGalleryPicture(picture, QStringLiteral("toolkit-edits"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }

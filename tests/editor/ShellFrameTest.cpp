@@ -14,6 +14,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
+#include "support/PictureCompare.h"
 
 namespace vantplex::test {
 namespace {
@@ -391,9 +392,8 @@ namespace {
                                   Qt::AlignCenter, QString::fromUtf8(c.Caption));
         }
         sheetPainter.end();
-        const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
-        QDir().mkpath(dir);
-        ASSERT_TRUE(sheet.save(dir + "/device-frames.png"));
+        const QString difference = SaveGalleryPicture(sheet, QStringLiteral("device-frames"));
+        EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
 
     // ---- the page resize handle ----

@@ -95,6 +95,16 @@ QString CheckAgainstReference(const QImage& APicture, const QString& AReference)
         .arg(base);
 }
 
+QString SaveGalleryPicture(const QImage& APicture, const QString& AName)
+{
+    const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + AName + QStringLiteral(".png");
+    if (!APicture.save(path))
+        return QStringLiteral("%1: cannot write the picture").arg(path);
+    return CheckAgainstReference(APicture, QStringLiteral("gallery/") + AName);
+}
+
 QImage GrabWindow(QWidget* AWindow)
 {
     AWindow->show();

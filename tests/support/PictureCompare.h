@@ -27,6 +27,10 @@ TPictureDifference ComparePictures(const QImage& AExpected, const QImage& AActua
 // written and the comparison passes.
 QString CheckAgainstReference(const QImage& APicture, const QString& AReference);
 
+// A gallery sheet: written to build/gallery/<AName>.png for a reviewer to look at, then
+// compared with its reference tests/fixtures/gallery/<AName>.png (as CheckAgainstReference).
+QString SaveGalleryPicture(const QImage& APicture, const QString& AName);
+
 // A window as the user sees it: shown, painted, grabbed, hidden again.
 QImage GrabWindow(QWidget* AWindow);
 

@@ -182,10 +182,7 @@ TEST_F(VectorKindsGallery, DrawsTheVectorKindsInBothLooks)
     for (int i : {0, 2, 14, 20})
         EXPECT_NE(renders[0][i], renders[1][i]) << cells[i].Label.toStdString();
 
-    const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(sheet.save(dir + "/kinds-vector.png"));
-    const QString difference = CheckAgainstReference(sheet, QStringLiteral("gallery/kinds-vector"));
+    const QString difference = SaveGalleryPicture(sheet, QStringLiteral("kinds-vector"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 

@@ -148,10 +148,6 @@ TEST(ColourGallery, WritesToolkitColoursPicture)
         box->hide();
 
     const QImage picture = vantplex::test::GrabWindow(&sheet);
-    const QString dir = QStringLiteral(VANTPLEX_BINARY_DIR "/gallery");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(picture.save(dir + "/toolkit-colours.png"));
-    const QString difference =
-        vantplex::test::CheckAgainstReference(picture, QStringLiteral("gallery/toolkit-colours"));
+    const QString difference = vantplex::test::SaveGalleryPicture(picture, QStringLiteral("toolkit-colours"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
