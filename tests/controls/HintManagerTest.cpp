@@ -9,6 +9,10 @@
 #include "controls/HintManager.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/forms/CalloutRectangle.h"
+#include "support/HoverEvents.h"
+
+using vantplex::test::SendEnter;
+using vantplex::test::SendLeave;
 
 namespace {
 
@@ -29,18 +33,6 @@ protected:
     void leaveEvent(QEvent*) override { ++Leaves; }
     void mousePressEvent(QMouseEvent*) override { ++Presses; }
 };
-
-void Enter(QWidget* AControl)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(AControl, &enter);
-}
-
-void Leave(QWidget* AControl)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(AControl, &leave);
-}
 
 void AskToolTip(QWidget* AControl)
 {
@@ -107,7 +99,7 @@ TEST(HintManager, CalloutShowsUnderTheControlAfterItsTime)
     f.Hints.Init(-1, -1, false, 0xFFFACF4Eu, 0xFF725603u, 0xFF403102u);
     f.Hints.SetHint(f.Control, QStringLiteral("保存 (Ctrl+S)"));
     EXPECT_EQ(f.Hints.Callout(), nullptr);
-    Enter(f.Control);
+    SendEnter(f.Control);
     ASSERT_NE(f.Hints.Callout(), nullptr);
     TCalloutRectangle* callout = f.Hints.Callout();
     EXPECT_EQ(callout->parentWidget(), &f.Form);
@@ -147,26 +139,26 @@ TEST(HintManager, CalloutStaysInsideTheForm)
 
     // Near the right edge: 5 pixels inside, the arrow still at the control's left edge.
     f.Control->move(780, 40);
-    Enter(f.Control);
+    SendEnter(f.Control);
     TCalloutRectangle* callout = f.Hints.Callout();
     EXPECT_EQ(callout->geometry().right() + 1, 795);
     EXPECT_DOUBLE_EQ(callout->CalloutOffset(), std::max(12, 780 - callout->x()));
-    Leave(f.Control);
+    SendLeave(f.Control);
 
     // Near the bottom: above the control, the arrow pointing down.
     f.Control->move(100, 580);
-    Enter(f.Control);
+    SendEnter(f.Control);
     EXPECT_EQ(callout->CalloutPosition(), TCalloutPosition::Bottom);
     EXPECT_EQ(callout->y(), 580 + 24 + 2 - callout->height() - 25);
     EXPECT_LT(callout->geometry().bottom(), 580 + 24);
     // The label's margins turn round: 2 on top.
     EXPECT_EQ(f.Hints.Label()->y(), 2);
-    Leave(f.Control);
+    SendLeave(f.Control);
 
     // A very long line is cut at 600 pixels of text, never wrapped.
     f.Control->move(100, 40);
     f.Hints.SetHint(f.Control, QString(2000, QLatin1Char('W')));
-    Enter(f.Control);
+    SendEnter(f.Control);
     EXPECT_LE(callout->width(), 616);
     EXPECT_EQ(callout->width(), 616);
     EXPECT_EQ(callout->height(), f.Hints.Label()->height() + 10);
@@ -176,14 +168,14 @@ TEST(HintManager, PressAndLeaveHideButTheControlStillGetsItsEvents)
 {
     THintForm f;
     f.Hints.SetHint(f.Control, QStringLiteral("提示"));
-    Enter(f.Control);
+    SendEnter(f.Control);
     TVantClock::Advance(300);
     ASSERT_TRUE(f.Hints.IsShowing());
     QTest::mousePress(f.Control, Qt::LeftButton);
     EXPECT_FALSE(f.Hints.IsShowing());
     // Waiting, then leaving: nothing shows.
-    Enter(f.Control);
-    Leave(f.Control);
+    SendEnter(f.Control);
+    SendLeave(f.Control);
     TVantClock::Advance(1000);
     EXPECT_FALSE(f.Hints.IsShowing());
     EXPECT_EQ(f.Control->Enters, 2);
@@ -199,7 +191,7 @@ TEST(HintManager, PressAndLeaveHideButTheControlStillGetsItsEvents)
     EXPECT_FALSE(f.Hints.HasHint(f.Control));
     AskToolTip(f.Control);
     EXPECT_EQ(f.Control->ToolTips, 1);
-    Enter(f.Control);
+    SendEnter(f.Control);
     TVantClock::Advance(1000);
     EXPECT_FALSE(f.Hints.IsShowing());
     EXPECT_EQ(f.Control->Enters, 3);
@@ -220,10 +212,10 @@ TEST(HintManager, AHelpIdentifierShowsTheHelpButton)
     f.Hints.SetHint(plain, QStringLiteral("提示"));
     f.Hints.SetHint(f.Control, QStringLiteral("提示"), QStringLiteral("ctx-7"));
 
-    Enter(plain);
+    SendEnter(plain);
     const int plainWidth = f.Hints.Callout()->width();
-    Leave(plain);
-    Enter(f.Control);
+    SendLeave(plain);
+    SendEnter(f.Control);
     TVantClock::Advance(300);
     THelpButton* help = f.Hints.HelpButton();
     ASSERT_TRUE(help->isVisible());
@@ -252,7 +244,7 @@ TEST(HintManager, ADestroyedControlIsForgotten)
     auto* control = new QWidget(&f.Form);
     control->setGeometry(10, 10, 30, 20);
     f.Hints.SetHint(control, QStringLiteral("提示"));
-    Enter(control);
+    SendEnter(control);
     delete control;
     TVantClock::Advance(1000);
     EXPECT_FALSE(f.Hints.IsShowing());

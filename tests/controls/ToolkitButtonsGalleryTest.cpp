@@ -15,7 +15,12 @@
 #include "foundation/core/VantClock.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/forms/UXSpeedButton.h"
+#include "support/GallerySheet.h"
+#include "support/HoverEvents.h"
 #include "support/PictureCompare.h"
+
+using vantplex::test::SendEnter;
+using vantplex::test::TGallerySheet;
 
 namespace {
 
@@ -24,35 +29,6 @@ QImage Picture(const char* AName)
     const QImage* picture = TResourceManager::GetPicRes(QLatin1String(AName));
     return picture ? *picture : QImage();
 }
-
-void Hover(QWidget* AControl)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), AControl->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(AControl, &enter);
-}
-
-// The sheet: white with captions over each part.
-class TSheet : public QWidget {
-public:
-    TSheet() { resize(760, 520); }
-    QList<std::pair<QPoint, QString>> Captions;
-    QList<QRect> DarkBands;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0xF7, 0xF8, 0xFA));
-        for (const QRect& band : DarkBands)
-            p.fillRect(band, QColor(0x2E, 0x32, 0x38));
-        QFont font;
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(QColor(0x6B, 0x6F, 0x76));
-        for (const auto& [at, text] : Captions)
-            p.drawText(at, text);
-    }
-};
 
 TUXSpeedButton* Button(QWidget* AParent, const QRect& AGeometry, const char* APicture)
 {
@@ -70,7 +46,7 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
     struct TRealClockAtEnd {
         ~TRealClockAtEnd() { TVantClock::UseRealClock(); }
     } realClockAtEnd;
-    TSheet sheet;
+    TGallerySheet sheet(QSize(760, 520));
 
     // Speed buttons in their states.
     sheet.Captions << std::pair{QPoint(20, 24),
@@ -83,7 +59,7 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
         return r;
     };
     Button(&sheet, next(32), "bold_d");
-    Hover(Button(&sheet, next(32), "bold_d"));
+    SendEnter(Button(&sheet, next(32), "bold_d"), QPointF(2, 2), true);
     QTest::mousePress(Button(&sheet, next(32), "bold_d"), Qt::LeftButton);
     TUXSpeedButton* checked = Button(&sheet, next(32), "bold_d");
     checked->SetCanChecked(true);
@@ -109,7 +85,7 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
     left->SetLayoutVert(false);
     left->SetLayoutForceLeft(true);
     left->SetBorderVisible(true);
-    Hover(left);
+    SendEnter(left, QPointF(2, 2), true);
     TUXSpeedButton* textOnly = Button(&sheet, QRect(326, 110, 80, 30), "");
     textOnly->SetText(QStringLiteral("确定"));
     textOnly->SetTextVisible(true);
@@ -136,7 +112,7 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
         bar->SetHoverAlpha(0.18);
         bar->SetBackgroundColor(0xFFFFFFFFu);
         if (QLatin1String(name) == QLatin1String("shell_save"))
-            Hover(bar);
+            SendEnter(bar, QPointF(2, 2), true);
         x += 40;
     }
 
@@ -157,7 +133,7 @@ TEST(ToolkitButtonsGallery, WritesToolkitButtonsPicture)
     TUXSpeedButton* low = Button(&sheet, QRect(430, 480, 32, 32), "deleteLine_d");
     lowHints.SetHint(low, QStringLiteral("删除线"));
     for (TUXSpeedButton* control : {saveButton, helpButton, low})
-        Hover(control);
+        SendEnter(control, QPointF(2, 2), true);
     TVantClock::Advance(300);
     ASSERT_TRUE(plainHints.IsShowing() && helpHints.IsShowing() && lowHints.IsShowing());
 

@@ -21,35 +21,15 @@
 #include "foundation/core/VantClock.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/forms/DialogForm.h"
+#include "support/GallerySheet.h"
+#include "support/HoverEvents.h"
 #include "support/FakeClockAnimationDriver.h"
 #include "support/PictureCompare.h"
 
+using vantplex::test::SendEnter;
+using vantplex::test::TGallerySheet;
+
 namespace {
-
-void Hover(QWidget* AControl)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), AControl->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(AControl, &enter);
-}
-
-class TSheet : public QWidget {
-public:
-    TSheet() { resize(780, 560); }
-    QList<std::pair<QPoint, QString>> Captions;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0xF7, 0xF8, 0xFA));
-        QFont font;
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(QColor(0x6B, 0x6F, 0x76));
-        for (const auto& [at, text] : Captions)
-            p.drawText(at, text);
-    }
-};
 
 // A picture of a phone, a tablet or a desktop for the image select group.
 QImage Platform(int AKind)
@@ -70,7 +50,7 @@ QImage Platform(int AKind)
 TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
 {
     vantplex::test::TFakeClockAnimationDriver clock;
-    TSheet sheet;
+    TGallerySheet sheet(QSize(780, 560));
     // The toolkit's style sheet, as the dialogs have it.
     sheet.setStyleSheet(DialogStyleSheet());
 
@@ -110,7 +90,7 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     flat->setGeometry(280, 104, 240, 30);
     flat->SetStyle(TUxTabButtonBarStyle::tsFlat);
     flat->SetText(QStringLiteral("属性,布局,链接"));
-    Hover(flat->Items()[2]);
+    SendEnter(flat->Items()[2], QPointF(2, 2), true);
     auto* old = new TUxTabButtonBar(&sheet);
     old->setGeometry(540, 104, 220, 26);
     old->SetStyle(TUxTabButtonBarStyle::tsOld);
@@ -121,7 +101,7 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     old->SetSelColor(0xFFE3F5F8u);
     old->SetText(QStringLiteral("单击,双击,长按,悬停,载入"));
     old->SetSelectedIndex(1);
-    Hover(old->Items()[0]);
+    SendEnter(old->Items()[0], QPointF(2, 2), true);
 
     // A row of panels with bars, the left grip under the pointer.
     sheet.Captions << std::pair{QPoint(20, 164), QStringLiteral("TUXSplitter: left and right bars with grips")};
@@ -154,7 +134,7 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     for (int i = 0; i < 3; ++i)
         group->AddImage(Platform(i))->setGeometry(i * 72, 0, 60, 60);
     group->SetItemIndex(0);
-    Hover(group->Items()[2]);
+    SendEnter(group->Items()[2], QPointF(2, 2), true);
 
     // Lines.
     sheet.Captions << std::pair{QPoint(640, 164), QStringLiteral("TUxLine")};
@@ -185,7 +165,7 @@ TEST(ToolkitEditsGallery, WritesToolkitEditsPicture)
     picker->SetAniType(AmFade);
     for (TAniSelectorItem* item : picker->Items())
         if (item->AniType() == AmPushUp)
-            Hover(item);
+            SendEnter(item, QPointF(2, 2), true);
     TVantClock::Advance(375);
 
     // The picker's tiles one by one, larger, for the pictures.

@@ -5,23 +5,15 @@
 
 #include "controls/animate/AniSelector.h"
 #include "foundation/core/VantClock.h"
+#include "support/HoverEvents.h"
 #include "support/FakeClockAnimationDriver.h"
 
 using vantplex::test::TFakeClockAnimationDriver;
 
+using vantplex::test::SendEnter;
+using vantplex::test::SendLeave;
+
 namespace {
-
-void Enter(QWidget* AWidget)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(AWidget, &enter);
-}
-
-void Leave(QWidget* AWidget)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(AWidget, &leave);
-}
 
 TAniSelectorItem* Tile(const TAniSelector& ASelector, TVantLinkAnimateType AType)
 {
@@ -106,7 +98,7 @@ TEST(AniSelector, HoveringPlaysTheTransitionInTheTileAndLeavingPutsItBack)
     selector.SetData({AmPushUp, AmFade});
     TAniSelectorItem* tile = Tile(selector, AmPushUp);
     EXPECT_TRUE(tile->Current()->isHidden());
-    Enter(tile);
+    SendEnter(tile);
     EXPECT_FALSE(tile->Current()->isHidden());
     EXPECT_EQ(tile->Target()->pos(), QPoint(0, 32));
     // A square tile counts as portrait: 500 ms x 1.5.
@@ -120,9 +112,9 @@ TEST(AniSelector, HoveringPlaysTheTransitionInTheTileAndLeavingPutsItBack)
     EXPECT_EQ(tile->Target()->pos(), QPoint(0, 0));
 
     // Leaving in the middle of a preview puts both squares back at once, for good.
-    Enter(tile);
+    SendEnter(tile);
     TVantClock::Advance(200);
-    Leave(tile);
+    SendLeave(tile);
     EXPECT_TRUE(tile->Current()->isHidden());
     EXPECT_EQ(tile->Current()->pos(), QPoint(0, 0));
     EXPECT_EQ(tile->Target()->pos(), QPoint(32, 0));

@@ -5,6 +5,10 @@
 #include <QTest>
 
 #include "controls/imageselect/ImageSelectGroup.h"
+#include "support/HoverEvents.h"
+
+using vantplex::test::SendEnter;
+using vantplex::test::SendLeave;
 
 namespace {
 
@@ -13,18 +17,6 @@ QImage Solid(QRgb AColor)
     QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(AColor);
     return image;
-}
-
-void Enter(QWidget* AWidget)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(AWidget, &enter);
-}
-
-void Leave(QWidget* AWidget)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(AWidget, &leave);
 }
 
 // A group of three pictures, each 20 x 20, side by side.
@@ -73,19 +65,19 @@ TEST_F(ImageSelectGroupTest, AClickPicksAnImageAndClickingThePickedOneFiresNothi
 
 TEST_F(ImageSelectGroupTest, HoverBrightensAnyImageButThePickedOne)
 {
-    Enter(Item(0));
+    SendEnter(Item(0));
     EXPECT_EQ(Group.HoverItem(), Item(0));
     EXPECT_DOUBLE_EQ(Group.BrightnessOf(Item(0)), 0.3);
-    Leave(Item(0));
+    SendLeave(Item(0));
     EXPECT_EQ(Group.HoverItem(), nullptr);
     EXPECT_DOUBLE_EQ(Group.BrightnessOf(Item(0)), 0);
 
     Group.SetItemIndex(1);
-    Enter(Item(1));
+    SendEnter(Item(1));
     EXPECT_DOUBLE_EQ(Group.BrightnessOf(Item(1)), 0.6);
     EXPECT_EQ(Group.HoverItem(), nullptr);
     Group.SetHoverBrighteess(0.1);
-    Enter(Item(2));
+    SendEnter(Item(2));
     EXPECT_DOUBLE_EQ(Group.BrightnessOf(Item(2)), 0.1);
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string Names(const TJson& object)
+std::string MemberNames(const TJson& object)
 {
     std::string out;
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -23,18 +23,18 @@ TEST(JsonDocument, MemberNamesMatchIgnoringCaseAndKeepTheirSpelling)
 
     JsonSet(doc, "IsShowStartupForm", true);
     JsonSet(doc, "New", "x");
-    EXPECT_EQ(Names(doc), "isShowStartupForm;b;New;");
+    EXPECT_EQ(MemberNames(doc), "isShowStartupForm;b;New;");
     EXPECT_TRUE(doc["isShowStartupForm"].get<bool>());
 
     EXPECT_TRUE(JsonRemove(doc, "NEW"));
     EXPECT_FALSE(JsonRemove(doc, "NEW"));
-    EXPECT_EQ(Names(doc), "isShowStartupForm;b;");
+    EXPECT_EQ(MemberNames(doc), "isShowStartupForm;b;");
 }
 
 TEST(JsonDocument, DuplicateMembersKeepTheFirstPlaceAndTheLaterValue)
 {
     const TJson doc = ParseJsonText(R"({"a": 1, "B": {"x": 1}, "A": 2, "c": 3, "b": [4], "a": 5})");
-    EXPECT_EQ(Names(doc), "a;B;c;");
+    EXPECT_EQ(MemberNames(doc), "a;B;c;");
     EXPECT_EQ(doc["a"], 5);
     EXPECT_EQ(doc["B"], TJson::parse("[4]")) << "the later value replaces the whole member";
 }
