@@ -239,6 +239,11 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnShellFrameChanged = [this](QObject*) { RealignPageWorker(true); };
     AWorker->OnRotateScreen = [this](QObject*) { FForm->ActChangeScreenOrintExecute(); };
     AWorker->OnAfterPageLoad = [this](QObject*, TVantPage* APage) { PageWorkerAfterPageLoad(APage); };
+    AWorker->OnSelectedItemChange = [this](const QList<TVantComponent*>* ASelection) {
+        FForm->PropWindowSelectionChanged(ASelection);
+    };
+    // Editing a group leaves the page's properties; the page's top level shows them again.
+    AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) { FForm->PagePropertiesRule(); };
 }
 
 void TMainManager::PageWorkerError(const QString& AErrorMsg)
@@ -309,6 +314,7 @@ void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
 {
     Q_UNUSED(APage);
     UpdatePageWorkStatus(true, false);
+    FForm->PagePropertiesRule();
 }
 
 // =======================================================================================
