@@ -109,8 +109,8 @@ TLayoutPanel::TLayoutPanel(QWidget* AOwner) : QWidget(AOwner)
     zLayout->setSpacing(0);
     lab_Com_ZOrder = SectionLabel(QStringLiteral("lab_Com_ZOrder"), QStringLiteral("叠放顺序"), Layout_Com_ZOrder);
     zLayout->addWidget(lab_Com_ZOrder);
-    Spd_BringtoFront = button(QStringLiteral("Spd_BringtoFront"), QStringLiteral("layout_bring_to_front"),
-                              Layout_Com_ZOrder, 24);
+    Spd_BringtoFront =
+        button(QStringLiteral("Spd_BringtoFront"), QStringLiteral("layout_bring_to_front"), Layout_Com_ZOrder, 24);
     Spd_SendToBack =
         button(QStringLiteral("Spd_SendToBack"), QStringLiteral("layout_send_to_back"), Layout_Com_ZOrder, 24);
     Spd_BringForward =
@@ -246,9 +246,9 @@ TLayoutPanel::TLayoutPanel(QWidget* AOwner) : QWidget(AOwner)
 
 QList<TUXSpeedButton*> TLayoutPanel::Buttons() const
 {
-    return {Spd_BringtoFront, Spd_SendToBack, Spd_BringForward,   Spd_BackForward,    Spd_Left,       Spd_Center,
-            Spd_Right,        Spd_Top,        Spd_Middle,         Spd_Bottom,         Spd_EqualSpaceHori,
-            Spd_EqualSpaceVert, Spd_HoriShrink, Spd_HoriGrow,     Spd_VertShrink,     Spd_VertGrow};
+    return {Spd_BringtoFront, Spd_SendToBack, Spd_BringForward, Spd_BackForward, Spd_Left,           Spd_Center,
+            Spd_Right,        Spd_Top,        Spd_Middle,       Spd_Bottom,      Spd_EqualSpaceHori, Spd_EqualSpaceVert,
+            Spd_HoriShrink,   Spd_HoriGrow,   Spd_VertShrink,   Spd_VertGrow};
 }
 
 void TLayoutPanel::BindAction(TUXSpeedButton* AButton, QAction* AAction)
