@@ -405,8 +405,8 @@ void TFrame_PageProperty::SetToggle(int AIndex, bool AShowRow)
     TUXSpeedButton* toggle = RowToggle(AIndex);
     // The picture tells what a click does: hide a shown row, show a hidden one.
     toggle->setProperty("tag", AShowRow ? 1 : 0);
-    toggle->SetBitmap(Picture(AShowRow ? QStringLiteral("interactive_panel_hide")
-                                       : QStringLiteral("interactive_panel_show")));
+    toggle->SetBitmap(
+        Picture(AShowRow ? QStringLiteral("interactive_panel_hide") : QStringLiteral("interactive_panel_show")));
     ApplyRow(AIndex)->setVisible(AShowRow);
     UpdateRowGroupHeight(AIndex);
 }
@@ -489,8 +489,8 @@ void TFrame_PageProperty::LoadPageValues()
     FIsCanResponseChanged = false;
     TVantBasePageDocument* document = FPage ? FPage->GetPageDocument() : nullptr;
     if (document) {
-        for (TUxCheckBox* check : {Chk_Apply_PageSize, Chk_Apply_BgColor, Chk_Apply_FontSize, Chk_Apply_FontFamily,
-                                   Chk_IsCenterTheme})
+        for (TUxCheckBox* check :
+             {Chk_Apply_PageSize, Chk_Apply_BgColor, Chk_Apply_FontSize, Chk_Apply_FontFamily, Chk_IsCenterTheme})
             check->SetIsChecked(false);
         const TVantPlatform platform = document->GetVantPlatform();
         // Limits by platform.
