@@ -242,8 +242,13 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnSelectedItemChange = [this](const QList<TVantComponent*>* ASelection) {
         FForm->PropWindowSelectionChanged(ASelection);
     };
-    // Editing a group leaves the page's properties; the page's top level shows them again.
-    AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) { FForm->PagePropertiesRule(); };
+    // Editing a group leaves the page's properties; back on the page's top level with
+    // nothing selected they show again (a selection shows the layout panel instead).
+    AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) {
+        TVantPageWorker* worker = FForm->FPageWorker;
+        if (!worker || worker->ActiveGroup() != worker->RootGroup() || worker->ActiveGroup()->SelItems().isEmpty())
+            FForm->PagePropertiesRule();
+    };
 }
 
 void TMainManager::PageWorkerError(const QString& AErrorMsg)

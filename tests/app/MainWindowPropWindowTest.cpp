@@ -216,6 +216,9 @@ namespace {
         worker->ActiveGroup()->SelNone();
         EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), nullptr);
         worker->EndEditGroup(group, true);
+        ASSERT_EQ(worker->ActiveGroup(), worker->RootGroup());
+        worker->ActiveGroup()->SelOneItem(group);
+        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), LayoutPanel());
         worker->ActiveGroup()->SelNone();
         EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), PagePanel());
         // Closing the project leaves the window empty.
