@@ -12,6 +12,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <QVBoxLayout>
 
@@ -320,13 +323,10 @@ void TFrame_PageProperty::BuildControls()
     Mem_Remark->installEventFilter(this);
     Mem_Remark->viewport()->installEventFilter(this);
     connect(Mem_Remark, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 5000 characters: what goes beyond is cut off.
-        const QString text = Mem_Remark->toPlainText();
-        if (text.size() > KMaxRemarkLength) {
-            const QSignalBlocker blocker(Mem_Remark);
-            Mem_Remark->setPlainText(text.left(KMaxRemarkLength));
-            Mem_Remark->moveCursor(QTextCursor::End);
-        }
+        // At most 5000 characters: what goes beyond is cut off once the edit under way (a
+        // paste, say) is over; the memo must not be changed from inside its own edit.
+        if (Mem_Remark->document()->characterCount() - 1 > KMaxRemarkLength)
+            QTimer::singleShot(0, Mem_Remark, [this] { TrimRemark(); });
         UpdateRemarkPlaceholder();
     });
 
@@ -617,9 +617,20 @@ void TFrame_PageProperty::UpdateRemarkPlaceholder()
     Text1->setVisible(Mem_Remark->toPlainText().trimmed().isEmpty());
 }
 
+void TFrame_PageProperty::TrimRemark()
+{
+    if (Mem_Remark->document()->characterCount() - 1 <= KMaxRemarkLength)
+        return;
+    QTextCursor cursor(Mem_Remark->document());
+    cursor.setPosition(KMaxRemarkLength);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void TFrame_PageProperty::RemarkExit()
 {
     SetRemarkEditable(false);
+    TrimRemark();
     TVantBasePageDocument* document = FPage ? FPage->GetPageDocument() : nullptr;
     if (!document)
         return;

@@ -133,6 +133,8 @@ private:
     // The memo: editable or read-only, the placeholder, the frame around it.
     void SetRemarkEditable(bool AEditable);
     void UpdateRemarkPlaceholder();
+    // Cuts the remark down to its 5000 characters.
+    void TrimRemark();
     void RemarkExit();
 
     TVantPage* FPage = nullptr;

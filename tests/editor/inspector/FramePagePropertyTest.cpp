@@ -1,6 +1,7 @@
 // The page property panel: its rows and limits per platform, when Apply is enabled, what
 // Apply hands on, the remark written on leaving its memo, the resets and the row toggles.
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -215,7 +216,17 @@ namespace {
         memo->setPlainText(QString());
         EXPECT_TRUE(Frame->Text1->isVisibleTo(Frame.get()));
         memo->setPlainText(QString(6000, QLatin1Char('x')));
-        EXPECT_EQ(memo->toPlainText().size(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().size() == 5000; }, 2000));
+        // A long text pasted into the memo is cut after the paste (not inside it).
+        memo->clear();
+        QApplication::clipboard()->setText(QString(7000, QLatin1Char('y')));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(memo->viewport(), &press);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().size() == 5000; }, 2000))
+            << memo->toPlainText().size();
     }
 
     TEST_F(FramePagePropertyTest, TheResetsShowTheDefaults)
