@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,6 +85,22 @@ bool EditNumber(const TNumberEdit* AEdit, int& AValue)
     AValue = AEdit->text().trimmed().toInt(&ok);
     return ok;
 }
+
+// The remark's memo takes plain text only: a paste inserts the text of what the clipboard
+// holds (a component sheet is text too) without going through rich-text or markdown
+// readings of its formats.
+class TRemarkMemo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* ASource) const override { return ASource && ASource->hasText(); }
+    void insertFromMimeData(const QMimeData* ASource) override
+    {
+        if (ASource && ASource->hasText())
+            insertPlainText(ASource->text());
+    }
+};
 
 } // namespace
 
@@ -309,7 +326,7 @@ void TFrame_PageProperty::BuildControls()
     Rectangle2->setMinimumHeight(120);
     auto* remarkLayout = new QGridLayout(Rectangle2);
     remarkLayout->setContentsMargins(2, 2, 2, 2);
-    Mem_Remark = new QPlainTextEdit(Rectangle2);
+    Mem_Remark = new TRemarkMemo(Rectangle2);
     Mem_Remark->setObjectName(QStringLiteral("Mem_Remark"));
     Mem_Remark->setFrameShape(QFrame::NoFrame);
     Mem_Remark->viewport()->setAutoFillBackground(false);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "components/VantComModels.h"
+#include "controls/ClipboardText.h"
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
@@ -219,7 +220,8 @@ namespace {
         EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().size() == 5000; }, 2000));
         // A long text pasted into the memo is cut after the paste (not inside it).
         memo->clear();
-        QApplication::clipboard()->setText(QString(7000, QLatin1Char('y')));
+        // What a cut of components leaves there: the component sheet and its text.
+        SetClipboardTypedText(QStringLiteral("application/x-vantplex-coms-sheet"), QString(7000, QLatin1Char('y')));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(memo->viewport(), &press);
