@@ -485,6 +485,10 @@ void TFrame_PageProperty::SetPage(TVantPage* APage)
 {
     if (APage == FPage)
         return;
+    // A remark still being typed belongs to the page it was typed for: it is written there
+    // before the panel turns to another page (or to none), as leaving the memo does.
+    if (!Mem_Remark->isReadOnly())
+        RemarkExit();
     if (FPage)
         FPage->FreeNotification(this);
     FPage = APage;

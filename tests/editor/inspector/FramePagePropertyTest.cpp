@@ -231,6 +231,37 @@ namespace {
             << memo->toPlainText().size();
     }
 
+    TEST_F(FramePagePropertyTest, ARemarkBeingTypedGoesToItsPageWhenThePanelTurnsAway)
+    {
+        // The panel may turn to another page, or to none, before the memo loses the focus
+        // (a project closed while the remark is typed): the text still reaches its page.
+        TVantPage* first = MakePage(MtDesktop, QSize(1200, 800));
+        TVantPage* second = Document->AddPage(QStringLiteral("第二页"), Document->MainModule());
+        second->SetIsModified(false);
+        QPlainTextEdit* memo = Frame->Mem_Remark;
+        const auto typeRemark = [&](const QString& AText) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(memo->viewport(), &press);
+            ASSERT_FALSE(memo->isReadOnly());
+            memo->setPlainText(AText);
+        };
+        Frame->SetPage(first);
+        typeRemark(QStringLiteral("首页备注"));
+        Frame->SetPage(second);
+        EXPECT_EQ(first->GetPageDocument()->GetRemark(), QStringLiteral("首页备注"));
+        EXPECT_TRUE(first->GetIsModified());
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_EQ(memo->toPlainText(), QString());
+        EXPECT_EQ(second->GetPageDocument()->GetRemark(), QString());
+        EXPECT_FALSE(second->GetIsModified());
+
+        typeRemark(QStringLiteral("第二页备注"));
+        Frame->SetPage(nullptr);
+        EXPECT_EQ(second->GetPageDocument()->GetRemark(), QStringLiteral("第二页备注"));
+        EXPECT_EQ(first->GetPageDocument()->GetRemark(), QStringLiteral("首页备注"));
+    }
+
     TEST_F(FramePagePropertyTest, TheResetsShowTheDefaults)
     {
         TVantPage* page = MakePage(MtPad, QSize(768, 1024));
