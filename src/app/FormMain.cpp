@@ -742,9 +742,9 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
 void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
-    // The user's colours are written, then let go.
+    // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();
-    FreeColorsManager();
+    GetColorsManager()->Clear();
     // The application status manager ends with the window: a quitting status does not
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;

@@ -24,6 +24,7 @@
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
 #include "controls/small/SmallControls.h"
+#include "editor/inspector/VantColorsManager.h"
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/forms/UXSpeedButton.h"
@@ -225,6 +226,16 @@ void TFrame_PageProperty::BuildControls()
     Cob_BgColor->setObjectName(QStringLiteral("Cob_BgColor"));
     Cob_BgColor->setFixedSize(60, KRowHeight);
     Cob_BgColor->OnChanged = [this](QObject*) { UpdateApplyEnabled(); };
+    // The user's own favourite and recent colours, and the drop-down's open sections as the
+    // user left them in any colour box.
+    Cob_BgColor->SetShowRecentColors(true);
+    Cob_BgColor->SetShowFavoriteolors(true);
+    Cob_BgColor->SetLocalFavoriteColors(GetColorsManager()->FavoriteColors());
+    Cob_BgColor->SetLocalRecentColors(GetColorsManager()->RecentColors());
+    Cob_BgColor->OnPopupBox = [this](QObject*) { Cob_BgColor->SetExpandModes(GetColorsManager()->ExpandModes()); };
+    Cob_BgColor->OnExpandModeChange = [this](QObject*) {
+        GetColorsManager()->SetExpandModes(Cob_BgColor->ExpandModes());
+    };
     UXSBtn_BGColor = MakeButton(QStringLiteral("UXSBtn_BGColor"), QStringLiteral("page_prop_reset"), Lyt_BG);
     UXSpeedButton2 = MakeButton(QStringLiteral("UXSpeedButton2"), QString(), Lyt_BG);
     line->addWidget(Lbl_Bg);

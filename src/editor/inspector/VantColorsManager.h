@@ -68,5 +68,6 @@ private:
 
 // The process's colours manager, made (with its empty lists) on first use.
 TVantColorsManager* GetColorsManager();
-// Frees it (the main window's last step with it); the next GetColorsManager makes a new one.
+// Frees it; the next GetColorsManager makes a new one. Colour boxes given its lists must be
+// gone first (the main window only empties it at its end).
 void FreeColorsManager();

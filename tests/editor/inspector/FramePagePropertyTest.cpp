@@ -17,6 +17,7 @@
 #include "controls/edits/NumberEdits.h"
 #include "controls/small/SmallControls.h"
 #include "editor/inspector/FramePageProperty.h"
+#include "editor/inspector/VantColorsManager.h"
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/ProjectManagerFactory.h"
@@ -260,6 +261,26 @@ namespace {
         Frame->SetPage(nullptr);
         EXPECT_EQ(second->GetPageDocument()->GetRemark(), QStringLiteral("第二页备注"));
         EXPECT_EQ(first->GetPageDocument()->GetRemark(), QStringLiteral("首页备注"));
+    }
+
+    TEST_F(FramePagePropertyTest, TheBackgroundBoxOffersTheUsersOwnColours)
+    {
+        GetColorsManager()->Clear();
+        GetColorsManager()->SetExpandModes({emGlobalFavorite});
+        TUxComboColorBox* box = Frame->Cob_BgColor;
+        EXPECT_EQ(box->LocalFavoriteColors(), GetColorsManager()->FavoriteColors());
+        EXPECT_EQ(box->LocalRecentColors(), GetColorsManager()->RecentColors());
+        // The drop-down opens with the sections the user left open, and keeps a change.
+        box->PopupBox();
+        EXPECT_EQ(box->ExpandModes(), TUxColorBoxExpandModes({emGlobalFavorite}));
+        box->SetExpandModes({emAdvance, emGlobalFavorite});
+        EXPECT_EQ(GetColorsManager()->ExpandModes(), TUxColorBoxExpandModes({emAdvance, emGlobalFavorite}));
+        // A colour chosen there is one of the user's recent colours.
+        box->UpdateColor(nullptr, 0xFF112233u, cmChanged, false);
+        ASSERT_EQ(GetColorsManager()->RecentColors()->size(), 1);
+        EXPECT_EQ(GetColorsManager()->RecentColors()->first().Color, 0xFF112233u);
+        box->Close();
+        GetColorsManager()->Clear();
     }
 
     TEST_F(FramePagePropertyTest, TheResetsShowTheDefaults)
