@@ -2,7 +2,9 @@
 // nothing is selected (applied to the open page or, after typing "apply", to all pages),
 // the layout panel for a selection and the arrange actions it shares with the keys, and
 // the user's colours kept from one window to the next.
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +227,32 @@ namespace {
         ASSERT_TRUE(Form->CloseProjectQuery(false));
         EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), nullptr);
         EXPECT_EQ(PagePanel()->Page(), nullptr);
+    }
+
+    TEST_F(MainWindowPropWindowTest, TheBarAboveThePropertyWindowSetsAndRemembersItsHeight)
+    {
+        const QString path = MakeProject(QStringLiteral("bar"));
+        Start(path);
+        TUXSplitter* bar = Form->PropWindowSplitter();
+        ASSERT_EQ(Form->PropWindow()->height(), 400);
+        const auto send = [bar](QEvent::Type AType, const QPoint& AAt, Qt::MouseButtons AButtons) {
+            const Qt::MouseButton button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(AType, QPointF(AAt), bar->mapToGlobal(QPointF(AAt)), button, AButtons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        const QPoint from(20, 2);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(0, -50), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(0, -50), Qt::NoButton);
+        EXPECT_EQ(Form->PropWindow()->height(), 450);
+        EXPECT_EQ(GetAppOption().GetPropertyWindowEmbedHeight(), 450);
+
+        // The next window opens it at that height.
+        ASSERT_TRUE(Form->close());
+        Form.reset();
+        Start(path);
+        EXPECT_EQ(Form->PropWindow()->height(), 450);
+        GetAppOption().SetPropertyWindowEmbedHeight(0);
     }
 
     TEST_F(MainWindowPropWindowTest, ClosingWritesTheUsersColoursAndTheNextWindowReadsThem)
