@@ -103,6 +103,17 @@ protected:
     }
 };
 
+// The size a size edit hands on: the page's own size while the edit holds no number or
+// that same size, else the typed number kept within the edit's limits (a text not yet
+// committed may lie outside them).
+int TypedSize(const TNumberEdit* AEdit, int APageValue)
+{
+    int value = 0;
+    if (!EditNumber(AEdit, value) || value == APageValue)
+        return APageValue;
+    return std::clamp(value, AEdit->MinValue(), AEdit->MaxValue());
+}
+
 } // namespace
 
 int DefaultPageFontSize(TVantPlatform APlatform)
@@ -605,11 +616,8 @@ void TFrame_PageProperty::Apply()
         return;
     TPageProperties options;
     options.BackgroundColor = Cob_BgColor->Color();
-    int width = 0;
-    int height = 0;
-    EditNumber(Edt_W, width);
-    EditNumber(Edt_H, height);
-    options.PageSize = QSize(width, height);
+    options.PageSize = QSize(TypedSize(Edt_W, FPage->GetPageDocument()->GetPageSize().width()),
+                             TypedSize(Edt_H, FPage->GetPageDocument()->GetPageSize().height()));
     options.Font.setPixelSize(std::max(1, int(Sb_FontSize->value())));
     options.Font.setFamily(Cmb_FontFamily->currentText());
     options.Remark = Mem_Remark->toPlainText();

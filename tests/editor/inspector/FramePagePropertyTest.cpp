@@ -184,6 +184,35 @@ namespace {
         EXPECT_FALSE(Frame->Chk_Apply_BgColor->IsChecked());
     }
 
+    TEST_F(FramePagePropertyTest, ApplyHandsOnlySizesWithinThePlatformsLimits)
+    {
+        // Apply may run before a typed size is committed (the panel's own click runs it):
+        // what it hands on is still a size the page may take.
+        struct TCase {
+            TVantPlatform Platform;
+            QString Width;
+            QString Height;
+            QSize Handed;
+        };
+        const TCase cases[] = {
+            {MtDesktop, QString(), QStringLiteral("800"), QSize(1200, 800)},
+            {MtDesktop, QStringLiteral("-"), QStringLiteral("50"), QSize(1200, 200)},
+            {MtDesktop, QStringLiteral("9000"), QStringLiteral("800"), QSize(6000, 800)},
+            {MtWeb, QStringLiteral("100"), QStringLiteral("800"), QSize(500, 800)},
+            {MtWeb, QStringLiteral("4000"), QStringLiteral("800"), QSize(3000, 800)},
+        };
+        for (const TCase& test : cases) {
+            Frame->SetPage(MakePage(test.Platform, QSize(1200, 800)));
+            QSize handed;
+            Frame->OnApply = [&](TPageProperties* AOption, const TApplyRec&, bool&) { handed = AOption->PageSize; };
+            Frame->Edt_W->setText(test.Width);
+            Frame->Edt_H->setText(test.Height);
+            Frame->Apply();
+            EXPECT_EQ(handed, test.Handed) << test.Width.toStdString() << " x " << test.Height.toStdString();
+            Frame->SetPage(nullptr);
+        }
+    }
+
     TEST_F(FramePagePropertyTest, LeavingAChangedRemarkSavesItAndAnUnchangedOneNothing)
     {
         TVantPage* page = MakePage(MtMobile, QSize(360, 640));
