@@ -33,6 +33,7 @@
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/inspector/VantColorsManager.h"
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
@@ -167,6 +168,7 @@ void TFrm_Main::AppInit()
     InitStep3Language();
     InitStep4Flags();
     InitStep5Fonts();
+    InitStep6Colors();
     InitStep7Window();
     InitStep8Texts();
     InitStep9ActionCaptions();
@@ -175,6 +177,7 @@ void TFrm_Main::AppInit()
     InitStep12Catalogue();
     InitStep16LeftPanel();
     InitStep17RightPanel();
+    InitStep18PropWindow();
     InitStep20WorkArea();
     InitStep21Hints();
 }
@@ -333,11 +336,17 @@ void TFrm_Main::InitStep17RightPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     BuildProjectPanelTitle(layout);
-    Lay_Tree = new QWidget(Pnl_Project);
+    // The page tree over the property window (InitStep18PropWindow).
+    FProjectSplitter = new TUXSplitterHost(Qt::Vertical, Pnl_Project);
+    FProjectSplitter->setObjectName(QStringLiteral("Splitter_Project"));
+    FProjectSplitter->setHandleWidth(5);
+    FProjectSplitter->setChildrenCollapsible(false);
+    Lay_Tree = new QWidget(FProjectSplitter);
     Lay_Tree->setObjectName(QStringLiteral("Lay_Tree"));
     auto* treeLayout = new QVBoxLayout(Lay_Tree);
     treeLayout->setContentsMargins(0, 4, 0, 0);
-    layout->addWidget(Lay_Tree, 1);
+    FProjectSplitter->addWidget(Lay_Tree);
+    layout->addWidget(FProjectSplitter, 1);
     Splitter_Right->SetMinSize(KRightPanelMin);
     Splitter_Right->SetMaxSize(KRightPanelMax);
     FRightPanelHidden = !GetAppOption().GetRightPanelVisible();
@@ -726,12 +735,16 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
         ApplyPanelWidths();
     if (FMainManager)
         FMainManager->RealignPageWorker(true);
+    UpdatePropWindowLimits();
     CenterStartupFrame();
 }
 
 void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
+    // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
+    GetColorsManager()->Save();
+    GetColorsManager()->Clear();
     // The application status manager ends with the window: a quitting status does not
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;

@@ -51,6 +51,8 @@ class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
+class TPropWindowHolder;
+class TVantComponent;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -149,6 +151,17 @@ public:
     // The action rows, in their order.
     static const QList<TMainActionRow>& ActionRows();
 
+    // ---- property window ----
+    // The property window at the bottom of the project panel, the bar above it and what it
+    // shows (the page's properties or the layout panel).
+    QWidget* PropWindow() const { return FPropWindow; }
+    TUXSplitter* PropWindowSplitter() const { return Splitter_PropWindow; }
+    TPropWindowHolder* PropWindowHolder() const { return FPropPanelHolder; }
+    // The page-properties rule: outside preview, with a current page, the property window
+    // shows the page's properties while the page's top level is the active group, and
+    // nothing while a group is edited.
+    void PagePropertiesRule();
+
     // ---- project panel ----
     // The open project's page tree (nullptr without a project).
     IProjectDisplay* ProjectDisplay() const;
@@ -197,6 +210,7 @@ private:
     void InitStep3Language();
     void InitStep4Flags();
     void InitStep5Fonts();
+    void InitStep6Colors();
     void InitStep7Window();
     void InitStep8Texts();
     void InitStep9ActionCaptions();
@@ -243,6 +257,11 @@ private:
     void ApplyPanelWidths();
     // The bars' limits on a shown panel, none on a hidden one.
     void ApplyPanelLimits();
+    void InitStep18PropWindow();
+    // The property window after a change of the page worker's selection.
+    void PropWindowSelectionChanged(const QList<TVantComponent*>* ASelection);
+    // The property window's bar limits: 20 to the project panel's height less 100.
+    void UpdatePropWindowLimits();
     void InitStep20WorkArea();
     void InitStep21Hints();
     void AppFinalize();
@@ -304,6 +323,23 @@ private:
     void ActDeleteComExecute();
     void ActSelAllComExecute();
     void ActUnSelAllComExecute();
+    // The stacking order, the alignment and spacing, and the sizes of the selection (the
+    // layout panel's buttons and edits reach the same handlers).
+    void ActBringToFrontExecute();
+    void ActSendToBackExecute();
+    void ActMoveUpLayerExecute();
+    void ActMoveDownLayerExecute();
+    void ActComLeftAlignExecute();
+    void ActComHoriCenterAlignExecute();
+    void ActComRightAlignExecute();
+    void ActComTopAlignExecute();
+    void ActComVertCenterAlignExecute();
+    void ActComBottomAlignExecute();
+    void ActComSpaceHoriExecute();
+    void ActComSpaceVertExecute();
+    void ChangeComsZOrder(int AMode);
+    void ChangeComsAlignment(int AMode);
+    void ChangeComsSize(int AMode, float AValue);
     // The group the editing actions work on: the active group of the open page outside
     // preview (nullptr otherwise).
     TVantGroup* EditedGroup() const;
@@ -386,6 +422,11 @@ private:
     TVantDrawerGroup* FVantComDrawer = nullptr;
     QWidget* Pnl_Project = nullptr;
     QWidget* Lay_Tree = nullptr;
+    // The page tree over the property window, the bar between them.
+    TUXSplitterHost* FProjectSplitter = nullptr;
+    TUXSplitter* Splitter_PropWindow = nullptr;
+    QWidget* FPropWindow = nullptr;
+    TPropWindowHolder* FPropPanelHolder = nullptr;
     QMenu* Pop_Projects = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveUp = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveDown = nullptr;

@@ -119,6 +119,28 @@ bool IsSelectionEditAction(QLatin1String AName)
     return false;
 }
 
+// The stacking-order actions: they act on the selection of the open page.
+bool IsZOrderAction(QLatin1String AName)
+{
+    static const char* const names[] = {"Act_BringToFront", "Act_SendToBack", "Act_MoveUpLayer", "Act_MoveDownLayer"};
+    for (const char* name : names)
+        if (AName == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// The alignment and spacing actions: enabled while more than one component is selected.
+bool IsAlignmentAction(QLatin1String AName)
+{
+    static const char* const names[] = {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign",
+                                        "Act_ComTopAlign",  "Act_ComVertCenterAlign", "Act_ComBottomAlign",
+                                        "Act_ComSpaceHori", "Act_ComSpaceVert"};
+    for (const char* name : names)
+        if (AName == QLatin1String(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The main window's filter on the application (a separate object: the form's own filter
@@ -213,10 +235,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Master_Remove", "删除", "", nullptr},
         {"Act_Master_Rename", "重命名", "", nullptr},
         // arrange
-        {"Act_BringToFront", "置顶", "Ctrl+Shift+Up", nullptr},
-        {"Act_SendToBack", "置底", "Ctrl+Shift+Down", nullptr},
-        {"Act_MoveUpLayer", "上移一层", "Ctrl+Up", nullptr},
-        {"Act_MoveDownLayer", "下移一层", "Ctrl+Down", nullptr},
+        {"Act_BringToFront", "置顶", "Ctrl+Shift+Up", &F::ActBringToFrontExecute},
+        {"Act_SendToBack", "置底", "Ctrl+Shift+Down", &F::ActSendToBackExecute},
+        {"Act_MoveUpLayer", "上移一层", "Ctrl+Up", &F::ActMoveUpLayerExecute},
+        {"Act_MoveDownLayer", "下移一层", "Ctrl+Down", &F::ActMoveDownLayerExecute},
         {"Act_MoveComUp", "", "Up", nullptr},
         {"Act_MoveComDown", "", "Down", nullptr},
         {"Act_MoveComLeft", "", "Left", nullptr},
@@ -231,14 +253,14 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_SizeComByOnePixelRight", "", "Alt+Right", nullptr},
         {"Act_SetComSizeLarge", "", "Ctrl+]", nullptr},
         {"Act_SetComSizeSmall", "", "Ctrl+[", nullptr},
-        {"Act_ComLeftAlign", "", "Ctrl+Alt+L", nullptr},
-        {"Act_ComHoriCenterAlign", "", "Ctrl+Alt+C", nullptr},
-        {"Act_ComRightAlign", "", "Ctrl+Alt+R", nullptr},
-        {"Act_ComTopAlign", "", "Ctrl+Alt+T", nullptr},
-        {"Act_ComVertCenterAlign", "", "Ctrl+Alt+M", nullptr},
-        {"Act_ComBottomAlign", "", "Ctrl+Alt+B", nullptr},
-        {"Act_ComSpaceHori", "", "Ctrl+Shift+H", nullptr},
-        {"Act_ComSpaceVert", "", "Ctrl+Shift+U", nullptr},
+        {"Act_ComLeftAlign", "", "Ctrl+Alt+L", &F::ActComLeftAlignExecute},
+        {"Act_ComHoriCenterAlign", "", "Ctrl+Alt+C", &F::ActComHoriCenterAlignExecute},
+        {"Act_ComRightAlign", "", "Ctrl+Alt+R", &F::ActComRightAlignExecute},
+        {"Act_ComTopAlign", "", "Ctrl+Alt+T", &F::ActComTopAlignExecute},
+        {"Act_ComVertCenterAlign", "", "Ctrl+Alt+M", &F::ActComVertCenterAlignExecute},
+        {"Act_ComBottomAlign", "", "Ctrl+Alt+B", &F::ActComBottomAlignExecute},
+        {"Act_ComSpaceHori", "", "Ctrl+Shift+H", &F::ActComSpaceHoriExecute},
+        {"Act_ComSpaceVert", "", "Ctrl+Shift+U", &F::ActComSpaceVertExecute},
         // text, images and libraries
         {"Act_TextComBold", "", "Ctrl+B", nullptr},
         {"Act_TextComItalic", "", "Ctrl+I", nullptr},
@@ -337,8 +359,10 @@ void TFrm_Main::ActionListUpdate()
             action->setVisible(pageOpen);
         } else if (name == QLatin1String("Act_SelAllCom"))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0;
-        else if (IsSelectionEditAction(name))
+        else if (IsSelectionEditAction(name) || IsZOrderAction(name))
             enabled = enabled && pageOpen && !preview;
+        else if (IsAlignmentAction(name))
+            enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() > 1;
         else if (name == QLatin1String("Act_Undo"))
             enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
         else if (name == QLatin1String("Act_Redo"))
@@ -830,7 +854,9 @@ void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
     if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
         return;
     if (IsTypingControl(ANew)) {
-        if (FPageWorker && FPageWorker->ActiveGroup() && !FWorkArea->isAncestorOf(ANew))
+        // The property window's edits work on the selection: it stays.
+        if (FPageWorker && FPageWorker->ActiveGroup() && !FWorkArea->isAncestorOf(ANew) &&
+            !(FPropWindow && FPropWindow->isAncestorOf(ANew)))
             FPageWorker->ActiveGroup()->SelNone();
         DeactiveAllComActionShortCuts();
     } else if (FWorkArea->isAncestorOf(ANew) || ANew == FWorkArea) {

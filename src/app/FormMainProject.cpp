@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "app/FormMain.h"
+#include "app/PropWindowHolder.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
 #include "controls/combo/QuickComboEdit.h"
@@ -217,6 +218,7 @@ void TFrm_Main::AfterProjectShown()
     GetAppOption().SetLeftPanelVisible(true);
     UpdateCaption();
     SetWorkAreaVisible(true);
+    PagePropertiesRule();
     if (FPageWorker && FPageWorker->SelFrame()) {
         FScrollArea->setFocus();
         FPageWorker->SelFrame()->setFocus();
@@ -412,6 +414,9 @@ void TFrm_Main::FreePageWorker()
     if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
         GetVantCacheManager()->CacheAdapter = nullptr;
     FCacheAdapter.reset();
+    // The property window forgets the worker's page.
+    if (FPropPanelHolder)
+        FPropPanelHolder->DeActive();
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();

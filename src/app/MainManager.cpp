@@ -239,6 +239,16 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnShellFrameChanged = [this](QObject*) { RealignPageWorker(true); };
     AWorker->OnRotateScreen = [this](QObject*) { FForm->ActChangeScreenOrintExecute(); };
     AWorker->OnAfterPageLoad = [this](QObject*, TVantPage* APage) { PageWorkerAfterPageLoad(APage); };
+    AWorker->OnSelectedItemChange = [this](const QList<TVantComponent*>* ASelection) {
+        FForm->PropWindowSelectionChanged(ASelection);
+    };
+    // Editing a group leaves the page's properties; back on the page's top level with
+    // nothing selected they show again (a selection shows the layout panel instead).
+    AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) {
+        TVantPageWorker* worker = FForm->FPageWorker;
+        if (!worker || worker->ActiveGroup() != worker->RootGroup() || worker->ActiveGroup()->SelItems().isEmpty())
+            FForm->PagePropertiesRule();
+    };
 }
 
 void TMainManager::PageWorkerError(const QString& AErrorMsg)
@@ -309,6 +319,7 @@ void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
 {
     Q_UNUSED(APage);
     UpdatePageWorkStatus(true, false);
+    FForm->PagePropertiesRule();
 }
 
 // =======================================================================================

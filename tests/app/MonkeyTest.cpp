@@ -70,13 +70,18 @@ namespace {
     TEST_F(MonkeyTest, APlantedFaultFailsTheRunWithTheSeedAndTheLastInputs)
     {
         // The program survives the fault (its guard catches it); the run does not.
-        // The first even seed (the desktop project) whose first 60 inputs press the key.
+        // The first even seed (the desktop project) whose first 60 inputs press the key
+        // before any row of the quick menu (whose file dialogs take the keys meanwhile).
         quint32 seed = 4;
         for (;; seed += 2) {
             TMonkey monkey(seed, QSize(1600, 960), 1);
             bool pressed = false;
-            for (int i = 0; i < 60 && !pressed; ++i)
-                pressed = monkey.Next().Text == QLatin1String("key Delete");
+            for (int i = 0; i < 60 && !pressed; ++i) {
+                const QString text = monkey.Next().Text;
+                if (text.startsWith(QLatin1String("quick menu")))
+                    break;
+                pressed = text == QLatin1String("key Delete");
+            }
             if (pressed)
                 break;
         }

@@ -56,6 +56,14 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"F2", A::Key, "F2", 1},
         {"Ctrl+Up", A::Key, "ctrl+Up", 1},
         {"Ctrl+Down", A::Key, "ctrl+Down", 1},
+        // the arrange shortcuts: stacking order, alignment and even spacing of the selection
+        {"Ctrl+Shift+Up", A::Key, "ctrl+shift+Up", 1},
+        {"Ctrl+Shift+Down", A::Key, "ctrl+shift+Down", 1},
+        {"Ctrl+Alt+L", A::Key, "ctrl+alt+l", 1},
+        {"Ctrl+Alt+M", A::Key, "ctrl+alt+m", 1},
+        {"Ctrl+Alt+B", A::Key, "ctrl+alt+b", 1},
+        {"Ctrl+Shift+H", A::Key, "ctrl+shift+h", 1},
+        {"Ctrl+Shift+U", A::Key, "ctrl+shift+u", 1},
         // digits: the copies box of the top bar takes them (1 to 10; others are refused)
         {"2", A::Key, "2", 1},
         {"7", A::Key, "7", 1},
@@ -97,6 +105,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // status popup), the page tree with its context menu (its fragment items open the
         // export and import file dialogs) and the thumbnail popup
         {"page tree", 0.82, 0.05, 1.00, 0.60, 3},
+        // the property window under the page tree: the page's properties (size edits, colour
+        // box, font size and family, the apply rows' toggles and boxes, Apply, the remark
+        // memo) or, for a selection, the layout panel's buttons and size edits; the bar
+        // above it resizes it
+        {"property window", 0.82, 0.58, 1.00, 0.97, 4},
         // the bars beside the side panels (their default places at 1600 x 960): a drag
         // resizes the panel, a click on the grip in the bar's middle hides or shows it
         {"left bar grip", 0.066, 0.47, 0.075, 0.55, 2},
