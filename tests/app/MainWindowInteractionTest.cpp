@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "controls/splitter/UXSplitter.h"
+#include "editor/VantPageWorkContainer.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "editor/interactions/InteractiveTargetSelectors.h"
 #include "editor/undo/UndoManager.h"
@@ -54,17 +55,12 @@ namespace {
         // A target chosen for the selected component is one undo step that the panel follows.
         group->SelOneItem(a);
         QCoreApplication::processEvents();
-        Log.OnRequest = [](const TAlertRequest&) {};
-        {
-            TScopedAlertResponder dialog([](const TAlertRequest& ARequest) {
-                TAlertAnswer answer;
-                answer.ModalResult = ARequest.Title == QLatin1String("选择") ? mrOk : mrCancel;
-                return answer;
-            });
-            ASSERT_TRUE(panel->OnInteractiveTargetSelect);
-            panel->OnInteractiveTargetSelect(panel, a, a->InteractiveEntries().Items.First(), b->ID(), QString(),
-                                             QString());
-        }
+        Log.Answer = mrOk;
+        ASSERT_TRUE(panel->OnInteractiveTargetSelect);
+        panel->OnInteractiveTargetSelect(panel, a, a->InteractiveEntries().Items.First(), b->ID(), QString(),
+                                         QString());
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("选择"));
         EXPECT_EQ(panel->Lst_Targets()->count(), 1);
         EXPECT_TRUE(form->PageWorker()->CurrentPage()->GetIsModified());
         form->Action(QStringLiteral("Act_Undo"))->trigger();

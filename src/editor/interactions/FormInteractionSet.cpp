@@ -25,8 +25,7 @@ const char* const KInteractionSetFrameStyle =
     "QListWidget::item:hover { background: #E6F7F9; }";
 
 // The list inside a framed box with a margin of 4 on every side.
-QListWidget* NewFramedList(QWidget* AParent, QVBoxLayout* ALayout, const QString& AFrameName,
-                           const QString& AListName)
+QListWidget* NewFramedList(QWidget* AParent, QVBoxLayout* ALayout, const QString& AFrameName, const QString& AListName)
 {
     auto* frame = new QFrame(AParent);
     frame->setObjectName(AFrameName);
@@ -160,8 +159,8 @@ void TFrm_InteractionSet::FillCommands()
     const bool isSelf = FSourceCom == FTargetCom;
     for (const TInteractiveCommand* command : FTargetCom->InteractiveCmdsSupported()) {
         // The source cannot open or hover itself.
-        if (isSelf && (command->CmdName == QLatin1String("Popup State Change") ||
-                       command->CmdName == QLatin1String("Hover")))
+        if (isSelf &&
+            (command->CmdName == QLatin1String("Popup State Change") || command->CmdName == QLatin1String("Hover")))
             continue;
         const QString title = GetCommandTitle(command->CmdName);
         auto* tile = new QListWidgetItem(title.isEmpty() ? command->CmdName : title, FLstCommand);

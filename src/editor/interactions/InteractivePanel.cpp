@@ -35,12 +35,11 @@ constexpr int KPanelRowHeight = 24;
 constexpr int KPanelTargetRole = Qt::UserRole;
 constexpr int KPanelRememberedRole = Qt::UserRole + 1;
 
-const char* const KPanelListStyle =
-    "QListWidget { border: none; background: #FFFFFF; outline: none; }"
-    "QListWidget::item { height: 24px; padding-left: 2px; color: #333333; }"
-    "QListWidget::item:disabled { color: #B0B0B0; }"
-    "QListWidget::item:hover { background: #EEF9FA; }"
-    "QListWidget::item:selected { background: #41C7D6; color: #FFFFFF; }";
+const char* const KPanelListStyle = "QListWidget { border: none; background: #FFFFFF; outline: none; }"
+                                    "QListWidget::item { height: 24px; padding-left: 2px; color: #333333; }"
+                                    "QListWidget::item:disabled { color: #B0B0B0; }"
+                                    "QListWidget::item:hover { background: #EEF9FA; }"
+                                    "QListWidget::item:selected { background: #41C7D6; color: #FFFFFF; }";
 
 // Sets a flag to false for the length of a scope and gives it its value back.
 class TPanelFillGuard {
@@ -193,16 +192,16 @@ void TFrame_InteractivePanel::BuildActions()
     };
     FActAddTarget = action(QStringLiteral("Act_AddTarget"), QString(), &TFrame_InteractivePanel::ActAddTargetExecute);
     FActAddCmd = action(QStringLiteral("Act_AddCmd"), QString(), &TFrame_InteractivePanel::ActAddCmdExecute);
-    FActTargetP =
-        action(QStringLiteral("Act_Target_P"), QStringLiteral("同时工作"), &TFrame_InteractivePanel::ActTargetPExecute, true);
+    FActTargetP = action(QStringLiteral("Act_Target_P"), QStringLiteral("同时工作"),
+                         &TFrame_InteractivePanel::ActTargetPExecute, true);
     FActDeleteTarget = action(QStringLiteral("Act_DeleteTarget"), QStringLiteral("删除目标"),
                               &TFrame_InteractivePanel::ActDeleteTargetExecute);
     FActDeleteAllTargets = action(QStringLiteral("Act_DeleteAllTargets"), QStringLiteral("删除所有目标"),
                                   &TFrame_InteractivePanel::ActDeleteAllTargetsExecute);
     FActCmdParallel = action(QStringLiteral("Act_CmdParallel"), QStringLiteral("同时工作"),
                              &TFrame_InteractivePanel::ActCmdParallelExecute, true);
-    FActDeleteCmd =
-        action(QStringLiteral("Act_DeleteCmd"), QStringLiteral("删除命令"), &TFrame_InteractivePanel::ActDeleteCmdExecute);
+    FActDeleteCmd = action(QStringLiteral("Act_DeleteCmd"), QStringLiteral("删除命令"),
+                           &TFrame_InteractivePanel::ActDeleteCmdExecute);
     FActDeleteAllCmds = action(QStringLiteral("Act_DeleteAllCmds"), QStringLiteral("删除所有命令"),
                                &TFrame_InteractivePanel::ActDeleteAllCmdsExecute);
 
@@ -351,8 +350,8 @@ void TFrame_InteractivePanel::BuildFrame()
     FLayTargetParams = new QWidget();
     FLayTargetParams->setObjectName(QStringLiteral("Lay_TargetParams"));
     FScrollBoxTargetParams->setWidget(FLayTargetParams);
-    for (QWidget* part : {static_cast<QWidget*>(FLstEvents), static_cast<QWidget*>(FLstTargets),
-                          static_cast<QWidget*>(FLstCommands)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(FLstEvents), static_cast<QWidget*>(FLstTargets), static_cast<QWidget*>(FLstCommands)})
         lists->addWidget(part);
     lists->addWidget(FScrollBoxTargetParams, 1);
     FEntriesBar = new TUxTabButtonBar(FLayMain);
@@ -573,8 +572,8 @@ void TFrame_InteractivePanel::FillTargets(TInteractiveEvent* AEvent, TInteractiv
             QString text;
             if (target->TargetID == FCurrentCom->ID())
                 text = QStringLiteral("自己");
-            else if (TVantComponent* com = root ? static_cast<TVantGroup*>(root)->GetComByID(target->TargetID, true)
-                                                : nullptr)
+            else if (TVantComponent* com =
+                         root ? static_cast<TVantGroup*>(root)->GetComByID(target->TargetID, true) : nullptr)
                 text = com->Caption();
             auto* row = new QListWidgetItem(text, FLstTargets);
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
@@ -619,8 +618,8 @@ void TFrame_InteractivePanel::FillCommands(TInteractiveTarget* ATarget, TInterac
             connect(static_cast<QAbstractButton*>(AButton), &QAbstractButton::clicked, this, [this, AButton, AProc] {
                 QTimer::singleShot(0, this, [this, AButton, AProc] {
                     for (int i = 0; i < FLstCommands->count(); ++i) {
-                        if (auto* item = CommandRow(i); item && item->Lay_Tool() && item->Lay_Tool()->isAncestorOf(
-                                                                                      static_cast<QWidget*>(AButton)))
+                        if (auto* item = CommandRow(i);
+                            item && item->Lay_Tool() && item->Lay_Tool()->isAncestorOf(static_cast<QWidget*>(AButton)))
                             return AProc(i);
                     }
                 });
@@ -633,9 +632,8 @@ void TFrame_InteractivePanel::FillCommands(TInteractiveTarget* ATarget, TInterac
             FActDeleteCmd->trigger();
         });
     }
-    TInteractiveCommand* chosen = PanelListHolds<TInteractiveCommand>(ATarget->CommandItems, ACommand)
-                                      ? ACommand
-                                      : ATarget->CommandItems.First();
+    TInteractiveCommand* chosen =
+        PanelListHolds<TInteractiveCommand>(ATarget->CommandItems, ACommand) ? ACommand : ATarget->CommandItems.First();
     const int eventRow = FLstEvents->currentRow();
     if (eventRow >= 0 && eventRow < FEventRecos.size())
         FEventRecos[eventRow].LastCommand = chosen;
@@ -873,6 +871,8 @@ void TFrame_InteractivePanel::RecordUndo(const TInteractiveData* AOldData, TInte
         return;
     TInteractiveEntry* entry = AEntry ? AEntry : SelectedEntry();
     FPageWorker->UndoManager()->AddCommand(std::make_unique<TInteractiveCmd>(FCurrentCom, entry, *AOldData));
+    // The window follows: the page's modified mark, save, undo and redo.
+    FPageWorker->ContentChanged(CcComProperyChanged, this);
 }
 
 void TFrame_InteractivePanel::MarkPageModified()
@@ -1043,17 +1043,15 @@ void TFrame_InteractivePanel::TargetRowsMoved(int AFrom, int ATo)
 void TFrame_InteractivePanel::CommandRowsMoved(int AFrom, int ATo)
 {
     Q_UNUSED(AFrom);
+    Q_UNUSED(ATo);
     if (!FListboxCheckChangeAllowed || !FCurrentTarget)
         return;
     QList<TInteractiveCommand*> order;
     for (int i = 0; i < FLstCommands->count(); ++i)
         order << CommandRow(i)->Command();
     std::unique_ptr<TInteractiveData> snapshot = TakeSnapshot();
+    // The selection moved with its row.
     const bool changed = ReorderOwnedList(FCurrentTarget->CommandItems, order);
-    {
-        TPanelFillGuard guard(FListboxCheckChangeAllowed);
-        FLstCommands->setCurrentRow(ATo);
-    }
     ShowToolOfSelectedRow();
     if (!changed)
         return;

@@ -302,8 +302,8 @@ void RestoreSelectorEntry(TVantComponent* ASource, TInteractiveEntry* AEntry, co
 } // namespace
 
 bool CompleteInteractiveTargetSelect(TInteractiveTargetComSelector& ASelector, TFrame_InteractivePanel* APanel,
-                                     TVantComponent* ASourceCom, TInteractiveEntry* AEntry,
-                                     const QString& ANewTargetID, const QString& AParamName, const QVariant& AValue)
+                                     TVantComponent* ASourceCom, TInteractiveEntry* AEntry, const QString& ANewTargetID,
+                                     const QString& AParamName, const QVariant& AValue)
 {
     TVantPageWorker* worker = ASelector.PageWorker();
     if (!worker || !ASourceCom || !AEntry)
@@ -330,9 +330,9 @@ bool CompleteInteractiveTargetSelect(TInteractiveTargetComSelector& ASelector, T
         bool isYes = true;
         if (options.Read(key, true, section).toBool()) {
             bool promptAgain = true;
-            const int answer = TAlert::PromptAgain({BtYes, BtNo},
-                                                   QStringLiteral("需要把选择的组件转为弹出面板，设置才能生效。确定要继续吗？"),
-                                                   promptAgain);
+            const int answer = TAlert::PromptAgain(
+                {BtYes, BtNo}, QStringLiteral("需要把选择的组件转为弹出面板，设置才能生效。确定要继续吗？"),
+                promptAgain);
             if (!promptAgain)
                 options.Write(key, false, section);
             isYes = answer == mrYes;

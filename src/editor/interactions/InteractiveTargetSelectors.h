@@ -102,8 +102,8 @@ public:
     // it). A parameter AParamName that cannot take AValue raises TVantException
     // "TInteractiveTargetComSelector.Done - AValue miss, please check it." after the
     // command was added.
-    bool Done(TVantComponent* ASelCom, TInteractiveEntry* AEntry, TInteractiveRecord& ResultRec,
-              const QVariant& AValue, const QString& AParamName, const QString& ANewTargetID);
+    bool Done(TVantComponent* ASelCom, TInteractiveEntry* AEntry, TInteractiveRecord& ResultRec, const QVariant& AValue,
+              const QString& AParamName, const QString& ANewTargetID);
     const QList<TVantComponent*>& CurrentComList() const { return FCurrentComList; }
 
 private:
@@ -118,8 +118,8 @@ private:
 // TInteractiveCmd; the panel shows the new command. A refused or failed choice leaves the
 // entry as it was and records nothing. False when nothing was added.
 bool CompleteInteractiveTargetSelect(TInteractiveTargetComSelector& ASelector, TFrame_InteractivePanel* APanel,
-                                     TVantComponent* ASourceCom, TInteractiveEntry* AEntry,
-                                     const QString& ANewTargetID, const QString& AParamName, const QVariant& AValue);
+                                     TVantComponent* ASourceCom, TInteractiveEntry* AEntry, const QString& ANewTargetID,
+                                     const QString& AParamName, const QVariant& AValue);
 
 // Whether a component is a composite container whose parts are not targets of their own.
 bool IsCompositeTargetContainer(const TVantComponent* ACom);
