@@ -176,6 +176,13 @@ TFrame_InteractivePanel::TFrame_InteractivePanel(QWidget* AOwner) : QWidget(AOwn
 TFrame_InteractivePanel::~TFrame_InteractivePanel()
 {
     FListboxCheckChangeAllowed = false;
+    // The lists go after this object's own part: their last notices reach nothing.
+    disconnect(FCurrentComDestroyed);
+    FEntriesBar->OnChange = nullptr;
+    for (QListWidget* list : {FLstEvents, FLstTargets, FLstCommands}) {
+        list->disconnect(this);
+        list->model()->disconnect(this);
+    }
     if (FTargetComSelector)
         delete FTargetComSelector.data();
 }
