@@ -487,6 +487,32 @@ namespace {
         EXPECT_EQ(Commands(), 0);
     }
 
+    TEST_F(InteractivePanelTest, AChoiceWithoutAnEventAddsNothing)
+    {
+        // A source without an event that suits the target: the dialog still offers the
+        // commands, but no event may be made without a type.
+        Show(QStringLiteral("A"));
+        const std::string before = Xml(Com(QStringLiteral("A")));
+        TScopedAlertResponder answer([this](const TAlertRequest& ARequest) {
+            TAlertAnswer result;
+            result.ModalResult = mrOk;
+            if (auto* form = qobject_cast<TFrm_InteractionSet*>(ARequest.Form)) {
+                ++Dialogs;
+                form->lst_Event()->clear();
+                EXPECT_TRUE(form->SelEventType().isEmpty());
+                EXPECT_FALSE(form->SelCommandName().isEmpty());
+            } else {
+                OtherBoxes << ARequest.Text;
+            }
+            return result;
+        });
+        ChooseInTree(QStringLiteral("B"));
+        EXPECT_EQ(Dialogs, 1);
+        EXPECT_TRUE(OtherBoxes.isEmpty());
+        EXPECT_EQ(Xml(Com(QStringLiteral("A"))), before);
+        EXPECT_EQ(Commands(), 0);
+    }
+
     TEST_F(InteractivePanelTest, ACancelledDialogAddsNothing)
     {
         Show(QStringLiteral("A"));

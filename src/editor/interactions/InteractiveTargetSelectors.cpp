@@ -261,7 +261,8 @@ bool TInteractiveTargetComSelector::Done(TVantComponent* ASelCom, TInteractiveEn
         eventType = form.SelEventType();
         commandName = form.SelCommandName();
     }
-    if (result != mrOk || commandName.isEmpty())
+    // Without an event that suits the target there is nothing to add the command under.
+    if (result != mrOk || commandName.isEmpty() || eventType.isEmpty())
         return false;
     const QString reason = ASelCom->QueryCanSetAsInteractiveTarget(AEntry, eventType, target, commandName);
     if (!reason.isEmpty()) {
