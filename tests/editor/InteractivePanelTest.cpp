@@ -266,6 +266,27 @@ namespace {
         EXPECT_EQ(names(), (QStringList{QStringLiteral("Move"), QStringLiteral("Rotate"), QStringLiteral("Scale")}));
     }
 
+    TEST_F(InteractivePanelTest, CheckingAStoredUncheckedCommandChecksItInPlaceAsOneUndoStep)
+    {
+        Add(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Move"));
+        TInteractiveCommand* rotate = Add(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Rotate"));
+        rotate->IsChecked = false;
+        Add(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Scale"));
+        Show(QStringLiteral("A"));
+        ASSERT_EQ(Panel->Lst_Commands()->item(1)->checkState(), Qt::Unchecked);
+        const std::string before = Xml(Com(QStringLiteral("A")));
+        Panel->Lst_Commands()->item(1)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(rotate->IsChecked);
+        const TInteractiveTarget* target =
+            Entry(Com(QStringLiteral("A")))->Data.FindTarget(EventClick, QStringLiteral("B"));
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(target->CommandItems.Count(), 3);
+        EXPECT_EQ(target->CommandItems[1], rotate);
+        EXPECT_EQ(Commands(), 1);
+        Undo()->Undo();
+        EXPECT_EQ(Xml(Com(QStringLiteral("A"))), before);
+    }
+
     TEST_F(InteractivePanelTest, AddCommandListsTheTargetsCommandsAndAPopupPanelOpensNoMenu)
     {
         Add(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Move"));
