@@ -1,6 +1,7 @@
 // The interaction panel: what it lists, where it comes back to, and that every edit is one
 // undo step that gives back the entry and the place.
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 
 #include "components/VantComponent.h"
@@ -285,6 +286,22 @@ namespace {
         EXPECT_EQ(Commands(), 1);
         Undo()->Undo();
         EXPECT_EQ(Xml(Com(QStringLiteral("A"))), before);
+    }
+
+    TEST_F(InteractivePanelTest, TheTitleBarStaysAtTheTopOfADisabledPanel)
+    {
+        auto* titleBar = Panel->findChild<QWidget*>(QStringLiteral("Rect_Titlebar"));
+        ASSERT_NE(titleBar, nullptr);
+        for (const bool enabled : {false, true}) {
+            SCOPED_TRACE(enabled);
+            enabled ? Panel->Enable() : Panel->Disable();
+            Panel->show();
+            QCoreApplication::processEvents();
+            Panel->layout()->activate();
+            EXPECT_EQ(titleBar->y(), 0);
+            EXPECT_EQ(titleBar->height(), Panel->TitleBarHeight());
+        }
+        Panel->hide();
     }
 
     TEST_F(InteractivePanelTest, AddCommandListsTheTargetsCommandsAndAPopupPanelOpensNoMenu)

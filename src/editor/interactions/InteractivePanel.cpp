@@ -314,7 +314,8 @@ void TFrame_InteractivePanel::BuildFrame()
     FLabParams->setObjectName(QStringLiteral("Lab_Params"));
     params->addWidget(FLabParams);
     params->addStretch(1);
-    outer->addWidget(FRectTitlebar);
+    // At the top also while the lists under it are hidden.
+    outer->addWidget(FRectTitlebar, 0, Qt::AlignTop);
 
     connect(FBtnAddTarget, &QAbstractButton::clicked, FActAddTarget, &QAction::trigger);
     connect(FBtnAddCmd, &QAbstractButton::clicked, FActAddCmd, &QAction::trigger);
