@@ -21,6 +21,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   common   - the common pictures and the scroll bars of each look;
   editor   - the editor's flags, the inspector's text and shape choices, the hand cursors;
   inspector - the layout panel's buttons and the page panel's toggles and reset;
+  interactions - the interaction panel's buttons, the target tree's marker and the command tiles;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
   animations - the tiles of the link animation picker;
@@ -48,6 +49,7 @@ from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
+from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
@@ -88,6 +90,7 @@ def main():
     shape_selectors()
     cursors()
     inspector_pictures()
+    interaction_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

@@ -34,6 +34,8 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/inspector/VantColorsManager.h"
+#include "editor/interactions/InteractivePanel.h"
+#include "editor/interactions/InteractiveTargetSelectors.h"
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
@@ -57,6 +59,9 @@ constexpr int KLeftPanelMax = 400;
 constexpr int KRightPanelMin = 100;
 constexpr int KRightPanelMax = 600;
 constexpr int KTopBarHeight = 44;
+// The interaction panel under the work area: its height at first and at most.
+constexpr int KInteractivePanelHeight = 180;
+constexpr float KInteractivePanelMaxHeight = 300;
 constexpr int KStatusLineHeight = 26;
 
 const char* const KMainStyle = R"(
@@ -209,6 +214,8 @@ void TFrm_Main::InitStep4Flags()
     FIsNeedResizeScrollChange = true;
     FIsInteractvePanelExpanded = true;
     FIsRuningSwitchLeftPanel = false;
+    FInteractiveTargetComSelector = std::make_unique<TInteractiveTargetComSelector>();
+    FInteractiveTargetComSelector->DialogOwner = this;
     GetAppStatusManager()->OnChange = [this](QObject*) { AppStatusChange(); };
 
     // The window's frame: top bar, the three columns, the status line.
@@ -431,13 +438,31 @@ void TFrm_Main::InitStep20WorkArea()
     FWorkArea->setObjectName(QStringLiteral("Lay_PageWork"));
     auto* areaLayout = new QVBoxLayout(FWorkArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    // The editor pane: the scroll area with its bars, in which page workers are made.
-    FPageWorkContainer = new TVantPageWorkContainer(FWorkArea);
+    // The editor pane (the scroll area with its bars, in which page workers are made) over
+    // the interaction panel; the bar between them sizes the panel.
+    FWorkSplitter = new TUXSplitterHost(Qt::Vertical, FWorkArea);
+    FWorkSplitter->setObjectName(QStringLiteral("Splitter_Interactive"));
+    FWorkSplitter->setHandleWidth(5);
+    FWorkSplitter->setChildrenCollapsible(false);
+    FPageWorkContainer = new TVantPageWorkContainer(FWorkSplitter);
     FPageWorkContainer->setObjectName(QStringLiteral("PageWorkContainer"));
     FScrollArea = FPageWorkContainer->ScrollArea();
     FScrollArea->setObjectName(QStringLiteral("ScrollArea_PageWork"));
     FScrollArea->setFrameShape(QFrame::NoFrame);
-    areaLayout->addWidget(FPageWorkContainer);
+    FWorkSplitter->addWidget(FPageWorkContainer);
+    FInteractivePanel = new TFrame_InteractivePanel(FWorkSplitter);
+    FWorkSplitter->addWidget(FInteractivePanel);
+    FWorkSplitter->setStretchFactor(0, 1);
+    FWorkSplitter->setStretchFactor(1, 0);
+    if (TUXSplitter* bar = FWorkSplitter->Splitter(1)) {
+        bar->setObjectName(QStringLiteral("Splitter_InteractivePanel"));
+        bar->SetAlign(TSplitterAlign::Bottom);
+        bar->SetShowGrip(false);
+        bar->SetMinSize(float(FInteractivePanel->TitleBarHeight()));
+        bar->SetMaxSize(KInteractivePanelMaxHeight);
+    }
+    FWorkSplitter->setSizes({std::max(200, FWorkArea->height() - KInteractivePanelHeight), KInteractivePanelHeight});
+    areaLayout->addWidget(FWorkSplitter);
     layout->addWidget(FWorkArea);
     FPageWorkContainer->OnScrollResize = [this](QObject*) { FMainManager->RealignPageWorker(true); };
     FMainManager->UpdateWorkAreaFill();

@@ -57,6 +57,10 @@ class TVantComponent;
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
 class TFrm_Main;
+class TFrame_InteractivePanel;
+class TInteractiveTargetComSelector;
+class TInteractiveEntry;
+class TVantComponent;
 struct TMainActionRow {
     const char* Name;
     const char* Caption;
@@ -113,6 +117,11 @@ public:
     TVantPageWorker* PageWorker() const { return FPageWorker; }
     TVantPageWorkContainer* PageWorkContainer() const { return FPageWorkContainer; }
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
+    // The interaction panel under the work area and the bar above it.
+    TFrame_InteractivePanel* InteractivePanel() const { return FInteractivePanel; }
+    TUXSplitter* InteractiveSplitter() const;
+    // Completes the choice of interaction targets for the open page.
+    TInteractiveTargetComSelector* InteractiveTargetComSelector() const { return FInteractiveTargetComSelector.get(); }
     QComboBox* ZoomBox() const { return Cmb_Zoom; }
     TUXSpeedButton* OrientationButton() const { return SpBtnOrientation; }
     TMainManager* MainManager() const { return FMainManager.get(); }
@@ -288,6 +297,10 @@ private:
     bool NormalClose(bool AIsSaved);
     void UpdateCaption();
     void SetWorkAreaVisible(bool AVisible);
+    // A target chosen in the interaction panel (or by the link handle): completed through
+    // the target selector.
+    void InteractiveTargetSelect(QObject* ASender, TVantComponent* ASourceCom, TInteractiveEntry* AEntry,
+                                 const QString& ANewTargetID, const QString& AParamName, const QVariant& AValue);
     void ShowStartupFrame();
     void HideStartupFrame();
     void CenterStartupFrame();
@@ -439,6 +452,9 @@ private:
     QWidget* FWorkAreaHolder = nullptr;
     TVantPageWorkContainer* FPageWorkContainer = nullptr;
     TVantPageWorkScrollArea* FScrollArea = nullptr;
+    TUXSplitterHost* FWorkSplitter = nullptr;
+    TFrame_InteractivePanel* FInteractivePanel = nullptr;
+    std::unique_ptr<TInteractiveTargetComSelector> FInteractiveTargetComSelector;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;

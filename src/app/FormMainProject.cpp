@@ -21,10 +21,13 @@
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
 #include "controls/dialogs/Alert.h"
+#include "controls/splitter/UXSplitter.h"
 #include "editor/CopyHelper.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/interactions/InteractivePanel.h"
+#include "editor/interactions/InteractiveTargetSelectors.h"
 #include "editor/VantSelectFrame.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/SysUtils.h"
@@ -378,6 +381,13 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    FInteractiveTargetComSelector->SetPageWorker(FPageWorker);
+    FInteractivePanel->SetPageWorker(FPageWorker);
+    FInteractivePanel->OnInteractiveTargetSelect = [this](QObject* ASender, TVantComponent* ASourceCom,
+                                                          TInteractiveEntry* AEntry, const QString& ANewTargetID,
+                                                          const QString& AParamName, const QVariant& AValue) {
+        InteractiveTargetSelect(ASender, ASourceCom, AEntry, ANewTargetID, AParamName, AValue);
+    };
     FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
     GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
@@ -417,6 +427,12 @@ void TFrm_Main::FreePageWorker()
     // The property window forgets the worker's page.
     if (FPropPanelHolder)
         FPropPanelHolder->DeActive();
+    // The interaction panel lets go of the page's components first.
+    FInteractivePanel->Update(nullptr, TInteractiveRecord(), true);
+    FInteractivePanel->Disable();
+    FInteractivePanel->SetPageWorker(nullptr);
+    FInteractivePanel->OnInteractiveTargetSelect = nullptr;
+    FInteractiveTargetComSelector->SetPageWorker(nullptr);
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();
@@ -470,4 +486,23 @@ void TFrm_Main::CenterStartupFrame()
         return;
     FStartupFrame->move(std::max(0, (FWorkAreaHolder->width() - FStartupFrame->width()) / 2),
                         std::max(0, (FWorkAreaHolder->height() - FStartupFrame->height()) / 2));
+}
+
+// =======================================================================================
+// interaction targets
+
+TUXSplitter* TFrm_Main::InteractiveSplitter() const
+{
+    return FWorkSplitter ? FWorkSplitter->Splitter(1) : nullptr;
+}
+
+void TFrm_Main::InteractiveTargetSelect(QObject* ASender, TVantComponent* ASourceCom, TInteractiveEntry* AEntry,
+                                        const QString& ANewTargetID, const QString& AParamName, const QVariant& AValue)
+{
+    Q_UNUSED(ASender);
+    if (!FPageWorker || FPageWorker->IsPreview())
+        return;
+    CompleteInteractiveTargetSelect(*FInteractiveTargetComSelector, FInteractivePanel, ASourceCom, AEntry, ANewTargetID,
+                                    AParamName, AValue);
+    ActionListUpdate();
 }

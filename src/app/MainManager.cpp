@@ -16,6 +16,7 @@
 #include "editor/VantPageWorkerContent.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/interactions/InteractivePanel.h"
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
@@ -240,6 +241,7 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnRotateScreen = [this](QObject*) { FForm->ActChangeScreenOrintExecute(); };
     AWorker->OnAfterPageLoad = [this](QObject*, TVantPage* APage) { PageWorkerAfterPageLoad(APage); };
     AWorker->OnSelectedItemChange = [this](const QList<TVantComponent*>* ASelection) {
+        PageWorkerSelectedItemChange(ASelection);
         FForm->PropWindowSelectionChanged(ASelection);
     };
     // Editing a group leaves the page's properties; back on the page's top level with
@@ -249,6 +251,35 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
         if (!worker || worker->ActiveGroup() != worker->RootGroup() || worker->ActiveGroup()->SelItems().isEmpty())
             FForm->PagePropertiesRule();
     };
+    AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+}
+
+void TMainManager::PageWorkerSelectedItemChange(const QList<TVantComponent*>* ASelection)
+{
+    TFrame_InteractivePanel* panel = FForm->FInteractivePanel;
+    if (!panel)
+        return;
+    TVantComponent* single = ASelection && ASelection->size() == 1 ? ASelection->first() : nullptr;
+    if (single && single->IsSupportSetAsSource() && !dynamic_cast<IIncludePage*>(single)) {
+        panel->Enable();
+        panel->Update(single, TInteractiveRecord(), true);
+    } else {
+        panel->Disable();
+    }
+}
+
+void TMainManager::PageWorkerInteractiveDataChanged()
+{
+    TFrame_InteractivePanel* panel = FForm->FInteractivePanel;
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (!panel || !worker)
+        return;
+    const QList<TVantComponent*>& selection = worker->ActiveGroup()->SelItems();
+    if (selection.size() != 1)
+        return;
+    TVantComponent* com = selection.first();
+    const TInteractiveRecord place = com->LastInteractiveRecord();
+    panel->Update(com, place, true);
 }
 
 void TMainManager::PageWorkerError(const QString& AErrorMsg)

@@ -68,6 +68,12 @@ public:
     void PageWorkerContentChanged(TPageContentChangedType AType);
     void PageWorkerContentSizeChanged(float ANewContentWidth, float ANewContentHeight);
     void PageWorkerAfterPageLoad(TVantPage* APage);
+    // The interaction panel shows the one selected component that may be an interaction
+    // source (and includes no page); otherwise it is disabled.
+    void PageWorkerSelectedItemChange(const QList<TVantComponent*>* ASelection);
+    // The selected component's interactions changed (undo, redo): the panel shows them
+    // where the component last stood.
+    void PageWorkerInteractiveDataChanged();
 
     // ---- project events ----
     void BindProjectManager(TProjectManager* AManager);

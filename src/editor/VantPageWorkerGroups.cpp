@@ -778,9 +778,10 @@ TVantComponent* TVantPageWorker::MoveIntoPopupPanel(const QList<TVantComponent*>
     TVantGroup* active = FActiveGroup;
     if (AComs.isEmpty())
         return nullptr;
-    // The panel's content is a group: what may not live in one would be lost.
+    // The panel's content is a group: what may not live in one would be lost. Only the
+    // edited group's own components move; another's would be copied and stay behind.
     for (TVantComponent* com : AComs) {
-        if (!CanComKindLiveInGroup(com->TypeID()))
+        if (!com || com->ParentGroup() != active || !CanComKindLiveInGroup(com->TypeID()))
             return nullptr;
     }
     const QRectF rect = active->GetAvailableComsRect(AComs);

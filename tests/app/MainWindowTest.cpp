@@ -388,10 +388,10 @@ namespace {
         place(QStringLiteral("TextInput"), QPointF(40, 140));
         place(QStringLiteral("Button"), QPointF(40, 200));
         save(QStringLiteral("shell-phone"));
-        // A phone page is centred in the work area.
+        // A phone page is centred in the work area (beside its vertical bar when it has one).
         const QRectF page = Form->PageWorker()->sceneBoundingRect();
         const double left = page.left();
-        const double right = Form->ScrollArea()->width() - page.right();
+        const double right = Form->ScrollArea()->ClientWidth() - page.right();
         EXPECT_NEAR(left, right, 2.0);
     }
 

@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "controls/edits/NumberEdits.h"
 #include "editor/VantPageWorkContainer.h"
+#include "editor/interactions/InteractivePanel.h"
 
 namespace vantplex::test {
 namespace {
@@ -112,7 +113,13 @@ namespace {
             TFrm_Main* form = Start(MakeProject(QString::fromLatin1(c.Name), c.Platform));
             ASSERT_NE(form->PageWorker(), nullptr);
             EXPECT_EQ(form->PageWorkContainer()->BackgroundColor(), c.Fill);
-            // Below the page, above the bar, the user sees the fill.
+            // Below the page, above the bar, the user sees the fill: the interaction panel
+            // is left at its title bar and the page one zoom step smaller, so that the page
+            // ends inside the view.
+            auto* split = qobject_cast<QSplitter*>(form->InteractivePanel()->parentWidget());
+            ASSERT_NE(split, nullptr);
+            split->setSizes({10000, form->InteractivePanel()->TitleBarHeight()});
+            form->Action(QStringLiteral("Act_ZoomOut"))->trigger();
             QApplication::processEvents();
             const QImage picture = form->PageWorkContainer()->grab().toImage();
             const QPoint below(20, picture.height() - TVantPageWorkScrollArea::KBarSize - 4);

@@ -43,7 +43,19 @@ TEST(ProgramWindow, AProjectOnTheCommandLineOpensInTheMaximisedWindowNamedAfterI
         }
         return picture.isNull() ? 0.0 : double(fill) / (double(picture.width()) * picture.height());
     };
-    EXPECT_TRUE(WaitUntil([&] { return fillShare() > 0.02; })) << fillShare();
+    // The interaction panel under the page view leaves it shorter than the page: the page is
+    // zoomed out (Ctrl+-, pressed again while a key may have been lost on a busy machine)
+    // until the fill shows around it.
+    const auto zoomOut = [&] {
+        session.Run("xdotool", {"windowactivate", QString::number(window)});
+        session.Run("xdotool", {"key", "--clearmodifiers", "ctrl+minus"});
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        if (fillShare() > 0.02)
+            return true;
+        zoomOut();
+        return false;
+    })) << fillShare();
 
     app.CloseWindow(window);
     ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();

@@ -14,41 +14,10 @@
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
 #include "support/FakeClockAnimationDriver.h"
+#include "support/FakeInteractivePanels.h"
 #include "support/SceneMouse.h"
 
 namespace vantplex::test {
-
-// A popup panel that notes the values its commands hand it.
-class TFakePopupPanel : public TVantGroup, public virtual IVantPopupPanel {
-public:
-    using TVantGroup::TVantGroup;
-    void SetCurrentCmdParamValue(const QVariant& AValue) override { Values << AValue; }
-    QVariantList Values;
-};
-
-class TFakeHoverPanel : public TVantGroup, public IVantHoverPanel {
-public:
-    using TVantGroup::TVantGroup;
-    void SetCurrentCmdParamValue(const QVariant& AValue) override { Values << AValue; }
-    QVariantList Values;
-};
-
-class TFakeStackPanel : public TVantGroup, public IVantStackPanel {
-public:
-    using TVantGroup::TVantGroup;
-    int ItemIndex() const override { return Index; }
-    void SetItemIndex(int AValue) override { Index = AValue; }
-    void SetCurrentCmdParamValue(const QVariant& AValue) override { Index = AValue.toInt(); }
-    int Index = 0;
-};
-
-class TFakeContentPanel : public TVantGroup, public IVantContentPanel {
-public:
-    using TVantGroup::TVantGroup;
-    int SelectedIndex() const override { return Index; }
-    void SetSelectedIndex(int AValue) override { Index = AValue; }
-    int Index = 0;
-};
 
 // Sets a parameter of a command, adding it when the command has none of that name.
 inline void SetParam(TInteractiveCommand* ACommand, const QString& AName, const QVariant& AValue)

@@ -119,9 +119,17 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the project panel's title row: the search button shows the page search box below
         // it, where letters, Backspace, the arrows and Return search and open pages
         {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
-        // the bottom of the work area, where the lower edge of a page and its frame often
+        // the bottom of the page view, where the lower edge of a page and its frame often
         // lie: a drag there resizes the page (and keeps growing it near the view's bottom)
-        {"page bottom edge", 0.10, 0.75, 0.80, 0.97, 2},
+        {"page bottom edge", 0.10, 0.55, 0.80, 0.77, 2},
+        // the interaction panel under the page view (180 high at first, shown with one
+        // source selected): its header's add-target button (the tree popup, its "链接到自己"
+        // and double clicks that open the event and command dialog), add-command button and
+        // drop-down menus, the event, target and command lists with their check boxes, row
+        // drags and context menus, the command rows' move and delete strip, the entry tabs
+        {"interaction panel", 0.075, 0.79, 0.82, 0.965, 3},
+        // the bar above it: a drag sizes the panel (its title bar's height to 300)
+        {"interaction panel bar", 0.10, 0.776, 0.80, 0.784, 1},
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},

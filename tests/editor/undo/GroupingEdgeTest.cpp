@@ -84,6 +84,18 @@ namespace {
         EXPECT_EQ(Commands(), 0);
     }
 
+    TEST_F(GroupingEdgeTest, APopupPanelTakesOnlyComponentsOfTheEditedGroup)
+    {
+        // A component inside a group that is not being edited stays where it is: moving
+        // it would copy it into the panel and leave the original behind.
+        Load(EdgeButtons() + GroupingGroup("__group__", "G", 100, 100, 80, 30, 3, GroupingButton("E", 0, 0, 0)));
+        const std::string start = Controls();
+        Select({"A"});
+        EXPECT_FALSE(Worker->TransComToPopupPanel(Com("E")));
+        EXPECT_EQ(Controls(), start);
+        EXPECT_EQ(Commands(), 0);
+    }
+
     TEST_F(GroupingEdgeTest, FrozenComponentsKeepTheirOwnTransparency)
     {
         Load(R"(<control controlID="X" controlTypeID="Button" isShow="True" x="10" y="200" w="80" h="30" )"

@@ -1,0 +1,83 @@
+// The main window's interaction panel: under the work area behind a bar, it shows the one
+// selected component, follows undo and redo, completes chosen targets and lets go of the
+// page when the project closes.
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "controls/splitter/UXSplitter.h"
+#include "editor/VantPageWorkContainer.h"
+#include "editor/interactions/InteractivePanel.h"
+#include "editor/interactions/InteractiveTargetSelectors.h"
+#include "editor/undo/UndoManager.h"
+
+namespace vantplex::test {
+namespace {
+
+    using MainWindowInteractionTest = MainWindowTest;
+
+    TEST_F(MainWindowInteractionTest, ThePanelSitsUnderTheWorkAreaAndShowsTheOneSelectedComponent)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TFrame_InteractivePanel* panel = form->InteractivePanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(form->WorkArea()->isAncestorOf(panel));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->height(), 180);
+        EXPECT_GT(panel->y(), form->PageWorkContainer()->y());
+        TUXSplitter* bar = form->InteractiveSplitter();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->MinSize(), float(panel->TitleBarHeight()));
+        EXPECT_EQ(bar->MaxSize(), 300.0f);
+        EXPECT_EQ(panel->PageWorker(), form->PageWorker());
+        EXPECT_FALSE(panel->IsEnabledPanel());
+
+        TMainManager* manager = form->MainManager();
+        TVantComponent* a = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(20, 20), true);
+        TVantComponent* b = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(200, 20), true);
+        ASSERT_TRUE(a && b);
+        TVantGroup* group = form->PageWorker()->ActiveGroup();
+        group->SelOneItem(a);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(panel->IsEnabledPanel());
+        EXPECT_EQ(panel->CurrentCom(), a);
+        EXPECT_GT(panel->Lst_Events()->count(), 0);
+
+        group->AddComToSelItems(b);
+        group->SelCurrentItems();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(panel->IsEnabledPanel());
+        group->SelNone();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(panel->IsEnabledPanel());
+
+        // A target chosen for the selected component is one undo step that the panel follows.
+        group->SelOneItem(a);
+        QCoreApplication::processEvents();
+        Log.Answer = mrOk;
+        ASSERT_TRUE(panel->OnInteractiveTargetSelect);
+        panel->OnInteractiveTargetSelect(panel, a, a->InteractiveEntries().Items.First(), b->ID(), QString(),
+                                         QString());
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("选择"));
+        EXPECT_EQ(panel->Lst_Targets()->count(), 1);
+        EXPECT_TRUE(form->PageWorker()->CurrentPage()->GetIsModified());
+        form->Action(QStringLiteral("Act_Undo"))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->CurrentCom(), a);
+        EXPECT_EQ(panel->Lst_Targets()->count(), 0);
+        form->Action(QStringLiteral("Act_Redo"))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->Lst_Targets()->count(), 1);
+
+        // Closing the project lets go of the page's components.
+        ASSERT_TRUE(form->CloseProjectQuery(false));
+        EXPECT_EQ(panel->CurrentCom(), nullptr);
+        EXPECT_EQ(panel->PageWorker(), nullptr);
+        EXPECT_EQ(panel->Lst_Events()->count(), 0);
+        EXPECT_FALSE(panel->IsEnabledPanel());
+    }
+
+} // namespace
+} // namespace vantplex::test
