@@ -461,15 +461,22 @@ QImage TVantPageCache::GetSnapBitmap()
 bool TVantPageCache::CopyFileTo(const QString& AFileName)
 {
     QByteArray bytes;
-    if (!FBitmap.isNull()) {
-        const QByteArray format = QFileInfo(AFileName).suffix().toLower().toLatin1();
-        bytes = CacheEncodeBitmap(FBitmap.format() == QImage::Format_ARGB32_Premultiplied && format != "png"
+    const QByteArray format = QFileInfo(AFileName).suffix().toLower().toLatin1();
+    const bool png = format.isEmpty() || format == "png";
+    if (!FBitmap.isNull() && png && !FEncrypt) {
+        // The page file holds the held bitmap's PNG bytes already: no second encoding.
+        const QFileInfo page(PageFileName());
+        bool ok = false;
+        if (!page.filePath().isEmpty() && page.isFile() && !page.isSymLink())
+            bytes = CacheReadFile(page.filePath(), ok);
+    }
+    if (bytes.isEmpty() && !FBitmap.isNull())
+        bytes = CacheEncodeBitmap(FBitmap.format() == QImage::Format_ARGB32_Premultiplied && !png
                                       ? FBitmap.convertToFormat(QImage::Format_RGB32)
                                       : FBitmap,
-                                  format.isEmpty() ? "PNG" : format.constData());
-    } else {
+                                  png ? "PNG" : format.constData());
+    else if (bytes.isEmpty())
         bytes = GetResourceStream();
-    }
     // The caller's own file: a link there is written through as usual.
     return !bytes.isEmpty() && WriteCacheFile(AFileName, bytes, false);
 }

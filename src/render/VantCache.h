@@ -136,7 +136,8 @@ public:
     // empty on failure.
     QByteArray GetResourceStream();
     // Writes the snapshot to a file, creating its folder: the held bitmap in the format of
-    // the name's extension, else the page file's PNG bytes as they are.
+    // the name's extension (a PNG as the page file's bytes when they are there), else the
+    // page file's PNG bytes as they are.
     bool CopyFileTo(const QString& AFileName);
     // Holds the bitmap and writes it as the page file (enciphered with FEncrypt). A page
     // file that cannot be deleted raises; a failed write leaves no page file.
