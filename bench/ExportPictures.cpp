@@ -35,11 +35,18 @@ QByteArray ExportPage(int APage)
     return benchpages::DesktopPage(controls);
 }
 
-struct TExportBench {
-    TExportBench()
+// The program's services, before any document is made.
+struct TExportBenchServices {
+    TExportBenchServices()
     {
         benchpages::InstallServices();
         ReloadCatalogueForLook(McWireframe);
+    }
+};
+
+struct TExportBench : TExportBenchServices {
+    TExportBench()
+    {
         Document.ProjectParam.Params.Create(MtDesktop, QSizeF(1920, 1080));
         Document.MakeNewIndex();
         SetCurrentProjectModel(&Document);

@@ -166,6 +166,17 @@ namespace {
         job->Start();
         EXPECT_EQ(QImageReader(Out(QStringLiteral("Tall.png"))).size(), QSize(576, 8000));
         EXPECT_EQ(QImageReader(Out(QStringLiteral("Normal.png"))).size(), QSize(720, 1280));
+
+        // With the device frame the frame counts too: the whole image stays within the cap.
+        auto framed = Job({Page(QStringLiteral("Tall"))});
+        framed->FSetting.Scale = 2;
+        framed->FSetting.ShowFacade = true;
+        framed->FSetting.FilePath = Temp.filePath(QStringLiteral("framed"));
+        framed->Start();
+        const QSize size = QImageReader(Temp.filePath(QStringLiteral("framed/Tall.png"))).size();
+        EXPECT_LE(size.height(), 8000);
+        EXPECT_GE(size.height(), 7990);
+        EXPECT_LT(framed->PageScale(), 1.6f);
     }
 
     TEST_F(ExportPictureTest, SerialNumbersArePaddedOnceTheWalkHasDescended)

@@ -64,7 +64,7 @@ void TExportPicture::DoExport()
 {
     ExportItems(FList, FSetting.FilePath);
     ProcessMessages();
-    if (FSetting.CompleteOpenFile && !FIsCancel)
+    if (FSetting.CompleteOpenFile)
         if (const std::function<void(const QUrl&)>& open = OpenFolderHook())
             open(QUrl::fromLocalFile(FSetting.FilePath));
 }
