@@ -14,6 +14,7 @@
 
 #include "controls/PromptWindows.h"
 #include "foundation/appstate/AppStatus.h"
+#include "foundation/core/VantException.h"
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportPicture.h"
 
@@ -401,6 +402,31 @@ namespace {
         job->Start();
         EXPECT_EQ(OpenedFolders, QList<QUrl>{QUrl::fromLocalFile(Target)});
         ASSERT_FALSE(guard.isNull()) << "freed only after Start returns";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull());
+    }
+
+    TEST_F(ExportPictureTest, AClosureThatFailsLeavesNoExportingStatusBehind)
+    {
+        OpenFixture(QStringLiteral("desktop.vx"));
+        // A success closure that fails fails the run with its text.
+        auto job = Job({Top(QStringLiteral("Clear"))[0]});
+        job->FSuccessProc = [] { throw TVantException(QStringLiteral("no room")); };
+        job->Start();
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("no room")});
+        EXPECT_FALSE(job->IsRuning());
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+
+        // A failure closure that fails: its error reaches the caller, but only after the
+        // status is back and the job is on its way out.
+        auto* failing = new TExportPicture(Worker, {Top(QStringLiteral("Home"))[0]});
+        failing->FSetting.FilePath = Target;
+        failing->FAutoRelease = true;
+        failing->FFailProc = [](const QString&) { throw std::runtime_error("closure"); };
+        QPointer<TExportPicture> guard(failing);
+        GetVantCacheManager()->CacheAdapter = nullptr;
+        EXPECT_THROW(failing->Start(), std::runtime_error);
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(guard.isNull());
     }

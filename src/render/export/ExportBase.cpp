@@ -109,6 +109,11 @@ void TExportBase::DoStart()
         CalcPageTotalCount();
         DoExport();
         DoAfterExport();
+        // A failure of the closure fails the run like any other.
+        if (!FIsCancel && FSuccessProc) {
+            ProcessMessages();
+            FSuccessProc();
+        }
     } catch (const TVantException& error) {
         failed = true;
         failText = error.Message();
@@ -123,19 +128,24 @@ void TExportBase::DoStart()
         afterFailure();
     }
     FIsRuning = false;
-    if (FIsCancel) {
-        if (FCancelProc)
-            FCancelProc();
-    } else if (failed) {
-        if (FFailProc)
+    // Whatever the closures raise, the status goes back and the job goes when it should.
+    const auto endOfRun = [this, status] {
+        status->RestoreAppStatus(asExporting);
+        if (FAutoRelease)
+            deleteLater();
+    };
+    try {
+        if (FIsCancel) {
+            if (FCancelProc)
+                FCancelProc();
+        } else if (failed && FFailProc) {
             FFailProc(failText);
-    } else if (FSuccessProc) {
-        ProcessMessages();
-        FSuccessProc();
+        }
+    } catch (...) {
+        endOfRun();
+        throw;
     }
-    status->RestoreAppStatus(asExporting);
-    if (FAutoRelease)
-        deleteLater();
+    endOfRun();
 }
 
 void TExportBase::DoBeforeExport()
