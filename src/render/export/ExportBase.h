@@ -52,10 +52,11 @@ public:
     // Set by the creator before Start.
     // The job deletes itself (deleteLater) once Start has run it.
     bool FAutoRelease = false;
-    // After a successful run that was not cancelled.
+    // After a successful run that was not cancelled; what it raises fails the run.
     std::function<void()> FSuccessProc;
     // With the failure text (empty for unexpected errors, which are reported) unless the
-    // run was cancelled.
+    // run was cancelled. What it or FCancelProc raises reaches the caller of Start, after
+    // the status is restored.
     std::function<void(const QString& AError)> FFailProc;
     TExportProgress FExportProgress;
     std::function<void()> FBeforeProc;
