@@ -431,6 +431,40 @@ namespace {
         EXPECT_TRUE(guard.isNull());
     }
 
+    TEST_F(ExportPictureTest, AnImageThatCannotBeWrittenFailsTheJob)
+    {
+        OpenFixture(QStringLiteral("desktop.vx"));
+        // The target folder cannot be made: a file stands at its name.
+        QFile blocker(Target);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        for (const int quality : {-1, 90}) {
+            Failures.clear();
+            auto job = Job({Top(QStringLiteral("Home"))[0], Top(QStringLiteral("Clear"))[0]});
+            if (quality != -1)
+                job->FSetting.FileExtension = QStringLiteral(".jpg");
+            job->FSetting.Quality = quality;
+            job->Start();
+            EXPECT_EQ(Failures, QStringList{QString()}) << quality;
+            EXPECT_EQ(Successes, 0);
+            EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+        }
+    }
+
+    TEST_F(ExportPictureTest, OverwritingWithinOneJobKeepsTheLaterPage)
+    {
+        OpenFixture(QStringLiteral("desktop.vx"));
+        const QList<TVantPageItem*> homes = Top(QStringLiteral("Home"));
+        auto job = Job({homes[0], homes[1]});
+        job->FSetting.OverrideSave = true;
+        job->Start();
+        EXPECT_EQ(FilesBelow(Target), QStringList{QStringLiteral("Home.png")});
+        const QByteArray later = FileBytes(TVantPageCache(homes[1]->GetID()).PageFileName());
+        ASSERT_FALSE(later.isEmpty());
+        EXPECT_EQ(FileBytes(Out(QStringLiteral("Home.png"))), later);
+        EXPECT_EQ(Successes, 1);
+    }
+
     TEST(ExportPictureNames, SerialNumbersArePaddedToTheDigits)
     {
         EXPECT_EQ(TExportPicture::GetAdditionNumber(1, 0), QStringLiteral("1"));

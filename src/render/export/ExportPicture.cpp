@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <stdexcept>
 
 #include "editor/VantPageWorker.h"
@@ -19,14 +20,61 @@
 namespace {
 
 // The failure of a page that could not be rendered or written (reported, not shown).
+[[noreturn]] void RaiseImageFailed(const QString& ATitle)
+{
+    throw std::runtime_error((QStringLiteral("图片创建失败。 ") + ATitle).toStdString());
+}
+
 [[noreturn]] void RaiseImageFailed(const TVantPage* APage)
 {
-    throw std::runtime_error((QStringLiteral("图片创建失败。 ") + APage->GetTitle()).toStdString());
+    RaiseImageFailed(APage->GetTitle());
 }
 
 int DecimalDigits(int AValue)
 {
     return QString::number(AValue).size();
+}
+
+// Runs AWork on the pool (here without one); false when it raises.
+template <typename F>
+std::shared_future<bool> RunWriter(QThreadPool* APool, F AWork)
+{
+    auto promise = std::make_shared<std::promise<bool>>();
+    std::shared_future<bool> result = promise->get_future().share();
+    auto task = [promise, work = std::move(AWork)] {
+        bool ok = false;
+        try {
+            ok = work();
+        } catch (...) {
+            ok = false;
+        }
+        promise->set_value(ok);
+    };
+    if (APool)
+        APool->start(std::move(task));
+    else
+        task();
+    return result;
+}
+
+// The snapshot drawn on opaque white (JPEG has no alpha) and written as a JPEG file.
+bool WriteJpeg(const QImage& ASnapshot, const QString& AFileName, int AQuality)
+{
+    QImage opaque(ASnapshot.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(1);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        QImage source = ASnapshot;
+        source.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(0, 0), source);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !opaque.save(&buffer, "JPG", AQuality))
+        return false;
+    SaveFileSafely(AFileName, bytes);
+    return true;
 }
 
 } // namespace
@@ -62,11 +110,35 @@ void TExportPicture::DoStart()
 
 void TExportPicture::DoExport()
 {
-    ExportItems(FList, FSetting.FilePath);
+    QThreadPool writers;
+    QThreadPool* const before = GetVantCacheManager()->PageFileWriter();
+    FWriters = &writers;
+    GetVantCacheManager()->SetPageFileWriter(&writers);
+    try {
+        ExportItems(FList, FSetting.FilePath);
+        WaitImages(0, true);
+    } catch (...) {
+        WaitImages(0, false);
+        GetVantCacheManager()->SetPageFileWriter(before);
+        FWriters = nullptr;
+        throw;
+    }
+    GetVantCacheManager()->SetPageFileWriter(before);
+    FWriters = nullptr;
     ProcessMessages();
     if (FSetting.CompleteOpenFile)
         if (const std::function<void(const QUrl&)>& open = OpenFolderHook())
             open(QUrl::fromLocalFile(FSetting.FilePath));
+}
+
+void TExportPicture::WaitImages(size_t AAtMost, bool ARaise)
+{
+    while (FPendingImages.size() > AAtMost) {
+        const TPendingImage image = FPendingImages.front();
+        FPendingImages.pop_front();
+        if (!image.Written.get() && ARaise)
+            RaiseImageFailed(image.Title);
+    }
 }
 
 void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder)
@@ -103,7 +175,7 @@ QString TExportPicture::GetExportFileName(const QString& AFolder, const QString&
     // A link that leads nowhere takes the name too.
     const auto taken = [this](const QString& AName) {
         const QFileInfo info(AName + FSetting.FileExtension);
-        return info.exists() || info.isSymLink();
+        return info.exists() || info.isSymLink() || FClaimedFiles.contains(info.filePath());
     };
     QString name = base;
     if (!FSetting.OverrideSave)
@@ -126,7 +198,13 @@ void TExportPicture::DoExportProgress(TVantPageItem* AItem)
 void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int ASerialNumber)
 {
     ++FCurrentExportIndex;
+    // A few pages ahead of the writers at most: each waiting image holds its bitmap.
+    WaitImages(size_t(std::max(1, FWriters ? FWriters->maxThreadCount() : 1)), true);
     const QString fileName = GetExportFileName(AFolder, ItemFileName(APage), ASerialNumber);
+    // An image of this job at that name is written before it is replaced.
+    if (FClaimedFiles.contains(fileName))
+        WaitImages(0, true);
+    FClaimedFiles.insert(fileName);
     QDir().mkpath(AFolder);
     const QFileInfo target(fileName);
     if (target.exists() || target.isSymLink()) {
@@ -153,30 +231,14 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
         RaiseImageFailed(APage);
 
     if (FSetting.Quality == -1) {
-        if (!entry->CopyFileTo(fileName))
-            RaiseImageFailed(APage);
+        FPendingImages.push_back({entry->CopyFileToLater(fileName), APage->GetTitle()});
         return;
     }
     const QImage snapshot = entry->GetSnapBitmap();
     if (snapshot.isNull())
         RaiseImageFailed(APage);
-    // Transparent pixels become white: JPEG has no alpha.
-    QImage opaque(snapshot.size(), QImage::Format_RGB32);
-    opaque.setDevicePixelRatio(1);
-    opaque.fill(Qt::white);
-    {
-        QPainter painter(&opaque);
-        QImage source = snapshot;
-        source.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(0, 0), source);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !opaque.save(&buffer, "JPG", FSetting.Quality))
-        RaiseImageFailed(APage);
-    try {
-        SaveFileSafely(fileName, bytes);
-    } catch (const TVantException&) {
-        RaiseImageFailed(APage);
-    }
+    const int quality = FSetting.Quality;
+    FPendingImages.push_back(
+        {RunWriter(FWriters, [snapshot, fileName, quality] { return WriteJpeg(snapshot, fileName, quality); }),
+         APage->GetTitle()});
 }

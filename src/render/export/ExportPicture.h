@@ -7,9 +7,14 @@
 // existing file is kept and "(1)", "(2)"... are tried; with it the old file is deleted
 // first, and a file that cannot be deleted fails the job with "<path>
 // 文件正在被其他程序使用。". PNG files are the cached snapshot's bytes; JPG files the
-// snapshot drawn on opaque white. Each file is written whole or not at all.
+// snapshot drawn on opaque white. Each file is written whole or not at all. Pages are
+// painted on the UI thread; their images are encoded and written on writer threads, a few
+// pages behind, and the job ends only once every image is written.
 
+#include <QSet>
 #include <QUrl>
+#include <deque>
+#include <future>
 
 #include "render/export/ExportBase.h"
 
@@ -74,6 +79,18 @@ private:
     void ExportPage(TVantPage* APage, const QString& AFolder, int ASerialNumber);
     // The item's title as a file or folder name (its ID when nothing is left of it).
     static QString ItemFileName(const TVantPageItem* AItem);
+    // Waits until at most AAtMost images are still being written, oldest first; a failed
+    // one raises when ARaise.
+    void WaitImages(size_t AAtMost, bool ARaise);
+
+    struct TPendingImage {
+        std::shared_future<bool> Written;
+        QString Title;
+    };
+    std::deque<TPendingImage> FPendingImages;
+    // The files this job has written or is writing: taken for the free names.
+    QSet<QString> FClaimedFiles;
+    class QThreadPool* FWriters = nullptr;
 
     // Width of the serial numbers; 0 (no padding) until the walk first descends.
     int FDigits = 0;
