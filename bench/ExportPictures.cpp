@@ -1,15 +1,24 @@
-// The image export of pages already in the snapshot cache, beside its floor measured in
-// the same run (thread CPU time).
+// The image export, beside its floor measured in the same run.
 // - BM_ExportCachedPng: an image export job (PNG, no prompt) over 50 desktop pages of 60
 //   components each, all found in the cache, into a fresh folder. Floor: copying the same
-//   50 cache files with QFile::copy into a fresh folder. Target: at most 2 x.
+//   50 cache files with QFile::copy into a fresh folder. Thread CPU time. Target: at most
+//   2 x.
+// - BM_ExportUncachedPng: the same job over the same pages, none of them in the cache, so
+//   that each is painted (on this thread) and encoded and written (on the writer threads).
+//   Floor: painting each page, encoding it as PNG and writing it, one after another on
+//   this thread. Wall time, as the writers work on other threads; "cores" is the number
+//   of writer threads. Target: at most 0.6 x on 4 cores (0.8 x on 2).
 #include "BenchMain.h"
 #include "BenchPages.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
 #include <memory>
 
 #include "components/ComponentServices.h"
@@ -18,6 +27,7 @@
 #include "editor/VantPageWorker.h"
 #include "project/VantDocument.h"
 #include "project/VantPageDocument.h"
+#include "render/ExportBitmapUtil.h"
 #include "render/VantCache.h"
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportPicture.h"
@@ -116,6 +126,83 @@ void BM_ExportCachedPng(benchmark::State& state)
     ReportBesideFloor(state, figure, floor);
 }
 BENCHMARK(BM_ExportCachedPng)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Opens the page asked for in the worker itself, as the project panel does in the program.
+class TOpeningAdapter : public TVantCacheAdapter {
+public:
+    TOpeningAdapter(TVantPageWorker* AWorker, const QList<TVantPageItem*>& APages)
+        : TVantCacheAdapter(AWorker, nullptr), FWorker(AWorker)
+    {
+        for (TVantPageItem* page : APages)
+            FPages.insert(page->GetID(), static_cast<TVantPage*>(page));
+    }
+    std::unique_ptr<TVantPageCache> SnapPageBitmap(const TVantPageCacheQueryParameter& AQuery) override
+    {
+        if (TVantPage* page = FPages.value(AQuery.PageID); page && FWorker->CurrentPage() != page)
+            FWorker->LoadPage(page, false, true);
+        return TVantCacheAdapter::SnapPageBitmap(AQuery);
+    }
+
+private:
+    TVantPageWorker* FWorker;
+    QHash<QString, TVantPage*> FPages;
+};
+
+void BM_ExportUncachedPng(benchmark::State& state)
+{
+    TExportBench bench;
+    TOpeningAdapter opening(bench.Worker, bench.Pages);
+    GetVantCacheManager()->CacheAdapter = &opening;
+    TExportBase::ProcessMessagesHook() = nullptr;
+    double figure = 0;
+    double floor = 0;
+    int run = 0;
+    for (auto _ : state) {
+        QTemporaryDir out;
+        const QString jobFolder = out.filePath(QStringLiteral("job%1").arg(run));
+        const QString floorFolder = out.filePath(QStringLiteral("floor%1").arg(run));
+        ++run;
+
+        // Nothing in the cache answers.
+        GetVantCacheManager()->Clear();
+        TExportPicture job(bench.Worker, bench.Pages);
+        job.FSetting.FilePath = jobFolder;
+        bool failed = false;
+        job.FFailProc = [&](const QString&) { failed = true; };
+        const double t0 = WallSeconds();
+        job.Start();
+        figure += WallSeconds() - t0;
+        if (failed || QDir(jobFolder).entryList(QDir::Files).size() != KPageCount)
+            state.SkipWithError("the pages were not exported");
+
+        TExportOptions options;
+        options.IsIncludeBorderLine = false;
+        options.IsIncludeCommentComs = false;
+        const double t1 = WallSeconds();
+        QDir().mkpath(floorFolder);
+        for (int i = 0; i < KPageCount; ++i) {
+            bench.Worker->LoadPage(static_cast<TVantPage*>(bench.Pages[i]), false, true);
+            const QImage bitmap = TExportBitmapUtil::SnapBitmapWithImg(bench.Worker, options);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            bitmap.save(&buffer, "PNG");
+            QFile file(floorFolder + QStringLiteral("/Page %1.png").arg(i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                state.SkipWithError("the floor's files were not written");
+        }
+        floor += WallSeconds() - t1;
+    }
+    GetVantCacheManager()->CacheAdapter = bench.Adapter.get();
+    ReportBesideFloor(state, figure, floor);
+    state.counters["cores"] = QThread::idealThreadCount();
+}
+BENCHMARK(BM_ExportUncachedPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
