@@ -18,6 +18,8 @@
 
 #include "render/export/ExportBase.h"
 
+class QThreadPool;
+
 enum TExportScope { esSelected, esProject };
 
 // What the image export dialog collects.
@@ -90,7 +92,8 @@ private:
     std::deque<TPendingImage> FPendingImages;
     // The files this job has written or is writing: taken for the free names.
     QSet<QString> FClaimedFiles;
-    class QThreadPool* FWriters = nullptr;
+    // The writer threads while the job runs.
+    QThreadPool* FWriters = nullptr;
 
     // Width of the serial numbers; 0 (no padding) until the walk first descends.
     int FDigits = 0;
