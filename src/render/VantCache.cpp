@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QThreadPool>
 #include <sstream>
 
 #include "components/VantComModels.h"
@@ -21,6 +22,28 @@
 #include "render/BaseCacheAdapter.h"
 
 namespace {
+
+// The manager when there is one (never made here).
+TVantCacheManager* ExistingCacheManager();
+
+// Runs AWork on the pool; its result (a default value when it raises) comes through the
+// future.
+template <typename T, typename F>
+std::shared_future<T> RunOnPool(QThreadPool* APool, F AWork)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    std::shared_future<T> result = promise->get_future().share();
+    APool->start([promise, work = std::move(AWork)] {
+        T value{};
+        try {
+            value = work();
+        } catch (...) {
+            // A failed write gives the default value.
+        }
+        promise->set_value(std::move(value));
+    });
+    return result;
+}
 
 const char* const CacheIndexFile = "Index.xml";
 const QString CacheEntrySuffix = QStringLiteral("-cache.xml");
@@ -422,6 +445,8 @@ void TVantPageCache::WriteToXml(pugi::xml_node AElement) const
 
 bool TVantPageCache::IsEqualQuery(const TVantPageCacheQueryParameter& AQuery) const
 {
+    if (TVantCacheManager* manager = ExistingCacheManager())
+        manager->WaitPageFile(PageID);
     const QString fileName = PageFileName();
     return TVantPageCacheQueryParameter::IsEqualQuery(AQuery) && !fileName.isEmpty() && QFileInfo(fileName).isFile();
 }
@@ -437,6 +462,8 @@ QByteArray TVantPageCache::GetResourceStream()
 {
     if (!FBitmap.isNull())
         return CacheEncodeBitmap(FBitmap);
+    if (TVantCacheManager* manager = ExistingCacheManager())
+        manager->WaitPageFile(PageID);
     const QString fileName = PageFileName();
     bool ok = false;
     const QByteArray bytes = fileName.isEmpty() ? QByteArray() : CacheReadFile(fileName, ok);
@@ -460,23 +487,74 @@ QImage TVantPageCache::GetSnapBitmap()
 
 bool TVantPageCache::CopyFileTo(const QString& AFileName)
 {
+    if (TVantCacheManager* manager = ExistingCacheManager())
+        manager->WaitPageFile(PageID);
     QByteArray bytes;
-    if (!FBitmap.isNull()) {
-        const QByteArray format = QFileInfo(AFileName).suffix().toLower().toLatin1();
-        bytes = CacheEncodeBitmap(FBitmap.format() == QImage::Format_ARGB32_Premultiplied && format != "png"
+    const QByteArray format = QFileInfo(AFileName).suffix().toLower().toLatin1();
+    const bool png = format.isEmpty() || format == "png";
+    if (!FBitmap.isNull() && png && !FEncrypt) {
+        // The page file holds the held bitmap's PNG bytes already: no second encoding.
+        const QFileInfo page(PageFileName());
+        bool ok = false;
+        if (!page.filePath().isEmpty() && page.isFile() && !page.isSymLink())
+            bytes = CacheReadFile(page.filePath(), ok);
+    }
+    if (bytes.isEmpty() && !FBitmap.isNull())
+        bytes = CacheEncodeBitmap(FBitmap.format() == QImage::Format_ARGB32_Premultiplied && !png
                                       ? FBitmap.convertToFormat(QImage::Format_RGB32)
                                       : FBitmap,
-                                  format.isEmpty() ? "PNG" : format.constData());
-    } else {
+                                  png ? "PNG" : format.constData());
+    else if (bytes.isEmpty())
         bytes = GetResourceStream();
-    }
     // The caller's own file: a link there is written through as usual.
     return !bytes.isEmpty() && WriteCacheFile(AFileName, bytes, false);
+}
+
+std::shared_future<bool> TVantPageCache::CopyFileToLater(const QString& AFileName)
+{
+    TVantCacheManager* manager = ExistingCacheManager();
+    const QString format = QFileInfo(AFileName).suffix().toLower();
+    const bool png = format.isEmpty() || format == QLatin1String("png");
+    const std::shared_future<QByteArray> pending =
+        manager && png ? manager->PendingPageFile(PageID) : std::shared_future<QByteArray>();
+    if (!pending.valid() || !manager->PageFileWriter()) {
+        std::promise<bool> done;
+        done.set_value(CopyFileTo(AFileName));
+        return done.get_future().share();
+    }
+    // The write was queued on the same pool before this copy, so it has started by the
+    // time the copy waits for it.
+    return RunOnPool<bool>(manager->PageFileWriter(), [pending, AFileName] {
+        const QByteArray bytes = pending.get();
+        return !bytes.isEmpty() && WriteCacheFile(AFileName, bytes, false);
+    });
 }
 
 void TVantPageCache::SetBitmap(const QImage& ABitmap)
 {
     FBitmap = ABitmap;
+    TVantCacheManager* manager = ExistingCacheManager();
+    if (manager)
+        manager->WaitPageFile(PageID);
+    if (manager && manager->PageFileWriter()) {
+        const QString fileName = PageFileName();
+        if (ABitmap.isNull() || fileName.isEmpty())
+            return;
+        if (!RemoveCacheFile(fileName))
+            throw EFileSaveError(QStringLiteral("Cannot delete the cached page \"%1\".").arg(fileName));
+        const QString key = FEncrypt ? CacheKeyText() : QString();
+        manager->AddPendingPageFile(PageID, [bitmap = ABitmap, fileName, encrypt = FEncrypt, key] {
+            const QByteArray png = CacheEncodeBitmap(bitmap);
+            if (png.isEmpty())
+                return QByteArray();
+            if (!encrypt)
+                WriteCacheFile(fileName, png);
+            else if (const std::optional<QByteArray> cipher = TDesUtil::EncryptBytes(png, key))
+                WriteCacheFile(fileName, *cipher);
+            return png;
+        });
+        return;
+    }
     const QByteArray png = CacheEncodeBitmap(ABitmap);
     const QString fileName = PageFileName();
     if (png.isEmpty() || fileName.isEmpty())
@@ -551,6 +629,47 @@ bool TVantPageCache::SaveCacheXml()
 // the manager
 
 TVantCacheManager::TVantCacheManager() = default;
+
+TVantCacheManager::~TVantCacheManager()
+{
+    WaitPageFiles();
+}
+
+void TVantCacheManager::SetPageFileWriter(QThreadPool* APool)
+{
+    if (APool == FPageFileWriter)
+        return;
+    WaitPageFiles();
+    FPageFileWriter = APool;
+}
+
+std::shared_future<QByteArray> TVantCacheManager::PendingPageFile(const QString& APageID) const
+{
+    const auto pending = FPendingPageFiles.find(APageID);
+    return pending == FPendingPageFiles.end() ? std::shared_future<QByteArray>() : pending->second;
+}
+
+void TVantCacheManager::WaitPageFile(const QString& APageID)
+{
+    const auto pending = FPendingPageFiles.find(APageID);
+    if (pending == FPendingPageFiles.end())
+        return;
+    const std::shared_future<QByteArray> write = pending->second;
+    FPendingPageFiles.erase(pending);
+    write.wait();
+}
+
+void TVantCacheManager::WaitPageFiles()
+{
+    for (const auto& [id, write] : FPendingPageFiles)
+        write.wait();
+    FPendingPageFiles.clear();
+}
+
+void TVantCacheManager::AddPendingPageFile(const QString& APageID, std::function<QByteArray()> AWrite)
+{
+    FPendingPageFiles[APageID] = RunOnPool<QByteArray>(FPageFileWriter, std::move(AWrite));
+}
 
 QString TVantCacheManager::Folder()
 {
@@ -638,6 +757,7 @@ void TVantCacheManager::Clear()
 
 void TVantCacheManager::Load()
 {
+    WaitPageFiles();
     Clear();
     FVersion.clear();
     const QString fileName = IndexFileName();
@@ -716,6 +836,7 @@ bool TVantCacheManager::Save()
 
 void TVantCacheManager::CheckDiskSizeAndClean()
 {
+    WaitPageFiles();
     try {
         if (GetDirectorySize(Folder(), true) > MaxDiskSize)
             EmptyCacheFolder(QStringLiteral("TVantPageCache.CheckDiskSizeAndClean"));
@@ -733,6 +854,11 @@ std::unique_ptr<TVantCacheManager>& CacheManagerInstance()
 {
     static std::unique_ptr<TVantCacheManager> instance;
     return instance;
+}
+
+TVantCacheManager* ExistingCacheManager()
+{
+    return CacheManagerInstance().get();
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 //
 // The folder is GetCachePath(). IDs and keys name files only when they are one plain
 // name (letters, digits and "{}-_"); anything else is never used to reach a file. Every
-// file is written through a temporary file renamed over it. UI thread only.
+// file is written through a temporary file renamed over it. UI thread only, but for the
+// page files an export has written on its writer threads (SetPageFileWriter).
 
 #include <QImage>
 #include <QList>
@@ -18,14 +19,16 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <future>
 #include <map>
-#include <vector>
 #include <memory>
+#include <vector>
 #include <pugixml.hpp>
 
 #include "foundation/core/VantTypes.h"
 #include "interactions/VantLinksData.h"
 
+class QThreadPool;
 class TVantPage;
 class TVantPageCache;
 class TBaseCacheAdapter;
@@ -136,10 +139,15 @@ public:
     // empty on failure.
     QByteArray GetResourceStream();
     // Writes the snapshot to a file, creating its folder: the held bitmap in the format of
-    // the name's extension, else the page file's PNG bytes as they are.
+    // the name's extension (a PNG as the page file's bytes when they are there), else the
+    // page file's PNG bytes as they are.
     bool CopyFileTo(const QString& AFileName);
+    // CopyFileTo, but while the page file is still being written on the writer threads the
+    // copy is written there too, from the same PNG bytes. True in the result: written.
+    std::shared_future<bool> CopyFileToLater(const QString& AFileName);
     // Holds the bitmap and writes it as the page file (enciphered with FEncrypt). A page
-    // file that cannot be deleted raises; a failed write leaves no page file.
+    // file that cannot be deleted raises; a failed write leaves no page file. With a
+    // writer pool set, the old file goes now and the new one is encoded and written there.
     void SetBitmap(const QImage& ABitmap);
     void SetBitmapOffset(const QPointF& AValue) { BitmapOffset = AValue; }
     void SetTitle(const QString& AValue) { Title = AValue; }
@@ -179,6 +187,7 @@ public:
     static inline const QString IndexVersion = QStringLiteral("1.3");
 
     TVantCacheManager();
+    ~TVantCacheManager();
     TVantCacheManager(const TVantCacheManager&) = delete;
     TVantCacheManager& operator=(const TVantCacheManager&) = delete;
 
@@ -215,8 +224,25 @@ public:
     static QString Folder();
     static QString IndexFileName();
 
+    // While a pool is set (an export under way), page files are encoded and written on its
+    // threads; whatever reads or replaces a page file waits for its write first. Setting
+    // another (or none) waits for every write under way. The pool must outlive its use.
+    void SetPageFileWriter(QThreadPool* APool);
+    QThreadPool* PageFileWriter() const { return FPageFileWriter; }
+    // The PNG bytes of the page file being written (empty when that failed); not valid when
+    // no write is under way.
+    std::shared_future<QByteArray> PendingPageFile(const QString& APageID) const;
+    // Waits for the write of the page's file, when one is under way.
+    void WaitPageFile(const QString& APageID);
+    void WaitPageFiles();
+
 private:
+    friend class TVantPageCache;
     bool RebuildIndex();
+    void AddPendingPageFile(const QString& APageID, std::function<QByteArray()> AWrite);
+
+    QThreadPool* FPageFileWriter = nullptr;
+    std::map<QString, std::shared_future<QByteArray>> FPendingPageFiles;
 
     std::map<QString, std::unique_ptr<TVantPageCacheQueryParameter>> FDictImage;
     QString FVersion;

@@ -5,7 +5,10 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "foundation/core/XmlValues.h"
 #include "foundation/settings/EncryptUtils.h"
@@ -340,6 +343,57 @@ namespace {
         // A held bitmap is written in the format of the name.
         ASSERT_TRUE(entry.CopyFileTo(out.filePath("held.jpg")));
         EXPECT_TRUE(ReadFileBytes(out.filePath("held.jpg")).startsWith("\xFF\xD8"));
+    }
+
+    TEST_F(SnapshotCacheTest, PageFilesWrittenByAWriterPoolAreWaitedForByTheirReaders)
+    {
+        TVantCacheManager* manager = GetVantCacheManager();
+        QThreadPool writers;
+        writers.setMaxThreadCount(1);
+        // The writer's one thread stays busy until the test lets it go.
+        QSemaphore go;
+        writers.start([&go] { go.acquire(); });
+        bool released = false;
+        const auto release = [&] {
+            if (!released)
+                go.release();
+            released = true;
+        };
+        const auto cleanUp = qScopeGuard([&] {
+            release();
+            manager->SetPageFileWriter(nullptr);
+        });
+        manager->SetPageFileWriter(&writers);
+
+        TVantPageCacheQueryParameter query(Page->GetID());
+        const std::unique_ptr<TVantPageCache> entry = Find(query);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(QFileInfo::exists(CacheFile(Page->GetID()))) << "the page file comes later";
+        QTemporaryDir out;
+        const std::shared_future<bool> copy = entry->CopyFileToLater(out.filePath("copy.png"));
+        release();
+        // The lookup waits for the page file: a hit, not a second painting.
+        TVantPageCacheQueryParameter again(Page->GetID());
+        EXPECT_NE(Find(again), nullptr);
+        EXPECT_EQ(Adapter->Renders, 1);
+        EXPECT_TRUE(copy.get());
+        const QByteArray pageFile = ReadFileBytes(CacheFile(Page->GetID()));
+        EXPECT_TRUE(pageFile.startsWith("\x89PNG"));
+        EXPECT_EQ(ReadFileBytes(out.filePath("copy.png")), pageFile) << "the copy is the page file's bytes";
+
+        // An enciphered page file is written there too; without a writer everything is on disk.
+        QImage bitmap(30, 20, QImage::Format_ARGB32_Premultiplied);
+        bitmap.fill(QColor(0x20, 0x80, 0xC0));
+        TVantPageCache secret(QStringLiteral("P9"));
+        secret.FEncrypt = true;
+        secret.SetBitmap(bitmap);
+        const std::shared_future<bool> plainCopy = secret.CopyFileToLater(out.filePath("plain.png"));
+        manager->SetPageFileWriter(nullptr);
+        EXPECT_TRUE(plainCopy.get());
+        EXPECT_TRUE(ReadFileBytes(out.filePath("plain.png")).startsWith("\x89PNG"));
+        TVantPageCache reread(QStringLiteral("P9"));
+        reread.FEncrypt = true;
+        EXPECT_EQ(reread.GetSnapBitmap(), bitmap);
     }
 
     TEST_F(SnapshotCacheTest, PageEntryFileKeepsComponentDataAndLinkKinds)

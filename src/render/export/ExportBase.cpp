@@ -1,0 +1,275 @@
+#include "render/export/ExportBase.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "controls/PromptWindows.h"
+#include "editor/VantPageWorker.h"
+#include "editor/shell/VantShellFrame.h"
+#include "foundation/appstate/AppStatus.h"
+#include "foundation/appstate/VantLoggers.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "project/VantPageDocument.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectDisplay.h"
+#include "project/manager/ProjectManager.h"
+#include "render/VantCache.h"
+
+namespace {
+
+const char* const KExportModule = "TExportBase.DoStart";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TExportBase
+
+TExportBase::TExportBase(TVantPageWorker* APageWorker, const QList<TVantPageItem*>& AList)
+    : FPageWorker(APageWorker), FList(AList)
+{
+    if (!APageWorker || AList.contains(nullptr))
+        throw std::invalid_argument("parameter is null.");
+}
+
+TExportBase::~TExportBase()
+{
+    SetCurrentPage(nullptr);
+}
+
+std::function<void()>& TExportBase::ProcessMessagesHook()
+{
+    static std::function<void()> hook = [] { QCoreApplication::processEvents(); };
+    return hook;
+}
+
+void TExportBase::ProcessMessages()
+{
+    if (const std::function<void()>& hook = ProcessMessagesHook())
+        hook();
+}
+
+TVantPageWorker* TExportBase::PageWorker() const
+{
+    return qobject_cast<TVantPageWorker*>(FPageWorker.data());
+}
+
+void TExportBase::DoFreeNotification(TCommonInterfaced* ASender)
+{
+    if (FCurrentPage && static_cast<TCommonInterfaced*>(FCurrentPage) == ASender)
+        FCurrentPage = nullptr;
+}
+
+void TExportBase::SetCurrentPage(TVantPage* APage)
+{
+    if (FCurrentPage == APage)
+        return;
+    if (FCurrentPage)
+        FCurrentPage->FreeNotification(this);
+    FCurrentPage = APage;
+    if (FCurrentPage)
+        FCurrentPage->RemoveFreeNotification(this);
+}
+
+void TExportBase::Start()
+{
+    if (FList.isEmpty())
+        return;
+    DoStart();
+}
+
+void TExportBase::Cancel(std::function<void()> ACancelProc)
+{
+    FIsCancel = true;
+    FCancelProc = std::move(ACancelProc);
+}
+
+void TExportBase::DoStart()
+{
+    TVantAppStatusManager* status = GetAppStatusManager();
+    status->SetAppStatus(asExporting);
+    FIsRuning = true;
+    bool failed = false;
+    QString failText;
+    // The after step of a failed run; a failure there is reported and goes no further.
+    const auto afterFailure = [this] {
+        try {
+            DoAfterExport();
+        } catch (const std::exception& error) {
+            TVantLogger::Submit(QLatin1String(KExportModule), QString::fromUtf8(error.what()));
+        } catch (...) {
+            TVantLogger::Submit(QLatin1String(KExportModule));
+        }
+    };
+    try {
+        DoBeforeExport();
+        CalcPageTotalCount();
+        DoExport();
+        DoAfterExport();
+        // A failure of the closure fails the run like any other.
+        if (!FIsCancel && FSuccessProc) {
+            ProcessMessages();
+            FSuccessProc();
+        }
+    } catch (const TVantException& error) {
+        failed = true;
+        failText = error.Message();
+        afterFailure();
+    } catch (const std::exception& error) {
+        failed = true;
+        TVantLogger::Submit(QLatin1String(KExportModule), QString::fromUtf8(error.what()));
+        afterFailure();
+    } catch (...) {
+        failed = true;
+        TVantLogger::Submit(QLatin1String(KExportModule));
+        afterFailure();
+    }
+    FIsRuning = false;
+    // Whatever the closures raise, the status goes back and the job goes when it should.
+    const auto endOfRun = [this, status] {
+        status->RestoreAppStatus(asExporting);
+        if (FAutoRelease)
+            deleteLater();
+    };
+    try {
+        if (FIsCancel) {
+            if (FCancelProc)
+                FCancelProc();
+        } else if (failed && FFailProc) {
+            FFailProc(failText);
+        }
+    } catch (...) {
+        endOfRun();
+        throw;
+    }
+    endOfRun();
+}
+
+void TExportBase::DoBeforeExport()
+{
+    if (FBeforeProc)
+        FBeforeProc();
+    FCurrentExportIndex = 0;
+    TVantPageWorker* worker = PageWorker();
+    SetCurrentPage(worker ? worker->CurrentPage() : nullptr);
+}
+
+void TExportBase::DoAfterExport()
+{
+    TVantPageWorker* worker = PageWorker();
+    if (worker && FCurrentPage && worker->CurrentPage() != FCurrentPage) {
+        worker->SavePageComsData(false);
+        // Opened through the project panel, as the cache opened the others, so that the
+        // panel follows; without one the worker loads it itself.
+        if (auto* manager = dynamic_cast<TProjectManager*>(FCurrentPage->Manager()))
+            if (IProjectDisplay* display = manager->Display())
+                display->OpenPage(FCurrentPage);
+        if (worker->CurrentPage() != FCurrentPage)
+            worker->LoadPage(FCurrentPage, false, false);
+    }
+    GetVantCacheManager()->Save();
+    if (FAfterProc)
+        FAfterProc();
+}
+
+QString TExportBase::GetExportFileName(const QString&, const QString&, int)
+{
+    return QString();
+}
+
+void TExportBase::CalcPageTotalCount()
+{
+    int count = 0;
+    for (TVantPageItem* item : FList)
+        count += (item->IsPage() ? 1 : 0) + item->GetAllChildPageCount();
+    FPageTotalCount = count;
+}
+
+void TExportBase::DoExportProgress(TVantPageItem* AItem)
+{
+    if (FExportProgress && !FIsCancel)
+        FExportProgress(FPageTotalCount, FCurrentExportIndex, AItem);
+}
+
+// ---------------------------------------------------------------------------------------
+// TExportAlertBase
+
+TExportAlertBase::~TExportAlertBase()
+{
+    delete FPromptAlert;
+}
+
+void TExportAlertBase::DoBeforeExport()
+{
+    DoShowPrompt();
+    TExportBase::DoBeforeExport();
+    ProcessMessages();
+}
+
+void TExportAlertBase::DoAfterExport()
+{
+    TExportBase::DoAfterExport();
+    DoClosePrompt();
+    ProcessMessages();
+}
+
+void TExportAlertBase::DoShowPrompt()
+{
+    if (!FShowPrompt || FPromptAlert)
+        return;
+    QWidget* owner = GetApplicationMainForm();
+    FPromptAlert = new TFullScreenAlertWindow(owner);
+    FPromptAlert->SetPrompt(QStringLiteral("正在导出图片，请稍候..."), QString());
+    FPromptAlert->SetCanCancel(true);
+    FPromptAlert->OnCancel = [this] { Cancel(); };
+}
+
+void TExportAlertBase::DoClosePrompt()
+{
+    if (!FPromptAlert)
+        return;
+    QWidget* main = FPromptAlert->parentWidget();
+    delete FPromptAlert;
+    FPromptAlert = nullptr;
+    if (main)
+        main->repaint();
+}
+
+void TExportAlertBase::SetPromptText(const QString& ATitle, const QString& ADetail)
+{
+    if (FPromptAlert)
+        FPromptAlert->SetPrompt(ATitle, ADetail);
+}
+
+void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs)
+{
+    TVantPageWorker* worker = PageWorker();
+    if (!APage || !worker)
+        return;
+    const TVantPlatform platform = worker->ProjectParams().VantPlatform;
+    if (platform != MtMobile && platform != MtPad)
+        return;
+    TVantBasePageDocument* document = APage->GetPageDocument();
+    if (!document)
+        return;
+    const QSize size = document->GetPageSize();
+    float width = float(size.width());
+    float height = float(size.height());
+    if (AWithShell) {
+        const TShellPadding padding = worker->ShellFramePadding();
+        width += float(RoundHalfEven(padding.Right));
+        height += float(RoundHalfEven(padding.Bottom));
+    }
+    if (AWithOutComs) {
+        const QRectF valid = document->GetValidRectWithXML();
+        width = std::max(width, float(RoundHalfEven(valid.width())));
+        height = std::max(height, float(RoundHalfEven(valid.height())));
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
+        FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Export jobs: a job walks a list of items of the project's page tree (pages and modules),
+// has every page rendered through the snapshot cache and writes the result somewhere. A
+// job runs once, on the UI thread, inside Start: it sets the application status
+// asExporting, lets the UI process its events between pages (so that its prompt repaints
+// and the prompt's "取消" can be pressed) and, whatever happens, shows the page that was
+// open before again, saves the cache index, closes its prompt and restores the status.
+//
+// - TExportBase: the run order, the closures for success, failure and cancel, the page
+//   count and the restore of the open page.
+// - TExportAlertBase: the full-window prompt with its cancel button, and the 8000-pixel
+//   cap on images of phone and tablet pages.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "foundation/core/CommonInterfaced.h"
+
+class TVantPageWorker;
+class TVantPage;
+class TVantPageItem;
+class TFullScreenAlertWindow;
+
+// The total page count, the 1-based number of the page being exported, and its item.
+using TExportProgress = std::function<void(int ATotal, int ACurrent, TVantPageItem* AItem)>;
+
+class TExportBase : public QObject, public ICommonNotification {
+    Q_OBJECT
+public:
+    // Neither may be null (std::invalid_argument "parameter is null."); the list is not
+    // owned and must outlive the job.
+    TExportBase(TVantPageWorker* APageWorker, const QList<TVantPageItem*>& AList);
+    ~TExportBase() override;
+
+    // Runs the job now unless the list is empty.
+    virtual void Start();
+    // Sets the cancel flag (the walk stops before its next page) and keeps the closure to
+    // call at the end of the run (it may be empty).
+    void Cancel(std::function<void()> ACancelProc = {});
+
+    bool IsRuning() const { return FIsRuning; }
+    bool IsCancel() const { return FIsCancel; }
+    int PageTotalCount() const { return FPageTotalCount; }
+    int CurrentExportIndex() const { return FCurrentExportIndex; }
+    const QList<TVantPageItem*>& List() const { return FList; }
+    TVantPageWorker* PageWorker() const;
+    TVantPage* CurrentPage() const { return FCurrentPage; }
+
+    // Set by the creator before Start.
+    // The job deletes itself (deleteLater) once Start has run it.
+    bool FAutoRelease = false;
+    // After a successful run that was not cancelled; what it raises fails the run.
+    std::function<void()> FSuccessProc;
+    // With the failure text (empty for unexpected errors, which are reported) unless the
+    // run was cancelled. What it or FCancelProc raises reaches the caller of Start, after
+    // the status is restored.
+    std::function<void(const QString& AError)> FFailProc;
+    TExportProgress FExportProgress;
+    std::function<void()> FBeforeProc;
+    std::function<void()> FAfterProc;
+    // Enciphering of the page images an HTML export copies; nothing sets them yet.
+    QString EncryptDESKey;
+    bool IsEncryptContent = false;
+    int EncryptLength = 0;
+
+    // Lets the UI process its pending events. Tests replace it to act at these points;
+    // an empty hook processes nothing.
+    static std::function<void()>& ProcessMessagesHook();
+
+protected:
+    // The job itself; see the class comment for the order.
+    virtual void DoStart();
+    virtual void DoBeforeExport();
+    virtual void DoAfterExport();
+    virtual void DoExport() = 0;
+    // The file a page is written to; empty in the base.
+    virtual QString GetExportFileName(const QString& AFolder, const QString& ATitle, int ASerialNumber);
+    // One for each page of the list and every page below each item, at any depth.
+    virtual void CalcPageTotalCount();
+    // Calls FExportProgress with the total, the page number and the item unless cancelled.
+    virtual void DoExportProgress(TVantPageItem* AItem);
+
+    static void ProcessMessages();
+    void DoFreeNotification(TCommonInterfaced* ASender) override;
+    void SetCurrentPage(TVantPage* APage);
+
+    QPointer<QObject> FPageWorker;
+    QList<TVantPageItem*> FList;
+    bool FIsRuning = false;
+    bool FIsCancel = false;
+    // The page the worker showed when the job began (cleared when it goes).
+    TVantPage* FCurrentPage = nullptr;
+    std::function<void()> FCancelProc;
+    int FPageTotalCount = 0;
+    int FCurrentExportIndex = 0;
+};
+
+class TExportAlertBase : public TExportBase {
+    Q_OBJECT
+public:
+    // Longest side of an exported phone or tablet image, in pixels.
+    static constexpr float MaxMobileImageSide = 8000.0f;
+
+    using TExportBase::TExportBase;
+    ~TExportAlertBase() override;
+
+    // Set by the creator: show the full-window prompt while the job runs.
+    bool FShowPrompt = false;
+    TFullScreenAlertWindow* PromptAlert() const { return FPromptAlert; }
+    float PageScale() const { return FPageScale; }
+
+protected:
+    void DoBeforeExport() override;
+    void DoAfterExport() override;
+    // The prompt "正在导出图片，请稍候..." over the main window, its cancel button bound to
+    // Cancel (no closure); nothing unless FShowPrompt.
+    virtual void DoShowPrompt();
+    virtual void DoClosePrompt();
+    virtual void SetPromptText(const QString& ATitle, const QString& ADetail);
+    // On phone and tablet projects: lowers FPageScale so that the page's image, with the
+    // device frame (AWithShell) and the components outside the page (AWithOutComs), stays
+    // within MaxMobileImageSide on both sides.
+    void FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs);
+
+    TFullScreenAlertWindow* FPromptAlert = nullptr;
+    float FPageScale = 1.0f;
+};

@@ -1,0 +1,244 @@
+#include "render/export/ExportPicture.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+#include <stdexcept>
+
+#include "editor/VantPageWorker.h"
+#include "foundation/core/SafeSave.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "project/VantPageItem.h"
+#include "render/VantCache.h"
+
+namespace {
+
+// The failure of a page that could not be rendered or written (reported, not shown).
+[[noreturn]] void RaiseImageFailed(const QString& ATitle)
+{
+    throw std::runtime_error((QStringLiteral("图片创建失败。 ") + ATitle).toStdString());
+}
+
+[[noreturn]] void RaiseImageFailed(const TVantPage* APage)
+{
+    RaiseImageFailed(APage->GetTitle());
+}
+
+int DecimalDigits(int AValue)
+{
+    return QString::number(AValue).size();
+}
+
+// Runs AWork on the pool (here without one); false when it raises.
+template <typename F>
+std::shared_future<bool> RunWriter(QThreadPool* APool, F AWork)
+{
+    auto promise = std::make_shared<std::promise<bool>>();
+    std::shared_future<bool> result = promise->get_future().share();
+    auto task = [promise, work = std::move(AWork)] {
+        bool ok = false;
+        try {
+            ok = work();
+        } catch (...) {
+            ok = false;
+        }
+        promise->set_value(ok);
+    };
+    if (APool)
+        APool->start(std::move(task));
+    else
+        task();
+    return result;
+}
+
+// The snapshot drawn on opaque white (JPEG has no alpha) and written as a JPEG file.
+bool WriteJpeg(const QImage& ASnapshot, const QString& AFileName, int AQuality)
+{
+    QImage opaque(ASnapshot.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(1);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        QImage source = ASnapshot;
+        source.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(0, 0), source);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !opaque.save(&buffer, "JPG", AQuality))
+        return false;
+    SaveFileSafely(AFileName, bytes);
+    return true;
+}
+
+} // namespace
+
+std::function<void(const QUrl&)>& TExportPicture::OpenFolderHook()
+{
+    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) { QDesktopServices::openUrl(AFolder); };
+    return hook;
+}
+
+QString TExportPicture::GetAdditionNumber(int ANumber, int ADigits)
+{
+    return QString::number(ANumber).rightJustified(ADigits, QLatin1Char('0'));
+}
+
+QString TExportPicture::ItemFileName(const TVantPageItem* AItem)
+{
+    const QString name = VerifyFileName(AItem->GetTitle()).trimmed();
+    return name.isEmpty() ? VerifyFileName(AItem->GetID()) : name;
+}
+
+void TExportPicture::Start()
+{
+    ProcessMessages();
+    TExportAlertBase::Start();
+}
+
+void TExportPicture::DoStart()
+{
+    ProcessMessages();
+    TExportAlertBase::DoStart();
+}
+
+void TExportPicture::DoExport()
+{
+    QThreadPool writers;
+    QThreadPool* const before = GetVantCacheManager()->PageFileWriter();
+    FWriters = &writers;
+    GetVantCacheManager()->SetPageFileWriter(&writers);
+    try {
+        ExportItems(FList, FSetting.FilePath);
+        WaitImages(0, true);
+    } catch (...) {
+        WaitImages(0, false);
+        GetVantCacheManager()->SetPageFileWriter(before);
+        FWriters = nullptr;
+        throw;
+    }
+    GetVantCacheManager()->SetPageFileWriter(before);
+    FWriters = nullptr;
+    ProcessMessages();
+    if (FSetting.CompleteOpenFile)
+        if (const std::function<void(const QUrl&)>& open = OpenFolderHook())
+            open(QUrl::fromLocalFile(FSetting.FilePath));
+}
+
+void TExportPicture::WaitImages(size_t AAtMost, bool ARaise)
+{
+    while (FPendingImages.size() > AAtMost) {
+        const TPendingImage image = FPendingImages.front();
+        FPendingImages.pop_front();
+        if (!image.Written.get() && ARaise)
+            RaiseImageFailed(image.Title);
+    }
+}
+
+void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder)
+{
+    int serialNumber = 0;
+    for (TVantPageItem* item : AList) {
+        if (FIsCancel)
+            return;
+        const QString subFolder = AFolder + QLatin1Char('/') + ItemFileName(item);
+        if (item->IsPage()) {
+            ++serialNumber;
+            const bool ownFolder = FSetting.IncludeChildPage && item->GetChildPageCount() > 0;
+            ExportPage(static_cast<TVantPage*>(item), ownFolder ? subFolder : AFolder, serialNumber);
+        }
+        if (FIsCancel)
+            return;
+        if (FSetting.IncludeChildPage || item->IsModule()) {
+            FDigits = std::max(2, DecimalDigits(item->GetChildPageCount()));
+            const bool expanded = item->GetIsExpanded();
+            // A copy: the walk lets the UI run, and the tree may not change under it.
+            const QList<TVantPageItem*> children = item->Items();
+            ExportItems(children, subFolder);
+            item->SetIsExpanded(expanded);
+        }
+    }
+}
+
+QString TExportPicture::GetExportFileName(const QString& AFolder, const QString& ATitle, int ASerialNumber)
+{
+    QString base = AFolder + QLatin1Char('/');
+    if (FSetting.AutoAddSerialNumber)
+        base += GetAdditionNumber(ASerialNumber, FDigits) + QLatin1Char('-');
+    base += ATitle;
+    // A link that leads nowhere takes the name too.
+    const auto taken = [this](const QString& AName) {
+        const QFileInfo info(AName + FSetting.FileExtension);
+        return info.exists() || info.isSymLink() || FClaimedFiles.contains(info.filePath());
+    };
+    QString name = base;
+    if (!FSetting.OverrideSave)
+        for (int n = 1; taken(name); ++n)
+            name = base + QStringLiteral("(%1)").arg(n);
+    return name + FSetting.FileExtension;
+}
+
+void TExportPicture::DoExportProgress(TVantPageItem* AItem)
+{
+    if (FShowPrompt)
+        SetPromptText(QStringLiteral("共：%1页").arg(FSetting.TotalPages),
+                      QStringLiteral("正在导出第%1个页面[%2]...")
+                          .arg(FCurrentExportIndex)
+                          .arg(AItem->GetTreePath(QStringLiteral("/"))));
+    // The progress callback too: the prompt is not the only one who follows the job.
+    TExportAlertBase::DoExportProgress(AItem);
+}
+
+void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int ASerialNumber)
+{
+    ++FCurrentExportIndex;
+    // A few pages ahead of the writers at most: each waiting image holds its bitmap.
+    WaitImages(size_t(std::max(1, FWriters ? FWriters->maxThreadCount() : 1)), true);
+    const QString fileName = GetExportFileName(AFolder, ItemFileName(APage), ASerialNumber);
+    // An image of this job at that name is written before it is replaced.
+    if (FClaimedFiles.contains(fileName))
+        WaitImages(0, true);
+    FClaimedFiles.insert(fileName);
+    QDir().mkpath(AFolder);
+    const QFileInfo target(fileName);
+    if (target.exists() || target.isSymLink()) {
+        QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
+        if (!QFile::remove(fileName))
+            throw TVantException(QStringLiteral("%1 文件正在被其他程序使用。").arg(fileName));
+    }
+    DoExportProgress(APage);
+    ProcessMessages();
+
+    FPageScale = FSetting.Scale;
+    FitPageScale(APage, FSetting.ShowFacade, FSetting.IncludOutComs);
+
+    TVantPageCacheQueryParameter query(APage);
+    query.Transparent = FSetting.Transprant;
+    query.OnlyContent = !FSetting.ShowFacade;
+    query.Scale = FPageScale;
+    query.IncludeBorder = FSetting.AddBorder;
+    query.IncludeOverBoundsCom = FSetting.IncludOutComs;
+    query.IncludeComment = FSetting.IncludeCommentComs;
+    query.IncludeOverBoundsCommentCom = FSetting.IncludeOutCommentComs;
+    const std::unique_ptr<TVantPageCache> entry = GetVantCacheManager()->FindPageCache(query, true);
+    if (!entry)
+        RaiseImageFailed(APage);
+
+    if (FSetting.Quality == -1) {
+        FPendingImages.push_back({entry->CopyFileToLater(fileName), APage->GetTitle()});
+        return;
+    }
+    const QImage snapshot = entry->GetSnapBitmap();
+    if (snapshot.isNull())
+        RaiseImageFailed(APage);
+    const int quality = FSetting.Quality;
+    FPendingImages.push_back(
+        {RunWriter(FWriters, [snapshot, fileName, quality] { return WriteJpeg(snapshot, fileName, quality); }),
+         APage->GetTitle()});
+}
