@@ -30,8 +30,8 @@ QPainterPath RoundedPath(const QRectF& ARect, float ARadius)
 
 const QString& PanelEditingPrompt()
 {
-    static const QString prompt =
-        QStringLiteral("请把需要添加的组件，从组件库中拖进面板中。\r\n\r\n你可以陆续拖入多个组件。\r\n\r\n鼠标双击或按Esc键退出。");
+    static const QString prompt = QStringLiteral(
+        "请把需要添加的组件，从组件库中拖进面板中。\r\n\r\n你可以陆续拖入多个组件。\r\n\r\n鼠标双击或按Esc键退出。");
     return prompt;
 }
 
@@ -310,9 +310,10 @@ void TVantInvisualInteractiveCom::DrawFace(QPainter& ACanvas)
         ACanvas.setBrush(Qt::NoBrush);
         ACanvas.drawPath(RoundedPath(R.adjusted(0.5, 0.5, -0.5, -0.5), 10));
         const QSizeF size = thumb->deviceIndependentSize();
-        ACanvas.drawImage(QRectF(QPointF(RoundHalfEven<double>(W - size.width()) / 2, RoundHalfEven<double>(H - size.height()) / 2),
-                                 size),
-                          *thumb);
+        ACanvas.drawImage(
+            QRectF(QPointF(RoundHalfEven<double>(W - size.width()) / 2, RoundHalfEven<double>(H - size.height()) / 2),
+                   size),
+            *thumb);
     }
     QFont font(GetSysDefaultFontFamily());
     font.setPixelSize(11);

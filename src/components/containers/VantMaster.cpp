@@ -151,8 +151,13 @@ void TVantMaster::XMLToProperty(pugi::xml_node AComNode)
         FMasterName = master->GetTitle();
         // The instance always has its master's size.
         XmlSetAttr(AComNode, VantComXml::Width, QString::number(XmlAttrInt(source.attribute(VantComXml::Width), 0)));
-        XmlSetAttr(AComNode, VantComXml::Height,
-                   QString::number(XmlAttrInt(source.attribute(VantComXml::Height), 0)));
+        XmlSetAttr(AComNode, VantComXml::Height, QString::number(XmlAttrInt(source.attribute(VantComXml::Height), 0)));
     }
     TVantCreateChildableGroup::XMLToProperty(AComNode);
+    // The instance's link and entry cover it whole at the size its master gave it.
+    const QRectF whole = GetPaddingRect();
+    if (TVantLink* link = Links().Items().First())
+        link->Area.SetCoords(whole.left(), whole.top(), whole.right(), whole.bottom());
+    if (TInteractiveEntry* entry = InteractiveEntries().Items.First())
+        entry->Area.SetCoords(whole.left(), whole.top(), whole.right(), whole.bottom());
 }

@@ -239,8 +239,8 @@ TVantGroup* TVantScrollView::GetContentPanel()
     return FContentPanel.data();
 }
 
-TVantComponent* TVantScrollView::CreateNewContextCom(const QString& ATypeID, const QPointF& APos,
-                                                     const QString& AAlias, bool AIsAddUndo)
+TVantComponent* TVantScrollView::CreateNewContextCom(const QString& ATypeID, const QPointF& APos, const QString& AAlias,
+                                                     bool AIsAddUndo)
 {
     if (!FContentPanel)
         return nullptr;

@@ -30,8 +30,9 @@ namespace {
                          int AZOrder, const char* ABasic, const QByteArray& AInside, const char* AExtra = "",
                          const char* AAfter = "")
     {
-        return QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%3" x="%4" y="%5" )"
-                              R"(w="%6" h="%7" zOrder="%8" %9><controlProperties><basic %10/><groupChildrenDescriptors>)")
+        return QStringLiteral(
+                   R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%3" x="%4" y="%5" )"
+                   R"(w="%6" h="%7" zOrder="%8" %9><controlProperties><basic %10/><groupChildrenDescriptors>)")
                    .arg(QLatin1String(AID), QLatin1String(AKind), QLatin1String(ACaption))
                    .arg(AX)
                    .arg(AY)

@@ -254,8 +254,7 @@ namespace {
         delete Worker;
         Document->ProjectParam.Params.Create(MtMobile, QSizeF(375, 667));
         Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
-        Page = AddPage(ContainersPage(Control("ScrollView", "V", 10, 10, 200, 200, 0,
-                                              ContentPanel("C", 200, 200, "")),
+        Page = AddPage(ContainersPage(Control("ScrollView", "V", 10, 10, 200, 200, 0, ContentPanel("C", 200, 200, "")),
                                       "MtMobile"));
         ASSERT_TRUE(Worker->LoadPage(Page, false, false));
         Worker->SetVisible(true);
@@ -286,8 +285,7 @@ namespace {
     TEST_F(ContainersTest, AClipAreaReportsItsScrollAndLeavingPreviewClearsTheHubFlags)
     {
         Load(Control("ScrollView", "V", 10, 10, 200, 100, 0,
-                     ContentPanel("C", 200, 400, Control("Button", "B", 10, 300, 80, 30, 0)),
-                     R"(isClipArea="True")"));
+                     ContentPanel("C", 200, 400, Control("Button", "B", 10, 300, 80, 30, 0)), R"(isClipArea="True")"));
         auto* view = qobject_cast<TVantScrollView*>(Com("V"));
         ASSERT_TRUE(view);
         EXPECT_TRUE(view->IsClipArea());
@@ -334,8 +332,9 @@ namespace {
     TEST_F(ContainersTest, AnUnknownMasterIsMadeOnceUnderItsIDAndTheInstanceTakesItsSize)
     {
         const char* lostID = "C7000000-0000-4000-8000-000000000001";
-        const QByteArray instance = Control("Master", "I", 10, 10, 120, 40, 0, Control("Button", "MB", 0, 0, 120, 40, 0),
-                                            "masterID=\"C7000000-0000-4000-8000-000000000001\"");
+        const QByteArray instance =
+            Control("Master", "I", 10, 10, 120, 40, 0, Control("Button", "MB", 0, 0, 120, 40, 0),
+                    "masterID=\"C7000000-0000-4000-8000-000000000001\"");
         const int before = MasterCount();
         Load(instance);
         EXPECT_EQ(MasterCount(), before + 1);
