@@ -213,6 +213,9 @@ TVantScrollView::TVantScrollView(TVantGroupBase* AParentGroup, const QString& AC
 {
     SetPadding(QMarginsF(0, 0, 0, 0));
     SetAutoCapture(true);
+    // Neither starts nor receives an interaction.
+    SetIsSupportSetAsSource(false);
+    SetIsSupportSetAsTarget(false);
     setAcceptTouchEvents(true);
     grabGesture(Qt::PanGesture);
 }

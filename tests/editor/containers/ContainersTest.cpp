@@ -2,6 +2,9 @@
 // open while edited, panels and their prompts, scroll views whose content grows with
 // what is dropped in, and master instances filled from their master.
 #include <QFile>
+#include <QGestureEvent>
+#include <QGraphicsScene>
+#include <QPanGesture>
 
 #include "controls/RootUIManger.h"
 #include "foundation/core/XmlValues.h"
@@ -213,6 +216,11 @@ namespace {
         EXPECT_EQ(content->BoundsRect(), QRectF(QPointF(0, 0), view->Size()));
         EXPECT_EQ(content->Color(), 0u);
         EXPECT_EQ(view->GetContentPanel(), content);
+        // Neither the view nor its content starts or receives an interaction.
+        EXPECT_FALSE(view->IsSupportSetAsSource());
+        EXPECT_FALSE(view->IsSupportSetAsTarget());
+        EXPECT_FALSE(content->IsSupportSetAsSource());
+        EXPECT_FALSE(content->IsSupportSetAsTarget());
         EXPECT_TRUE(view->CanHoriScroll());
         EXPECT_TRUE(GetVantFactory()->CanTranstlateToPopup(view));
         EXPECT_FALSE(GetVantFactory()->CanTranstlateToMaster(view));
@@ -312,6 +320,44 @@ namespace {
         EXPECT_FALSE(hub->PreviewScrollViewHovered);
         EXPECT_FALSE(view->ScrollLay());
         EXPECT_EQ(view->GetContentPanel()->Position(), QPointF(0, 0));
+    }
+
+    // A pan gesture on the view, as the scene hands it on.
+    void Pan(TVantScrollView* AView)
+    {
+        QPanGesture pan;
+        QGestureEvent event(QList<QGesture*>({&pan}));
+        ASSERT_TRUE(AView->scene());
+        AView->scene()->sendEvent(AView, &event);
+    }
+
+    TEST_F(ContainersTest, APanInPreviewShowsTheBarAndScrollsBackUpOnlyWithTheScrollLayer)
+    {
+        Load(Control("ScrollView", "V", 10, 10, 200, 100, 0,
+                     ContentPanel("C", 200, 400, Control("Button", "B", 10, 300, 80, 30, 0))));
+        auto* view = qobject_cast<TVantScrollView*>(Com("V"));
+        ASSERT_TRUE(view);
+        TVantGroup* content = view->GetContentPanel();
+        // Outside preview a pan does nothing.
+        Pan(view);
+        EXPECT_EQ(content->Position(), QPointF(0, 0));
+
+        Worker->SetIsPreview(true);
+        ASSERT_TRUE(view->ScrollLay());
+        view->ScrollLay()->ScrollBy(0, 200);
+        ASSERT_EQ(content->Position(), QPointF(0, -200));
+        Pan(view);
+        EXPECT_EQ(content->Position(), QPointF(0, -80));
+        EXPECT_DOUBLE_EQ(view->ScrollLay()->TrackAlpha(), 0.4);
+        EXPECT_DOUBLE_EQ(view->ScrollLay()->IndicatorAlpha(), 0.4);
+        Worker->SetIsPreview(false);
+
+        // Without the scroll layer the view does not scroll at all.
+        view->SetShowScrollBarInEditing(false);
+        Worker->SetIsPreview(true);
+        EXPECT_FALSE(view->ScrollLay());
+        Pan(view);
+        EXPECT_EQ(content->Position(), QPointF(0, 0));
     }
 
     TEST_F(ContainersTest, AViewReadWithoutItsContentPanelTakesChildrenItselfAndDoesNotScroll)
