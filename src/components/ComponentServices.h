@@ -99,8 +99,9 @@ public:
     virtual IVantMasterPage* GetMasterByID(const QString& AID) const = 0;
     virtual bool IsExistMaster(const QString& AID) const = 0;
     // Creates a master titled "母版" from the text of a "control" element whose
-    // "masterID" attribute gives its ID, and returns it; nullptr when the ID is missing or
-    // used. A null thumbnail stands for none.
+    // "masterID" attribute gives its ID, and returns it; nullptr when the master's files
+    // cannot be made. Raises TVantException when the text is no element or the ID is
+    // missing, used or not one a project file can name. A null thumbnail stands for none.
     virtual IVantMasterPage* AddMaster(const QString& AControlXml, const QImage& AThumbnail) = 0;
 };
 

@@ -200,6 +200,15 @@ public:
         Q_UNUSED(AY);
         Q_UNUSED(ADoChange);
     }
+    // Shows and places the scroll-view controller at the content's scroll offsets while the
+    // active group is a scroll view's content panel, else hides it.
+    virtual void RefreshScrollViewController(float AHoriOffset, float AVertOffset)
+    {
+        Q_UNUSED(AHoriOffset);
+        Q_UNUSED(AVertOffset);
+    }
+    // The look of the device frame.
+    virtual TShellOS ShellOS() const { return SoAndroid; }
     // Whether the undo history is undoing or redoing a step right now.
     virtual bool IsRunningUndoCommand() const { return false; }
     // Ends the editing of a group; its parent becomes the active group.

@@ -311,7 +311,8 @@ float TVantControl::AbsoluteOpacity() const
 
 void TVantControl::SetVisible(bool AValue)
 {
-    if (AValue == isVisible())
+    // The control's own flag: hidden under a hidden parent, it still shows or hides.
+    if (AValue == isVisibleTo(parentItem()))
         return;
     setVisible(AValue);
     ParentRealign();

@@ -1,4 +1,5 @@
 #include "components/VantGroup.h"
+#include "components/containers/VantMaster.h"
 
 #include <QHash>
 #include <QPainter>
@@ -1045,7 +1046,12 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         if (K.isEmpty())
             K = XmlAttrText(typeAttr);
         // A kind that may not live here is skipped alone: the rest of the list still loads.
-        if (!CanCreateComToHere(this, K))
+        // A master instance stored inside a group stays there when the page is read as
+        // stored (no new one is made there); never inside a master's own components, where
+        // it could show itself without end.
+        const bool storedInstance =
+            AContext.TopMode == zmForceEqual && AContext.InstanceID.isEmpty() && K == QLatin1String("Master");
+        if (!storedInstance && !CanCreateComToHere(this, K))
             continue;
         pugi::xml_attribute zAttr = N.attribute("zOrder");
         const int Z = XmlAttrInt(zAttr, 0);
@@ -1117,6 +1123,10 @@ void TVantGroup::LoadChildComs(pugi::xml_node ANode, pugi::xml_node ATwin, TCrea
         const pugi::xml_node children = madeGroup && K != QLatin1String("Master")
             ? N.child("controlProperties").child("groupChildrenDescriptors")
             : pugi::xml_node();
+        // A master instance whose master is lost is made again from the instance as stored.
+        if (K == QLatin1String("Master"))
+            if (auto* instance = qobject_cast<TVantMaster*>(com))
+                instance->KeepStoredElement(N);
         // The inside components' twin elements, when the group took its own from the twin.
         pugi::xml_node twinChildren;
         if (twin)

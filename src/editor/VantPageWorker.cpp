@@ -362,14 +362,12 @@ void TVantPageWorker::DiscardLoadedComs()
 
 void TVantPageWorker::SetComsPreview()
 {
-    // Components are made outside preview, and a page is loaded only outside preview: then
-    // the components just made need no telling (SetIsPreview ignores the state they have).
-    if (FIsPreview) {
-        QList<TVantComponent*> all;
-        FRootGroup->GetAllChildComs(all);
-        for (TVantComponent* com : std::as_const(all))
-            com->SetIsPreview(FIsPreview);
-    }
+    // Every component is told, both ways: those that entered preview leave it (their
+    // scroll layers go, open containers close); those just made ignore the state they have.
+    QList<TVantComponent*> all;
+    FRootGroup->GetAllChildComs(all);
+    for (TVantComponent* com : std::as_const(all))
+        com->SetIsPreview(FIsPreview);
     FRootGroup->SetIsPreview(FIsPreview);
 }
 

@@ -249,8 +249,10 @@ public:
     TVantComponent* TransSelComsToPopupPanel();
     TVantComponent* TransComToPopupPanel(TVantComponent* ACom);
     void RefreshEditGroupMaskLayer(bool AIsUpdateOnly) override;
-    // The scroll-view controller of an edited scroll view (none until that kind exists).
+    // The scroll-view controller of an edited scroll view, placed at the content's
+    // offsets (the first form at none).
     void RefreshScrollViewController();
+    void RefreshScrollViewController(float AHoriOffset, float AVertOffset) override;
     void ResetChildLayout();
 
     // ---- link bars of the selected component ----
@@ -436,7 +438,7 @@ public:
     // page modified) and raises OnShellFrameChanged.
     void DoShellFrameChange();
     // The frame's look.
-    TShellOS ShellOS() const;
+    TShellOS ShellOS() const override;
     void SetShellOS(TShellOS AValue);
     TShellDrawMode ShellDrawMode() const;
     void SetShellDrawMode(TShellDrawMode AValue);

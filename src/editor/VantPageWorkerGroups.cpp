@@ -19,6 +19,7 @@
 #include "editor/SnapshotHooks.h"
 #include "editor/VantEditGroupMaskLayer.h"
 #include "editor/VantPageWorkScrollArea.h"
+#include "components/containers/VantMaster.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
@@ -79,6 +80,13 @@ constexpr int KGroupingDetached = -2;
 // The instance reads its master from its element, as when a page is loaded.
 void GroupingSetMasterID(TVantGroup* AInstance, const QString& AMasterID)
 {
+    // The instance's own master ID; read again, the element would register a master the
+    // caller is about to make.
+    if (auto* instance = qobject_cast<TVantMaster*>(AInstance)) {
+        instance->SetMasterID(AMasterID);
+        instance->GetXmlNode();
+        return;
+    }
     pugi::xml_document copy;
     pugi::xml_node element = copy.append_copy(AInstance->GetXmlNode());
     XmlSetAttr(element, "masterID", AMasterID);
@@ -842,8 +850,15 @@ void TVantPageWorker::RefreshEditGroupMaskLayer(bool AIsUpdateOnly)
 
 void TVantPageWorker::RefreshScrollViewController()
 {
-    // Scroll views edit their content through the controller, which the scroll-view
-    // kinds bring; until then no edited group shows one.
+    RefreshScrollViewController(0, 0);
+}
+
+void TVantPageWorker::RefreshScrollViewController(float AHoriOffset, float AVertOffset)
+{
+    // The controller that scrolls an edited scroll view's content comes with the assist
+    // toolbar; until then no edited group shows one.
+    Q_UNUSED(AHoriOffset);
+    Q_UNUSED(AVertOffset);
 }
 
 void TVantPageWorker::ResetChildLayout()

@@ -51,6 +51,11 @@ void TVantPageWorker::SetIsPreview(bool AValue)
         } else {
             FRootGroup->SetCanDisplayPopupMenu(true);
             SetIsDisplayCommentComs(true);
+            // The flags that scroll views of the preview set under the pointer: kept, the
+            // work area would leave the wheel alone.
+            TRootUIManger* hub = GetRootUIManger();
+            hub->StopMainMouseWheel = false;
+            hub->PreviewScrollViewHovered = false;
         }
         SetComsPreview();
     }

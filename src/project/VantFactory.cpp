@@ -66,7 +66,7 @@ bool TVantFactory::IsOfClassOrKind(const TVantComponent* ACom, const char* AClas
 
 bool TVantFactory::IsMasterInstance(const TVantComponent* ACom) const
 {
-    return IsOfClassOrKind(ACom, "TVantMaster", QStringLiteral("Master"));
+    return ACom->inherits("TVantMaster");
 }
 
 bool TVantFactory::IsPopupContainer(const TVantComponent* ACom) const

@@ -87,7 +87,7 @@ public:
 
 private:
     void RegisterKind(const QString& ATypeID, const char* AClassName, TComCreator ACreator);
-    // A master instance: a TVantMaster, or a "Master" while that class is not registered.
+    // A master instance: a TVantMaster.
     bool IsMasterInstance(const TVantComponent* ACom) const;
     // A popup container: a TVantPopupPanelBase, or one of the invisible interactive kinds
     // while its class is not registered.

@@ -1,6 +1,9 @@
 #include "project/VantKinds.h"
 
 #include "components/VantGroup.h"
+#include "components/containers/VantMaster.h"
+#include "components/containers/VantPanel.h"
+#include "components/containers/VantScrollView.h"
 #include "components/kinds/forms/VantAlert.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/bars/VantCircleProgresser.h"
@@ -31,6 +34,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
 {
     // Groups and containers.
     AFactory.RegisterClass<TVantGroup>(QStringLiteral("__group__"));
+    AFactory.RegisterClass<TVantCanEmptyGroup>(QStringLiteral("CanEmptyGroup"));
+    AFactory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
+    AFactory.RegisterClass<TVantPanel>(QStringLiteral("Panel"));
+    AFactory.RegisterClass<TVantScrollView>(QStringLiteral("ScrollView"));
+    AFactory.RegisterClass<TVantScrollViewPanelContent>(QStringLiteral("ScrollViewContentPanel"));
     // Buttons, inputs and texts.
     AFactory.RegisterClass<TVantButton>(QStringLiteral("Button"));
     AFactory.RegisterClass<TVantTextInput>(QStringLiteral("TextInput"));

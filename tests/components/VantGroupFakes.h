@@ -8,6 +8,7 @@
 
 #include "VantComponentFakes.h"
 #include "components/VantGroup.h"
+#include "components/containers/VantMaster.h"
 #include "components/VantRootGroup.h"
 #include "project/VantFactory.h"
 
@@ -142,8 +143,9 @@ protected:
         Factory.RegisterClass<TCurvedKind>("Arrow");
         Factory.RegisterClass<TCountingGroup>("CountingGroup");
         Factory.RegisterClass<TCompositeGroup>("ScrollView");
-        for (const char* kind : {"PopupPanel", "HoverPanel", "Master"})
+        for (const char* kind : {"PopupPanel", "HoverPanel"})
             Factory.RegisterClass<TVantGroup>(kind);
+        Factory.RegisterClass<TVantMaster>("Master");
         SetComFactory(&Factory);
         TGroupPageWorker& worker = PageWorker();
         worker.Page = &Page;

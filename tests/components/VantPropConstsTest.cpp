@@ -8,6 +8,9 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
+#include "components/containers/VantMaster.h"
+#include "components/containers/VantPanel.h"
+#include "components/containers/VantScrollView.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/pictures/VantCoverFlow.h"
 #include "components/kinds/pictures/VantIcon.h"
@@ -161,6 +164,15 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantLine::staticMetaObject,
         &TVantHotSpot::staticMetaObject,
         &TVantCircleProgresser::staticMetaObject,
+        // Containers.
+        &TVantCreateChildableGroup::staticMetaObject,
+        &TVantCanEmptyGroup::staticMetaObject,
+        &TVantPanelGroupBase::staticMetaObject,
+        &TVantInvisualInteractiveCom::staticMetaObject,
+        &TVantScrollView::staticMetaObject,
+        &TVantScrollViewPanelContent::staticMetaObject,
+        &TVantPanel::staticMetaObject,
+        &TVantMaster::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

@@ -1,6 +1,7 @@
 #include "project/upgrades/VantPageCompatible20Series.h"
 
 #include "foundation/core/Rounding.h"
+#include "foundation/core/SysLogger.h"
 #include "project/ProjectXml.h"
 #include "project/VantFactory.h"
 #include "project/upgrades/ComDataUpdate.h"
@@ -8,6 +9,7 @@
 #include <QRectF>
 #include <QSize>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace ProjectXml;
@@ -102,6 +104,28 @@ bool MovesIntoScrollView(double ALeft, double ATop, double ARight, double ABotto
     return meets && !overTop && !overBottom;
 }
 
+// Whether a coordinate can be converted: a finite number within the range of int.
+bool IsConvertibleCoordinate(double AValue)
+{
+    return std::isfinite(AValue) && std::abs(AValue) <= double(std::numeric_limits<int>::max());
+}
+
+// Whether the clip area and every control's place and size can be converted.
+bool HasConvertibleCoordinates(pugi::xml_node AControls, const QRectF& K)
+{
+    for (const double value : {K.left(), K.top(), K.width(), K.height()}) {
+        if (!IsConvertibleCoordinate(value))
+            return false;
+    }
+    for (pugi::xml_node D = AControls.child("control"); D; D = D.next_sibling("control")) {
+        for (const char* name : {"x", "y", "w", "h"}) {
+            if (!IsConvertibleCoordinate(ReadDecimal(D, name, 0)))
+                return false;
+        }
+    }
+    return true;
+}
+
 void RenumberZOrders(pugi::xml_node AParent)
 {
     int z = 0;
@@ -129,6 +153,11 @@ void Convert_2_9_To_3_0_Version(TVantScreenOrientation AOrientation, pugi::xml_n
         return;
 
     const QRectF K = CoordsTextToRect(XmlAttrText(ARoot.attribute("clipArea"))).adjusted(-3, -3, 3, 3);
+    if (!HasConvertibleCoordinates(controls, K)) {
+        AppendSysLog(
+            QStringLiteral("A page of format 2.9 has coordinates out of range: its clip area is not converted."));
+        return;
+    }
 
     std::vector<pugi::xml_node> members;
     const TVantFactory* factory = GetVantFactory();

@@ -49,6 +49,9 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the top bar's search box: "/" focuses it, then letters, Backspace, the arrows,
         // Return and Escape act in it
         {"/", A::Key, "slash", 2},
+        // containers made through the search box: a scroll view, a panel
+        {"search: scroll view", A::Key, "slash s c r o l l Return", 1},
+        {"search: panel", A::Key, "slash p a n e l Return", 1},
         {"Backspace", A::Key, "BackSpace", 1},
         // the project panel: new page and module, and the page tree's keys
         {"Ctrl+Return", A::Key, "ctrl+Return", 1},

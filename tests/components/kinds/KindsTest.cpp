@@ -504,6 +504,12 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
         pugi::xml_document source;
         const pugi::xml_node whole = source.append_copy(Make(kind)->GetXmlNode());
         ClearPage();
+        // A kind made with parts of its own (the scroll view's content panel) comes back
+        // with them only through the loader, which makes the components inside; reading an
+        // element into a component makes none. The containers' own tests write such pages
+        // back whole.
+        if (whole.child("controlProperties").child("groupChildrenDescriptors").first_child())
+            continue;
         // Both, no links, no entries, neither, and no "controlProperties" at all; then,
         // for the kinds with text, each other text with both and with neither.
         pugi::xml_document variants;

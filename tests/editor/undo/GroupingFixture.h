@@ -1,7 +1,6 @@
 #pragma once
-// A page worker over a page made from XML, with plain groups standing for the master
-// instance and popup panel kinds and a master in the project, for the grouping and undo
-// tests.
+// A page worker over a page made from XML, with a plain group standing for the popup
+// panel kind and a master in the project, for the grouping and undo tests.
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,35 +14,16 @@
 
 namespace vantplex::test {
 
-// A master instance for these tests: it writes its master's ID as its element holds it.
-class TGroupingTestMaster : public TVantGroup {
-    Q_OBJECT
-public:
-    using TVantGroup::TVantGroup;
-    void PropertyToXML(pugi::xml_node AComNode) override
-    {
-        const QString masterID = XmlAttrText(XmlElement().attribute("masterID"));
-        TVantGroup::PropertyToXML(AComNode);
-        XmlSetAttr(AComNode, "masterID", masterID);
-    }
-};
-
-// The program's kinds, with plain groups standing for the master instance and the
-// popup panel.
+// The program's kinds, with a plain group standing for the popup panel.
 class TGroupingTestFactory : public TForwardingTestFactory {
 protected:
     TVantComponent* CreateOwnKind(const QString& ATypeID, TVantGroupBase* AParentGroup, int AZOrder) override
     {
-        if (ATypeID == QLatin1String("Master"))
-            return NewComponent<TGroupingTestMaster>(AParentGroup, ATypeID, AZOrder);
         if (ATypeID == QLatin1String("PopupPanel"))
             return NewComponent<TVantGroup>(AParentGroup, ATypeID, AZOrder);
         return nullptr;
     }
-    bool HasOwnKind(const QString& ATypeID) const override
-    {
-        return ATypeID == QLatin1String("Master") || ATypeID == QLatin1String("PopupPanel");
-    }
+    bool HasOwnKind(const QString& ATypeID) const override { return ATypeID == QLatin1String("PopupPanel"); }
 };
 
 inline const char* const KGroupingMasterID = "A9000000-0000-4000-8000-0000000000F1";

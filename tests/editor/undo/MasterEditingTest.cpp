@@ -491,9 +491,10 @@ namespace {
         }
     }
 
-    // An instance whose master grew when another instance was left keeps its smaller frame
-    // on the page; entering it and undoing that, or dissolving it and undoing that, give
-    // the frame back as it was, the components inside keeping their sizes.
+    // An instance whose master grew when another instance was left takes the master's new
+    // size when the page is shown again (every instance has its master's size); entering
+    // it and undoing that, or dissolving it and undoing that, give the frame back as it
+    // was, the components inside keeping their sizes.
     TEST_F(MasterEditingTest, AnInstanceSmallerThanItsMasterKeepsItsFrameThroughUndo)
     {
         Load(TwoChildInstance("M2", 10, 300, 0) + TwoChildInstance("M3", 300, 100, 1));
@@ -507,7 +508,7 @@ namespace {
         LeaveInstanceAndWaitForReload();
         ASSERT_EQ(GroupOf("M3")->Items().size(), 3);
         const QRectF frame = GroupOf("M3")->BoundsRect();
-        ASSERT_LT(frame.height(), GroupOf("M2")->Height());
+        ASSERT_EQ(frame.size(), GroupOf("M2")->Size());
         const std::string before = Controls();
 
         Worker->EditGroup(GroupOf("M3"), true);
@@ -526,9 +527,9 @@ namespace {
         EXPECT_EQ(Controls(), before);
     }
 
-    // An instance whose size is locked smaller than its only child, emptied inside and
-    // left: undoing all and redoing all gives the empty instance its own frame again, not
-    // a minimum its child fixed while the instance was entered.
+    // An instance stored with its size locked smaller than its master's (which it takes
+    // when read), emptied inside and left: undoing all and redoing all gives the empty
+    // instance its frame again, not a minimum its child fixed while it was entered.
     TEST_F(MasterEditingTest, AnEmptiedInstanceKeepsItsFrameThroughUndoAndRedo)
     {
         const QByteArray extra = QByteArray("masterID=\"") + KGroupingMasterID + "\" sizeLocked=\"True\"";
@@ -539,7 +540,7 @@ namespace {
             return answer;
         });
         const QRectF frame = GroupOf("M1")->BoundsRect();
-        ASSERT_EQ(frame, QRectF(49, 144, 80, 17));
+        ASSERT_EQ(frame, QRectF(49, 144, 80, 30));
         Worker->EditGroup(GroupOf("M1"), true);
         // The child keeps its size, so it counts whole in the instance's minimum; a
         // component added and deleted inside: redoing its adding fixes that minimum.

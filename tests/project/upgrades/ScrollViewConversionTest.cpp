@@ -85,3 +85,19 @@ TEST_F(ScrollViewConversionTest, OnlyTallPhoneAndTabletPagesConvert)
     Convert_2_9_To_3_0_Version(MoPortrait, doc.document_element());
     EXPECT_FALSE(doc.document_element().first_child());
 }
+
+TEST_F(ScrollViewConversionTest, APageWithCoordinatesOutOfRangeStaysAsItWas)
+{
+    // A place no int holds (y="1e300", beyond even a 64-bit integer): nothing of the page
+    // changes, not even the marks the conversion leaves on its controls.
+    const QByteArray page = ReadUpgradeFixture("scrollview-far-out.vbx");
+    EXPECT_EQ(Convert(page, MoPortrait), CanonicalXml(page));
+    for (const char* value : {"1e19", "-3e9"}) {
+        QByteArray other = page;
+        other.replace("y=\"1e300\"", QByteArray("y=\"") + value + "\"");
+        EXPECT_EQ(Convert(other, MoPortrait), CanonicalXml(other)) << value;
+    }
+    QByteArray clip = page;
+    clip.replace("y=\"1e300\"", "y=\"300\"").replace("clipArea=\"(0,100,322,500)\"", "clipArea=\"(0,1e300,322,500)\"");
+    EXPECT_EQ(Convert(clip, MoPortrait), CanonicalXml(clip));
+}
