@@ -367,8 +367,13 @@ void TVantPageWorker::SetComsPreview()
     if (FIsPreview) {
         QList<TVantComponent*> all;
         FRootGroup->GetAllChildComs(all);
-        for (TVantComponent* com : std::as_const(all))
+        for (TVantComponent* com : std::as_const(all)) {
             com->SetIsPreview(FIsPreview);
+            com->OnTriggerLinkEvent = [this](TVantComponent* ASender, TVantLink* ALink) {
+                if (OnTriggerLinkEvent)
+                    OnTriggerLinkEvent(ASender, ALink);
+            };
+        }
     }
     FRootGroup->SetIsPreview(FIsPreview);
 }

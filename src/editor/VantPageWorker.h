@@ -533,6 +533,9 @@ public:
     TPageWorkerNotifyEvent OnComLinkFlagVisibleChanged;
     TPageWorkerNotifyEvent OnComInteractiveDataChanged;
     TPageWorkerNotifyEvent OnPreviewStopReadyFinished;
+    // A component's link was triggered in preview (set on every component of a page
+    // shown in preview).
+    TComTriggerLinkEvent OnTriggerLinkEvent;
     TPageWorkerNotifyEvent OnChangeClipManagerVisible;
     TPageWorkerNotifyEvent OnRotateScreen;
     // Every undoable step, as a value record (nothing is kept when unset).
