@@ -37,6 +37,8 @@
 #include "project/recent/HistoryProjectManager.h"
 #include "render/VantCache.h"
 #include "render/VantCacheAdapter.h"
+#include "render/preview/VantPreviewController.h"
+#include "player/InteractionPlayer.h"
 
 namespace {
 
@@ -376,6 +378,11 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    // Links followed in preview go to the preview controller.
+    FPageWorker->OnTriggerLinkEvent = [this](TVantComponent* ASender, TVantLink* ALink) {
+        if (FPreviewController && FPreviewController->IsRunning())
+            FollowPreviewLink(*FPreviewController, ASender, ALink);
+    };
     FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
     GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
@@ -412,6 +419,11 @@ void TFrm_Main::FreePageWorker()
     if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
         GetVantCacheManager()->CacheAdapter = nullptr;
     FCacheAdapter.reset();
+    if (FPreviewController) {
+        // The preview of a closing project goes with it.
+        delete FPreviewController.data();
+        SetPreviewLayout(false);
+    }
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();
