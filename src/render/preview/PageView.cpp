@@ -158,8 +158,8 @@ QRectF TPreviewImg::SourceRect(const QSize& ABitmapSize, const QSize& AImageSize
 {
     if (ABitmapSize.isEmpty() || AImageSize.isEmpty())
         return QRectF();
-    const qreal k = std::min(qreal(ABitmapSize.width()) / AImageSize.width(),
-                             qreal(ABitmapSize.height()) / AImageSize.height());
+    const qreal k =
+        std::min(qreal(ABitmapSize.width()) / AImageSize.width(), qreal(ABitmapSize.height()) / AImageSize.height());
     return QRectF(0, 0, AImageSize.width() * k, AImageSize.height() * k);
 }
 

@@ -59,9 +59,9 @@ QFont RemarkFont()
 // =======================================================================================
 // placement
 
-TPreviewPlacement ComputePreviewPlacement(TVantPlatform APlatform, TPreviewZoomMode AMode, const QSizeF& AControllerSize,
-                                          float APanelRight, const QSizeF& AWorkerSize, float AFitLength,
-                                          float ACurrentScale)
+TPreviewPlacement ComputePreviewPlacement(TVantPlatform APlatform, TPreviewZoomMode AMode,
+                                          const QSizeF& AControllerSize, float APanelRight, const QSizeF& AWorkerSize,
+                                          float AFitLength, float ACurrentScale)
 {
     TPreviewPlacement result;
     float scale = ACurrentScale;
@@ -78,7 +78,8 @@ TPreviewPlacement ComputePreviewPlacement(TVantPlatform APlatform, TPreviewZoomM
     }
     if (APlatform != MtBlank) {
         result.HasX = true;
-        result.X = int(std::trunc(APanelRight + (AControllerSize.width() - APanelRight - scale * AWorkerSize.width()) / 2));
+        result.X =
+            int(std::trunc(APanelRight + (AControllerSize.width() - APanelRight - scale * AWorkerSize.width()) / 2));
     }
     if (APlatform == MtMobile || APlatform == MtPad || APlatform == MtDesktop) {
         result.HasY = true;
@@ -266,7 +267,8 @@ void TVantPreviewController::FollowOwner()
         return;
     setGeometry(owner->rect());
     if (FTopToolbar)
-        FTopToolbar->setGeometry(0, TFrm_PreviewTopToolbar::TopMargin, owner->width(), TFrm_PreviewTopToolbar::BarHeight);
+        FTopToolbar->setGeometry(0, TFrm_PreviewTopToolbar::TopMargin, owner->width(),
+                                 TFrm_PreviewTopToolbar::BarHeight);
     if (FLeftPanel)
         FLeftPanel->setGeometry(FLeftPanel->x(), 0, FLeftPanel->width(), owner->height());
 }
@@ -543,10 +545,9 @@ void TVantPreviewController::ApplyPanelSettings()
         FPageworkContainer->SetBackgroundColor(GetAppOption().GetPreviewBackgroundColor());
     if (worker->IsPreview()) {
         const float panelRight = FLeftPanel->isVisible() ? OffsetLeft() : 0;
-        const TPreviewPlacement place =
-            ComputePreviewPlacement(worker->ProjectParams().VantPlatform, FLeftPanel->ZoomMode(), QSizeF(size()),
-                                    panelRight, QSizeF(worker->Width(), worker->Height()), FitLength(),
-                                    float(worker->ScaleX()));
+        const TPreviewPlacement place = ComputePreviewPlacement(
+            worker->ProjectParams().VantPlatform, FLeftPanel->ZoomMode(), QSizeF(size()), panelRight,
+            QSizeF(worker->Width(), worker->Height()), FitLength(), float(worker->ScaleX()));
         if (FLeftPanel->ZoomMode() == PzNoScale)
             worker->ZoomNone();
         else if (place.Scale > 0)

@@ -92,9 +92,9 @@ struct TPreviewPlacement {
 // landscape page, on web pages the bottom of the components, on blank pages their height
 // plus 40); APanelRight the right edge of the side panel when it shows, else 0; ACurrentScale
 // the zoom used when the mode leaves it.
-TPreviewPlacement ComputePreviewPlacement(TVantPlatform APlatform, TPreviewZoomMode AMode, const QSizeF& AControllerSize,
-                                          float APanelRight, const QSizeF& AWorkerSize, float AFitLength,
-                                          float ACurrentScale);
+TPreviewPlacement ComputePreviewPlacement(TVantPlatform APlatform, TPreviewZoomMode AMode,
+                                          const QSizeF& AControllerSize, float APanelRight, const QSizeF& AWorkerSize,
+                                          float AFitLength, float ACurrentScale);
 
 class TVantPreviewController : public QWidget, public IPreviewLinkHost {
     Q_OBJECT
