@@ -25,7 +25,9 @@ QImage Snapshot(QRgb AColor)
 }
 
 struct TTransitionBench {
-    TTransitionBench() : Leaving(Snapshot(0xFFFFFFFFu)), Arriving(Snapshot(0xFF2F80EDu)), Target(1920, 1080, QImage::Format_ARGB32_Premultiplied)
+    TTransitionBench()
+        : Leaving(Snapshot(0xFFFFFFFFu)), Arriving(Snapshot(0xFF2F80EDu)),
+          Target(1920, 1080, QImage::Format_ARGB32_Premultiplied)
     {
         View.resize(1920, 1080);
         View.SetCurrentPageBmp(Leaving);

@@ -22,6 +22,7 @@
 #include "interactions/VantLinksData.h"
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
+#include "project/tree/VantSimpleProjectTree.h"
 #include "render/preview/PageView.h"
 #include "render/preview/VantPreviewController.h"
 #include "RenderFixture.h"
@@ -465,6 +466,36 @@ namespace {
         Host.render(&sheet);
         const QString difference = SaveGalleryPicture(sheet, QStringLiteral("preview-frames"));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+
+} // namespace
+} // namespace vantplex::test
+
+namespace vantplex::test {
+namespace {
+
+    TEST_F(PreviewControllerTest, APageChosenInThePanelsTreeIsShownWithoutAnimation)
+    {
+        Open(MtMobile);
+        TVantPage* a = Page(ButtonXml("a", QRectF(10, 10, 80, 30), 0), MtMobile, QSize(360, 640), QStringLiteral("A"));
+        TVantPage* b = Page(ButtonXml("b", QRectF(10, 10, 80, 30), 0), MtMobile, QSize(360, 640), QStringLiteral("B"));
+        StartOn(a);
+        TVantSimpleProjectTree* tree = Controller->LeftPanel()->ProjectTree();
+        ASSERT_TRUE(tree && tree->OnItemClick);
+        // The module's row opens nothing; a page's row shows that page, not animated, and
+        // the editor's own tree is not asked to open anything.
+        TVantTreeViewItem* module = tree->FindTreeViewItem(Manager->GetMainModule());
+        ASSERT_TRUE(module);
+        tree->OnItemClick(module);
+        EXPECT_EQ(Worker->CurrentPage(), a);
+        TVantTreeViewItem* row = tree->FindTreeViewItem(b);
+        ASSERT_TRUE(row);
+        tree->OnItemClick(row);
+        EXPECT_EQ(Worker->CurrentPage(), b);
+        EXPECT_FALSE(Controller->PageView() && Controller->PageView()->isVisible());
+        EXPECT_EQ(Titles(Controller->BackPageList()), QStringList{QStringLiteral("A")});
+        EXPECT_EQ(tree->OpenItem(), row);
+        EXPECT_EQ(Controller->LeftPanel()->Lab_PageName->text(), QStringLiteral("B"));
     }
 
 } // namespace
