@@ -17,6 +17,7 @@
 #include "editor/VantPageWorkerContent.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "foundation/forms/UiHooks.h"
 #include "foundation/settings/AppOption.h"
 #include "interactions/VantLinksData.h"
@@ -496,6 +497,44 @@ namespace {
         EXPECT_EQ(Titles(Controller->BackPageList()), QStringList{QStringLiteral("A")});
         EXPECT_EQ(tree->OpenItem(), row);
         EXPECT_EQ(Controller->LeftPanel()->Lab_PageName->text(), QStringLiteral("B"));
+    }
+
+} // namespace
+} // namespace vantplex::test
+
+namespace vantplex::test {
+namespace {
+
+    TEST_F(PreviewControllerTest, SlidingThePanelOutAndInIsRememberedAndMovesThePage)
+    {
+        const QString key = QStringLiteral("PreviewControllerPanelVisible");
+        const QString section = QStringLiteral("app");
+        Open(MtMobile);
+        TVantPage* a = Page({}, MtMobile, QSize(360, 640), QStringLiteral("A"));
+        StartOn(a);
+        QList<float> edges;
+        Controller->OnControllerPositionChange = [&edges](TVantPreviewController*, float AX) { edges << AX; };
+        const double beside = Worker->pos().x();
+
+        Controller->LeftPanel()->btn_HideList->click();
+        TVantClock::Advance(TFrame_PreviewControllerPanel::SlideMs);
+        EXPECT_FALSE(Controller->LeftPanel()->isVisible());
+        EXPECT_FALSE(GetAppOption().Read(key, true, section).toBool());
+        // The page is centred in the whole width now.
+        EXPECT_NEAR(Worker->pos().x(), beside - 130, 1);
+
+        Controller->TopToolbar()->Btn_ShowLeftPanel->click();
+        TVantClock::Advance(TFrame_PreviewControllerPanel::SlideMs);
+        EXPECT_TRUE(Controller->LeftPanel()->isVisible());
+        EXPECT_EQ(Controller->LeftPanel()->x(), 0);
+        EXPECT_TRUE(GetAppOption().Read(key, false, section).toBool());
+        EXPECT_NEAR(Worker->pos().x(), beside, 1);
+        EXPECT_EQ(edges, (QList<float>{0, 260}));
+
+        // A controller made while the option says hidden starts without the panel.
+        GetAppOption().Write(key, false, section);
+        TVantPreviewController other(&Host);
+        EXPECT_FALSE(other.LeftPanel()->isVisibleTo(&Host));
     }
 
 } // namespace
