@@ -127,7 +127,7 @@ public:
     void SkipPage(TVantLink* ALink);
     // Shows a page without animation (nullptr: the "missing page" alert).
     void SkipPage(TVantPage* APage);
-    void GoBack();
+    void GoBack() override;
     // The history's codes: home, back, forward, replay.
     void DoSkip(int ACode);
     // Applies the side panel's settings, lifts the page's comment components and hides the
