@@ -455,13 +455,19 @@ namespace {
     TEST_F(PreviewControllerTest, GallerySheetOfThePreviewFrames)
     {
         GetAppOption().SetPreviewBackgroundColor(0xFFC4C4C4u);
+        // The whole phone fitted into the height, as a person usually sees it.
+        GetAppOption().SetPreviewZoomMode(PzFit);
         Open(MtMobile);
         TVantPage* a =
             Page(ButtonXml("a", QRectF(40, 60, 120, 40), 0), MtMobile, QSize(360, 640), QStringLiteral("登录页"));
         Page({}, MtMobile, QSize(360, 640), QStringLiteral("首页"));
         StartOn(a);
         Com("a")->SetRemarkText(QStringLiteral("点击后进入首页，未登录时先显示登录框。"));
-        Controller->UpdateRemarkAt(Controller->ContentRect().topLeft() + QPointF(80, 80));
+        // The device's picture is loaded once the frame's changes have settled.
+        TVantClock::Advance(1);
+        ASSERT_FALSE(Worker->ShellFrame()->DevicePicture().isNull());
+        Controller->UpdateRemarkAt(Controller->ContentRect().topLeft() + QPointF(60, 60));
+        ASSERT_TRUE(Controller->RemarkLayer()->isVisible());
         QImage sheet(Host.size(), QImage::Format_ARGB32_Premultiplied);
         sheet.fill(QColor(0xFFC4C4C4u));
         Host.render(&sheet);
