@@ -420,6 +420,31 @@ namespace {
         EXPECT_EQ(codes.size(), 4);
     }
 
+    TEST_F(PreviewControllerTest, LiftedCommentsFollowThePageWhenItScrollsAndTheOldHandlerStillRuns)
+    {
+        Open(MtWeb);
+        int oldCalls = 0;
+        Worker->OnScrollChange = [&oldCalls](QObject*) { ++oldCalls; };
+        TVantPage* a = Page(ControlXml("note", "Button", QRectF(1100, 10, 80, 30), 0,
+                                       R"(<controlProperties><basic isCommentCom="True"/></controlProperties>)"),
+                            MtWeb, QSize(1024, 3000), QStringLiteral("A"));
+        StartOn(a);
+        ASSERT_EQ(Controller->CommontLayer()->ComList().size(), 1);
+        ASSERT_TRUE(Area->HasVertScroll());
+        const QPointF before = Worker->Content()->scenePos();
+        Area->ScrollTo(0, 400);
+        ASSERT_NE(Worker->Content()->scenePos(), before);
+        EXPECT_EQ(Controller->CommontLayer()->pos(), Worker->Content()->scenePos());
+        EXPECT_GE(oldCalls, 1);
+
+        // Afterwards the handler is the editor's own again.
+        Controller->Stop();
+        TVantClock::Advance(100);
+        oldCalls = 0;
+        Area->ScrollTo(0, 100);
+        EXPECT_GE(oldCalls, 1);
+    }
+
     TEST_F(PreviewControllerTest, CommentsOutsideThePageRideOnTheLayerAndComeBack)
     {
         Open(MtDesktop);

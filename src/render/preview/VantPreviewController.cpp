@@ -371,6 +371,15 @@ void TVantPreviewController::Start()
         GetRootUIManger()->StopMainMouseWheel = true;
     }
     worker->SetIsPreview(true);
+    // When the content moves, the lifted comments move with it.
+    FOldContentPositionChange = worker->OnScrollChange;
+    worker->OnScrollChange = [self = QPointer<TVantPreviewController>(this),
+                              old = FOldContentPositionChange](QObject* ASender) {
+        if (old)
+            old(ASender);
+        if (self && self->FIsRunning && !self->FIsTerminate)
+            self->LayoutCommentLayer();
+    };
     TVantPage* page = worker->CurrentPage();
     // Pages are written back once, above: what the preview shows (pages read with their
     // includes copied in, states changed by interactions) is never written into a page.
@@ -477,6 +486,8 @@ void TVantPreviewController::Finish()
         if (worker->ScrollArea())
             worker->ScrollArea()->SetIsShowScrollBars(FOldShowScrollBars);
         GetRootUIManger()->StopMainMouseWheel = FOldWheelLock;
+        worker->OnScrollChange = FOldContentPositionChange;
+        FOldContentPositionChange = nullptr;
         const TVantPlatform platform = worker->ProjectParams().VantPlatform;
         const float scale = float(worker->ScaleX());
         const float areaWidth = worker->ScrollArea() ? worker->ScrollArea()->AreaWidth() : float(width());

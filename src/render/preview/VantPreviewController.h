@@ -222,6 +222,8 @@ private:
     TShellOS FOldShellOS = SoIOS;
     TShellDrawMode FOldShellDrawMode = SmNormal;
     std::function<void(TVantShellFrame*)> FOldOnShellChange;
+    // The worker's scroll handler, chained while the preview runs.
+    std::function<void(QObject*)> FOldContentPositionChange;
     bool FOldShowScrollBars = true;
     bool FOldWheelLock = false;
     QHash<TVantPage*, bool> FOldModified;
