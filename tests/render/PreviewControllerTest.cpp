@@ -445,6 +445,42 @@ namespace {
         EXPECT_GE(oldCalls, 1);
     }
 
+    TEST_F(PreviewControllerTest, LiftedCommentsScrollWithTheClipAreaUntilThePageChanges)
+    {
+        Open(MtDesktop);
+        const QByteArray clipArea = ControlXml(
+            "clip", "Button", QRectF(0, 0, 800, 600), 0,
+            R"(<controlProperties><basic alias="__________________________ClidArea_______________________0000000000000000000000"/></controlProperties>)");
+        const QByteArray note = ControlXml("note", "Button", QRectF(900, 10, 80, 30), 1,
+                                           R"(<controlProperties><basic isCommentCom="True"/></controlProperties>)");
+        TVantPage* a = Page(clipArea + note, MtDesktop, QSize(800, 600), QStringLiteral("A"));
+        TVantPage* b = Page(note, MtDesktop, QSize(800, 600), QStringLiteral("B"));
+        StartOn(a);
+        ASSERT_TRUE(Controller->ClipAreaCom());
+        EXPECT_EQ(Controller->ClipAreaCom(), Com("clip"));
+        const QPointF at = Worker->Content()->scenePos();
+        ASSERT_EQ(Controller->CommontLayer()->pos(), at);
+
+        Controller->ClipAreaScrolled(0, 120);
+        EXPECT_EQ(Worker->ClipAreaScrollValue(), QPointF(0, 120));
+        EXPECT_EQ(Controller->CommontLayer()->pos(), at - QPointF(0, 120));
+        // Laid out again for another reason, it keeps the offset.
+        Controller->ApplyPanelSettings();
+        EXPECT_EQ(Controller->CommontLayer()->pos(), at - QPointF(0, 120));
+
+        // The next page starts unscrolled, without a clip area to follow.
+        Follow(b);
+        EXPECT_EQ(Worker->ClipAreaScrollValue(), QPointF());
+        EXPECT_FALSE(Controller->ClipAreaCom());
+        EXPECT_EQ(Controller->CommontLayer()->pos(), Worker->Content()->scenePos());
+
+        Controller->ClipAreaScrolled(0, 50);
+        Controller->Stop();
+        TVantClock::Advance(100);
+        EXPECT_EQ(Worker->ClipAreaScrollValue(), QPointF());
+        EXPECT_FALSE(Controller->ClipAreaCom());
+    }
+
     TEST_F(PreviewControllerTest, CommentsOutsideThePageRideOnTheLayerAndComeBack)
     {
         Open(MtDesktop);

@@ -349,6 +349,7 @@ void TVantPreviewController::Start()
     TVantPageWorker* worker = FPageworker;
     FIsRunning = true;
     FIsTerminate = false;
+    ResetClipAreaScroll();
     FollowOwner();
     show();
     raise();
@@ -391,6 +392,7 @@ void TVantPreviewController::Start()
             if (self && !self->FIsTerminate) {
                 self->StartLoadInteractions();
                 self->HideRemarkFlags();
+                self->AttachClipAreaHook();
             }
         },
         false, false);
@@ -451,6 +453,7 @@ void TVantPreviewController::Finish()
         return;
     FIsTerminate = true;
     ++FChangeSerial;
+    DetachClipAreaHook();
     TVantPageWorker* worker = FPageworker;
     TInteractiveManager* player = GetInteractiveManager();
     player->TerminateFinishProc = nullptr;
@@ -488,6 +491,7 @@ void TVantPreviewController::Finish()
         GetRootUIManger()->StopMainMouseWheel = FOldWheelLock;
         worker->OnScrollChange = FOldContentPositionChange;
         FOldContentPositionChange = nullptr;
+        worker->SetClipAreaScrollValue(QPointF());
         const TVantPlatform platform = worker->ProjectParams().VantPlatform;
         const float scale = float(worker->ScaleX());
         const float areaWidth = worker->ScrollArea() ? worker->ScrollArea()->AreaWidth() : float(width());
@@ -593,8 +597,38 @@ void TVantPreviewController::PanelPositionChanged(float AX)
 
 void TVantPreviewController::LayoutCommentLayer()
 {
-    if (FCommontLayer && FPageworker)
-        FCommontLayer->LayoutOver(FPageworker);
+    if (!FCommontLayer || !FPageworker)
+        return;
+    FCommontLayer->LayoutOver(FPageworker);
+    // Up (and left) by the clip area's scroll offset, in the page's units.
+    const QPointF offset = FPageworker->ClipAreaScrollValue();
+    if (!offset.isNull())
+        FCommontLayer->SetPosition(FCommontLayer->pos() - offset * FPageworker->ScaleX());
+}
+
+void TVantPreviewController::AttachClipAreaHook()
+{
+    // The clip area's scroll view reports its offset through ClipAreaScrolled.
+    FClipArea = FPageworker && !FIsTerminate ? FPageworker->ClipAreaCom() : nullptr;
+}
+
+void TVantPreviewController::DetachClipAreaHook()
+{
+    FClipArea = nullptr;
+}
+
+void TVantPreviewController::ResetClipAreaScroll()
+{
+    if (FPageworker)
+        FPageworker->SetClipAreaScrollValue(QPointF());
+}
+
+void TVantPreviewController::ClipAreaScrolled(float AH, float AV)
+{
+    if (!FPageworker || !FIsRunning || FIsTerminate)
+        return;
+    FPageworker->SetClipAreaScrollValue(QPointF(AH, AV));
+    LayoutCommentLayer();
 }
 
 void TVantPreviewController::LiftComments()
@@ -736,6 +770,7 @@ void TVantPreviewController::SkipPage(TVantPage* APage)
     }
     FIsDelayStartLoadInteractive = animated;
     ReturnComments();
+    DetachClipAreaHook();
     FLastOpenPage = current;
     const quint64 serial = ++FChangeSerial;
     const QPointer<TVantPreviewController> self(this);
@@ -762,6 +797,8 @@ void TVantPreviewController::SkipPage(TVantPage* APage)
 
 void TVantPreviewController::AfterPageShown(TVantPage* APage, bool AAnimated)
 {
+    ResetClipAreaScroll();
+    AttachClipAreaHook();
     ApplyPanelSettings();
     LayoutCommentLayer();
     FLeftPanel->SelectPage(APage);
@@ -840,6 +877,7 @@ void TVantPreviewController::ShowHistoryPage(TVantPage* APage, bool ADelayFreeCo
 {
     TVantPageWorker* worker = FPageworker;
     ReturnComments();
+    DetachClipAreaHook();
     FLastOpenPage = worker->CurrentPage();
     FIsBlockMoveProc = true;
     HideRemark();

@@ -159,6 +159,11 @@ public:
     QRectF ContentRect() const;
     // Where the view's corner lies in the controller.
     QPointF ViewOffset() const;
+    // The page's clip area scrolled to (AH, AV): the offset is kept in the worker and the
+    // lifted comments move up by it, so that they scroll with the clip area.
+    void ClipAreaScrolled(float AH, float AV);
+    // The clip area the scroll hook is attached to (nullptr while detached).
+    TVantComponent* ClipAreaCom() const { return FClipArea; }
     // Shows the remark of the component under a point of the controller (hides the bubble
     // where there is none); what the pointer's moves do.
     void UpdateRemarkAt(const QPointF& APoint);
@@ -190,6 +195,11 @@ private:
     void LiftComments();
     void ReturnComments();
     void LayoutCommentLayer();
+    // The clip area's scroll hook: attached after a page is loaded, detached before the next
+    // page change and at the end.
+    void AttachClipAreaHook();
+    void DetachClipAreaHook();
+    void ResetClipAreaScroll();
     void PanelPositionChanged(float AX);
     void HideRemark();
     // The remark flags of the page shown go: its remarks show in the bubble.
@@ -224,6 +234,7 @@ private:
     std::function<void(TVantShellFrame*)> FOldOnShellChange;
     // The worker's scroll handler, chained while the preview runs.
     std::function<void(QObject*)> FOldContentPositionChange;
+    QPointer<TVantComponent> FClipArea;
     bool FOldShowScrollBars = true;
     bool FOldWheelLock = false;
     QHash<TVantPage*, bool> FOldModified;
