@@ -379,6 +379,13 @@ namespace {
         EXPECT_NEAR(probe.green(), 216, 3);
         EXPECT_NEAR(probe.blue(), 113, 3);
 
+        // At whole pixels, cut; turned back left and up where it would leave the controller.
+        TRemarkLayer* bubble = Controller->RemarkLayer();
+        bubble->ShowText(QStringLiteral("备注"), QPointF(100.7, 50.6));
+        EXPECT_EQ(bubble->pos(), QPoint(100, 50));
+        bubble->ShowText(QStringLiteral("备注"), QPointF(1190.7, 690.6));
+        EXPECT_EQ(bubble->pos(), QPoint(int(1190.7 - bubble->width()), int(690.6 - bubble->height())));
+
         // Switched off in the panel: no bubble.
         Controller->LeftPanel()->Chk_ShowRemark->SetIsChecked(false);
         Controller->UpdateRemarkAt(origin + QPointF(40, 30));

@@ -168,19 +168,20 @@ QSize TRemarkLayer::MeasureSize(const QString& AText)
     return QSize(int(std::ceil(text.width())) + 40, std::min(int(std::ceil(text.height())) + 40, KRemarkMaxHeight));
 }
 
-void TRemarkLayer::ShowText(const QString& AText, const QPoint& APos)
+void TRemarkLayer::ShowText(const QString& AText, const QPointF& APos)
 {
     FText = AText;
     const QSize size = MeasureSize(AText);
     resize(size);
-    QPoint pos = APos;
+    QPointF pos = APos;
     if (QWidget* parent = parentWidget()) {
         if (pos.x() + size.width() > parent->width())
             pos.rx() -= size.width();
         if (pos.y() + size.height() > parent->height())
             pos.ry() -= size.height();
     }
-    move(pos);
+    // Whole pixels, cut rather than rounded.
+    move(int(std::trunc(pos.x())), int(std::trunc(pos.y())));
     show();
     raise();
     update();
@@ -943,7 +944,7 @@ void TVantPreviewController::UpdateRemarkAt(const QPointF& APoint)
         HideRemark();
         return;
     }
-    FRemartLayer->ShowText(text, APoint.toPoint());
+    FRemartLayer->ShowText(text, APoint);
 }
 
 void TVantPreviewController::RootMouseMove(QObject*, Qt::KeyboardModifiers, float AX, float AY)

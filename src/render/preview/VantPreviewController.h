@@ -66,7 +66,7 @@ public:
     const QString& Text() const { return FText; }
     // Sizes the bubble for the text (at most 400 high) and places it at APos, moved left
     // or up by its size where it would leave its parent.
-    void ShowText(const QString& AText, const QPoint& APos);
+    void ShowText(const QString& AText, const QPointF& APos);
     // The bubble's size for a text.
     static QSize MeasureSize(const QString& AText);
 
