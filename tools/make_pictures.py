@@ -27,6 +27,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
+  preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
   devices  - the device shell around phone and pad pages, the orientation button;
   thumbs   - one thumbnail per kind and look;
   kinds    - the kinds' own look pictures.
@@ -54,6 +55,7 @@ from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, butto
                             kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
+from pictures.preview import preview_pictures  # noqa: E402
 from pictures.shell import shell_pictures  # noqa: E402
 from pictures.thumbs import catalogue_ids, thumbnails  # noqa: E402
 from pictures.toolkit import toolkit  # noqa: E402
@@ -83,6 +85,7 @@ def main():
     project_pictures()
     tree_pictures()
     shell_pictures()
+    preview_pictures()
     device_pictures()
     orientation_button()
     project_panel_pictures()

@@ -553,6 +553,14 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     bar->addSpacing(10);
     AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
+    bar->addSpacing(10);
+    Btn_Run =
+        AddBarButton(Lay_Top, QStringLiteral("Btn_Run"), QStringLiteral("Act_Preview"), QStringLiteral("shell_run"));
+    Btn_Run->SetText(QStringLiteral("演示"));
+    Btn_Run->SetTextVisible(true);
+    Btn_Run->SetTextSize(13);
+    Btn_Run->SetTextColor(0xFFE8EAEDu);
+    Btn_Run->setFixedSize(68, 32);
     bar->addStretch(1);
 
     // The search box: kinds of the catalogue by name, English name or pinyin.

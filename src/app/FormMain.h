@@ -53,6 +53,7 @@ class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
 class TPropWindowHolder;
 class TVantComponent;
+class TVantPreviewController;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -149,6 +150,11 @@ public:
     TAcrossAction* Action(const QString& AName) const { return FActions.value(AName); }
     const QHash<QString, TAcrossAction*>& Actions() const { return FActions; }
     bool IsFullScreen() const { return FIsFullScreen; }
+    // The full-window preview while it runs (nullptr otherwise).
+    TVantPreviewController* PreviewController() const;
+    // F5: the full-window preview of the open page, once no interaction runs. Nothing
+    // without an open page, while a link is dragged or while a preview runs.
+    void ActPreviewExecute();
     // Enables and disables the actions for the state of the window.
     void ActionListUpdate();
 
@@ -359,6 +365,13 @@ private:
     // One zoom step of the page worker, made by an action (the zoom box only follows it).
     void ZoomByAction(void (TVantPageWorker::*AStep)());
 
+    // ---- the full-window preview (FormMainPreview.cpp) ----
+    void StartPreview();
+    // The window's layout into the preview (side panels hidden, editing shortcuts off,
+    // status asPreview) and back.
+    void SetPreviewLayout(bool APreview);
+    void OnPreviewControllerEndAfter();
+
     // ---- the search box ----
     // Points the search box at the component catalogue.
     void SetupQuickSearch();
@@ -418,12 +431,16 @@ private:
     // The snapshot cache's adapter over the open project; made and freed with the worker.
     std::unique_ptr<TVantCacheAdapter> FCacheAdapter;
     QHash<QString, TAcrossAction*> FActions;
+    QPointer<TVantPreviewController> FPreviewController;
+    // What the preview layout hid, to show again afterwards.
+    QList<QPointer<QWidget>> FPreviewHidden;
 
     // ---- controls ----
     QWidget* Lay_Top = nullptr;
     TUXSpeedButton* Btn_Vantplex = nullptr;
     TUXSpeedButton* Btn_FullScreen = nullptr;
     TUXSpeedButton* Btn_ProjectClose = nullptr;
+    TUXSpeedButton* Btn_Run = nullptr;
     TNumberEdit* Edt_SearchCopiesCount = nullptr;
     TQuickComboEdit* QuickComboEdit_Search = nullptr;
     TUXSplitterHost* FSplitter = nullptr;

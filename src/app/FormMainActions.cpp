@@ -208,7 +208,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", nullptr},
         {"Act_PrintCurrentPage", "打印...", "Ctrl+P", nullptr},
         {"Act_Share", "分享...", "", nullptr},
-        {"Act_Preview", "演示", "F5", nullptr},
+        {"Act_Preview", "演示", "F5", &F::ActPreviewExecute},
         {"Act_Run", "", "Ctrl+F5", nullptr},
         {"Act_Review", "邀请审阅...", "", nullptr},
         // edit
@@ -371,6 +371,8 @@ void TFrm_Main::ActionListUpdate()
                  name == QLatin1String("Act_ImportProjectFragment"))
             enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
+        else if (name == QLatin1String("Act_Preview"))
+            enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ProjectHistory"))
             enabled = enabled && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
@@ -402,7 +404,9 @@ void TFrm_Main::ActionListUpdate()
 
 void TFrm_Main::ActiveComActionShortCuts()
 {
-    if (!FPageWorker || !FPageWorker->CurrentPage())
+    // Off while a preview runs or the application is busy, whatever has the focus.
+    if (!FPageWorker || !FPageWorker->CurrentPage() || FPageWorker->IsPreview() ||
+        GetAppStatusManager()->AppStatus() != asNormal)
         return;
     for (const char* name : KSelectionShortCuts)
         if (TAcrossAction* action = FActions.value(QLatin1String(name)))

@@ -41,6 +41,8 @@
 #include "project/recent/HistoryProjectManager.h"
 #include "render/VantCache.h"
 #include "render/VantCacheAdapter.h"
+#include "render/preview/VantPreviewController.h"
+#include "player/InteractionPlayer.h"
 
 namespace {
 
@@ -388,6 +390,11 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
                                                           const QString& AParamName, const QVariant& AValue) {
         InteractiveTargetSelect(ASender, ASourceCom, AEntry, ANewTargetID, AParamName, AValue);
     };
+    // Links followed in preview go to the preview controller.
+    FPageWorker->OnTriggerLinkEvent = [this](TVantComponent* ASender, TVantLink* ALink) {
+        if (FPreviewController && FPreviewController->IsRunning())
+            FollowPreviewLink(*FPreviewController, ASender, ALink);
+    };
     FCacheAdapter = std::make_unique<TVantCacheAdapter>(FPageWorker, FProjectManager.get());
     GetVantCacheManager()->CacheAdapter = FCacheAdapter.get();
     TAppOption& options = GetAppOption();
@@ -433,6 +440,11 @@ void TFrm_Main::FreePageWorker()
     FInteractivePanel->SetPageWorker(nullptr);
     FInteractivePanel->OnInteractiveTargetSelect = nullptr;
     FInteractiveTargetComSelector->SetPageWorker(nullptr);
+    if (FPreviewController) {
+        // The preview of a closing project goes with it.
+        delete FPreviewController.data();
+        SetPreviewLayout(false);
+    }
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();

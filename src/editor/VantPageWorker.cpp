@@ -364,10 +364,17 @@ void TVantPageWorker::SetComsPreview()
 {
     // Every component is told, both ways: those that entered preview leave it (their
     // scroll layers go, open containers close); those just made ignore the state they have.
+    // In preview each also hands its followed links to the worker's link event.
     QList<TVantComponent*> all;
     FRootGroup->GetAllChildComs(all);
-    for (TVantComponent* com : std::as_const(all))
+    for (TVantComponent* com : std::as_const(all)) {
         com->SetIsPreview(FIsPreview);
+        if (FIsPreview)
+            com->OnTriggerLinkEvent = [this](TVantComponent* ASender, TVantLink* ALink) {
+                if (OnTriggerLinkEvent)
+                    OnTriggerLinkEvent(ASender, ALink);
+            };
+    }
     FRootGroup->SetIsPreview(FIsPreview);
 }
 

@@ -367,8 +367,12 @@ public:
     // Whether ACom lies inside the page's clip area (of pages converted from older
     // versions).
     bool ComInClipAreaInPreview(TVantComponent* ACom) const;
-    // The scroll offset of the clip area's scroll view: none until that kind exists.
-    QPointF ClipAreaScrollValue() const { return QPointF(0, 0); }
+    // The clip area of the page shown (the root's component with the clip area's alias),
+    // nullptr when it has none.
+    TVantComponent* ClipAreaCom() const;
+    // The scroll offset of the clip area while previewing (horizontal, vertical).
+    QPointF ClipAreaScrollValue() const { return FClipAreaScrollValue; }
+    void SetClipAreaScrollValue(const QPointF& AValue) { FClipAreaScrollValue = AValue; }
     // Sets the parameter of that command on every interaction target that names ATargetCom.
     void UpdateComInteractiveCmdParam(TVantComponent* ATargetCom, const QString& ACommandName,
                                       const QString& AParamName, const QVariant& AValue);
@@ -535,6 +539,9 @@ public:
     TPageWorkerNotifyEvent OnComLinkFlagVisibleChanged;
     TPageWorkerNotifyEvent OnComInteractiveDataChanged;
     TPageWorkerNotifyEvent OnPreviewStopReadyFinished;
+    // A component's link was triggered in preview (set on every component of a page
+    // shown in preview).
+    TComTriggerLinkEvent OnTriggerLinkEvent;
     TPageWorkerNotifyEvent OnChangeClipManagerVisible;
     TPageWorkerNotifyEvent OnRotateScreen;
     // Every undoable step, as a value record (nothing is kept when unset).
@@ -549,6 +556,7 @@ protected:
 
     // Preview mode is entered and left by the preview operations.
     bool FIsPreview = false;
+    QPointF FClipAreaScrollValue;
 
 private:
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.

@@ -180,6 +180,16 @@ void TVantPageWorker::SetIsDisplayCommentComs(bool AValue)
     Repaint();
 }
 
+TVantComponent* TVantPageWorker::ClipAreaCom() const
+{
+    if (!FRootGroup)
+        return nullptr;
+    for (TVantComponent* com : FRootGroup->Items())
+        if (com->Alias() == KClipAreaAlias)
+            return com;
+    return nullptr;
+}
+
 bool TVantPageWorker::ComInClipAreaInPreview(TVantComponent* ACom) const
 {
     if (!ACom)

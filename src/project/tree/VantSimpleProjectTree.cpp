@@ -337,7 +337,7 @@ void TVantSimpleProjectTree::DoOpenItem()
 {
     TVantTreeView::DoOpenItem();
     TVantTreeViewItem* item = OpenItem();
-    if (!item || !FProjectManager || !item->DataSource() || !item->DataSource()->IsPage())
+    if (FIsDisplayOnly || !item || !FProjectManager || !item->DataSource() || !item->DataSource()->IsPage())
         return;
     auto* page = static_cast<TVantPage*>(item->DataSource());
     struct TInfo {

@@ -40,6 +40,10 @@ public:
     bool IsUserControlClick() const { return FIsUserControlClick; }
     void SetIsUserControlClick(bool AValue) { FIsUserControlClick = AValue; }
     std::function<void(TVantTreeViewItem* Sender)> OnItemClick;
+    // With it on, opening a row (a click, OpenPage, loading the project) only marks it:
+    // the page is not opened in the editor. For trees that show what another view opened.
+    bool IsDisplayOnly() const { return FIsDisplayOnly; }
+    void SetIsDisplayOnly(bool AValue) { FIsDisplayOnly = AValue; }
 
     // ---- IProjectDisplay ----
     bool CanExecuteAction(TProjectAction action) override;
@@ -81,6 +85,7 @@ protected:
     QList<TVantPageItem*> FSelectedPageItems;
     TProjectStatus FProjectStatus = TProjectStatus::psNormal;
     bool FIsUserControlClick = false;
+    bool FIsDisplayOnly = false;
 };
 
 // Gives a tree the twelve page and module icons and the modified mark of the project tree.

@@ -43,6 +43,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+=", A::Key, "ctrl+equal", 1},
         {"Ctrl+-", A::Key, "ctrl+minus", 1},
         {"F11", A::Key, "F11", 1},
+        // the full-window preview: F5 starts it (the top bar's "演示" does too); Home, Return,
+        // Left and Right go home, replay, back and forward while it has the focus
+        {"F5", A::Key, "F5", 2},
+        {"Home", A::Key, "Home", 1},
         // the grid shown, snapping to it
         {"Ctrl+,", A::Key, "ctrl+comma", 1},
         {"Ctrl+Shift+,", A::Key, "ctrl+shift+comma", 1},
@@ -136,6 +140,10 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
+        // while the preview runs: its side panel over the left of the work area (page tree,
+        // navigation buttons, settings) and its toolbar's settings and close buttons
+        {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},
+        {"preview toolbar", 0.00, 0.045, 1.00, 0.10, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
