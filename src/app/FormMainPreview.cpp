@@ -8,6 +8,7 @@
 #include "controls/splitter/UXSplitter.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorker.h"
+#include "editor/interactions/InteractivePanel.h"
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/appstate/AppStatus.h"
 #include "player/InteractionPlayer.h"
@@ -53,13 +54,21 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
     TVantAppStatusManager* status = GetAppStatusManager();
     if (APreview) {
         FPreviewHidden.clear();
+        // The side panels, and the interaction panel with its bar under the page view: the
+        // preview takes the whole work area.
+        QWidget* interactionBar = FWorkSplitter ? FWorkSplitter->Splitter(1) : nullptr;
         for (QWidget* widget : {static_cast<QWidget*>(Pnl_Coms), static_cast<QWidget*>(Splitter_Left),
-                                static_cast<QWidget*>(Pnl_Project), static_cast<QWidget*>(Splitter_Right)}) {
+                                static_cast<QWidget*>(Pnl_Project), static_cast<QWidget*>(Splitter_Right),
+                                static_cast<QWidget*>(FInteractivePanel), interactionBar}) {
             if (widget && widget->isVisibleTo(this)) {
                 FPreviewHidden << widget;
                 widget->hide();
             }
         }
+        // The splitter lays its children out again now, so that the preview starts over the
+        // whole work area.
+        if (FWorkSplitter)
+            FWorkSplitter->refresh();
         DeactiveAllComActionShortCuts();
         status->SetAppStatus(asPreview);
     } else {
@@ -67,6 +76,8 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
             if (widget)
                 widget->show();
         FPreviewHidden.clear();
+        if (FWorkSplitter)
+            FWorkSplitter->refresh();
         if (status->AppStatus() == asPreview)
             status->RestoreAppStatus(asPreview);
         AppStatusChange();

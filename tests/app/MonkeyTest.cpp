@@ -130,7 +130,7 @@ namespace {
     {
         TMonkey monkey(5, QSize(1600, 960), 42);
         int nearby = 0;
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const TMonkeyEvent event = monkey.Next();
             // The rows that open a menu there on purpose and choose with the keys.
             const bool onPurpose =
