@@ -57,9 +57,9 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
         // The side panels, and the interaction panel with its bar under the page view: the
         // preview takes the whole work area.
         QWidget* interactionBar = FWorkSplitter ? FWorkSplitter->Splitter(1) : nullptr;
-        for (QWidget* widget : {static_cast<QWidget*>(Pnl_Coms), static_cast<QWidget*>(Splitter_Left),
-                                static_cast<QWidget*>(Pnl_Project), static_cast<QWidget*>(Splitter_Right),
-                                static_cast<QWidget*>(FInteractivePanel), interactionBar}) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(Pnl_Coms), static_cast<QWidget*>(Splitter_Left), static_cast<QWidget*>(Pnl_Project),
+              static_cast<QWidget*>(Splitter_Right), static_cast<QWidget*>(FInteractivePanel), interactionBar}) {
             if (widget && widget->isVisibleTo(this)) {
                 FPreviewHidden << widget;
                 widget->hide();

@@ -248,7 +248,7 @@ namespace {
         Add(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Scale"));
         Show(QStringLiteral("A"));
         TInteractiveTarget* target = Entry(Com(QStringLiteral("A")))->Data.FindTarget(EventClick, QStringLiteral("B"));
-        const auto names = [target] {
+        const auto names = [&target] {
             QStringList list;
             for (const TInteractiveCommand* command : target->CommandItems)
                 list << command->CmdName;

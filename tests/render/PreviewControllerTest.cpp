@@ -10,6 +10,7 @@
 
 #include "components/InteractionServices.h"
 #include "components/VantComponent.h"
+#include "components/containers/VantScrollView.h"
 #include "controls/ControlEx.h"
 #include "controls/PromptWindows.h"
 #include "controls/RootUIManger.h"
@@ -80,6 +81,20 @@ namespace {
                         const QString& ATitle = QStringLiteral("页面"))
         {
             return AddPage(RenderPageXml(APlatform, ASize, AControls), ATitle);
+        }
+        // Two desktop pages with a comment outside the page: A with a clip area of the kind
+        // given, B without one.
+        std::pair<TVantPage*, TVantPage*> ClipAreaPages(const char* AKind)
+        {
+            Open(MtDesktop);
+            const QByteArray clipArea = ControlXml(
+                "clip", AKind, QRectF(0, 0, 800, 600), 0,
+                R"(<controlProperties><basic alias="__________________________ClidArea_______________________0000000000000000000000"/></controlProperties>)");
+            const QByteArray note =
+                ControlXml("note", "Button", QRectF(900, 10, 80, 30), 1,
+                           R"(<controlProperties><basic isCommentCom="True"/></controlProperties>)");
+            return {Page(clipArea + note, MtDesktop, QSize(800, 600), QStringLiteral("A")),
+                    Page(note, MtDesktop, QSize(800, 600), QStringLiteral("B"))};
         }
         void StartOn(TVantPage* APage)
         {
@@ -454,14 +469,7 @@ namespace {
 
     TEST_F(PreviewControllerTest, LiftedCommentsScrollWithTheClipAreaUntilThePageChanges)
     {
-        Open(MtDesktop);
-        const QByteArray clipArea = ControlXml(
-            "clip", "Button", QRectF(0, 0, 800, 600), 0,
-            R"(<controlProperties><basic alias="__________________________ClidArea_______________________0000000000000000000000"/></controlProperties>)");
-        const QByteArray note = ControlXml("note", "Button", QRectF(900, 10, 80, 30), 1,
-                                           R"(<controlProperties><basic isCommentCom="True"/></controlProperties>)");
-        TVantPage* a = Page(clipArea + note, MtDesktop, QSize(800, 600), QStringLiteral("A"));
-        TVantPage* b = Page(note, MtDesktop, QSize(800, 600), QStringLiteral("B"));
+        const auto [a, b] = ClipAreaPages("Button");
         StartOn(a);
         ASSERT_TRUE(Controller->ClipAreaCom());
         EXPECT_EQ(Controller->ClipAreaCom(), Com("clip"));
@@ -485,6 +493,26 @@ namespace {
         Controller->Stop();
         TVantClock::Advance(100);
         EXPECT_EQ(Worker->ClipAreaScrollValue(), QPointF());
+        EXPECT_FALSE(Controller->ClipAreaCom());
+    }
+
+    TEST_F(PreviewControllerTest, AScrollViewAsClipAreaReportsItsScrollingToTheController)
+    {
+        const auto [a, b] = ClipAreaPages("ScrollView");
+        StartOn(a);
+        auto* view = qobject_cast<TVantScrollView*>(Controller->ClipAreaCom());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->OnScrollChange);
+        const QPointF at = Worker->Content()->scenePos();
+        view->OnScrollChange(view, 0, 120);
+        EXPECT_EQ(Worker->ClipAreaScrollValue(), QPointF(0, 120));
+        EXPECT_EQ(Controller->CommontLayer()->pos(), at - QPointF(0, 120));
+
+        // Leaving the page lets go of the view.
+        QPointer<TVantScrollView> kept(view);
+        Follow(b);
+        if (kept)
+            EXPECT_FALSE(kept->OnScrollChange);
         EXPECT_FALSE(Controller->ClipAreaCom());
     }
 

@@ -12,6 +12,7 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
+#include "components/containers/VantScrollView.h"
 #include "controls/PromptWindows.h"
 #include "controls/RootUIManger.h"
 #include "editor/VantPageWorkContainer.h"
@@ -610,11 +611,16 @@ void TVantPreviewController::LayoutCommentLayer()
 void TVantPreviewController::AttachClipAreaHook()
 {
     // The clip area's scroll view reports its offset through ClipAreaScrolled.
+    DetachClipAreaHook();
     FClipArea = FPageworker && !FIsTerminate ? FPageworker->ClipAreaCom() : nullptr;
+    if (auto* view = qobject_cast<TVantScrollView*>(FClipArea.data()))
+        view->OnScrollChange = [this](TVantScrollView*, float AH, float AV) { ClipAreaScrolled(AH, AV); };
 }
 
 void TVantPreviewController::DetachClipAreaHook()
 {
+    if (auto* view = qobject_cast<TVantScrollView*>(FClipArea.data()))
+        view->OnScrollChange = nullptr;
     FClipArea = nullptr;
 }
 
