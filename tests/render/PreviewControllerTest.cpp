@@ -511,8 +511,9 @@ namespace {
         // Leaving the page lets go of the view.
         QPointer<TVantScrollView> kept(view);
         Follow(b);
-        if (kept)
+        if (kept) {
             EXPECT_FALSE(kept->OnScrollChange);
+        }
         EXPECT_FALSE(Controller->ClipAreaCom());
     }
 
