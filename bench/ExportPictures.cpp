@@ -94,6 +94,26 @@ struct TExportBench : TExportBenchServices {
     QStringList CacheFiles;
 };
 
+// Exports the bench's pages as PNG into AFolder; the seconds the job took on AClock.
+double TimeExportJob(benchmark::State& AState, TExportBench& ABench, const QString& AFolder, double (*AClock)())
+{
+    TExportPicture job(ABench.Worker, ABench.Pages);
+    job.FSetting.FilePath = AFolder;
+    bool failed = false;
+    job.FFailProc = [&](const QString&) { failed = true; };
+    const double start = AClock();
+    job.Start();
+    const double seconds = AClock() - start;
+    if (failed || QDir(AFolder).entryList(QDir::Files).size() != KPageCount)
+        AState.SkipWithError("the pages were not exported");
+    return seconds;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void BM_ExportCachedPng(benchmark::State& state)
 {
     TExportBench bench;
@@ -107,15 +127,7 @@ void BM_ExportCachedPng(benchmark::State& state)
         const QString copyFolder = out.filePath(QStringLiteral("copy%1").arg(run));
         ++run;
 
-        TExportPicture job(bench.Worker, bench.Pages);
-        job.FSetting.FilePath = jobFolder;
-        bool failed = false;
-        job.FFailProc = [&](const QString&) { failed = true; };
-        const double t0 = ThreadSeconds();
-        job.Start();
-        figure += ThreadSeconds() - t0;
-        if (failed || QDir(jobFolder).entryList(QDir::Files).size() != KPageCount)
-            state.SkipWithError("the pages were not exported");
+        figure += TimeExportJob(state, bench, jobFolder, ThreadSeconds);
 
         const double t1 = ThreadSeconds();
         QDir().mkpath(copyFolder);
@@ -126,11 +138,6 @@ void BM_ExportCachedPng(benchmark::State& state)
     ReportBesideFloor(state, figure, floor);
 }
 BENCHMARK(BM_ExportCachedPng)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Opens the page asked for in the worker itself, as the project panel does in the program.
 class TOpeningAdapter : public TVantCacheAdapter {
@@ -170,15 +177,7 @@ void BM_ExportUncachedPng(benchmark::State& state)
 
         // Nothing in the cache answers.
         GetVantCacheManager()->Clear();
-        TExportPicture job(bench.Worker, bench.Pages);
-        job.FSetting.FilePath = jobFolder;
-        bool failed = false;
-        job.FFailProc = [&](const QString&) { failed = true; };
-        const double t0 = WallSeconds();
-        job.Start();
-        figure += WallSeconds() - t0;
-        if (failed || QDir(jobFolder).entryList(QDir::Files).size() != KPageCount)
-            state.SkipWithError("the pages were not exported");
+        figure += TimeExportJob(state, bench, jobFolder, WallSeconds);
 
         TExportOptions options;
         options.IsIncludeBorderLine = false;
