@@ -124,7 +124,7 @@ TFrame_CmdMove::TFrame_CmdMove(QWidget* AOwner) : TFrame_CmdBase(AOwner)
     // The top area: the mode with the X and Y boxes beside it, or the mode with the
     // direction line under it.
     FLayTop = new QWidget(this);
-    FLayTop->setObjectName(QStringLiteral("Lay_Top"));
+    FLayTop->setObjectName(QStringLiteral("Lay_MoveTop"));
     auto* top = new QVBoxLayout(FLayTop);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(KTopHeightDir - 2 * KCmdRowHeight);
@@ -141,7 +141,7 @@ TFrame_CmdMove::TFrame_CmdMove(QWidget* AOwner) : TFrame_CmdBase(AOwner)
     FCmbMoveMode = NewCmdList(QStringLiteral("Cmb_MoveMode"),
                               {QStringLiteral("移动"), QStringLiteral("移动到"), QStringLiteral("水平移动1个身位"),
                                QStringLiteral("垂直移动1个身位")},
-                              modeLine, 128);
+                              modeLine, 150);
     modeRow->addWidget(FCmbMoveMode);
     modeRow->addSpacing(6);
     QHBoxLayout* moveRow = nullptr;

@@ -44,6 +44,7 @@ public:
     TUxComboBox* Cmb_MoveMode() const { return FCmbMoveMode; }
     TCmdSpinBox* Spn_X() const { return FSpnX; }
     TCmdSpinBox* Spn_Y() const { return FSpnY; }
+    // The top area (named apart from the main window's "Lay_Top", whose looks it would take).
     QWidget* Lay_Top() const { return FLayTop; }
     QWidget* Lay_move() const { return FLayMove; }
     QWidget* Lay_Dir() const { return FLayDir; }
