@@ -131,5 +131,71 @@ namespace {
         EXPECT_EQ(again->Helper()->DelayFrame()->Spn_delay()->text(), QStringLiteral("100"));
     }
 
+    TEST_F(MainWindowInteractionTest, ADelayTypedIntoTheEditorIsUndoneByCtrlZWhileTheBoxKeepsTheFocus)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TFrame_InteractivePanel* panel = form->InteractivePanel();
+        TMainManager* manager = form->MainManager();
+        TVantComponent* a = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(20, 20), true);
+        TVantComponent* b = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(200, 20), true);
+        ASSERT_TRUE(a && b);
+        TInteractiveEntry* entry = a->InteractiveEntries().Items.First();
+        TInteractiveCommand* move = a->AddInteractiveCmd(entry, EventClick, b, QStringLiteral("Move"), true).Command;
+        ASSERT_NE(move, nullptr);
+        move->Params.Find(QStringLiteral("Delay"))->Value = 100;
+        form->PageWorker()->ActiveGroup()->SelOneItem(a);
+        QCoreApplication::processEvents();
+        auto* frame = dynamic_cast<TFrame_CmdMove*>(panel->ParamPanel());
+        ASSERT_NE(frame, nullptr);
+
+        // The frame keeps its own looks under the window's style sheet (no dark bar).
+        const QImage picture = frame->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 80 ? 1 : 0;
+        EXPECT_LT(dark, picture.width() * picture.height() / 50) << "dark pixels in the editor";
+
+        // A click into the delay box, the keys a user types, Return, then Ctrl+Z and Ctrl+Y.
+        TCmdSpinBox* delay = frame->Helper()->DelayFrame()->Spn_delay();
+        auto* edit = delay->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), delay);
+        Type(Qt::Key_A, Qt::ControlModifier);
+        Type(Qt::Key_1);
+        Type(Qt::Key_2);
+        Type(Qt::Key_0);
+        Type(Qt::Key_Return);
+        EXPECT_EQ(move->GetValue(QStringLiteral("Delay")).toInt(), 120);
+
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        TInteractiveCommand* shown = panel->SelectedCommand();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->CmdName, QStringLiteral("Move"));
+        EXPECT_EQ(shown->GetValue(QStringLiteral("Delay")).toInt(), 100);
+        auto* again = dynamic_cast<TFrame_CmdMove*>(panel->ParamPanel());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Helper()->DelayFrame()->Spn_delay()->text(), QStringLiteral("100"));
+        Type(Qt::Key_Y, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ASSERT_NE(panel->SelectedCommand(), nullptr);
+        EXPECT_EQ(panel->SelectedCommand()->GetValue(QStringLiteral("Delay")).toInt(), 120);
+
+        // Typing not yet confirmed is the box's own to undo: the page's history stays.
+        auto* last = dynamic_cast<TFrame_CmdMove*>(panel->ParamPanel());
+        ASSERT_NE(last, nullptr);
+        TCmdSpinBox* box = last->Helper()->DelayFrame()->Spn_delay();
+        auto* boxEdit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(boxEdit, Qt::LeftButton, Qt::NoModifier, boxEdit->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(boxEdit, Qt::Key_End);
+        Type(Qt::Key_5);
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("120"));
+        EXPECT_EQ(panel->SelectedCommand()->GetValue(QStringLiteral("Delay")).toInt(), 120);
+    }
+
 } // namespace
 } // namespace vantplex::test

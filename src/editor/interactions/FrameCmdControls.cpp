@@ -1,7 +1,9 @@
 #include "editor/interactions/FrameCmdControls.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include "controls/ControlEx.h"
@@ -48,6 +50,21 @@ QString TCmdSpinBox::ValueText(double AValue)
 QString TCmdSpinBox::textFromValue(double AValue) const
 {
     return ValueText(AValue);
+}
+
+bool TCmdSpinBox::event(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(AEvent);
+        const QLineEdit* edit = lineEdit();
+        if ((key->matches(QKeySequence::Undo) && !edit->isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !edit->isRedoAvailable())) {
+            // Nothing typed to take back: the window's undo and redo take the key.
+            AEvent->ignore();
+            return false;
+        }
+    }
+    return TUxSpinBox::event(AEvent);
 }
 
 // =======================================================================================

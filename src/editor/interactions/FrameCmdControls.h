@@ -6,7 +6,9 @@
 // - TDelayFrameControl: the delay row ("Delay", in milliseconds).
 // - TCmdSpinBox: a number box of the frames; it shows its value in the shortest form with
 //   "." in every locale ("200", "1.5") and reports a value once the edit is done (Return,
-//   leaving the box, a step), not at every key.
+//   leaving the box, a step), not at every key. Undo and redo keys are the box's own only
+//   while its typing has something to undo or redo; otherwise they reach the window, so
+//   that Ctrl+Z right after Return undoes the change just made.
 // Setting a row's Command loads the row and writes nothing; an edit writes its parameter
 // through TInteractiveCommand::SetValue while a command is bound.
 
@@ -33,6 +35,7 @@ public:
 
 protected:
     QString textFromValue(double AValue) const override;
+    bool event(QEvent* AEvent) override;
 };
 
 // The height of the rows and of the frames' lines.
