@@ -29,6 +29,8 @@ namespace {
         }
         void SetOnCmdValueChange(const TNotifyEvent& AValue) override { After = AValue; }
         void SetOnCommandValueChangeBefore(const TNotifyEvent& AValue) override { Before = AValue; }
+        TNotifyEvent OnCmdValueChange() const override { return After; }
+        TNotifyEvent OnCommandValueChangeBefore() const override { return Before; }
         void Edit(const QVariant& AValue)
         {
             if (Before)

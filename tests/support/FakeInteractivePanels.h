@@ -30,7 +30,9 @@ public:
     int ItemIndex() const override { return Index; }
     void SetItemIndex(int AValue) override { Index = AValue; }
     void SetCurrentCmdParamValue(const QVariant& AValue) override { Index = AValue.toInt(); }
+    QStringList ChildTags() const override { return Tags; }
     int Index = 0;
+    QStringList Tags;
 };
 
 class TFakeContentPanel : public TVantGroup, public IVantContentPanel {
@@ -38,7 +40,9 @@ public:
     using TVantGroup::TVantGroup;
     int SelectedIndex() const override { return Index; }
     void SetSelectedIndex(int AValue) override { Index = AValue; }
+    QStringList ItemAliases() const override { return Aliases; }
     int Index = 0;
+    QStringList Aliases;
 };
 
 } // namespace vantplex::test

@@ -16,8 +16,10 @@ public:
     // Loads the command of that target into the frame's controls. Loading changes nothing
     // that the panel listens to: the panel binds its handlers afterwards.
     virtual void SetCommandValue(TInteractiveTarget* ATarget, TInteractiveCommand* ACmd) = 0;
-    // After a parameter of the command changed.
+    // After a parameter of the command changed (the frame as Sender).
     virtual void SetOnCmdValueChange(const TNotifyEvent& AValue) = 0;
-    // Before a parameter of the command changes.
+    virtual TNotifyEvent OnCmdValueChange() const = 0;
+    // Before a parameter of the command changes (the frame as Sender).
     virtual void SetOnCommandValueChangeBefore(const TNotifyEvent& AValue) = 0;
+    virtual TNotifyEvent OnCommandValueChangeBefore() const = 0;
 };

@@ -16,6 +16,7 @@
 #include "controls/HintManager.h"
 #include "controls/tabs/UxTabButtons.h"
 #include "editor/VantPageWorker.h"
+#include "editor/interactions/CmdFrames.h"
 #include "editor/interactions/InteractiveCmdParamPanel.h"
 #include "editor/interactions/InteractiveTargetSelectors.h"
 #include "editor/interactions/LinkDragButton.h"
@@ -165,6 +166,8 @@ void TNewListBoxItem::CreateTool()
 TFrame_InteractivePanel::TFrame_InteractivePanel(QWidget* AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("InteractivePanel"));
+    // The command editor frames this panel shows.
+    RegisterInteractiveCmdFrames();
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#InteractivePanel { background: #FFFFFF; }"));
     BuildActions();

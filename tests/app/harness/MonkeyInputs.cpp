@@ -137,6 +137,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         {"interaction panel", 0.075, 0.79, 0.82, 0.965, 3},
         // the bar above it: a drag sizes the panel (its title bar's height to 300)
         {"interaction panel bar", 0.10, 0.776, 0.80, 0.784, 1},
+        // the selected command's editor at the right of the interaction panel's lists (from
+        // x 613 at 1600 wide): the mode and centre lists, the number boxes with their minus
+        // and plus buttons (typed digits, Return), the radios, the animation row's easing
+        // list, duration and check boxes, the delay box, a stack switch's list
+        {"command editor", 0.39, 0.82, 0.80, 0.96, 2},
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
