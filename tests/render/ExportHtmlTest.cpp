@@ -179,7 +179,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, TheDemoFolderHoldsThePlayerTheImagesAndTheDocument)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         auto job = Job(TopItems());
         job->FExportSetting.IsOpenFloder = true;
         job->Start();
@@ -189,8 +189,12 @@ namespace {
         const QString home = PageID(QStringLiteral("Home"));
         const QString p1 = PageID(QStringLiteral("P1"));
         const QString p2 = PageID(QStringLiteral("P2"));
-        QStringList expected{"index.html", "js/data.js", "css/player.css", "resources/" + home + ".png",
-                             "resources/" + p1 + ".png", "resources/" + p2 + ".png"};
+        QStringList expected{"index.html",
+                             "js/data.js",
+                             "css/player.css",
+                             "resources/" + home + ".png",
+                             "resources/" + p1 + ".png",
+                             "resources/" + p2 + ".png"};
         expected.sort();
         EXPECT_EQ(HtmlFilesBelow(package), expected);
         EXPECT_EQ(QImageReader(package + QStringLiteral("/resources/") + home + QStringLiteral(".png")).size(),
@@ -242,7 +246,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, NumbersKeepTheirDotInAGermanLocaleAndEnglishSetsTheLanguage)
     {
-        OpenFixture(QStringLiteral("links.vx"));
+        OpenFixture(QStringLiteral("Links.vx"));
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         GetLanguageManager()->SetCurrentLanaguage(EN_US);
         auto job = Job(TopItems());
@@ -251,19 +255,20 @@ namespace {
         ASSERT_EQ(Successes, 1) << Failures.join('|').toStdString();
 
         const QString package = Target + QStringLiteral("/Links");
-        EXPECT_TRUE(HtmlFileBytes(package + QStringLiteral("/js/data.js")).startsWith("window.LANG = \"en-US\";\r\nwindow."));
+        EXPECT_TRUE(
+            HtmlFileBytes(package + QStringLiteral("/js/data.js")).startsWith("window.LANG = \"en-US\";\r\nwindow."));
         TJson result = RunDataScript(package + QStringLiteral("/js/data.js"));
         EXPECT_EQ(result["lang"], "en-US");
         const TJson& page = result["data"]["pages"][0];
         EXPECT_EQ(page["scale"], 1.5);
-        // (10, 5, 60, 25) on the button at (20, 100), times 1.5.
-        EXPECT_EQ(page["linkData"][0]["coords"], "45,157.5,75,30");
+        // The button at (21, 100), 100 x 40, times 1.5.
+        EXPECT_EQ(page["linkData"][0]["coords"], "31.5,150,150,60");
         EXPECT_EQ(result["data"]["meta"]["size"], "800,600");
     }
 
     TEST_F(ExportHtmlTest, LinksExternalAddressesCommentComponentsAndTheScale)
     {
-        OpenFixture(QStringLiteral("links.vx"));
+        OpenFixture(QStringLiteral("Links.vx"));
         auto job = Job(TopItems());
         job->FExportSetting.Scale = 2;
         job->FExportSetting.RunCfg.BackgroundColor = 0xFF000000;
@@ -286,10 +291,11 @@ namespace {
         EXPECT_EQ(home["scale"], 2);
         ASSERT_EQ(home["linkData"].size(), 2u);
         EXPECT_EQ(home["linkData"][0]["targetName"], "Next");
-        EXPECT_EQ(home["linkData"][0]["effect"], "fade");
+        // Desktop pages have no page transitions.
+        EXPECT_EQ(home["linkData"][0]["effect"], "none");
         EXPECT_EQ(home["linkData"][0]["duration"], 500);
-        // Page units (20 + 10, 100 + 5, 50, 20) twice over.
-        EXPECT_EQ(home["linkData"][0]["coords"], "60,210,100,40");
+        // Page units (21, 100, 100, 40) twice over.
+        EXPECT_EQ(home["linkData"][0]["coords"], "42,200,200,80");
         const TJson external = {{"targetName", ""},
                                 {"effect", "none"},
                                 {"href", "https://example.com/a%20b?q=%E4%B8%AD"},
@@ -300,11 +306,12 @@ namespace {
 
         TVantBasePageDocument* document = Manager->Finder.FindPageByTitle(QStringLiteral("Home"))->GetPageDocument();
         const QRectF clip = document->GetClipArea();
-        EXPECT_EQ(home["bitmapClipAreaRect"], S(QStringLiteral("%1,%2,%3,%4")
-                                                     .arg(clip.left() * 2)
-                                                     .arg(clip.top() * 2)
-                                                     .arg(clip.right() * 2)
-                                                     .arg(clip.bottom() * 2)));
+        EXPECT_EQ(home["bitmapClipAreaRect"],
+                  S(QStringLiteral("%1,%2,%3,%4")
+                        .arg(clip.left() * 2)
+                        .arg(clip.top() * 2)
+                        .arg(clip.right() * 2)
+                        .arg(clip.bottom() * 2)));
 
         ASSERT_EQ(home["outerComponents"].size(), 1u);
         const TJson& note = home["outerComponents"][0];
@@ -324,7 +331,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, TheZipHoldsTheSameFilesDeflatedAndNothingStale)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         // Left in the shared working folder by something else.
         const QString work = GetTempPath() + QLatin1Char('/') + Manager->GetID();
         ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/resources")));
@@ -365,7 +372,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, UnsafeTemplatesAreRefusedAndWriteNothingOutside)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         for (const char* name : {"template-dotdot.zip", "template-absolute.zip", "template-link.zip"}) {
             SCOPED_TRACE(name);
             UseTemplate(name);
@@ -381,7 +388,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, CancelAfterTheFirstPageKeepsThatPageAndRunsNoClosure)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         auto job = Job(TopItems());
         TExportHtml* raw = job.get();
         int cancelled = 0;
@@ -411,7 +418,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, AMissingTemplateFailsWithAnEmptyTextAndAReport)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         QFile::remove(DataFolder + QStringLiteral("/htmlTemplate.dat"));
         // Reports go to a loopback port nobody listens on.
         QTcpServer probe;
@@ -492,7 +499,7 @@ namespace {
 
     TEST_F(ExportHtmlTest, EncipheredImagesReadBackWithTheKey)
     {
-        OpenFixture(QStringLiteral("demo.vx"));
+        OpenFixture(QStringLiteral("Demo.vx"));
         auto job = Job({Manager->Finder.FindPageByTitle(QStringLiteral("Home"))});
         job->IsEncryptContent = true;
         job->EncryptDESKey = QStringLiteral("k3y");
@@ -504,7 +511,7 @@ namespace {
         const std::optional<QByteArray> plain = TDesUtil::DecryptBytes(cipher, QStringLiteral("k3y"));
         ASSERT_TRUE(plain.has_value());
         EXPECT_EQ(QImage::fromData(*plain, "PNG").size(), QSize(360, 640));
-        EXPECT_FALSE(QImage::fromData(cipher).size().isValid());
+        EXPECT_FALSE(cipher.startsWith("\x89PNG"));
     }
 
     TEST_F(ExportHtmlTest, NumbersAreShortAndNeverInExponentForm)

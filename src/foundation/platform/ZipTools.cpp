@@ -164,19 +164,21 @@ QStringList ExtractZipSafely(const QString& AZipFile, const QString& AFolder, qi
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     if (canonicalRoot.isEmpty())
         RaiseZip(QStringLiteral("Cannot resolve the folder ") + AFolder);
-    for (const TZipEntryPlan& entry : plan) {
-        QStringList segments = entry.Name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Every folder first, so that a link in the way refuses before any file is written.
+    std::vector<QString> targets(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        QStringList segments = plan[i].Name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         segments.removeAll(QStringLiteral("."));
         if (segments.isEmpty())
             continue;
-        if (entry.IsDir) {
-            MakeFoldersInside(root, canonicalRoot, segments);
-            continue;
-        }
-        const QString fileName = segments.takeLast();
+        const QString fileName = plan[i].IsDir ? QString() : segments.takeLast();
         const QString folder = MakeFoldersInside(root, canonicalRoot, segments);
-        WriteEntry(archive.Archive, entry, folder + QLatin1Char('/') + fileName);
+        if (!plan[i].IsDir)
+            targets[i] = folder + QLatin1Char('/') + fileName;
     }
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (!targets[i].isEmpty())
+            WriteEntry(archive.Archive, plan[i], targets[i]);
     return names;
 }
 

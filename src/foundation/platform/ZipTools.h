@@ -5,8 +5,9 @@
 // The extractor checks the whole archive before it writes a byte: "\" in a name is read
 // as "/"; an absolute name ("/x", "C:x"), a ".." segment, an entry stored as a symbolic
 // link, an entry larger than it says, or more bytes in all than the cap refuse the
-// archive. While writing, every file must resolve inside the target folder (a link left
-// in the folder cannot lead out), and each file is written whole or not at all.
+// archive. Then every folder is made and must resolve inside the target folder (a link
+// left in the folder cannot lead out) before any file is written; a link where a file
+// goes is replaced, not written through, and each file is written whole or not at all.
 
 #include <QByteArray>
 #include <QString>

@@ -214,7 +214,8 @@ void ExportHtml2(TExportHtmlOption& AOption)
         // A template without the marker would give a player without data.
         if (!text.contains(ExportHtmlDataMarker))
             RaiseHtml(ExportHtmlMessages::DataScript);
-        text.replace(ExportHtmlDataMarker, QLatin1Char('\'') + EscapeJsonForScript(AOption.JsonData) + QLatin1Char('\''));
+        text.replace(ExportHtmlDataMarker,
+                     QLatin1Char('\'') + EscapeJsonForScript(AOption.JsonData) + QLatin1Char('\''));
         if (!GetLanguageManager()->IsChinese())
             text.prepend(QStringLiteral("window.LANG = \"en-US\";\r\n"));
         try {

@@ -115,7 +115,9 @@ TJson TPlayConfig::AsJSON() const
     config["showOverBoundCommentComs"] = ShowOverBoundCommentComs;
     config["showLeftPanel"] = ShowLeftPanel;
     config["shellOS"] = ShellOS == SoIOS ? "IOS" : ShellOS == SoAndroid ? "Android" : "";
-    config["shellDrawMode"] = ShellDrawMode == SmNormal ? "normal" : ShellDrawMode == SmWireframe ? "wireframe" : "none";
+    config["shellDrawMode"] = ShellDrawMode == SmNormal ? "normal"
+        : ShellDrawMode == SmWireframe                  ? "wireframe"
+                                                        : "none";
     config["backgroundColor"] = HtmlUtf8(ColorToHTMLColor(BackgroundColor));
     config["loadInfo"] = HtmlUtf8(LoadInfo);
     if (!FLogoZipPath.isEmpty())
@@ -159,8 +161,8 @@ QString TExportHtml::FloatText(double AValue)
 
 QString TExportHtml::AnimationName(int AAnimate)
 {
-    static const char* const names[] = {"none",      "pushLeft",   "pushRight", "pushUp", "pushDown", "slideLeft",
-                                        "slideRight", "slideUp",    "slideDown", "fade",   "iris"};
+    static const char* const names[] = {"none",       "pushLeft", "pushRight", "pushUp", "pushDown", "slideLeft",
+                                        "slideRight", "slideUp",  "slideDown", "fade",   "iris"};
     if (AAnimate < 0 || AAnimate >= int(std::size(names)))
         return QStringLiteral("none");
     return QString::fromLatin1(names[AAnimate]);
@@ -216,8 +218,9 @@ TJson TExportHtml::CreateMeta()
     TVantPageWorker* worker = PageWorker();
     const TVantProjectParams params = worker ? worker->ProjectParams() : FProjectManager->Properities.Params();
     const QSize ratio = GetMobilePageRatio(params.PageScale);
-    meta["ratio"] = ratio.width() * ratio.height() == 0 ? std::string("3:5")
-                                                        : HtmlUtf8(QStringLiteral("%1:%2").arg(ratio.width()).arg(ratio.height()));
+    meta["ratio"] = ratio.width() * ratio.height() == 0
+        ? std::string("3:5")
+        : HtmlUtf8(QStringLiteral("%1:%2").arg(ratio.width()).arg(ratio.height()));
     meta["platform"] = HtmlPlatformName(params.VantPlatform);
     QSizeF size;
     if (params.IsMobilePlatform()) {
@@ -310,7 +313,8 @@ TJson TExportHtml::LinkEntries(TVantComCache& AItem)
         entry["targetName"] = target ? HtmlUtf8(target->GetTitle()) : std::string();
         entry["effect"] = HtmlUtf8(AnimationName(int(AItem.Links.Animate())));
         entry["href"] = HtmlUtf8(valid ? link->TargetPageID() : HtmlEncodeExternalUrl(AItem.ExternalURL));
-        entry["coords"] = HtmlJoinNumbers({area.left() + origin.x(), area.top() + origin.y(), area.width(), area.height()});
+        entry["coords"] =
+            HtmlJoinNumbers({area.left() + origin.x(), area.top() + origin.y(), area.width(), area.height()});
         entry["duration"] = AItem.Links.AnimateDuration();
         entries.push_back(std::move(entry));
     }
@@ -362,9 +366,9 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
     page["background"] = HtmlUtf8(ColorToHTMLColor(background));
     const QRectF clip = document ? document->GetClipArea() : QRectF();
     const double s = FPageScale;
-    page["bitmapClipAreaRect"] = HtmlJoinNumbers({clip.left() * s, clip.top() * s, clip.right() * s, clip.bottom() * s});
-    page["orientation"] =
-        document && document->GetScreenOrientation() == MoLandscape ? "horizontal" : "vertical";
+    page["bitmapClipAreaRect"] =
+        HtmlJoinNumbers({clip.left() * s, clip.top() * s, clip.right() * s, clip.bottom() * s});
+    page["orientation"] = document && document->GetScreenOrientation() == MoLandscape ? "horizontal" : "vertical";
     TJson comments = TJson::array();
     TJson links = TJson::array();
     TJson outer = TJson::array();

@@ -111,6 +111,7 @@ namespace {
         ASSERT_TRUE(QFile::link(outside, Work + QStringLiteral("/js")));
         EXPECT_THROW(ExtractZipSafely(ZipFixture("template.zip"), Work), EZipToolError);
         EXPECT_TRUE(ZipFilesUnder(outside).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Work + QStringLiteral("/index.html")));
 
         // A link where a file goes is replaced by the file, not written through.
         QFile::remove(Work + QStringLiteral("/js"));
@@ -140,9 +141,9 @@ namespace {
             const char* Name;
             bool Safe;
         } cases[] = {
-            {"index.html", true}, {"js/data.js", true},   {"a/./b", true},  {"..x/y", true},
-            {"", false},          {"../x", false},        {"a/../b", false}, {"a/..", false},
-            {"/etc/x", false},    {"C:/windows/x", false}, {"c:x", false},   {"a\\b", false},
+            {"index.html", true}, {"js/data.js", true},    {"a/./b", true},   {"..x/y", true},
+            {"", false},          {"../x", false},         {"a/../b", false}, {"a/..", false},
+            {"/etc/x", false},    {"C:/windows/x", false}, {"c:x", false},    {"a\\b", false},
         };
         for (const auto& c : cases)
             EXPECT_EQ(IsSafeZipEntryName(QString::fromUtf8(c.Name)), c.Safe) << c.Name;
