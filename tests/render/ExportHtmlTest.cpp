@@ -302,6 +302,9 @@ namespace {
                                 {"coords", "400,200,200,80"},
                                 {"duration", 300}};
         EXPECT_EQ(home["linkData"][1], external) << home["linkData"][1].dump();
+        // The button whose address is a script gives no entry: nothing in the demo runs it.
+        for (const TJson& link : home["linkData"])
+            EXPECT_EQ(link["href"].get<std::string>().find("javascript"), std::string::npos) << link.dump();
         EXPECT_TRUE(home["commentData"].empty());
 
         TVantBasePageDocument* document = Manager->Finder.FindPageByTitle(QStringLiteral("Home"))->GetPageDocument();

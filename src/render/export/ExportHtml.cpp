@@ -64,12 +64,19 @@ void RemoveHtmlExisting(const QString& AFileName)
 }
 
 // The external address as the link's target: percent-encoded, or after "http://" as it
-// is when it cannot be read as an address.
+// is when it cannot be read as an address. The player puts it into a link of the demo
+// page, which may be published: only web and mail addresses (and addresses without a
+// scheme) go there, never "javascript:", "data:", "file:" and the like; those give an
+// empty text, as if the component had no address.
 QString HtmlEncodeExternalUrl(const QString& AAddress)
 {
     const QUrl url(AAddress, QUrl::TolerantMode);
     if (!url.isValid() || url.isEmpty())
         return QStringLiteral("http://") + AAddress;
+    const QString scheme = url.scheme().toLower();
+    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("mailto"))
+        return QString();
     return QString::fromUtf8(url.toEncoded());
 }
 
@@ -301,7 +308,8 @@ TJson TExportHtml::RemarkEntry(const TVantComCache& AItem)
 TJson TExportHtml::LinkEntries(TVantComCache& AItem)
 {
     TJson entries = TJson::array();
-    const bool external = !AItem.ExternalURL.isEmpty();
+    const QString externalHref = AItem.ExternalURL.isEmpty() ? QString() : HtmlEncodeExternalUrl(AItem.ExternalURL);
+    const bool external = !externalHref.isEmpty();
     const QPointF origin = AItem.BoundsRect.topLeft();
     for (const TVantLink* link : AItem.Links.Items()) {
         const bool valid = link->IsValidLink();
@@ -312,7 +320,7 @@ TJson TExportHtml::LinkEntries(TVantComCache& AItem)
         TJson entry = TJson::object();
         entry["targetName"] = target ? HtmlUtf8(target->GetTitle()) : std::string();
         entry["effect"] = HtmlUtf8(AnimationName(int(AItem.Links.Animate())));
-        entry["href"] = HtmlUtf8(valid ? link->TargetPageID() : HtmlEncodeExternalUrl(AItem.ExternalURL));
+        entry["href"] = HtmlUtf8(valid ? link->TargetPageID() : externalHref);
         entry["coords"] =
             HtmlJoinNumbers({area.left() + origin.x(), area.top() + origin.y(), area.width(), area.height()});
         entry["duration"] = AItem.Links.AnimateDuration();
