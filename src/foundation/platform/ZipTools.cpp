@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,14 @@ bool IsSymLinkEntry(zip_t* AArchive, zip_uint64_t AIndex)
     if (zip_file_get_external_attributes(AArchive, AIndex, 0, &system, &attributes) < 0)
         return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & KUnixFileTypeMask) == KUnixSymLink;
+}
+
+// The path segments of an entry name, without empty and "." segments.
+QStringList EntrySegments(const QString& AName)
+{
+    QStringList segments = AName.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    segments.removeAll(QStringLiteral("."));
+    return segments;
 }
 
 // Whether the canonical path is the root or below it.
@@ -158,6 +167,20 @@ QStringList ExtractZipSafely(const QString& AZipFile, const QString& AFolder, qi
         plan.push_back(entry);
     }
 
+    // A path that one entry makes a file and another a folder cannot be extracted whole.
+    QSet<QString> files;
+    QSet<QString> folders;
+    for (const TZipEntryPlan& entry : plan) {
+        const QStringList segments = EntrySegments(entry.Name);
+        const qsizetype folderDepth = entry.IsDir ? segments.size() : segments.size() - 1;
+        for (qsizetype depth = 1; depth <= folderDepth; ++depth)
+            folders.insert(segments.mid(0, depth).join(QLatin1Char('/')));
+        if (!entry.IsDir && !segments.isEmpty())
+            files.insert(segments.join(QLatin1Char('/')));
+    }
+    if (files.intersects(folders))
+        RaiseZip(QStringLiteral("The archive names a path both as a file and as a folder"));
+
     if (!QDir().mkpath(AFolder))
         RaiseZip(QStringLiteral("Cannot create the folder ") + AFolder);
     const QString root = QDir::cleanPath(AFolder);
@@ -167,8 +190,7 @@ QStringList ExtractZipSafely(const QString& AZipFile, const QString& AFolder, qi
     // Every folder first, so that a link in the way refuses before any file is written.
     std::vector<QString> targets(plan.size());
     for (size_t i = 0; i < plan.size(); ++i) {
-        QStringList segments = plan[i].Name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        segments.removeAll(QStringLiteral("."));
+        QStringList segments = EntrySegments(plan[i].Name);
         if (segments.isEmpty())
             continue;
         const QString fileName = plan[i].IsDir ? QString() : segments.takeLast();

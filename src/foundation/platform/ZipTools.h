@@ -4,10 +4,11 @@
 //
 // The extractor checks the whole archive before it writes a byte: "\" in a name is read
 // as "/"; an absolute name ("/x", "C:x"), a ".." segment, an entry stored as a symbolic
-// link, an entry larger than it says, or more bytes in all than the cap refuse the
-// archive. Then every folder is made and must resolve inside the target folder (a link
-// left in the folder cannot lead out) before any file is written; a link where a file
-// goes is replaced, not written through, and each file is written whole or not at all.
+// link, a path named both as a file and as a folder, or more bytes in all than the cap
+// refuse the archive. Then every folder is made and must resolve inside the target folder
+// (a link left in the folder cannot lead out) before any file is written; a link where a
+// file goes is replaced, not written through, and each file is written whole or not at
+// all (an entry that holds more bytes than it says is not written).
 
 #include <QByteArray>
 #include <QString>

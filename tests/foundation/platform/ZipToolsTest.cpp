@@ -179,6 +179,39 @@ namespace {
         EXPECT_EQ(ZipReadBytes(back + QStringLiteral("/js/data.js")), QByteArray("var x = 1;"));
     }
 
+    // An archive that names one path both as a file and as a folder is refused before any
+    // of its files is written; a name given twice is written twice, the last one staying.
+    TEST_F(ZipToolsTest, ANameThatIsBothFileAndFolderRefusesBeforeWriting)
+    {
+        const struct {
+            QStringList Names;
+            bool Refused;
+        } cases[] = {
+            {{"a.txt", "d", "d/e"}, true},    {{"a.txt", "d/e", "d"}, true}, {{"a.txt", "d/e/f", "d/e"}, true},
+            {{"a.txt", "./d", "d//e"}, true}, {{"a.txt", "a.txt"}, false},
+        };
+        int n = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Names.join(QLatin1Char(' ')).toStdString());
+            const QString zipFile = Temp.filePath(QStringLiteral("case%1.zip").arg(n));
+            const QString folder = Temp.filePath(QStringLiteral("case%1").arg(n++));
+            {
+                TZipWriter writer(zipFile);
+                int i = 0;
+                for (const QString& name : c.Names)
+                    writer.AddData(name, QByteArray::number(i++));
+                writer.Commit();
+            }
+            if (c.Refused) {
+                EXPECT_THROW(ExtractZipSafely(zipFile, folder), EZipToolError);
+                EXPECT_TRUE(ZipFilesUnder(folder).isEmpty());
+            } else {
+                EXPECT_NO_THROW(ExtractZipSafely(zipFile, folder));
+                EXPECT_EQ(ZipReadBytes(folder + QStringLiteral("/a.txt")), QByteArray("1"));
+            }
+        }
+    }
+
     TEST_F(ZipToolsTest, AWriterWithoutCommitLeavesNoArchive)
     {
         const QString zipFile = Temp.filePath(QStringLiteral("out.zip"));
