@@ -332,6 +332,31 @@ namespace {
                   QSize(1600, 1200));
     }
 
+    // A phone page taller than the cap at scale 2: its image and its numbers follow the
+    // capped scale, written as short as the coordinates; "size" stays in page units.
+    TEST_F(ExportHtmlTest, APhonePageAtScale2IsCappedAt8000Pixels)
+    {
+        OpenFixture(QStringLiteral("mobile.vx"));
+        auto job = Job(TopItems());
+        job->FExportSetting.Scale = 2;
+        job->Start();
+        ASSERT_EQ(Successes, 1) << Failures.join('|').toStdString();
+
+        const QString package = Target + QLatin1Char('/') + Manager->GetName();
+        const TJson data = Data(package);
+        ASSERT_TRUE(data.is_object());
+        EXPECT_EQ(data["meta"]["size"], "360,640");
+        const TJson& tall = data["pages"][0];
+        const TJson& normal = data["pages"][1];
+        EXPECT_EQ(tall["title"], "Tall");
+        EXPECT_EQ(tall["scale"], 1.6) << tall["scale"].dump();
+        EXPECT_EQ(normal["scale"], 2);
+        EXPECT_EQ(QImageReader(package + QStringLiteral("/resources/") + PageID(QStringLiteral("Tall")) +
+                               QStringLiteral(".png"))
+                      .size(),
+                  QSize(576, 8000));
+    }
+
     TEST_F(ExportHtmlTest, TheZipHoldsTheSameFilesDeflatedAndNothingStale)
     {
         OpenFixture(QStringLiteral("Demo.vx"));

@@ -409,7 +409,8 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
     page["commentData"] = std::move(comments);
     page["linkData"] = std::move(links);
     page["outerComponents"] = std::move(outer);
-    page["scale"] = FPageScale;
+    // The same short form as the numbers in the texts: 1.6, not 1.600000023841858.
+    page["scale"] = FloatText(FPageScale).toDouble();
     APages.push_back(std::move(page));
     ProcessMessages();
 }
