@@ -1,0 +1,288 @@
+#include "foundation/platform/ZipTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+constexpr zip_uint32_t KUnixFileTypeMask = 0170000;
+constexpr zip_uint32_t KUnixSymLink = 0120000;
+constexpr qint64 KReadChunk = 64 * 1024;
+
+[[noreturn]] void RaiseZip(const QString& AText)
+{
+    throw EZipToolError(AText.toStdString());
+}
+
+struct TZipEntryPlan {
+    zip_uint64_t Index = 0;
+    QString Name;
+    zip_uint64_t Size = 0;
+    bool IsDir = false;
+};
+
+// Closes a read-only archive when the extraction leaves.
+struct TReadArchive {
+    zip_t* Archive = nullptr;
+    ~TReadArchive()
+    {
+        if (Archive)
+            zip_discard(Archive);
+    }
+};
+
+bool IsSymLinkEntry(zip_t* AArchive, zip_uint64_t AIndex)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(AArchive, AIndex, 0, &system, &attributes) < 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & KUnixFileTypeMask) == KUnixSymLink;
+}
+
+// The path segments of an entry name, without empty and "." segments.
+QStringList EntrySegments(const QString& AName)
+{
+    QStringList segments = AName.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    segments.removeAll(QStringLiteral("."));
+    return segments;
+}
+
+// Whether the canonical path is the root or below it.
+bool IsInside(const QString& ACanonicalRoot, const QString& ACanonicalPath)
+{
+    return !ACanonicalPath.isEmpty() &&
+        (ACanonicalPath == ACanonicalRoot || ACanonicalPath.startsWith(ACanonicalRoot + QLatin1Char('/')));
+}
+
+// Makes the folders of the relative path below the root, one segment at a time; a link or
+// a file in the way refuses, and the result must resolve inside the root.
+QString MakeFoldersInside(const QString& ARoot, const QString& ACanonicalRoot, const QStringList& ASegments)
+{
+    QString path = ARoot;
+    for (const QString& segment : ASegments) {
+        path += QLatin1Char('/') + segment;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            RaiseZip(QStringLiteral("A link in the target folder is in the way: ") + path);
+        if (info.exists() && !info.isDir())
+            RaiseZip(QStringLiteral("A file in the target folder is in the way: ") + path);
+        if (!info.exists() && !QDir().mkdir(path))
+            RaiseZip(QStringLiteral("Cannot create the folder ") + path);
+    }
+    if (!IsInside(ACanonicalRoot, QFileInfo(path).canonicalFilePath()))
+        RaiseZip(QStringLiteral("The folder leads out of the target: ") + path);
+    return path;
+}
+
+void WriteEntry(zip_t* AArchive, const TZipEntryPlan& AEntry, const QString& ATarget)
+{
+    const QFileInfo info(ATarget);
+    if (info.isSymLink() && !QFile::remove(ATarget))
+        RaiseZip(QStringLiteral("Cannot replace the link ") + ATarget);
+    if (info.isDir() && !info.isSymLink())
+        RaiseZip(QStringLiteral("A folder is in the way: ") + ATarget);
+    zip_file_t* file = zip_fopen_index(AArchive, AEntry.Index, 0);
+    if (!file)
+        RaiseZip(QStringLiteral("Cannot read the entry ") + AEntry.Name);
+    QSaveFile out(ATarget);
+    bool ok = out.open(QIODevice::WriteOnly);
+    std::vector<char> buffer(static_cast<size_t>(KReadChunk));
+    zip_uint64_t total = 0;
+    while (ok) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += zip_uint64_t(n);
+        // An entry that holds more than its header says is not written.
+        if (total > AEntry.Size || out.write(buffer.data(), n) != n)
+            ok = false;
+    }
+    zip_fclose(file);
+    if (!ok || total != AEntry.Size || !out.commit())
+        RaiseZip(QStringLiteral("Cannot extract the entry ") + AEntry.Name);
+}
+
+} // namespace
+
+bool IsSafeZipEntryName(const QString& AName)
+{
+    if (AName.isEmpty() || AName.startsWith(QLatin1Char('/')) || AName.contains(QLatin1Char('\\')) ||
+        AName.contains(QChar(0)))
+        return false;
+    // A drive letter ("C:x") reads as absolute on some systems.
+    if (AName.size() >= 2 && AName.at(1) == QLatin1Char(':'))
+        return false;
+    const QStringList segments = AName.split(QLatin1Char('/'));
+    for (const QString& segment : segments)
+        if (segment == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+QStringList ExtractZipSafely(const QString& AZipFile, const QString& AFolder, qint64 AMaxTotalSize)
+{
+    int errorCode = 0;
+    TReadArchive archive;
+    archive.Archive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &errorCode);
+    if (!archive.Archive)
+        RaiseZip(QStringLiteral("Cannot open the archive ") + AZipFile);
+
+    // The whole archive is checked before anything is written.
+    const zip_int64_t count = zip_get_num_entries(archive.Archive, 0);
+    std::vector<TZipEntryPlan> plan;
+    QStringList names;
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.Archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            RaiseZip(QStringLiteral("Cannot read the archive's entry list"));
+        TZipEntryPlan entry;
+        entry.Index = zip_uint64_t(i);
+        entry.Name = QString::fromUtf8(st.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry.Size = st.size;
+        entry.IsDir = entry.Name.endsWith(QLatin1Char('/'));
+        if (!IsSafeZipEntryName(entry.Name))
+            RaiseZip(QStringLiteral("Unsafe entry name: ") + entry.Name);
+        if (IsSymLinkEntry(archive.Archive, entry.Index))
+            RaiseZip(QStringLiteral("Link entry refused: ") + entry.Name);
+        total += st.size;
+        if (st.size > zip_uint64_t(AMaxTotalSize) || total > zip_uint64_t(AMaxTotalSize))
+            RaiseZip(QStringLiteral("The archive is larger than allowed"));
+        names << entry.Name;
+        plan.push_back(entry);
+    }
+
+    // A path that one entry makes a file and another a folder cannot be extracted whole.
+    QSet<QString> files;
+    QSet<QString> folders;
+    for (const TZipEntryPlan& entry : plan) {
+        const QStringList segments = EntrySegments(entry.Name);
+        const qsizetype folderDepth = entry.IsDir ? segments.size() : segments.size() - 1;
+        for (qsizetype depth = 1; depth <= folderDepth; ++depth)
+            folders.insert(segments.mid(0, depth).join(QLatin1Char('/')));
+        if (!entry.IsDir && !segments.isEmpty())
+            files.insert(segments.join(QLatin1Char('/')));
+    }
+    if (files.intersects(folders))
+        RaiseZip(QStringLiteral("The archive names a path both as a file and as a folder"));
+
+    if (!QDir().mkpath(AFolder))
+        RaiseZip(QStringLiteral("Cannot create the folder ") + AFolder);
+    const QString root = QDir::cleanPath(AFolder);
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty())
+        RaiseZip(QStringLiteral("Cannot resolve the folder ") + AFolder);
+    // Every folder first, so that a link in the way refuses before any file is written.
+    std::vector<QString> targets(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        QStringList segments = EntrySegments(plan[i].Name);
+        if (segments.isEmpty())
+            continue;
+        const QString fileName = plan[i].IsDir ? QString() : segments.takeLast();
+        const QString folder = MakeFoldersInside(root, canonicalRoot, segments);
+        if (!plan[i].IsDir)
+            targets[i] = folder + QLatin1Char('/') + fileName;
+    }
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (!targets[i].isEmpty())
+            WriteEntry(archive.Archive, plan[i], targets[i]);
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------
+// TZipWriter
+
+namespace {
+
+zip_t* Archive(void* AHandle)
+{
+    return static_cast<zip_t*>(AHandle);
+}
+
+} // namespace
+
+TZipWriter::TZipWriter(const QString& AZipFile) : FFileName(AZipFile)
+{
+    int errorCode = 0;
+    FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!FArchive)
+        RaiseZip(QStringLiteral("Cannot create the archive ") + AZipFile);
+}
+
+TZipWriter::~TZipWriter()
+{
+    if (FArchive)
+        zip_discard(Archive(FArchive));
+}
+
+qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource)
+{
+    auto* source = static_cast<zip_source_t*>(ASource);
+    if (!source)
+        RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
+    const QByteArray name = AEntryName.toUtf8();
+    const zip_int64_t index =
+        zip_file_add(Archive(FArchive), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
+    }
+    if (zip_set_file_compression(Archive(FArchive), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
+        RaiseZip(QStringLiteral("Cannot deflate the entry ") + AEntryName);
+    return index;
+}
+
+void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile)
+{
+    if (!FArchive || !IsSafeZipEntryName(AEntryName) || AEntryName.endsWith(QLatin1Char('/')))
+        RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
+    const QFileInfo info(ALocalFile);
+    if (!info.isFile())
+        RaiseZip(QStringLiteral("No file to add: ") + ALocalFile);
+    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0));
+}
+
+void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData)
+{
+    if (!FArchive || !IsSafeZipEntryName(AEntryName) || AEntryName.endsWith(QLatin1Char('/')))
+        RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
+    // libzip reads the bytes when the archive is written: the source owns a copy.
+    auto* copy = static_cast<char*>(malloc(size_t(std::max<qsizetype>(AData.size(), 1))));
+    if (!copy)
+        RaiseZip(QStringLiteral("Out of memory"));
+    memcpy(copy, AData.constData(), size_t(AData.size()));
+    zip_source_t* source = zip_source_buffer(Archive(FArchive), copy, zip_uint64_t(AData.size()), 1);
+    if (!source)
+        free(copy);
+    NewEntry(AEntryName, source);
+}
+
+void TZipWriter::Commit()
+{
+    if (!FArchive)
+        RaiseZip(QStringLiteral("The archive is closed"));
+    zip_t* archive = Archive(FArchive);
+    if (zip_close(archive) < 0) {
+        const QString text = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        FArchive = nullptr;
+        QFile::remove(FFileName);
+        RaiseZip(QStringLiteral("Cannot write the archive ") + FFileName + QStringLiteral(": ") + text);
+    }
+    FArchive = nullptr;
+}
