@@ -139,7 +139,8 @@ namespace {
             EXPECT_TRUE(process.waitForFinished(60000));
             EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
             QDir folder(Temp.path());
-            QStringList names = folder.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files);
+            QStringList names =
+                folder.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files);
             // pdftoppm pads the numbers to one width, so the names sort as the sheets do.
             names.sort();
             for (const QString& name : names)
@@ -357,6 +358,31 @@ namespace {
         EXPECT_FALSE(QFileInfo::exists(PdfFile));
     }
 
+    TEST_F(PrintTest, MarginsWiderThanThePaperLeaveAnEmptySheetAndNoPreviewImage)
+    {
+        OpenFixture(QStringLiteral("colours.vx"));
+        Printer->SetPrintType(PtCurrentPage);
+        // A6 is 10.5 cm wide: 10 cm on either side leave nothing.
+        Printer->PrintOption()->SetPrintPaperSize(FindPrintPaperSize(QStringLiteral("A6")));
+        Printer->PrintOption()->SetMarginLeft(10.0f);
+        Printer->PrintOption()->SetMarginRight(10.0f);
+        ASSERT_NO_THROW(Printer->DoPrint());
+        const QList<QImage> sheets = Sheets(PdfFile);
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_TRUE(InkBox(sheets[0]).isNull());
+
+        TPrintPreview preview;
+        preview.resize(400, 400);
+        preview.SetPrinter(Printer.get());
+        preview.SetImage(QImage(300, 500, QImage::Format_ARGB32));
+        EXPECT_FALSE(preview.SheetRect().isEmpty());
+        EXPECT_TRUE(preview.MarginRect().isEmpty());
+        EXPECT_TRUE(preview.ImageRect().isEmpty());
+        QImage picture(400, 400, QImage::Format_ARGB32);
+        preview.render(&picture);
+        EXPECT_EQ(picture.pixel(200, 200), 0xFFFFFFFFu);
+    }
+
     // -----------------------------------------------------------------------------------
     // The whole interaction
 
@@ -457,8 +483,9 @@ namespace {
         QStringList names;
         for (int i = 0; i < form.PaperBox()->count(); ++i)
             names << form.PaperBox()->itemText(i);
-        EXPECT_EQ(names, (QStringList{"A3", "A4", "A5", "A6", "Statement", "Letter", "Legal", "EVN_B5", "ENV_C5",
-                                      "ENV_10", "ENV_DL", "ENV_Monarch"}));
+        EXPECT_EQ(names,
+                  (QStringList{"A3", "A4", "A5", "A6", "Statement", "Letter", "Legal", "EVN_B5", "ENV_C5", "ENV_10",
+                               "ENV_DL", "ENV_Monarch"}));
         EXPECT_EQ(form.PaperBox()->currentText(), QStringLiteral("A4"));
         EXPECT_EQ(form.PaperBox()->itemData(11).toInt(), 37);
         EXPECT_EQ(Printer->PrintOption()->PrintPaperSize()->FName, QStringLiteral("A4"));
@@ -617,6 +644,35 @@ namespace {
         EXPECT_LT(dashes, bottom - top - 40 - 20) << "a dashed line, not a solid one";
         EXPECT_EQ(at(left + 4, 200), 0xFFFFFFFFu);
         EXPECT_EQ(at(left + 14, 200), 0xFFFFFFFFu);
+
+        // A small image is enlarged as on paper: 6.25 at 1200 dpi is 3.125 at 600.
+        preview.SetImage(QImage(300, 500, QImage::Format_ARGB32));
+        const QRectF image = preview.ImageRect();
+        EXPECT_NEAR(image.width(), 937.5, 0.01);
+        EXPECT_NEAR(image.height(), 1562.5, 0.01);
+        EXPECT_NEAR(image.center().x(), sheet.center().x(), 0.01);
+        EXPECT_NEAR(image.center().y(), sheet.center().y(), 0.01);
+    }
+
+    TEST_F(PrintTest, ALandscapeSheetLiesInThePreviewAndTheImageStaysInItsMargins)
+    {
+        TVantPrinter printer(nullptr);
+        printer.PrintOption()->SetOrientation(1);
+        printer.PrintOption()->SetPositionCenter(false);
+        TPrintPreview preview;
+        preview.resize(400, 400);
+        preview.SetPrinter(&printer);
+        preview.SetImage(QImage(3000, 2000, QImage::Format_ARGB32));
+        const QRectF sheet = preview.SheetRect();
+        EXPECT_NEAR(sheet.width(), 7016 - 1, 1);
+        EXPECT_NEAR(sheet.height(), 4961 - 1, 1);
+        const QRectF margin = preview.MarginRect();
+        const QRectF image = preview.ImageRect();
+        EXPECT_EQ(image.topLeft(), margin.topLeft());
+        EXPECT_TRUE(margin.contains(image));
+        // As wide as the margins allow, in the image's proportions.
+        EXPECT_NEAR(image.width(), margin.width(), 0.01);
+        EXPECT_NEAR(image.width() / image.height(), 1.5, 0.001);
     }
 
     TEST_F(PrintTest, TheDialogAsTheUserSeesIt)
@@ -628,8 +684,8 @@ namespace {
         // The red page stands centred on the preview's sheet.
         const QRectF image = form.Preview()->ImageRect();
         ASSERT_FALSE(image.isEmpty());
-        const QPoint centre = form.Preview()->mapTo(&form, QPoint(form.Preview()->width() / 2,
-                                                                      form.Preview()->height() / 2));
+        const QPoint centre =
+            form.Preview()->mapTo(&form, QPoint(form.Preview()->width() / 2, form.Preview()->height() / 2));
         EXPECT_TRUE(NearColour(picture.pixel(centre), PrintRed));
         EXPECT_EQ(SaveGalleryPicture(picture, QStringLiteral("print-dialog")), QString());
     }

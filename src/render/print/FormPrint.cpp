@@ -63,7 +63,9 @@ QDoubleSpinBox* NewMarginEdit(QWidget* AOwner)
 // ---------------------------------------------------------------------------------------
 // TPrintPreview
 
-TPrintPreview::TPrintPreview(QWidget* AOwner) : QWidget(AOwner) {}
+TPrintPreview::TPrintPreview(QWidget* AOwner) : QWidget(AOwner)
+{
+}
 
 void TPrintPreview::SetPrinter(TVantPrinter* APrinter)
 {
@@ -107,9 +109,9 @@ QRectF TPrintPreview::MarginRect() const
         return QRectF();
     const TPrintOption* option = FPrinter->PrintOption();
     const double d = PreviewDpi / 2.54;
-    const QRectF margin = sheet.adjusted(RoundHalfEven(d * option->MarginLeft()), RoundHalfEven(d * option->MarginTop()),
-                                         -RoundHalfEven(d * option->MarginRight()),
-                                         -RoundHalfEven(d * option->MarginBottom()));
+    const QRectF margin =
+        sheet.adjusted(RoundHalfEven(d * option->MarginLeft()), RoundHalfEven(d * option->MarginTop()),
+                       -RoundHalfEven(d * option->MarginRight()), -RoundHalfEven(d * option->MarginBottom()));
     return margin.isValid() && !margin.isEmpty() ? margin : QRectF();
 }
 
@@ -120,8 +122,7 @@ QRectF TPrintPreview::ImageRect() const
         return QRectF();
     // The job's largest enlargement, at the preview's resolution.
     const double maxScale = TVantPrinter::MaxPrintScale * PreviewDpi / TVantPrinter::PrintDpi;
-    const double scale =
-        std::min({margin.width() / FImage.width(), margin.height() / FImage.height(), maxScale});
+    const double scale = std::min({margin.width() / FImage.width(), margin.height() / FImage.height(), maxScale});
     const double width = FImage.width() * scale;
     const double height = FImage.height() * scale;
     QRectF target;

@@ -8,10 +8,10 @@ QPageSize TPrintPaperSize::PageSize() const
 const std::vector<TPrintPaperSize>& PrintPaperSizes()
 {
     static const std::vector<TPrintPaperSize> papers{
-        {QStringLiteral("A3"), 8},           {QStringLiteral("A4"), 9},      {QStringLiteral("A5"), 11},
-        {QStringLiteral("A6"), 70},          {QStringLiteral("Statement"), 6}, {QStringLiteral("Letter"), 1},
-        {QStringLiteral("Legal"), 5},        {QStringLiteral("EVN_B5"), 34}, {QStringLiteral("ENV_C5"), 28},
-        {QStringLiteral("ENV_10"), 20},      {QStringLiteral("ENV_DL"), 27}, {QStringLiteral("ENV_Monarch"), 37},
+        {QStringLiteral("A3"), 8},      {QStringLiteral("A4"), 9},        {QStringLiteral("A5"), 11},
+        {QStringLiteral("A6"), 70},     {QStringLiteral("Statement"), 6}, {QStringLiteral("Letter"), 1},
+        {QStringLiteral("Legal"), 5},   {QStringLiteral("EVN_B5"), 34},   {QStringLiteral("ENV_C5"), 28},
+        {QStringLiteral("ENV_10"), 20}, {QStringLiteral("ENV_DL"), 27},   {QStringLiteral("ENV_Monarch"), 37},
     };
     return papers;
 }

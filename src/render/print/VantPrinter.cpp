@@ -47,8 +47,7 @@ struct TPrintingScope {
 } // namespace
 
 TVantPrinter::TVantPrinter(TVantPageWorker* APageWorker)
-    : FPrintOption(std::make_unique<TPrintOption>()),
-      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : FPrintOption(std::make_unique<TPrintOption>()), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       FPageWorker(APageWorker)
 {
     const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
