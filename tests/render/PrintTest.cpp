@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "controls/PromptWindows.h"
+#include "foundation/appstate/AppStatus.h"
 #include "render/VantCacheAdapter.h"
 #include "render/print/FormPrint.h"
 #include "render/print/VantPrinter.h"
@@ -342,6 +343,31 @@ namespace {
             ASSERT_FALSE(box.isNull()) << "sheet " << index + 1;
             EXPECT_TRUE(NearColour(sheets[index].pixel(box.center()), colour)) << "sheet " << index + 1;
         }
+    }
+
+    TEST_F(PrintTest, TheApplicationIsBusyWhileAJobRunsAndNormalAfterItEndsOrFails)
+    {
+        OpenFixture(QStringLiteral("colours.vx"));
+        QList<TVantAppStatus> during;
+        TVantPrinter::ProcessMessagesHook() = [&during] { during << GetAppStatusManager()->AppStatus(); };
+        Printer->SetPrintType(PtCurrentPage);
+        ASSERT_NO_THROW(Printer->DoPrint());
+        ASSERT_FALSE(during.isEmpty());
+        EXPECT_EQ(during.count(asExporting), during.size()) << "the window and the project cannot be closed";
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+
+        during.clear();
+        Printer->SetPdfFileName(Temp.filePath(QStringLiteral("missing/folder/x.pdf")));
+        EXPECT_THROW(Printer->DoPrint(), TVantException);
+        EXPECT_EQ(during.count(asExporting), during.size());
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+
+        // A status another road holds is neither taken over nor ended by the job.
+        Printer->SetPdfFileName(PdfFile);
+        GetAppStatusManager()->SetAppStatus(asOpeningProject);
+        ASSERT_NO_THROW(Printer->DoPrint());
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asOpeningProject);
+        GetAppStatusManager()->RestoreAppStatus(asOpeningProject);
     }
 
     TEST_F(PrintTest, AJobOfChosenItemsIsRefused)

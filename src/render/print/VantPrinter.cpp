@@ -15,6 +15,7 @@
 #include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/appstate/AppStatus.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
@@ -37,6 +38,31 @@ struct TPrintingScope {
     ~TPrintingScope() { TVantPrinter::SetPrinting(false); }
     TPrintingScope(const TPrintingScope&) = delete;
     TPrintingScope& operator=(const TPrintingScope&) = delete;
+};
+
+// The application is busy as during an export while the job runs: the window cannot be
+// closed, nor the project closed or replaced under the job. A status another road holds
+// is left alone.
+class TBusyStatusScope {
+public:
+    TBusyStatusScope()
+    {
+        TVantAppStatusManager* status = GetAppStatusManager();
+        if (status->AppStatus() != asNormal)
+            return;
+        status->SetAppStatus(asExporting);
+        FHeld = status->AppStatus() == asExporting;
+    }
+    ~TBusyStatusScope()
+    {
+        if (FHeld)
+            GetAppStatusManager()->RestoreAppStatus(asExporting);
+    }
+    TBusyStatusScope(const TBusyStatusScope&) = delete;
+    TBusyStatusScope& operator=(const TBusyStatusScope&) = delete;
+
+private:
+    bool FHeld = false;
 };
 
 [[noreturn]] void RaisePrintError()
@@ -293,6 +319,7 @@ void TVantPrinter::DoPrint()
     FTotalPageNumbers = CountPages() * FPrintOption->Copies();
     TVantPageWorker* worker = PageWorker();
     TVantPage* before = worker ? worker->CurrentPage() : nullptr;
+    TBusyStatusScope busy;
     TPrintingScope printing;
     ShowProgress();
     ProcessMessages();

@@ -10,9 +10,10 @@
 // page with zero layout margins: the option's margins are the only ones. A job prints at
 // 1200 dpi; copies repeat the walk (1, 2, 3, 1, 2, 3) rather than asking the driver.
 //
-// A job runs on the UI thread, modally, under the full-window progress overlay. Whatever
-// happens, the overlay closes, the page open before is shown again and the cache index is
-// saved. ShowPrintForm tells the user of failures: a system printer Qt reports invalid
+// A job runs on the UI thread, modally, under the full-window progress overlay, with the
+// application busy (asExporting) as during an export. Whatever happens, the status goes
+// back, the overlay closes and the page open before is shown again; a finished job saves
+// the cache index. ShowPrintForm tells the user of failures: a system printer Qt reports invalid
 // means that the print service is not running; anything else is reported (module "print")
 // and shown as a failure.
 
