@@ -330,6 +330,22 @@ namespace {
         EXPECT_EQ(GetVantCacheManager()->Index().size(), size_t(3));
     }
 
+    TEST_F(PrintTest, APageHeldByAPagePrintsRightAfterItsHolder)
+    {
+        // Red holds Green, Blue follows Red: depth first is red, green, blue.
+        OpenFixture(QStringLiteral("colours-nested.vx"));
+        ASSERT_NO_THROW(Printer->DoPrint());
+        EXPECT_EQ(Printer->TotalPageNumbers(), 3);
+        const QList<QImage> sheets = Sheets(PdfFile);
+        ASSERT_EQ(sheets.size(), 3);
+        const QList<QRgb> colours{PrintRed, PrintGreen, PrintBlue};
+        for (int i = 0; i < 3; ++i) {
+            const QRect box = InkBox(sheets[i]);
+            ASSERT_FALSE(box.isNull()) << "sheet " << i + 1;
+            EXPECT_TRUE(NearColour(sheets[i].pixel(box.center()), colours[i])) << "sheet " << i + 1;
+        }
+    }
+
     TEST_F(PrintTest, AnUnreadablePageLeavesAWhiteSheetAndTheRestPrint)
     {
         OpenFixture(QStringLiteral("colours-broken.vx"));
