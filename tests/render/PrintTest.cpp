@@ -502,6 +502,34 @@ namespace {
         }
     }
 
+    TEST_F(PrintTest, AFailureInTheMiddleOfTheJobEndsItAndIsReportedOnce)
+    {
+        OpenFixture(QStringLiteral("colours.vx"));
+        TVantPage* before = Worker->CurrentPage();
+        PdfAnswer = Temp.filePath(QStringLiteral("asked.pdf"));
+        // The second page fails after the first sheet is drawn.
+        TVantPrinter::ProcessMessagesHook() = [this] {
+            if (Printer->CurrentNumber() == 2)
+                throw TVantException(QStringLiteral("print error"));
+        };
+        QStringList told;
+        TScopedAlertResponder responder([&told](const TAlertRequest& ARequest) {
+            told << ARequest.Title + QLatin1Char('|') + ARequest.Text;
+            return TAlertAnswer{mrOk, {}, {}};
+        });
+        TOnModal ok([](QWidget* AModal) { qobject_cast<TPrintForm*>(AModal)->ButtonOK()->click(); });
+        Printer->ShowPrintForm();
+        EXPECT_TRUE(ok.Done());
+        EXPECT_EQ(told, QStringList{QStringLiteral("提示|打印失败, 请联系我们！")});
+        EXPECT_EQ(Reports, QStringList{QStringLiteral("print")});
+        EXPECT_EQ(Printer->PageNumber(), 0);
+        EXPECT_EQ(Printer->CurrentNumber(), 0);
+        EXPECT_FALSE(TVantPrinter::IsPrinting());
+        EXPECT_EQ(Printer->FullScreenAlert(), nullptr);
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+        EXPECT_EQ(Worker->CurrentPage(), before) << "the page open before is shown again";
+    }
+
     TEST_F(PrintTest, WhilePrintingTheDialogIsNotShown)
     {
         OpenFixture(QStringLiteral("colours.vx"));
