@@ -5,6 +5,7 @@
 // their component class; the player tests a command's target against them.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The event through which commands start a panel's own interaction.
@@ -34,6 +35,8 @@ public:
     // How many sub-panels the panel counts; undo sets it to its children's number.
     virtual int ItemCount() const { return 0; }
     virtual void SetItemCount(int AValue) { Q_UNUSED(AValue); }
+    // The sub-panels' captions, in item order; empty without sub-panels.
+    virtual QStringList ChildTags() const { return {}; }
     // Stores the index and plays the switch to that sub-panel.
     virtual void SetCurrentCmdParamValue(const QVariant& AValue) = 0;
 };
@@ -45,6 +48,8 @@ public:
     virtual int SelectedIndex() const = 0;
     // Ignores an index outside the items; otherwise brings the chosen item to the front.
     virtual void SetSelectedIndex(int AValue) = 0;
+    // The alias of each item, in item order.
+    virtual QStringList ItemAliases() const { return {}; }
     // Lays the items out again after items were added or removed.
     virtual void Refresh() {}
 };

@@ -11,6 +11,7 @@
 #include "components/VantGroup.h"
 #include "editor/VantPageWorker.h"
 #include "editor/undo/UndoManager.h"
+#include "editor/undo/UndoPanelCommands.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/VantException.h"
@@ -744,6 +745,32 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
             cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
             if (entry.PropName == QLatin1String("CanMove") && !entry.OldValue.toBool())
                 cmd->AddFixedID(entry.ComID);
+        }
+        return cmd;
+    }
+    case UrStackPanelAdd:
+    case UrStackPanelDel: {
+        std::unique_ptr<TStackPanelAddItemCmd> cmd;
+        if (ARecord.Kind == UrStackPanelAdd)
+            cmd = std::make_unique<TStackPanelAddItemCmd>(ARecord.Group.ComID);
+        else
+            cmd = std::make_unique<TStackPanelDelItemCmd>(ARecord.Group.ComID);
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, entry.XmlText.isEmpty() ? nullptr : &entry.XmlText);
+        return cmd;
+    }
+    case UrMultiPanelAdd:
+    case UrMultiPanelDel: {
+        std::unique_ptr<TMultiPanelAddCmd> cmd;
+        if (ARecord.Kind == UrMultiPanelAdd)
+            cmd = std::make_unique<TMultiPanelAddCmd>(ARecord.Group.ComID);
+        else
+            cmd = std::make_unique<TMultiPanelDelCmd>(ARecord.Group.ComID);
+        // These commands name an item by the group it sits in directly: the last of the
+        // enclosing groups.
+        for (const TUndoEntry& entry : ARecord.Entries) {
+            const QString parentID = entry.GroupPath.section(QLatin1Char(','), -1);
+            cmd->AddEntry(parentID, entry.ComID, entry.XmlText.isEmpty() ? nullptr : &entry.XmlText);
         }
         return cmd;
     }
