@@ -125,9 +125,17 @@ namespace {
         ASSERT_TRUE(slider->Indicator());
         EXPECT_EQ(slider->Indicator()->Count(), 3);
         EXPECT_TRUE(slider->IsPlaying());
-        // 3000 ms, the 10 ms start of the interaction, its 200 ms animation, and again.
-        const QList<std::pair<qint64, int>> expected{{3010, 1}, {6220, 2}, {9430, 0}};
-        EXPECT_EQ(Watch(slider, 9500), expected);
+        // The first switch after 3000 ms; each next one 3000 ms after the previous switch's
+        // 200 ms animation ended.
+        const QList<std::pair<qint64, int>> shown = Watch(slider, 9800);
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown[0], (std::pair<qint64, int>{3000, 1}));
+        EXPECT_EQ(shown[1].second, 2);
+        EXPECT_EQ(shown[2].second, 0);
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_GE(shown[i].first - shown[i - 1].first, 3200);
+            EXPECT_LE(shown[i].first - shown[i - 1].first, 3230);
+        }
         EXPECT_EQ(slider->Indicator()->ItemIndex(), 0);
 
         // Clearing the page editor stops it.

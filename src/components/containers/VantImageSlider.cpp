@@ -475,10 +475,9 @@ void TVantImageSlider::ExecuteAssistActionKind(TVantComAssistActionKind AActionK
     const int existing = ExistingPictureCount();
     QStringList files =
         SliderPictureChooser() ? SliderPictureChooser()(this, existing) : ChooseSliderPictures(existing);
-    const bool chosen = !files.isEmpty();
-    if (chosen)
+    if (!files.isEmpty())
         AppendImage(files);
-    AfterAssistAction(chosen);
+    AfterAssistAction(true);
 }
 
 void TVantImageSlider::doAfterNewComCreated(TVantComponent* ANewCom)
@@ -556,8 +555,11 @@ void TVantImageSlider::doAfterInteractionFinish(bool AIsByTerminate)
 
 void TVantImageSlider::DoCommand(TCommand* ACommand)
 {
-    if (ACommand && ACommand->CommandText() == ClearPageWorkerMessage)
-        Stop();
+    if (!ACommand || ACommand->CommandText() != ClearPageWorkerMessage)
+        return;
+    // A switch still running does not arm the timer again when it ends.
+    FMayStart = false;
+    Stop();
 }
 
 QStringList TVantImageSlider::DoGetMessageFilter()

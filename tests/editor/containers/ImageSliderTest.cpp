@@ -114,11 +114,11 @@ namespace {
         ASSERT_TRUE(slider);
         TVantImageSlider::SetPictureChooser([](TVantImageSlider*, int) { return QStringList(); });
         const int steps = Steps();
-        bool changed = true;
-        slider->OnAfterAssistActionKind = [&changed](bool& AChanged) { changed = AChanged; };
+        int told = 0;
+        slider->OnAfterAssistActionKind = [&told](bool&) { ++told; };
         slider->ExecuteAssistActionKind(asMultiImage);
         slider->OnAfterAssistActionKind = nullptr;
-        EXPECT_FALSE(changed);
+        EXPECT_EQ(told, 1);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(slider->Items().size(), 1);
     }

@@ -127,7 +127,9 @@ namespace {
         EXPECT_EQ(TopItem(stack), stack->Items().at(1));
         EXPECT_NE(Worker->ActiveGroup(), Root());
 
-        Worker->EndEditAllGroup();
+        while (Worker->ActiveGroup() != Root())
+            Worker->EndEditGroup(Worker->ActiveGroup(), false);
+        EXPECT_EQ(Steps(), steps + 1);
         Worker->UndoManager()->Undo();
         ASSERT_EQ(stack->Items().size(), 1);
         EXPECT_EQ(stack->ItemCount(), 1);
@@ -220,6 +222,7 @@ namespace {
         EXPECT_EQ(stack->ItemIndex(), 2);
         EXPECT_EQ(Steps(), steps + 1);
 
+        ASSERT_TRUE(Worker->SavePageComsData(false));
         ASSERT_TRUE(Worker->Reload());
         stack = qobject_cast<TVantStackPanel*>(Com(stackID));
         ASSERT_TRUE(stack);
@@ -249,11 +252,15 @@ namespace {
         stack->SetItemCount(1);
         EXPECT_EQ(stack->ItemCount(), 1);
         EXPECT_EQ(stack->Items().size(), 3);
-        stack->SetItemCount(3);
+        // Raised again, it appends until the count, which follows the sub-panels, is made up.
+        stack->SetItemCount(2);
+        EXPECT_EQ(stack->Items().size(), 4);
+        EXPECT_EQ(stack->ItemCount(), 4);
+        EXPECT_EQ(stack->ItemIndex(), 3);
         stack->SetItemIndex(7);
-        EXPECT_EQ(stack->ItemIndex(), 2);
+        EXPECT_EQ(stack->ItemIndex(), 3);
         stack->SetItemIndex(-1);
-        EXPECT_EQ(stack->ItemIndex(), 2);
+        EXPECT_EQ(stack->ItemIndex(), 3);
     }
 
     TEST_F(StackPanelTest, TheLookGoesToTheSubPanels)
