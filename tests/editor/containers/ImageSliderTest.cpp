@@ -7,6 +7,7 @@
 #include "components/containers/VantImageSlider.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "editor/containers/ContainersFixture.h"
+#include "foundation/bus/MessageCenter.h"
 
 namespace vantplex::test {
 namespace {
@@ -183,6 +184,28 @@ namespace {
         EXPECT_EQ(read->IndicatorType(), SiNumber);
         ASSERT_TRUE(Worker->SavePageComsData(false));
         EXPECT_EQ(ElementText(Page->GetPageDocument()->GetControlsData()), first);
+    }
+
+    // Notes who sent the page editor's clear message.
+    class TClearListener : public IMessageObservable {
+    public:
+        void DoCommand(TCommand* ACommand) override { Senders << ACommand->ParamObject(); }
+        QStringList DoGetMessageFilter() override { return {ClearPageWorkerMessage}; }
+        QList<QObject*> Senders;
+    };
+
+    TEST_F(ImageSliderTest, ClearingThePageTellsTheCommandBusFirst)
+    {
+        TClearListener listener;
+        GetMessageCenter()->RegObservable(&listener);
+        Load();
+        auto* slider = Make<TVantImageSlider>("ImageSlider");
+        ASSERT_TRUE(slider);
+        slider->AppendItem();
+        Worker->SetIsPreview(true);
+        Worker->Clear(false, false);
+        GetMessageCenter()->UnRegObservable(&listener);
+        EXPECT_EQ(listener.Senders, QList<QObject*>{Worker});
     }
 
 } // namespace
