@@ -91,6 +91,9 @@ void TVantStackPanel::SetItemIndex(int AValue)
         FItemIndex = AValue;
         RaiseItem(AValue);
         Repaint();
+    } else {
+        // Another sub-panel may have come on top meanwhile (an undone reorder).
+        RaiseItem(AValue);
     }
     DoItemIndexChanged(FItemIndex);
 }

@@ -7,6 +7,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "components/InteractivePanels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "editor/VantPageWorker.h"
@@ -291,6 +292,10 @@ void TOrderCmd::Apply(bool AOld)
         if (!com)
             return;
         com->DoChangeZOrder(AOld ? entry.OldOrder : entry.NewOrder, false);
+        // A stack panel's sub-panel was moved while it was shown: it is shown again at
+        // its new place, so that the shown index and the sub-panel on top agree.
+        if (auto* stack = dynamic_cast<IVantStackPanel*>(com->ParentGroup()))
+            stack->SetItemIndex(int(com->ParentGroup()->Items().indexOf(com)));
         ids << entry.ControlID;
     }
     if (!FContentList.isEmpty())

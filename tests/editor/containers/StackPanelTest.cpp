@@ -242,6 +242,32 @@ namespace {
             EXPECT_EQ(stack->Items().at(i)->ZOrder(), i);
     }
 
+    TEST_F(StackPanelTest, UndoingAndRedoingAReorderKeepsTheMovedSubPanelShownOnTop)
+    {
+        Load();
+        TVantStackPanel* stack = NewStack(3);
+        ASSERT_TRUE(stack);
+        const QStringList ids = Ids(stack);
+        // The first sub-panel moves up one; another is shown before the undo.
+        stack->SetItemIndex(0);
+        Run(stack, asFront);
+        ASSERT_EQ(Ids(stack), (QStringList{ids[1], ids[0], ids[2]}));
+        stack->SetItemIndex(0);
+        ASSERT_EQ(TopItem(stack), stack->Items().at(0));
+
+        Worker->UndoManager()->Undo();
+        EXPECT_EQ(Ids(stack), ids);
+        EXPECT_EQ(stack->ItemIndex(), 0);
+        EXPECT_EQ(stack->VisibleItem(), stack->Items().at(0));
+        EXPECT_EQ(TopItem(stack), stack->VisibleItem());
+
+        Worker->UndoManager()->Redo();
+        EXPECT_EQ(Ids(stack), (QStringList{ids[1], ids[0], ids[2]}));
+        EXPECT_EQ(stack->ItemIndex(), 1);
+        EXPECT_EQ(TopItem(stack), stack->VisibleItem());
+        EXPECT_EQ(stack->VisibleItem()->ID(), ids[0]);
+    }
+
     TEST_F(StackPanelTest, TheCountOnlyGrowsByAppendingAndShowingIgnoresIndicesWithoutASubPanel)
     {
         Load();
