@@ -161,6 +161,20 @@ namespace {
         EXPECT_EQ(single->ItemIndex(), 0);
     }
 
+    TEST_F(StackSliderPlayerTest, AnIntervalOutsideItsRangePlaysAtTheNearestEnd)
+    {
+        auto* slider = MakePanel<TVantImageSlider>("ImageSlider", 2);
+        ASSERT_TRUE(slider);
+        // As a page's "playInterval" of 0 is read.
+        slider->PlayInterval()->CopyFromNewDatas(0, 1000, 1000000, 500);
+        EnterPreview();
+        T0 = TVantClock::NowMs();
+        const QList<std::pair<qint64, int>> shown = Watch(slider, 2000);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[0], (std::pair<qint64, int>{1000, 1}));
+        EXPECT_EQ(shown.size(), 1);
+    }
+
     TEST_F(StackSliderPlayerTest, LeavingPreviewStopsPlayingAndShowsTheFirstPictureAgain)
     {
         auto* slider = MakePanel<TVantImageSlider>("ImageSlider", 3);

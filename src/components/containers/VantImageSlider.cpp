@@ -22,6 +22,9 @@ namespace {
 const QString KImageKind = QStringLiteral("Image");
 // The slider keeps its switch animation under a name of its own.
 constexpr const char* KAnimateAttr = "animate";
+// The range of the interval between automatic switches, in milliseconds.
+constexpr int KMinInterval = 1000;
+constexpr int KMaxInterval = 1000000;
 
 TVantImageSlider::TPictureChooser& SliderPictureChooser()
 {
@@ -496,7 +499,9 @@ void TVantImageSlider::Start()
     if (!FPlayTimer) {
         FPlayTimer = new TClockTimer(this);
         FPlayTimer->setSingleShot(true);
-        FPlayTimer->setInterval(RoundHalfEven<int>(FPlayInterval.FValue));
+        // A file's interval outside the range the inspector offers would make the slider
+        // race through its pictures (or never move): it plays within that range.
+        FPlayTimer->setInterval(std::clamp(RoundHalfEven<int>(FPlayInterval.FValue), KMinInterval, KMaxInterval));
         connect(FPlayTimer, &TClockTimer::timeout, this, [this] { Tick(); });
     }
     FPlayTimer->start();
