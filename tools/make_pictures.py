@@ -24,6 +24,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   interactions - the interaction panel's buttons, the target tree's marker and the command tiles;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
+  containers - the containers' pictures (the multi-image dialog's delete button);
   animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
@@ -46,6 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
+from pictures.containers import container_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
@@ -81,6 +83,7 @@ def main():
     flags()
     toolkit()
     colour_box_pictures()
+    container_pictures()
     link_animation_pictures()
     project_pictures()
     tree_pictures()

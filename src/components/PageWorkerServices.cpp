@@ -73,6 +73,10 @@ bool TUndoRecord::HoldsChange() const
     case UrDelete:
     case UrLock:
     case UrLockSize:
+    case UrStackPanelAdd:
+    case UrStackPanelDel:
+    case UrMultiPanelAdd:
+    case UrMultiPanelDel:
         return !Entries.isEmpty();
     case UrGroup:
         return !Group.ComID.isEmpty();

@@ -16,6 +16,7 @@
 #include "foundation/core/VantTypes.h"
 
 class TVantComponent;
+class TVantGroup;
 class TVantGroupBase;
 class IVantPage;
 class IVantPageWorker;
@@ -36,11 +37,30 @@ Q_ENUM_NS(TPageContentChangedType)
 } // namespace PageWorkerEnums
 using namespace PageWorkerEnums;
 
+// The command the page editor sends on the command bus (TMessageCenter) when it clears
+// its page, with itself as the parameter object.
+inline const QString ClearPageWorkerMessage = QStringLiteral("TClearPageWorkerMessage");
+
 namespace UndoRecordEnums {
 Q_NAMESPACE
 // What an undo record undoes: components added or deleted, property values, z-orders,
-// locks and size locks, a group change, or several records as one (compound).
-enum TUndoRecordKind { UrAdd, UrDelete, UrProperty, UrOrder, UrLock, UrLockSize, UrGroup, UrCompound };
+// locks and size locks, a group change, or several records as one (compound); and items
+// added to or deleted from a container: sub-panels of a stack panel, items of a
+// multi-panel container (its Group entry names the container, each entry an item).
+enum TUndoRecordKind {
+    UrAdd,
+    UrDelete,
+    UrProperty,
+    UrOrder,
+    UrLock,
+    UrLockSize,
+    UrGroup,
+    UrCompound,
+    UrStackPanelAdd,
+    UrStackPanelDel,
+    UrMultiPanelAdd,
+    UrMultiPanelDel
+};
 Q_ENUM_NS(TUndoRecordKind)
 } // namespace UndoRecordEnums
 using namespace UndoRecordEnums;
@@ -211,6 +231,14 @@ public:
     virtual TShellOS ShellOS() const { return SoAndroid; }
     // Whether the undo history is undoing or redoing a step right now.
     virtual bool IsRunningUndoCommand() const { return false; }
+    // Starts the editing of a group: it becomes the active group (with AUnGroup: the group
+    // whose editing the undo record names instead).
+    virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup* AUnGroup = nullptr)
+    {
+        Q_UNUSED(AGroup);
+        Q_UNUSED(AIsAddUndo);
+        Q_UNUSED(AUnGroup);
+    }
     // Ends the editing of a group; its parent becomes the active group.
     virtual void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo)
     {

@@ -21,6 +21,7 @@
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
+#include "foundation/bus/MessageCenter.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
@@ -450,6 +451,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     RemoveLinkDragButtonbars();
     FSelFrame->HideFrame();
     try {
+        // Components that run on their own (playing sliders) stop before the page goes.
+        GetMessageCenter()->SendMessage(ClearPageWorkerMessage, static_cast<QObject*>(this));
         // A page that could not be written keeps its components on the canvas: deleting
         // them would lose what the user changed.
         if (ANeedSave && !SavePageComsData(true))

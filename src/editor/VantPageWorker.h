@@ -228,7 +228,7 @@ public:
     // Makes AGroup the active group: its children move into page coordinates, the rest of
     // the page is frozen and masked. AUnGroup: the group undo leaves (AGroup when nullptr).
     // A master used by other pages is entered only when the user confirms.
-    virtual void EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup* AUnGroup = nullptr);
+    void EditGroup(TVantGroup* AGroup, bool AIsAddUndo, TVantGroup* AUnGroup = nullptr) override;
     // Leaves the editing of AGroup (the active group); an auto-size group first grows or
     // shrinks around its children. Leaving a master instance updates its master.
     void EndEditGroup(TVantGroupBase* AGroup, bool AIsAddUndo) override;

@@ -3,7 +3,9 @@
 #include "components/VantGroup.h"
 #include "components/containers/VantMaster.h"
 #include "components/containers/VantPanel.h"
+#include "components/containers/VantImageSlider.h"
 #include "components/containers/VantScrollView.h"
+#include "components/containers/VantStackPanel.h"
 #include "components/kinds/forms/VantAlert.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/bars/VantCircleProgresser.h"
@@ -38,6 +40,8 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantMaster>(QStringLiteral("Master"));
     AFactory.RegisterClass<TVantPanel>(QStringLiteral("Panel"));
     AFactory.RegisterClass<TVantScrollView>(QStringLiteral("ScrollView"));
+    AFactory.RegisterClass<TVantStackPanel>(QStringLiteral("StackPanel"));
+    AFactory.RegisterClass<TVantImageSlider>(QStringLiteral("ImageSlider"));
     AFactory.RegisterClass<TVantScrollViewPanelContent>(QStringLiteral("ScrollViewContentPanel"));
     // Buttons, inputs and texts.
     AFactory.RegisterClass<TVantButton>(QStringLiteral("Button"));

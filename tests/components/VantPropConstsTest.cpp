@@ -8,9 +8,11 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
+#include "components/containers/VantImageSlider.h"
 #include "components/containers/VantMaster.h"
 #include "components/containers/VantPanel.h"
 #include "components/containers/VantScrollView.h"
+#include "components/containers/VantStackPanel.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/pictures/VantCoverFlow.h"
 #include "components/kinds/pictures/VantIcon.h"
@@ -172,6 +174,8 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantScrollView::staticMetaObject,
         &TVantScrollViewPanelContent::staticMetaObject,
         &TVantPanel::staticMetaObject,
+        &TVantStackPanel::staticMetaObject,
+        &TVantImageSlider::staticMetaObject,
         &TVantMaster::staticMetaObject,
     };
     for (const QMetaObject* c : classes)

@@ -7,10 +7,12 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "components/InteractivePanels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "editor/VantPageWorker.h"
 #include "editor/undo/UndoManager.h"
+#include "editor/undo/UndoPanelCommands.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/VantException.h"
@@ -290,6 +292,10 @@ void TOrderCmd::Apply(bool AOld)
         if (!com)
             return;
         com->DoChangeZOrder(AOld ? entry.OldOrder : entry.NewOrder, false);
+        // A stack panel's sub-panel was moved while it was shown: it is shown again at
+        // its new place, so that the shown index and the sub-panel on top agree.
+        if (auto* stack = dynamic_cast<IVantStackPanel*>(com->ParentGroup()))
+            stack->SetItemIndex(int(com->ParentGroup()->Items().indexOf(com)));
         ids << entry.ControlID;
     }
     if (!FContentList.isEmpty())
@@ -744,6 +750,32 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
             cmd->AddEntry(entry.GroupPath, entry.ComID, nullptr);
             if (entry.PropName == QLatin1String("CanMove") && !entry.OldValue.toBool())
                 cmd->AddFixedID(entry.ComID);
+        }
+        return cmd;
+    }
+    case UrStackPanelAdd:
+    case UrStackPanelDel: {
+        std::unique_ptr<TStackPanelAddItemCmd> cmd;
+        if (ARecord.Kind == UrStackPanelAdd)
+            cmd = std::make_unique<TStackPanelAddItemCmd>(ARecord.Group.ComID);
+        else
+            cmd = std::make_unique<TStackPanelDelItemCmd>(ARecord.Group.ComID);
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, entry.XmlText.isEmpty() ? nullptr : &entry.XmlText);
+        return cmd;
+    }
+    case UrMultiPanelAdd:
+    case UrMultiPanelDel: {
+        std::unique_ptr<TMultiPanelAddCmd> cmd;
+        if (ARecord.Kind == UrMultiPanelAdd)
+            cmd = std::make_unique<TMultiPanelAddCmd>(ARecord.Group.ComID);
+        else
+            cmd = std::make_unique<TMultiPanelDelCmd>(ARecord.Group.ComID);
+        // These commands name an item by the group it sits in directly: the last of the
+        // enclosing groups.
+        for (const TUndoEntry& entry : ARecord.Entries) {
+            const QString parentID = entry.GroupPath.section(QLatin1Char(','), -1);
+            cmd->AddEntry(parentID, entry.ComID, entry.XmlText.isEmpty() ? nullptr : &entry.XmlText);
         }
         return cmd;
     }
