@@ -252,6 +252,9 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
+        OnTextInputerVisibleChange(AVisible, ACloseResult);
+    };
 }
 
 void TMainManager::PageWorkerSelectedItemChange(const QList<TVantComponent*>* ASelection)
