@@ -147,7 +147,7 @@ void TVantPageWorker::InspectorValueToProperty(const QList<TVantComponent*>& ACo
             TVantComponent* com = AComList.at(i);
             QList<TUndoKeyValue> keys;
             const QVariant before = undoGiven && i < AUndoValue->FValueList.size() ? AUndoValue->FValueList.at(i)
-                                                                                    : com->GetComponentPropValue(name);
+                                                                                   : com->GetComponentPropValue(name);
             keys.append(TUndoKeyValue(name, before));
             if (name == QLatin1String("IsAutoSize") || name == QLatin1String("SizeLocked") ||
                 (IsPosSizeName(name) && AComList.size() > 1)) {

@@ -108,8 +108,8 @@ namespace {
         EXPECT_EQ(panel->x(), (memo->width() - TModalMemo::PanelWidth) / 2);
         const QPoint grip = panel->pos() + QPoint(40, 20);
         QTest::mousePress(memo, Qt::LeftButton, Qt::NoModifier, grip);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grip - QPoint(5000, 0)), QPointF(), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip - QPoint(5000, 0)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(memo, &move);
         QTest::mouseRelease(memo, Qt::LeftButton, Qt::NoModifier, grip - QPoint(5000, 0));
         EXPECT_EQ(panel->x(), 20 - panel->width());

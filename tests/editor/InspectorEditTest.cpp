@@ -51,10 +51,7 @@ namespace {
                 Dispatched << ANames;
             };
         }
-        TVantComponent* Com(const QString& AID) const
-        {
-            return Worker->GetComByGroupIDPath(QString(), AID, false);
-        }
+        TVantComponent* Com(const QString& AID) const { return Worker->GetComByGroupIDPath(QString(), AID, false); }
         void Select(const QStringList& AIDs)
         {
             Worker->SelComsInSpecifiedGroup(QString(), AIDs.join(QLatin1Char(',')));

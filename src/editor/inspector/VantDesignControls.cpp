@@ -13,7 +13,9 @@
 // =======================================================================================
 // icon buttons
 
-TIconEnumGroup::TIconEnumGroup(QWidget* AOwner) : TUxButtonGroup(AOwner) {}
+TIconEnumGroup::TIconEnumGroup(QWidget* AOwner) : TUxButtonGroup(AOwner)
+{
+}
 
 void TIconEnumGroup::SetIconEnum(TIconEnum* AValue)
 {

@@ -47,13 +47,24 @@ bool IsHiddenRowName(const QString& AName)
     return false;
 }
 
+// The component's own published property of the listed property's name (the list may
+// have been made from another kind of the selection).
+QMetaProperty OwnProp(TVantComponent* ACom, const TPropInfo& AInfo)
+{
+    if (!ACom)
+        return QMetaProperty();
+    const TPublishedProp prop = TVantPropertyResolver::Find(ACom, AInfo.Name);
+    return prop.IsValid() && prop.Member < 0 ? prop.Prop : QMetaProperty();
+}
+
 // The object a class-kind property holds (nullptr when none).
 template <class T>
 T* HeldObject(TVantComponent* ACom, const TPropInfo& AInfo)
 {
-    if (!ACom || !AInfo.Prop.isValid())
+    const QMetaProperty prop = OwnProp(ACom, AInfo);
+    if (!prop.isValid())
         return nullptr;
-    const QVariant held = AInfo.Prop.read(ACom);
+    const QVariant held = prop.read(ACom);
     if (held.canConvert<T*>())
         return held.value<T*>();
     return nullptr;
@@ -61,9 +72,10 @@ T* HeldObject(TVantComponent* ACom, const TPropInfo& AInfo)
 
 QObject* HeldQObject(TVantComponent* ACom, const TPropInfo& AInfo)
 {
-    if (!ACom || !AInfo.Prop.isValid() || !(AInfo.Prop.metaType().flags() & QMetaType::PointerToQObject))
+    const QMetaProperty prop = OwnProp(ACom, AInfo);
+    if (!prop.isValid() || !(prop.metaType().flags() & QMetaType::PointerToQObject))
         return nullptr;
-    return AInfo.Prop.read(ACom).value<QObject*>();
+    return prop.read(ACom).value<QObject*>();
 }
 
 // Whether the property's type is a range (TRange or a descendant).
@@ -74,9 +86,10 @@ bool IsRangeType(const TPropInfo& AInfo)
 
 TRange* HeldRange(TVantComponent* ACom, const TPropInfo& AInfo)
 {
-    if (!ACom || !AInfo.Prop.isValid())
+    const QMetaProperty prop = OwnProp(ACom, AInfo);
+    if (!prop.isValid())
         return nullptr;
-    const QVariant held = AInfo.Prop.read(ACom);
+    const QVariant held = prop.read(ACom);
     if (held.metaType() == QMetaType::fromType<TRange*>())
         return held.value<TRange*>();
     if (held.metaType() == QMetaType::fromType<TRelationPropRange*>())
@@ -95,7 +108,9 @@ TPropLayout::TPropLayout(QWidget* AOwner) : QWidget(AOwner), FLayout(new QHBoxLa
     FLayout->setSpacing(0);
 }
 
-TSetPropPanel::TSetPropPanel(QWidget* AOwner) : QWidget(AOwner) {}
+TSetPropPanel::TSetPropPanel(QWidget* AOwner) : QWidget(AOwner)
+{
+}
 
 void TSetPropPanel::SetTypeInfo(const QMetaEnum& AEnum)
 {
@@ -457,8 +472,9 @@ void TPropertyValueBuidler::BuildClassEditor(TPropLayout* ARow, TVantPropObject*
         Place(ARow, AObject, group);
         group->SetIconEnum(iconEnum);
         ARow->setMinimumHeight(group->height());
-        const auto apply = [this, group, info](TUndoValue* AUndo) -> TIconEnum* {
-            TIconEnum* last = nullptr;
+        // The value sent is the last component's own choice object (as the property holds it).
+        const auto apply = [this, group, info](TUndoValue* AUndo) -> QVariant {
+            QVariant last;
             for (TVantComponent* com : std::as_const(FComList)) {
                 auto* held = qobject_cast<TIconEnum*>(HeldQObject(com, info));
                 if (!held)
@@ -467,17 +483,16 @@ void TPropertyValueBuidler::BuildClassEditor(TPropLayout* ARow, TVantPropObject*
                 if (AUndo)
                     AUndo->AddValue(TVantPropertyResolver::Read(held, data));
                 TVantPropertyResolver::Write(held, data, group->DataValue());
-                last = held;
+                last = OwnProp(com, info).read(com);
             }
             return last;
         };
-        AObject->Value = QVariant::fromValue(static_cast<QObject*>(apply(nullptr)));
+        AObject->Value = apply(nullptr);
         group->OnChange = [this, group, apply, info](QObject*) {
             TVantPropObject* object = FindPropObject(group);
             auto undo = std::make_unique<TUndoValue>(info.Name);
-            TIconEnum* last = apply(undo.get());
-            object->Value = QVariant::fromValue(static_cast<QObject*>(last));
-            if (last)
+            object->Value = apply(undo.get());
+            if (object->Value.isValid())
                 NotifyPropValueChange(object, std::move(undo));
         };
         return;

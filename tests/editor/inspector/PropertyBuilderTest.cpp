@@ -208,8 +208,7 @@ namespace {
         EXPECT_TRUE(names.contains("Height"));
         EXPECT_FALSE(names.contains("Width"));
         EXPECT_FALSE(names.contains("X"));
-        EXPECT_THROW(Builder.AddPropObjectToList(Com(KTestID), QStringLiteral("MmmWithoutRow")),
-                     EPropertyBuilderError);
+        EXPECT_THROW(Builder.AddPropObjectToList(Com(KTestID), QStringLiteral("MmmWithoutRow")), EPropertyBuilderError);
     }
 
     TEST_F(PropertyBuilderTest, HiddenEnumerationValuesAreLeftOutAndRealOrdinalsSent)
@@ -325,6 +324,23 @@ namespace {
         Worker->UndoManager()->Undo();
         Worker->UndoManager()->Undo();
         EXPECT_EQ(button->GetComponentPropValue("Color"), colour);
+    }
+
+    TEST_F(PropertyBuilderTest, AnIconChoiceAppliesToEveryComponentAndUndoesToTheChoiceBefore)
+    {
+        auto* button = qobject_cast<TVantTextComponent*>(Com(KButtonID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        Load({button, label});
+        const THoriAlign before = button->TextHAlign();
+        auto* group = qobject_cast<TIconEnumGroup*>(BuildEditor("TextHAlignEnum"));
+        ASSERT_NE(group, nullptr);
+        const int target = before == HaRight ? 0 : 2;
+        group->Items().at(target)->SetIsChecked(true);
+        EXPECT_EQ(int(button->TextHAlign()), target);
+        EXPECT_EQ(int(label->TextHAlign()), target);
+        EXPECT_EQ(UndoCount(), 1);
+        Worker->UndoManager()->Undo();
+        EXPECT_EQ(button->TextHAlign(), before);
     }
 
     TEST_F(PropertyBuilderTest, LeavingANumberEditUnchangedSendsNothing)
