@@ -18,9 +18,9 @@
 namespace vantplex::test {
 namespace {
 
-    const QString KButtonID = QStringLiteral("C6000000-0000-4000-8000-000000000001");
-    const QString KLabelID = QStringLiteral("C6000000-0000-4000-8000-000000000002");
-    const QString KAreaID = QStringLiteral("C6000000-0000-4000-8000-000000000003");
+    const QString KEditButtonID = QStringLiteral("C6000000-0000-4000-8000-000000000001");
+    const QString KEditLabelID = QStringLiteral("C6000000-0000-4000-8000-000000000002");
+    const QString KEditAreaID = QStringLiteral("C6000000-0000-4000-8000-000000000003");
 
     QByteArray InspectorPage(int AButtonX)
     {
@@ -34,9 +34,9 @@ namespace {
                    R"(<control controlID="C6000000-0000-4000-8000-000000000003" controlTypeID="TextArea" )"
                    R"(isShow="True" caption="T" x="300" y="200" w="200" h="100" zOrder="2"/>)"
                    R"(</controls></vantup>)")
-            .arg(KButtonID)
+            .arg(KEditButtonID)
             .arg(AButtonX)
-            .arg(KLabelID)
+            .arg(KEditLabelID)
             .toUtf8();
     }
 
@@ -45,7 +45,7 @@ namespace {
         void Open(int AButtonX = 10, int ALabelTextSize = 14)
         {
             ASSERT_TRUE(Worker->LoadPage(AddPage(InspectorPage(AButtonX)), false, false));
-            if (auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID)))
+            if (auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID)))
                 label->SetTextSize(ALabelTextSize);
             Worker->OnComPropertiesChange = [this](const QList<TVantComponent*>&, const QStringList& ANames) {
                 Dispatched << ANames;
@@ -73,9 +73,9 @@ namespace {
     TEST_F(InspectorEditTest, AnXPastTheRightEdgeStopsAtTheEdgeAndRefreshesAllFourValues)
     {
         Open();
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KEditButtonID);
         ASSERT_NE(button, nullptr);
-        Select({KButtonID});
+        Select({KEditButtonID});
         const QRectF area = Worker->GetComsAvailablePositionArea();
         Edit({button}, VantProps::X, QStringLiteral("5000"));
         EXPECT_FLOAT_EQ(button->X(), float(area.right() - button->Width()));
@@ -89,7 +89,7 @@ namespace {
     TEST_F(InspectorEditTest, AWidthThatLeavesTheAreaMovesTheComponentBack)
     {
         Open();
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KEditButtonID);
         const QRectF area = Worker->GetComsAvailablePositionArea();
         button->SetX(float(area.left() - 200));
         Edit({button}, VantProps::Width, 50);
@@ -100,7 +100,7 @@ namespace {
     TEST_F(InspectorEditTest, LiveEditedValuesUndoToTheValuesFromBeforeTheEdit)
     {
         Open();
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KEditButtonID);
         const QVariant original = button->GetComponentPropValue(VantProps::Color);
         // The colour editor already wrote the intermediate colours.
         button->SetComponentPropValue(VantProps::Color, 0xFF00FF00u);
@@ -120,7 +120,7 @@ namespace {
     TEST_F(InspectorEditTest, TextRecordsItsLinksAsWell)
     {
         Open();
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID));
         ASSERT_NE(label, nullptr);
         const QString before = label->Text();
         Edit({label}, VantProps::Text, QStringLiteral("new"));
@@ -140,8 +140,8 @@ namespace {
     TEST_F(InspectorEditTest, ArrowKeysMoveByOneOrAGridStepAndStopAtTheEdgeWithoutAStep)
     {
         Open();
-        TVantComponent* button = Com(KButtonID);
-        Select({KButtonID});
+        TVantComponent* button = Com(KEditButtonID);
+        Select({KEditButtonID});
         Worker->MoveCom(DtRight, false);
         EXPECT_FLOAT_EQ(button->X(), 11.0f);
         Worker->MoveCom(DtRight, true);
@@ -165,8 +165,8 @@ namespace {
     TEST_F(InspectorEditTest, AltArrowsSizeByOneAndSizeLockedComponentsKeepTheirSize)
     {
         Open();
-        TVantComponent* button = Com(KButtonID);
-        Select({KButtonID});
+        TVantComponent* button = Com(KEditButtonID);
+        Select({KEditButtonID});
         Worker->SizeComByOnePixel(DtRight);
         EXPECT_FLOAT_EQ(button->Width(), 81.0f);
         Worker->SizeComByOnePixel(DtUp);
@@ -189,8 +189,8 @@ namespace {
     TEST_P(TextSizeStepTest, StepsStayBetweenEightAndSeventyTwo)
     {
         Open(10, GetParam().From);
-        Select({KLabelID});
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        Select({KEditLabelID});
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID));
         ASSERT_EQ(label->TextSize(), GetParam().From);
         if (GetParam().Up)
             Worker->SetComPropSizeIncrease();
@@ -207,13 +207,13 @@ namespace {
     TEST_F(InspectorEditTest, BoldSwitchesOnOneKindAndNotOnAMixedSelection)
     {
         Open();
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
-        auto* button = qobject_cast<TVantTextComponent*>(Com(KButtonID));
-        Select({KLabelID, KButtonID});
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID));
+        auto* button = qobject_cast<TVantTextComponent*>(Com(KEditButtonID));
+        Select({KEditLabelID, KEditButtonID});
         Worker->SetSelectedTextComponentFontStyle(fsBold);
         EXPECT_FALSE(label->TextFontStyles().Contains(fsBold));
         EXPECT_FALSE(button->TextFontStyles().Contains(fsBold));
-        Select({KButtonID});
+        Select({KEditButtonID});
         Worker->SetSelectedTextComponentFontStyle(fsBold);
         EXPECT_TRUE(button->TextFontStyles().Contains(fsBold));
         Worker->SetSelectedTextComponentFontStyle(fsBold);
@@ -239,9 +239,9 @@ namespace {
     TEST_F(InspectorEditTest, AnInputMethodsCompositionIsNotTheTextAndOwnsEnter)
     {
         Open();
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID));
         const QString before = label->Text();
-        Select({KLabelID});
+        Select({KEditLabelID});
         Worker->ShowTextInputer();
         TVantTextInputer* inputer = Worker->TextInputer();
         ASSERT_TRUE(inputer->isVisible());
@@ -269,9 +269,9 @@ namespace {
     TEST_F(InspectorEditTest, EscapeRecordsNothingAndGivesRecordingBack)
     {
         Open();
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KEditLabelID));
         const QString before = label->Text();
-        Select({KLabelID});
+        Select({KEditLabelID});
         Worker->ShowTextInputer();
         QLineEdit* edit = Worker->TextInputer()->Edit();
         QTest::keyClicks(edit, QStringLiteral("abc"));
@@ -285,13 +285,13 @@ namespace {
     TEST_F(InspectorEditTest, AFreedComponentClosesTheEditorWithoutCommitting)
     {
         Open();
-        Select({KLabelID});
+        Select({KEditLabelID});
         Worker->ShowTextInputer();
         TVantTextInputer* inputer = Worker->TextInputer();
         QTest::keyClicks(inputer->Edit(), QStringLiteral("abc"));
         int events = 0;
         Worker->OnTextInputerVisibleChange = [&events](QObject*, bool, int) { ++events; };
-        delete Com(KLabelID);
+        delete Com(KEditLabelID);
         EXPECT_FALSE(inputer->isVisible());
         EXPECT_TRUE(Worker->UndoManager()->Enable());
         EXPECT_EQ(events, 0);
@@ -302,7 +302,7 @@ namespace {
     {
         Area->resize(400, 800);
         Open();
-        Select({KLabelID});
+        Select({KEditLabelID});
         Worker->ShowTextInputer();
         TVantTextInputer* inputer = Worker->TextInputer();
         EXPECT_EQ(inputer->parentWidget(), Area->window());
@@ -314,10 +314,10 @@ namespace {
     TEST_F(InspectorEditTest, TheMemoBreaksLinesOnEnterAndHoldsAtMost5120Characters)
     {
         Open();
-        auto* area = qobject_cast<TVantTextComponent*>(Com(KAreaID));
+        auto* area = qobject_cast<TVantTextComponent*>(Com(KEditAreaID));
         ASSERT_NE(area, nullptr);
         ASSERT_TRUE(area->IsMultiLineText());
-        Select({KAreaID});
+        Select({KEditAreaID});
         Worker->ShowTextInputer();
         TVantTextInputer* inputer = Worker->TextInputer();
         ASSERT_TRUE(inputer->IsMultiLine());

@@ -60,9 +60,9 @@ private:
 namespace vantplex::test {
 namespace {
 
-    const QString KButtonID = QStringLiteral("C7000000-0000-4000-8000-000000000001");
-    const QString KLabelID = QStringLiteral("C7000000-0000-4000-8000-000000000002");
-    const QString KTestID = QStringLiteral("C7000000-0000-4000-8000-000000000003");
+    const QString KBuilderButtonID = QStringLiteral("C7000000-0000-4000-8000-000000000001");
+    const QString KBuilderLabelID = QStringLiteral("C7000000-0000-4000-8000-000000000002");
+    const QString KBuilderTestID = QStringLiteral("C7000000-0000-4000-8000-000000000003");
 
     class TBuilderTestFactory : public TForwardingTestFactory {
     protected:
@@ -90,7 +90,7 @@ namespace {
                     R"(<control controlID="%3" controlTypeID="BuilderTest" isShow="True" caption="T" x="300" )"
                     R"(y="200" w="80" h="30" zOrder="2"/>)"
                     R"(</controls></vantup>)")
-                    .arg(KButtonID, KLabelID, KTestID)
+                    .arg(KBuilderButtonID, KBuilderLabelID, KBuilderTestID)
                     .toUtf8();
             ASSERT_TRUE(Worker->LoadPage(AddPage(page), false, false));
             Builder.OnPropertyValueChange = [this](const QList<TVantComponent*>& ASender, const TPropInfo& AInfo,
@@ -149,7 +149,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, OneComponentListsItsRowsInTableOrderEachWithItsEditor)
     {
-        const QStringList names = Load({Com(KButtonID)});
+        const QStringList names = Load({Com(KBuilderButtonID)});
         ASSERT_GT(names.size(), 10);
         for (const QString& hidden : TPropertyValueBuidler::DefaultExcludedProps())
             EXPECT_FALSE(names.contains(hidden)) << hidden.toStdString();
@@ -181,7 +181,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, SeveralComponentsListOnlyTheCommonNamesEveryKindPublishes)
     {
-        const QStringList names = Load({Com(KButtonID), Com(KLabelID)});
+        const QStringList names = Load({Com(KBuilderButtonID), Com(KBuilderLabelID)});
         ASSERT_FALSE(names.isEmpty());
         for (const QString& name : names)
             EXPECT_TRUE(TPropertyValueBuidler::CommonPropNames().contains(name)) << name.toStdString();
@@ -192,8 +192,8 @@ namespace {
         EXPECT_TRUE(kind.isEmpty());
 
         Builder.IncludeOnlyPropsList = QStringList{"X", "Y", "Width", "Height"};
-        EXPECT_EQ(Load({Com(KButtonID), Com(KLabelID)}), (QStringList{"X", "Y", "Width", "Height"}));
-        EXPECT_EQ(Load({Com(KButtonID)}), (QStringList{"X", "Y", "Width", "Height"}));
+        EXPECT_EQ(Load({Com(KBuilderButtonID), Com(KBuilderLabelID)}), (QStringList{"X", "Y", "Width", "Height"}));
+        EXPECT_EQ(Load({Com(KBuilderButtonID)}), (QStringList{"X", "Y", "Width", "Height"}));
         EXPECT_TRUE(Builder.IsSelSameTypeCom(kind));
         EXPECT_EQ(kind, QStringLiteral("Button"));
 
@@ -204,16 +204,17 @@ namespace {
 
     TEST_F(PropertyBuilderTest, APropertyWithoutARowEndsTheListSilently)
     {
-        const QStringList names = Load({Com(KTestID)});
+        const QStringList names = Load({Com(KBuilderTestID)});
         EXPECT_TRUE(names.contains("Height"));
         EXPECT_FALSE(names.contains("Width"));
         EXPECT_FALSE(names.contains("X"));
-        EXPECT_THROW(Builder.AddPropObjectToList(Com(KTestID), QStringLiteral("MmmWithoutRow")), EPropertyBuilderError);
+        EXPECT_THROW(Builder.AddPropObjectToList(Com(KBuilderTestID), QStringLiteral("MmmWithoutRow")),
+                     EPropertyBuilderError);
     }
 
     TEST_F(PropertyBuilderTest, HiddenEnumerationValuesAreLeftOutAndRealOrdinalsSent)
     {
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KBuilderButtonID);
         button->HiddenEnumList().append(THiddenEnumEntry{QStringLiteral("LinkEvent"), QStringLiteral("2,1")});
         Load({button});
         TVantPropObject* object = Object("LinkEvent");
@@ -249,7 +250,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, AHiddenCurrentValueSelectsNothingAndSendsNothing)
     {
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KBuilderButtonID);
         const QString current = button->GetComponentPropValue("LinkEvent").toString();
         Load({button});
         const int ordinal = Object("LinkEvent")->Info.Enum.keyToValue(current.toLatin1().constData());
@@ -263,13 +264,13 @@ namespace {
 
     TEST_F(PropertyBuilderTest, ARangeOfHalfStepsGetsAFloatSpinBoxAndUndoesToTheValueBefore)
     {
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KBuilderButtonID);
         Load({button});
         auto* spin = qobject_cast<TUxSpinBox*>(BuildEditor("Alpha100"));
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->NumberType(), TNumberType::Integer);
 
-        auto* kind = static_cast<TBuilderTestKind*>(Com(KTestID));
+        auto* kind = static_cast<TBuilderTestKind*>(Com(KBuilderTestID));
         Load({kind});
         Builder.AddPropObjectToList(kind, QStringLiteral("Thickness"));
         spin = qobject_cast<TUxSpinBox*>(BuildEditor("Thickness"));
@@ -288,7 +289,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, TheTextSizeEditorTakesTypedSizesFromEightTo300)
     {
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KBuilderLabelID));
         Load({label});
         auto* combo = qobject_cast<TNumberComboEdit*>(BuildEditor("TextSize"));
         ASSERT_NE(combo, nullptr);
@@ -303,7 +304,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, EachEditorChangeIsOneStepAndAColourUndoesToTheColourBefore)
     {
-        TVantComponent* button = Com(KButtonID);
+        TVantComponent* button = Com(KBuilderButtonID);
         Load({button});
         auto* check = qobject_cast<TUxCheckBox*>(BuildEditor("IsShow"));
         ASSERT_NE(check, nullptr);
@@ -328,8 +329,8 @@ namespace {
 
     TEST_F(PropertyBuilderTest, AnIconChoiceAppliesToEveryComponentAndUndoesToTheChoiceBefore)
     {
-        auto* button = qobject_cast<TVantTextComponent*>(Com(KButtonID));
-        auto* label = qobject_cast<TVantTextComponent*>(Com(KLabelID));
+        auto* button = qobject_cast<TVantTextComponent*>(Com(KBuilderButtonID));
+        auto* label = qobject_cast<TVantTextComponent*>(Com(KBuilderLabelID));
         Load({button, label});
         const THoriAlign before = button->TextHAlign();
         auto* group = qobject_cast<TIconEnumGroup*>(BuildEditor("TextHAlignEnum"));
@@ -345,7 +346,7 @@ namespace {
 
     TEST_F(PropertyBuilderTest, LeavingANumberEditUnchangedSendsNothing)
     {
-        Load({Com(KButtonID)});
+        Load({Com(KBuilderButtonID)});
         auto* edit = qobject_cast<TNumberEdit*>(BuildEditor("Y"));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("10"));
@@ -355,13 +356,13 @@ namespace {
         QTest::keyClick(edit, Qt::Key_Return);
         ASSERT_EQ(Sent.size(), 1);
         EXPECT_EQ(Sent.first().second, QVariant(QStringLiteral("40")));
-        EXPECT_FLOAT_EQ(Com(KButtonID)->Y(), 40.0f);
+        EXPECT_FLOAT_EQ(Com(KBuilderButtonID)->Y(), 40.0f);
     }
 
     TEST_F(PropertyBuilderTest, SeveralComponentsShowTheLeftEdgeOfTheirBounds)
     {
         Builder.IncludeOnlyPropsList = QStringList{"X", "Y", "Width", "Height"};
-        Load({Com(KLabelID), Com(KButtonID)});
+        Load({Com(KBuilderLabelID), Com(KBuilderButtonID)});
         auto* edit = qobject_cast<TNumberEdit*>(BuildEditor("X"));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("10"));
