@@ -566,13 +566,9 @@ void TPropertyValueBuidler::BuildRangeEditor(TPropLayout* ARow, TVantPropObject*
     }
     Place(ARow, AObject, spin);
     // The value sent: a new range like the last component's, with the spin box's value.
-    auto makeValue = [this, info, spin]() {
-        auto value = std::make_shared<TRange>();
-        if (TRange* last = HeldRange(FComList.last(), info))
-            value->CopyFrom(last);
-        value->FValue = spin->Value();
-        return QVariant::fromValue(value->FValue);
-    };
+    // The value sent is the spin box's number: the range converter of the components
+    // takes it into each component's own range (bounds and step stay theirs).
+    auto makeValue = [spin]() { return QVariant::fromValue(spin->Value()); };
     AObject->Value = makeValue();
     connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin, info, makeValue](double) {
         if (spin->Value() == spin->PreValue())
