@@ -848,9 +848,21 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
         return true;
     }
     if (AEvent->key() == Qt::Key_Space) {
-        // The space bar held down pans the page with the hand.
         if (!pageOpen || FPageWorker->IsPreview())
             return false;
+        // On the one selected invisible interactive container, under the mouse, the space
+        // bar opens the editor of its caption.
+        if (TVantGroup* group = FPageWorker->ActiveGroup(); group && group->SelItems().size() == 1 &&
+            IsInvisualInteractiveCom(group->SelItems().first()) && !AEvent->isAutoRepeat()) {
+            TVantComponent* container = group->SelItems().first();
+            const QPoint global = FHasMousePos ? FLastMouseGlobal.toPoint() : QCursor::pos();
+            const QPointF scene = FScrollArea->mapToScene(FScrollArea->viewport()->mapFromGlobal(global));
+            if (container->sceneBoundingRect().contains(scene)) {
+                FPageWorker->ShowTextInputer();
+                return true;
+            }
+        }
+        // The space bar held down pans the page with the hand.
         if (!FPageWorker->IsDragging() && !AEvent->isAutoRepeat())
             FPageWorker->SetIsDragging(true);
         return true;

@@ -437,19 +437,25 @@ TVantTextInputer* TVantPageWorker::TextInputer()
 
 bool TVantPageWorker::IsTextInputerVisible() const
 {
-    return FTextInputer && FTextInputer->isVisible();
+    return FTextInputer && FTextInputer->IsOpen();
 }
 
 void TVantPageWorker::ShowTextInputer()
 {
     if (!FActiveGroup || FIsPreview || FActiveGroup->SelItems().size() != 1)
         return;
-    auto* text = qobject_cast<TVantTextComponent*>(FActiveGroup->SelItems().first());
-    if (!text || !text->scene())
+    TVantComponent* com = FActiveGroup->SelItems().first();
+    if (!com->scene())
+        return;
+    QPointF at;
+    if (auto* text = qobject_cast<TVantTextComponent*>(com))
+        at = text->mapToScene(text->TextInputPos());
+    else if (IsInvisualInteractiveCom(com) && FSelFrame)
+        at = FSelFrame->mapToScene(QPointF(0, 0));
+    else
         return;
     TVantTextInputer* inputer = TextInputer();
-    inputer->SetMaster(text);
-    const QPointF at = text->mapToScene(text->TextInputPos());
+    inputer->SetMaster(com);
     inputer->Popup(float(at.x()), float(at.y()));
 }
 
@@ -463,9 +469,11 @@ void TVantPageWorker::HideTextInputerWithPoint(float AX, float AY)
 {
     if (!FTextInputer)
         return;
-    // A point inside the open editor over the selected text component leaves it open.
+    // A point inside the open editor over the selected text component (or container)
+    // leaves it open.
     if (FTextInputer->isVisible() && FActiveGroup && FActiveGroup->SelItems().size() == 1 &&
-        IsTextKind(FActiveGroup->SelItems().first()) && FTextInputer->parentWidget() && FScrollArea) {
+        (IsTextKind(FActiveGroup->SelItems().first()) || IsInvisualInteractiveCom(FActiveGroup->SelItems().first())) &&
+        FTextInputer->parentWidget() && FScrollArea) {
         QWidget* form = FTextInputer->parentWidget();
         const QPoint at =
             FScrollArea->viewport()->mapTo(form, FScrollArea->mapFromScene(QPointF(double(AX), double(AY))));

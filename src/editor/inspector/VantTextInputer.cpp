@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "components/VantPropConsts.h"
@@ -192,13 +193,14 @@ void TVantTextInputer::SetText(const QString& AValue)
 void TVantTextInputer::Popup(float AX, float AY)
 {
     auto* text = qobject_cast<TVantTextComponent*>(FMaster.data());
+    TVantComponent* container = IsInvisualInteractiveCom(FMaster.data()) ? FMaster.data() : nullptr;
     QWidget* form = Form();
-    if (!text || !form)
+    if ((!text && !container) || !form)
         return;
     if (parentWidget() != form)
         setParent(form);
     raise();
-    SetText(text->Text());
+    SetText(text ? text->Text() : container->Caption());
 
     const int clientWidth = form->width();
     const int clientHeight = form->height();
@@ -227,6 +229,7 @@ void TVantTextInputer::Close(int ACloseResult)
     if (FClosing)
         return;
     FClosing = true;
+    const auto closed = qScopeGuard([this] { FClosing = false; });
     // A composition still under way is taken into the text when committing and dropped
     // when cancelling.
     if (ACloseResult == 1)
@@ -256,7 +259,6 @@ void TVantTextInputer::Close(int ACloseResult)
         if (OnTextInputerVisibleChange)
             OnTextInputerVisibleChange(this, false, ACloseResult);
     }
-    FClosing = false;
 }
 
 void TVantTextInputer::SetSelfFocus()

@@ -1,5 +1,6 @@
 #pragma once
-// TVantTextInputer: the in-place editor of the text of the one selected text component.
+// TVantTextInputer: the in-place editor of the text of the one selected text component
+// (or of the caption of an invisible interactive container).
 // It is a real widget on the main window (never on the page's scene), so that an input
 // method finds the cursor and shows its candidates beside it: a single-line edit, or a
 // word-wrapping memo for multi-line texts. While it is open the page's undo recording is
@@ -98,7 +99,8 @@ public:
     void SetSelfFocus();
     // Forgets the component.
     void Clear();
-    bool IsOpen() const { return isVisible(); }
+    // Shown and not closing: while it closes, the keys are the page's again.
+    bool IsOpen() const { return isVisible() && !FClosing; }
     QLineEdit* Edit() const { return FEdit; }
     QPlainTextEdit* Memo() const { return FMemo; }
     QWidget* CurrentEditor() const;
