@@ -422,6 +422,8 @@ void TMainManager::ProjectBeforeSave()
     TVantPageWorker* worker = FForm->FPageWorker;
     TProjectManager* manager = FForm->FProjectManager.get();
     if (worker && manager) {
+        // A text being typed over the page is saved with it.
+        worker->HideTextInputer(1);
         worker->SavePageComsData(true);
     }
     UpdatePageWorkStatus(true, true);

@@ -184,6 +184,9 @@ QString TModalMemo::Text() const
 
 void TModalMemo::HideMemo()
 {
+    // No longer the open memo before the focus moves: the window's keys follow the focus.
+    if (GCurrentMemo == this)
+        GCurrentMemo = nullptr;
     // The focus goes back where it was before the memo, not on to the next control.
     if (isAncestorOf(QApplication::focusWidget()) && FFocusBefore)
         FFocusBefore->setFocus(Qt::OtherFocusReason);
@@ -194,8 +197,6 @@ void TModalMemo::HideMemo()
     }
     FOkProc = nullptr;
     FCancelProc = nullptr;
-    if (GCurrentMemo == this)
-        GCurrentMemo = nullptr;
     deleteLater();
 }
 

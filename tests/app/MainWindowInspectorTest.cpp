@@ -11,6 +11,7 @@
 #include "components/VantGroup.h"
 #include "components/VantTextComponent.h"
 #include "editor/inspector/VantTextInputer.h"
+#include "editor/undo/UndoManager.h"
 
 namespace vantplex::test {
 namespace {
@@ -67,6 +68,86 @@ namespace {
         EXPECT_EQ(label->Text(), before);
     }
 
+    TEST_F(MainWindowInspectorTest, ClosingTheTextEditorGivesTheKeysAndTheRecordingBack)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_A);
+        ASSERT_EQ(PageComponents().size(), 1);
+        auto* label = qobject_cast<TVantTextComponent*>(PageComponents().first());
+        ASSERT_NE(label, nullptr);
+        const QString before = label->Text();
+        TVantTextInputer* inputer = form->PageWorker()->TextInputer();
+        const float x = label->X();
+
+        // Escape: nothing recorded, the arrows move the label again.
+        Type(Qt::Key_Return);
+        ASSERT_TRUE(inputer->isVisible());
+        QTest::keyClicks(inputer->Edit(), QStringLiteral("abc"));
+        Type(Qt::Key_Escape);
+        EXPECT_FALSE(inputer->isVisible());
+        EXPECT_EQ(label->Text(), before);
+        EXPECT_TRUE(form->PageWorker()->UndoManager()->Enable());
+        EXPECT_FALSE(form->Action(QStringLiteral("Act_MoveComLeft"))->shortcut().isEmpty());
+        Type(Qt::Key_Right);
+        EXPECT_FLOAT_EQ(label->X(), x + 1);
+
+        // Enter: the text is set, and the arrows are the page's too.
+        Type(Qt::Key_Return);
+        ASSERT_TRUE(inputer->isVisible());
+        QTest::keyClicks(inputer->Edit(), QStringLiteral("xyz"));
+        Type(Qt::Key_Return);
+        EXPECT_EQ(label->Text(), QStringLiteral("xyz"));
+        EXPECT_TRUE(form->PageWorker()->UndoManager()->Enable());
+        Type(Qt::Key_Right);
+        EXPECT_FLOAT_EQ(label->X(), x + 2);
+    }
+
+    TEST_F(MainWindowInspectorTest, ADoubleClickOpensTheTextEditorAndAPressOnThePageCommitsIt)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_A);
+        ASSERT_EQ(PageComponents().size(), 1);
+        auto* label = qobject_cast<TVantTextComponent*>(PageComponents().first());
+        ASSERT_NE(label, nullptr);
+        QWidget* viewport = form->ScrollArea()->viewport();
+        const QPoint on = form->ScrollArea()->mapFromScene(label->mapToScene(label->boundingRect().center()));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+        TVantTextInputer* inputer = form->PageWorker()->TextInputer();
+        ASSERT_TRUE(inputer->isVisible());
+        EXPECT_FALSE(form->PageWorker()->UndoManager()->Enable());
+        QTest::keyClicks(inputer->Edit(), QStringLiteral("q"));
+        const TVantPageWorker* worker = form->PageWorker();
+        const QPoint away = form->ScrollArea()->mapFromScene(worker->Content()->LocalToAbsolute(QPointF(700, 600)));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, away);
+        EXPECT_FALSE(inputer->isVisible());
+        EXPECT_EQ(label->Text(), QStringLiteral("q"));
+        EXPECT_TRUE(form->PageWorker()->UndoManager()->Enable());
+    }
+
+    TEST_F(MainWindowInspectorTest, SavingTakesTheTextBeingTypedOverThePage)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_A);
+        ASSERT_EQ(PageComponents().size(), 1);
+        auto* label = qobject_cast<TVantTextComponent*>(PageComponents().first());
+        ASSERT_NE(label, nullptr);
+        Type(Qt::Key_Return);
+        TVantTextInputer* inputer = form->PageWorker()->TextInputer();
+        ASSERT_TRUE(inputer->isVisible());
+        QTest::keyClicks(inputer->Edit(), QStringLiteral("saved"));
+        form->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        EXPECT_FALSE(inputer->isVisible());
+        EXPECT_EQ(label->Text(), QStringLiteral("saved"));
+        EXPECT_TRUE(form->PageWorker()->UndoManager()->Enable());
+    }
+
     TEST_F(MainWindowInspectorTest, CtrlMEditsTheRemarkAsOneStepAndCancelChangesNothing)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
@@ -98,6 +179,30 @@ namespace {
         form->ScrollArea()->setFocus();
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(button->RemarkText().isEmpty());
+    }
+
+    TEST_F(MainWindowInspectorTest, TheArrowsMoveTheSelectionAgainOnceTheRemarkMemoCloses)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_B);
+        TVantComponent* button = PageComponents().first();
+        const float x = button->X();
+        Type(Qt::Key_M, Qt::ControlModifier);
+        TModalMemo* memo = TModalMemo::Current();
+        ASSERT_NE(memo, nullptr);
+        memo->Memo()->setPlainText(QStringLiteral("备注"));
+        QTest::mouseClick(memo->OkButton(), Qt::LeftButton);
+        Type(Qt::Key_Right);
+        EXPECT_FLOAT_EQ(button->X(), x + 1);
+
+        Type(Qt::Key_M, Qt::ControlModifier);
+        memo = TModalMemo::Current();
+        ASSERT_NE(memo, nullptr);
+        QTest::mouseClick(memo->CancelButton(), Qt::LeftButton);
+        Type(Qt::Key_Right);
+        EXPECT_FLOAT_EQ(button->X(), x + 2);
     }
 
     TEST_F(MainWindowInspectorTest, TheMemoPanelDragsByItsTitleAndKeepsTwentyPixelsInView)
