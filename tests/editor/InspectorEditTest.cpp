@@ -86,6 +86,34 @@ namespace {
         EXPECT_FLOAT_EQ(button->X(), 10.0f);
     }
 
+    TEST_F(InspectorEditTest, AChildOfAnEditedGroupTakesTheXItsEditorShows)
+    {
+        const QByteArray page =
+            QStringLiteral(
+                R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" defaultW="1024" )"
+                R"(defaultH="768" measureW="1024" measureH="768" from="FmLocal"><controls>)"
+                R"(<control controlID="G1" controlTypeID="__group__" isShow="True" caption="G" x="300" y="300" )"
+                R"(w="200" h="200" zOrder="0"><controlProperties><groupChildrenDescriptors>)"
+                R"(<control controlID="%1" controlTypeID="Button" isShow="True" caption="B" x="10" y="10" w="80" )"
+                R"(h="30" zOrder="0"/><control controlID="G1B2" controlTypeID="Button" isShow="True" caption="C" )"
+                R"(x="100" y="150" w="80" h="30" zOrder="1"/>)"
+                R"(</groupChildrenDescriptors></controlProperties></control></controls></vantup>)")
+                .arg(KEditButtonID)
+                .toUtf8();
+        ASSERT_TRUE(Worker->LoadPage(AddPage(page), false, false));
+        auto* group = qobject_cast<TVantGroup*>(Worker->GetComByGroupIDPath(QString(), QStringLiteral("G1"), false));
+        ASSERT_NE(group, nullptr);
+        Worker->EditGroup(group, false);
+        TVantComponent* button = group->GetComByID(KEditButtonID, false);
+        ASSERT_NE(button, nullptr);
+        const double shown = button->GetComponentPropValue(VantProps::X).toDouble();
+        const double shownY = button->GetComponentPropValue(VantProps::Y).toDouble();
+        Edit({button}, VantProps::X, QString::number(shown + 5));
+        EXPECT_DOUBLE_EQ(button->GetComponentPropValue(VantProps::X).toDouble(), shown + 5);
+        Edit({button}, VantProps::Y, QString::number(shownY + 7));
+        EXPECT_DOUBLE_EQ(button->GetComponentPropValue(VantProps::Y).toDouble(), shownY + 7);
+    }
+
     TEST_F(InspectorEditTest, AWidthThatLeavesTheAreaMovesTheComponentBack)
     {
         Open();
