@@ -356,6 +356,33 @@ private:
     void ActComBottomAlignExecute();
     void ActComSpaceHoriExecute();
     void ActComSpaceVertExecute();
+    // ---- keyboard nudging, text steps and the text editors (FormMainInspector.cpp) ----
+    // Moves the selection one unit (snap-grid actions: one grid step).
+    void ActMoveComLeftExecute();
+    void ActMoveComRightExecute();
+    void ActMoveComUpExecute();
+    void ActMoveComDownExecute();
+    void ActMoveComSnapGridLeftExecute();
+    void ActMoveComSnapGridRightExecute();
+    void ActMoveComSnapGridUpExecute();
+    void ActMoveComSnapGridDownExecute();
+    // One unit narrower, wider, lower, higher.
+    void ActSizeComByOnePixelLeftExecute();
+    void ActSizeComByOnePixelRightExecute();
+    void ActSizeComByOnePixelUpExecute();
+    void ActSizeComByOnePixelDownExecute();
+    // The text size of the selected text components one step up or down.
+    void ActSetComPropIncreaseExecute();
+    void ActSetComPropDecreaseExecute();
+    void ActTextComBoldExecute();
+    void ActTextComItalicExecute();
+    void ActTextComUnderlineExecute();
+    // The in-place text editor on the one selected text component.
+    void ActDisplayTextinputerExecute();
+    // The remark of the one selected component, in the modal memo "请输入备注".
+    void ActRemarkExecute();
+    // The page worker's action on the selection, outside preview with a page open.
+    TVantPageWorker* EditingWorker() const;
     void ChangeComsZOrder(int AMode);
     void ChangeComsAlignment(int AMode);
     void ChangeComsSize(int AMode, float AValue);

@@ -32,6 +32,8 @@
 #include "foundation/settings/AppOption.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/manager/ProjectManager.h"
+#include "app/ModalMemo.h"
+#include "editor/inspector/VantTextInputer.h"
 #include "project/recent/HistoryProjectManager.h"
 
 namespace {
@@ -117,6 +119,17 @@ bool IsSelectionEditAction(QLatin1String AName)
         if (AName == QLatin1String(name))
             return true;
     return false;
+}
+
+// The nudging, sizing, text and remark actions: they act on the selection of the open
+// page outside preview.
+bool IsSelectionStepAction(QLatin1String AName)
+{
+    static const char* const prefixes[] = {"Act_MoveCom", "Act_SizeComByOnePixel", "Act_SetComSize", "Act_TextCom"};
+    for (const char* prefix : prefixes)
+        if (QString(AName).startsWith(QLatin1String(prefix)))
+            return true;
+    return AName == QLatin1String("Act_Remark") || AName == QLatin1String("Act_DisplayTextinputer");
 }
 
 // The stacking-order actions: they act on the selection of the open page.
@@ -227,8 +240,8 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_LockCom", "锁定", "Ctrl+K", nullptr},
         {"Act_UnLockCom", "解锁", "", nullptr},
         {"Act_LockComSizeSwitch", "锁定尺寸", "", nullptr},
-        {"Act_Remark", "备注", "Ctrl+M", nullptr},
-        {"Act_DisplayTextinputer", "Show Text Inputer", "", nullptr},
+        {"Act_Remark", "备注", "Ctrl+M", &F::ActRemarkExecute},
+        {"Act_DisplayTextinputer", "Show Text Inputer", "", &F::ActDisplayTextinputerExecute},
         {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", nullptr},
         {"Act_Master", "设置为母版", "", nullptr},
         {"Act_UnMaster", "从母版脱离", "", nullptr},
@@ -239,20 +252,20 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_SendToBack", "置底", "Ctrl+Shift+Down", &F::ActSendToBackExecute},
         {"Act_MoveUpLayer", "上移一层", "Ctrl+Up", &F::ActMoveUpLayerExecute},
         {"Act_MoveDownLayer", "下移一层", "Ctrl+Down", &F::ActMoveDownLayerExecute},
-        {"Act_MoveComUp", "", "Up", nullptr},
-        {"Act_MoveComDown", "", "Down", nullptr},
-        {"Act_MoveComLeft", "", "Left", nullptr},
-        {"Act_MoveComRight", "", "Right", nullptr},
-        {"Act_MoveComSnapGridUp", "", "Shift+Up", nullptr},
-        {"Act_MoveComSnapGridDown", "", "Shift+Down", nullptr},
-        {"Act_MoveComSnapGridLeft", "", "Shift+Left", nullptr},
-        {"Act_MoveComSnapGridRight", "", "Shift+Right", nullptr},
-        {"Act_SizeComByOnePixelUp", "", "Alt+Up", nullptr},
-        {"Act_SizeComByOnePixelDown", "", "Alt+Down", nullptr},
-        {"Act_SizeComByOnePixelLeft", "", "Alt+Left", nullptr},
-        {"Act_SizeComByOnePixelRight", "", "Alt+Right", nullptr},
-        {"Act_SetComSizeLarge", "", "Ctrl+]", nullptr},
-        {"Act_SetComSizeSmall", "", "Ctrl+[", nullptr},
+        {"Act_MoveComUp", "", "Up", &F::ActMoveComUpExecute},
+        {"Act_MoveComDown", "", "Down", &F::ActMoveComDownExecute},
+        {"Act_MoveComLeft", "", "Left", &F::ActMoveComLeftExecute},
+        {"Act_MoveComRight", "", "Right", &F::ActMoveComRightExecute},
+        {"Act_MoveComSnapGridUp", "", "Shift+Up", &F::ActMoveComSnapGridUpExecute},
+        {"Act_MoveComSnapGridDown", "", "Shift+Down", &F::ActMoveComSnapGridDownExecute},
+        {"Act_MoveComSnapGridLeft", "", "Shift+Left", &F::ActMoveComSnapGridLeftExecute},
+        {"Act_MoveComSnapGridRight", "", "Shift+Right", &F::ActMoveComSnapGridRightExecute},
+        {"Act_SizeComByOnePixelUp", "", "Alt+Up", &F::ActSizeComByOnePixelUpExecute},
+        {"Act_SizeComByOnePixelDown", "", "Alt+Down", &F::ActSizeComByOnePixelDownExecute},
+        {"Act_SizeComByOnePixelLeft", "", "Alt+Left", &F::ActSizeComByOnePixelLeftExecute},
+        {"Act_SizeComByOnePixelRight", "", "Alt+Right", &F::ActSizeComByOnePixelRightExecute},
+        {"Act_SetComSizeLarge", "", "Ctrl+]", &F::ActSetComPropIncreaseExecute},
+        {"Act_SetComSizeSmall", "", "Ctrl+[", &F::ActSetComPropDecreaseExecute},
         {"Act_ComLeftAlign", "", "Ctrl+Alt+L", &F::ActComLeftAlignExecute},
         {"Act_ComHoriCenterAlign", "", "Ctrl+Alt+C", &F::ActComHoriCenterAlignExecute},
         {"Act_ComRightAlign", "", "Ctrl+Alt+R", &F::ActComRightAlignExecute},
@@ -262,9 +275,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ComSpaceHori", "", "Ctrl+Shift+H", &F::ActComSpaceHoriExecute},
         {"Act_ComSpaceVert", "", "Ctrl+Shift+U", &F::ActComSpaceVertExecute},
         // text, images and libraries
-        {"Act_TextComBold", "", "Ctrl+B", nullptr},
-        {"Act_TextComItalic", "", "Ctrl+I", nullptr},
-        {"Act_TextComUnderline", "", "Ctrl+U", nullptr},
+        {"Act_TextComBold", "", "Ctrl+B", &F::ActTextComBoldExecute},
+        {"Act_TextComItalic", "", "Ctrl+I", &F::ActTextComItalicExecute},
+        {"Act_TextComUnderline", "", "Ctrl+U", &F::ActTextComUnderlineExecute},
         {"Act_ImageComFitToWidth", "宽度", "", nullptr},
         {"Act_ImageComFitToHeight", "高度", "", nullptr},
         {"Act_ImageComFitToActualSize", "原尺寸", "", nullptr},
@@ -359,7 +372,7 @@ void TFrm_Main::ActionListUpdate()
             action->setVisible(pageOpen);
         } else if (name == QLatin1String("Act_SelAllCom"))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0;
-        else if (IsSelectionEditAction(name) || IsZOrderAction(name))
+        else if (IsSelectionEditAction(name) || IsZOrderAction(name) || IsSelectionStepAction(name))
             enabled = enabled && pageOpen && !preview;
         else if (IsAlignmentAction(name))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() > 1;
@@ -408,6 +421,14 @@ void TFrm_Main::ActiveComActionShortCuts()
     if (!FPageWorker || !FPageWorker->CurrentPage() || FPageWorker->IsPreview() ||
         GetAppStatusManager()->AppStatus() != asNormal)
         return;
+    // While a text is typed over the page, or in the remark memo, the keys are the
+    // editor's.
+    if (FPageWorker->IsTextInputerVisible() || TModalMemo::Current()) {
+        DeactiveAllComActionShortCuts();
+        if (TAcrossAction* action = FActions.value(QStringLiteral("Act_RestoreWorker")))
+            action->SetIsUseShortCut(false);
+        return;
+    }
     for (const char* name : KSelectionShortCuts)
         if (TAcrossAction* action = FActions.value(QLatin1String(name)))
             action->SetIsUseShortCut(true);
@@ -827,9 +848,21 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
         return true;
     }
     if (AEvent->key() == Qt::Key_Space) {
-        // The space bar held down pans the page with the hand.
         if (!pageOpen || FPageWorker->IsPreview())
             return false;
+        // On the one selected invisible interactive container, under the mouse, the space
+        // bar opens the editor of its caption.
+        if (TVantGroup* group = FPageWorker->ActiveGroup(); group && group->SelItems().size() == 1 &&
+            IsInvisualInteractiveCom(group->SelItems().first()) && !AEvent->isAutoRepeat()) {
+            TVantComponent* container = group->SelItems().first();
+            const QPoint global = FHasMousePos ? FLastMouseGlobal.toPoint() : QCursor::pos();
+            const QPointF scene = FScrollArea->mapToScene(FScrollArea->viewport()->mapFromGlobal(global));
+            if (container->sceneBoundingRect().contains(scene)) {
+                FPageWorker->ShowTextInputer();
+                return true;
+            }
+        }
+        // The space bar held down pans the page with the hand.
         if (!FPageWorker->IsDragging() && !AEvent->isAutoRepeat())
             FPageWorker->SetIsDragging(true);
         return true;
@@ -857,10 +890,16 @@ void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
     Q_UNUSED(AOld);
     if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
         return;
+    // A press elsewhere ends the editing of a text over the page, committing it.
+    if (FPageWorker && FPageWorker->IsTextInputerVisible() && !FPageWorker->TextInputer()->isAncestorOf(ANew))
+        FPageWorker->HideTextInputer(1);
     if (IsTypingControl(ANew)) {
-        // The property window's edits work on the selection: it stays.
-        if (FPageWorker && FPageWorker->ActiveGroup() && !FWorkArea->isAncestorOf(ANew) &&
-            !(FPropWindow && FPropWindow->isAncestorOf(ANew)))
+        // The property window's edits, the text editor over the page and the remark memo
+        // work on the selection: it stays.
+        const bool editsSelection = (FPropWindow && FPropWindow->isAncestorOf(ANew)) ||
+            (FPageWorker && FPageWorker->IsTextInputerVisible() && FPageWorker->TextInputer()->isAncestorOf(ANew)) ||
+            (TModalMemo::Current() && TModalMemo::Current()->isAncestorOf(ANew));
+        if (FPageWorker && FPageWorker->ActiveGroup() && !FWorkArea->isAncestorOf(ANew) && !editsSelection)
             FPageWorker->ActiveGroup()->SelNone();
         DeactiveAllComActionShortCuts();
     } else if (FWorkArea->isAncestorOf(ANew) || ANew == FWorkArea) {

@@ -252,6 +252,9 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
+        OnTextInputerVisibleChange(AVisible, ACloseResult);
+    };
 }
 
 void TMainManager::PageWorkerSelectedItemChange(const QList<TVantComponent*>* ASelection)
@@ -419,6 +422,8 @@ void TMainManager::ProjectBeforeSave()
     TVantPageWorker* worker = FForm->FPageWorker;
     TProjectManager* manager = FForm->FProjectManager.get();
     if (worker && manager) {
+        // A text being typed over the page is saved with it.
+        worker->HideTextInputer(1);
         worker->SavePageComsData(true);
     }
     UpdatePageWorkStatus(true, true);

@@ -6,14 +6,17 @@
 // manager's events.
 
 #include <QPointF>
+#include <memory>
 #include <QString>
 
 #include "foundation/core/VantTypes.h"
 #include "components/PageWorkerServices.h"
+#include "editor/inspector/VantPropertyTypes.h"
 #include "project/manager/ProjectManager.h"
 
 class TFrm_Main;
 class TVantComponent;
+class TVantComState;
 class TVantGroup;
 class TVantIconAsset;
 class TVantPage;
@@ -74,6 +77,15 @@ public:
     // The selected component's interactions changed (undo, redo): the panel shows them
     // where the component last stood.
     void PageWorkerInteractiveDataChanged();
+
+    // The inspector's value change (also the remark action's): the page worker applies
+    // the value to ASender, the edited components, as one undoable step.
+    void OnPropPanelValueChange(const QList<TVantComponent*>& ASender, const TPropInfo& APropInfo,
+                                const QVariant& AValue, TVantComState* AState, std::unique_ptr<TUndoValue> AUndoValue,
+                                bool AIsUpdateSelection);
+    // The in-place text editor opened (the editing shortcuts follow) or committed (the
+    // selection is refreshed).
+    void OnTextInputerVisibleChange(bool AVisible, int ACloseResult);
 
     // ---- project events ----
     void BindProjectManager(TProjectManager* AManager);

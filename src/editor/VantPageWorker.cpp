@@ -16,6 +16,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
 #include "editor/undo/UndoManager.h"
@@ -138,6 +139,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
 TVantPageWorker::~TVantPageWorker()
 {
     FWorkerStatus = WsDestroy;
+    delete FTextInputer.data();
     try {
         Clear(false, true);
     } catch (...) {

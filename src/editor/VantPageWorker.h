@@ -21,6 +21,7 @@
 #include "editor/LinkSetMask.h"
 #include "editor/SizeMoveControl.h"
 #include "editor/SnapAlign.h"
+#include "editor/inspector/VantPropertyTypes.h"
 #include "foundation/core/CommonInterfaced.h"
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageItem.h"
@@ -42,6 +43,8 @@ class TVantEditGroupMaskLayer;
 class TVantMasterModule;
 class TVantMasterPage;
 class TGroupCmd;
+class TVantTextInputer;
+class TVantComState;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -65,6 +68,7 @@ using TGroupChainChangeEvent = std::function<void(QObject* Sender, const QList<T
 using TEditGroupEvent = std::function<void(QObject* Sender, TVantGroup* AGroup, bool& ACanGoon, bool AIsAddUndo)>;
 // The selection of the active group.
 using TComListEvent = std::function<void(const QList<TVantComponent*>& ASelection)>;
+using TTextInputerVisibleChangeEvent = std::function<void(QObject* Sender, bool AVisible, int ACloseResult)>;
 // A jump to the target page of a component's link.
 using TSkipToTargetPageEvent =
     std::function<void(QObject* Sender, const QString& AComID, const QString& ATargetPageID)>;
@@ -389,6 +393,32 @@ public:
     // them as one addition; see TCopyHelper::Paste.
     QList<TVantComponent*> PasteFromClipboard(bool AIsAutoLocalPoint, const QPointF& AOffSetPos);
 
+    // ---- inspector edits and keyboard nudging (VantPageWorkerInspector.cpp) ----
+    // Applies a value edited in the inspector to AComList (X, Y, Width and Height kept
+    // inside the available area), records one undo step (old values from AUndoValue when
+    // the editor changed the components live) and raises OnContentChanged.
+    void InspectorValueToProperty(const QList<TVantComponent*>& AComList, const TPropInfo& APropInfo,
+                                  const QVariant& AValue, TVantComState* AState, std::unique_ptr<TUndoValue> AUndoValue,
+                                  bool AIsUpdateComSelection);
+    // Moves the selection one unit (or one grid step) inside the available area.
+    void MoveCom(TPosDirection ADirection, bool AIsSnapGridStep);
+    // Makes the selected components that can be sized one unit narrower, wider, lower or
+    // higher.
+    void SizeComByOnePixel(TPosDirection ADirection);
+    // Text size one up (at most 72) or down (at least 8) on the selected text components.
+    void SetComPropSizeIncrease();
+    void SetComPropSizeDecrease();
+    // Switches a font style on the selected text components of one kind (not recorded).
+    void SetSelectedTextComponentFontStyle(TFontStyle AFontStyle);
+    // The in-place text editor (made on first use).
+    TVantTextInputer* TextInputer();
+    bool IsTextInputerVisible() const;
+    void HideTextInputer(int ACloseResult) override;
+    // Set while the text editor commits: the link bars of the selection show later.
+    void DelayDisplayLinkDragBtn() { FIsDelayDisplayLinkDragBtn = true; }
+    // The text editor opened (AVisible) or closed with ACloseResult (1 committed).
+    TTextInputerVisibleChangeEvent OnTextInputerVisibleChange;
+
     // ---- overlays of later editing steps (nothing until they exist) ----
     // The in-place text editor on the single selected text component.
     virtual void ShowTextInputer();
@@ -668,6 +698,7 @@ private:
     // The serial of the step that recorded the leaving of a group, while that leaving
     // runs: a master updated then notes in that step what the update wrote.
     quint64 FLeaveCmdSerial = 0;
+    QPointer<TVantTextInputer> FTextInputer;
     // Showing the page again after a master's update keeps every interaction target: what
     // the page holds changes only by the user's steps, which undo gives back.
     bool FReloadKeepsTargets = false;

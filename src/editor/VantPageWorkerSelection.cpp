@@ -317,19 +317,6 @@ void TVantPageWorker::DoExecuteReturn()
         EditGroup(group, true);
 }
 
-void TVantPageWorker::ShowTextInputer()
-{
-    // The in-place text editor comes with its own step.
-}
-
-void TVantPageWorker::HideTextInputerWithPoint(float AX, float AY)
-{
-    Q_UNUSED(AX);
-    Q_UNUSED(AY);
-    // Without an open editor every point closes it.
-    HideTextInputer(1);
-}
-
 void TVantPageWorker::DoResizeGraffitiEdit()
 {
     QList<TVantComponent*> all;

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QGestureEvent>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QPanGesture>
+#include <QTest>
 
 #include "controls/RootUIManger.h"
 #include "foundation/core/XmlValues.h"
 #include "editor/containers/ContainersFixture.h"
+#include "editor/inspector/VantTextInputer.h"
 #include "interactions/InteractiveEntries.h"
 
 namespace vantplex::test {
@@ -47,6 +50,32 @@ namespace {
     }
 
     // ---- invisible interactive containers ----
+
+    TEST_F(ContainersTest, TheTextEditorOnAnInvisibleContainerEditsItsCaptionAsOneStep)
+    {
+        Load();
+        auto* card = Make<TTestInvisualCom>("PopupPanel", QPointF(200, 150));
+        ASSERT_TRUE(card);
+        card->SetCaption(QStringLiteral("P"));
+        Root()->SelOneItem(card);
+        Worker->UpdateSelection(true);
+        const int steps = Worker->UndoManager()->CurrentPage()->Count();
+        Worker->ShowTextInputer();
+        TVantTextInputer* inputer = Worker->TextInputer();
+        ASSERT_TRUE(inputer->isVisible());
+        EXPECT_FALSE(inputer->IsMultiLine());
+        EXPECT_FALSE(Worker->UndoManager()->Enable());
+        QLineEdit* edit = inputer->Edit();
+        EXPECT_EQ(edit->text(), QStringLiteral("P"));
+        QTest::keyClicks(edit, QStringLiteral("Q"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(inputer->isVisible());
+        EXPECT_TRUE(Worker->UndoManager()->Enable());
+        EXPECT_EQ(card->Caption(), QStringLiteral("Q"));
+        EXPECT_EQ(Worker->UndoManager()->CurrentPage()->Count(), steps + 1);
+        Worker->UndoManager()->Undo();
+        EXPECT_EQ(card->Caption(), QStringLiteral("P"));
+    }
 
     TEST_F(ContainersTest, ANewInvisibleContainerIsACardThatOpensOverThePageWhileEdited)
     {
