@@ -40,14 +40,7 @@ namespace {
         void OpenWithAdapter(TVantPlatform APlatform)
         {
             OpenProject(APlatform);
-            Adapter = std::make_unique<TVantCacheAdapter>(Worker, Manager.get());
-            GetVantCacheManager()->CacheAdapter = Adapter.get();
-        }
-        void TearDown() override
-        {
-            FreeVantCacheManager();
-            Adapter.reset();
-            RenderTest::TearDown();
+            UseCacheAdapter();
         }
         std::unique_ptr<TVantPageCache> HtmlEntry(TVantPage* APage, float AScale)
         {
@@ -58,7 +51,6 @@ namespace {
             query.IncludeComment = true;
             return GetVantCacheManager()->FindPageCache(query, true);
         }
-        std::unique_ptr<TVantCacheAdapter> Adapter;
     };
 
     TEST_F(CacheAdapterTest, OpensThePageTheQueryNames)

@@ -111,8 +111,6 @@ namespace {
             ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
             ExportHtmlOpenFolderHook() = nullptr;
             TExportBase::ProcessMessagesHook() = [] { QCoreApplication::processEvents(); };
-            FreeVantCacheManager();
-            Adapter.reset();
             RenderTest::TearDown();
         }
 
@@ -126,22 +124,7 @@ namespace {
 
         void OpenFixture(const QString& AName)
         {
-            const QString path = Temp.filePath(AName);
-            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/") + AName), path));
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-            Manager = std::make_unique<TProjectManager>();
-            ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
-            SetCurrentProjectModel(Manager->Document.get());
-            Area = std::make_unique<TVantPageWorkScrollArea>();
-            Area->resize(1200, 800);
-            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Manager->Properities.Params());
-            Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
-                Worker->LoadPage(APage, false, true);
-            };
-            Adapter = std::make_unique<TVantCacheAdapter>(Worker, Manager.get());
-            GetVantCacheManager()->CacheAdapter = Adapter.get();
-            Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
-            ASSERT_EQ(Worker->CurrentPage(), Manager->Finder.GetFirstPage());
+            OpenProjectCopy(QStringLiteral("render/export/") + AName, Temp.path());
         }
 
         QList<TVantPageItem*> TopItems() const { return Manager->GetMainModule()->Items(); }
@@ -170,7 +153,6 @@ namespace {
         QTemporaryDir Temp;
         QString Target;
         QString DataFolder;
-        std::unique_ptr<TVantCacheAdapter> Adapter;
         QList<QUrl> OpenedFolders;
         QLocale OldLocale;
         int Successes = 0;

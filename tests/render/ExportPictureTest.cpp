@@ -62,8 +62,6 @@ namespace {
         {
             TExportPicture::OpenFolderHook() = nullptr;
             TExportBase::ProcessMessagesHook() = [] { QCoreApplication::processEvents(); };
-            FreeVantCacheManager();
-            Adapter.reset();
             RenderTest::TearDown();
         }
 
@@ -71,22 +69,7 @@ namespace {
         // the project's adapter, as the main window does.
         void OpenFixture(const QString& AName)
         {
-            const QString path = Temp.filePath(AName);
-            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/") + AName), path));
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-            Manager = std::make_unique<TProjectManager>();
-            ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
-            SetCurrentProjectModel(Manager->Document.get());
-            Area = std::make_unique<TVantPageWorkScrollArea>();
-            Area->resize(1200, 800);
-            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Manager->Properities.Params());
-            Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
-                Worker->LoadPage(APage, false, true);
-            };
-            Adapter = std::make_unique<TVantCacheAdapter>(Worker, Manager.get());
-            GetVantCacheManager()->CacheAdapter = Adapter.get();
-            Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
-            ASSERT_EQ(Worker->CurrentPage(), Manager->Finder.GetFirstPage());
+            OpenProjectCopy(QStringLiteral("render/export/") + AName, Temp.path());
         }
 
         // The items of the main module with that title, in tree order.
@@ -122,7 +105,6 @@ namespace {
 
         QTemporaryDir Temp;
         QString Target;
-        std::unique_ptr<TVantCacheAdapter> Adapter;
         QList<QUrl> OpenedFolders;
         int Successes = 0;
         QStringList Failures;

@@ -79,8 +79,6 @@ namespace {
             };
             TVantPrinter::SubmitHook() = nullptr;
             TVantPrinter::PdfFileNameHook() = nullptr;
-            FreeVantCacheManager();
-            Adapter.reset();
             RenderTest::TearDown();
         }
 
@@ -88,22 +86,7 @@ namespace {
         // the project's adapter, as the main window does; a printer on the PDF output.
         void OpenFixture(const QString& AName)
         {
-            const QString path = Temp.filePath(AName);
-            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/print/") + AName), path));
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-            Manager = std::make_unique<TProjectManager>();
-            ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
-            SetCurrentProjectModel(Manager->Document.get());
-            Area = std::make_unique<TVantPageWorkScrollArea>();
-            Area->resize(1200, 800);
-            Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Manager->Properities.Params());
-            Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
-                Worker->LoadPage(APage, false, true);
-            };
-            Adapter = std::make_unique<TVantCacheAdapter>(Worker, Manager.get());
-            GetVantCacheManager()->CacheAdapter = Adapter.get();
-            Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
-            ASSERT_EQ(Worker->CurrentPage(), Manager->Finder.GetFirstPage());
+            OpenProjectCopy(QStringLiteral("render/print/") + AName, Temp.path());
             Printer = std::make_unique<TVantPrinter>(Worker);
             Printer->FContents = {Manager->GetMainModule()};
             Printer->SetActivePrinter(TVantPrinter::PdfPrinterName);
@@ -150,7 +133,6 @@ namespace {
         }
 
         QTemporaryDir Temp;
-        std::unique_ptr<TVantCacheAdapter> Adapter;
         std::unique_ptr<TVantPrinter> Printer;
         QString PdfFile;
         QString PdfAnswer;

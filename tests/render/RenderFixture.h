@@ -2,10 +2,12 @@
 // A new project of one platform opened by the project manager (with the tests' fake page
 // tree), a page worker on an offscreen scroll area that the tree's page openings load,
 // pages made from XML in the device frame of their platform, and an empty snapshot
-// cache.
+// cache; or a copy of a fixture project opened from its file, with the cache adapter of
+// the open project.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include "project/manager/ProjectManager.h"
 #include "render/ExportBitmapUtil.h"
 #include "render/VantCache.h"
+#include "render/VantCacheAdapter.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -93,6 +96,7 @@ protected:
     void TearDown() override
     {
         FreeVantCacheManager();
+        Adapter.reset();
         delete Worker;
         Worker = nullptr;
         Area.reset();
@@ -109,14 +113,30 @@ protected:
         params.Create(APlatform, QSizeF(1200, 800));
         Manager = std::make_unique<TProjectManager>();
         ASSERT_TRUE(Manager->CreateNew(nullptr, params));
-        SetCurrentProjectModel(Manager->Document.get());
-        Area = std::make_unique<TVantPageWorkScrollArea>();
-        Area->resize(1200, 800);
-        Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), params);
-        // What the main window does when the page tree opens a page.
-        Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
-            Worker->LoadPage(APage, false, true);
-        };
+        MakeWorker(params);
+    }
+
+    // A copy of the fixture project (a path below tests/fixtures) in AFolder, opened from
+    // its file, its first page shown and the cache given the project's adapter, as the main
+    // window does.
+    void OpenProjectCopy(const QString& AFixture, const QString& AFolder)
+    {
+        const QString path = QDir(AFolder).filePath(QFileInfo(AFixture).fileName());
+        ASSERT_TRUE(QFile::copy(FixturePath(AFixture), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Manager = std::make_unique<TProjectManager>();
+        ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
+        MakeWorker(Manager->Properities.Params());
+        UseCacheAdapter();
+        Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
+        ASSERT_EQ(Worker->CurrentPage(), Manager->Finder.GetFirstPage());
+    }
+
+    // The snapshot cache asks the open project's adapter for pages.
+    void UseCacheAdapter()
+    {
+        Adapter = std::make_unique<TVantCacheAdapter>(Worker, Manager.get());
+        GetVantCacheManager()->CacheAdapter = Adapter.get();
     }
 
     // A new page of the project with that page file, not shown.
@@ -135,9 +155,24 @@ protected:
     }
     TVantComponent* Com(const QString& AID) const { return Worker->RootGroup()->GetComByID(AID, true); }
 
+    // The project's model and a worker of 1200 x 800 on an offscreen scroll area, loading
+    // the pages the tree opens.
+    void MakeWorker(const TVantProjectParams& AParams)
+    {
+        SetCurrentProjectModel(Manager->Document.get());
+        Area = std::make_unique<TVantPageWorkScrollArea>();
+        Area->resize(1200, 800);
+        Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), AParams);
+        // What the main window does when the page tree opens a page.
+        Manager->Event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode) {
+            Worker->LoadPage(APage, false, true);
+        };
+    }
+
     std::unique_ptr<TProjectManager> Manager;
     std::unique_ptr<TVantPageWorkScrollArea> Area;
     TVantPageWorker* Worker = nullptr;
+    std::unique_ptr<TVantCacheAdapter> Adapter;
     TScopedFakeDisplays Displays;
 };
 
