@@ -26,22 +26,6 @@
 namespace vantplex::test {
 namespace {
 
-    QStringList HtmlFilesBelow(const QString& AFolder)
-    {
-        QStringList files;
-        QDirIterator it(AFolder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(AFolder).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
-
-    QByteArray HtmlFileBytes(const QString& APath)
-    {
-        QFile file(APath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // The names of an archive's entries, and whether every one is deflated.
     QStringList HtmlZipNames(const QString& APath, bool* AAllDeflated = nullptr)
     {
@@ -178,12 +162,12 @@ namespace {
                              "resources/" + p1 + ".png",
                              "resources/" + p2 + ".png"};
         expected.sort();
-        EXPECT_EQ(HtmlFilesBelow(package), expected);
+        EXPECT_EQ(FilesBelow(package), expected);
         EXPECT_EQ(QImageReader(package + QStringLiteral("/resources/") + home + QStringLiteral(".png")).size(),
                   QSize(360, 640));
         EXPECT_EQ(OpenedFolders, QList<QUrl>{QUrl::fromLocalFile(package)});
 
-        const QByteArray script = HtmlFileBytes(package + QStringLiteral("/js/data.js"));
+        const QByteArray script = ReadFileBytes(package + QStringLiteral("/js/data.js"));
         EXPECT_FALSE(script.contains("<!--vantplex"));
         EXPECT_TRUE(script.startsWith("window.VANT_DATA = JSON.parse('{"));
 
@@ -238,7 +222,7 @@ namespace {
 
         const QString package = Target + QStringLiteral("/Links");
         EXPECT_TRUE(
-            HtmlFileBytes(package + QStringLiteral("/js/data.js")).startsWith("window.LANG = \"en-US\";\r\nwindow."));
+            ReadFileBytes(package + QStringLiteral("/js/data.js")).startsWith("window.LANG = \"en-US\";\r\nwindow."));
         TJson result = RunDataScript(package + QStringLiteral("/js/data.js"));
         EXPECT_EQ(result["lang"], "en-US");
         const TJson& page = result["data"]["pages"][0];
@@ -362,7 +346,7 @@ namespace {
         job->Start();
         ASSERT_EQ(Successes, 1) << Failures.join('|').toStdString();
 
-        EXPECT_EQ(HtmlFilesBelow(Target), QStringList{"Demo.zip"});
+        EXPECT_EQ(FilesBelow(Target), QStringList{"Demo.zip"});
         bool deflated = false;
         QStringList expected{"index.html",
                              "js/data.js",
@@ -517,7 +501,7 @@ namespace {
         ASSERT_EQ(Successes, 1) << Failures.join('|').toStdString();
         const QString home = PageID(QStringLiteral("Home"));
         const QByteArray cipher =
-            HtmlFileBytes(Target + QStringLiteral("/Demo/resources/") + home + QStringLiteral(".png"));
+            ReadFileBytes(Target + QStringLiteral("/Demo/resources/") + home + QStringLiteral(".png"));
         const std::optional<QByteArray> plain = TDesUtil::DecryptBytes(cipher, QStringLiteral("k3y"));
         ASSERT_TRUE(plain.has_value());
         EXPECT_EQ(QImage::fromData(*plain, "PNG").size(), QSize(360, 640));

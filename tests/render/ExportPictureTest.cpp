@@ -21,18 +21,7 @@
 namespace vantplex::test {
 namespace {
 
-    // The files below a folder, as paths relative to it, sorted.
-    QStringList FilesBelow(const QString& AFolder)
-    {
-        QStringList files;
-        QDirIterator it(AFolder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(AFolder).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
-
-    QByteArray FileBytes(const QString& APath)
+    QByteArray ReadFileBytes(const QString& APath)
     {
         QFile file(APath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -125,9 +114,9 @@ namespace {
 
         const QStringList names{"Home.png", "Home(1).png", "Home(2).png"};
         for (int i = 0; i < 3; ++i) {
-            const QByteArray cached = FileBytes(TVantPageCache(homes[i]->GetID()).PageFileName());
+            const QByteArray cached = ReadFileBytes(TVantPageCache(homes[i]->GetID()).PageFileName());
             ASSERT_FALSE(cached.isEmpty());
-            EXPECT_EQ(FileBytes(Out(names[i])), cached) << names[i].toStdString();
+            EXPECT_EQ(ReadFileBytes(Out(names[i])), cached) << names[i].toStdString();
         }
         EXPECT_EQ(QImage(Out(QStringLiteral("Home.png"))).size(), QSize(800, 600));
     }
@@ -441,9 +430,9 @@ namespace {
         job->FSetting.OverrideSave = true;
         job->Start();
         EXPECT_EQ(FilesBelow(Target), QStringList{QStringLiteral("Home.png")});
-        const QByteArray later = FileBytes(TVantPageCache(homes[1]->GetID()).PageFileName());
+        const QByteArray later = ReadFileBytes(TVantPageCache(homes[1]->GetID()).PageFileName());
         ASSERT_FALSE(later.isEmpty());
-        EXPECT_EQ(FileBytes(Out(QStringLiteral("Home.png"))), later);
+        EXPECT_EQ(ReadFileBytes(Out(QStringLiteral("Home.png"))), later);
         EXPECT_EQ(Successes, 1);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vantplex::test {
 
@@ -19,6 +20,8 @@ QString ToolPath(const QString& name);
 
 // The whole content of a file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+// The files below a folder (hidden ones and links too), as sorted paths relative to it.
+QStringList FilesBelow(const QString& folder);
 // Writes a file whole, making its folder when missing; a failure fails the test.
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 

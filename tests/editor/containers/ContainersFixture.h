@@ -63,6 +63,29 @@ protected:
     }
 };
 
+// A "control" element of that kind holding AInside (none when null), with AExtra's
+// attributes after its own.
+inline QByteArray ContainerControl(const char* AKind, const char* AID, int AX, int AY, int AW, int AH, int AZOrder,
+                                   const QByteArray& AInside = QByteArray(), const char* AExtra = "")
+{
+    QByteArray element = QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%1" )"
+                                        R"(x="%3" y="%4" w="%5" h="%6" zOrder="%7")")
+                             .arg(QLatin1String(AID), QLatin1String(AKind))
+                             .arg(AX)
+                             .arg(AY)
+                             .arg(AW)
+                             .arg(AH)
+                             .arg(AZOrder)
+                             .toUtf8();
+    if (*AExtra)
+        element += QByteArray(" ") + AExtra;
+    element += ">";
+    if (!AInside.isNull())
+        element += "<controlProperties><groupChildrenDescriptors>" + AInside +
+            "</groupChildrenDescriptors></controlProperties>";
+    return element + "</control>";
+}
+
 inline QByteArray ContainersPage(const QByteArray& AControls, const char* APlatform = "MtDesktop")
 {
     return QByteArray(R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform=")") + APlatform +

@@ -17,25 +17,6 @@
 namespace vantplex::test {
 namespace {
 
-    QByteArray Control(const char* AKind, const char* AID, int AX, int AY, int AW, int AH, int AZOrder,
-                       const QByteArray& AInside = QByteArray(), const char* AExtra = "")
-    {
-        QByteArray element = QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%1" )"
-                                            R"(x="%3" y="%4" w="%5" h="%6" zOrder="%7" %8>)")
-                                 .arg(QLatin1String(AID), QLatin1String(AKind))
-                                 .arg(AX)
-                                 .arg(AY)
-                                 .arg(AW)
-                                 .arg(AH)
-                                 .arg(AZOrder)
-                                 .arg(QLatin1String(AExtra))
-                                 .toUtf8();
-        if (!AInside.isNull())
-            element += "<controlProperties><groupChildrenDescriptors>" + AInside +
-                "</groupChildrenDescriptors></controlProperties>";
-        return element + "</control>";
-    }
-
     // A scroll view's content panel of that size holding AInside.
     QByteArray ContentPanel(const char* AID, int AW, int AH, const QByteArray& AInside)
     {
@@ -109,8 +90,9 @@ namespace {
 
     TEST_F(ContainersTest, ClosingTwiceRestoresTheCardOnceAndALockedChildTakesNoHits)
     {
-        Load(Control("PopupPanel", "P", 100, 100, 46, 46, 0,
-                     Control("Button", "B1", 10, 10, 80, 30, 0) + Control("Button", "B2", 10, 60, 80, 30, 1)));
+        Load(ContainerControl("PopupPanel", "P", 100, 100, 46, 46, 0,
+                              ContainerControl("Button", "B1", 10, 10, 80, 30, 0) +
+                                  ContainerControl("Button", "B2", 10, 60, 80, 30, 1)));
         auto* card = qobject_cast<TTestInvisualCom*>(Com("P"));
         ASSERT_TRUE(card);
         EXPECT_FALSE(Com("B1")->Visible());
@@ -128,8 +110,9 @@ namespace {
 
     TEST_F(ContainersTest, AnInteractionOpensTheContainerAndLeavingThePageInPreviewClosesIt)
     {
-        Load(Control("PopupPanel", "P", 100, 100, 46, 46, 0, Control("Button", "B1", 10, 10, 80, 30, 0)));
-        TVantPage* next = AddPage(ContainersPage(Control("Button", "N", 10, 10, 80, 30, 0)));
+        Load(ContainerControl("PopupPanel", "P", 100, 100, 46, 46, 0,
+                              ContainerControl("Button", "B1", 10, 10, 80, 30, 0)));
+        TVantPage* next = AddPage(ContainersPage(ContainerControl("Button", "N", 10, 10, 80, 30, 0)));
         auto* card = qobject_cast<TTestInvisualCom*>(Com("P"));
         ASSERT_TRUE(card);
         Worker->SetIsPreview(true);
@@ -147,7 +130,7 @@ namespace {
 
     TEST_F(ContainersTest, AChildableGroupMakesItsDefaultChildrenWhenMadeNewNeverWhenRead)
     {
-        Load(Control("CanEmptyGroup", "G", 10, 10, 100, 100, 0, QByteArray("")));
+        Load(ContainerControl("CanEmptyGroup", "G", 10, 10, 100, 100, 0, QByteArray("")));
         auto* read = qobject_cast<TCountingChildableGroup*>(Com("G"));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->Made, 0);
@@ -159,7 +142,7 @@ namespace {
 
     TEST_F(ContainersTest, APanelDrawsNoBorderInPreviewADashedOneWhileEditedAndNoFillWithColourZero)
     {
-        Load(Control("Panel", "P", 10, 10, 200, 120, 0, QByteArray("")));
+        Load(ContainerControl("Panel", "P", 10, 10, 200, 120, 0, QByteArray("")));
         auto* panel = qobject_cast<TVantPanel*>(Com("P"));
         ASSERT_TRUE(panel);
         panel->SetColor(0xFFFF0000);
@@ -189,7 +172,7 @@ namespace {
 
     TEST_F(ContainersTest, EditingAPanelLeavesItsChildrenHistoryAndModifiedFlagAsTheyWere)
     {
-        Load(Control("Panel", "P", 10, 10, 200, 120, 0, Control("Button", "B", 250, 20, 80, 30, 0)));
+        Load(ContainerControl("Panel", "P", 10, 10, 200, 120, 0, ContainerControl("Button", "B", 250, 20, 80, 30, 0)));
         auto* panel = qobject_cast<TVantPanel*>(Com("P"));
         ASSERT_TRUE(panel);
         EXPECT_TRUE(panel->ClipChildren());
@@ -291,8 +274,8 @@ namespace {
         delete Worker;
         Document->ProjectParam.Params.Create(MtMobile, QSizeF(375, 667));
         Worker = new TVantPageWorker(Area.get(), QSizeF(1200, 800), Document->ProjectParam.Params);
-        Page = AddPage(ContainersPage(Control("ScrollView", "V", 10, 10, 200, 200, 0, ContentPanel("C", 200, 200, "")),
-                                      "MtMobile"));
+        Page = AddPage(ContainersPage(
+            ContainerControl("ScrollView", "V", 10, 10, 200, 200, 0, ContentPanel("C", 200, 200, "")), "MtMobile"));
         ASSERT_TRUE(Worker->LoadPage(Page, false, false));
         Worker->SetVisible(true);
         auto* stored = qobject_cast<TVantScrollView*>(Com("V"));
@@ -321,8 +304,9 @@ namespace {
 
     TEST_F(ContainersTest, AClipAreaReportsItsScrollAndLeavingPreviewClearsTheHubFlags)
     {
-        Load(Control("ScrollView", "V", 10, 10, 200, 100, 0,
-                     ContentPanel("C", 200, 400, Control("Button", "B", 10, 300, 80, 30, 0)), R"(isClipArea="True")"));
+        Load(ContainerControl("ScrollView", "V", 10, 10, 200, 100, 0,
+                              ContentPanel("C", 200, 400, ContainerControl("Button", "B", 10, 300, 80, 30, 0)),
+                              R"(isClipArea="True")"));
         auto* view = qobject_cast<TVantScrollView*>(Com("V"));
         ASSERT_TRUE(view);
         EXPECT_TRUE(view->IsClipArea());
@@ -362,8 +346,8 @@ namespace {
 
     TEST_F(ContainersTest, APanInPreviewShowsTheBarAndScrollsBackUpOnlyWithTheScrollLayer)
     {
-        Load(Control("ScrollView", "V", 10, 10, 200, 100, 0,
-                     ContentPanel("C", 200, 400, Control("Button", "B", 10, 300, 80, 30, 0))));
+        Load(ContainerControl("ScrollView", "V", 10, 10, 200, 100, 0,
+                              ContentPanel("C", 200, 400, ContainerControl("Button", "B", 10, 300, 80, 30, 0))));
         auto* view = qobject_cast<TVantScrollView*>(Com("V"));
         ASSERT_TRUE(view);
         TVantGroup* content = view->GetContentPanel();
@@ -391,7 +375,8 @@ namespace {
 
     TEST_F(ContainersTest, AViewReadWithoutItsContentPanelTakesChildrenItselfAndDoesNotScroll)
     {
-        Load(Control("ScrollView", "V", 10, 10, 200, 100, 0, Control("Button", "B", 10, 10, 80, 30, 0)));
+        Load(ContainerControl("ScrollView", "V", 10, 10, 200, 100, 0,
+                              ContainerControl("Button", "B", 10, 10, 80, 30, 0)));
         auto* view = qobject_cast<TVantScrollView*>(Com("V"));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->GetContentPanel(), view);
@@ -408,8 +393,8 @@ namespace {
     {
         const char* lostID = "C7000000-0000-4000-8000-000000000001";
         const QByteArray instance =
-            Control("Master", "I", 10, 10, 120, 40, 0, Control("Button", "MB", 0, 0, 120, 40, 0),
-                    "masterID=\"C7000000-0000-4000-8000-000000000001\"");
+            ContainerControl("Master", "I", 10, 10, 120, 40, 0, ContainerControl("Button", "MB", 0, 0, 120, 40, 0),
+                             "masterID=\"C7000000-0000-4000-8000-000000000001\"");
         const int before = MasterCount();
         Load(instance);
         EXPECT_EQ(MasterCount(), before + 1);
@@ -435,7 +420,7 @@ namespace {
     TEST_F(ContainersTest, AnInvalidMasterIDGetsANewOneAndAnEmptyInstanceIsTenByTen)
     {
         const int before = MasterCount();
-        Load(Control("Master", "I", 10, 10, 120, 40, 0, QByteArray(""), R"(masterID="../../etc")"));
+        Load(ContainerControl("Master", "I", 10, 10, 120, 40, 0, QByteArray(""), R"(masterID="../../etc")"));
         auto* master = qobject_cast<TVantMaster*>(Com("I"));
         ASSERT_TRUE(master);
         EXPECT_EQ(MasterCount(), before + 1);
@@ -453,7 +438,7 @@ namespace {
 
     TEST_F(ContainersTest, MasteringTwoButtonsUndoAndRedoMakeOneMaster)
     {
-        Load(Control("Button", "A", 10, 10, 80, 30, 0) + Control("Button", "B", 10, 60, 80, 30, 1));
+        Load(ContainerControl("Button", "A", 10, 10, 80, 30, 0) + ContainerControl("Button", "B", 10, 60, 80, 30, 1));
         const int before = MasterCount();
         Root()->SelNone();
         Root()->AddComToSelItems(Com("A"));
@@ -472,9 +457,11 @@ namespace {
 
     TEST_F(ContainersTest, AnInstanceInsideAGroupStaysThereWhenThePageIsRead)
     {
-        const QByteArray master = Control("Master", "I", 0, 0, 80, 30, 0, Control("Button", "MB", 0, 0, 80, 30, 0),
-                                          "masterID=\"C7000000-0000-4000-8000-000000000002\"");
-        Load(Control("__group__", "G", 10, 10, 200, 100, 0, master + Control("Button", "B", 100, 50, 80, 30, 1)));
+        const QByteArray master =
+            ContainerControl("Master", "I", 0, 0, 80, 30, 0, ContainerControl("Button", "MB", 0, 0, 80, 30, 0),
+                             "masterID=\"C7000000-0000-4000-8000-000000000002\"");
+        Load(ContainerControl("__group__", "G", 10, 10, 200, 100, 0,
+                              master + ContainerControl("Button", "B", 100, 50, 80, 30, 1)));
         TVantComponent* instance = Com("I");
         ASSERT_TRUE(instance);
         EXPECT_EQ(instance->ParentGroup(), Com("G"));

@@ -12,25 +12,6 @@
 namespace vantplex::test {
 namespace {
 
-    // A "control" element of that kind holding AInside (none when null).
-    QByteArray SliderControl(const char* AKind, const char* AID, int AX, int AY, int AW, int AH, int AZOrder,
-                             const QByteArray& AInside = QByteArray())
-    {
-        QByteArray element = QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%1" )"
-                                            R"(x="%3" y="%4" w="%5" h="%6" zOrder="%7">)")
-                                 .arg(QLatin1String(AID), QLatin1String(AKind))
-                                 .arg(AX)
-                                 .arg(AY)
-                                 .arg(AW)
-                                 .arg(AH)
-                                 .arg(AZOrder)
-                                 .toUtf8();
-        if (!AInside.isNull())
-            element += "<controlProperties><groupChildrenDescriptors>" + AInside +
-                "</groupChildrenDescriptors></controlProperties>";
-        return element + "</control>";
-    }
-
     class ImageSliderTest : public ContainersTest {
     protected:
         void TearDown() override
@@ -126,7 +107,7 @@ namespace {
 
     TEST_F(ImageSliderTest, TheElementsMissingOrUnknownValuesReadTheirDefaults)
     {
-        const QByteArray sub = SliderControl("ScrollView", "S1", 0, 0, 300, 100, 0);
+        const QByteArray sub = ContainerControl("ScrollView", "S1", 0, 0, 300, 100, 0);
         const struct {
             const char* Attrs;
             TStackPanelAniType Ani;
@@ -143,7 +124,7 @@ namespace {
              false, SiCircle, sidTop, 3000},
         };
         for (const auto& c : cases) {
-            QByteArray slider = SliderControl("ImageSlider", "IS", 10, 10, 300, 100, 0, sub);
+            QByteArray slider = ContainerControl("ImageSlider", "IS", 10, 10, 300, 100, 0, sub);
             slider.replace("<controlProperties>", QByteArray("<controlProperties ") + c.Attrs + ">");
             Load(slider);
             auto* read = qobject_cast<TVantImageSlider*>(Com(QStringLiteral("IS")));

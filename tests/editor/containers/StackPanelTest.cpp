@@ -10,25 +10,6 @@
 namespace vantplex::test {
 namespace {
 
-    // A "control" element of that kind holding AInside (none when null).
-    QByteArray StackControl(const char* AKind, const char* AID, int AX, int AY, int AW, int AH, int AZOrder,
-                            const QByteArray& AInside = QByteArray())
-    {
-        QByteArray element = QStringLiteral(R"(<control controlID="%1" controlTypeID="%2" isShow="True" caption="%1" )"
-                                            R"(x="%3" y="%4" w="%5" h="%6" zOrder="%7">)")
-                                 .arg(QLatin1String(AID), QLatin1String(AKind))
-                                 .arg(AX)
-                                 .arg(AY)
-                                 .arg(AW)
-                                 .arg(AH)
-                                 .arg(AZOrder)
-                                 .toUtf8();
-        if (!AInside.isNull())
-            element += "<controlProperties><groupChildrenDescriptors>" + AInside +
-                "</groupChildrenDescriptors></controlProperties>";
-        return element + "</control>";
-    }
-
     class StackPanelTest : public ContainersTest {
     protected:
         TVantStackPanel* NewStack(int ACount = 1)
@@ -493,8 +474,8 @@ namespace {
                      {"", spaNone},
                      {R"(aniType="spaWobble")", spaNone}};
         for (const auto& c : cases) {
-            const QByteArray sub = StackControl("ScrollView", "S1", 0, 0, 200, 100, 0);
-            QByteArray stack = StackControl("StackPanel", "SP", 10, 10, 200, 100, 0, sub);
+            const QByteArray sub = ContainerControl("ScrollView", "S1", 0, 0, 200, 100, 0);
+            QByteArray stack = ContainerControl("StackPanel", "SP", 10, 10, 200, 100, 0, sub);
             stack.replace("<controlProperties>", QByteArray("<controlProperties ") + c.Attr + ">");
             Load(stack);
             auto* panel = qobject_cast<TVantStackPanel*>(Com(QStringLiteral("SP")));

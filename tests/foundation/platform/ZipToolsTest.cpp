@@ -20,22 +20,6 @@ namespace {
         return FixturePath(QStringLiteral("render/export/") + QLatin1String(AName));
     }
 
-    QStringList ZipFilesUnder(const QString& AFolder)
-    {
-        QStringList files;
-        QDirIterator it(AFolder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(AFolder).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
-
-    QByteArray ZipReadBytes(const QString& APath)
-    {
-        QFile file(APath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // The entries of an archive with their compression methods.
     struct TZipListing {
         QStringList Names;
@@ -75,8 +59,8 @@ namespace {
     {
         const QStringList names = ExtractZipSafely(ZipFixture("template.zip"), Work);
         EXPECT_EQ(names, (QStringList{"index.html", "js/", "js/data.js", "css/player.css"}));
-        EXPECT_EQ(ZipFilesUnder(Work), (QStringList{"css/player.css", "index.html", "js/data.js"}));
-        EXPECT_TRUE(ZipReadBytes(Work + QStringLiteral("/js/data.js")).contains("JSON.parse(<!--vantplex{"));
+        EXPECT_EQ(FilesBelow(Work), (QStringList{"css/player.css", "index.html", "js/data.js"}));
+        EXPECT_TRUE(ReadFileBytes(Work + QStringLiteral("/js/data.js")).contains("JSON.parse(<!--vantplex{"));
 
         // A second extraction replaces what is there.
         QFile::remove(Work + QStringLiteral("/index.html"));
@@ -87,7 +71,7 @@ namespace {
         }
         ExtractZipSafely(ZipFixture("template.zip"), Work);
         EXPECT_TRUE(QFileInfo(Work + QStringLiteral("/index.html")).isFile());
-        EXPECT_TRUE(ZipReadBytes(Work + QStringLiteral("/js/data.js")).startsWith("window.VANT_DATA"));
+        EXPECT_TRUE(ReadFileBytes(Work + QStringLiteral("/js/data.js")).startsWith("window.VANT_DATA"));
     }
 
     TEST_F(ZipToolsTest, UnsafeArchivesAreRefusedBeforeAnythingIsWritten)
@@ -96,7 +80,7 @@ namespace {
             SCOPED_TRACE(name);
             const QString folder = Temp.filePath(QStringLiteral("inner/") + QLatin1String(name));
             EXPECT_THROW(ExtractZipSafely(ZipFixture(name), folder), EZipToolError);
-            EXPECT_TRUE(ZipFilesUnder(folder).isEmpty());
+            EXPECT_TRUE(FilesBelow(folder).isEmpty());
         }
         // Nothing beside or above the targets.
         EXPECT_FALSE(QFileInfo::exists(Temp.filePath(QStringLiteral("inner/x"))));
@@ -110,7 +94,7 @@ namespace {
         ASSERT_TRUE(QDir().mkpath(Work));
         ASSERT_TRUE(QFile::link(outside, Work + QStringLiteral("/js")));
         EXPECT_THROW(ExtractZipSafely(ZipFixture("template.zip"), Work), EZipToolError);
-        EXPECT_TRUE(ZipFilesUnder(outside).isEmpty());
+        EXPECT_TRUE(FilesBelow(outside).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(Work + QStringLiteral("/index.html")));
 
         // A link where a file goes is replaced by the file, not written through.
@@ -123,15 +107,15 @@ namespace {
         }
         ASSERT_TRUE(QFile::link(victim, Work + QStringLiteral("/index.html")));
         ExtractZipSafely(ZipFixture("template.zip"), Work);
-        EXPECT_EQ(ZipReadBytes(victim), QByteArray("keep"));
+        EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep"));
         EXPECT_FALSE(QFileInfo(Work + QStringLiteral("/index.html")).isSymLink());
-        EXPECT_TRUE(ZipReadBytes(Work + QStringLiteral("/index.html")).startsWith("<!DOCTYPE html>"));
+        EXPECT_TRUE(ReadFileBytes(Work + QStringLiteral("/index.html")).startsWith("<!DOCTYPE html>"));
     }
 
     TEST_F(ZipToolsTest, TheSizeCapRefusesALargerArchive)
     {
         EXPECT_THROW(ExtractZipSafely(ZipFixture("template.zip"), Work, 100), EZipToolError);
-        EXPECT_TRUE(ZipFilesUnder(Work).isEmpty());
+        EXPECT_TRUE(FilesBelow(Work).isEmpty());
         EXPECT_NO_THROW(ExtractZipSafely(ZipFixture("template.zip"), Work, 4096));
     }
 
@@ -175,8 +159,8 @@ namespace {
 
         const QString back = Temp.filePath(QStringLiteral("back"));
         ExtractZipSafely(zipFile, back);
-        EXPECT_EQ(ZipReadBytes(back + QStringLiteral("/resources/page.txt")), QByteArray(5000, 'a'));
-        EXPECT_EQ(ZipReadBytes(back + QStringLiteral("/js/data.js")), QByteArray("var x = 1;"));
+        EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/resources/page.txt")), QByteArray(5000, 'a'));
+        EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/js/data.js")), QByteArray("var x = 1;"));
     }
 
     // An archive that names one path both as a file and as a folder is refused before any
@@ -204,10 +188,10 @@ namespace {
             }
             if (c.Refused) {
                 EXPECT_THROW(ExtractZipSafely(zipFile, folder), EZipToolError);
-                EXPECT_TRUE(ZipFilesUnder(folder).isEmpty());
+                EXPECT_TRUE(FilesBelow(folder).isEmpty());
             } else {
                 EXPECT_NO_THROW(ExtractZipSafely(zipFile, folder));
-                EXPECT_EQ(ZipReadBytes(folder + QStringLiteral("/a.txt")), QByteArray("1"));
+                EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/a.txt")), QByteArray("1"));
             }
         }
     }
@@ -220,7 +204,7 @@ namespace {
             writer.AddData(QStringLiteral("a.txt"), QByteArray("a"));
         }
         EXPECT_FALSE(QFileInfo::exists(zipFile));
-        EXPECT_TRUE(ZipFilesUnder(Temp.path()).isEmpty());
+        EXPECT_TRUE(FilesBelow(Temp.path()).isEmpty());
     }
 
 } // namespace
