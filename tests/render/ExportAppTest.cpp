@@ -124,7 +124,8 @@ namespace {
         QString PackedFile(const QByteArray& AIcons, const QByteArray& AProject)
         {
             const QString path = Temp.filePath(QStringLiteral("packed.bin"));
-            WriteFileBytes(path, Viewer + AIcons + AProject +
+            WriteFileBytes(path,
+                           Viewer + AIcons + AProject +
                                Trailer(Viewer.size(), AIcons.size(), AProject.size(), DemoTrailerKey));
             return path;
         }
@@ -194,8 +195,8 @@ namespace {
         EXPECT_EQ(path, Target + QStringLiteral("/Demo-Mac.zip"));
         EXPECT_EQ(FilesBelow(Target), (QStringList{"Demo-Mac.zip", "Demo-Win.zip"}));
         const auto entries = AppZipEntries(path);
-        EXPECT_EQ(entries.keys(), (QStringList{"Vantplex.app/Contents/Info.plist",
-                                               "Vantplex.app/Contents/preview/preview_demo.vx"}));
+        EXPECT_EQ(entries.keys(),
+                  (QStringList{"Vantplex.app/Contents/Info.plist", "Vantplex.app/Contents/preview/preview_demo.vx"}));
         EXPECT_EQ(entries.value("Vantplex.app/Contents/preview/preview_demo.vx").Bytes, DemoBytes());
         EXPECT_EQ(entries.value("Vantplex.app/Contents/Info.plist").Bytes, "<plist/>");
         // Packing again replaces the archive.
@@ -217,8 +218,9 @@ namespace {
         const QString path = packer->PackSource(Manager.get(), Target);
         EXPECT_EQ(path, Target + QStringLiteral("/Demo-Linux.zip"));
         const auto entries = AppZipEntries(path);
-        EXPECT_EQ(entries.keys(), (QStringList{"Demo/Demo", "Demo/bin/Demo", "Demo/bin/qt.conf", "Demo/fonts/f.otf",
-                                               "Demo/lib/libQt6Core.so.6"}));
+        EXPECT_EQ(entries.keys(),
+                  (QStringList{"Demo/Demo", "Demo/bin/Demo", "Demo/bin/qt.conf", "Demo/fonts/f.otf",
+                               "Demo/lib/libQt6Core.so.6"}));
         EXPECT_EQ(entries.value("Demo/Demo").UnixMode, 0755u);
         EXPECT_EQ(entries.value("Demo/bin/Demo").UnixMode, 0755u);
         EXPECT_EQ(entries.value("Demo/lib/libQt6Core.so.6").UnixMode, 0644u);
@@ -356,8 +358,8 @@ namespace {
 
     TEST_F(ExportAppTest, AnIconEntryLeadingOutWritesNothingOutsideAndEmptiesThePreviewFolder)
     {
-        const QByteArray icons = CraftArchive({TCraftedEntry(QStringLiteral("a.vki"), "a"),
-                                               TCraftedEntry(QStringLiteral("../x"), "escaped")});
+        const QByteArray icons = CraftArchive(
+            {TCraftedEntry(QStringLiteral("a.vki"), "a"), TCraftedEntry(QStringLiteral("../x"), "escaped")});
         TVantExportAppResource resource(Dat);
         auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
         reader->SetExecutablePath(PackedFile(icons, "project"));
@@ -369,7 +371,8 @@ namespace {
         ASSERT_EQ(folders.size(), 1);
         EXPECT_TRUE(FilesBelow(GetPreviewPath()).isEmpty()) << FilesBelow(GetPreviewPath()).join(' ').toStdString();
         EXPECT_FALSE(QFileInfo::exists(GetPreviewPath() + QStringLiteral("/x")));
-        EXPECT_FALSE(QFileInfo::exists(GetPreviewPath() + QStringLiteral("/") + folders.first() + QStringLiteral("/x")));
+        EXPECT_FALSE(
+            QFileInfo::exists(GetPreviewPath() + QStringLiteral("/") + folders.first() + QStringLiteral("/x")));
     }
 
 } // namespace

@@ -390,8 +390,7 @@ QString TVantExportWinAppResource::PackSource(TProjectManager* AProjectManager, 
 // ---------------------------------------------------------------------------------------
 // TVantExportMacAppResource
 
-TVantExportMacAppResource::TVantExportMacAppResource(TVantExportAppResource* AAppResource)
-    : FAppResource(AAppResource)
+TVantExportMacAppResource::TVantExportMacAppResource(TVantExportAppResource* AAppResource) : FAppResource(AAppResource)
 {
 }
 
