@@ -41,7 +41,8 @@ namespace {
             zip_uint8_t system = 0;
             zip_uint32_t attributes = 0;
             zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes);
-            const QString file = AFolder + QLatin1Char('/') + QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+            const QString file =
+                AFolder + QLatin1Char('/') + QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
             if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0100))
                 QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
         }
@@ -166,14 +167,16 @@ namespace {
             area = PreviewArea(picture);
             return area.width() > 800 && CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) > 150000 &&
                 CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5)) == 100 * 40;
-        })) << area.width() << " " << CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) << " "
+        })) << area.width()
+            << " " << CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) << " "
             << CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5));
         EXPECT_EQ(session.WindowName(window), QStringLiteral("demo"));
 
         // The toolbar's close button sits at the right of the preview's top edge.
         const QPoint close = area.topRight() + QPoint(-10 - 20, 6 + 20);
-        session.Run("xdotool", {"mousemove", "--window", QString::number(window), QString::number(close.x()),
-                                QString::number(close.y()), "click", "1"});
+        session.Run("xdotool",
+                    {"mousemove", "--window", QString::number(window), QString::number(close.x()),
+                     QString::number(close.y()), "click", "1"});
         ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
         EXPECT_FALSE(app.Crashed());
         EXPECT_EQ(app.ExitCode(), 0) << app.Output().toStdString();
@@ -247,8 +250,8 @@ namespace {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"data", "config", "cache", "runtime"})
             QDir().mkpath(root.filePath(QStringLiteral("user/") + QLatin1String(name)));
-        QFile::setPermissions(root.filePath(QStringLiteral("user/runtime")), QFile::ReadOwner | QFile::WriteOwner |
-                                                                                   QFile::ExeOwner);
+        QFile::setPermissions(root.filePath(QStringLiteral("user/runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert("XDG_DATA_HOME", root.filePath(QStringLiteral("user/data")));
         environment.insert("XDG_CONFIG_HOME", root.filePath(QStringLiteral("user/config")));
         environment.insert("XDG_CACHE_HOME", root.filePath(QStringLiteral("user/cache")));
