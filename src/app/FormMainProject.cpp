@@ -284,7 +284,9 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
             projects->SetCloseProject(fileName);
-    GetAppOption().SetOpenProjectFilename(QString());
+    // A demo player set no mark; the one in the shared settings is an editor's.
+    if (!IsPreviewRunMode())
+        GetAppOption().SetOpenProjectFilename(QString());
     ActionListUpdate();
     return true;
 }

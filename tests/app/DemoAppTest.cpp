@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -144,6 +146,10 @@ namespace {
         ASSERT_TRUE(QFileInfo(Launcher()).isExecutable());
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        // An editor of this user has a project open: its mark in the shared settings stays.
+        const QString options = session.VantplexData() + QStringLiteral("/options.vko");
+        ASSERT_TRUE(QDir().mkpath(session.VantplexData()));
+        WriteFileBytes(options, R"({"optionfile": {"version": 2}, "app": {"openFilename": "/home/x/editor.vx"}})");
         TAppProcess app(session, Launcher(), {}, session.Environment());
         const TXWindow window = app.WaitForWindow();
         ASSERT_NE(window, 0u) << app.Output().toStdString();
@@ -181,6 +187,8 @@ namespace {
         EXPECT_FALSE(app.Crashed());
         EXPECT_EQ(app.ExitCode(), 0) << app.Output().toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder));
+        const QJsonObject stored = QJsonDocument::fromJson(ReadFileBytes(options)).object();
+        EXPECT_EQ(stored.value("app").toObject().value("openFilename").toString(), QStringLiteral("/home/x/editor.vx"));
     }
 
     TEST_F(DemoApp, TwoStartedAtOnceUseTwoFolders)
