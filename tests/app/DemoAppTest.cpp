@@ -206,12 +206,18 @@ namespace {
         ASSERT_FALSE(a.isEmpty());
         ASSERT_FALSE(b.isEmpty()) << DemoFolders(session).join(' ').toStdString();
         EXPECT_NE(a, b);
+        // Links put into a preview folder are removed with it; what they point to stays.
+        const QString outside = Package->path() + QStringLiteral("/outside");
+        WriteFileBytes(outside + QStringLiteral("/keep.txt"), "keep");
+        ASSERT_TRUE(QFile::link(outside, a + QStringLiteral("/folder-link")));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep.txt"), a + QStringLiteral("/icons/file-link")));
         for (TAppProcess* app : {&first, &second}) {
             app->CloseWindow(app == &first ? one : two);
             ASSERT_TRUE(app->WaitForExit()) << app->Output().toStdString();
             EXPECT_EQ(app->ExitCode(), 0);
         }
         EXPECT_TRUE(DemoFolders(session).isEmpty()) << DemoFolders(session).join(' ').toStdString();
+        EXPECT_EQ(ReadFileBytes(outside + QStringLiteral("/keep.txt")), "keep");
     }
 
     TEST_F(DemoApp, TheProgramWithoutItsTrailerIsTheEditor)
