@@ -461,6 +461,8 @@ private:
     QPointer<TVantPreviewController> FPreviewController;
     // What the preview layout hid, to show again afterwards.
     QList<QPointer<QWidget>> FPreviewHidden;
+    // A demo player's cover over the whole window until its project is open.
+    QPointer<QWidget> FPreviewCtrl;
 
     // ---- controls ----
     QWidget* Lay_Top = nullptr;
