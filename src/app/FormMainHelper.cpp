@@ -119,7 +119,7 @@ float GetBefitScale(TVantPageWorker* APageWorker, TProjectManager* AProjectManag
     }
     if (list.isEmpty())
         return AScale;
-    const QPoint size = AProjectManager->GetMaxValidSize(list, false);
+    const QPoint size = AProjectManager->GetMaxValidSize(list, true);
     if (size.x() <= 0 || size.y() <= 0)
         return AScale;
     return std::min({AScale, KMaxExportSide / float(size.x()), KMaxExportSide / float(size.y())});
