@@ -228,7 +228,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         // export, print, share, preview
         {"Act_ExportImages", "导出图片", "Ctrl+E", &F::ActExportImagesExecute},
         {"Act_ExportHtml", "导出演示...", "", &F::ActExportHtmlExecute},
-        {"Act_ExportApp", "导出演示播放包...", "", nullptr},
+        {"Act_ExportApp", "导出演示播放包...", "", &F::ActExportAppExecute},
         {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", &F::ActPrintAllPagesExecute},
         {"Act_PrintCurrentPage", "打印...", "Ctrl+P", &F::ActPrintCurrentPageExecute},
         {"Act_Share", "分享...", "", nullptr},

@@ -30,6 +30,14 @@ void TFrm_Main::ActExportHtmlExecute()
     ActionListUpdate();
 }
 
+void TFrm_Main::ActExportAppExecute()
+{
+    if (!CanRunExportCommand())
+        return;
+    DoExportApp(this, FProjectManager.get());
+    ActionListUpdate();
+}
+
 void TFrm_Main::ActPrintCurrentPageExecute()
 {
     if (!CanRunExportCommand())

@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectManager.h"
+#include "render/dialogs/ExportAppDlg.h"
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
+#include "render/export/ExportApp.h"
 #include "render/export/ExportHtml.h"
 #include "render/export/ExportPicture.h"
 #include "render/print/VantPrinter.h"
@@ -60,6 +66,12 @@ QString HtmlPackageName(TProjectManager* AProjectManager)
 }
 
 } // namespace
+
+std::function<QString()>& ExportAppDataFolderHook()
+{
+    static std::function<QString()> hook = [] { return GetResourceDataPath(); };
+    return hook;
+}
 
 std::function<int(QDialog*)>& ExportDialogExecHook()
 {
@@ -205,4 +217,58 @@ void DoExportHtml(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectMana
             TAlert::Ok(QStringLiteral("抱歉，未能成功导出演示，%1").arg(AError), ExportCommandTexts::Title);
     };
     job->Start();
+}
+
+// ---------------------------------------------------------------------------------------
+// the demo application
+
+void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
+{
+    if (!AProjectManager)
+        return;
+    const std::function<QString()>& dataFolder = ExportAppDataFolderHook();
+    const QString dat = dataFolder ? dataFolder() : GetResourceDataPath();
+    TExportAppOptions options;
+    {
+        const TVantExportAppResource available(dat);
+        TFrmExportApp dialog(AMainForm);
+        dialog.SetProjectManager(AProjectManager);
+        dialog.SetAvailablePackages(available.HasWindowsTemplate(), available.HasMacTemplate(),
+                                    available.HasLinuxRuntime());
+        if (ExecExportDialog(&dialog) != mrOk)
+            return;
+        options = dialog.GetExportAppOptions();
+    }
+    try {
+        TVantExportAppResource resource(dat);
+        {
+            TFullScreenAlertWindow prompt(AMainForm);
+            prompt.SetPrompt(ExportCommandTexts::AppPrompt, QString());
+            prompt.SetCanCancel(false);
+            prompt.show();
+            if (const std::function<void()>& process = TExportBase::ProcessMessagesHook())
+                process();
+            // Windows, then Mac, then Linux: a failure stops the packages after it.
+            if (options.IsExportWin)
+                resource.Windows()->PackSource(AProjectManager, options.FilePath);
+            if (options.IsExportMac)
+                resource.Mac()->PackSource(AProjectManager, options.FilePath);
+            if (options.IsExportLinux)
+                resource.Linux()->PackSource(AProjectManager, options.FilePath);
+        }
+        if (options.IsAfterOpenFloder) {
+            if (const std::function<void(const QString&)>& open = ExportOpenFolderHook())
+                open(options.FilePath);
+        } else {
+            TAlert::Ok(ExportCommandTexts::AppDone, ExportCommandTexts::Title);
+        }
+    } catch (const TVantException& error) {
+        TAlert::Ok(error.Message(), ExportCommandTexts::Title);
+    } catch (const std::exception& error) {
+        TVantLogger::Submit(QStringLiteral("DoExportApp"), QString::fromUtf8(error.what()));
+        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("DoExportApp"));
+        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
+    }
 }

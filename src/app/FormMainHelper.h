@@ -35,6 +35,10 @@ void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager);
 // (AWholeProject) or the open page stays within 8000 pixels on each side.
 float GetBefitScale(TVantPageWorker* APageWorker, TProjectManager* AProjectManager, bool AWholeProject, float AScale);
 
+// The folder the demo application's packers take their templates from; by default
+// GetResourceDataPath(). Tests point it elsewhere.
+std::function<QString()>& ExportAppDataFolderHook();
+
 // Shows an export dialog modally and gives its result; tests replace it to answer the
 // dialog (they may call its done()).
 std::function<int(QDialog* ADialog)>& ExportDialogExecHook();

@@ -14,6 +14,7 @@
 #include "app/FormMainHelper.h"
 #include "foundation/platform/AppUtils.h"
 #include "render/RenderFixture.h"
+#include "render/dialogs/ExportAppDlg.h"
 #include "render/dialogs/ExportDialogBase.h"
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
@@ -39,6 +40,8 @@ namespace {
             ExportOpenFolderHook() = [this](const QString& AFolder) { Opened << AFolder; };
             ExportDocumentsFolderHook() = [this] { return Dir.filePath(QStringLiteral("Documents")); };
             ExportFolderPickerHook() = nullptr;
+            AppData = Dir.filePath(QStringLiteral("appdat"));
+            ExportAppDataFolderHook() = [this] { return AppData; };
             ExportDialogExecHook() = [this](QDialog* ADialog) {
                 ++Dialogs;
                 if (Answer)
@@ -51,6 +54,7 @@ namespace {
         void TearDown() override
         {
             ExportDialogExecHook() = nullptr;
+            ExportAppDataFolderHook() = [] { return GetResourceDataPath(); };
             ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
             ExportHtmlOpenFolderHook() = nullptr;
             TExportPicture::OpenFolderHook() = nullptr;
@@ -88,6 +92,7 @@ namespace {
         }
 
         QString DataFolder;
+        QString AppData;
         QStringList Opened;
         int Dialogs = 0;
         std::function<void(QDialog*)> Answer;
@@ -129,10 +134,8 @@ namespace {
 
         Form.reset();
         StartWith(QStringLiteral("desktop.vx"));
-        for (const QString& name : names) {
-            if (name != QStringLiteral("Act_ExportApp"))
-                EXPECT_TRUE(Form->Action(name)->isEnabled()) << name.toStdString();
-        }
+        for (const QString& name : names)
+            EXPECT_TRUE(Form->Action(name)->isEnabled()) << name.toStdString();
         EXPECT_EQ(Form->Action(QStringLiteral("Act_PrintCurrentPage"))->shortcut(),
                   QKeySequence(QStringLiteral("Ctrl+P")));
     }
@@ -251,6 +254,54 @@ namespace {
         DoProjectPrint(Form->PageWorker(), {}, PtProject);
         DoProjectPrint(nullptr, {Form->PageWorker()->CurrentPage()}, PtCurrentPage);
         DoProjectPrintCurrentPage(Form->PageWorker(), nullptr);
+        EXPECT_TRUE(Texts().isEmpty());
+    }
+
+    TEST_F(MainWindowExportTest, TheDemoOfANeverSavedProjectAsksForASaveAndWritesNothing)
+    {
+        // Every package available: the first packer's failure stops the others.
+        WriteFileBytes(AppData + QStringLiteral("/WindowsApp.zip"), "zip");
+        WriteFileBytes(AppData + QStringLiteral("/MacApp.zip"), "zip");
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        Start();
+        Form->CreateNewProject();
+        Form->ActionListUpdate();
+        ASSERT_TRUE(Form->ProjectManager()->FileName.isEmpty());
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->WindowsBox()->isHidden());
+            EXPECT_FALSE(dialog->MacBox()->isHidden());
+            EXPECT_FALSE(dialog->LinuxBox()->isHidden());
+            dialog->FolderEdit()->setText(target);
+            dialog->OpenFolderBox()->setChecked(true);
+            dialog->done(mrOk);
+        };
+        QAction* app = Form->Action(QStringLiteral("Act_ExportApp"));
+        ASSERT_TRUE(app->isEnabled());
+        app->trigger();
+        EXPECT_EQ(Dialogs, 1);
+        EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出演示播放包前，请先保存项目...")});
+        EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(Opened.isEmpty());
+    }
+
+    TEST_F(MainWindowExportTest, TheDemoDialogOffersOnlyThePackagesThisBuildCanMake)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->WindowsBox()->isHidden());
+            EXPECT_TRUE(dialog->MacBox()->isHidden());
+            EXPECT_TRUE(dialog->LinuxBox()->isHidden());
+            EXPECT_FALSE(dialog->ButtonOK()->isEnabled());
+            dialog->done(mrOk);
+        };
+        Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+        EXPECT_EQ(Dialogs, 1);
         EXPECT_TRUE(Texts().isEmpty());
     }
 

@@ -14,6 +14,7 @@
 #include "controls/dialogs/Alert.h"
 #include "foundation/settings/AppOption.h"
 #include "render/RenderFixture.h"
+#include "render/dialogs/ExportAppDlg.h"
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
 #include "render/export/Export2HtmlTool.h"
@@ -511,6 +512,73 @@ namespace {
         dialog.InfoEdit()->setText(QStringLiteral("x"));
         dialog.done(mrOk);
         EXPECT_FALSE(Reread().P().ExportHTMLProjectInfo(Manager->GetID()).has_value());
+    }
+
+    // -----------------------------------------------------------------------------------
+    // the demo application dialog
+
+    TEST_F(ExportDialogsTest, DemoDialogNeedsACheckedShownPackage)
+    {
+        const QString gone = Temp.filePath(QStringLiteral("gone"));
+        GetAppOption().P().SetExportAppFileDir(gone);
+        TFrmExportApp dialog;
+        // A deleted stored folder is kept.
+        EXPECT_EQ(dialog.FolderEdit()->text(), gone);
+        EXPECT_TRUE(dialog.OpenFolderBox()->isChecked());
+        dialog.SetAvailablePackages(false, false, true);
+        EXPECT_TRUE(dialog.WindowsBox()->isHidden());
+        EXPECT_TRUE(dialog.MacBox()->isHidden());
+        EXPECT_FALSE(dialog.LinuxBox()->isHidden());
+        EXPECT_TRUE(dialog.WindowsBox()->isChecked());
+        EXPECT_TRUE(dialog.ButtonOK()->isEnabled());
+        dialog.LinuxBox()->setChecked(false);
+        EXPECT_FALSE(dialog.ButtonOK()->isEnabled());
+        dialog.done(mrOk);
+        EXPECT_EQ(dialog.result(), 0);
+        dialog.SetAvailablePackages(false, false, false);
+        EXPECT_FALSE(dialog.ButtonOK()->isEnabled());
+        dialog.SetAvailablePackages(true, false, false);
+        EXPECT_TRUE(dialog.ButtonOK()->isEnabled());
+
+        // The picker: a folder replaces the field, a cancel keeps it.
+        const QString chosen = Temp.filePath(QStringLiteral("chosen"));
+        PickedFolder = chosen;
+        dialog.FolderButton()->click();
+        EXPECT_EQ(dialog.FolderEdit()->text(), chosen);
+        EXPECT_EQ(PickerTitles, QStringList{QString()});
+        PickedFolder.clear();
+        dialog.FolderButton()->click();
+        EXPECT_EQ(dialog.FolderEdit()->text(), chosen);
+    }
+
+    TEST_F(ExportDialogsTest, DemoDialogWritesItsShownControlsBack)
+    {
+        GetAppOption().P().SetIsExportMacApp(true);
+        const QString folder = Temp.filePath(QStringLiteral("apps"));
+        PickedFolder = folder;
+        TFrmExportApp dialog;
+        EXPECT_EQ(dialog.FolderEdit()->text(), Documents);
+        dialog.SetAvailablePackages(true, false, true);
+        dialog.FolderButton()->click();
+        dialog.OpenFolderBox()->setChecked(false);
+        dialog.WindowsBox()->setChecked(false);
+        dialog.MacBox()->setChecked(false);
+        const TExportAppOptions options = dialog.GetExportAppOptions();
+        EXPECT_EQ(options.FilePath, folder);
+        EXPECT_FALSE(options.IsAfterOpenFloder);
+        EXPECT_FALSE(options.IsExportWin);
+        EXPECT_FALSE(options.IsExportMac);
+        EXPECT_TRUE(options.IsExportLinux);
+
+        TProjectOption& option = Reread().P();
+        EXPECT_EQ(option.GetExportAppFileDir(), folder);
+        EXPECT_FALSE(option.GetIsExportAppAfterOpenFloder());
+        EXPECT_FALSE(option.GetIsExportWinApp());
+        // The hidden box's key is left alone.
+        EXPECT_TRUE(option.GetIsExportMacApp());
+        EXPECT_TRUE(option.GetIsExportLinuxApp());
+        EXPECT_EQ(JsonReadText(option.Data()["exportApp"], "filePath"), folder);
+        EXPECT_TRUE(JsonFind(option.Data()["exportApp"], "isExportLinuxApp") != nullptr);
     }
 
 } // namespace
