@@ -86,8 +86,11 @@ namespace {
                 texts << request.Text;
             return texts;
         }
+        // A key on the window, made active again first (a prompt or dialog before took it).
         void Press(int AKey, Qt::KeyboardModifiers AModifiers)
         {
+            Form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
             QTest::keyClick(Form.get(), Qt::Key(AKey), AModifiers);
         }
 

@@ -1,5 +1,6 @@
 #include "render/dialogs/ExportSettingDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,10 @@ void TExportSettingDlg::BuildControls()
     FRbSelected->setObjectName(QStringLiteral("RadioButton_Selected"));
     FRbAllProject = new QRadioButton(QStringLiteral("整个项目"), panel);
     FRbAllProject->setObjectName(QStringLiteral("RadioButton_AllProject"));
+    // The scope and the format are two choices on one panel: each pair is a group of its own.
+    auto* scopeGroup = new QButtonGroup(this);
+    scopeGroup->addButton(FRbSelected);
+    scopeGroup->addButton(FRbAllProject);
     grid->addWidget(FRbSelected, line, 1);
     grid->addWidget(FRbAllProject, line, 2);
     FChkChildPage = box("Chk_ContianChildPage", QStringLiteral("包含子页面"));
@@ -118,6 +123,9 @@ void TExportSettingDlg::BuildControls()
     FRbPng->setObjectName(QStringLiteral("Rb_PNG"));
     FRbJpg = new QRadioButton(QStringLiteral("JPG"), panel);
     FRbJpg->setObjectName(QStringLiteral("Rb_JPG"));
+    auto* formatGroup = new QButtonGroup(this);
+    formatGroup->addButton(FRbPng);
+    formatGroup->addButton(FRbJpg);
     grid->addWidget(FRbPng, line, 1);
     grid->addWidget(FRbJpg, line++, 2);
     FLabQuality = new QLabel(QStringLiteral("图像质量"), panel);
