@@ -19,6 +19,7 @@
 #include "render/dialogs/ExportSettingDlg.h"
 #include "render/export/Export2HtmlTool.h"
 #include "support/ModalDriver.h"
+#include "support/PictureCompare.h"
 
 namespace vantplex::test {
 namespace {
@@ -579,6 +580,44 @@ namespace {
         EXPECT_TRUE(option.GetIsExportLinuxApp());
         EXPECT_EQ(JsonReadText(option.Data()["exportApp"], "filePath"), folder);
         EXPECT_TRUE(JsonFind(option.Data()["exportApp"], "isExportLinuxApp") != nullptr);
+    }
+
+    // -----------------------------------------------------------------------------------
+    // as the user sees them
+
+    // The folder the pictures show (the tests' own folders change from run to run).
+    const QString KGalleryFolder = QStringLiteral("/home/user/Documents");
+
+    TEST_F(ExportDialogsTest, TheDialogsAsTheUserSeesThem)
+    {
+        OpenProject(MtMobile);
+        ShowPage(RenderPageXml(MtMobile, QSize(360, 640), ButtonXml("b1", QRectF(40, 120, 200, 60), 0)));
+        GetAppOption().P().SetIsExportPictureDisplayEquipment(true);
+        {
+            TExportSettingDlg dialog;
+            dialog.SetPageWorker(Worker);
+            dialog.SetProjectManager(Manager.get());
+            dialog.FolderEdit()->setText(KGalleryFolder);
+            const QImage picture = GrabWindow(&dialog);
+            EXPECT_FALSE(dialog.Preview()->Image().isNull());
+            EXPECT_EQ(SaveGalleryPicture(picture, QStringLiteral("export-image-dialog")), QString());
+        }
+        {
+            TFrm_ExportHtmlDlg dialog;
+            dialog.SetPageWork(Worker);
+            dialog.SetVantPlatform(MtMobile);
+            dialog.SetPageTotalCount(1);
+            dialog.FolderEdit()->setText(KGalleryFolder);
+            const QImage picture = GrabWindow(&dialog);
+            EXPECT_FALSE(dialog.Preview()->Image().isNull());
+            EXPECT_EQ(SaveGalleryPicture(picture, QStringLiteral("export-html-dialog")), QString());
+        }
+        {
+            TFrmExportApp dialog;
+            dialog.SetAvailablePackages(true, true, true);
+            dialog.FolderEdit()->setText(KGalleryFolder);
+            EXPECT_EQ(SaveGalleryPicture(GrabWindow(&dialog), QStringLiteral("export-app-dialog")), QString());
+        }
     }
 
 } // namespace

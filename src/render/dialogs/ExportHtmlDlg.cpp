@@ -72,6 +72,7 @@ void TFrm_ExportHtmlDlg::BuildControls()
 {
     QVBoxLayout* content = AddClientContent(this, QMargins(24, 12, 24, 0));
     QWidget* panel = content->parentWidget();
+    content->setSpacing(14);
     content->addWidget(MakeFolderRow(panel));
     FFolderEdit->setObjectName(QStringLiteral("Edt_ExportFolder"));
     FFolderButton->setObjectName(QStringLiteral("Btn_OpenFloder"));

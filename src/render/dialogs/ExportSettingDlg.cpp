@@ -65,6 +65,7 @@ void TExportSettingDlg::BuildControls()
 {
     QVBoxLayout* content = AddClientContent(this, QMargins(24, 12, 24, 0));
     QWidget* panel = content->parentWidget();
+    content->setSpacing(14);
     content->addWidget(MakeFolderRow(panel));
     auto* row = new QHBoxLayout();
     row->setSpacing(24);
