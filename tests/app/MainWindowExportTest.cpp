@@ -12,6 +12,8 @@
 
 #include "MainWindowFixture.h"
 #include "app/FormMainHelper.h"
+#include "foundation/appstate/AppStatus.h"
+#include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "render/RenderFixture.h"
 #include "render/dialogs/ExportAppDlg.h"
@@ -224,6 +226,44 @@ namespace {
         html->trigger();
         EXPECT_TRUE(QFileInfo(busy).isFile());
         EXPECT_EQ(Texts().last(), QStringLiteral("导出演示完成"));
+    }
+
+    TEST_F(MainWindowExportTest, AnUnexpectedFailureLinksToTheSupportOfTheWebSite)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        GetAppOption().SetWebSiteURL(QStringLiteral("https://www.example.com"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrm_ExportHtmlDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(Dir.filePath(QStringLiteral("html")));
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        // No template in the data folder: the job fails without a text of its own.
+        Form->Action(QStringLiteral("Act_ExportHtml"))->trigger();
+        GetAppOption().SetWebSiteURL(QString());
+        ASSERT_EQ(Log.Requests.size(), 1) << Texts().join(u'|').toStdString();
+        const TAlertRequest& alert = Log.Requests.first();
+        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。"));
+        EXPECT_EQ(alert.Title, QStringLiteral("提示"));
+        EXPECT_EQ(alert.LinkText, QStringLiteral("在线支持"));
+        EXPECT_EQ(alert.LinkUrl, QStringLiteral("https://www.example.com/support"));
+    }
+
+    TEST_F(MainWindowExportTest, NothingStartsWhileAnExportRuns)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        ASSERT_TRUE(Form->Action(QStringLiteral("Act_ExportImages"))->isEnabled());
+        GetAppStatusManager()->SetAppStatus(asExporting);
+        for (const char* name : {"Act_ExportImages", "Act_ExportHtml", "Act_ExportApp"})
+            Form->Action(QLatin1String(name))->trigger();
+        Press(Qt::Key_E, Qt::ControlModifier);
+        GetAppStatusManager()->RestoreAppStatus(asExporting);
+        EXPECT_EQ(Dialogs, 0);
+        EXPECT_TRUE(Texts().isEmpty());
+        // Idle again, the command runs.
+        Press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(Dialogs, 1);
     }
 
     TEST_F(MainWindowExportTest, CtrlPPrintsTheOpenPageIntoAPdf)
