@@ -392,6 +392,15 @@ private:
     // One zoom step of the page worker, made by an action (the zoom box only follows it).
     void ZoomByAction(void (TVantPageWorker::*AStep)());
 
+    // ---- export and print (FormMainExport.cpp) ----
+    // Each runs only with a page open, outside preview, while the application is idle.
+    void ActExportImagesExecute();
+    void ActExportHtmlExecute();
+    void ActExportAppExecute();
+    void ActPrintCurrentPageExecute();
+    void ActPrintAllPagesExecute();
+    bool CanRunExportCommand() const;
+
     // ---- the full-window preview (FormMainPreview.cpp) ----
     void StartPreview();
     // The window's layout into the preview (side panels hidden, editing shortcuts off,

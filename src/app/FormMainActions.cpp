@@ -132,6 +132,17 @@ bool IsSelectionStepAction(QLatin1String AName)
     return AName == QLatin1String("Act_Remark") || AName == QLatin1String("Act_DisplayTextinputer");
 }
 
+// The export and print commands: they act on the open project outside preview.
+bool IsExportCommandAction(QLatin1String AName)
+{
+    static const char* const names[] = {"Act_ExportImages", "Act_ExportHtml", "Act_ExportApp", "Act_PrintCurrentPage",
+                                        "Act_PrintAllPages"};
+    for (const char* name : names)
+        if (AName == QLatin1String(name))
+            return true;
+    return false;
+}
+
 // The stacking-order actions: they act on the selection of the open page.
 bool IsZOrderAction(QLatin1String AName)
 {
@@ -215,11 +226,11 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ProjectNewModule", "新建分组", "Ctrl+Shift+Return", &F::ActProjectNewModuleExecute},
         {"Act_PageProperties", "页面属性...", "", nullptr},
         // export, print, share, preview
-        {"Act_ExportImages", "导出图片", "Ctrl+E", nullptr},
-        {"Act_ExportHtml", "导出演示...", "", nullptr},
-        {"Act_ExportApp", "导出演示播放包...", "", nullptr},
-        {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", nullptr},
-        {"Act_PrintCurrentPage", "打印...", "Ctrl+P", nullptr},
+        {"Act_ExportImages", "导出图片", "Ctrl+E", &F::ActExportImagesExecute},
+        {"Act_ExportHtml", "导出演示...", "", &F::ActExportHtmlExecute},
+        {"Act_ExportApp", "导出演示播放包...", "", &F::ActExportAppExecute},
+        {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", &F::ActPrintAllPagesExecute},
+        {"Act_PrintCurrentPage", "打印...", "Ctrl+P", &F::ActPrintCurrentPageExecute},
         {"Act_Share", "分享...", "", nullptr},
         {"Act_Preview", "演示", "F5", &F::ActPreviewExecute},
         {"Act_Run", "", "Ctrl+F5", nullptr},
@@ -385,6 +396,8 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
         else if (name == QLatin1String("Act_Preview"))
+            enabled = enabled && pageOpen && !preview;
+        else if (IsExportCommandAction(name))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ProjectHistory"))
             enabled = enabled && !preview;

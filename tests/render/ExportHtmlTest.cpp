@@ -232,6 +232,31 @@ namespace {
         EXPECT_EQ(result["data"]["meta"]["size"], "800,600");
     }
 
+    // A component's outside address as the demo links to it: read as the program reads
+    // outside links, percent-encoded, and refused unless it is a web or mail address.
+    TEST(HtmlExternalAddressTest, FollowsTheRuleForOutsideLinks)
+    {
+        const struct {
+            const char* address;
+            const char* href;
+        } cases[] = {
+            {"example.com:8080/x", "http://example.com:8080/x"},
+            {"www.example.com", "http://www.example.com"},
+            {"  http://example.com/a  ", "http://example.com/a"},
+            {"https://example.com/a b?q=中", "https://example.com/a%20b?q=%E4%B8%AD"},
+            {"www.example.com/路径", "http://www.example.com/%E8%B7%AF%E5%BE%84"},
+            {"mailto:someone@example.com", "mailto:someone@example.com"},
+            {"javascript:alert(1)", ""},
+            {"JavaScript:alert(1)", ""},
+            {"file:///etc/passwd", ""},
+            {"data:text/html,<b>x</b>", ""},
+            {"", ""},
+        };
+        for (const auto& one : cases)
+            EXPECT_EQ(HtmlEncodeExternalUrl(QString::fromUtf8(one.address)), QString::fromUtf8(one.href))
+                << one.address;
+    }
+
     TEST_F(ExportHtmlTest, LinksExternalAddressesCommentComponentsAndTheScale)
     {
         OpenFixture(QStringLiteral("Links.vx"));

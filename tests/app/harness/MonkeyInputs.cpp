@@ -100,6 +100,15 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"quick menu: first item", A::ClickKeys, "Down Return", 1, 27, 22},
         {"quick menu: second item", A::ClickKeys, "Down Down Return", 1, 27, 22},
         {"quick menu: third item", A::ClickKeys, "Down Down Down Return Escape Escape", 1, 27, 22},
+        // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
+        // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
+        // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
+        // (from its end: "退出", "打印...", then "导出" and its submenu), closed with Escape
+        {"Ctrl+E, Escape", A::Key, "ctrl+e Escape", 1},
+        {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
+        {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
+        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the pointer
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
