@@ -311,7 +311,6 @@
         return { layer: footer, dy: clipBottom };
       return { layer: content, dy: 0 };
     };
-    const placed = new Map();
     const pageRemarks = [];
     const staging = make('div');
     addAreas(staging, page, scale, 0, 0, pageRemarks);
@@ -327,7 +326,6 @@
       remark.element = target.layer;
       remark.y -= target.dy;
       remarks.push(remark);
-      placed.set(target.layer, true);
     }
     for (const layer of [content, header, footer])
       if (layer)

@@ -9,7 +9,7 @@ at scale 2 (Home with a button at (21, 100), 100 x 40, linking to Next, and a co
 component outside the page). Variants of the Demo package (a back link, a script address,
 a remark holding markup, English, the fit zoom) are written into --out and played in the
 same browser. Writes --out/results.json (the measured facts) and the screenshots
-phone.png, transition.png, tree.png and desktop.png; prints every failed check and exits
+phone.png, transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits
 with 1 when there is one."""
 import argparse
 import json
@@ -254,6 +254,7 @@ class Run:
         frame = self.rect("#vp-device")
         self.facts["fit"] = frame
         self.near(frame["h"], 660, "the fitted frame's height")
+        self.tab.screenshot(str(self.out / "fit.png"))
 
     def desktop(self):
         document, _ = read_package(self.args.desktop)

@@ -215,10 +215,13 @@ namespace {
         EXPECT_EQ(page.size(), QSize(800, 600));
         EXPECT_EQ(PlayerRect(desktopFacts[QStringLiteral("comment")]), QRect(page.x() + 700, page.y() + 300, 200, 50));
 
-        for (const char* name : {"phone", "desktop", "tree"}) {
-            const QImage shot(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-            ASSERT_FALSE(shot.isNull()) << name;
-            const QString difference = SaveGalleryPicture(shot, QStringLiteral("html-player-") + QLatin1String(name));
+        // The sheets: the phone fitted into the window, the desktop page, the tree open on P2.
+        const std::pair<const char*, const char*> sheets[] = {
+            {"fit", "phone"}, {"desktop", "desktop"}, {"tree", "tree"}};
+        for (const auto& [file, sheet] : sheets) {
+            const QImage shot(out + QLatin1Char('/') + QLatin1String(file) + QStringLiteral(".png"));
+            ASSERT_FALSE(shot.isNull()) << file;
+            const QString difference = SaveGalleryPicture(shot, QStringLiteral("html-player-") + QLatin1String(sheet));
             EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
         }
     }
