@@ -6,6 +6,7 @@ import json
 import os
 import queue
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -53,7 +54,7 @@ class Browser:
             args.insert(1, "--no-sandbox")
         self._log = open(log_path, "wb") if log_path else subprocess.DEVNULL
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log,
-                                        preexec_fn=child_pipes, pass_fds=(3, 4))
+                                        preexec_fn=child_pipes, pass_fds=(3, 4), start_new_session=True)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self._out = os.fdopen(to_browser_w, "wb", buffering=0)
@@ -141,6 +142,11 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+            # Whatever chromium started and left behind (its group is its own).
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
         finally:
             for stream in (self._out, self._in):
                 try:
