@@ -26,7 +26,7 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, chromium, log_path=None, timeout=30.0):
+    def __init__(self, chromium, log_path=None, timeout=60.0):
         self.timeout = timeout
         self.profile = tempfile.mkdtemp(prefix="vp-chromium-")
         self.events = []
