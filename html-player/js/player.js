@@ -509,6 +509,7 @@
     leaving.append(previous.root);
     screen.insertBefore(leaving, holder);
     holder.replaceChildren(view.root);
+    layoutDevice(view);
     setState('animating');
     const options = { duration, easing: 'linear', fill: 'both' };
     const started = [view.root.animate(frames[0], options)];

@@ -256,6 +256,32 @@ class Run:
         self.near(frame["h"], 660, "the fitted frame's height")
         self.tab.screenshot(str(self.out / "fit.png"))
 
+        # An Android frame in the wireframe look; a link to a landscape page turns the
+        # screen and switches at once (transitions run only between equal orientations).
+        p2 = ids["P2"]
+
+        def android(document):
+            document["config"]["shellOS"] = "Android"
+            document["config"]["shellDrawMode"] = "wireframe"
+            for page in all_pages(document["pages"]):
+                if page["id"] == home:
+                    page["linkData"][0]["href"] = p2
+                if page["id"] == p2:
+                    page["orientation"] = "horizontal"
+
+        self.open(write_variant(self.args.demo, self.out / "android", android))
+        self.wait_page(home)
+        classes = self.js("document.getElementById('vp-device').className").split()
+        self.check({"vp-android", "vp-wireframe", "vp-portrait"} <= set(classes), f"the Android frame is {classes}")
+        self.tab.click(*self.centre(".vp-hotspot"))
+        self.check(self.wait_page(p2) == p2, "the link to the landscape page does not show it")
+        screen = self.rect("#vp-screen")
+        self.check((screen["w"], screen["h"]) == (640, 360), f"the landscape screen is {screen}")
+        classes = self.js("document.getElementById('vp-device').className").split()
+        self.check("vp-landscape" in classes, f"the landscape frame is {classes}")
+        states = self.js("window.__vpStates")
+        self.check("animating" not in states, f"a turn of the screen animated: {states}")
+
     def desktop(self):
         document, _ = read_package(self.args.desktop)
         page = document["pages"][0]
