@@ -20,6 +20,7 @@ import sys
 import traceback
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError, Tab  # noqa: E402
 
