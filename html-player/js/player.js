@@ -172,7 +172,7 @@
   };
 
   // Link areas and remark areas of a page or a comment component, in a layer whose
-  // top-left corner is (AOriginX, AOriginY) in page units.
+  // top-left corner is (originX, originY) in page units.
   const addAreas = (layer, item, scale, originX, originY, remarks) => {
     for (const link of Array.isArray(item.linkData) ? item.linkData : []) {
       if (!link || typeof link !== 'object')
@@ -196,11 +196,16 @@
     }
   };
 
-  // Remarks on hover: the layers report the pointer, the topmost area holding it wins.
+  // Remarks on hover: the layers report the pointer, the topmost area holding it wins. A
+  // comment component lies inside the page's layer: the move that showed its remark goes
+  // on to the page, which leaves the bubble alone.
+  let remarkShownBy = null;
   const watchRemarks = (layer, remarks) => {
     if (config.showRemarkWhenHovered === false)
       return;
     layer.addEventListener('mousemove', (event) => {
+      if (event === remarkShownBy)
+        return;
       const box = layer.getBoundingClientRect();
       const zoom = layer.offsetWidth > 0 ? box.width / layer.offsetWidth : 1;
       const x = (event.clientX - box.left) / zoom;
@@ -210,9 +215,10 @@
         if (remark.element === layer && x >= remark.x && y >= remark.y && x < remark.x + remark.w &&
             y < remark.y + remark.h)
           found = remark;
-      if (found)
+      if (found) {
+        remarkShownBy = event;
         showBubble(found.text, event.clientX, event.clientY);
-      else
+      } else
         hideBubble();
     });
     layer.addEventListener('mouseleave', hideBubble);

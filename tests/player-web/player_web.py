@@ -207,6 +207,11 @@ class Run:
                     page["commentData"][0]["comment"] = markup
                     page["linkData"].append({"targetName": "", "effect": "none", "href": "javascript:alert(1)",
                                              "coords": "200,300,100,40", "duration": 300})
+                    # A comment component on the page with a remark of its own.
+                    page["outerComponents"].append({"coords": "40,400,120,60", "overBoundsComment": False,
+                                                    "URL": page["URL"], "linkData": [],
+                                                    "commentData": [{"coords": "40,400,120,60",
+                                                                     "comment": "note on the comment"}]})
                 if page["id"] == p1:
                     page["linkData"] = [{"targetName": "", "effect": "pushRight", "href": "command:back",
                                          "coords": "0,0,120,60", "duration": 100}]
@@ -221,6 +226,14 @@ class Run:
                          " images: document.querySelectorAll('img[src=\"x\"]').length}; })()")
         self.check(bubble == {"hidden": False, "text": markup, "children": 0, "images": 0},
                    f"the remark holding markup shows as {bubble}")
+
+        # The comment component's own remark shows over it, though the page below has none.
+        self.tab.hover(*self.centre("#vp-page .vp-comment"))
+        self.tab.frames(2)
+        bubble = self.js("(() => { const b = document.getElementById('vp-bubble');"
+                         " return {hidden: b.hidden, text: b.textContent}; })()")
+        self.check(bubble == {"hidden": False, "text": "note on the comment"},
+                   f"the comment component's remark shows as {bubble}")
 
         self.browser.pump()
         mark = len(self.browser.events)
