@@ -511,9 +511,13 @@
       setState('ready');
       return;
     }
+    // Moving the page it leaves would scroll it back to its top: it leaves where it stood.
+    const { scrollLeft, scrollTop } = previous.scroller;
     const leaving = make('div', 'vp-leaving');
     leaving.append(previous.root);
     screen.insertBefore(leaving, holder);
+    previous.scroller.scrollLeft = scrollLeft;
+    previous.scroller.scrollTop = scrollTop;
     holder.replaceChildren(view.root);
     layoutDevice(view);
     setState('animating');

@@ -7,8 +7,8 @@
 300 ms, and a remark; the module M with P1 and P2); --desktop a desktop project exported
 at scale 2 (Home with a button at (21, 100), 100 x 40, linking to Next, and a comment
 component outside the page). Variants of the Demo package (a back link, a script address,
-a remark holding markup, English, the fit zoom) are written into --out and played in the
-same browser. Writes --out/results.json (the measured facts) and the screenshots
+a remark holding markup, English, the fit zoom, an Android frame, a tall page with fixed
+bands) are written into --out and played in the same browser. Writes --out/results.json (the measured facts) and the screenshots
 phone.png, transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits
 with 1 when there is one."""
 import argparse
@@ -16,8 +16,10 @@ import json
 import os
 import re
 import shutil
+import struct
 import sys
 import traceback
+import zlib
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -49,6 +51,15 @@ def write_variant(source, target, change, lang=None):
         head = f'window.LANG = "{lang}";\r\n'
     (Path(target) / "js" / "data.js").write_text(head + PREFIX + text + SUFFIX + "\n", encoding="utf-8")
     return target
+
+
+def write_png(path, width, height, rgb):
+    """A plain opaque PNG of one colour."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = (b"\0" + bytes(rgb) * width) * height
+    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                          chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def all_pages(items):
@@ -296,6 +307,43 @@ class Run:
         states = self.js("window.__vpStates")
         self.check("animating" not in states, f"a turn of the screen animated: {states}")
 
+    def scrolling(self, ids):
+        """A page taller than the screen with a clip area: the bands above and below it stay,
+        the band between scrolls; a link in the bottom band leaves the page where it stood."""
+        home = ids["Home"]
+
+        def tall(document):
+            for page in all_pages(document["pages"]):
+                if page["id"] == home:
+                    page["URL"] = "./resources/tall.png"
+                    page["bitmapClipAreaRect"] = "0,100,360,1100"
+                    page["linkData"][0]["coords"] = "20,1120,100,40"
+
+        folder = write_variant(self.args.demo, self.out / "tall", tall)
+        write_png(folder / "resources" / "tall.png", 360, 1200, (90, 120, 200))
+        self.open(folder)
+        self.check(self.wait_page(home) == home, "the tall page does not open")
+        self.js("document.querySelector('#vp-page .vp-scroll').scrollTop = 250")
+        self.tab.frames(2)
+        screen = self.rect("#vp-screen")
+        image = self.rect("#vp-page img")
+        bands = self.js("Array.from(document.querySelectorAll('#vp-page .vp-band')).map((b) => {"
+                        " const r = b.getBoundingClientRect(); return [r.y, r.height]; })")
+        self.near(image["y"] - screen["y"], -250, "the scrolled image's top")
+        self.check(bands == [[screen["y"], 100], [screen["y"] + 540, 100]], f"the fixed bands are {bands}")
+        spot = self.rect(".vp-hotspot")
+        self.near(spot["y"] - screen["y"], 560, "the link area in the bottom band")
+
+        self.tab.send("Animation.setPlaybackRate", {"playbackRate": 0.01})
+        self.tab.click(*self.centre(".vp-hotspot"))
+        self.check(self.tab.wait_state("animating") == "animating", "the link in the band does not start a push")
+        self.tab.frames(2)
+        left = self.js("(() => { const s = document.querySelector('.vp-leaving .vp-scroll');"
+                       " return s ? s.scrollTop : null; })()")
+        self.check(left == 250, f"the page being left is scrolled to {left} instead of 250")
+        self.tab.send("Animation.setPlaybackRate", {"playbackRate": 1})
+        self.check(self.wait_page(ids["P1"]) == ids["P1"], "the link in the band does not reach P1")
+
     def desktop(self):
         document, _ = read_package(self.args.desktop)
         page = document["pages"][0]
@@ -354,6 +402,7 @@ class Run:
 
     def variants_of_demo(self):
         self.variants(self.facts["ids"])
+        self.scrolling(self.facts["ids"])
 
 
 def main():
