@@ -138,21 +138,27 @@
     bubble.hidden = true;
   };
 
-  // Opens an outside address in a new tab, only for http, https and mailto.
+  // Opens an outside address in a new tab, only for http, https and mailto. An address
+  // without a scheme ("www.example.com/a", "example.com:8080") is a web address, as in the
+  // program's own preview.
   const openExternal = (href) => {
     let text;
     try {
-      text = decodeURIComponent(href);
+      text = decodeURIComponent(href).trim();
     } catch (error) {
       return;
     }
+    const scheme = /^([A-Za-z][A-Za-z0-9+.-]*):/.exec(text);
+    if (!scheme || (scheme[1].includes('.') && !text.includes('://')))
+      text = `http://${text}`;
     let url;
     try {
       url = new URL(text);
     } catch (error) {
       return;
     }
-    if (!['http:', 'https:', 'mailto:'].includes(url.protocol))
+    const web = url.protocol === 'http:' || url.protocol === 'https:';
+    if (!(web && url.hostname !== '') && !(url.protocol === 'mailto:' && url.pathname !== ''))
       return;
     const anchor = document.createElement('a');
     anchor.href = url.href;

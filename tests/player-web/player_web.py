@@ -218,6 +218,9 @@ class Run:
                     page["commentData"][0]["comment"] = markup
                     page["linkData"].append({"targetName": "", "effect": "none", "href": "javascript:alert(1)",
                                              "coords": "200,300,100,40", "duration": 300})
+                    # An address typed without a scheme, as the export encodes it.
+                    page["linkData"].append({"targetName": "", "effect": "none", "href": "www.example.com%2Fa",
+                                             "coords": "200,200,100,40", "duration": 300})
                     # A comment component on the page with a remark of its own.
                     page["outerComponents"].append({"coords": "40,400,120,60", "overBoundsComment": False,
                                                     "URL": page["URL"], "linkData": [],
@@ -258,6 +261,22 @@ class Run:
         self.check(not opened, f"the script address opened something: {opened}")
         self.check(self.page_id() == home and self.js("location.pathname.endsWith('/index.html')"),
                    "the script address left Home")
+
+        # An address without a scheme opens as a web address in a new tab (offline here).
+        self.browser.pump()
+        mark = len(self.browser.events)
+        self.tab.click(*self.centre(".vp-hotspot[data-href=\"www.example.com%2Fa\"]"))
+        events = self.browser.events
+        try:
+            opened = self.browser.wait_event(
+                lambda e: events.index(e) >= mark and
+                e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged") and
+                e["params"]["targetInfo"]["type"] == "page" and
+                e["params"]["targetInfo"]["url"].startswith("http://www.example.com/a"), timeout=10)
+            self.browser.send("Target.closeTarget", {"targetId": opened["params"]["targetInfo"]["targetId"]})
+        except DevToolsError:
+            self.failures.append("an address without a scheme opens no tab")
+        self.check(self.page_id() == home, "the outside address left Home")
 
         self.tab.click(*self.centre(".vp-hotspot[data-href=%s]" % json.dumps(p1)))
         self.check(self.wait_page(p1) == p1, "the variant's link does not reach P1")
