@@ -7,10 +7,11 @@
 300 ms, and a remark; the module M with P1 and P2); --desktop a desktop project exported
 at scale 2 (Home with a button at (21, 100), 100 x 40, linking to Next, and a comment
 component outside the page). Variants of the Demo package (a back link, a script address,
-a remark holding markup, English, the fit zoom, an Android frame, a tall page with fixed
-bands) are written into --out and played in the same browser. Writes --out/results.json (the measured facts) and the screenshots
-phone.png, transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits
-with 1 when there is one."""
+a remark holding markup, an address without a scheme, English, the fit zoom, an Android
+frame, a tall page with fixed bands) are written into --out and played in the same
+browser. Writes --out/results.json (the measured facts) and the screenshots phone.png,
+transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits with
+1 when there is one."""
 import argparse
 import json
 import os
@@ -58,8 +59,9 @@ def write_png(path, width, height, rgb):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     rows = (b"\0" + bytes(rgb) * width) * height
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                          chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
+                          chunk(b"IEND", b""))
 
 
 def all_pages(items):
