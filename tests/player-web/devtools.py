@@ -1,7 +1,8 @@
 """A small DevTools client: starts Debian's chromium headless with a fresh profile in a
 temporary folder, talks to it over --remote-debugging-pipe (file descriptors 3 and 4,
 messages ended by a NUL byte) and ends it at the end. Chromium runs offline: every host
-name fails to resolve and the proxy is a closed local port."""
+name but 127.0.0.1 (the tests' own server) fails to resolve and the proxy is a closed
+local port."""
 import json
 import os
 import queue
@@ -47,7 +48,7 @@ class Browser:
             "--disable-default-apps", "--disable-client-side-phishing-detection",
             "--disable-domain-reliability", "--disable-features=Translate,MediaRouter,OptimizationHints",
             "--metrics-recording-only", "--no-pings", "--mute-audio", "--disable-gpu",
-            "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9",
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--proxy-server=127.0.0.1:9",
             "--force-device-scale-factor=1", "--window-size=1000,700", "about:blank",
         ]
         if os.geteuid() == 0:

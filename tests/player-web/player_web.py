@@ -9,16 +9,19 @@ at scale 2 (Home with a button at (21, 100), 100 x 40, linking to Next, and a co
 component outside the page). Variants of the Demo package (a back link, a script address,
 a remark holding markup, an address without a scheme, English, the fit zoom, an Android
 frame, a tall page with fixed bands) are written into --out and played in the same
-browser. Writes --out/results.json (the measured facts) and the screenshots phone.png,
+browser; the Demo package is played over HTTP on 127.0.0.1 as well. Writes --out/results.json (the measured facts) and the screenshots phone.png,
 transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits with
 1 when there is one."""
 import argparse
+import functools
+import http.server
 import json
 import os
 import re
 import shutil
 import struct
 import sys
+import threading
 import traceback
 import zlib
 from pathlib import Path
@@ -72,6 +75,11 @@ def all_pages(items):
             yield item
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):  # noqa: A002 (the base class's name)
+        pass
+
+
 class Run:
     def __init__(self, args):
         self.args = args
@@ -80,6 +88,7 @@ class Run:
         self.facts = {}
         self.browser = None
         self.tab = None
+        self.served = None  # the origin of the local server, while it runs
 
     def check(self, condition, text):
         if not condition:
@@ -365,6 +374,27 @@ class Run:
         self.tab.send("Animation.setPlaybackRate", {"playbackRate": 1})
         self.check(self.wait_page(ids["P1"]) == ids["P1"], "the link in the band does not reach P1")
 
+    def over_http(self, ids):
+        """The Demo package served over HTTP on 127.0.0.1, as the phone preview serves it:
+        it opens under its content rules and its link plays."""
+        handler = functools.partial(QuietHandler, directory=str(Path(self.args.demo).resolve()))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        self.served = f"http://127.0.0.1:{server.server_address[1]}/"
+        try:
+            self.leave()
+            self.tab.resize(1000, 700)
+            self.tab.navigate(self.served + "index.html")
+            self.check(self.wait_page(ids["Home"]) == ids["Home"], "over HTTP the package does not open on Home")
+            self.tab.click(*self.centre(".vp-hotspot"))
+            self.check(self.wait_page(ids["P1"]) == ids["P1"], "over HTTP the link does not reach P1")
+            self.leave()
+            self.tab.navigate("about:blank")
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def desktop(self):
         document, _ = read_package(self.args.desktop)
         page = document["pages"][0]
@@ -395,7 +425,7 @@ class Run:
                 self.failures.append("log error: " + json.dumps(params["entry"])[:400])
             elif method == "Network.requestWillBeSent":
                 url = params.get("request", {}).get("url", "")
-                if not url.startswith("file:"):
+                if not url.startswith("file:") and not (self.served and url.startswith(self.served)):
                     self.failures.append("request outside the package: " + url)
                 self.facts.setdefault("requests", 0)
                 self.facts["requests"] += 1
@@ -424,6 +454,7 @@ class Run:
     def variants_of_demo(self):
         self.variants(self.facts["ids"])
         self.scrolling(self.facts["ids"])
+        self.over_http(self.facts["ids"])
 
 
 def main():
