@@ -216,6 +216,11 @@ class Run:
         self.tab.click(*self.centre("#vp-tree .vp-tree-page[data-page-id=%s] > .vp-tree-label"
                                     % json.dumps(ids["P2"])))
         self.check(self.wait_page(ids["P2"]) == ids["P2"], "clicking P2 in the tree does not show it")
+        # The panel's zoom choice: fitted into the 700 px window.
+        self.js("(() => { const zoom = document.getElementById('vp-zoom'); zoom.value = 'fit';"
+                " zoom.dispatchEvent(new Event('change')); })()")
+        self.tab.frames(2)
+        self.near(self.rect("#vp-device")["h"], 660, "the frame fitted from the panel")
         self.tab.screenshot(str(self.out / "tree.png"))
         return document, ids
 
