@@ -1,0 +1,115 @@
+// The inspector of the main window: a selected button's rows, a width typed in the size
+// row as one undo step, a per-state value marking the state button, the page's own
+// properties for an empty selection and an empty inspector after a deletion.
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "components/VantComStates.h"
+#include "controls/edits/NumberEdits.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropStatePanel.h"
+#include "editor/proppanels/VantPropertyPanel.h"
+
+namespace vantplex::test {
+namespace {
+
+    class MainWindowPropTabsTest : public MainWindowTest {
+    protected:
+        TVantComponent* AddButton()
+        {
+            Start(MakeProject(QStringLiteral("tabs")));
+            Form->ScrollArea()->setFocus();
+            PointAt(QPointF(100, 100));
+            Type(Qt::Key_B);
+            EXPECT_EQ(PageComponents().size(), 1);
+            return PageComponents().isEmpty() ? nullptr : PageComponents().first();
+        }
+        TVantPropPanelContainer* Container() const { return Form->PropPanelContainer(); }
+    };
+
+    TEST_F(MainWindowPropTabsTest, ASelectedButtonShowsItsRowsAndATypedWidthIsOneUndoStep)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(Form->PageWorker()->ActiveGroup()->SelItems().size(), 1);
+        EXPECT_FALSE(Container()->isHidden());
+        EXPECT_FALSE(Container()->HeadContainer()->isHidden());
+        EXPECT_FALSE(Container()->PropertyPanel()->Rows().isEmpty());
+        EXPECT_TRUE(Form->PropWindow()->isAncestorOf(Container()->PropertyPanel()));
+        EXPECT_NE(Container()->PropertyPanel()->ItemOf(QStringLiteral("基本")), nullptr);
+
+        TVantPropObject* widthRow = Container()->SizePosPropPanel()->PropObjectOf(QStringLiteral("Width"));
+        ASSERT_NE(widthRow, nullptr);
+        auto* width = dynamic_cast<TNumberEdit*>(widthRow->PropControl.data());
+        ASSERT_NE(width, nullptr);
+        const float before = button->Width();
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("300"));
+        QTest::keyClick(width, Qt::Key_Return);
+        EXPECT_EQ(button->Width(), 300.0f);
+        // The selection stays, the edit shows the new width.
+        EXPECT_EQ(Form->PageWorker()->ActiveGroup()->SelItems().size(), 1);
+        EXPECT_EQ(width->text(), QStringLiteral("300"));
+
+        Form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(button->Width(), before);
+        Type(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(button->Width(), 300.0f);
+    }
+
+    TEST_F(MainWindowPropTabsTest, AMouseOverValueMarksTheStateButton)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        TStateButton* state = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->FlagName(), QStringLiteral("state_flag_grey"));
+        QTest::mouseClick(state, Qt::LeftButton);
+        TVantPropStatePanel* popup = GetPropStatePanel();
+        ASSERT_TRUE(popup->IsPopup());
+        EXPECT_EQ(popup->Panel()->window(), Form.get());
+        TStateCheckBox* over = nullptr;
+        for (TStateCheckBox* box : popup->CheckBoxes())
+            if (box->Obj->State()->StateType() == StateMouseOver)
+                over = box;
+        ASSERT_NE(over, nullptr);
+        over->SetIsChecked(true);
+        ASSERT_NE(button->States().FindItem(QStringLiteral("IsShow"), StateMouseOver), nullptr);
+        // A press on the page closes the popup and the flag shows the entry.
+        Form->ScrollArea()->setFocus();
+        QTest::mouseClick(Form->ScrollArea()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_FALSE(popup->IsPopup());
+        TStateButton* again = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        if (again)
+            EXPECT_EQ(again->FlagName(), QStringLiteral("state_flag"));
+        Form->PageWorker()->ActiveGroup()->SelOneItem(button);
+        again = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->FlagName(), QStringLiteral("state_flag"));
+    }
+
+    TEST_F(MainWindowPropTabsTest, NothingSelectedShowsThePagePanelAndDeletingClearsTheInspector)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        ASSERT_NE(Container()->PagePropertyPanel(), nullptr);
+        EXPECT_FALSE(Container()->PagePropertyPanel()->isHidden());
+        EXPECT_TRUE(Container()->HeadContainer()->isHidden());
+
+        Form->PageWorker()->ActiveGroup()->SelOneItem(button);
+        ASSERT_FALSE(Container()->PropertyPanel()->IsCleanPropInspector());
+        Form->ScrollArea()->setFocus();
+        Type(Qt::Key_Delete);
+        EXPECT_TRUE(PageComponents().isEmpty());
+        EXPECT_TRUE(Container()->PropertyPanel()->IsCleanPropInspector());
+        EXPECT_TRUE(Container()->SizePosPropPanel()->IsCleanPropInspector());
+        EXPECT_TRUE(Container()->PropertyPanel()->Builder()->PropObjects().empty());
+    }
+
+} // namespace
+} // namespace vantplex::test
