@@ -19,6 +19,7 @@
 #include "editor/proppanels/VantPropertyPanel.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantDocument.h"
+#include "project/VantFactory.h"
 #include "project/VantPageDocument.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "components/VantComStates.h"
+#include "controls/RootUIManger.h"
 #include "controls/edits/NumberEdits.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
@@ -79,15 +80,16 @@ namespace {
         ASSERT_NE(over, nullptr);
         over->SetIsChecked(true);
         ASSERT_NE(button->States().FindItem(QStringLiteral("IsShow"), StateMouseOver), nullptr);
-        // A press on the page closes the popup and the flag shows the entry.
-        Form->ScrollArea()->setFocus();
-        QTest::mouseClick(Form->ScrollArea()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        // A press elsewhere in the window (as the window hands it to the input hub) closes
+        // the popup, and the flag shows the entry.
+        const QPoint elsewhere = Form->ScrollArea()->viewport()->mapTo(Form.get(), QPoint(5, 5));
+        GetRootUIManger()->RegMouseDown(Qt::LeftButton, Qt::NoModifier, elsewhere.x(), elsewhere.y());
         EXPECT_FALSE(popup->IsPopup());
-        TStateButton* again = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
-        if (again)
-            EXPECT_EQ(again->FlagName(), QStringLiteral("state_flag"));
+        EXPECT_EQ(state->FlagName(), QStringLiteral("state_flag"));
+        // So does the next selection of the button.
+        Form->PageWorker()->ActiveGroup()->SelNone();
         Form->PageWorker()->ActiveGroup()->SelOneItem(button);
-        again = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        TStateButton* again = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->FlagName(), QStringLiteral("state_flag"));
     }

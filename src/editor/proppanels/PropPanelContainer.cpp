@@ -220,9 +220,6 @@ QImage TPagePropertyPanel::MakeScreenshotScaleSize(float AScale)
 TVantPropPanelContainer::TVantPropPanelContainer(QWidget* AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("PropPanelContainer"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#PropPanelContainer, #PropPanelScrollBox, #PropPanelHost, #LinkContainer, "
-                                 "#LinkContent, #LayouPanelScrollbox, #LayoutContent { background: #E5E5E5; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -289,6 +286,17 @@ TVantPropPanelContainer::TVantPropPanelContainer(QWidget* AOwner) : QWidget(AOwn
     contentLayout->addStretch(1);
     FLayouPanelScrollbox->setWidget(layoutContent);
     layout->addWidget(FLayouPanelScrollbox, 1);
+
+    // The panels' grey behind everything (a palette, not a style sheet: a sheet would be
+    // applied again to every editor of every load).
+    for (QWidget* area :
+         {static_cast<QWidget*>(this), FPropPanelScrollBox->viewport(), FPropPanelHost, FLinkContainer->viewport(),
+          FLinkContainer->widget(), FLayouPanelScrollbox->viewport(), layoutContent}) {
+        QPalette palette = area->palette();
+        palette.setColor(QPalette::Window, QColor(0xE5, 0xE5, 0xE5));
+        area->setPalette(palette);
+        area->setAutoFillBackground(true);
+    }
 
     // 5.
     ShowPanel(PtProperty, true);
@@ -448,13 +456,13 @@ void TVantPropPanelContainer::SetPageWorker(TVantPageWorker* AWorker)
 void TVantPropPanelContainer::SetOnPropPanelValueChangeEvents(const TVantPropertyChangeEvent& AHandler)
 {
     // The receiver may reload the panels, and with them the builder's list: it gets a copy.
-    const TVantPropertyChangeEvent handler =
-        [AHandler](const QList<TVantComponent*>& ASender, const TPropInfo& AInfo, const QVariant& AValue,
-                   TVantComState* AState, std::unique_ptr<TUndoValue> AUndo, bool AIsUpdateSelection) {
-            const QList<TVantComponent*> sender = ASender;
-            if (AHandler)
-                AHandler(sender, AInfo, AValue, AState, std::move(AUndo), AIsUpdateSelection);
-        };
+    const TVantPropertyChangeEvent handler = [AHandler](const QList<TVantComponent*>& ASender, const TPropInfo& AInfo,
+                                                        const QVariant& AValue, TVantComState* AState,
+                                                        std::unique_ptr<TUndoValue> AUndo, bool AIsUpdateSelection) {
+        const QList<TVantComponent*> sender = ASender;
+        if (AHandler)
+            AHandler(sender, AInfo, AValue, AState, std::move(AUndo), AIsUpdateSelection);
+    };
     FSizePosPropPanel->Builder()->OnPropertyValueChange = handler;
     FPropertyPanel->Builder()->OnPropertyValueChange = handler;
     GetPropStatePanel()->Builder()->OnPropertyValueChange = handler;

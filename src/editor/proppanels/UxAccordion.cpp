@@ -189,6 +189,8 @@ void TUxAccordionItem::SetItemHeight(bool AAuto, int AHeight)
 
 void TUxAccordionItem::ReCalcHeight()
 {
+    // A hidden widget gets its resize events only when shown: the parts are placed here.
+    FContent->resize(width(), FContent->height());
     FContent->ReCalcLayout();
     FitToState();
 }
@@ -196,6 +198,13 @@ void TUxAccordionItem::ReCalcHeight()
 void TUxAccordionItem::FitToState()
 {
     resize(width(), IsExpand() ? KBarHeight + FContent->height() : KBarHeight);
+    LayoutParts();
+}
+
+void TUxAccordionItem::LayoutParts()
+{
+    FBar->setGeometry(0, 0, width(), KBarHeight);
+    FContent->setGeometry(0, KBarHeight, width(), FContent->height());
 }
 
 void TUxAccordionItem::AddControl(QWidget* AControl)
@@ -209,8 +218,7 @@ void TUxAccordionItem::AddControl(QWidget* AControl)
 void TUxAccordionItem::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
-    FBar->setGeometry(0, 0, width(), KBarHeight);
-    FContent->setGeometry(0, KBarHeight, width(), FContent->height());
+    LayoutParts();
 }
 
 void TUxAccordionItem::paintEvent(QPaintEvent*)
@@ -255,6 +263,7 @@ void TUxAccordion::ReCalcLayout()
     int y = 0;
     for (int i = 0; i < FItems.size(); ++i) {
         TUxAccordionItem* item = FItems.at(i);
+        item->resize(width(), item->height());
         item->ReCalcHeight();
         const QMargins margins = CtrlMargins(item);
         y += margins.top();
@@ -314,6 +323,8 @@ void TUxAccordion::resizeEvent(QResizeEvent* AEvent)
     QWidget::resizeEvent(AEvent);
     if (AEvent->size().width() == AEvent->oldSize().width())
         return;
-    for (TUxAccordionItem* item : std::as_const(FItems))
+    for (TUxAccordionItem* item : std::as_const(FItems)) {
         item->resize(width(), item->height());
+        item->LayoutParts();
+    }
 }

@@ -96,6 +96,8 @@ public:
     void SetItemHeight(bool AAuto, int AHeight);
     // The content recomputes its height, then the item takes bar + content, or the bar.
     void ReCalcHeight();
+    // The bar over the content, both as wide as the item.
+    void LayoutParts();
     void AddControl(QWidget* AControl);
     TNotifyEvent OnExpandChange;
 

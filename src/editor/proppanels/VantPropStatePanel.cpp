@@ -64,6 +64,13 @@ private:
     TVantPropStatePanel* FMaster;
 };
 
+void SetWhiteText(QWidget* AControl)
+{
+    QPalette palette = AControl->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    AControl->setPalette(palette);
+}
+
 } // namespace
 
 // =======================================================================================
@@ -211,9 +218,8 @@ void TVantPropStatePanel::Open(const QString& APropName, TStateButton* ASourceBu
         FSourceButton->RefreshFlag();
     FIsPopup = true;
     FSourceButton = ASourceButton;
-    FSourceButtonRect = ASourceButton
-        ? QRectF(ASourceButton->mapTo(form, QPoint(0, 0)), QSizeF(ASourceButton->size()))
-        : QRectF();
+    FSourceButtonRect =
+        ASourceButton ? QRectF(ASourceButton->mapTo(form, QPoint(0, 0)), QSizeF(ASourceButton->size())) : QRectF();
     FPropertyName = APropName;
     ReleasePanel();
     FBuilder->ClearPropObjects();
@@ -244,7 +250,7 @@ void TVantPropStatePanel::Open(const QString& APropName, TStateButton* ASourceBu
     TPropMapEntry entry;
     const QString propTitle = GetPropNameEntry(APropName, entry) ? entry.Title : APropName;
     title->setText(QStringLiteral("状态 - ") + propTitle);
-    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    SetWhiteText(title);
     title->setWordWrap(false);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -293,7 +299,7 @@ void TVantPropStatePanel::AddRow(QWidget* AParent, int AY, const QString& AState
     auto* caption = new QLabel(ACaption, layout);
     caption->setFixedWidth(90);
     caption->setWordWrap(false);
-    caption->setStyleSheet(QStringLiteral("color: white;"));
+    SetWhiteText(caption);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->RowLayout()->addWidget(caption);
     layout->RowLayout()->addSpacing(4);

@@ -233,6 +233,10 @@ void TVantPropPanelBase::BuildRow(TVantPropObject* AObject)
     FRows.append(row);
     CreatePropTitle(first, AObject, row);
     FBuilder->Build(row, AObject);
+    // An editor of fixed width stays beside its title.
+    QWidget* editor = AObject->PropControl;
+    if (editor && (!(editor->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) || editor->maximumWidth() < 1000))
+        row->RowLayout()->addStretch(1);
 }
 
 void TVantPropPanelBase::CreatePropTitle(TVantComponent* ACom, TVantPropObject* AObject, TPropLayout* ARow)
@@ -244,6 +248,8 @@ void TVantPropPanelBase::CreatePropTitle(TVantComponent* ACom, TVantPropObject* 
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->setText(AObject->Title.isEmpty() ? QStringLiteral("_") + AObject->Info.Name : AObject->Title);
     ARow->RowLayout()->addWidget(title);
+    // Shown now, not when the layout's queued call comes: a row is complete once built.
+    title->show();
     if (!HasStateButton(ACom, AObject) && !IsSizePosRowName(AObject->Info.Name))
         ARow->RowLayout()->addSpacing(22);
 }
@@ -458,6 +464,7 @@ void TCommonPropertyPanel::CreatePropTitle(TVantComponent* ACom, TVantPropObject
     button->SetBitmapSize(14);
     ARow->RowLayout()->addSpacing(2);
     ARow->RowLayout()->addWidget(button);
+    button->show();
     ARow->RowLayout()->addSpacing(2);
     GetHintManager()->SetHint(button, QStringLiteral("设定交互状态"));
     button->RefreshFlag();

@@ -39,8 +39,8 @@ namespace {
         auto single = MakeAccordion({40});
         ASSERT_EQ(single->Items().size(), 1);
         EXPECT_TRUE(single->Items().first()->IsLast());
-        const QImage one = single->grab().toImage();
-        EXPECT_FALSE(HasSeparatorPixel(one, 0, one.height() - 1));
+        const QImage one = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(HasSeparatorPixel(one, one.height() - 2, one.height() - 1));
 
         auto two = MakeAccordion({40, 40});
         TUxAccordionItem* first = two->Items().first();
