@@ -127,7 +127,11 @@ void TVantPropPanelBase::ClearPropInspector()
     ClearItems();
     FIsCleanPropInspector = true;
     FRows.clear();
-    FBuilder->ClearPropObjects();
+    // The components may be gone already: an editor losing the focus on its way out (a
+    // text being typed) sends nothing, and finds its property object still there.
+    FBuilder->SetCurrentComList(nullptr);
+    for (QWidget* editor : findChildren<QWidget*>())
+        editor->blockSignals(true);
     const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QWidget* child = *it;
@@ -135,6 +139,7 @@ void TVantPropPanelBase::ClearPropInspector()
         child->setParent(nullptr);
         child->deleteLater();
     }
+    FBuilder->ClearPropObjects();
 }
 
 void TVantPropPanelBase::LoadProperties(const QList<TVantComponent*>& AComs)

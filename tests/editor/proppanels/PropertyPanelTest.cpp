@@ -120,6 +120,27 @@ namespace {
         EXPECT_TRUE(Panel->Builder()->PropObjects().empty());
     }
 
+    TEST_F(PropertyPanelTest, ClearingWhileATextIsTypedReleasesTheEditorWithoutSendingOrThrowing)
+    {
+        Panel->LoadProperties({Com(KButton1)});
+        QLineEdit* edit = nullptr;
+        for (const auto& object : Panel->Builder()->PropObjects())
+            if (auto* line = qobject_cast<QLineEdit*>(object->PropControl.data()); line && !edit)
+                edit = line;
+        ASSERT_NE(edit, nullptr);
+        Panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Panel.get()));
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        // The components may be gone by now (the selection emptied by an undo): the edit
+        // losing the focus on its way out sends nothing anywhere.
+        EXPECT_NO_THROW(Panel->ClearPropInspector());
+        EXPECT_TRUE(Sent.isEmpty());
+        EXPECT_TRUE(Panel->Builder()->ComList().isEmpty());
+        EXPECT_TRUE(Panel->Builder()->PropObjects().empty());
+    }
+
     TEST_F(PropertyPanelTest, ACategoryShutForOneButtonStaysShutForTheNextButNotForAMixedSelection)
     {
         Panel->LoadProperties({Com(KButton1)});
