@@ -135,6 +135,9 @@ void TFrm_Main::PropWindowSelectionChanged(const QList<TVantComponent*>* ASelect
 {
     GetPropStatePanel()->Close();
     if (!ASelection || ASelection->isEmpty()) {
+        // The panels let go of the last selection: its components may go next (an undo).
+        if (FPropPanelContainer)
+            FPropPanelContainer->CleanPropInspector();
         if (FPageWorker && !FPageWorker->IsPreview())
             PagePropertiesRule();
     } else if (FPropPanelContainer && FPageWorker) {

@@ -12,6 +12,8 @@
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/proppanels/VantPropertyPanel.h"
+#include "foundation/forms/UXSpeedButton.h"
+#include "render/preview/VantPreviewController.h"
 
 namespace vantplex::test {
 namespace {
@@ -111,6 +113,47 @@ namespace {
         EXPECT_TRUE(Container()->PropertyPanel()->IsCleanPropInspector());
         EXPECT_TRUE(Container()->SizePosPropPanel()->IsCleanPropInspector());
         EXPECT_TRUE(Container()->PropertyPanel()->Builder()->PropObjects().empty());
+    }
+
+    TEST_F(MainWindowPropTabsTest, TheStatePopupClosesWhenPreviewStartsOrItsComponentIsUndoneAway)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        TVantPropStatePanel* popup = GetPropStatePanel();
+        TStateButton* state = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        ASSERT_NE(state, nullptr);
+
+        // F5 while the popup is open: no popup over the running preview.
+        QTest::mouseClick(state, Qt::LeftButton);
+        ASSERT_TRUE(popup->IsPopup());
+        Form->setFocus();
+        Type(Qt::Key_F5);
+        TVantPreviewController* controller = Form->PreviewController();
+        ASSERT_TRUE(controller);
+        EXPECT_FALSE(popup->IsPopup());
+        EXPECT_FALSE(popup->Panel() && popup->Panel()->isVisible());
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->findChildren<TVantPreviewController*>().isEmpty(); }, 5000));
+
+        // Undoing the button's creation while the popup is open for it (the page was
+        // loaded again after the preview).
+        ASSERT_EQ(PageComponents().size(), 1);
+        button = PageComponents().first();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(button);
+        state = Container()->PropertyPanel()->StateButtonOf(QStringLiteral("IsShow"));
+        ASSERT_NE(state, nullptr);
+        QTest::mouseClick(state, Qt::LeftButton);
+        ASSERT_TRUE(popup->IsPopup());
+        Form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(PageComponents().isEmpty());
+        EXPECT_FALSE(popup->IsPopup());
+        EXPECT_TRUE(Container()->PropertyPanel()->Builder()->PropObjects().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A press anywhere afterwards reaches nothing that is gone.
+        GetRootUIManger()->RegMouseDown(Qt::LeftButton, Qt::NoModifier, 5, 5);
+        EXPECT_FALSE(popup->IsPopup());
     }
 
 } // namespace
