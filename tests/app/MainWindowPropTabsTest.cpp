@@ -8,6 +8,8 @@
 #include "MainWindowFixture.h"
 #include "components/VantComStates.h"
 #include "controls/RootUIManger.h"
+#include "controls/AcrossAction.h"
+#include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
@@ -113,6 +115,26 @@ namespace {
         EXPECT_TRUE(Container()->PropertyPanel()->IsCleanPropInspector());
         EXPECT_TRUE(Container()->SizePosPropPanel()->IsCleanPropInspector());
         EXPECT_TRUE(Container()->PropertyPanel()->Builder()->PropObjects().empty());
+    }
+
+    TEST_F(MainWindowPropTabsTest, UndoAndRedoAreOffWhileAColourDropDownOfTheInspectorIsOpen)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        Form->ActionListUpdate();
+        ASSERT_TRUE(Form->Action(QStringLiteral("Act_Undo"))->isEnabled());
+        TVantPropObject* colour = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Color"));
+        ASSERT_NE(colour, nullptr);
+        auto* box = qobject_cast<TUxComboColorBox*>(colour->PropControl.data());
+        ASSERT_NE(box, nullptr);
+        box->PopupBox();
+        ASSERT_EQ(Container()->PropertyPanel()->Builder()->CurrentColorBox, box);
+        Form->ActionListUpdate();
+        EXPECT_FALSE(Form->Action(QStringLiteral("Act_Undo"))->isEnabled());
+        EXPECT_FALSE(Form->Action(QStringLiteral("Act_Redo"))->isEnabled());
+        box->Close();
+        Form->ActionListUpdate();
+        EXPECT_TRUE(Form->Action(QStringLiteral("Act_Undo"))->isEnabled());
     }
 
     TEST_F(MainWindowPropTabsTest, TheStatePopupClosesWhenPreviewStartsOrItsComponentIsUndoneAway)
