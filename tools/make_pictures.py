@@ -20,7 +20,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   canvas   - the two looks, the Canvas and writing SVG files (used by all others);
   common   - the common pictures and the scroll bars of each look;
   editor   - the editor's flags, the inspector's text and shape choices, the hand cursors;
-  inspector - the layout panel's buttons and the page panel's toggles and reset;
+  inspector - the layout panel's buttons, the page panel's toggles and reset, the state flags;
   interactions - the interaction panel's buttons, the target tree's marker and the command tiles;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;

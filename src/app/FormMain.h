@@ -51,7 +51,7 @@ class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
-class TPropWindowHolder;
+class TVantPropPanelContainer;
 class TVantComponent;
 class TVantPreviewController;
 
@@ -171,7 +171,7 @@ public:
     // shows (the page's properties or the layout panel).
     QWidget* PropWindow() const { return FPropWindow; }
     TUXSplitter* PropWindowSplitter() const { return Splitter_PropWindow; }
-    TPropWindowHolder* PropWindowHolder() const { return FPropPanelHolder; }
+    TVantPropPanelContainer* PropPanelContainer() const { return FPropPanelContainer; }
     // The page-properties rule: outside preview, with a current page, the property window
     // shows the page's properties while the page's top level is the active group, and
     // nothing while a group is edited.
@@ -275,6 +275,12 @@ private:
     void InitStep18PropWindow();
     // The property window after a change of the page worker's selection.
     void PropWindowSelectionChanged(const QList<TVantComponent*>* ASelection);
+    // Whether a colour editor of the inspector has its drop-down open.
+    bool IsInspectorColorBoxOpen() const;
+    // The Links tab's animation for the selection's links.
+    void LinkAnimationChosen(TVantLinkAnimateType AType);
+    // The inspector follows a new (or no) page worker.
+    void InspectorPageWorkerBound();
     // The property window's bar limits: 20 to the project panel's height less 100.
     void UpdatePropWindowLimits();
     void InitStep20WorkArea();
@@ -494,7 +500,7 @@ private:
     TUXSplitterHost* FProjectSplitter = nullptr;
     TUXSplitter* Splitter_PropWindow = nullptr;
     QWidget* FPropWindow = nullptr;
-    TPropWindowHolder* FPropPanelHolder = nullptr;
+    TVantPropPanelContainer* FPropPanelContainer = nullptr;
     QMenu* Pop_Projects = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveUp = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveDown = nullptr;

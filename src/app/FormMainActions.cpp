@@ -21,6 +21,7 @@
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/dialogs/Alert.h"
+#include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
@@ -388,9 +389,9 @@ void TFrm_Main::ActionListUpdate()
         else if (IsAlignmentAction(name))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() > 1;
         else if (name == QLatin1String("Act_Undo"))
-            enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
+            enabled = enabled && pageOpen && !preview && undo && undo->CanUndo() && !IsInspectorColorBoxOpen();
         else if (name == QLatin1String("Act_Redo"))
-            enabled = enabled && pageOpen && !preview && undo && undo->CanRedo();
+            enabled = enabled && pageOpen && !preview && undo && undo->CanRedo() && !IsInspectorColorBoxOpen();
         else if (name == QLatin1String("Act_ExportProjectFragment") ||
                  name == QLatin1String("Act_ImportProjectFragment"))
             enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
@@ -901,7 +902,8 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 {
     Q_UNUSED(AOld);
-    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
+    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp ||
+        GetPropStatePanel()->IsPopup())
         return;
     // A press elsewhere ends the editing of a text over the page, committing it.
     if (FPageWorker && FPageWorker->IsTextInputerVisible() && !FPageWorker->TextInputer()->isAncestorOf(ANew))

@@ -12,7 +12,8 @@
 
 #include "app/Applications.h"
 #include "app/FormMain.h"
-#include "app/PropWindowHolder.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
 #include "controls/combo/QuickComboEdit.h"
@@ -393,6 +394,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);
     FInteractivePanel->SetPageWorker(FPageWorker);
     FInteractivePanel->OnInteractiveTargetSelect = [this](QObject* ASender, TVantComponent* ASourceCom,
@@ -442,8 +444,11 @@ void TFrm_Main::FreePageWorker()
         GetVantCacheManager()->CacheAdapter = nullptr;
     FCacheAdapter.reset();
     // The property window forgets the worker's page.
-    if (FPropPanelHolder)
-        FPropPanelHolder->DeActive();
+    GetPropStatePanel()->Close();
+    if (FPropPanelContainer) {
+        FPropPanelContainer->DeActive();
+        FPropPanelContainer->CleanPropInspector();
+    }
     // The interaction panel lets go of the page's components first.
     FInteractivePanel->Update(nullptr, TInteractiveRecord(), true);
     FInteractivePanel->Disable();

@@ -252,6 +252,7 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    BindInspectorEvents(AWorker);
     AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
         OnTextInputerVisibleChange(AVisible, ACloseResult);
     };
@@ -307,6 +308,8 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     TProjectManager* manager = FForm->FProjectManager.get();
     if (!worker || !manager)
         return;
+    if (AType == CcComDeleted || AType == CcComDeletedAll)
+        InspectorComsDeleted();
     auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
     if (manager->Display() && page && manager->Display()->GetCurrentOpenPage() != page &&
         worker->Status() != WsClearingPage)

@@ -144,6 +144,14 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // memo) or, for a selection, the layout panel's buttons and size edits; the bar
         // above it resizes it
         {"property window", 0.82, 0.58, 1.00, 0.97, 4},
+        // the inspector's tabs over a selection ("属性", "布局", "链接"), its accordion (a
+        // double click on a category's bar opens or shuts it), the rows' state buttons and
+        // the per-state popup they open (its check boxes, editors, title bar and help
+        // button; 300 wide, it is kept 4 inside the window's right edge, so it reaches a
+        // little over the page's right side)
+        {"inspector tabs", 0.86, 0.585, 0.98, 0.625, 2},
+        {"inspector rows and state buttons", 0.82, 0.625, 1.00, 0.97, 3},
+        {"state popup", 0.80, 0.55, 1.00, 0.97, 1},
         // the bars beside the side panels (their default places at 1600 x 960): a drag
         // resizes the panel, a click on the grip in the bar's middle hides or shows it
         {"left bar grip", 0.066, 0.47, 0.075, 0.55, 2},
