@@ -23,6 +23,7 @@
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/assist/AssistToolbar.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
@@ -888,7 +889,15 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 {
     Q_UNUSED(AOld);
-    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
+    if (!ANew || GetAppStatusManager()->AppStatus() == asQuitApp)
+        return;
+    // A focus inside the assist toolbar keeps the selection; what is typed there is a name.
+    if (FPageWorker && FPageWorker->AssistToolbar() &&
+        (FPageWorker->AssistToolbar() == ANew || FPageWorker->AssistToolbar()->isAncestorOf(ANew))) {
+        DeactiveAllComActionShortCuts();
+        return;
+    }
+    if (ANew->window() != this)
         return;
     // A press elsewhere ends the editing of a text over the page, committing it.
     if (FPageWorker && FPageWorker->IsTextInputerVisible() && !FPageWorker->TextInputer()->isAncestorOf(ANew))

@@ -1,0 +1,83 @@
+// The assist toolbar in the main window: it shows over a selected image with the image's
+// actions, a flip from it is undone with Ctrl+Z, and two selected components hide it.
+#include <QGraphicsProxyWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "components/kinds/pictures/VantImage.h"
+#include "editor/VantPageWorkerContent.h"
+#include "editor/assist/AssistToolbar.h"
+
+namespace vantplex::test {
+namespace {
+
+    using MainWindowAssistTest = MainWindowTest;
+
+    void ReleaseOnButton(QWidget* AButton)
+    {
+        const QPointF at(4, 4);
+        QMouseEvent press(QEvent::MouseButtonPress, at, AButton->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(AButton, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, AButton->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(AButton, &release);
+    }
+
+    TEST_F(MainWindowAssistTest, AnImagesBarFlipsItAndCtrlZFlipsItBack)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        ASSERT_NE(worker, nullptr);
+        TVantGroup* root = worker->RootGroup();
+        auto* image = qobject_cast<TVantImage*>(root->CreateNewCom(QStringLiteral("Image"), QPointF(200, 200), false));
+        auto* empty = qobject_cast<TVantImage*>(root->CreateNewCom(QStringLiteral("Image"), QPointF(500, 200), false));
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(empty, nullptr);
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 120, 200));
+        const QString file = Dir.filePath(QStringLiteral("picture.png"));
+        ASSERT_TRUE(picture.save(file));
+        image->SetURL(file);
+        ASSERT_FALSE(image->AssistActionKinds().IsEmpty());
+
+        TAssistToolbar* bar = worker->AssistToolbar();
+        ASSERT_NE(bar, nullptr);
+        root->SelOneItem(image);
+        worker->UpdateSelection(true);
+        ASSERT_TRUE(bar->IsShown());
+        const QRectF r = worker->Content()->mapRectFromScene(image->GetAbsoluteRect());
+        EXPECT_EQ(bar->Proxy()->pos(), QPointF(r.left(), r.top() - 26));
+        for (TVantComAssistActionKind kind : {asCrop, asBreak, asImg, asRotation, asHFlip, asVFlip, asDelete})
+            EXPECT_TRUE(bar->ItemOf(kind)->isVisible()) << int(kind);
+        EXPECT_EQ(bar->ItemOf(asHFlip)->property("Hint").toString(), QStringLiteral("水平翻转"));
+
+        ASSERT_FALSE(image->FlipHorizontal());
+        ReleaseOnButton(bar->ItemOf(asHFlip));
+        EXPECT_TRUE(image->FlipHorizontal());
+        EXPECT_TRUE(bar->IsShown());
+        form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(image->FlipHorizontal());
+
+        // An image without a picture offers only the insert button.
+        root->SelOneItem(empty);
+        worker->UpdateSelection(true);
+        ASSERT_TRUE(bar->IsShown());
+        EXPECT_TRUE(bar->ItemOf(asImg)->isVisible());
+        EXPECT_FALSE(bar->ItemOf(asHFlip)->isVisible());
+        EXPECT_EQ(bar->ItemOf(asImg)->property("Hint").toString(), QStringLiteral("插入图片"));
+        EXPECT_EQ(bar->width(), 28);
+
+        // Two selected: no bar.
+        root->SelNone();
+        root->AddComToSelItems(image);
+        root->AddComToSelItems(empty);
+        root->SelCurrentItems();
+        worker->UpdateSelection(true);
+        EXPECT_FALSE(bar->IsShown());
+    }
+
+} // namespace
+} // namespace vantplex::test
