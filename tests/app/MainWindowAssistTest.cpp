@@ -8,6 +8,7 @@
 #include "components/kinds/pictures/VantImage.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/assist/AssistToolbar.h"
+#include "foundation/platform/AppUtils.h"
 
 namespace vantplex::test {
 namespace {
@@ -37,10 +38,10 @@ namespace {
         ASSERT_NE(empty, nullptr);
         QImage picture(40, 30, QImage::Format_ARGB32);
         picture.fill(QColor(30, 120, 200));
-        const QString file = Dir.filePath(QStringLiteral("picture.png"));
+        const QString file = GetTempPath() + QStringLiteral("/assist_picture.png");
         ASSERT_TRUE(picture.save(file));
         image->SetURL(file);
-        ASSERT_FALSE(image->AssistActionKinds().IsEmpty());
+        ASSERT_TRUE(image->AssistActionKinds().Contains(asHFlip));
 
         TAssistToolbar* bar = worker->AssistToolbar();
         ASSERT_NE(bar, nullptr);
