@@ -7,7 +7,9 @@
 #include "MainWindowFixture.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "editor/VantPageWorkerContent.h"
+#include "controls/AcrossAction.h"
 #include "editor/assist/AssistToolbar.h"
+#include "editor/assist/CustomEditComboBox.h"
 #include "foundation/platform/AppUtils.h"
 
 namespace vantplex::test {
@@ -78,6 +80,43 @@ namespace {
         root->SelCurrentItems();
         worker->UpdateSelection(true);
         EXPECT_FALSE(bar->IsShown());
+    }
+
+    TEST_F(MainWindowAssistTest, TypingANameInTheBarKeepsTheSelectionAndTheComponent)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        ASSERT_NE(worker, nullptr);
+        TVantGroup* root = worker->RootGroup();
+        TVantComponent* stack = root->CreateNewCom(QStringLiteral("StackPanel"), QPointF(200, 200), false);
+        ASSERT_NE(stack, nullptr);
+        form->ScrollArea()->setFocus();
+        root->SelOneItem(stack);
+        worker->UpdateSelection(true);
+        TAssistToolbar* bar = worker->AssistToolbar();
+        ASSERT_TRUE(bar->IsShown());
+        TAcrossAction* remove = form->Action(QStringLiteral("Act_DeleteCom"));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_TRUE(remove->IsUseShortCut());
+
+        TCustomEditComboBox* combo = bar->ComboBox();
+        ASSERT_TRUE(combo->isVisible());
+        combo->Field()->setReadOnly(false);
+        combo->Field()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->Field()->hasFocus());
+        EXPECT_EQ(root->SelItems(), QList<TVantComponent*>{stack});
+        // Delete and Backspace edit the name; the component stays.
+        const QString name = combo->Text();
+        ASSERT_FALSE(name.isEmpty());
+        combo->Field()->end(false);
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_Backspace);
+        QTest::keyClick(target, Qt::Key_Delete);
+        EXPECT_EQ(combo->Text(), name.chopped(1));
+        EXPECT_EQ(PageComponents().count(stack), 1);
+        EXPECT_EQ(root->SelItems(), QList<TVantComponent*>{stack});
     }
 
 } // namespace
