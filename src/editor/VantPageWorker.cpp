@@ -452,6 +452,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     // The link bars point at links of components that go.
     RemoveLinkDragButtonbars();
     FSelFrame->HideFrame();
+    // The bar served a component that goes with the page.
+    HideAssistToolbar();
     try {
         // Components that run on their own (playing sliders) stop before the page goes.
         GetMessageCenter()->SendMessage(ClearPageWorkerMessage, static_cast<QObject*>(this));

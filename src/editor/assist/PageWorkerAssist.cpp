@@ -75,13 +75,14 @@ void TVantPageWorker::DoAssistActionExecute(TVantComAssistActionKind AActionKind
     com->ExecuteAssistActionKind(AActionKind);
     if (com)
         com->OnAfterAssistActionKind = former;
-    if (OnAssistActionExecute)
-        OnAssistActionExecute(this, AActionKind);
     RefreshAssistToolbar();
     if (changed) {
         ContentChanged(CcComProperyChanged);
         UpdateSelection(true);
     }
+    // Listeners hear of the action once the page shows its outcome.
+    if (OnAssistActionExecute)
+        OnAssistActionExecute(this, AActionKind);
 }
 
 // =======================================================================================

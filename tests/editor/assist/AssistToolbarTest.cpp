@@ -7,8 +7,10 @@
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include "components/InteractivePanels.h"
+#include "components/containers/VantImageSlider.h"
 #include "components/containers/VantStackPanel.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/dialogs/Alert.h"
@@ -383,6 +385,70 @@ namespace {
             EXPECT_TRUE(dark) << int(TAssistToolbar::KindOf(item));
         }
         SaveGalleryPicture(picture.scaled(picture.size() * 3), QStringLiteral("assist_toolbar"));
+    }
+
+    TEST_F(AssistToolbarTest, TheWorkerTellsOfAnActionOnceThePageIsMarked)
+    {
+        Load(ContainerControl("AssistPlayDelete", "P", 100, 100, 80, 30, 0));
+        Select({Com("P")});
+        Changes = 0;
+        int changesWhenTold = -1;
+        Worker->OnAssistActionExecute = [this, &changesWhenTold](QObject*, TVantComAssistActionKind) {
+            changesWhenTold = Changes;
+        };
+        ReleaseOn(Bar()->ItemOf(asDelete));
+        EXPECT_EQ(changesWhenTold, 1);
+    }
+
+    TEST_F(AssistToolbarTest, ClearingThePageTakesTheBarAndItsListAway)
+    {
+        Load(ContainerControl("AssistContentPanel", "CP", 100, 100, 200, 60, 0,
+                              Item("I0", "first", 0, 0) + Item("I1", "second", 50, 1)));
+        Select({Com("CP")});
+        ASSERT_TRUE(Bar()->IsShown());
+        TCustomEditComboBox* combo = Bar()->ComboBox();
+        combo->OpenList();
+        ASSERT_TRUE(combo->IsListOpen());
+        Worker->Clear(false, false);
+        EXPECT_FALSE(Bar()->IsShown());
+        EXPECT_FALSE(combo->IsListOpen());
+        // The next page starts without a bar over a component it does not have.
+        Load(ContainerControl("AssistPlayDelete", "P", 100, 100, 80, 30, 0));
+        EXPECT_FALSE(Bar()->IsShown());
+        ReleaseOn(Bar()->ItemOf(asDelete));
+        EXPECT_EQ(static_cast<TAssistPlayDeleteCom*>(Com("P"))->Ran, QList<TVantComAssistActionKind>{});
+    }
+
+    TEST_F(AssistToolbarTest, TheSlidersPicturesComeThroughTheBarAsOneStep)
+    {
+        Load();
+        auto* slider = Make<TVantImageSlider>("ImageSlider", QPointF(100, 100));
+        ASSERT_NE(slider, nullptr);
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            QImage image(30, 20, QImage::Format_ARGB32);
+            image.fill(qRgb(60 * i, 90, 200));
+            files << dir.filePath(QStringLiteral("p%1.png").arg(i));
+            ASSERT_TRUE(image.save(files.last()));
+        }
+        TVantImageSlider::SetPictureChooser([files](TVantImageSlider*, int) { return files; });
+        Select({slider});
+        ASSERT_TRUE(Bar()->IsShown());
+        for (TVantComAssistActionKind kind : {asList, asMultiImage, asDelete})
+            EXPECT_TRUE(Bar()->ItemOf(kind)->isVisible()) << int(kind);
+        EXPECT_EQ(Bar()->ItemOf(asMultiImage)->property("Hint").toString(), QStringLiteral("插入图片"));
+        const int steps = Steps();
+        Changes = 0;
+        ReleaseOn(Bar()->ItemOf(asMultiImage));
+        TVantImageSlider::SetPictureChooser({});
+        EXPECT_EQ(slider->Items().size(), 3);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_GE(Changes, 1);
+        ASSERT_TRUE(Bar()->IsShown());
+        EXPECT_EQ(Bar()->ComboBox()->Items().size(), 3);
+        Worker->UndoManager()->Undo();
+        EXPECT_EQ(slider->Items().size(), 1);
     }
 
 } // namespace
