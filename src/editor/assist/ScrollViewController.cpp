@@ -275,6 +275,15 @@ void TScrollViewController::ButtonLeave()
     FPressed = false;
 }
 
+QVariant TScrollViewController::itemChange(GraphicsItemChange AChange, const QVariant& AValue)
+{
+    // Hidden with a button held (the edit ended under it), the release never comes: the
+    // repetition stops here, or it would go on growing the next scroll view shown.
+    if (AChange == ItemVisibleHasChanged && !AValue.toBool())
+        FPressed = false;
+    return TVantControl::itemChange(AChange, AValue);
+}
+
 void TScrollViewController::ButtonKey(Qt::KeyboardModifiers AKeys)
 {
     FStep = SvcShiftOf(AKeys).Contains(ssCtrl) ? 10 : 1;

@@ -130,6 +130,9 @@ public:
     TScrollViewControllerScrollEvent OnScrollBefore;
     TScrollViewControllerChangeSizeEvent OnChangeContentSize;
 
+protected:
+    QVariant itemChange(GraphicsItemChange AChange, const QVariant& AValue) override;
+
 private:
     void BarChanged();
     void PaintMarkers(QPainter& ACanvas);

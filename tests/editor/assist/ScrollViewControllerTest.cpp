@@ -217,5 +217,22 @@ namespace {
         EXPECT_GT(qAlpha(phone.pixel(108, 308)), 0);
     }
 
+    TEST_F(ScrollViewControllerTest, HidingItWhileAButtonIsHeldStopsTheSteps)
+    {
+        Place();
+        Press(Controller->ExpandBottomButton());
+        ASSERT_TRUE(Controller->IsPressed());
+        TVantClock::Advance(10);
+        EXPECT_EQ(Controller->ContentSize(), QSizeF(300, 202));
+        Controller->SetVisible(false);
+        EXPECT_FALSE(Controller->IsPressed());
+        // Shown again over another view: nothing grows it.
+        Controller->SetVisible(true);
+        Controller->SetContentSize(QSizeF(300, 200));
+        TVantClock::Advance(50);
+        EXPECT_EQ(Controller->ContentSize(), QSizeF(300, 200));
+        EXPECT_EQ(Sizes.size(), 2);
+    }
+
 } // namespace
 } // namespace vantplex::test
