@@ -119,5 +119,36 @@ namespace {
         EXPECT_EQ(root->SelItems(), QList<TVantComponent*>{stack});
     }
 
+    TEST_F(MainWindowAssistTest, AClickOnTheBarOverThePageRunsItsButton)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        ASSERT_NE(worker, nullptr);
+        TVantGroup* root = worker->RootGroup();
+        auto* image = qobject_cast<TVantImage*>(root->CreateNewCom(QStringLiteral("Image"), QPointF(200, 200), false));
+        ASSERT_NE(image, nullptr);
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 120, 30));
+        const QString file = GetTempPath() + QStringLiteral("/assist_click.png");
+        ASSERT_TRUE(picture.save(file));
+        image->SetURL(file);
+        root->SelOneItem(image);
+        worker->UpdateSelection(true);
+        TAssistToolbar* bar = worker->AssistToolbar();
+        ASSERT_TRUE(bar->IsShown());
+        QWidget* flip = bar->ItemOf(asHFlip);
+        ASSERT_TRUE(flip->isVisible());
+        // The button's centre as the page view shows it.
+        const QPointF scene = bar->Proxy()->mapToScene(QRectF(flip->geometry()).center());
+        QWidget* viewport = form->ScrollArea()->viewport();
+        const QPoint at = form->ScrollArea()->mapFromScene(scene);
+        ASSERT_TRUE(viewport->rect().contains(at));
+        ASSERT_FALSE(image->FlipHorizontal());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(image->FlipHorizontal());
+        EXPECT_EQ(root->SelItems(), QList<TVantComponent*>{image});
+    }
+
 } // namespace
 } // namespace vantplex::test
