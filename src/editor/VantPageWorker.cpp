@@ -16,6 +16,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/assist/AssistToolbar.h"
 #include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
@@ -94,6 +95,9 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     SetCurrentPageWorker(this);
     FUndoManager = new TUndoManager(this);
     FUndoManager->OnUndoHappened = [this](TUndoManager*) {
+        // A shown assist toolbar reads the names and the colour the undo gave back.
+        if (FAssistToolbar && FAssistToolbar->IsShown())
+            RefreshAssistToolbar();
         if (OnContentChanged)
             OnContentChanged(nullptr, CcUndo);
     };

@@ -219,8 +219,12 @@ namespace {
         EXPECT_EQ(Steps(), before + 1);
         Worker->UndoManager()->Undo();
         EXPECT_EQ(panel->Items().at(1)->Alias(), QStringLiteral("second"));
+        // The drop-down shows the name the undo gave back, and recorded nothing for it.
+        EXPECT_EQ(combo->Text(), QStringLiteral("second"));
         Worker->UndoManager()->Redo();
         EXPECT_EQ(panel->Items().at(1)->Alias(), QStringLiteral("renamed"));
+        EXPECT_EQ(combo->Text(), QStringLiteral("renamed"));
+        EXPECT_EQ(Steps(), before + 1);
 
         // Picking an item selects it in the panel.
         Select({panel});
@@ -263,6 +267,7 @@ namespace {
         Worker->UndoManager()->Undo();
         EXPECT_EQ(shown->Color(), 0xFF336699u);
         EXPECT_EQ(stack->VisibleItem(), shown);
+        EXPECT_EQ(Bar()->ColorBox()->Color(), 0xFF336699u);
         Q_UNUSED(panelColour);
     }
 
