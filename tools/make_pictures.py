@@ -25,6 +25,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
   containers - the containers' pictures (the multi-image dialog's delete button);
+  assist   - the assist toolbar's buttons;
   animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
@@ -45,6 +46,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pictures.animations import link_animation_pictures  # noqa: E402
+from pictures.assist import assist_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.containers import container_pictures  # noqa: E402
@@ -84,6 +86,7 @@ def main():
     toolkit()
     colour_box_pictures()
     container_pictures()
+    assist_pictures()
     link_animation_pictures()
     project_pictures()
     tree_pictures()

@@ -24,6 +24,7 @@
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/assist/AssistToolbar.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
@@ -902,8 +903,15 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 {
     Q_UNUSED(AOld);
-    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp ||
-        GetPropStatePanel()->IsPopup())
+    if (!ANew || GetAppStatusManager()->AppStatus() == asQuitApp || GetPropStatePanel()->IsPopup())
+        return;
+    // A focus inside the assist toolbar keeps the selection; what is typed there is a name.
+    if (FPageWorker && FPageWorker->AssistToolbar() &&
+        (FPageWorker->AssistToolbar() == ANew || FPageWorker->AssistToolbar()->isAncestorOf(ANew))) {
+        DeactiveAllComActionShortCuts();
+        return;
+    }
+    if (ANew->window() != this)
         return;
     // A press elsewhere ends the editing of a text over the page, committing it.
     if (FPageWorker && FPageWorker->IsTextInputerVisible() && !FPageWorker->TextInputer()->isAncestorOf(ANew))

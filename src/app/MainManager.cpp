@@ -9,6 +9,7 @@
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "controls/AcrossAction.h"
 #include "editor/VantPageWorkContainer.h"
 #include "project/tree/VantProjectTree.h"
 #include "editor/VantPageWorkScrollArea.h"
@@ -255,6 +256,15 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     BindInspectorEvents(AWorker);
     AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
         OnTextInputerVisibleChange(AVisible, ACloseResult);
+    };
+    // The bar's cropping and slicing are the window's commands; its other actions ran on
+    // the component already.
+    AWorker->OnAssistActionExecute = [this](QObject*, TVantComAssistActionKind AKind) {
+        const QString name = AKind == asCrop ? QStringLiteral("Act_CropImage")
+            : AKind == asBreak               ? QStringLiteral("Act_BreakImage")
+                                             : QString();
+        if (TAcrossAction* action = name.isEmpty() ? nullptr : FForm->Action(name))
+            action->trigger();
     };
 }
 

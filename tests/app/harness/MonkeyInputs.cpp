@@ -110,6 +110,11 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
         {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the pointer
+        // the assist toolbar: a click selects a component, the second lands where its bar
+        // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
+        {"assist bar: select, then above", A::ClickThen, "", 2, 2, -16},
+        {"assist bar: select, then above right", A::ClickThen, "", 1, 30, -24},
+        {"assist bar: select, then above left", A::ClickThen, "", 1, -30, -30},
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},
