@@ -1,7 +1,9 @@
 #include "render/dialogs/ExportDialogBase.h"
 
 #include <QDesktopServices>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,32 @@ QWidget* TExportDialogBase::MakeFolderRow(QWidget* AParent)
     connect(FFolderButton, &QPushButton::clicked, this, [this] { ChooseFolder(); });
     connect(FFolderEdit, &QLineEdit::textChanged, this, [this] { UpdateOkEnabled(); });
     return row;
+}
+
+QGridLayout* TExportDialogBase::MakePreviewRow(QBoxLayout* AContent, int APreviewHeight)
+{
+    QWidget* panel = AContent->parentWidget();
+    auto* row = new QHBoxLayout();
+    row->setSpacing(24);
+    AContent->addLayout(row, 1);
+
+    FPreview = new TExportPreviewView(panel);
+    FPreview->setObjectName(QStringLiteral("Img_Preview"));
+    FPreview->setFixedSize(400, APreviewHeight);
+    row->addWidget(FPreview, 0, Qt::AlignTop);
+
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    row->addLayout(grid, 1);
+    return grid;
+}
+
+QCheckBox* TExportDialogBase::MakeCheckBox(QWidget* AParent, const char* AName, const QString& ACaption)
+{
+    auto* check = new QCheckBox(ACaption, AParent);
+    check->setObjectName(QLatin1String(AName));
+    return check;
 }
 
 void TExportDialogBase::UpdateOkEnabled()

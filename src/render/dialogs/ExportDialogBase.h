@@ -14,6 +14,9 @@
 
 #include "foundation/forms/DialogForm.h"
 
+class QBoxLayout;
+class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class TExportOptions;
@@ -70,6 +73,11 @@ public slots:
 protected:
     // The row "导出到" [field] "浏览..." as a layout the dialog places.
     QWidget* MakeFolderRow(QWidget* AParent);
+    // Under AContent, a row of the preview (400 wide, APreviewHeight high) on the left and
+    // the grid of the dialog's choices on the right; returns the grid.
+    QGridLayout* MakePreviewRow(QBoxLayout* AContent, int APreviewHeight);
+    // A check box of the choices' grid, named AName.
+    static QCheckBox* MakeCheckBox(QWidget* AParent, const char* AName, const QString& ACaption);
     // A click on "浏览...": the dialog's picker and rules.
     virtual void ChooseFolder() = 0;
     // OK pressed while enabled: true closes the dialog with OK.

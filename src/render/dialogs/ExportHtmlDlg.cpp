@@ -76,23 +76,9 @@ void TFrm_ExportHtmlDlg::BuildControls()
     content->addWidget(MakeFolderRow(panel));
     FFolderEdit->setObjectName(QStringLiteral("Edt_ExportFolder"));
     FFolderButton->setObjectName(QStringLiteral("Btn_OpenFloder"));
-    auto* row = new QHBoxLayout();
-    row->setSpacing(24);
-    content->addLayout(row, 1);
-
-    FPreview = new TExportPreviewView(panel);
-    FPreview->setObjectName(QStringLiteral("Img_Preview"));
-    FPreview->setFixedSize(400, 340);
-    row->addWidget(FPreview, 0, Qt::AlignTop);
-
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    row->addLayout(grid, 1);
+    QGridLayout* grid = MakePreviewRow(content, 340);
     const auto box = [panel](const char* AName, const QString& ACaption) {
-        auto* check = new QCheckBox(ACaption, panel);
-        check->setObjectName(QLatin1String(AName));
-        return check;
+        return MakeCheckBox(panel, AName, ACaption);
     };
     int line = 0;
     FChkOpenFolder = box("Chk_OpenFolderAfterExport", QStringLiteral("导出完成后，打开文件夹"));

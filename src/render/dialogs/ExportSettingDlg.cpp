@@ -67,23 +67,9 @@ void TExportSettingDlg::BuildControls()
     QWidget* panel = content->parentWidget();
     content->setSpacing(14);
     content->addWidget(MakeFolderRow(panel));
-    auto* row = new QHBoxLayout();
-    row->setSpacing(24);
-    content->addLayout(row, 1);
-
-    FPreview = new TExportPreviewView(panel);
-    FPreview->setObjectName(QStringLiteral("Img_Preview"));
-    FPreview->setFixedSize(400, 250);
-    row->addWidget(FPreview, 0, Qt::AlignTop);
-
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    row->addLayout(grid, 1);
+    QGridLayout* grid = MakePreviewRow(content, 250);
     const auto box = [panel](const char* AName, const QString& ACaption) {
-        auto* check = new QCheckBox(ACaption, panel);
-        check->setObjectName(QLatin1String(AName));
-        return check;
+        return MakeCheckBox(panel, AName, ACaption);
     };
     int line = 0;
     grid->addWidget(new QLabel(QStringLiteral("范围"), panel), line, 0);
