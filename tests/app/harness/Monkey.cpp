@@ -271,7 +271,10 @@ QString RunMonkey(const TXvfbSession& ASession, TAppProcess& AApp, TXWindow AWin
             AApp.WaitForExit();
             const QString how = AApp.Crashed() ? QStringLiteral("the program crashed")
                                                : QStringLiteral("the program ended with code %1").arg(AApp.ExitCode());
-            return Describe(ASeed, AEvents, sent, how, recent, AApp.Output());
+            QString text = Describe(ASeed, AEvents, sent, how, recent, AApp.Output());
+            if (AApp.Crashed())
+                text += QStringLiteral("\nWhere it crashed:\n") + AApp.CrashStack();
+            return text;
         }
         if (AApp.Output().indexOf(guardEntry, outputFrom) >= 0)
             return Describe(ASeed, AEvents, sent, QStringLiteral("an exception reached the program's event guard"),
