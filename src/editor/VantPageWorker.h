@@ -34,6 +34,7 @@ struct TShellPadding;
 class QPainter;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
+class TVantLinkTargetPageThumbPanel;
 class TUndoManager;
 class QTimer;
 class TClockTimer;
@@ -269,8 +270,12 @@ public:
     void SetIsDelayDisplayLinkDragBtn(bool AValue) { FIsDelayDisplayLinkDragBtn = AValue; }
     bool IsShowLinkDragButtonByMouseMove() const { return FIsShowLinkDragButtonByMouseMove; }
     void SetIsShowLinkDragButtonByMouseMove(bool AValue) { FIsShowLinkDragButtonByMouseMove = AValue; }
+    // The target page's thumbnail beside a bar (below it, or beside an upward strip),
+    // kept inside the scroll area's client; nothing without both.
+    void ShowLinkTargetPageThumbPanel(TVantLinkDragButtonBar* ABar, TVantPage* APage);
     // Remembers the thumbnail panel's last bar and page and hides it.
     void HideLinkTargetPagePanel();
+    TVantLinkTargetPageThumbPanel* LinkTargetPagethumbPanel() const;
     // Shows the bars of a single selection by their rule.
     void ApplyLinkDragButtonbarsVisibility();
 
@@ -681,6 +686,10 @@ private:
     TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
     QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
+    QPointer<TVantLinkTargetPageThumbPanel> FLinkTargetPagethumbPanel;
+    QPointer<TVantLinkDragButtonBar> FOldFLinkDragButton;
+    TVantPage* FOldLinkDragTargetPage = nullptr;
+    QPointF FOldLinkDragPanelPos;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;
