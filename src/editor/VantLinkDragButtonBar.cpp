@@ -8,6 +8,8 @@
 #include "editor/interactions/LinkDragButton.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/AppRes.h"
+#include "components/VantComponent.h"
+#include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
 
 namespace {
@@ -33,9 +35,21 @@ TVantLinkDragHandle::TVantLinkDragHandle(TVantControl* AParent) : TVantControl(A
     setCursor(Qt::PointingHandCursor);
 }
 
+TVantLink* TVantLinkDragHandle::Link() const
+{
+    const auto* bar = qobject_cast<const TVantLinkDragButtonBar*>(ParentControl());
+    return bar ? bar->Link() : nullptr;
+}
+
+TInteractiveEntry* TVantLinkDragHandle::Entry() const
+{
+    const auto* bar = qobject_cast<const TVantLinkDragButtonBar*>(ParentControl());
+    return bar ? bar->InteractiveEntry() : nullptr;
+}
+
 void TVantLinkDragHandle::Paint(QPainter& ACanvas)
 {
-    PaintLinkDragMark(ACanvas, LocalRect(), FLink, FIsHovered);
+    PaintLinkDragMark(ACanvas, LocalRect(), Link(), FIsHovered);
 }
 
 void TVantLinkDragHandle::MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)
@@ -180,17 +194,51 @@ TVantLinkBarButton* TVantLinkDragButtonBar::AddButton(const QString& APictureNam
     return button;
 }
 
+void TVantLinkDragButtonBar::SetLinkSource(TVantComponent* ACom, int AIndex)
+{
+    FLinkSourceCom = ACom;
+    FLinkIndex = AIndex;
+    FLink = nullptr;
+    FInteractiveEntry = nullptr;
+    FDragBtn->Repaint();
+}
+
+TVantComponent* TVantLinkDragButtonBar::LinkSourceCom() const
+{
+    return FLinkSourceCom.data();
+}
+
+TVantLink* TVantLinkDragButtonBar::Link() const
+{
+    if (FLinkIndex < 0)
+        return FLink;
+    if (!FLinkSourceCom)
+        return nullptr;
+    const TVantOwnedList<TVantLink>& links = FLinkSourceCom->Links().Items();
+    return FLinkIndex < links.Count() ? links[FLinkIndex] : nullptr;
+}
+
 void TVantLinkDragButtonBar::SetLink(TVantLink* AValue)
 {
+    FLinkSourceCom = nullptr;
+    FLinkIndex = -1;
     FLink = AValue;
-    FDragBtn->SetLink(AValue);
     FDragBtn->Repaint();
+}
+
+TInteractiveEntry* TVantLinkDragButtonBar::InteractiveEntry() const
+{
+    if (FLinkIndex < 0)
+        return FInteractiveEntry;
+    if (!FLinkSourceCom)
+        return nullptr;
+    const TVantOwnedList<TInteractiveEntry>& entries = FLinkSourceCom->InteractiveEntries().Items;
+    return FLinkIndex < entries.Count() ? entries[FLinkIndex] : nullptr;
 }
 
 void TVantLinkDragButtonBar::SetInteractiveEntry(TInteractiveEntry* AValue)
 {
     FInteractiveEntry = AValue;
-    FDragBtn->SetEntry(AValue);
 }
 
 void TVantLinkDragButtonBar::Show()
@@ -240,10 +288,11 @@ void TVantLinkDragButtonBar::Leave()
 
 void TVantLinkDragButtonBar::Skip()
 {
-    if (!OnSkipLink || !FLink || !FLink->IsValidLink())
+    const TVantLink* link = Link();
+    if (!OnSkipLink || !link || !link->IsValidLink())
         return;
     // The jump runs after the release has been handled; a bar freed meanwhile drops it.
-    const QString targetPageID = FLink->TargetPageID();
+    const QString targetPageID = link->TargetPageID();
     QTimer::singleShot(0, this, [this, targetPageID] {
         if (OnSkipLink)
             OnSkipLink(this, QString(), targetPageID);
@@ -255,11 +304,12 @@ void TVantLinkDragButtonBar::Layout()
     if (!FIsCreateBar)
         return;
     const bool shown = FBackground->Visible();
+    const TVantLink* link = Link();
     FNewPageBtn->SetVisible(shown);
     if (FGobackBtn)
         FGobackBtn->SetVisible(shown);
-    FSkipBtn->SetVisible(shown && FLink && FLink->IsValidPageLink());
-    FRemoveBtn->SetVisible(shown && FLink && FLink->IsValidLink());
+    FSkipBtn->SetVisible(shown && link && link->IsValidPageLink());
+    FRemoveBtn->SetVisible(shown && link && link->IsValidLink());
 
     float length = 24;
     for (const TVantLinkBarButton* button : {FNewPageBtn, FSkipBtn, FRemoveBtn, FGobackBtn})

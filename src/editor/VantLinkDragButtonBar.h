@@ -12,6 +12,7 @@
 #include "components/VantControl.h"
 
 class QImage;
+class TVantComponent;
 class TVantLink;
 class TInteractiveEntry;
 class TVantPage;
@@ -30,10 +31,9 @@ class TVantLinkDragHandle : public TVantControl {
 public:
     explicit TVantLinkDragHandle(TVantControl* AParent);
 
-    TVantLink* Link() const { return FLink; }
-    void SetLink(TVantLink* AValue) { FLink = AValue; }
-    TInteractiveEntry* Entry() const { return FEntry; }
-    void SetEntry(TInteractiveEntry* AValue) { FEntry = AValue; }
+    // Those of its bar.
+    TVantLink* Link() const;
+    TInteractiveEntry* Entry() const;
     bool IsHovered() const { return FIsHovered; }
     // Whether a drag from this handle may end on a page of the project tree.
     bool IsDragToPageAllowed() const { return FIsDragToPageAllowed; }
@@ -50,8 +50,6 @@ public:
     void DoMouseLeave() override;
 
 private:
-    TVantLink* FLink = nullptr;
-    TInteractiveEntry* FEntry = nullptr;
     bool FIsHovered = false;
     bool FIsDragToPageAllowed = true;
 };
@@ -98,10 +96,16 @@ public:
     void SetIsVertLayout(bool AValue) { FIsVertLayout = AValue; }
     bool IsCreateBar() const { return FIsCreateBar; }
     TVantPage* CurrentPage() const { return FCurrentPage; }
-    // Not owned; also given to the handle.
-    TVantLink* Link() const { return FLink; }
+    // The link and the interaction entry of index AIndex of ACom, looked up whenever they
+    // are used: a component's links are replaced when its links are read again, and the
+    // bar then sees the new ones (or none once the index is gone).
+    void SetLinkSource(TVantComponent* ACom, int AIndex);
+    TVantComponent* LinkSourceCom() const;
+    int LinkIndex() const { return FLinkIndex; }
+    // Without a component, a link and entry given directly (not owned).
+    TVantLink* Link() const;
     void SetLink(TVantLink* AValue);
-    TInteractiveEntry* InteractiveEntry() const { return FInteractiveEntry; }
+    TInteractiveEntry* InteractiveEntry() const;
     void SetInteractiveEntry(TInteractiveEntry* AValue);
 
     TVantLinkDragHandle* DragBtn() const { return FDragBtn; }
@@ -139,6 +143,8 @@ private:
     bool FIsVertLayout = false;
     bool FIsCreateBar = false;
     TVantPage* FCurrentPage = nullptr;
+    QPointer<TVantComponent> FLinkSourceCom;
+    int FLinkIndex = -1;
     TVantLink* FLink = nullptr;
     TInteractiveEntry* FInteractiveEntry = nullptr;
     TVantControl* FBackground = nullptr;

@@ -364,13 +364,11 @@ QString TVantPageWorker::PackCopyData(const QList<TVantComponent*>& AComs)
 void TVantPageWorker::CreateLinkDragButtonbars(TVantComponent* ACom)
 {
     TVantOwnedList<TVantLink>& links = ACom->Links().Items();
-    TInteractiveEntries& entries = ACom->InteractiveEntries();
     for (int i = 0; i < links.Count(); ++i) {
         TVantLink* link = links[i];
         auto* bar = new TVantLinkDragButtonBar(FSelFrame, true, link->LinkType == ltPageLink, FCurrentPage);
         bar->SetVisible(false);
-        bar->SetLink(link);
-        bar->SetInteractiveEntry(i < entries.Items.Count() ? entries.Items[i] : nullptr);
+        bar->SetLinkSource(ACom, i);
         FLinkDragButtonbarList.append(bar);
     }
     if (!FLinkDragButtonbarList.isEmpty()) {

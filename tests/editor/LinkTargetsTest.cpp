@@ -257,5 +257,39 @@ namespace {
         EXPECT_TRUE(panel->isHidden());
     }
 
+    TEST_F(SelectFrameTest, ABarFollowsTheLinksOfItsComponentWhenTheyAreReadAgain)
+    {
+        LoadThreeButtonsAndALine();
+        TVantComponent* a = Com(KIdA);
+        a->Links().Clear();
+        auto* link = new TVantLink();
+        link->Area.SetCoords(0, 0, 80, 30);
+        link->SetTargetPageID(QStringLiteral("P1"));
+        a->Links().Items().Add(link);
+        Select({a});
+        ASSERT_EQ(Worker->LinkDragButtonbarList().size(), 1);
+        TVantLinkDragButtonBar* bar = Worker->LinkDragButtonbarList().first();
+        EXPECT_EQ(bar->Link(), link);
+        EXPECT_EQ(bar->DragBtn()->Link(), link);
+
+        // Reading the links again replaces the link objects: the bar sees the new one.
+        const QString xml = a->LinkContent();
+        a->SetLinkContent(xml);
+        ASSERT_EQ(a->Links().Items().Count(), 1);
+        EXPECT_EQ(bar->Link(), a->Links().Items()[0]);
+        EXPECT_EQ(bar->Link()->TargetPageID(), QStringLiteral("P1"));
+        bar->DragBtn()->DoMouseEnter();
+        EXPECT_TRUE(bar->SkipBtn()->Visible());
+
+        // Without links the bar has none and no longer shows.
+        a->Links().Clear();
+        EXPECT_EQ(bar->Link(), nullptr);
+        bar->Layout();
+        EXPECT_FALSE(bar->SkipBtn()->Visible());
+        EXPECT_FALSE(bar->RemoveBtn()->Visible());
+        Worker->ApplyLinkDragButtonbarsVisibility();
+        EXPECT_FALSE(bar->Visible());
+    }
+
 } // namespace
 } // namespace vantplex::test
