@@ -15,6 +15,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/links/FormSetLinkPrompt.h"
 #include "editor/links/LinkArrow.h"
+#include "editor/links/LinkDragManager.h"
 #include "editor/links/LinkTargetIndicator.h"
 #include "editor/links/LinkTargetPageThumbPanel.h"
 #include "foundation/core/VantException.h"
@@ -289,6 +290,72 @@ namespace {
         EXPECT_FALSE(bar->RemoveBtn()->Visible());
         Worker->ApplyLinkDragButtonbarsVisibility();
         EXPECT_FALSE(bar->Visible());
+    }
+
+    // The drag manager on the page worker alone (no project): resting on a handle marks the
+    // link's interaction targets; remove reports the old links as the undo value; a right
+    // press starts no drag.
+    TEST_F(SelectFrameTest, TheDragManagerMarksTargetsAndReportsLinkChangesWithTheOldLinks)
+    {
+        LoadThreeButtonsAndALine();
+        TVantComponent* a = Com(KIdA);
+        TVantComponent* b = Com(KIdB);
+        a->Links().Clear();
+        auto* link = new TVantLink();
+        link->Area.SetCoords(0, 0, 80, 30);
+        link->SetTargetPageID(QStringLiteral("P1"));
+        link->Title = QStringLiteral("P1");
+        a->Links().Items().Add(link);
+        AddTarget(a, QStringLiteral("OnClick"), KIdB, {"Move", "Scale", "Rotate", "Resize"});
+        Select({a});
+        ASSERT_EQ(Worker->LinkDragButtonbarList().size(), 1);
+        TVantLinkDragButtonBar* bar = Worker->LinkDragButtonbarList().first();
+        ASSERT_NE(bar->InteractiveEntry(), nullptr);
+
+        QWidget* form = Area->window();
+        TVantLinkDragManager manager(form);
+        manager.SetSource(a, Worker->LinkDragButtonbarList(), nullptr, Worker);
+        int starts = 0;
+        manager.OnLinkDragManagerStart = [&](QObject*) { ++starts; };
+        bar->DragBtn()->OnDragMouseEnter(bar->DragBtn());
+        ASSERT_EQ(manager.Indicators().size(), 1);
+        TVantLinkTargetIndicator* indicator = manager.Indicators().first();
+        EXPECT_FALSE(indicator->TargetIsPage());
+        EXPECT_EQ(indicator->InteractiveCmdText(), QStringLiteral("移动 , 缩放 , 旋转..."));
+        EXPECT_EQ(indicator->parentWidget(), form);
+        EXPECT_NEAR(indicator->LineEndPos().y() - indicator->LineStartPos().y(), 30, 1e-6);
+        EXPECT_NEAR(indicator->LineEndPos().x(), indicator->LineStartPos().x(), 1e-6);
+        EXPECT_NEAR(indicator->TargetBound().width(), b->Width(), 1e-6);
+        bar->OnDragMouseLeave(bar);
+        EXPECT_FALSE(indicator->isVisible());
+
+        struct TChange {
+            QString Value;
+            bool IsRemove = false;
+            QString UndoName;
+            QList<QVariant> UndoValues;
+        };
+        QList<TChange> changes;
+        manager.OnLinkPropertyChange = [&](const QList<TVantComponent*>& ASender, const TPropInfo& APropInfo,
+                                           const QVariant& AValue, bool AIsRemove, TVantComState*,
+                                           std::unique_ptr<TUndoValue> AUndo, bool AIsUpdateSelection) {
+            EXPECT_EQ(ASender, QList<TVantComponent*>{a});
+            EXPECT_EQ(APropInfo.Name, QStringLiteral("LinkContent"));
+            EXPECT_TRUE(AIsUpdateSelection);
+            changes.append({AValue.toString(), AIsRemove, AUndo->FPropName, AUndo->FValueList});
+        };
+        const QString before = a->LinkContent();
+        bar->OnRemoveLink(bar);
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_TRUE(changes.first().IsRemove);
+        EXPECT_EQ(changes.first().UndoName, QStringLiteral("LinkContent"));
+        EXPECT_EQ(changes.first().UndoValues, QList<QVariant>{before});
+        EXPECT_EQ(changes.first().Value, a->LinkContent());
+        EXPECT_TRUE(a->Links().Items()[0]->TargetPageID().isEmpty());
+
+        manager.DragStart(bar->DragBtn(), Qt::RightButton);
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(manager.LinkSniffer(), nullptr);
     }
 
 } // namespace
