@@ -12,6 +12,7 @@
 #include "editor/interactions/LinkDragButton.h"
 #include "editor/links/FormSetLinkPrompt.h"
 #include "editor/links/LinkDragManager.h"
+#include "editor/links/LinkTargetPageThumbPanel.h"
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "interactions/InteractiveEntries.h"
 #include "project/tree/VantTreeView.h"
@@ -394,6 +395,35 @@ namespace {
         bar->DragBtn()->OnDragMouseEnter(bar->DragBtn());
         for (TVantLinkTargetIndicator* shown : manager->Indicators())
             EXPECT_FALSE(shown->isVisible());
+    }
+
+    TEST_F(MainWindowLinkDragTest, TheStripShowsTheTargetPagesThumbnailAndSkipsToIt)
+    {
+        StartTwoPages();
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        TVantLinkDragButtonBar* bar = SelectForBar(a);
+        ASSERT_NE(bar, nullptr);
+        DragBarTo(bar, TreeRowInForm(Page2));
+        bar = SelectForBar(a);
+        ASSERT_NE(bar, nullptr);
+        TVantPageWorker* worker = Form->PageWorker();
+        ASSERT_TRUE(bar->OnShowTargetPageThumbPanel);
+        bar->OnShowTargetPageThumbPanel(bar, true);
+        ASSERT_NE(worker->LinkTargetPagethumbPanel(), nullptr);
+        EXPECT_TRUE(worker->LinkTargetPagethumbPanel()->isVisible());
+        bar->OnShowTargetPageThumbPanel(bar, false);
+        EXPECT_FALSE(worker->LinkTargetPagethumbPanel()->isVisible());
+
+        // A page that is gone is reported and the link to it emptied.
+        const QString id = a->ID();
+        Log.Requests.clear();
+        bar->OnSkipLink(bar, id, QStringLiteral("no-such-page"));
+        EXPECT_EQ(AlertsWithText(QStringLiteral("目标页面不存在，请检查是否已被删除。")).size(), 1);
+        EXPECT_EQ(worker->CurrentPage(), Page1);
+
+        bar->OnSkipLink(bar, id, Page2->GetID());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(worker->CurrentPage(), Page2);
     }
 
 } // namespace
