@@ -426,5 +426,48 @@ namespace {
         EXPECT_EQ(worker->CurrentPage(), Page2);
     }
 
+    // Components brought back by undo, by redo or pasted show their link targets like the
+    // ones read with the page.
+    TEST_F(MainWindowLinkDragTest, ComponentsBroughtBackOrPastedShowTheirLinkTargets)
+    {
+        StartTwoPages();
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        ASSERT_NE(a, nullptr);
+        const QString id = a->ID();
+        TVantGroup* root = Form->PageWorker()->RootGroup();
+        auto bound = [root](const QString& AID) {
+            TVantComponent* com = root->GetComByID(AID, true);
+            return com && com->OnComLinkEnter && com->OnComLinkLeave;
+        };
+        auto run = [this](const char* AName) {
+            Form->Action(QString::fromLatin1(AName))->trigger();
+            QCoreApplication::processEvents();
+        };
+        root->SelOneItem(a);
+        run("Act_DeleteCom");
+        ASSERT_EQ(root->GetComByID(id, true), nullptr);
+        run("Act_Undo");
+        EXPECT_TRUE(bound(id));
+        run("Act_Redo");
+        run("Act_Undo");
+        EXPECT_TRUE(bound(id));
+
+        TVantComponent* back = root->GetComByID(id, true);
+        ASSERT_NE(back, nullptr);
+        root->SelOneItem(back);
+        QList<TVantComponent*> before;
+        root->GetAllChildComs(before);
+        run("Act_CopyCom");
+        run("Act_PasteCom");
+        QList<TVantComponent*> after;
+        root->GetAllChildComs(after);
+        QList<TVantComponent*> pasted;
+        for (TVantComponent* com : std::as_const(after))
+            if (!before.contains(com))
+                pasted.append(com);
+        ASSERT_EQ(pasted.size(), 1);
+        EXPECT_TRUE(bound(pasted.first()->ID()));
+    }
+
 } // namespace
 } // namespace vantplex::test
