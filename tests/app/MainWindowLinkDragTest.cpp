@@ -1,6 +1,7 @@
 // Links set by dragging in the window: a link bar's handle dropped on a page of the project
 // tree, on a component and on nothing; the bar's remove and go back buttons; the marks of
 // a link's target page.
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -467,6 +468,68 @@ namespace {
                 pasted.append(com);
         ASSERT_EQ(pasted.size(), 1);
         EXPECT_TRUE(bound(pasted.first()->ID()));
+    }
+
+    // A drag given up before the release (Escape, a modal dialog opening over the window)
+    // lets go of the pointer and the keyboard and changes nothing.
+    TEST_F(MainWindowLinkDragTest, AGivenUpDragLetsGoOfThePointerAndChangesNothing)
+    {
+        StartTwoPages();
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(SelectForBar(a), nullptr);
+        const QString before = a->LinkContent();
+        TVantLinkDragManager* manager = Form->LinkDragManager();
+        int ends = 0;
+        int failures = 0;
+        manager->OnLinkDragManagerEnd = [&](QObject*) { ++ends; };
+        manager->OnLinkDragManagerFailed = [&](QObject*) { ++failures; };
+        QWidget* viewport = Form->ScrollArea()->viewport();
+        auto press = [&]() -> TPageLinkSniffer* {
+            TVantLinkDragButtonBar* bar = SelectForBar(a);
+            if (!bar)
+                return nullptr;
+            const QPoint start = HandleInViewport(bar);
+            QTest::mouseMove(viewport, start);
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+            TPageLinkSniffer* sniffer = manager->LinkSniffer();
+            if (sniffer) {
+                EXPECT_EQ(QWidget::mouseGrabber(), sniffer);
+                QTest::mouseMove(sniffer, sniffer->mapFrom(Form.get(), TreeRowInForm(Page2)));
+            }
+            return sniffer;
+        };
+        auto expectIdle = [&](TPageLinkSniffer* ASniffer) {
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+            EXPECT_FALSE(ASniffer->isVisible());
+            EXPECT_FALSE(TAppRuntimeOptions::GetProperties(QStringLiteral("isLinkDraging")).toBool());
+            EXPECT_EQ(a->LinkContent(), before);
+        };
+
+        TPageLinkSniffer* sniffer = press();
+        ASSERT_NE(sniffer, nullptr);
+        // The keys go nowhere else while the drag runs; Escape gives it up.
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : viewport;
+        QTest::keyClick(focus, Qt::Key_Delete);
+        EXPECT_NE(Form->PageWorker()->RootGroup()->GetComByID(a->ID(), true), nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        expectIdle(sniffer);
+        EXPECT_EQ(ends, 1);
+        // The release after Escape drops nothing.
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a->LinkContent(), before);
+
+        sniffer = press();
+        ASSERT_NE(sniffer, nullptr);
+        QDialog modal(Form.get());
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        QCoreApplication::processEvents();
+        expectIdle(sniffer);
+        modal.hide();
+        EXPECT_EQ(ends, 2);
+        EXPECT_EQ(failures, 0);
     }
 
 } // namespace

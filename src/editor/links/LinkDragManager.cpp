@@ -1,5 +1,6 @@
 #include "editor/links/LinkDragManager.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -156,16 +157,81 @@ void TPageLinkSniffer::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     QWidget::mouseReleaseEvent(AEvent);
     // The pointer goes back to the window before anything (a notice may open).
-    releaseMouse();
+    ReleaseGrab();
     QPointer<TPageLinkSniffer> self(this);
     if (OnStop)
         OnStop(this);
-    if (!self)
-        return;
+    if (self)
+        Finish();
+}
+
+void TPageLinkSniffer::StartGrab()
+{
+    FGrabbing = true;
+    grabMouse();
+    // The keys are watched for the whole program: none reaches the page or a shortcut
+    // while the drag runs.
+    qApp->installEventFilter(this);
+}
+
+void TPageLinkSniffer::ReleaseGrab()
+{
+    FGrabbing = false;
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    qApp->removeEventFilter(this);
+}
+
+void TPageLinkSniffer::Finish()
+{
     ClearActiveItem();
     FPaintLayer->update();
     hide();
     TAppRuntimeOptions::SetProperties(QStringLiteral("isLinkDraging"), false);
+}
+
+void TPageLinkSniffer::Cancel()
+{
+    if (!FGrabbing)
+        return;
+    ReleaseGrab();
+    QPointer<TPageLinkSniffer> self(this);
+    if (OnCancel)
+        OnCancel(this);
+    if (self)
+        Finish();
+}
+
+void TPageLinkSniffer::hideEvent(QHideEvent* AEvent)
+{
+    QWidget::hideEvent(AEvent);
+    // Hidden by any other way (the window closing): the pointer must not stay held.
+    Cancel();
+}
+
+bool TPageLinkSniffer::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (!FGrabbing)
+        return QWidget::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::ShortcutOverride:
+        AEvent->accept();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape)
+            Cancel();
+        return true;
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+        if (AWatched == window())
+            Cancel();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TPageLinkSniffer::resizeEvent(QResizeEvent* AEvent)
@@ -499,6 +565,10 @@ void TVantLinkDragManager::StartSniffer(Qt::MouseButton AButton)
         if (self)
             self->Drop();
     };
+    sniffer->OnCancel = [self](TPageLinkSniffer*) {
+        if (self)
+            self->CancelDrag();
+    };
     if (TVantTreeView* tree = ProjectTree()) {
         tree->OpenSlideMode();
         tree->OpenMoveOverMode();
@@ -510,7 +580,7 @@ void TVantLinkDragManager::StartSniffer(Qt::MouseButton AButton)
     sniffer->SetAnchorPos(start);
     sniffer->show();
     sniffer->raise();
-    sniffer->grabMouse();
+    sniffer->StartGrab();
     TAppRuntimeOptions::SetProperties(QStringLiteral("isLinkDraging"), true);
 }
 
@@ -623,13 +693,7 @@ void TVantLinkDragManager::Drop()
     if (!sniffer)
         return;
     EndStackPanelSniffing();
-    if (TVantTreeView* tree = ProjectTree()) {
-        tree->CloseSlideMode();
-        tree->CloseMoveOverMode();
-        tree->SetMoveOverItem(nullptr);
-        if (IProjectDisplay* display = FProjectManager->Display())
-            display->CloseZoomer();
-    }
+    LeaveTreeModes();
     QPointer<TVantComponent> com = sniffer->ActiveCom();
     TVantTreeViewItem* item = sniffer->ActiveTreeItem();
     if (!sniffer->HasActiveItem()) {
@@ -648,6 +712,29 @@ void TVantLinkDragManager::Drop()
         if (auto* page = dynamic_cast<TVantPage*>(item->DataSource()))
             UpdateComLink(page->GetID(), page->GetTitle());
     }
+    if (auto* stack = dynamic_cast<IVantStackPanel*>(com.data()))
+        stack->StopPreviewWithLinkDrag();
+    if (OnLinkDragManagerEnd)
+        OnLinkDragManagerEnd(this);
+}
+
+void TVantLinkDragManager::LeaveTreeModes()
+{
+    if (TVantTreeView* tree = ProjectTree()) {
+        tree->CloseSlideMode();
+        tree->CloseMoveOverMode();
+        tree->SetMoveOverItem(nullptr);
+        if (IProjectDisplay* display = FProjectManager->Display())
+            display->CloseZoomer();
+    }
+}
+
+// A drag given up before the release ends as it began: no target, no notice.
+void TVantLinkDragManager::CancelDrag()
+{
+    QPointer<TVantComponent> com = FLinkSniffer ? FLinkSniffer->ActiveCom() : nullptr;
+    EndStackPanelSniffing();
+    LeaveTreeModes();
     if (auto* stack = dynamic_cast<IVantStackPanel*>(com.data()))
         stack->StopPreviewWithLinkDrag();
     if (OnLinkDragManagerEnd)

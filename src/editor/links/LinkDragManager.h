@@ -77,6 +77,14 @@ public:
     // A pointer move (sniffer coordinates) and the release.
     std::function<void(TPageLinkSniffer* Sender, Qt::KeyboardModifiers AShift, qreal AX, qreal AY)> OnAnchorMove;
     std::function<void(TPageLinkSniffer* Sender)> OnStop;
+    // The drag was given up before the release: Escape, the window blocked by a modal
+    // dialog or no longer active. Nothing is dropped.
+    std::function<void(TPageLinkSniffer* Sender)> OnCancel;
+
+    // Takes the pointer and holds the keys back until the release or Cancel.
+    void StartGrab();
+    // Gives the drag up while it runs (OnCancel, then hidden); nothing otherwise.
+    void Cancel();
 
     // The drawing of the paint layer (also used for pictures).
     void PaintSniffer(QPainter& ACanvas) const;
@@ -84,10 +92,16 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    void ReleaseGrab();
+    void Finish();
+
     QWidget* FPaintLayer = nullptr;
+    bool FGrabbing = false;
     QPointF FLinkAnchorPos;
     QPointF FLinkStartPos;
     QRectF FProjectTreeRect;
@@ -186,6 +200,8 @@ private:
     void Track(qreal AX, qreal AY);
     void DetectSubTargets(TVantComponent* ACom, const QPointF& APoint);
     void Drop();
+    void CancelDrag();
+    void LeaveTreeModes();
     void ChooseTarget(const QString& AComID);
     void EndStackPanelSniffing();
 
