@@ -532,5 +532,23 @@ namespace {
         EXPECT_EQ(failures, 0);
     }
 
+    // The skip button's bar names no component: a missing target page is still reported
+    // and the source's link to it emptied.
+    TEST_F(MainWindowLinkDragTest, SkippingFromABarToAMissingPageEmptiesTheSourcesLink)
+    {
+        StartTwoPages();
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        ASSERT_NE(a, nullptr);
+        a->Links().Items()[0]->SetTargetPageID(QStringLiteral("no-such-page"));
+        TVantLinkDragButtonBar* bar = SelectForBar(a);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->OnSkipLink);
+        Log.Requests.clear();
+        bar->OnSkipLink(bar, QString(), QStringLiteral("no-such-page"));
+        EXPECT_EQ(AlertsWithText(QStringLiteral("目标页面不存在，请检查是否已被删除。")).size(), 1);
+        EXPECT_TRUE(a->Links().Items()[0]->TargetPageID().isEmpty());
+        EXPECT_EQ(Form->PageWorker()->CurrentPage(), Page1);
+    }
+
 } // namespace
 } // namespace vantplex::test

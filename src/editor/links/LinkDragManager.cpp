@@ -381,9 +381,10 @@ void TVantLinkDragManager::BindBar(TVantLinkDragButtonBar* ABar)
         if (self && self->OnShowLinkTaragetPageThumbPanel)
             self->OnShowLinkTaragetPageThumbPanel(ASender, AShow);
     };
-    ABar->OnSkipLink = [self](TVantLinkDragButtonBar* ASender, const QString& AComID, const QString& APageID) {
+    // The bar names no component: the source is the one whose link is missing, if so.
+    ABar->OnSkipLink = [self](TVantLinkDragButtonBar* ASender, const QString&, const QString& APageID) {
         if (self && self->OnSkipToPage)
-            self->OnSkipToPage(ASender, AComID, APageID);
+            self->OnSkipToPage(ASender, self->FSelCom ? self->FSelCom->ID() : QString(), APageID);
     };
     ABar->OnCreatePageWithLink = [self](TVantLinkDragButtonBar* ASender, const QString& AComID) {
         if (self && self->OnCreatePageWithLink)
