@@ -550,5 +550,41 @@ namespace {
         EXPECT_EQ(Form->PageWorker()->CurrentPage(), Page1);
     }
 
+    // A page inside a folded module is marked at its module's row.
+    TEST_F(MainWindowLinkDragTest, APageInAFoldedModuleIsMarkedAtTheModulesRow)
+    {
+        StartTwoPages();
+        IProjectDisplay* display = Form->ProjectDisplay();
+        auto make = [&](TVantPageItem* AAt, TProjectAction AAction) {
+            Tree->SetSelected(Tree->FindTreeViewItem(AAt));
+            TVantPageItem* made = display->ExecuteAction(AAction, nullptr);
+            if (Tree->RenameEditor() && Tree->RenameEditor()->isVisible())
+                QTest::keyClick(Tree->RenameEditor(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            return made;
+        };
+        TVantPageItem* module = make(Page2, paNewModule);
+        ASSERT_NE(module, nullptr);
+        auto* inside = dynamic_cast<TVantPage*>(make(module, paNewChildPage));
+        ASSERT_NE(inside, nullptr);
+        TVantTreeViewItem* moduleRow = Tree->FindTreeViewItem(module);
+        ASSERT_NE(moduleRow, nullptr);
+        moduleRow->SetIsExpanded(false);
+        display->OpenPage(Page1);
+        QCoreApplication::processEvents();
+
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        ASSERT_NE(a, nullptr);
+        a->Links().Items()[0]->SetTargetPageID(inside->GetID());
+        TVantLinkDragButtonBar* bar = SelectForBar(a);
+        ASSERT_NE(bar, nullptr);
+        bar->DragBtn()->OnDragMouseEnter(bar->DragBtn());
+        TVantLinkDragManager* manager = Form->LinkDragManager();
+        ASSERT_EQ(manager->Indicators().size(), 1);
+        const QRect row = Tree->ItemRect(moduleRow);
+        EXPECT_EQ(manager->Indicators().first()->TargetBound(),
+                  QRectF(Tree->viewport()->mapTo(Form.get(), row.topLeft()), QSizeF(row.size())));
+    }
+
 } // namespace
 } // namespace vantplex::test
