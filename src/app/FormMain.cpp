@@ -52,6 +52,7 @@
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportApp.h"
 #include "render/preview/VantPreviewController.h"
+#include "editor/links/LinkDragManager.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void TFrm_Main::AppInit()
     InitStep18PropWindow();
     InitStep20WorkArea();
     InitStep21Hints();
+    InitStep25LinkDrag();
 }
 
 void TFrm_Main::InitStep1TempFolder()

@@ -54,6 +54,8 @@ class TVantPageWorkScrollArea;
 class TVantPropPanelContainer;
 class TVantComponent;
 class TVantPreviewController;
+class TVantLinkDragButtonBar;
+class TVantLinkDragManager;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -123,6 +125,18 @@ public:
     TUXSplitter* InteractiveSplitter() const;
     // Completes the choice of interaction targets for the open page.
     TInteractiveTargetComSelector* InteractiveTargetComSelector() const { return FInteractiveTargetComSelector.get(); }
+    // ---- links (FormMainLinks.cpp) ----
+    // The drag of link handles onto pages and components, bound to the one selected
+    // component.
+    TVantLinkDragManager* LinkDragManager() const { return FLinkDragManager.get(); }
+    // The skip rule: the page of that ID opens in the editor; a page that no longer exists
+    // is reported and the component's links to it are emptied.
+    void SkipToLinkTargetPage(const QString& AComID, const QString& ATargetPageID);
+    // A page made from a link bar of the component AComID and linked from it.
+    void CreatePageWithLink(const QString& AComID);
+    // Asks the title and the clone choice of a page made from a link bar; tests replace it.
+    // False: cancelled.
+    std::function<bool(QString& ATitle, bool& AIsClone, bool AShowClone)> OnAskNewPageWithLink;
     QComboBox* ZoomBox() const { return Cmb_Zoom; }
     TUXSpeedButton* OrientationButton() const { return SpBtnOrientation; }
     TMainManager* MainManager() const { return FMainManager.get(); }
@@ -285,6 +299,7 @@ private:
     void UpdatePropWindowLimits();
     void InitStep20WorkArea();
     void InitStep21Hints();
+    void InitStep25LinkDrag();
     void AppFinalize();
 
     // ---- building the window (layout) ----
@@ -313,6 +328,13 @@ private:
     // the target selector.
     void InteractiveTargetSelect(QObject* ASender, TVantComponent* ASourceCom, TInteractiveEntry* AEntry,
                                  const QString& ANewTargetID, const QString& AParamName, const QVariant& AValue);
+    // The link drag manager follows the selection, the page worker and the components.
+    void LinkDragSelectionChanged(const QList<TVantComponent*>* ASelection);
+    void BindLinkDragPageWorker(TVantPageWorker* AWorker);
+    void BindComLinkEvents(TVantComponent* ACom);
+    void BindPageComLinkEvents();
+    void HideLinkTargetIndicators();
+    void ShowLinkTargetPageThumb(TVantLinkDragButtonBar* ABar, bool AShow);
     void ShowStartupFrame();
     void HideStartupFrame();
     void CenterStartupFrame();
@@ -516,6 +538,8 @@ private:
     TUXSplitterHost* FWorkSplitter = nullptr;
     TFrame_InteractivePanel* FInteractivePanel = nullptr;
     std::unique_ptr<TInteractiveTargetComSelector> FInteractiveTargetComSelector;
+    // Links set by dragging a link handle (FormMainLinks.cpp).
+    std::unique_ptr<TVantLinkDragManager> FLinkDragManager;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;

@@ -161,6 +161,9 @@ void TMainManager::OnPropPanelValueChange(const QList<TVantComponent*>& ASender,
     TVantPageWorker* worker = FForm->FPageWorker;
     if (ASender.isEmpty() || !worker)
         return;
+    if (APropInfo.Name == QLatin1String("LinkContent"))
+        for (TVantComponent* com : ASender)
+            UpdateComLinkSourceInPage(FForm->FProjectManager.get(), worker->CurrentPage(), com, true);
     worker->InspectorValueToProperty(ASender, APropInfo, AValue, AState, std::move(AUndoValue), AIsUpdateSelection);
     if (AIsUpdateSelection && APropInfo.Name == VantProps::Text) {
         worker->DelayDisplayLinkDragBtn();

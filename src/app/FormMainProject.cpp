@@ -30,6 +30,7 @@
 #include "editor/VantPageWorker.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "editor/interactions/InteractiveTargetSelectors.h"
+#include "editor/links/LinkDragManager.h"
 #include "editor/VantSelectFrame.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/SysUtils.h"
@@ -440,6 +441,8 @@ void TFrm_Main::FreePageWorker()
 {
     if (!FPageWorker)
         return;
+    if (FLinkDragManager)
+        FLinkDragManager->Clear();
     if (GetVantCacheManager()->CacheAdapter == FCacheAdapter.get())
         GetVantCacheManager()->CacheAdapter = nullptr;
     FCacheAdapter.reset();

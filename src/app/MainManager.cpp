@@ -259,6 +259,7 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     };
     // The bar's cropping and slicing are the window's commands; its other actions ran on
     // the component already.
+    FForm->BindLinkDragPageWorker(AWorker);
     AWorker->OnAssistActionExecute = [this](QObject*, TVantComAssistActionKind AKind) {
         const QString name = AKind == asCrop ? QStringLiteral("Act_CropImage")
             : AKind == asBreak               ? QStringLiteral("Act_BreakImage")
@@ -270,6 +271,7 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
 
 void TMainManager::PageWorkerSelectedItemChange(const QList<TVantComponent*>* ASelection)
 {
+    FForm->LinkDragSelectionChanged(ASelection);
     TFrame_InteractivePanel* panel = FForm->FInteractivePanel;
     if (!panel)
         return;
@@ -309,6 +311,7 @@ void TMainManager::PageWorkerZoomChange(float AOldValue, float ANewValue)
         FForm->FPageWorkContainer->SetOldWorkerScale(AOldValue);
     RealignPageWorker(true);
     FForm->UpdateZoomBox();
+    FForm->HideLinkTargetIndicators();
 }
 
 void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
@@ -365,6 +368,7 @@ void TMainManager::PageWorkerContentSizeChanged(float ANewContentWidth, float AN
 void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
 {
     Q_UNUSED(APage);
+    FForm->BindPageComLinkEvents();
     UpdatePageWorkStatus(true, false);
     FForm->PagePropertiesRule();
 }

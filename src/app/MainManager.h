@@ -109,6 +109,9 @@ private:
 bool IsCreatableKind(const QString& AID);
 
 // ---- helper routines over the page worker ----
+// Records (AIsAdd) or removes the links of ACom on APage as incoming links of their target
+// pages; a link to a page the project no longer has is emptied.
+void UpdateComLinkSourceInPage(TProjectManager* AManager, TVantPage* APage, TVantComponent* ACom, bool AIsAdd);
 // Stores the open page's size (the worker's content, rounded) as its size and, when it has
 // none, as its default size; copies that default size into the project's parameters.
 void RememberInitPageSize(TVantPageWorker* AWorker, TProjectManager* AManager);

@@ -4,6 +4,8 @@
 // panels ("Switch Stack Panel"). The container kinds implement these interfaces beside
 // their component class; the player tests a command's target against them.
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +45,16 @@ public:
     virtual void SetCurrentCmdParamValue(const QVariant& AValue) = 0;
     // The sub-panel shown; nullptr when none.
     virtual TVantComponent* VisibleItem() const { return nullptr; }
+
+    // While a link is dragged over the panel: sniffing remembers the sub-panel shown and
+    // shows the one under the pointer (PreviewWithLinkDrag) until the preview stops or
+    // the sniffing ends, which show the remembered one again.
+    virtual void BeginWhenSnifferLinkTarget() {}
+    virtual void PreviewWithLinkDrag(int AIndex) { Q_UNUSED(AIndex); }
+    virtual void StopPreviewWithLinkDrag() {}
+    virtual void EndWhenSnifferLinkTarget() {}
+    // One tile per sub-panel in the panel's coordinates.
+    virtual QList<QRectF> ChildLaySniffRects() const { return {}; }
 };
 
 // A content panel (TVantContentPanelBase): items of which one is selected.

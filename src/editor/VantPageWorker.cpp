@@ -16,6 +16,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/links/LinkTargetPageThumbPanel.h"
 #include "editor/assist/AssistToolbar.h"
 #include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
@@ -144,6 +145,7 @@ TVantPageWorker::~TVantPageWorker()
 {
     FWorkerStatus = WsDestroy;
     delete FTextInputer.data();
+    delete FLinkTargetPagethumbPanel.data();
     try {
         Clear(false, true);
     } catch (...) {

@@ -35,6 +35,7 @@ struct TShellPadding;
 class QPainter;
 class TVantSelectFrame;
 class TVantLinkDragButtonBar;
+class TVantLinkTargetPageThumbPanel;
 class TUndoManager;
 class QTimer;
 class TClockTimer;
@@ -272,8 +273,12 @@ public:
     void SetIsDelayDisplayLinkDragBtn(bool AValue) { FIsDelayDisplayLinkDragBtn = AValue; }
     bool IsShowLinkDragButtonByMouseMove() const { return FIsShowLinkDragButtonByMouseMove; }
     void SetIsShowLinkDragButtonByMouseMove(bool AValue) { FIsShowLinkDragButtonByMouseMove = AValue; }
+    // The target page's thumbnail beside a bar (below it, or beside an upward strip),
+    // kept inside the scroll area's client; nothing without both.
+    void ShowLinkTargetPageThumbPanel(TVantLinkDragButtonBar* ABar, TVantPage* APage);
     // Remembers the thumbnail panel's last bar and page and hides it.
     void HideLinkTargetPagePanel();
+    TVantLinkTargetPageThumbPanel* LinkTargetPagethumbPanel() const;
     // Shows the bars of a single selection by their rule.
     void ApplyLinkDragButtonbarsVisibility();
 
@@ -700,6 +705,10 @@ private:
     TScrollViewController* FScrollViewController = nullptr;
     QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
+    QPointer<TVantLinkTargetPageThumbPanel> FLinkTargetPagethumbPanel;
+    QPointer<TVantLinkDragButtonBar> FOldFLinkDragButton;
+    TVantPage* FOldLinkDragTargetPage = nullptr;
+    QPointF FOldLinkDragPanelPos;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;

@@ -12,10 +12,12 @@
 #include "components/VantRootGroup.h"
 #include "editor/ComSheetPacker.h"
 #include "editor/VantLinkDragButtonBar.h"
+#include "editor/links/LinkTargetPageThumbPanel.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/shell/PageWorkerSizer.h"
+#include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantTopLayer.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/Rounding.h"
@@ -362,13 +364,11 @@ QString TVantPageWorker::PackCopyData(const QList<TVantComponent*>& AComs)
 void TVantPageWorker::CreateLinkDragButtonbars(TVantComponent* ACom)
 {
     TVantOwnedList<TVantLink>& links = ACom->Links().Items();
-    TInteractiveEntries& entries = ACom->InteractiveEntries();
     for (int i = 0; i < links.Count(); ++i) {
         TVantLink* link = links[i];
-        auto* bar = new TVantLinkDragButtonBar(FSelFrame, link->LinkType == ltPageLink, FCurrentPage);
+        auto* bar = new TVantLinkDragButtonBar(FSelFrame, true, link->LinkType == ltPageLink, FCurrentPage);
         bar->SetVisible(false);
-        bar->SetLink(link);
-        bar->SetInteractiveEntry(i < entries.Items.Count() ? entries.Items[i] : nullptr);
+        bar->SetLinkSource(ACom, i);
         FLinkDragButtonbarList.append(bar);
     }
     if (!FLinkDragButtonbarList.isEmpty()) {
@@ -453,7 +453,53 @@ void TVantPageWorker::RemoveLinkDragButtonbars()
     qDeleteAll(bars);
 }
 
+TVantLinkTargetPageThumbPanel* TVantPageWorker::LinkTargetPagethumbPanel() const
+{
+    return FLinkTargetPagethumbPanel.data();
+}
+
+void TVantPageWorker::ShowLinkTargetPageThumbPanel(TVantLinkDragButtonBar* ABar, TVantPage* APage)
+{
+    if (!ABar || !APage || !FScrollArea)
+        return;
+    if (!FLinkTargetPagethumbPanel) {
+        FLinkTargetPagethumbPanel = new TVantLinkTargetPageThumbPanel(FScrollArea->viewport());
+        FLinkTargetPagethumbPanel->OnSkip = [this](QObject*, const QString& AComID, const QString& APageID) {
+            if (OnSkipToTargetPage)
+                OnSkipToTargetPage(this, AComID, APageID);
+        };
+    }
+    TVantLinkTargetPageThumbPanel* panel = FLinkTargetPagethumbPanel;
+    const QRectF bar = FScrollArea->mapFromScene(ABar->mapToScene(ABar->LocalRect())).boundingRect();
+    const qreal width = panel->width();
+    const qreal height = panel->height();
+    const qreal clientRight = FScrollArea->ClientWidth();
+    const qreal clientBottom = FScrollArea->ClientHeight();
+    const qreal gap = TVantLinkDragButtonBar::GapSize;
+    QPointF pos;
+    if (ABar->IsVertLayout()) {
+        pos = QPointF(bar.right() + gap, bar.top() - height);
+        if (pos.y() < 0)
+            pos.setY(0);
+        if (pos.x() + width > clientRight)
+            pos.setX(bar.left() - gap - width);
+    } else {
+        pos = QPointF(bar.left(), bar.bottom() + gap);
+        if (pos.x() + width > clientRight)
+            pos.setX(clientRight - width);
+        if (pos.y() + height > clientBottom)
+            pos.setY(bar.top() - gap - height);
+    }
+    pos = QPointF(RoundHalfEven<double>(pos.x()), RoundHalfEven<double>(pos.y()));
+    panel->Show(ABar, APage, pos);
+}
+
 void TVantPageWorker::HideLinkTargetPagePanel()
 {
-    // The target page's thumbnail panel comes with the link bars' buttons.
+    if (!FLinkTargetPagethumbPanel)
+        return;
+    FOldFLinkDragButton = FLinkTargetPagethumbPanel->Bar();
+    FOldLinkDragTargetPage = FLinkTargetPagethumbPanel->TargetPage();
+    FOldLinkDragPanelPos = FLinkTargetPagethumbPanel->pos();
+    FLinkTargetPagethumbPanel->Hide();
 }

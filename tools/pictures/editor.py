@@ -29,8 +29,26 @@ def flags():
         c.path('M1.5,1.5 L14.5,1.5 L14.5,10.5 L8,10.5 L4.5,14 L4.5,10.5 L1.5,10.5 Z', color='#c99a06', fill='#ffd84d')
         c.path('M4,4.5 L12,4.5 M4,7.5 L10,7.5', color='#8a6a00', width=1)
 
+    # The buttons of a link bar's strip: a new page carrying the link, a jump to the
+    # link's target page and the removal of the link.
+    def new_page(c):
+        c.rect(0, 0, 16, 16, color=None, fill='#41c7d6', r=3)
+        c.path('M4.5,3 L9,3 L11.5,5.5 L11.5,13 L4.5,13 Z', color='#ffffff', width=1.3)
+        c.path('M8,6.5 L8,11 M5.75,8.75 L10.25,8.75', color='#ffffff', width=1.4)
+
+    def skip(c):
+        c.rect(0, 0, 16, 16, color=None, fill='#2f80ed', r=3)
+        c.path('M3,8 L11.5,8 M8.5,4.5 L12,8 L8.5,11.5', color='#ffffff', width=1.6)
+        c.path('M13.5,3.5 L13.5,12.5', color='#ffffff', width=1.2)
+
+    def remove(c):
+        c.rect(0, 0, 16, 16, color=None, fill='#eb5757', r=3)
+        c.path('M4.75,4.75 L11.25,11.25 M11.25,4.75 L4.75,11.25', color='#ffffff', width=1.7)
+
     for name, w, h, fn in (('linkFlag', 16, 16, link), ('linkedSource', 16, 16, back),
-                           ('entryFlag', 12, 12, entry), ('remarkFlag', 16, 16, remark)):
+                           ('entryFlag', 12, 12, entry), ('remarkFlag', 16, 16, remark),
+                           ('createNewPage', 16, 16, new_page), ('skipToLink', 16, 16, skip),
+                           ('removeLink', 16, 16, remove)):
         picture(base + name, w, h, look, fn)
 
 

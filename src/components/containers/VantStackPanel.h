@@ -67,14 +67,14 @@ public:
     void SetRelationCom(TVantComponent* AValue);
 
     // ---- link-drag preview ----
-    void BeginWhenSnifferLinkTarget();
-    void PreviewWithLinkDrag(int AIndex);
-    void StopPreviewWithLinkDrag();
-    void EndWhenSnifferLinkTarget();
+    void BeginWhenSnifferLinkTarget() override;
+    void PreviewWithLinkDrag(int AIndex) override;
+    void StopPreviewWithLinkDrag() override;
+    void EndWhenSnifferLinkTarget() override;
     bool IsSniffing() const { return FIsSniffing; }
     // One 24 x 24 tile per sub-panel, left to right from (10, 10), 10 apart, wrapping
     // at the panel's width.
-    QList<QRectF> ChildLaySniffRects() const;
+    QList<QRectF> ChildLaySniffRects() const override;
 
     // ---- overrides ----
     void SetWidth(float AValue) override;

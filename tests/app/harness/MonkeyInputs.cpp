@@ -182,6 +182,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // and plus buttons (typed digits, Return), the radios, the animation row's easing
         // list, duration and check boxes, the delay box, a stack switch's list
         {"command editor", 0.39, 0.82, 0.80, 0.96, 2},
+        // the link bars beside a component made by a letter key at the view's top left: the
+        // handle (resting on it marks the link's targets; a drag draws the link onto a page
+        // of the tree, a component or nothing, which opens the set-link notice) and the
+        // strip it unfolds: new page (its title dialog), go back (its notice), skip, remove
+        {"link bars", 0.08, 0.08, 0.30, 0.22, 2},
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
