@@ -12,6 +12,8 @@
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/forms/UXSpeedButton.h"
+#include "foundation/platform/AppUtils.h"
+#include "render/export/Export2HtmlTool.h"
 #include "render/preview/VantPreviewController.h"
 #include "render/webpreview/LocalWebServerPresenter.h"
 #include "render/webpreview/LocalWebServerView.h"
@@ -82,11 +84,14 @@ namespace {
         {
             MainWindowTest::SetUp();
             LocalWebAddressProvider() = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+            // The demo is written with the player template of the build.
+            ExportHtmlDataFolderHook() = [] { return QStringLiteral(VANTPLEX_BINARY_DIR "/bin/dat"); };
         }
         void TearDown() override
         {
             MainWindowTest::TearDown();
             LocalWebAddressProvider() = SystemLocalIPv4Addresses;
+            ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
         }
         // The panel once its presenter has gone (it goes a moment after closing).
         static bool PanelGone(TFrm_Main* AForm)
@@ -111,6 +116,8 @@ namespace {
         ASSERT_EQ(panels.size(), 1);
         EXPECT_TRUE(panels.first()->isVisible());
         EXPECT_EQ(panels.first()->TargetPos(), QPoint(1500 - 480, 950 - 335));
+        EXPECT_TRUE(presenter->Active()) << presenter->ErrorMessage().toStdString() << " "
+                                         << presenter->Server()->ActiveErrLog().toStdString();
         EXPECT_TRUE(presenter->RunURL().startsWith(QStringLiteral("http://127.0.0.1:")));
 
         // Again, or the top bar's button: still the one panel.

@@ -86,7 +86,7 @@ TFrameLocalWebServer::TFrameLocalWebServer(QWidget* AParent) : QWidget(AParent)
     FErrorArea->hide();
 
     FInfo = TextLabel(this, "Lbl_Info", 12, "#5f6368");
-    FInfo->setGeometry(16, 196, FrameWidth - 32, 44);
+    FInfo->setGeometry(10, 196, FrameWidth - 20, 44);
 
     FButton = new QPushButton(QStringLiteral("开始"), this);
     FButton->setObjectName(QStringLiteral("Btn_Start"));
