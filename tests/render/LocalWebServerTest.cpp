@@ -252,7 +252,7 @@ namespace {
                         "POST /js/player.js HTTP/1.1\r\nContent-Length: 5000\r\n\r\n" + QByteArray(5000, 'b'));
         EXPECT_EQ(LwsBody(posted), QByteArray("player();"));
 
-        // Sixteen idle connections are held; the seventeenth is closed at once.
+        // Sixteen idle connections are served; the seventeenth waits until one of them ends.
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int i = 0; i < TLocalWebResponder::MaxConnections; ++i) {
             held.push_back(std::make_unique<QTcpSocket>());
@@ -261,13 +261,24 @@ namespace {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return Server->ConnectionCount() == TLocalWebResponder::MaxConnections; }, 15000));
         QTcpSocket extra;
-        bool closed = false;
-        QObject::connect(&extra, &QTcpSocket::disconnected, [&] { closed = true; });
         extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(Port));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 15000));
+        ASSERT_TRUE(extra.waitForConnected(5000));
+        extra.write("GET /js/player.js HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->WaitingCount() == 1; }, 15000));
         EXPECT_EQ(Server->ConnectionCount(), TLocalWebResponder::MaxConnections);
+        EXPECT_EQ(extra.bytesAvailable(), 0);
+        held.front().reset();
+        QByteArray answer;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer += extra.readAll();
+                return answer.endsWith("player();");
+            },
+            15000));
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK"));
         held.clear();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Server->ConnectionCount() == 0; }, 15000));
+        EXPECT_EQ(Server->WaitingCount(), 0);
         EXPECT_EQ(LwsStatusLine(LwsGet(Port, "/index.html")), QByteArray("HTTP/1.1 200 OK"));
     }
 

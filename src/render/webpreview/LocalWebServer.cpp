@@ -143,17 +143,34 @@ void TLocalWebResponder::Stop()
 {
     FStopping.storeRelease(1);
     close();
+    for (qintptr descriptor : std::as_const(FWaiting))
+        ::close(int(descriptor));
+    FWaiting.clear();
     FPool.waitForDone();
 }
 
 void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
 {
-    if (FStopping.loadAcquire() || FConnections.fetchAndAddOrdered(1) >= MaxConnections) {
-        if (!FStopping.loadAcquire())
-            FConnections.fetchAndSubOrdered(1);
+    if (FStopping.loadAcquire()) {
         ::close(int(ADescriptor));
         return;
     }
+    if (FConnections.loadAcquire() >= MaxConnections || !FWaiting.isEmpty()) {
+        // Further connections wait for a free one; the system's backlog holds the rest.
+        if (FWaiting.size() >= MaxWaiting) {
+            ::close(int(ADescriptor));
+            return;
+        }
+        FWaiting << ADescriptor;
+        pauseAccepting();
+        return;
+    }
+    Run(ADescriptor);
+}
+
+void TLocalWebResponder::Run(qintptr ADescriptor)
+{
+    FConnections.fetchAndAddOrdered(1);
     FPool.start([this, ADescriptor] {
         try {
             Serve(ADescriptor);
@@ -163,7 +180,20 @@ void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
             WriteLog(QStringLiteral("Local web server: unexpected error"));
         }
         FConnections.fetchAndSubOrdered(1);
+        if (!FStopping.loadAcquire())
+            QMetaObject::invokeMethod(
+                this, [this] { Ended(); }, Qt::QueuedConnection);
     });
+}
+
+void TLocalWebResponder::Ended()
+{
+    if (FStopping.loadAcquire())
+        return;
+    while (!FWaiting.isEmpty() && FConnections.loadAcquire() < MaxConnections)
+        Run(FWaiting.takeFirst());
+    if (FWaiting.isEmpty())
+        resumeAccepting();
 }
 
 void TLocalWebResponder::Serve(qintptr ADescriptor)
@@ -443,6 +473,11 @@ void TLocalWebServerManager::Stop()
 int TLocalWebServerManager::ConnectionCount() const
 {
     return FServer ? FServer->ConnectionCount() : 0;
+}
+
+int TLocalWebServerManager::WaitingCount() const
+{
+    return FServer ? FServer->WaitingCount() : 0;
 }
 
 void TLocalWebServerManager::DoError(const QString& AText)

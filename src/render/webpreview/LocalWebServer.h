@@ -6,8 +6,9 @@
 //
 // Each connection is served on a pool thread, one request per connection. Requests are
 // bounded: the request line and headers at most 8 KiB (else 400), a body at most 64 KiB
-// (read and dropped), at most 16 connections at once (more are closed at once), and an
-// idle limit per connection.
+// (read and dropped), at most 16 connections served at once (further ones wait, up to 64,
+// for one of them to end; beyond that they are closed at once), and an idle limit per
+// connection.
 
 #include <QAtomicInt>
 #include <QHash>
@@ -64,6 +65,7 @@ public:
     static constexpr int MaxHeaderBytes = 8 * 1024;
     static constexpr int MaxBodyBytes = 64 * 1024;
     static constexpr int MaxConnections = 16;
+    static constexpr int MaxWaiting = 64;
 
     TLocalWebResponder(THandler AHandler, int AIdleMs, QObject* AParent = nullptr);
     // Stops listening and waits for the connections in flight, which end at their next
@@ -72,18 +74,24 @@ public:
 
     void Stop();
     int ConnectionCount() const { return FConnections.loadAcquire(); }
+    // Connections accepted and waiting for a free one (read on the server's thread).
+    int WaitingCount() const { return int(FWaiting.size()); }
 
 protected:
     void incomingConnection(qintptr ADescriptor) override;
 
 private:
     void Serve(qintptr ADescriptor);
+    void Run(qintptr ADescriptor);
+    // A connection ended: the next waiting one is served, or accepting goes on.
+    void Ended();
 
     THandler FHandler;
     int FIdleMs;
     QThreadPool FPool;
     QAtomicInt FConnections;
     QAtomicInt FStopping;
+    QList<qintptr> FWaiting;
 };
 
 using TLocalWebErrorEvent = std::function<void(QObject* ASender, const QString& AMessage)>;
@@ -111,8 +119,9 @@ public:
     bool IsEncryptContent() const { return FIsEncryptContent; }
     bool UseForImport() const { return false; }
     QString ActiveErrLog() const { return FActiveErrLog; }
-    // The connections being served now.
+    // The connections being served now, and those waiting for a free one.
     int ConnectionCount() const;
+    int WaitingCount() const;
 
     TLocalWebErrorEvent OnError;
 

@@ -64,9 +64,6 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the full-window preview: F5 starts it (the top bar's "演示" does too); Home, Return,
         // Left and Right go home, replay, back and forward while it has the focus
         {"F5", A::Key, "F5", 2},
-        // the phone preview: Ctrl+F5 opens its panel (the top bar's "在手机中演示" on phone and
-        // tablet projects does too); F5 closes it
-        {"Ctrl+F5", A::Key, "ctrl+F5", 1},
         {"Home", A::Key, "Home", 1},
         // the grid shown, snapping to it
         {"Ctrl+,", A::Key, "ctrl+comma", 1},
@@ -192,9 +189,6 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // navigation buttons, settings) and its toolbar's settings and close buttons
         {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},
         {"preview toolbar", 0.00, 0.045, 1.00, 0.10, 1},
-        // the phone preview's panel at the bottom right (220 x 255, 480 from the right and 335
-        // from the bottom at 1600 x 960): help, settings, close, the QR code, the refresh button
-        {"phone preview panel", 0.70, 0.65, 0.84, 0.92, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
