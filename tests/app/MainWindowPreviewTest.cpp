@@ -90,7 +90,7 @@ namespace {
         void TearDown() override
         {
             MainWindowTest::TearDown();
-            LocalWebAddressProvider() = SystemLocalIPv4Addresses;
+            LocalWebAddressProvider() = OfferedLocalIPv4Addresses;
             ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
         }
         // The panel once its presenter has gone (it goes a moment after closing).

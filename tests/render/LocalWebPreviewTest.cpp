@@ -105,7 +105,7 @@ namespace {
         {
             if (Manager)
                 QDir(TLocalWebServerManager::ProjectFolder(Manager->GetID())).removeRecursively();
-            LocalWebAddressProvider() = SystemLocalIPv4Addresses;
+            LocalWebAddressProvider() = OfferedLocalIPv4Addresses;
             LocalWebChooseIPHook() = nullptr;
             GetAppOption().SetWebLocalServerCustomIP(QString());
             ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };

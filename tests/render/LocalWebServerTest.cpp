@@ -117,7 +117,7 @@ namespace {
         void TearDown() override
         {
             Server.reset();
-            LocalWebAddressProvider() = SystemLocalIPv4Addresses;
+            LocalWebAddressProvider() = OfferedLocalIPv4Addresses;
             QDir(Folder).removeRecursively();
             QFile::remove(GetVantplexPath() + QStringLiteral("/options.vko"));
         }
@@ -367,6 +367,35 @@ namespace {
             EXPECT_EQ(host.protocol(), QAbstractSocket::IPv4Protocol) << address.toStdString();
             EXPECT_FALSE(host.isLoopback()) << address.toStdString();
         }
+    }
+
+    TEST(LocalWebAddressTest, TheEnvironmentNarrowsTheOfferedAddressesToLoopbackOrTheSystems)
+    {
+        const QByteArray name = "VANTPLEX_LOCAL_WEB_ADDRESSES";
+        const QStringList system = SystemLocalIPv4Addresses();
+        qunsetenv(name.constData());
+        EXPECT_EQ(OfferedLocalIPv4Addresses(), system);
+        // Not an address, IPv6, a foreign address: never offered; loopback once.
+        qputenv(name.constData(), " 127.0.0.1 ,nonsense,::1,203.0.113.9,127.0.0.1");
+        EXPECT_EQ(OfferedLocalIPv4Addresses(), QStringList{QStringLiteral("127.0.0.1")});
+        qputenv(name.constData(), "");
+        EXPECT_TRUE(OfferedLocalIPv4Addresses().isEmpty());
+        if (!system.isEmpty()) {
+            qputenv(name.constData(), system.first().toUtf8());
+            EXPECT_EQ(OfferedLocalIPv4Addresses(), QStringList{system.first()});
+        }
+        qunsetenv(name.constData());
+        // Started through the default provider, the server binds loopback only.
+        qputenv(name.constData(), "127.0.0.1");
+        LocalWebAddressProvider() = OfferedLocalIPv4Addresses;
+        {
+            TLocalWebServerManager server(0, false);
+            server.SetActive(true);
+            EXPECT_TRUE(server.Active()) << server.ActiveErrLog().toStdString();
+            EXPECT_EQ(server.IPList(), QStringList{QStringLiteral("127.0.0.1")});
+            EXPECT_EQ(server.IP(), QStringLiteral("127.0.0.1"));
+        }
+        qunsetenv(name.constData());
     }
 
     TEST(UxQRCodeTest, TheCodeReadsBackAsItsTextAndIsDrawnInWholeModules)

@@ -20,6 +20,9 @@ namespace {
 
 const QString KNotFoundText = QStringLiteral("请求的网址未找到。");
 const QString KImgSrcKey = QStringLiteral("vantplexImgSrc=");
+// Limits the addresses offered (comma-separated) when set: the tests of the real program
+// keep it to 127.0.0.1, so that nothing is bound on the machine's network.
+const char* const KAddressLimitVariable = "VANTPLEX_LOCAL_WEB_ADDRESSES";
 // How long one wait on a socket lasts before the stop flag is looked at again.
 constexpr int KWaitSliceMs = 100;
 constexpr qint64 KFileChunk = 64 * 1024;
@@ -73,8 +76,25 @@ QString FileBelow(const QString& ARoot, const QString& APath)
 
 TLocalAddressProvider& LocalWebAddressProvider()
 {
-    static TLocalAddressProvider provider = SystemLocalIPv4Addresses;
+    static TLocalAddressProvider provider = OfferedLocalIPv4Addresses;
     return provider;
+}
+
+QStringList OfferedLocalIPv4Addresses()
+{
+    const QStringList system = SystemLocalIPv4Addresses();
+    if (!qEnvironmentVariableIsSet(KAddressLimitVariable))
+        return system;
+    QStringList list;
+    for (const QString& entry : qEnvironmentVariable(KAddressLimitVariable).split(QLatin1Char(','))) {
+        const QString text = entry.trimmed();
+        QHostAddress address;
+        if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        if ((address.isLoopback() || system.contains(address.toString())) && !list.contains(address.toString()))
+            list << address.toString();
+    }
+    return list;
 }
 
 QStringList SystemLocalIPv4Addresses()

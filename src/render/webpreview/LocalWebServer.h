@@ -26,6 +26,10 @@ using TLocalAddressProvider = std::function<QStringList()>;
 TLocalAddressProvider& LocalWebAddressProvider();
 // The addresses of the network interfaces, in the order the system gives them.
 QStringList SystemLocalIPv4Addresses();
+// The addresses the server offers (the hook's default): the system's, or, when the
+// environment's VANTPLEX_LOCAL_WEB_ADDRESSES is set, only those of its comma-separated
+// entries that are loopback addresses or addresses of the system.
+QStringList OfferedLocalIPv4Addresses();
 
 // The address order of the server: addresses beginning with "192" before those that hold
 // no "192" at all, the rest keeping their order.
