@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -19,6 +20,7 @@
 #include <future>
 
 #include "foundation/instances/InstanceService.h"
+#include "foundation/presenter/MVPUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "render/export/ExportHtml.h"
@@ -205,6 +207,47 @@ namespace {
         EXPECT_NE(second, first);
         EXPECT_TRUE(LanBody(LanGet(presenter->RunURL(), "Referer: Vantplex\r\n")) == second);
         EXPECT_TRUE(panel->Button()->isHidden());
+    }
+
+    TEST_F(LocalWebPreviewTest, APanelClosedWhileItsDemoIsWrittenGoesOnlyWhenTheDemoIsDone)
+    {
+        // The demo's export lets events in: the panel's close picture, its refresh button
+        // and the collector's tick may all come before it ends.
+        auto* presenter = new TLocalWebServerPresenter(nullptr, &Ports);
+        const QPointer<TLocalWebServerPresenter> alive(presenter);
+        presenter->SetPageWorker(Worker);
+        presenter->CreateView(&Window, nullptr);
+        presenter->Show();
+        int closes = 0;
+        bool aliveAfterTick = false;
+        presenter->OnCloseProc = [&] {
+            ++closes;
+            alive->Release();
+        };
+        std::function<void()>& hook = TExportBase::ProcessMessagesHook();
+        const std::function<void()> before = hook;
+        hook = [&] {
+            if (closes > 0 || !alive)
+                return;
+            alive->GoClose();
+            ASSERT_NE(GetPurgatory(), nullptr);
+            GetPurgatory()->Clear();
+            aliveAfterTick = !alive.isNull();
+            if (alive)
+                alive->GoRefresh();
+        };
+        presenter->SetProjectManager(Manager.get());
+        hook = before;
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(aliveAfterTick);
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_FALSE(presenter->PreviewFilename().isEmpty()) << presenter->ErrorMessage().toStdString();
+        EXPECT_TRUE(
+            QFileInfo::exists(TLocalWebServerManager::DemoFolder(Manager->GetID()) + QStringLiteral("/index.html")));
+        GetPurgatory()->Clear();
+        EXPECT_TRUE(alive.isNull());
+        if (alive)
+            delete alive.data();
     }
 
     TEST_F(LocalWebPreviewTest, TwoPresentersTakeTwoPortsAndGiveThemBack)

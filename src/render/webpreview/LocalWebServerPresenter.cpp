@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 #include <cstdio>
 #include <memory>
@@ -197,8 +198,11 @@ void TLocalWebServerPresenter::ShowStatus(TLocalWebServerStatus AStatus, const Q
 
 void TLocalWebServerPresenter::PrepareProjectFile()
 {
-    if (!FProjectManager)
+    // A refresh asked for while the copy is being written is the same refresh.
+    if (!FProjectManager || FPreparing)
         return;
+    FPreparing = true;
+    const auto prepared = qScopeGuard([this] { FPreparing = false; });
     // A never-saved project has no file to copy; unsaved changes are saved first.
     if (FProjectManager->CanSaveAs()) {
         FPreviewFilename.clear();

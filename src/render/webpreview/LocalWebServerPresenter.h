@@ -28,7 +28,7 @@ std::function<void(const QString& AUrl)>& LocalWebOpenUrlHook();
 // when cancelled. By default the modal TFrm_WebPreviewSetting.
 std::function<QString(QWidget* AParent, const QStringList& AList, const QString& ACurrent)>& LocalWebChooseIPHook();
 
-class TLocalWebServerPresenter : public TMVPPresenter {
+class TLocalWebServerPresenter : public TMVPPresenter, public IPurgatoryItem {
     Q_OBJECT
 public:
     // The port comes from the web service (the process's instance coordinator when null)
@@ -68,6 +68,9 @@ public:
 
     // The help page about phone preview problems; empty without the maker's site.
     static QString HelpURL();
+    // Not while the copy and the demo are being written: the demo's export lets events in,
+    // among them the panel's close and the collector's tick.
+    bool IsReadyToFree() override { return !FPreparing; }
 
 protected:
     IMVPView* DoCreateView(QWidget* AParent, TParameter* AParameter) override;
@@ -88,4 +91,5 @@ private:
     TLocalWebServerManager* FServer = nullptr;
     TProjectManager* FProjectManager = nullptr;
     QPointer<TVantPageWorker> FPageWorker;
+    bool FPreparing = false;
 };
