@@ -33,6 +33,8 @@ namespace {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
             QProcessEnvironment environment = session.Environment();
+            // Two loopback addresses, so that the phone preview's address chooser comes too.
+            environment.insert(QStringLiteral("VANTPLEX_LOCAL_WEB_ADDRESSES"), QStringLiteral("127.0.0.1,127.0.0.2"));
             environment.insert(AEnvironment);
             TAppProcess app(session, AProgram.isEmpty() ? AppBinary() : AProgram, {path}, environment, true);
             const TXWindow window = app.WaitForWindowNamed(QStringLiteral("m"));
