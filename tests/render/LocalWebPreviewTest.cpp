@@ -20,6 +20,7 @@
 #include <future>
 
 #include "foundation/instances/InstanceService.h"
+#include "foundation/platform/AppUtils.h"
 #include "foundation/presenter/MVPUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/forms/UXSpeedButton.h"
