@@ -14,6 +14,7 @@ PACKAGES=(
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   xvfb openbox xdotool x11-utils imagemagick gdb
   poppler-utils
+  zbar-tools
   nodejs
 )
 

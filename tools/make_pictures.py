@@ -30,6 +30,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
   preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
+  webpreview - the phone preview panel's help, settings, close and error pictures;
   devices  - the device shell around phone and pad pages, the orientation button;
   thumbs   - one thumbnail per kind and look;
   kinds    - the kinds' own look pictures.
@@ -60,6 +61,7 @@ from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, butto
                             slider_pictures, tab_pictures)
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
 from pictures.preview import preview_pictures  # noqa: E402
+from pictures.webpreview import webpreview_pictures  # noqa: E402
 from pictures.shell import shell_pictures  # noqa: E402
 from pictures.thumbs import catalogue_ids, thumbnails  # noqa: E402
 from pictures.toolkit import toolkit  # noqa: E402
@@ -92,6 +94,7 @@ def main():
     tree_pictures()
     shell_pictures()
     preview_pictures()
+    webpreview_pictures()
     device_pictures()
     orientation_button()
     project_panel_pictures()

@@ -576,6 +576,14 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     Btn_Run->SetTextSize(13);
     Btn_Run->SetTextColor(0xFFE8EAEDu);
     Btn_Run->setFixedSize(68, 32);
+    Btn_Tethering = AddBarButton(Lay_Top, QStringLiteral("Btn_Tethering"), QStringLiteral("Act_Run"),
+                                 QStringLiteral("shell_tethering"));
+    Btn_Tethering->SetText(QStringLiteral("在手机中演示"));
+    Btn_Tethering->SetTextVisible(true);
+    Btn_Tethering->SetTextSize(13);
+    Btn_Tethering->SetTextColor(0xFFE8EAEDu);
+    Btn_Tethering->setFixedSize(116, 32);
+    Btn_Tethering->hide();
     bar->addStretch(1);
 
     // The search box: kinds of the catalogue by name, English name or pinyin.

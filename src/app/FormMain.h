@@ -56,6 +56,7 @@ class TVantComponent;
 class TVantPreviewController;
 class TVantLinkDragButtonBar;
 class TVantLinkDragManager;
+class TLocalWebServerPresenter;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -169,6 +170,13 @@ public:
     // F5: the full-window preview of the open page, once no interaction runs. Nothing
     // without an open page, while a link is dragged or while a preview runs.
     void ActPreviewExecute();
+    // Ctrl+F5 and the top bar's "在手机中演示": the phone preview panel of the saved project.
+    // Nothing while it is open or without a project; a never-saved project is refused.
+    void ActRunExecute();
+    // The phone preview's presenter while its panel is open (nullptr otherwise).
+    TLocalWebServerPresenter* LocalWebPresenter() const;
+    // Ends the phone preview: the panel goes, the server stops and its port is given back.
+    void CloseLocalWebPreview();
     // Enables and disables the actions for the state of the window.
     void ActionListUpdate();
 
@@ -496,6 +504,7 @@ private:
     std::unique_ptr<TVantCacheAdapter> FCacheAdapter;
     QHash<QString, TAcrossAction*> FActions;
     QPointer<TVantPreviewController> FPreviewController;
+    QPointer<TLocalWebServerPresenter> FLocalWebPresenter;
     // What the preview layout hid, to show again afterwards.
     QList<QPointer<QWidget>> FPreviewHidden;
     // A demo player's cover over the whole window until its project is open.
@@ -507,6 +516,7 @@ private:
     TUXSpeedButton* Btn_FullScreen = nullptr;
     TUXSpeedButton* Btn_ProjectClose = nullptr;
     TUXSpeedButton* Btn_Run = nullptr;
+    TUXSpeedButton* Btn_Tethering = nullptr;
     TNumberEdit* Edt_SearchCopiesCount = nullptr;
     TQuickComboEdit* QuickComboEdit_Search = nullptr;
     TUXSplitterHost* FSplitter = nullptr;

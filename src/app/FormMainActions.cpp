@@ -235,7 +235,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_PrintCurrentPage", "打印...", "Ctrl+P", &F::ActPrintCurrentPageExecute},
         {"Act_Share", "分享...", "", nullptr},
         {"Act_Preview", "演示", "F5", &F::ActPreviewExecute},
-        {"Act_Run", "", "Ctrl+F5", nullptr},
+        {"Act_Run", "在手机中演示", "Ctrl+F5", &F::ActRunExecute},
         {"Act_Review", "邀请审阅...", "", nullptr},
         // edit
         {"Act_Undo", "撤销", "Ctrl+Z", &F::ActUndoExecute},
@@ -399,6 +399,8 @@ void TFrm_Main::ActionListUpdate()
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
         else if (name == QLatin1String("Act_Preview"))
             enabled = enabled && pageOpen && !preview;
+        else if (name == QLatin1String("Act_Run"))
+            enabled = enabled && pageOpen && !preview;
         else if (IsExportCommandAction(name))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ProjectHistory"))
@@ -423,6 +425,9 @@ void TFrm_Main::ActionListUpdate()
         Btn_ChangePageStatus->setEnabled(display && display->CanExecuteAction(paChangePageStatus));
     if (Btn_ProjectClose)
         Btn_ProjectClose->setVisible(pageOpen);
+    // The phone preview is offered on phone and tablet projects.
+    if (Btn_Tethering)
+        Btn_Tethering->setVisible(pageOpen && FPageWorker->ProjectParams().IsMobilePlatform());
     if (UXSBtn_Search)
         UXSBtn_Search->setEnabled(display != nullptr);
 }

@@ -1,11 +1,13 @@
 // The main window's full-window preview: starting it over the work area (F5 and the top
 // bar's button), the window's layout while it runs, and the end that gives the editor back.
+// The phone preview's panel (Ctrl+F5), which the full-window preview closes.
 #include <QSplitter>
 #include <QTimer>
 
 #include "app/Applications.h"
 #include "app/FormMain.h"
 #include "app/MainManager.h"
+#include "controls/dialogs/Alert.h"
 #include "controls/AcrossAction.h"
 #include "controls/splitter/UXSplitter.h"
 #include "editor/VantPageWorkContainer.h"
@@ -14,7 +16,9 @@
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/appstate/AppStatus.h"
 #include "player/InteractionPlayer.h"
+#include "project/manager/ProjectManager.h"
 #include "render/preview/VantPreviewController.h"
+#include "render/webpreview/LocalWebServerPresenter.h"
 
 TVantPreviewController* TFrm_Main::PreviewController() const
 {
@@ -71,6 +75,7 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
         // whole work area.
         if (FWorkSplitter)
             FWorkSplitter->refresh();
+        CloseLocalWebPreview();
         DeactiveAllComActionShortCuts();
         status->SetAppStatus(asPreview);
     } else {
@@ -109,4 +114,47 @@ void TFrm_Main::OnPreviewControllerEndAfter()
     }
     if (FPageWorker)
         FPageWorker->setFocus();
+}
+
+TLocalWebServerPresenter* TFrm_Main::LocalWebPresenter() const
+{
+    return FLocalWebPresenter;
+}
+
+void TFrm_Main::ActRunExecute()
+{
+    if (FLocalWebPresenter || !FProjectManager || !FPageWorker)
+        return;
+    if (FProjectManager->CanSaveAs()) {
+        TAlert::Ok(QStringLiteral("请先保存文件在进行预览"), QStringLiteral("提示"));
+        return;
+    }
+    auto* presenter = new TLocalWebServerPresenter(this);
+    FLocalWebPresenter = presenter;
+    presenter->SetPageWorker(FPageWorker);
+    presenter->CreateView(this, nullptr);
+    presenter->Show();
+    presenter->SetProjectManager(FProjectManager.get());
+    // The demo's export may let the user close the panel meanwhile.
+    if (FLocalWebPresenter != presenter)
+        return;
+    presenter->SetActive(true);
+    if (FLocalWebPresenter == presenter)
+        presenter->OnCloseProc = [this] { CloseLocalWebPreview(); };
+}
+
+void TFrm_Main::CloseLocalWebPreview()
+{
+    TLocalWebServerPresenter* presenter = FLocalWebPresenter;
+    FLocalWebPresenter = nullptr;
+    if (!presenter)
+        return;
+    presenter->OnCloseProc = nullptr;
+    if (QWidget* view = presenter->GetAssignViewObject())
+        view->hide();
+    // Called from the panel's own button: the presenter and its panel go a moment later.
+    if (GetPurgatory())
+        presenter->Release();
+    else
+        presenter->deleteLater();
 }

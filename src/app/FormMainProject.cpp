@@ -458,6 +458,8 @@ void TFrm_Main::FreePageWorker()
     FInteractivePanel->SetPageWorker(nullptr);
     FInteractivePanel->OnInteractiveTargetSelect = nullptr;
     FInteractiveTargetComSelector->SetPageWorker(nullptr);
+    // The phone preview of a closing project goes with it.
+    CloseLocalWebPreview();
     if (FPreviewController) {
         // The preview of a closing project goes with it.
         delete FPreviewController.data();

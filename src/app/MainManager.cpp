@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/FormMain.h"
+#include "render/webpreview/LocalWebServerPresenter.h"
 #include "app/FormPageErrorHint.h"
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
@@ -449,6 +450,9 @@ void TMainManager::ProjectBeforeSave()
 void TMainManager::ProjectAfterSave()
 {
     UpdatePageWorkStatus(true, false);
+    // A running phone preview offers the saved state.
+    if (TLocalWebServerPresenter* presenter = FForm->LocalWebPresenter())
+        presenter->RefreshWebServer();
     FForm->UpdateCaption();
     // Nothing left unsaved: the undo histories remember this state as the saved one.
     TProjectManager* manager = FForm->FProjectManager.get();

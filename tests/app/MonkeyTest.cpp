@@ -33,6 +33,8 @@ namespace {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
             QProcessEnvironment environment = session.Environment();
+            // Two loopback addresses, so that the phone preview's address chooser comes too.
+            environment.insert(QStringLiteral("VANTPLEX_LOCAL_WEB_ADDRESSES"), QStringLiteral("127.0.0.1,127.0.0.2"));
             environment.insert(AEnvironment);
             TAppProcess app(session, AProgram.isEmpty() ? AppBinary() : AProgram, {path}, environment, true);
             const TXWindow window = app.WaitForWindowNamed(QStringLiteral("m"));
@@ -70,24 +72,30 @@ namespace {
     TEST_F(MonkeyTest, APlantedFaultFailsTheRunWithTheSeedAndTheLastInputs)
     {
         // The program survives the fault (its guard catches it); the run does not.
-        // The first even seed (the desktop project) whose first 60 inputs press the key
-        // before any row of the quick menu (whose file dialogs take the keys meanwhile).
-        quint32 seed = 4;
-        for (;; seed += 2) {
-            TMonkey monkey(seed, QSize(1600, 960), 1);
-            bool pressed = false;
-            for (int i = 0; i < 60 && !pressed; ++i) {
+        // The even seeds (the desktop project) whose first 60 inputs press the key before
+        // any row of the quick menu (whose file dialogs take the keys meanwhile); an earlier
+        // input may still keep the key from the program (a dialog of its own, a panel that
+        // took the focus), so the first few such seeds are run until one reports the fault.
+        const auto pressesTheKey = [](quint32 ASeed) {
+            TMonkey monkey(ASeed, QSize(1600, 960), 1);
+            for (int i = 0; i < 60; ++i) {
                 const QString text = monkey.Next().Text;
                 if (text.startsWith(QLatin1String("quick menu")))
-                    break;
-                pressed = text == QLatin1String("key Delete");
+                    return false;
+                if (text == QLatin1String("key Delete"))
+                    return true;
             }
-            if (pressed)
-                break;
-        }
+            return false;
+        };
         QProcessEnvironment planted;
         planted.insert(QStringLiteral("VANTPLEX_PROBE_FAULT_KEY"), QStringLiteral("Del"));
-        const QString failure = RunSeed(seed, 60, QStringLiteral(VANTPLEX_APP_PROBE), planted);
+        quint32 seed = 2;
+        QString failure;
+        for (int tries = 0; tries < 4 && failure.isEmpty(); ++tries) {
+            for (seed += 2; !pressesTheKey(seed);)
+                seed += 2;
+            failure = RunSeed(seed, 60, QStringLiteral(VANTPLEX_APP_PROBE), planted);
+        }
         ASSERT_FALSE(failure.isEmpty()) << seed;
         EXPECT_TRUE(
             failure.startsWith(QStringLiteral("seed %1 (run it again with VANTPLEX_MONKEY_SEEDS=%1 ").arg(seed)))

@@ -65,6 +65,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // Left and Right go home, replay, back and forward while it has the focus
         {"F5", A::Key, "F5", 2},
         {"Home", A::Key, "Home", 1},
+        // the phone preview: Ctrl+F5 (the top bar's "在手机中演示" on phone projects) opens its
+        // panel at the bottom right; its settings picture opens the address chooser, where
+        // the arrows, Return and Escape choose, confirm and cancel
+        {"Ctrl+F5", A::Key, "ctrl+F5", 1},
         // the grid shown, snapping to it
         {"Ctrl+,", A::Key, "ctrl+comma", 1},
         {"Ctrl+Shift+,", A::Key, "ctrl+shift+comma", 1},
@@ -194,6 +198,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // navigation buttons, settings) and its toolbar's settings and close buttons
         {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},
         {"preview toolbar", 0.00, 0.045, 1.00, 0.10, 1},
+        // the phone preview's panel (220 x 255, its left 480 and its top 335 from the window's
+        // right and bottom at 1600 x 960): the QR code, the refresh button, and in its title
+        // row the settings picture (with two addresses) and the close picture
+        {"phone preview panel", 0.70, 0.651, 0.8375, 0.916, 1},
+        {"phone preview title row", 0.798, 0.662, 0.83, 0.684, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };

@@ -106,6 +106,8 @@ QProcessEnvironment TXvfbSession::Environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The phone preview offers loopback only: the program never binds the machine's network.
+    environment.insert(QStringLiteral("VANTPLEX_LOCAL_WEB_ADDRESSES"), QStringLiteral("127.0.0.1"));
     // The sanitizer builds pass their settings on to the program.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (qEnvironmentVariableIsSet(name))

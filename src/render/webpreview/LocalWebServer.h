@@ -1,0 +1,157 @@
+#pragma once
+// The phone preview's web server: a small HTTP/1.1 responder on exactly one local IPv4
+// address and a port. It serves two things of one project: the copy of the project file
+// that a viewer app downloads ("mobilepreview" with the Referer "Vantplex"), and the
+// project's HTML demo in the temporary folder; every other request is answered 404.
+//
+// Each connection is served on a pool thread, one request per connection. Requests are
+// bounded: the request line and headers at most 8 KiB (else 400), a body at most 64 KiB
+// (read and dropped), at most 16 connections served at once (further ones wait, up to 64,
+// for one of them to end; beyond that they are closed at once), and an idle limit per
+// connection.
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QThreadPool>
+#include <functional>
+
+// The machine's local IPv4 addresses (up, not loopback), as texts. Tests set the hook to
+// give their own list (127.0.0.1).
+using TLocalAddressProvider = std::function<QStringList()>;
+TLocalAddressProvider& LocalWebAddressProvider();
+// The addresses of the network interfaces, in the order the system gives them.
+QStringList SystemLocalIPv4Addresses();
+// The addresses the server offers (the hook's default): the system's, or, when the
+// environment's VANTPLEX_LOCAL_WEB_ADDRESSES is set, only those of its comma-separated
+// entries that are loopback addresses or addresses of the system.
+QStringList OfferedLocalIPv4Addresses();
+
+// The address order of the server: addresses beginning with "192" before those that hold
+// no "192" at all, the rest keeping their order.
+QStringList SortLocalWebIPs(const QStringList& AList);
+// The address the server binds: ACurrent while it is in the list, else the first of the
+// sorted list; empty for an empty list.
+QString ChooseLocalWebIP(const QStringList& AList, const QString& ACurrent);
+
+// The content type of a served file by its lower-cased extension.
+QString LocalWebContentType(const QString& AFileName);
+
+// One request as read from a connection.
+struct TLocalWebRequest {
+    QByteArray Method;
+    // The request target as sent (path and query).
+    QByteArray Target;
+    QHash<QByteArray, QByteArray> Headers; // names in lower case
+    QByteArray Header(const char* AName) const { return Headers.value(QByteArray(AName).toLower()); }
+};
+
+// The answer to a request: a status with a text body, a redirect or a file.
+struct TLocalWebReply {
+    int Status = 404;
+    QByteArray ContentType;
+    QByteArray Body;
+    QByteArray Location;
+    // Sent instead of the body when set: the file is opened when the answer is sent.
+    QString FilePath;
+};
+
+// The listening socket and its connection threads. The handler runs on the pool threads.
+class TLocalWebResponder : public QTcpServer {
+    Q_OBJECT
+public:
+    using THandler = std::function<TLocalWebReply(const TLocalWebRequest&)>;
+
+    static constexpr int MaxHeaderBytes = 8 * 1024;
+    static constexpr int MaxBodyBytes = 64 * 1024;
+    static constexpr int MaxConnections = 16;
+    static constexpr int MaxWaiting = 64;
+
+    TLocalWebResponder(THandler AHandler, int AIdleMs, QObject* AParent = nullptr);
+    // Stops listening and waits for the connections in flight, which end at their next
+    // wait.
+    ~TLocalWebResponder() override;
+
+    void Stop();
+    int ConnectionCount() const { return FConnections.loadAcquire(); }
+    // Connections accepted and waiting for a free one (read on the server's thread).
+    int WaitingCount() const { return int(FWaiting.size()); }
+
+protected:
+    void incomingConnection(qintptr ADescriptor) override;
+
+private:
+    void Serve(qintptr ADescriptor);
+    void Run(qintptr ADescriptor);
+    // A connection ended: the next waiting one is served, or accepting goes on.
+    void Ended();
+
+    THandler FHandler;
+    int FIdleMs;
+    QThreadPool FPool;
+    QAtomicInt FConnections;
+    QAtomicInt FStopping;
+    QList<qintptr> FWaiting;
+};
+
+using TLocalWebErrorEvent = std::function<void(QObject* ASender, const QString& AMessage)>;
+
+class TLocalWebServerManager : public QObject {
+    Q_OBJECT
+public:
+    // APort 0 takes a free port when the server starts (tests). AIdleMs is the idle limit
+    // of a connection.
+    TLocalWebServerManager(int APort, bool AIsEncryptContent, int AIdleMs = 10000, QObject* AParent = nullptr);
+    ~TLocalWebServerManager() override;
+
+    // The port given, or the one taken while listening when none was given.
+    int port() const;
+    QString IP() const;
+    void SetIP(const QString& AValue);
+    QStringList IPList() const { return FIPList; }
+    bool Active() const;
+    void SetActive(bool AValue);
+    QString Root() const;
+    QString ProjectID() const;
+    // Only an ID that names a folder (letters, digits, "{", "}", "-", "_") is kept; any
+    // other clears it, and then nothing of a project is served.
+    void SetProjectID(const QString& AValue);
+    bool IsEncryptContent() const { return FIsEncryptContent; }
+    bool UseForImport() const { return false; }
+    QString ActiveErrLog() const { return FActiveErrLog; }
+    // The connections being served now, and those waiting for a free one.
+    int ConnectionCount() const;
+    int WaitingCount() const;
+
+    TLocalWebErrorEvent OnError;
+
+    // The folder of the served project's files: the temporary folder + "/" + ID; the copy
+    // is "mobilepreview.vx" in it, the demo the folder "lan".
+    static QString ProjectFolder(const QString& AProjectID);
+    static QString CopyFileName(const QString& AProjectID);
+    static QString DemoFolder(const QString& AProjectID);
+
+    // The answer to one request (thread-safe: it reads the project ID under a lock).
+    TLocalWebReply Handle(const TLocalWebRequest& ARequest) const;
+
+private:
+    void Start();
+    void Stop();
+    void DoError(const QString& AText);
+
+    int FPort;
+    bool FIsEncryptContent;
+    int FIdleMs;
+    QString FIP;
+    QStringList FIPList;
+    QString FActiveErrLog;
+    mutable QMutex FLock;
+    QString FProjectID;
+    // Root while listening, for the redirects of the connection threads.
+    QString FRoot;
+    TLocalWebResponder* FServer = nullptr;
+};
