@@ -1,5 +1,6 @@
 #include "editor/proppanels/VantPropStatePanel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
