@@ -299,13 +299,16 @@ namespace {
         EXPECT_EQ(ElementText(Page->GetPageDocument()->GetControlsData()),
                   ElementText(expected.document_element().child("controls")));
         // The applied view ports hold no children in the page.
-        int ports = 0;
+        int applied = 0;
         for (const pugi::xpath_node& port :
              expected.document_element().select_nodes("//control[@controlTypeID='ScrollViewPort']")) {
-            ++ports;
-            EXPECT_FALSE(port.node().child("controlProperties").child("groupChildrenDescriptors"));
+            const pugi::xml_node props = port.node().child("controlProperties");
+            if (!props.child("links").child("link").attribute("isApplyIncludePage").as_bool())
+                continue;
+            ++applied;
+            EXPECT_FALSE(props.child("groupChildrenDescriptors"));
         }
-        EXPECT_EQ(ports, 3);
+        EXPECT_EQ(applied, 2);
 
         // In preview the included page's components fill the applied view ports.
         Worker->SetIsPreview(true);
