@@ -115,8 +115,8 @@ public:
     // Whether any object that shows a linked page exists: while none does, the loader asks
     // no component whether it is one (a cross cast per component).
     static bool AnyLiving() { return FLiving > 0; }
-    // Makes the container show the page of the link (a TVantLink).
-    virtual void SetLinktoChildren(QObject* ALink) = 0;
+    // Makes the container show the target page of the link.
+    virtual void SetLinktoChildren(TVantLink* ALink) = 0;
     // Called by the loader right after the container and its children were created.
     virtual void FitIncludedContent() = 0;
 

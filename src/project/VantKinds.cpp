@@ -3,7 +3,10 @@
 #include "components/VantGroup.h"
 #include "components/containers/VantMaster.h"
 #include "components/containers/VantPanel.h"
+#include "components/containers/VantContentPanel.h"
+#include "components/containers/VantImageCarousel.h"
 #include "components/containers/VantImageSlider.h"
+#include "components/containers/VantScrollArea.h"
 #include "components/containers/VantScrollView.h"
 #include "components/containers/VantStackPanel.h"
 #include "components/kinds/forms/VantAlert.h"
@@ -43,6 +46,11 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantStackPanel>(QStringLiteral("StackPanel"));
     AFactory.RegisterClass<TVantImageSlider>(QStringLiteral("ImageSlider"));
     AFactory.RegisterClass<TVantScrollViewPanelContent>(QStringLiteral("ScrollViewContentPanel"));
+    AFactory.RegisterClass<TVantScrollArea>(QStringLiteral("ScrollArea"));
+    AFactory.RegisterClass<TVantScrollViewPort>(QStringLiteral("ScrollViewPort"));
+    AFactory.RegisterClass<TVantContentPanel>(QStringLiteral("ContentPanel"));
+    AFactory.RegisterClass<TVantImageCarousel>(QStringLiteral("ImageCarousel"));
+    AFactory.RegisterClass<TVantImageBackground>(QStringLiteral("ImageBackground"));
     // Buttons, inputs and texts.
     AFactory.RegisterClass<TVantButton>(QStringLiteral("Button"));
     AFactory.RegisterClass<TVantTextInput>(QStringLiteral("TextInput"));

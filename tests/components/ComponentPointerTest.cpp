@@ -18,7 +18,7 @@ namespace {
 class TIncludePageKind : public TVantComponent, public IIncludePage {
 public:
     using TVantComponent::TVantComponent;
-    void SetLinktoChildren(QObject*) override {}
+    void SetLinktoChildren(TVantLink*) override {}
     void FitIncludedContent() override {}
 };
 

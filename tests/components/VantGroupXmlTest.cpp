@@ -538,7 +538,7 @@ TEST_F(GroupXmlTest, GroupShowingAnIncludedPageKeepsNoChildren)
 class TIncludingGroup : public TVantGroup, public IIncludePage {
 public:
     using TVantGroup::TVantGroup;
-    void SetLinktoChildren(QObject*) override {}
+    void SetLinktoChildren(TVantLink*) override {}
     void FitIncludedContent() override { FittedWith.append(int(Items().size())); }
     QList<int> FittedWith; // the number of its components at each call
 };

@@ -8,9 +8,12 @@
 #include "components/VantPropConsts.h"
 #include "components/VantRootGroup.h"
 #include "components/VantTextComponent.h"
+#include "components/containers/VantContentPanel.h"
+#include "components/containers/VantImageCarousel.h"
 #include "components/containers/VantImageSlider.h"
 #include "components/containers/VantMaster.h"
 #include "components/containers/VantPanel.h"
+#include "components/containers/VantScrollArea.h"
 #include "components/containers/VantScrollView.h"
 #include "components/containers/VantStackPanel.h"
 #include "components/kinds/text/VantButton.h"
@@ -176,6 +179,12 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantPanel::staticMetaObject,
         &TVantStackPanel::staticMetaObject,
         &TVantImageSlider::staticMetaObject,
+        &TVantScrollArea::staticMetaObject,
+        &TVantScrollViewPort::staticMetaObject,
+        &TVantContentPanelBase::staticMetaObject,
+        &TVantContentPanel::staticMetaObject,
+        &TVantImageCarousel::staticMetaObject,
+        &TVantImageBackground::staticMetaObject,
         &TVantMaster::staticMetaObject,
     };
     for (const QMetaObject* c : classes)

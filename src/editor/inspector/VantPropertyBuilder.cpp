@@ -39,6 +39,13 @@ QString FirstLineOrDots(const QString& AText)
     return AText.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Only text components show their selection as a row (a list of their items); containers
+// with a selected item (content panels, carousels) pick it from the assist toolbar's list.
+bool HasNoSelectionRow(TVantComponent* ACom, const QString& AName)
+{
+    return AName == QLatin1String("SelectedIndex") && !qobject_cast<TVantTextComponent*>(ACom);
+}
+
 bool IsHiddenRowName(const QString& AName)
 {
     for (const TComPropertyRow& row : ComPropertyRows())
@@ -249,7 +256,7 @@ void TPropertyValueBuidler::LoadSingleComProps(TVantComponent* ACom)
         if (info.Kind == TkUnknown || info.Kind == TkMethod)
             continue;
         // A property the inspector is told not to show has its hidden row.
-        if (IsHiddenRowName(name))
+        if (IsHiddenRowName(name) || HasNoSelectionRow(ACom, name))
             continue;
         try {
             AddPropObjectToList(ACom, name);
@@ -271,7 +278,7 @@ void TPropertyValueBuidler::LoadMultiComProps()
         for (int i = candidates.size() - 1; i >= 0; --i) {
             const QString& name = candidates.at(i);
             if (!FindPropInfo(com, name).IsValid() || IsListed(ExcludePropsList, name) ||
-                IsListed(ExcludeDefaultPropsList, name))
+                IsListed(ExcludeDefaultPropsList, name) || HasNoSelectionRow(com, name))
                 candidates.removeAt(i);
         }
     }

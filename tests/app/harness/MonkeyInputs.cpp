@@ -78,6 +78,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // containers made through the search box: a scroll view, a panel
         {"search: scroll view", A::Key, "slash s c r o l l Return", 1},
         {"search: panel", A::Key, "slash p a n e l Return", 1},
+        // a content panel and an image carousel made through the search box (a double click on
+        // the selected carousel opens the picture dialog, which Escape closes)
+        {"search: content panel", A::Key, "slash c o n t e n t Return", 1},
+        {"search: image carousel", A::Key, "slash c a r o u s e l Return", 1},
         {"Backspace", A::Key, "BackSpace", 1},
         // the project panel: new page and module, and the page tree's keys
         {"Ctrl+Return", A::Key, "ctrl+Return", 1},
