@@ -233,8 +233,10 @@ void TFrm_Main::CreatePageWithLink(const QString& AComID)
         link->SetTargetPageID(ANewPage->GetID());
         link->Title = title;
         current->SetIsModified(true);
-        if (dynamic_cast<IIncludePage*>(com.data()))
+        if (auto* include = dynamic_cast<IIncludePage*>(com.data())) {
+            include->SetLinktoChildren(link);
             return;
+        }
         TVantLinkSourceQueryParameter query;
         query.SourcePageID = currentID;
         query.ComID = com->ID();

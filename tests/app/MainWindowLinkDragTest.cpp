@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "components/containers/VantScrollArea.h"
 #include "components/containers/VantStackPanel.h"
 #include "controls/Uxlabel.h"
 #include "editor/VantLinkDragButtonBar.h"
@@ -165,6 +166,26 @@ namespace {
         QCoreApplication::processEvents();
         EXPECT_EQ(a->LinkContent(), before);
         EXPECT_TRUE(a->Links().Items()[0]->TargetPageID().isEmpty());
+    }
+
+    TEST_F(MainWindowLinkDragTest, AScrollAreasLinkDroppedOnATreePageShowsThatPageInItsViewPort)
+    {
+        StartTwoPages();
+        auto* area = dynamic_cast<TVantScrollArea*>(
+            Form->MainManager()->CreateComponentAt(QStringLiteral("ScrollArea"), QPointF(40, 40), true));
+        ASSERT_NE(area, nullptr);
+        if (area->Links().Items().Count() == 0) {
+            auto* link = new TVantLink();
+            link->Area.SetCoords(0, 0, area->Width(), area->Height());
+            area->Links().Items().Add(link);
+        }
+        TVantLinkDragButtonBar* bar = SelectForBar(area);
+        ASSERT_NE(bar, nullptr);
+
+        DragBarTo(bar, TreeRowInForm(Page2));
+
+        EXPECT_EQ(area->Links().Items()[0]->TargetPageID(), Page2->GetID());
+        EXPECT_EQ(area->LinkedPageID(), Page2->GetID());
     }
 
     TEST_F(MainWindowLinkDragTest, AHandleDroppedOnAComponentAddsItAsTheTargetOfTheLinksInteraction)

@@ -778,6 +778,10 @@ void TVantLinkDragManager::UpdateComLink(const QString& ANewTargetID, const QStr
     undo->AddValue(com->LinkContent());
     link->SetTargetPageID(ANewTargetID);
     link->Title = ANewTargetTitle;
+    // A container that shows a page (a scroll area, a content panel) passes the target on
+    // to the child that shows it.
+    if (auto* include = dynamic_cast<IIncludePage*>(com))
+        include->SetLinktoChildren(link);
     if (OnLinkPropertyChange)
         OnLinkPropertyChange(FCurrentComList, FindPropInfo(com, QStringLiteral("LinkContent")), com->LinkContent(),
                              ANewTargetID.isEmpty(), nullptr, std::move(undo), true);
