@@ -124,8 +124,8 @@ TUserManager::TUserManager(QObject* AOwner, const QString& AProfileFile) : QObje
 
 TUserManager::~TUserManager()
 {
-    if (FDownloader)
-        FDownloader->Cancel();
+    if (auto* downloader = qobject_cast<TBaseRequest*>(FDownloader.data()))
+        downloader->Cancel();
     if (FCurrentUser)
         SaveUser(*FCurrentUser);
     SaveProfile();

@@ -25,7 +25,6 @@
 #include "services/UserProfile.h"
 
 class TClockTimer;
-class TMemoryDownload;
 
 // Command names on the bus.
 inline const QString msgMultiInstanceUserLoginState = QStringLiteral("msgMultiInstanceUserLoginState");
@@ -177,7 +176,7 @@ private:
     TClockTimer* FTimer = nullptr;
     std::unique_ptr<TUserProfile> FUserProfile;
     bool FIsOnlineLoging = false;
-    QPointer<TMemoryDownload> FDownloader;
+    QPointer<QObject> FDownloader; // the running avatar download
     QPointer<TMVPPresenter> FUserInfoPresenter;
     quint64 FUserSerial = 0; // changes whenever the current-user object is freed
 };

@@ -172,7 +172,16 @@ TEST_F(UserManagerOnline, TransportFailuresCountTowardsTheRandField)
     QStringList rands;
     for (const QJsonValue& request : service.Requests())
         rands << request.toObject().value(QStringLiteral("fields")).toObject().value(QStringLiteral("rand")).toString();
-    EXPECT_EQ(rands, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+    // The network layer resends a request once when the connection closes before any
+    // reply, so each attempt may arrive twice; every copy carries the attempt's count.
+    ASSERT_TRUE(rands.size() == 3 || rands.size() == 6) << rands.join(u',').toStdString();
+    const int copies = int(rands.size()) / 3;
+    QStringList attempts;
+    for (int i = 0; i < rands.size(); i += copies) {
+        attempts << rands[i];
+        EXPECT_EQ(rands.mid(i, copies), QStringList(copies, rands[i]));
+    }
+    EXPECT_EQ(attempts, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
     // A success starts the count again.
     service.ClearFaults();
     ASSERT_TRUE(SignIn(manager, *record).Succeeded);
