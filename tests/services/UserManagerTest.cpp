@@ -184,6 +184,20 @@ TEST(UserManager, SiteLinksNeedASiteAddress)
     GetAppOption().SetWebSiteURL(QString());
 }
 
+TEST(UserManager, DefaultAvatarsComeInTwoSizes)
+{
+    TUserManager manager;
+    for (const QImage& picture : {manager.GetDefaultAvatar(), manager.GetDefaultAvatarGrey()})
+        EXPECT_EQ(picture.size(), QSize(64, 64));
+    for (const QImage& picture : {manager.GetDefaultAvatarSmall(), manager.GetDefaultAvatarGreySmall()})
+        EXPECT_EQ(picture.size(), QSize(24, 24));
+    // The middle is drawn, the corners are clear.
+    const QImage picture = manager.GetDefaultAvatar();
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+    EXPECT_EQ(TUserInfo().AvaterBitmap().size(), QSize(64, 64));
+}
+
 TEST(UserManager, ReplyCodesMapToFailureKinds)
 {
     EXPECT_EQ(GetLoginHttpCode(0), LhSuccess);
