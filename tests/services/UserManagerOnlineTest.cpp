@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -230,8 +231,10 @@ TEST_F(UserManagerOnline, ANewManagerSignsInOfflineThenConfirmsTheToken)
     const QJsonArray log = service.Requests();
     ASSERT_EQ(log.size(), before + 1);
     EXPECT_EQ(log.last().toObject().value(QStringLiteral("path")).toString(), QStringLiteral("/user/userinfo"));
+    // The service logs the token as its SHA-256 only.
+    const QByteArray token = manager.CurrentUser()->SID().toUtf8();
     EXPECT_EQ(log.last().toObject().value(QStringLiteral("query")).toObject().value(QStringLiteral("Token")).toString(),
-              manager.CurrentUser()->SID());
+              QString::fromLatin1(QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex()));
 }
 
 TEST_F(UserManagerOnline, AnExpiredTokenSignsOutAHundredMillisecondsLater)

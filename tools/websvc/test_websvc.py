@@ -110,6 +110,14 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(log[1]["fields"]["password"], hashlib.sha256(b"secret1").hexdigest())
         self.assertNotIn("secret1", json.dumps(log))
 
+    def test_log_keeps_no_token(self):
+        sid = self.register()["sid"]
+        self.client.get_json("/user/userinfo?Token=" + sid)
+        log = self.client.get_json("/_test/log")["requests"]
+        # Compared without printing the token when it fails.
+        self.assertFalse(sid in json.dumps(log), "the token is logged")
+        self.assertTrue(log[1]["query"]["Token"] == hashlib.sha256(sid.encode()).hexdigest())
+
     def test_passwords_are_hashed(self):
         self.register()
         user = self.server.service.users["u@example.com"]

@@ -32,7 +32,8 @@ Test routes under /_test/ (POST, JSON body):
   /_test/seed             {"users": [{"email", "password", "name"?, "blocked"?}]}
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, fields; a
-                          "password" field is logged as its SHA-256 in hexadecimal
+                          secret ("password", "Token", "sid" fields or query items) is
+                          logged as its SHA-256 in hexadecimal
   /_test/fault            {"path", "mode", "count"?, ...}: the next "count" requests of
                           that path (every one without "count") fail:
                             code      {"code", "message"?}: a JSON reply with that code
@@ -349,10 +350,15 @@ class Request:
         return value if isinstance(value, dict) else {}
 
 
+# Fields and query items that carry a secret: the log keeps their SHA-256 only.
+SECRET_NAMES = {"password", "token", "sid"}
+
+
 def logged_fields(fields):
     out = {}
     for name, value in fields.items():
-        out[name] = hashlib.sha256(value.encode("utf-8")).hexdigest() if name == "password" else value
+        secret = (name or "").lower() in SECRET_NAMES
+        out[name] = hashlib.sha256(value.encode("utf-8")).hexdigest() if secret else value
     return out
 
 
@@ -384,7 +390,7 @@ class Handler(BaseHTTPRequestHandler):
         is_test = parsed.path.startswith("/_test/")
         if not is_test:
             with svc.lock:
-                svc.log.append({"method": method, "path": parsed.path, "query": query,
+                svc.log.append({"method": method, "path": parsed.path, "query": logged_fields(query),
                                 "fields": logged_fields(req.fields)})
         fault = None if is_test else svc.take_fault(parsed.path)
         if fault and fault["mode"] == "drop":
