@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -195,6 +196,16 @@ TEST(UserManager, DefaultAvatarsComeInTwoSizes)
     const QImage picture = manager.GetDefaultAvatar();
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+    // Nothing of the figure reaches past the round edge, in either size.
+    for (const QImage& drawn : {manager.GetDefaultAvatar(), manager.GetDefaultAvatarSmall()}) {
+        const double centre = drawn.width() / 2.0;
+        int outside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) > centre + 0.5 && qAlpha(drawn.pixel(x, y)) > 0)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << drawn.width();
+    }
     EXPECT_EQ(TUserInfo().AvaterBitmap().size(), QSize(64, 64));
 }
 

@@ -1,3 +1,5 @@
+import math
+
 from .canvas import WIRE, picture
 
 
@@ -9,13 +11,22 @@ def account_pictures():
     def avatar(size, back, face, rim):
         s = size / 64.0
 
+        # The shoulders: the top of an ellipse cut off by the round edge. Drawn as one path
+        # (where the ellipse meets the circle) rather than clipped, for SVG readers that
+        # ignore clip paths.
+        cy, r, ey, rx, ry = 32.0, 31.0, 58.0, 21.0, 17.0
+        k = rx * rx / (ry * ry)
+        a, b, cc = k - 1, 2 * cy - 2 * k * ey, r * r - cy * cy - rx * rx + k * ey * ey
+        meet_y = (-b - math.sqrt(b * b - 4 * a * cc)) / (2 * a)
+        meet_dx = math.sqrt(r * r - (meet_y - cy) ** 2)
+        left, right, y = (32 - meet_dx) * s, (32 + meet_dx) * s, meet_y * s
+        shoulders = (f'M{left:.2f},{y:.2f} A{rx * s:.2f},{ry * s:.2f} 0 0 1 {right:.2f},{y:.2f} '
+                     f'A{r * s:.2f},{r * s:.2f} 0 0 1 {left:.2f},{y:.2f} Z')
+
         def draw(c):
-            c.items.append(f'<defs><clipPath id="round"><circle cx="{32 * s:.2f}" cy="{32 * s:.2f}" '
-                           f'r="{31 * s:.2f}"/></clipPath></defs>')
             c.items.append(f'<circle cx="{32 * s:.2f}" cy="{32 * s:.2f}" r="{31 * s:.2f}" fill="{back}"/>')
-            c.items.append(f'<g clip-path="url(#round)" fill="{face}">'
-                           f'<circle cx="{32 * s:.2f}" cy="{25 * s:.2f}" r="{11.5 * s:.2f}"/>'
-                           f'<ellipse cx="{32 * s:.2f}" cy="{58 * s:.2f}" rx="{21 * s:.2f}" ry="{17 * s:.2f}"/></g>')
+            c.items.append(f'<g fill="{face}"><circle cx="{32 * s:.2f}" cy="{25 * s:.2f}" r="{11.5 * s:.2f}"/>'
+                           f'<path d="{shoulders}"/></g>')
             c.items.append(f'<circle cx="{32 * s:.2f}" cy="{32 * s:.2f}" r="{31 * s - 0.5:.2f}" fill="none" '
                            f'stroke="{rim}" stroke-width="1"/>')
         return draw
