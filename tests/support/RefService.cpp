@@ -42,12 +42,12 @@ TRefService::TRefService(const TOptions& AOptions)
         arguments << QStringLiteral("--seed") << AOptions.Seed;
     if (!AOptions.State.isEmpty())
         arguments << QStringLiteral("--state") << AOptions.State;
-    FProcess.setProgram(QStringLiteral("python3"));
+    FProcess.setProgram(QStringLiteral(VANTPLEX_PYTHON));
     FProcess.setArguments(arguments);
     FProcess.setProcessChannelMode(QProcess::SeparateChannels);
     FProcess.start();
     if (!FProcess.waitForStarted(10000)) {
-        FError = QStringLiteral("cannot start python3: ") + FProcess.errorString();
+        FError = QStringLiteral("cannot start " VANTPLEX_PYTHON ": ") + FProcess.errorString();
         return;
     }
     const QJsonObject ready = ReadReadyLine(FProcess, 30000);
