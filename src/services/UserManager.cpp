@@ -79,6 +79,36 @@ QImage DecodeAvatar(const QByteArray& AData)
     return picture;
 }
 
+// A memory buffer that takes at most MaxAvatarBytes: the write past that fails, which
+// ends the transfer, whatever length the server announced (or left out).
+class TBoundedBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 writeData(const char* AData, qint64 ALength) override
+    {
+        if (pos() + ALength > MaxAvatarBytes)
+            return -1;
+        return QBuffer::writeData(AData, ALength);
+    }
+};
+
+// The avatar's download, kept within MaxAvatarBytes while it arrives.
+class TAvatarDownload : public TMemoryDownload {
+public:
+    using TMemoryDownload::TMemoryDownload;
+    ~TAvatarDownload() override { StopWorker(); }
+
+protected:
+    std::unique_ptr<QIODevice> CreateStream() override
+    {
+        auto buffer = std::make_unique<TBoundedBuffer>();
+        buffer->open(QIODevice::ReadWrite);
+        return buffer;
+    }
+};
+
 QImage PictureResource(const char* AName)
 {
     const QImage* picture = TResourceManager::GetPicRes(QString::fromLatin1(AName));
@@ -549,7 +579,7 @@ void TUserManager::RefreshUserAvatar()
     const QString scheme = QUrl(url).scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return;
-    auto* downloader = new TMemoryDownload(this, url);
+    auto* downloader = new TAvatarDownload(this, url);
     FDownloader = downloader;
     downloader->AddFreeNotifySelf(this);
     downloader->OnProgressProc = [downloader](int, qint64) {

@@ -157,6 +157,19 @@ TEST_F(UserManagerOnline, SignInKeepsTheTokenAndAvatarButNeverThePassword)
     EXPECT_EQ(QFile::permissions(ProfileFile()) & 0x0077, QFileDevice::Permissions());
 }
 
+TEST_F(UserManagerOnline, AnAvatarPastTwoMegabytesEndsItsDownloadEarly)
+{
+    TRefService service;
+    UseService(service);
+    // 8 MiB of no stated length, then the connection held for 20 s.
+    service.Fault(QStringLiteral("/avatar/1.png"), QStringLiteral("flood"), 0, {{QStringLiteral("ms"), 20000}});
+    TUserManager manager(nullptr, ProfileFile());
+    auto record = Record();
+    ASSERT_TRUE(SignIn(manager, *record).Succeeded);
+    EXPECT_TRUE(RunUntil([&] { return !manager.IsAvatarDownloading(); }, 8000));
+    EXPECT_EQ(manager.CurrentUser()->AvatarLocalPath(), QString());
+}
+
 TEST_F(UserManagerOnline, TransportFailuresCountTowardsTheRandField)
 {
     TRefService service;

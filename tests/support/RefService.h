@@ -44,7 +44,8 @@ public:
     // Expires the tokens of one account, or of every account with an empty e-mail.
     void ExpireTokens(const QString& AEmail = QString());
     // The next ACount requests of APath (every one with 0) fail in AMode ("code",
-    // "nonjson", "500", "drop", "delay", "truncate"); AExtra adds "code", "message", "ms".
+    // "nonjson", "500", "drop", "delay", "truncate", "flood"); AExtra adds "code", "message",
+    // "ms", "bytes".
     void Fault(const QString& APath, const QString& AMode, int ACount = 0, const QJsonObject& AExtra = {});
     void ClearFaults();
 

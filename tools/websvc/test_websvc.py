@@ -152,6 +152,10 @@ class ServiceTest(unittest.TestCase):
         self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "truncate"})
         with self.assertRaises(http.client.IncompleteRead):
             self.client.post_form("/user/login", LOGIN)
+        self.client.post_json("/_test/fault", {"path": "/avatar/1.png", "mode": "flood", "bytes": 100000, "ms": 0,
+                                               "count": 1})
+        status, ctype, body = self.client.get("/avatar/1.png")
+        self.assertEqual((status, ctype, len(body)), (200, "image/png", 100000))
         self.client.post_json("/_test/clear-faults", {})
         self.assertEqual(self.client.post_form("/user/login", LOGIN)["code"], 0)
 

@@ -42,6 +42,9 @@ Test routes under /_test/ (POST, JSON body):
                             drop      the request is read, the connection closed unanswered
                             delay     {"ms"}: answered normally, that much later
                             truncate  the reply's body is cut in half, its length kept
+                            flood     {"bytes"?, "ms"?}: a 200 reply of no stated length
+                                      that sends "bytes" (8 MiB) and then holds the
+                                      connection "ms" (10000) long
   /_test/clear-faults     drops every fault
 """
 
@@ -273,7 +276,7 @@ def test_log(svc, req):
 
 def test_fault(svc, req):
     fault = req.json()
-    if fault.get("mode") not in ("code", "nonjson", "500", "drop", "delay", "truncate"):
+    if fault.get("mode") not in ("code", "nonjson", "500", "drop", "delay", "truncate", "flood"):
         return {"code": ERR_INPUT, "message": "unknown mode"}
     with svc.lock:
         svc.faults[fault["path"]] = fault
@@ -399,6 +402,8 @@ class Handler(BaseHTTPRequestHandler):
             return
         if fault and fault["mode"] == "delay":
             time.sleep(min(float(fault.get("ms", 0)), 30000) / 1000.0)
+        if fault and fault["mode"] == "flood":
+            return self._flood(int(fault.get("bytes", 8 << 20)), min(float(fault.get("ms", 10000)), 30000))
         if fault and fault["mode"] == "500":
             return self._send(500, b"internal error", "text/plain")
         if fault and fault["mode"] == "nonjson":
@@ -415,6 +420,23 @@ class Handler(BaseHTTPRequestHandler):
         else:
             status, data, ctype = 200, json.dumps(result, ensure_ascii=False).encode("utf-8"), "application/json"
         self._send(status, data, ctype, truncate=bool(fault and fault["mode"] == "truncate"))
+
+    def _flood(self, size, ms):
+        self.send_response(200)
+        self.send_header("Content-Type", "image/png")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        chunk = b"\0" * 65536
+        try:
+            sent = 0
+            while sent < size:
+                self.wfile.write(chunk[: size - sent])
+                sent += min(len(chunk), size - sent)
+            self.wfile.flush()
+            time.sleep(ms / 1000.0)
+        except OSError:
+            pass
 
     def _send(self, status, data, ctype, truncate=False):
         self.send_response(status)
