@@ -27,6 +27,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   containers - the containers' pictures (the multi-image dialog's delete button);
   assist   - the assist toolbar's buttons;
   animations - the tiles of the link animation picker;
+  account  - the default avatars (coloured and grey, large and small);
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
   preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
@@ -46,6 +47,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from pictures.account import account_pictures  # noqa: E402
 from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.assist import assist_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
@@ -103,6 +105,7 @@ def main():
     cursors()
     inspector_pictures()
     interaction_pictures()
+    account_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

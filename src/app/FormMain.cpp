@@ -53,6 +53,7 @@
 #include "render/export/ExportApp.h"
 #include "render/preview/VantPreviewController.h"
 #include "editor/links/LinkDragManager.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -318,8 +319,8 @@ void TFrm_Main::InitStep10Network()
     params.UserName = proxy.GetProxyUserName();
     params.Password = proxy.GetProxyPassword();
     SetGlobalProxyParams(params);
-    // Error reports go to the web service, when one is set.
-    const QString service = GetAppOption().GetWebServiceURL();
+    // Error reports go to the web service, when a usable one is set.
+    const QString service = TServiceConfig::WebServiceURL();
     if (!service.isEmpty())
         TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
     // The snapshot cache reads its index.

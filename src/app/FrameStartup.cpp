@@ -17,6 +17,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TFrameStartup::TFrameStartup(QWidget* AOwner) : QFrame(AOwner)
         left->addSpacing(12);
     }
     // The cloud projects need the web service.
-    Btn_HistoryProject->setVisible(!GetAppOption().GetWebServiceURL().isEmpty());
+    Btn_HistoryProject->setVisible(TServiceConfig::IsConfigured());
     left->addStretch(1);
     Lab_demo1 = new TUxlabel(this);
     Lab_demo1->SetText(QStringLiteral("组件交互演示 "));

@@ -58,7 +58,7 @@ protected:
 TEST_F(ErrorReportTest, ReportArrivesAsTheAdditionFieldWithItsMembersInOrder)
 {
     auto user = std::make_unique<TUserInfo>();
-    user->Email = QStringLiteral("ann@example.org");
+    user->SetEmail(QStringLiteral("ann@example.org"));
     GetUserManager()->SetCurrentUser(std::move(user));
     QWidget mainForm;
     SetApplicationMainForm(&mainForm);

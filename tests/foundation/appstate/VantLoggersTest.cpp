@@ -35,7 +35,7 @@ protected:
     static void SignIn(const QString& email)
     {
         auto user = std::make_unique<TUserInfo>();
-        user->Email = email;
+        user->SetEmail(email);
         GetUserManager()->SetCurrentUser(std::move(user));
     }
 };

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Self-test of the reference web service (run by CTest as websvc_selftest)."""
+import hashlib
+import http.client
+import json
+import os
+import ssl
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import websvc  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def multipart(fields):
+    boundary = "----websvctest"
+    body = b""
+    for name, value in fields.items():
+        body += ("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n" % (boundary, name)).encode()
+        body += value.encode("utf-8") + b"\r\n"
+    body += ("--%s--\r\n" % boundary).encode()
+    return body, "multipart/form-data; boundary=" + boundary
+
+
+class Client:
+    def __init__(self, base, context=None):
+        self.base, self.context = base, context
+
+    def post_form(self, path, fields):
+        body, ctype = multipart(fields)
+        req = urllib.request.Request(self.base + path, data=body, headers={"Content-Type": ctype})
+        with urllib.request.urlopen(req, context=self.context, timeout=10) as r:
+            return json.loads(r.read())
+
+    def post_json(self, path, value):
+        req = urllib.request.Request(self.base + path, data=json.dumps(value).encode(),
+                                     headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(req, context=self.context, timeout=10) as r:
+            return json.loads(r.read())
+
+    def get(self, path):
+        with urllib.request.urlopen(self.base + path, context=self.context, timeout=10) as r:
+            return r.status, r.headers.get("Content-Type"), r.read()
+
+    def get_json(self, path):
+        return json.loads(self.get(path)[2])
+
+
+LOGIN = {"email": "u@example.com", "password": "secret1", "mac": "MAC_ADDRESS", "platform": "windows", "rand": "0"}
+
+
+class ServiceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = websvc.start()
+        cls.client = Client(cls.server.base)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+
+    def setUp(self):
+        self.client.post_json("/_test/reset", {})
+
+    def register(self):
+        return self.client.post_form("/user/register", {k: LOGIN[k] for k in ("email", "password", "mac", "platform")})
+
+    def test_register_login_userinfo(self):
+        reply = self.register()
+        self.assertEqual(reply["code"], 0)
+        self.assertRegex(reply["sid"], "^[0-9a-f]{32}$")
+        self.assertEqual(reply["user"]["email"], "u@example.com")
+        self.assertEqual(self.register()["code"], websvc.ERR_EXISTS)
+        login = self.client.post_form("/user/login", LOGIN)
+        self.assertEqual(login["code"], 0)
+        self.assertNotEqual(login["sid"], reply["sid"])
+        info = self.client.get_json("/user/userinfo?Token=" + login["sid"])
+        self.assertEqual(info["code"], 0)
+        self.assertEqual(info["user"]["id"], reply["user"]["id"])
+        self.assertNotIn("sid", info)
+
+    def test_refusals(self):
+        self.register()
+        self.assertEqual(self.client.post_form("/user/login", dict(LOGIN, password="wrong1"))["code"],
+                         websvc.ERR_CREDENTIALS)
+        self.assertEqual(self.client.post_form("/user/login", dict(LOGIN, email="x@example.com"))["code"],
+                         websvc.ERR_CREDENTIALS)
+        self.assertEqual(self.client.get_json("/user/userinfo?Token=00")["code"], websvc.ERR_TOKEN)
+        self.client.post_json("/_test/seed", {"users": [{"email": "b@example.com", "password": "secret1",
+                                                          "blocked": True}]})
+        self.assertEqual(self.client.post_form("/user/login", dict(LOGIN, email="b@example.com"))["code"],
+                         websvc.ERR_BLOCKED)
+
+    def test_expired_token_is_refused(self):
+        sid = self.register()["sid"]
+        self.client.post_json("/_test/expire", {})
+        self.assertEqual(self.client.get_json("/user/userinfo?Token=" + sid)["code"], websvc.ERR_TOKEN)
+
+    def test_log_keeps_no_password(self):
+        self.register()
+        self.client.post_form("/user/login", LOGIN)
+        log = self.client.get_json("/_test/log")["requests"]
+        self.assertEqual([r["path"] for r in log], ["/user/register", "/user/login"])
+        self.assertEqual(log[1]["fields"]["rand"], "0")
+        self.assertEqual(log[1]["fields"]["password"], hashlib.sha256(b"secret1").hexdigest())
+        self.assertNotIn("secret1", json.dumps(log))
+
+    def test_log_keeps_no_token(self):
+        sid = self.register()["sid"]
+        self.client.get_json("/user/userinfo?Token=" + sid)
+        log = self.client.get_json("/_test/log")["requests"]
+        # Compared without printing the token when it fails.
+        self.assertFalse(sid in json.dumps(log), "the token is logged")
+        self.assertTrue(log[1]["query"]["Token"] == hashlib.sha256(sid.encode()).hexdigest())
+
+    def test_passwords_are_hashed(self):
+        self.register()
+        user = self.server.service.users["u@example.com"]
+        self.assertNotIn("secret1", json.dumps(user))
+        self.assertEqual(len(user["hash"]), 64)
+
+    def test_avatar_is_png(self):
+        reply = self.register()
+        status, ctype, body = self.get_path(reply["user"]["avatar"])
+        self.assertEqual(status, 200)
+        self.assertEqual(ctype, "image/png")
+        self.assertTrue(body.startswith(b"\x89PNG\r\n\x1a\n"))
+
+    def get_path(self, url):
+        return self.client.get(url[len(self.server.base):])
+
+    def test_faults(self):
+        self.register()
+        self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "code", "code": 1003,
+                                               "message": "blocked", "count": 1})
+        self.assertEqual(self.client.post_form("/user/login", LOGIN)["code"], 1003)
+        self.assertEqual(self.client.post_form("/user/login", LOGIN)["code"], 0)  # count used up
+        self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "nonjson"})
+        with self.assertRaises(ValueError):
+            self.client.post_form("/user/login", LOGIN)
+        self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "500"})
+        with self.assertRaises(urllib.error.HTTPError):
+            self.client.post_form("/user/login", LOGIN)
+        self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "drop"})
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError, urllib.error.URLError)):
+            self.client.post_form("/user/login", LOGIN)
+        self.client.post_json("/_test/fault", {"path": "/user/login", "mode": "truncate"})
+        with self.assertRaises(http.client.IncompleteRead):
+            self.client.post_form("/user/login", LOGIN)
+        self.client.post_json("/_test/fault", {"path": "/avatar/1.png", "mode": "flood", "bytes": 100000, "ms": 0,
+                                               "count": 1})
+        status, ctype, body = self.client.get("/avatar/1.png")
+        self.assertEqual((status, ctype, len(body)), (200, "image/png", 100000))
+        self.client.post_json("/_test/clear-faults", {})
+        self.assertEqual(self.client.post_form("/user/login", LOGIN)["code"], 0)
+
+    def test_unknown_path(self):
+        with self.assertRaises(urllib.error.HTTPError) as caught:
+            self.client.get("/nothing")
+        self.assertEqual(caught.exception.code, 404)
+
+
+class ProcessTest(unittest.TestCase):
+    def run_service(self, *args):
+        proc = subprocess.Popen([sys.executable, os.path.join(HERE, "websvc.py"), *args],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(proc.stderr.close)
+        self.addCleanup(proc.stdout.close)
+        self.addCleanup(proc.wait, 10)
+        self.addCleanup(proc.stdin.close)
+        ready = json.loads(proc.stdout.readline())
+        return proc, ready
+
+    def test_ready_line_state_seed_and_end_on_input_close(self):
+        with tempfile.TemporaryDirectory() as folder:
+            state = os.path.join(folder, "state.json")
+            proc, ready = self.run_service("--state", state, "--seed", os.path.join(HERE, "demo_seed.json"))
+            self.assertEqual(ready["base"], "http://127.0.0.1:%d" % ready["port"])
+            client = Client(ready["base"])
+            self.assertEqual(client.post_form("/user/login", dict(LOGIN, email="demo@example.com",
+                                                                  password="demo123"))["code"], 0)
+            proc.stdin.close()
+            self.assertEqual(proc.wait(10), 0)
+            with open(state, encoding="utf-8") as f:
+                self.assertIn("demo@example.com", f.read())
+            # The state survives a restart.
+            proc, ready = self.run_service("--state", state)
+            client = Client(ready["base"])
+            self.assertEqual(client.post_form("/user/login", dict(LOGIN, email="demo@example.com",
+                                                                  password="demo123"))["code"], 0)
+
+    def test_tls_and_request_limit(self):
+        with tempfile.TemporaryDirectory() as folder:
+            proc, ready = self.run_service("--tls", "--workdir", folder, "--max-requests", "2")
+            self.assertTrue(ready["base"].startswith("https://127.0.0.1:"))
+            context = ssl.create_default_context(cafile=ready["cert"])
+            client = Client(ready["base"], context)
+            self.assertEqual(client.get_json("/user/userinfo?Token=x")["code"], websvc.ERR_TOKEN)
+            with self.assertRaises(urllib.error.URLError):
+                Client(ready["base"], ssl.create_default_context()).get("/user/userinfo?Token=x")
+            client.get("/avatar/1.png")
+            with self.assertRaises(Exception):
+                client.get("/avatar/1.png")
+            self.assertEqual(proc.wait(10), 3)
+
+
+if __name__ == "__main__":
+    unittest.main()
