@@ -12,6 +12,7 @@
 #include "components/VantTextComponent.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/VantSelectFrame.h"
 #include "editor/inspector/VantPropertyTypes.h"
 #include "editor/undo/UndoManager.h"
 #include "foundation/core/VantException.h"
