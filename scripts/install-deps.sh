@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-comic-neue fontconfig
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick gdb
   poppler-utils
   nodejs
 )
@@ -31,4 +31,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser that the HTML demo player's tests drive (tests/player-web). Nothing else
+# needs it, so a system that cannot install it still builds; those tests then skip.
+if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! { $SUDO apt-get install -y -qq --no-install-recommends chromium ||
+    { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq --no-install-recommends chromium; }; }; then
+    echo "chromium could not be installed: the HTML player tests will be skipped" >&2
+  fi
 fi

@@ -20,11 +20,12 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   canvas   - the two looks, the Canvas and writing SVG files (used by all others);
   common   - the common pictures and the scroll bars of each look;
   editor   - the editor's flags, the inspector's text and shape choices, the hand cursors;
-  inspector - the layout panel's buttons and the page panel's toggles and reset;
+  inspector - the layout panel's buttons, the page panel's toggles and reset, the state flags;
   interactions - the interaction panel's buttons, the target tree's marker and the command tiles;
   toolkit  - the toolkit's own pictures (help icon, spinner, check, radio and combo marks);
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
   containers - the containers' pictures (the multi-image dialog's delete button);
+  assist   - the assist toolbar's buttons;
   animations - the tiles of the link animation picker;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
@@ -45,6 +46,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pictures.animations import link_animation_pictures  # noqa: E402
+from pictures.assist import assist_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.containers import container_pictures  # noqa: E402
@@ -85,6 +87,7 @@ def main():
     toolkit()
     colour_box_pictures()
     container_pictures()
+    assist_pictures()
     link_animation_pictures()
     project_pictures()
     tree_pictures()

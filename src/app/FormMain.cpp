@@ -50,6 +50,8 @@
 #include "project/manager/ProjectManager.h"
 #include "render/VantCache.h"
 #include "render/VantCacheAdapter.h"
+#include "render/export/ExportApp.h"
+#include "render/preview/VantPreviewController.h"
 
 namespace {
 
@@ -277,6 +279,17 @@ void TFrm_Main::InitStep7Window()
     FIsFullScreen = true;
     ActFullScreenExecute();
     resize(1200, 700);
+    if (IsPreviewRunMode()) {
+        // A demo player shows its preview's background until the preview runs.
+        FPreviewCtrl = new QWidget(this);
+        FPreviewCtrl->setObjectName(QStringLiteral("PreviewCover"));
+        FPreviewCtrl->setAutoFillBackground(true);
+        QPalette palette = FPreviewCtrl->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgba(GetAppOption().GetPreviewBackgroundColor()));
+        FPreviewCtrl->setPalette(palette);
+        FPreviewCtrl->setGeometry(rect());
+        FPreviewCtrl->raise();
+    }
 }
 
 void TFrm_Main::InitStep8Texts()
@@ -701,11 +714,25 @@ void TFrm_Main::showEvent(QShowEvent* AEvent)
 void TFrm_Main::FormShow()
 {
     ApplyPanelWidths();
+    if (IsPreviewRunMode() && !FIsFullScreen)
+        ActFullScreenExecute();
     if (GetAppOption().GetIsShowStartupForm())
         ShowStartupFrame();
     FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
     SetWorkAreaVisible(false);
     ActionListUpdate();
+
+    // A demo player opens its project and plays it at once; the window closes with the
+    // preview.
+    if (IsPreviewRunMode()) {
+        FFormShowDone = true;
+        OpenProjectFromFile(AppRestoreParams().ProjectPath, true);
+        delete FPreviewCtrl.data();
+        if (!FPageWorker || !FPageWorker->CurrentPage())
+            throw TVantException(QStringLiteral("run not error."));
+        ActPreviewExecute();
+        return;
+    }
 
     const QString path = FCommandLinePath;
     if (!path.isEmpty() && QFileInfo(path).isFile())
@@ -724,6 +751,12 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
 {
     // FormCloseQuery
     TVantAppStatusManager* status = GetAppStatusManager();
+    // A demo player asked to close ends its preview, which closes the window.
+    if (IsPreviewRunMode() && FPreviewController && FPreviewController->IsRunning()) {
+        AEvent->ignore();
+        FPreviewController->Stop();
+        return;
+    }
     if (status->AppStatus() != asNormal) {
         AEvent->ignore();
         return;
@@ -770,6 +803,8 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
         FMainManager->RealignPageWorker(true);
     UpdatePropWindowLimits();
     CenterStartupFrame();
+    if (FPreviewCtrl)
+        FPreviewCtrl->setGeometry(rect());
 }
 
 void TFrm_Main::AppFinalize()
@@ -789,6 +824,9 @@ void TFrm_Main::AppFinalize()
     cache->Save();
     cache->CheckDiskSizeAndClean();
     FreeVantCacheManager();
+    // A demo player's unpacked project goes with it; links in it are removed, not followed.
+    if (IsPreviewRunMode() && !AppRestoreParams().PreviewDir.isEmpty())
+        QDir(AppRestoreParams().PreviewDir).removeRecursively();
     // The settings store, last.
     FreeAppOption();
 }

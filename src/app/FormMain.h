@@ -51,7 +51,7 @@ class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
-class TPropWindowHolder;
+class TVantPropPanelContainer;
 class TVantComponent;
 class TVantPreviewController;
 
@@ -171,7 +171,7 @@ public:
     // shows (the page's properties or the layout panel).
     QWidget* PropWindow() const { return FPropWindow; }
     TUXSplitter* PropWindowSplitter() const { return Splitter_PropWindow; }
-    TPropWindowHolder* PropWindowHolder() const { return FPropPanelHolder; }
+    TVantPropPanelContainer* PropPanelContainer() const { return FPropPanelContainer; }
     // The page-properties rule: outside preview, with a current page, the property window
     // shows the page's properties while the page's top level is the active group, and
     // nothing while a group is edited.
@@ -275,6 +275,12 @@ private:
     void InitStep18PropWindow();
     // The property window after a change of the page worker's selection.
     void PropWindowSelectionChanged(const QList<TVantComponent*>* ASelection);
+    // Whether a colour editor of the inspector has its drop-down open.
+    bool IsInspectorColorBoxOpen() const;
+    // The Links tab's animation for the selection's links.
+    void LinkAnimationChosen(TVantLinkAnimateType AType);
+    // The inspector follows a new (or no) page worker.
+    void InspectorPageWorkerBound();
     // The property window's bar limits: 20 to the project panel's height less 100.
     void UpdatePropWindowLimits();
     void InitStep20WorkArea();
@@ -392,6 +398,15 @@ private:
     // One zoom step of the page worker, made by an action (the zoom box only follows it).
     void ZoomByAction(void (TVantPageWorker::*AStep)());
 
+    // ---- export and print (FormMainExport.cpp) ----
+    // Each runs only with a page open, outside preview, while the application is idle.
+    void ActExportImagesExecute();
+    void ActExportHtmlExecute();
+    void ActExportAppExecute();
+    void ActPrintCurrentPageExecute();
+    void ActPrintAllPagesExecute();
+    bool CanRunExportCommand() const;
+
     // ---- the full-window preview (FormMainPreview.cpp) ----
     void StartPreview();
     // The window's layout into the preview (side panels hidden, editing shortcuts off,
@@ -461,6 +476,8 @@ private:
     QPointer<TVantPreviewController> FPreviewController;
     // What the preview layout hid, to show again afterwards.
     QList<QPointer<QWidget>> FPreviewHidden;
+    // A demo player's cover over the whole window until its project is open.
+    QPointer<QWidget> FPreviewCtrl;
 
     // ---- controls ----
     QWidget* Lay_Top = nullptr;
@@ -483,7 +500,7 @@ private:
     TUXSplitterHost* FProjectSplitter = nullptr;
     TUXSplitter* Splitter_PropWindow = nullptr;
     QWidget* FPropWindow = nullptr;
-    TPropWindowHolder* FPropPanelHolder = nullptr;
+    TVantPropPanelContainer* FPropPanelContainer = nullptr;
     QMenu* Pop_Projects = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveUp = nullptr;
     TUXSpeedButton* UXSBtn_ProjectMoveDown = nullptr;

@@ -21,8 +21,10 @@
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/dialogs/Alert.h"
+#include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/assist/AssistToolbar.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/VantSelectFrame.h"
@@ -132,6 +134,17 @@ bool IsSelectionStepAction(QLatin1String AName)
     return AName == QLatin1String("Act_Remark") || AName == QLatin1String("Act_DisplayTextinputer");
 }
 
+// The export and print commands: they act on the open project outside preview.
+bool IsExportCommandAction(QLatin1String AName)
+{
+    static const char* const names[] = {"Act_ExportImages", "Act_ExportHtml", "Act_ExportApp", "Act_PrintCurrentPage",
+                                        "Act_PrintAllPages"};
+    for (const char* name : names)
+        if (AName == QLatin1String(name))
+            return true;
+    return false;
+}
+
 // The stacking-order actions: they act on the selection of the open page.
 bool IsZOrderAction(QLatin1String AName)
 {
@@ -215,11 +228,11 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ProjectNewModule", "新建分组", "Ctrl+Shift+Return", &F::ActProjectNewModuleExecute},
         {"Act_PageProperties", "页面属性...", "", nullptr},
         // export, print, share, preview
-        {"Act_ExportImages", "导出图片", "Ctrl+E", nullptr},
-        {"Act_ExportHtml", "导出演示...", "", nullptr},
-        {"Act_ExportApp", "导出演示播放包...", "", nullptr},
-        {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", nullptr},
-        {"Act_PrintCurrentPage", "打印...", "Ctrl+P", nullptr},
+        {"Act_ExportImages", "导出图片", "Ctrl+E", &F::ActExportImagesExecute},
+        {"Act_ExportHtml", "导出演示...", "", &F::ActExportHtmlExecute},
+        {"Act_ExportApp", "导出演示播放包...", "", &F::ActExportAppExecute},
+        {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", &F::ActPrintAllPagesExecute},
+        {"Act_PrintCurrentPage", "打印...", "Ctrl+P", &F::ActPrintCurrentPageExecute},
         {"Act_Share", "分享...", "", nullptr},
         {"Act_Preview", "演示", "F5", &F::ActPreviewExecute},
         {"Act_Run", "", "Ctrl+F5", nullptr},
@@ -377,14 +390,16 @@ void TFrm_Main::ActionListUpdate()
         else if (IsAlignmentAction(name))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() > 1;
         else if (name == QLatin1String("Act_Undo"))
-            enabled = enabled && pageOpen && !preview && undo && undo->CanUndo();
+            enabled = enabled && pageOpen && !preview && undo && undo->CanUndo() && !IsInspectorColorBoxOpen();
         else if (name == QLatin1String("Act_Redo"))
-            enabled = enabled && pageOpen && !preview && undo && undo->CanRedo();
+            enabled = enabled && pageOpen && !preview && undo && undo->CanRedo() && !IsInspectorColorBoxOpen();
         else if (name == QLatin1String("Act_ExportProjectFragment") ||
                  name == QLatin1String("Act_ImportProjectFragment"))
             enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
         else if (name == QLatin1String("Act_Preview"))
+            enabled = enabled && pageOpen && !preview;
+        else if (IsExportCommandAction(name))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ProjectHistory"))
             enabled = enabled && !preview;
@@ -888,7 +903,15 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 {
     Q_UNUSED(AOld);
-    if (!ANew || ANew->window() != this || GetAppStatusManager()->AppStatus() == asQuitApp)
+    if (!ANew || GetAppStatusManager()->AppStatus() == asQuitApp || GetPropStatePanel()->IsPopup())
+        return;
+    // A focus inside the assist toolbar keeps the selection; what is typed there is a name.
+    if (FPageWorker && FPageWorker->AssistToolbar() &&
+        (FPageWorker->AssistToolbar() == ANew || FPageWorker->AssistToolbar()->isAncestorOf(ANew))) {
+        DeactiveAllComActionShortCuts();
+        return;
+    }
+    if (ANew->window() != this)
         return;
     // A press elsewhere ends the editing of a text over the page, committing it.
     if (FPageWorker && FPageWorker->IsTextInputerVisible() && !FPageWorker->TextInputer()->isAncestorOf(ANew))

@@ -9,6 +9,8 @@
 #include "components/VantPropConsts.h"
 #include "editor/VantPageWorker.h"
 #include "editor/inspector/VantTextInputer.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropStatePanel.h"
 
 TVantPageWorker* TFrm_Main::EditingWorker() const
 {
@@ -178,4 +180,29 @@ void TMainManager::OnTextInputerVisibleChange(bool AVisible, int ACloseResult)
     }
     if (worker)
         worker->UpdateSelection(false);
+}
+
+void TMainManager::BindInspectorEvents(TVantPageWorker* AWorker)
+{
+    AWorker->OnComPropertiesChange = [this](const QList<TVantComponent*>& ASelection, const QStringList& ANames) {
+        TVantPageWorker* worker = FForm->FPageWorker;
+        if (ASelection.isEmpty() || !worker || worker->Status() == WsLoadingPage || !FForm->FPropPanelContainer)
+            return;
+        FForm->FPropPanelContainer->UpdateProperties(ANames);
+    };
+    AWorker->OnComProperitesVisibleChange = [this](QObject*, const QString& AName, bool AVisible) {
+        if (FForm->FPropPanelContainer)
+            FForm->FPropPanelContainer->SetPropVisible(AName, AVisible);
+    };
+    AWorker->OnComProperitesEnableChanged = [this](QObject*, const QString& AName, bool AEnabled) {
+        if (FForm->FPropPanelContainer)
+            FForm->FPropPanelContainer->SetPropEnable(AName, AEnabled);
+    };
+}
+
+void TMainManager::InspectorComsDeleted()
+{
+    GetPropStatePanel()->Close();
+    if (FForm->FPropPanelContainer)
+        FForm->FPropPanelContainer->CleanPropInspector();
 }

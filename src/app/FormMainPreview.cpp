@@ -1,7 +1,9 @@
 // The main window's full-window preview: starting it over the work area (F5 and the top
 // bar's button), the window's layout while it runs, and the end that gives the editor back.
 #include <QSplitter>
+#include <QTimer>
 
+#include "app/Applications.h"
 #include "app/FormMain.h"
 #include "app/MainManager.h"
 #include "controls/AcrossAction.h"
@@ -89,6 +91,15 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
 void TFrm_Main::OnPreviewControllerEndAfter()
 {
     SetPreviewLayout(false);
+    // A demo player ends with its preview, once the preview has let go of the page.
+    if (IsPreviewRunMode()) {
+        if (FPreviewController) {
+            FPreviewController->deleteLater();
+            FPreviewController = nullptr;
+        }
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
     FMainManager->RealignPageWorker(true);
     FMainManager->UpdatePageWorkStatus(true, false);
     UpdateZoomBox();

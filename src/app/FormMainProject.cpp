@@ -10,8 +10,10 @@
 #include <QLayout>
 #include <pugixml.hpp>
 
+#include "app/Applications.h"
 #include "app/FormMain.h"
-#include "app/PropWindowHolder.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
 #include "controls/combo/QuickComboEdit.h"
@@ -188,7 +190,7 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         return;
     HideStartupFrame();
     CreateProjectManager();
-    if (!FProjectManager->OpenProject(Lay_Tree, fileName, true)) {
+    if (!FProjectManager->OpenProject(Lay_Tree, fileName, !IsPreviewRunMode())) {
         FreeProjectManager();
         ShowStartupFrame();
         return;
@@ -197,11 +199,16 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
     if (!FPageWorker)
         CreatePageWorker(FProjectManager->Properities.Params());
     IProjectDisplay* display = FProjectManager->Display();
-    if (TVantPage* page = display ? display->GetCurrentOpenPage() : nullptr)
+    // A demo plays from the first page of the main module.
+    TVantPage* first = IsPreviewRunMode() ? FProjectManager->Finder.GetFirstPage() : nullptr;
+    if (TVantPage* page = first ? first : display ? display->GetCurrentOpenPage() : nullptr)
         FPageWorker->LoadPage(page, false, false);
     AfterProjectShown();
     if (display && FPageWorker && FPageWorker->CurrentPage())
         display->OpenPage(dynamic_cast<TVantPage*>(FPageWorker->CurrentPage()));
+    // A demo's project is no project of the user's: no unclean-exit mark.
+    if (IsPreviewRunMode())
+        return;
     GetAppOption().SetOpenProjectFilename(FProjectManager->FileName);
     if (IProjectService* projects = ProjectService())
         projects->SetOpenProject(FProjectManager->FileName);
@@ -242,7 +249,7 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
         if (display->GetProjectStatus() != TProjectStatus::psNormal)
             return false;
     TAppStatusScope closing(asClosingProject);
-    if (!AAskSave)
+    if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
     if (FProjectManager->CanSave()) {
         // Without a signed-in user (no web service) the question has no Cancel.
@@ -278,7 +285,9 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
             projects->SetCloseProject(fileName);
-    GetAppOption().SetOpenProjectFilename(QString());
+    // A demo player set no mark; the one in the shared settings is an editor's.
+    if (!IsPreviewRunMode())
+        GetAppOption().SetOpenProjectFilename(QString());
     ActionListUpdate();
     return true;
 }
@@ -335,6 +344,8 @@ void TFrm_Main::CreateProjectManager()
 {
     FreeProjectManager();
     FProjectManager = std::make_unique<TProjectManager>();
+    if (IsPreviewRunMode())
+        FProjectManager->IsUseBackup = false;
     FMainManager->BindProjectManager(FProjectManager.get());
 }
 
@@ -383,6 +394,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);
     FInteractivePanel->SetPageWorker(FPageWorker);
     FInteractivePanel->OnInteractiveTargetSelect = [this](QObject* ASender, TVantComponent* ASourceCom,
@@ -432,8 +444,11 @@ void TFrm_Main::FreePageWorker()
         GetVantCacheManager()->CacheAdapter = nullptr;
     FCacheAdapter.reset();
     // The property window forgets the worker's page.
-    if (FPropPanelHolder)
-        FPropPanelHolder->DeActive();
+    GetPropStatePanel()->Close();
+    if (FPropPanelContainer) {
+        FPropPanelContainer->DeActive();
+        FPropPanelContainer->CleanPropInspector();
+    }
     // The interaction panel lets go of the page's components first.
     FInteractivePanel->Update(nullptr, TInteractiveRecord(), true);
     FInteractivePanel->Disable();
@@ -470,7 +485,7 @@ void TFrm_Main::SetWorkAreaVisible(bool AVisible)
 
 void TFrm_Main::ShowStartupFrame()
 {
-    if (!GetAppOption().GetIsShowStartupForm() || FProjectManager) {
+    if (!GetAppOption().GetIsShowStartupForm() || FProjectManager || IsPreviewRunMode()) {
         HideStartupFrame();
         return;
     }

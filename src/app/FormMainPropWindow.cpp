@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/FormMain.h"
-#include "app/PropWindowHolder.h"
+#include "app/MainManager.h"
 #include "components/VantGroup.h"
 #include "controls/AcrossAction.h"
 #include "controls/splitter/UXSplitter.h"
@@ -14,6 +14,10 @@
 #include "editor/VantSelectFrame.h"
 #include "editor/inspector/FrameComLayout.h"
 #include "editor/inspector/VantColorsManager.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropStatePanel.h"
+#include "editor/proppanels/VantPropertyPanel.h"
+#include "project/manager/ProjectManager.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageItem.h"
 
@@ -38,8 +42,8 @@ void TFrm_Main::InitStep18PropWindow()
     FPropWindow->setObjectName(QStringLiteral("PropWindow"));
     auto* layout = new QVBoxLayout(FPropWindow);
     layout->setContentsMargins(0, 0, 0, 0);
-    FPropPanelHolder = new TPropWindowHolder(FPropWindow);
-    layout->addWidget(FPropPanelHolder);
+    FPropPanelContainer = new TVantPropPanelContainer(FPropWindow);
+    layout->addWidget(FPropPanelContainer);
     FProjectSplitter->addWidget(FPropWindow);
     FProjectSplitter->setStretchFactor(0, 1);
     FProjectSplitter->setStretchFactor(1, 0);
@@ -57,11 +61,30 @@ void TFrm_Main::InitStep18PropWindow()
             GetAppOption().SetPropertyWindowEmbedHeight(FPropWindow->height());
     };
 
-    FPropPanelHolder->SetOnPagePropApplyChange(
+    FPropPanelContainer->SetOnPagePropApplyChange(
         [this](TPageProperties* AOption, const TApplyRec& AApplyRec, bool& AIsApply) {
             ApplyPageProperties(AOption, AApplyRec, AIsApply);
         });
-    TLayoutPanel* panel = FPropPanelHolder->LayoutPanel();
+    FPropPanelContainer->SetOnPropPanelValueChangeEvents(
+        [this](const QList<TVantComponent*>& ASender, const TPropInfo& APropInfo, const QVariant& AValue,
+               TVantComState* AState, std::unique_ptr<TUndoValue> AUndoValue, bool AIsUpdateSelection) {
+            FMainManager->OnPropPanelValueChange(ASender, APropInfo, AValue, AState, std::move(AUndoValue),
+                                                 AIsUpdateSelection);
+            ActionListUpdate();
+        });
+    // A colour editor taking the focus keeps the keys from the page; losing it gives them back.
+    FPropPanelContainer->SetOnDeactiveShortCutEvents([this](QObject*, bool AFocused) {
+        if (AFocused)
+            DeactiveAllComActionShortCuts();
+        else
+            ActiveComActionShortCuts();
+        ActionListUpdate();
+    });
+    FPropPanelContainer->LinkContainer()->OnAniSelectedChange = [this](QObject*, TAniSelectorItem* AItem) {
+        if (AItem)
+            LinkAnimationChosen(AItem->AniType());
+    };
+    TLayoutPanel* panel = FPropPanelContainer->LayoutPanel();
     const auto bind = [this, panel](TUXSpeedButton* AButton, const char* AAction) {
         panel->BindAction(AButton, FActions.value(QLatin1String(AAction)));
     };
@@ -80,7 +103,7 @@ void TFrm_Main::InitStep18PropWindow()
     panel->OnChangeComsSize = [this](TComsSizeMode AMode, float AValue) { ChangeComsSize(int(AMode), AValue); };
     panel->InitialHints();
     // Inactive until a page is open.
-    FPropPanelHolder->DeActive();
+    FPropPanelContainer->DeActive();
 }
 
 void TFrm_Main::UpdatePropWindowLimits()
@@ -93,31 +116,82 @@ void TFrm_Main::UpdatePropWindowLimits()
 
 void TFrm_Main::PagePropertiesRule()
 {
-    if (!FPropPanelHolder)
+    if (!FPropPanelContainer)
         return;
     if (!FPageWorker || !FPageWorker->CurrentPage()) {
-        FPropPanelHolder->DeActive();
+        FPropPanelContainer->DeActive();
         return;
     }
     if (FPageWorker->IsPreview())
         return;
     auto* page = dynamic_cast<TVantPage*>(FPageWorker->CurrentPage());
     if (page && FPageWorker->ActiveGroup() == FPageWorker->RootGroup())
-        FPropPanelHolder->LoadPageProperties(page);
+        FPropPanelContainer->LoadPageProperties(page);
     else
-        FPropPanelHolder->DeActive();
+        FPropPanelContainer->DeActive();
 }
 
 void TFrm_Main::PropWindowSelectionChanged(const QList<TVantComponent*>* ASelection)
 {
+    GetPropStatePanel()->Close();
     if (!ASelection || ASelection->isEmpty()) {
+        // The panels let go of the last selection: its components may go next (an undo).
+        if (FPropPanelContainer)
+            FPropPanelContainer->CleanPropInspector();
         if (FPageWorker && !FPageWorker->IsPreview())
             PagePropertiesRule();
-    } else if (FPropPanelHolder) {
-        FPropPanelHolder->LoadProperties(*ASelection);
+    } else if (FPropPanelContainer && FPageWorker) {
+        const QList<TVantComponent*> selection = *ASelection;
+        auto* page = dynamic_cast<TVantPage*>(FPageWorker->CurrentPage());
+        QList<TVantPage*> pages;
+        if (FProjectManager && FProjectManager->GetMainModule())
+            pages = FProjectManager->GetMainModule()->GetAllChildPages(false);
+        FPropPanelContainer->LoadProperties(page, pages, selection);
+        if (selection.size() == 1)
+            selection.first()->SetPropInitiaToInspector();
+        // Several components of fixed size: no size to type.
+        bool allFixed = selection.size() > 1;
+        for (const TVantComponent* com : selection)
+            allFixed = allFixed && !com->SizeModes().Contains(SmHori) && !com->SizeModes().Contains(SmVert);
+        if (allFixed) {
+            FPropPanelContainer->SetPropEnable(QStringLiteral("Width"), false);
+            FPropPanelContainer->SetPropEnable(QStringLiteral("Height"), false);
+        }
     }
     // The alignment actions follow the number of selected components.
     ActionListUpdate();
+}
+
+bool TFrm_Main::IsInspectorColorBoxOpen() const
+{
+    if (!FPropPanelContainer)
+        return false;
+    return FPropPanelContainer->PropertyPanel()->Builder()->CurrentColorBox ||
+        FPropPanelContainer->SizePosPropPanel()->Builder()->CurrentColorBox ||
+        GetPropStatePanel()->Builder()->CurrentColorBox;
+}
+
+void TFrm_Main::LinkAnimationChosen(TVantLinkAnimateType AType)
+{
+    TVantGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
+    if (!group || group->SelItems().isEmpty())
+        return;
+    for (TVantComponent* com : group->SelItems())
+        com->Links().SetAnimate(AType);
+    GetAppOption().SetLastLinkAnimateType(AType);
+    if (auto* page = dynamic_cast<TVantPage*>(FPageWorker->CurrentPage()))
+        page->SetIsModified(true);
+}
+
+void TFrm_Main::InspectorPageWorkerBound()
+{
+    if (!FPropPanelContainer)
+        return;
+    GetPropStatePanel()->Close();
+    FPropPanelContainer->CleanPropInspector();
+    FPropPanelContainer->SetPageWorker(FPageWorker);
+    if (!FPageWorker)
+        FPropPanelContainer->DeActive();
 }
 
 // =======================================================================================

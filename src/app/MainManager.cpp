@@ -9,6 +9,7 @@
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "controls/AcrossAction.h"
 #include "editor/VantPageWorkContainer.h"
 #include "project/tree/VantProjectTree.h"
 #include "editor/VantPageWorkScrollArea.h"
@@ -252,8 +253,18 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    BindInspectorEvents(AWorker);
     AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
         OnTextInputerVisibleChange(AVisible, ACloseResult);
+    };
+    // The bar's cropping and slicing are the window's commands; its other actions ran on
+    // the component already.
+    AWorker->OnAssistActionExecute = [this](QObject*, TVantComAssistActionKind AKind) {
+        const QString name = AKind == asCrop ? QStringLiteral("Act_CropImage")
+            : AKind == asBreak               ? QStringLiteral("Act_BreakImage")
+                                             : QString();
+        if (TAcrossAction* action = name.isEmpty() ? nullptr : FForm->Action(name))
+            action->trigger();
     };
 }
 
@@ -307,6 +318,8 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     TProjectManager* manager = FForm->FProjectManager.get();
     if (!worker || !manager)
         return;
+    if (AType == CcComDeleted || AType == CcComDeletedAll)
+        InspectorComsDeleted();
     auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
     if (manager->Display() && page && manager->Display()->GetCurrentOpenPage() != page &&
         worker->Status() != WsClearingPage)

@@ -64,6 +64,10 @@ public:
 
     // ---- page worker events ----
     void BindPageWorker(TVantPageWorker* AWorker);
+    // The page worker's property, enable and visibility changes reach the inspector.
+    void BindInspectorEvents(TVantPageWorker* AWorker);
+    // Deleted components leave the inspector (and the per-state popup).
+    void InspectorComsDeleted();
     // The page turned: its scrolling area becomes the whole page.
     void PageWorkerOrientationChanged();
     void PageWorkerError(const QString& AErrorMsg);

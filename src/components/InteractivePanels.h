@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class TVantComponent;
+
 // The event through which commands start a panel's own interaction.
 inline const QString EventFire = QStringLiteral("atFire");
 
@@ -39,6 +41,8 @@ public:
     virtual QStringList ChildTags() const { return {}; }
     // Stores the index and plays the switch to that sub-panel.
     virtual void SetCurrentCmdParamValue(const QVariant& AValue) = 0;
+    // The sub-panel shown; nullptr when none.
+    virtual TVantComponent* VisibleItem() const { return nullptr; }
 };
 
 // A content panel (TVantContentPanelBase): items of which one is selected.
@@ -52,4 +56,6 @@ public:
     virtual QStringList ItemAliases() const { return {}; }
     // Lays the items out again after items were added or removed.
     virtual void Refresh() {}
+    // The selected item; nullptr when none.
+    virtual TVantComponent* SelectedItem() const { return nullptr; }
 };

@@ -130,6 +130,7 @@ class TVantComponent : public TVantControl {
     Q_PROPERTY(TPageLinkEventType LinkEvent READ LinkEvent WRITE SetLinkEvent)
     Q_PROPERTY(TRange* LinkAniDuration READ GetLinkAniDuration WRITE SetLinkAniDuration)
     Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
+    Q_PROPERTY(QString Alias READ Alias WRITE SetAlias)
 
 public:
     // AParentGroup is nullptr only for the root group of a page. AZOrder -1 appends to

@@ -12,6 +12,7 @@
 #include "components/VantGroup.h"
 #include "controls/RootUIManger.h"
 #include "editor/VantPageWorker.h"
+#include "editor/assist/ScrollViewController.h"
 #include "editor/VantPageWorkerContent.h"
 #include "foundation/core/Rounding.h"
 
@@ -363,6 +364,9 @@ void TVantPageWorkScrollArea::wheelEvent(QWheelEvent* AEvent)
     // Scrolling layers on the page take the wheel first.
     QGraphicsView::wheelEvent(AEvent);
     if (GetRootUIManger()->StopMainMouseWheel)
+        return;
+    // The bars of an edited scroll view took it.
+    if (FWorker && FWorker->ScrollViewController() && FWorker->ScrollViewController()->TakeWheel())
         return;
     const int delta = AEvent->angleDelta().y() != 0 ? AEvent->angleDelta().y() : AEvent->angleDelta().x();
     const Qt::KeyboardModifiers keys = AEvent->modifiers();

@@ -16,6 +16,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/assist/AssistToolbar.h"
 #include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
@@ -94,6 +95,9 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     SetCurrentPageWorker(this);
     FUndoManager = new TUndoManager(this);
     FUndoManager->OnUndoHappened = [this](TUndoManager*) {
+        // A shown assist toolbar reads the names and the colour the undo gave back.
+        if (FAssistToolbar && FAssistToolbar->IsShown())
+            RefreshAssistToolbar();
         if (OnContentChanged)
             OnContentChanged(nullptr, CcUndo);
     };
@@ -452,6 +456,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     // The link bars point at links of components that go.
     RemoveLinkDragButtonbars();
     FSelFrame->HideFrame();
+    // The bar served a component that goes with the page.
+    HideAssistToolbar();
     try {
         // Components that run on their own (playing sliders) stop before the page goes.
         GetMessageCenter()->SendMessage(ClearPageWorkerMessage, static_cast<QObject*>(this));

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "components/PageWorkerServices.h"
+#include "components/VantComAssistConfig.h"
 #include "components/VantRootGroup.h"
 #include "editor/LinkSetMask.h"
 #include "editor/SizeMoveControl.h"
@@ -45,6 +46,8 @@ class TVantMasterPage;
 class TGroupCmd;
 class TVantTextInputer;
 class TVantComState;
+class TAssistToolbar;
+class TScrollViewController;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -424,8 +427,18 @@ public:
     virtual void ShowTextInputer();
     // The curve adjuster on one selected arrow or line.
     virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
-    virtual void RefreshAssistToolbar() {}
-    virtual void HideAssistToolbar() {}
+    // ---- assist toolbar and scroll-view controller (editor/assist/PageWorkerAssist.cpp) ----
+    // The bar of quick actions over the single selected component (outside preview).
+    virtual void RefreshAssistToolbar();
+    virtual void HideAssistToolbar();
+    // A shown bar follows its component (after keyboard moves and scrolling).
+    void AssistToolbarChangePos();
+    TAssistToolbar* AssistToolbar() const { return FAssistToolbar; }
+    // Runs an action of the bar on the single selected component, then raises
+    // OnAssistActionExecute; an action that changed the page marks it modified.
+    void DoAssistActionExecute(TVantComAssistActionKind AActionKind);
+    std::function<void(QObject* Sender, TVantComAssistActionKind AActionKind)> OnAssistActionExecute;
+    TScrollViewController* ScrollViewController() const { return FScrollViewController; }
     // Lays the half-transparent mask over the main window while a link target is picked
     // (made once per worker).
     virtual void EnterLinkSetState();
@@ -613,6 +626,10 @@ private:
     void CreateSnapAlignlines();
     void CreateOverlays();
     void FreeOverlays();
+    void CreateAssistOverlays();
+    void FreeAssistOverlays();
+    void ScrollViewControllerScroll(float ANewHValue, float ANewVValue);
+    void ScrollViewControllerChangeSize(const QSizeF& AValue);
     void LayoutLinkDragButtonbars();
     // ---- grouping (VantPageWorkerGroups.cpp) ----
     // The selection as a new group (or master instance) in its place; ACmd (when given)
@@ -679,6 +696,8 @@ private:
     const QList<TGuideLineValue>* FGuideLineList = nullptr;
     TVantTopLayer* FTopLayer = nullptr;
     TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
+    TAssistToolbar* FAssistToolbar = nullptr;
+    TScrollViewController* FScrollViewController = nullptr;
     QPointer<TLinkSetMask> FLinkSetMask;
     QList<TVantLinkDragButtonBar*> FLinkDragButtonbarList;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;

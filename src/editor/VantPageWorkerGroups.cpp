@@ -21,6 +21,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "components/containers/VantMaster.h"
 #include "editor/VantPageWorker.h"
+#include "editor/assist/ScrollViewController.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/undo/UndoCommands.h"
@@ -584,6 +585,8 @@ void TVantPageWorker::HideEditGroupOverlays()
         FEditGroupMaskLayer->SetVisible(false);
         FEditGroupMaskLayer->SetHollowRect(QRectF(0, 0, 0, 0));
     }
+    if (ScrollViewController())
+        ScrollViewController()->SetVisible(false);
 }
 
 // =======================================================================================
@@ -853,16 +856,10 @@ void TVantPageWorker::RefreshScrollViewController()
     RefreshScrollViewController(0, 0);
 }
 
-void TVantPageWorker::RefreshScrollViewController(float AHoriOffset, float AVertOffset)
-{
-    // The controller that scrolls an edited scroll view's content comes with the assist
-    // toolbar; until then no edited group shows one.
-    Q_UNUSED(AHoriOffset);
-    Q_UNUSED(AVertOffset);
-}
-
 void TVantPageWorker::ResetChildLayout()
 {
+    if (ScrollViewController() && ScrollViewController()->Visible())
+        RefreshScrollViewController();
     if (FEditGroupMaskLayer && FEditGroupMaskLayer->Visible())
         RefreshEditGroupMaskLayer(true);
 }

@@ -258,7 +258,6 @@ void TVantPageWorker::MoveCom(TPosDirection ADirection, bool AIsSnapGridStep)
             FSelFrame->SetX(float(FSelFrame->X() + delta));
         else
             FSelFrame->SetY(float(FSelFrame->Y() + delta));
-        RefreshAssistToolbar();
         const QString key = hori ? VantProps::X : VantProps::Y;
         for (TVantComponent* com : selection) {
             const float before = hori ? com->X() : com->Y();
@@ -269,6 +268,7 @@ void TVantPageWorker::MoveCom(TPosDirection ADirection, bool AIsSnapGridStep)
             cmd->AddPropValue(com, key, before, hori ? com->X() : com->Y(), false, false);
         }
         FActiveGroup->Repaint();
+        AssistToolbarChangePos();
     }
     if (FUndoManager && FUndoManager->CurrentPage())
         FUndoManager->AddCommand(std::move(cmd));

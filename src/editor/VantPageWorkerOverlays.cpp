@@ -14,10 +14,12 @@ void TVantPageWorker::CreateOverlays()
     FEditGroupMaskLayer = new TVantEditGroupMaskLayer();
     FEditGroupMaskLayer->SetPageWorker(this);
     FEditGroupMaskLayer->SetVisible(false);
+    CreateAssistOverlays();
 }
 
 void TVantPageWorker::FreeOverlays()
 {
+    FreeAssistOverlays();
     delete FTopLayer;
     FTopLayer = nullptr;
     delete FEditGroupMaskLayer;

@@ -190,12 +190,12 @@ void TVantPageWorker::AutoScrollTick()
     if (FAutoScrollDirections.Orientation.Contains(SmHori)) {
         FSelFrame->SetX(FSelFrame->X() + d);
         FScrollArea->ScrollBy(-d, 0);
-        RefreshAssistToolbar();
+        AssistToolbarChangePos();
     }
     if (FAutoScrollDirections.Orientation.Contains(SmVert)) {
         FSelFrame->SetY(FSelFrame->Y() + d);
         FScrollArea->ScrollBy(0, -d);
-        RefreshAssistToolbar();
+        AssistToolbarChangePos();
     }
 }
 

@@ -59,6 +59,11 @@ TEST(Install, TheDesktopEntryValidatesAndVxFilesAreVantplexProjects)
                                 share + "/icons/hicolor/scalable/mimetypes/application-x-vantplex-project.svg"})
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(prefix + "/bin/vantplex").isExecutable());
+    // The data beside the program: the demo package's runtime and the (still empty) system
+    // icon-library folder.
+    EXPECT_TRUE(QFileInfo(share + "/vantplex/dat/linux-runtime/bin/qt.conf").isFile());
+    EXPECT_TRUE(QFileInfo(share + "/vantplex/dat/linux-runtime/lib/libQt6Core.so.6").isFile());
+    EXPECT_TRUE(QFileInfo(share + "/vantplex/libs/icons").isDir());
 
     const TRun validate = RunIn(environment, "desktop-file-validate", {entry});
     EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();

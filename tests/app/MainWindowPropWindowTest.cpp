@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
-#include "app/PropWindowHolder.h"
+#include "editor/proppanels/PropPanelContainer.h"
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
@@ -38,10 +38,29 @@ namespace {
             EXPECT_EQ(form->ProjectManager()->GetMainModule()->GetAllChildPageCount(), 3);
             form->ProjectManager()->Display()->OpenPage(first);
             EXPECT_EQ(form->PageWorker()->CurrentPage(), first);
+            // The Layout tab, kept from one selection to the next.
+            form->PropPanelContainer()->ShowPanel(PtLayout, true);
             return form;
         }
-        TFrame_PageProperty* PagePanel() const { return Form->PropWindowHolder()->PagePropertyPanel(); }
-        TLayoutPanel* LayoutPanel() const { return Form->PropWindowHolder()->LayoutPanel(); }
+        TFrame_PageProperty* PagePanel() const
+        {
+            TPagePropertyPanel* panel = Form->PropPanelContainer()->PagePropertyPanel();
+            return panel ? panel->Content() : nullptr;
+        }
+        TLayoutPanel* LayoutPanel() const { return Form->PropPanelContainer()->LayoutPanel(); }
+        // What the property window shows: the page's panel, the layout panel (its tab) or
+        // nothing.
+        QWidget* ShownPanel() const
+        {
+            TVantPropPanelContainer* container = Form->PropPanelContainer();
+            if (container->isHidden())
+                return nullptr;
+            if (container->PagePropertyPanel() && !container->PagePropertyPanel()->isHidden())
+                return PagePanel();
+            if (!container->HeadContainer()->isHidden() && !container->LayouPanelScrollbox()->isHidden())
+                return LayoutPanel();
+            return nullptr;
+        }
         TVantPage* CurrentPage() const { return dynamic_cast<TVantPage*>(Form->PageWorker()->CurrentPage()); }
         // Three buttons made with the letter key (6 units apart), all selected.
         QList<TVantComponent*> ThreeButtons()
@@ -66,7 +85,7 @@ namespace {
         EXPECT_EQ(window->height(), 400);
         // Below the page tree, at the panel's bottom.
         EXPECT_GT(window->mapTo(Form->RightPanel(), QPoint(0, 0)).y(), 100);
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), PagePanel());
+        EXPECT_EQ(ShownPanel(), PagePanel());
         EXPECT_EQ(PagePanel()->Lbl_Properties->text(), QStringLiteral("页面样式"));
         EXPECT_EQ(PagePanel()->Page(), CurrentPage());
         EXPECT_EQ(PagePanel()->Edt_W->text(), QString::number(CurrentPage()->GetPageDocument()->GetPageSize().width()));
@@ -140,7 +159,7 @@ namespace {
         ASSERT_EQ(coms.size(), 3);
         Type(Qt::Key_A, Qt::ControlModifier);
         ASSERT_EQ(Form->PageWorker()->ActiveGroup()->SelItems().size(), 3);
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), LayoutPanel());
+        EXPECT_EQ(ShownPanel(), LayoutPanel());
         EXPECT_FALSE(LayoutPanel()->Lay_Tail->isHidden());
         EXPECT_TRUE(LayoutPanel()->Lay_HoriSizing->isEnabled());
         EXPECT_TRUE(LayoutPanel()->BtnLeftAlign()->isEnabled());
@@ -169,7 +188,7 @@ namespace {
         TVantComponent* bottom = coms.first();
         Form->PageWorker()->ActiveGroup()->SelOneItem(bottom);
         // One component: only the stacking order, the alignments off.
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), LayoutPanel());
+        EXPECT_EQ(ShownPanel(), LayoutPanel());
         EXPECT_TRUE(LayoutPanel()->Lay_Tail->isHidden());
         EXPECT_EQ(LayoutPanel()->height(), 58);
         EXPECT_FALSE(Form->Action(QStringLiteral("Act_ComLeftAlign"))->isEnabled());
@@ -216,16 +235,16 @@ namespace {
         worker->EditGroup(group, true);
         ASSERT_EQ(worker->ActiveGroup(), group);
         worker->ActiveGroup()->SelNone();
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), nullptr);
+        EXPECT_EQ(ShownPanel(), nullptr);
         worker->EndEditGroup(group, true);
         ASSERT_EQ(worker->ActiveGroup(), worker->RootGroup());
         worker->ActiveGroup()->SelOneItem(group);
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), LayoutPanel());
+        EXPECT_EQ(ShownPanel(), LayoutPanel());
         worker->ActiveGroup()->SelNone();
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), PagePanel());
+        EXPECT_EQ(ShownPanel(), PagePanel());
         // Closing the project leaves the window empty.
         ASSERT_TRUE(Form->CloseProjectQuery(false));
-        EXPECT_EQ(Form->PropWindowHolder()->ShownPanel(), nullptr);
+        EXPECT_EQ(ShownPanel(), nullptr);
         EXPECT_EQ(PagePanel()->Page(), nullptr);
     }
 

@@ -34,7 +34,7 @@ namespace {
 
             QProcessEnvironment environment = session.Environment();
             environment.insert(AEnvironment);
-            TAppProcess app(session, AProgram.isEmpty() ? AppBinary() : AProgram, {path}, environment);
+            TAppProcess app(session, AProgram.isEmpty() ? AppBinary() : AProgram, {path}, environment, true);
             const TXWindow window = app.WaitForWindowNamed(QStringLiteral("m"));
             if (!window)
                 return QStringLiteral("seed %1: no window\n").arg(ASeed) + QString::fromUtf8(app.Output());

@@ -70,6 +70,7 @@ public:
     // What GetSelectedPages answers.
     QList<TVantPageItem*> Selection;
     QList<TVantPageItem*> GetSelectedPages() override { return Selection; }
+    void SetSelectedPages(const QList<TVantPageItem*>& pageItems) override { Selection = pageItems; }
     void UpdatePageItemTitle(TVantPageItem*) override {}
     void UpdateLastOpenPage() override {}
     void UpdatePageItem(TVantPageItem*, bool) override {}

@@ -1,8 +1,7 @@
-// The HTML demo export on fixture projects opened from their files, with the player's
-// stand-in template: the package as a folder and as a ZIP archive, the document read back
-// by node from "js/data.js", numbers in a German locale, the English interface, link,
-// remark and comment-component entries, the render scale, unsafe templates, cancel and a
-// missing template.
+// The HTML demo export on fixture projects opened from their files, with the program's own
+// player template (dat/htmlTemplate.dat of the build): the package as a folder and as a ZIP archive, the document read
+// back by node from "js/data.js", numbers in a German locale, the English interface, link, remark and comment-component
+// entries, the render scale, unsafe templates, cancel and a missing template.
 #include "RenderFixture.h"
 
 #include <QDirIterator>
@@ -83,7 +82,7 @@ namespace {
             Target = Temp.filePath(QStringLiteral("out"));
             DataFolder = Temp.filePath(QStringLiteral("dat"));
             ASSERT_TRUE(QDir().mkpath(DataFolder));
-            UseTemplate("template.zip");
+            UsePlayerTemplate();
             ExportHtmlDataFolderHook() = [this] { return DataFolder; };
             ExportHtmlOpenFolderHook() = [this](const QUrl& AFolder) { OpenedFolders << AFolder; };
             OldLocale = QLocale();
@@ -98,7 +97,23 @@ namespace {
             RenderTest::TearDown();
         }
 
-        // The fixture template as the program's "htmlTemplate.dat".
+        // The program's player template as "htmlTemplate.dat".
+        void UsePlayerTemplate()
+        {
+            const QString target = DataFolder + QStringLiteral("/htmlTemplate.dat");
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VANTPLEX_HTML_TEMPLATE), target));
+        }
+        // The player's files in the package: the template's file entries.
+        static QStringList PlayerFiles()
+        {
+            QStringList files;
+            for (const QString& name : HtmlZipNames(QStringLiteral(VANTPLEX_HTML_TEMPLATE)))
+                if (!name.endsWith(QLatin1Char('/')))
+                    files << name;
+            return files;
+        }
+        // A fixture template as the program's "htmlTemplate.dat".
         void UseTemplate(const char* AName)
         {
             const QString target = DataFolder + QStringLiteral("/htmlTemplate.dat");
@@ -155,12 +170,11 @@ namespace {
         const QString home = PageID(QStringLiteral("Home"));
         const QString p1 = PageID(QStringLiteral("P1"));
         const QString p2 = PageID(QStringLiteral("P2"));
-        QStringList expected{"index.html",
-                             "js/data.js",
-                             "css/player.css",
-                             "resources/" + home + ".png",
-                             "resources/" + p1 + ".png",
-                             "resources/" + p2 + ".png"};
+        QStringList expected = PlayerFiles();
+        ASSERT_TRUE(expected.contains(QStringLiteral("js/player.js")));
+        expected << "resources/" + home + ".png"
+                 << "resources/" + p1 + ".png"
+                 << "resources/" + p2 + ".png";
         expected.sort();
         EXPECT_EQ(FilesBelow(package), expected);
         EXPECT_EQ(QImageReader(package + QStringLiteral("/resources/") + home + QStringLiteral(".png")).size(),
@@ -230,6 +244,31 @@ namespace {
         // The button at (21, 100), 100 x 40, times 1.5.
         EXPECT_EQ(page["linkData"][0]["coords"], "31.5,150,150,60");
         EXPECT_EQ(result["data"]["meta"]["size"], "800,600");
+    }
+
+    // A component's outside address as the demo links to it: read as the program reads
+    // outside links, percent-encoded, and refused unless it is a web or mail address.
+    TEST(HtmlExternalAddressTest, FollowsTheRuleForOutsideLinks)
+    {
+        const struct {
+            const char* address;
+            const char* href;
+        } cases[] = {
+            {"example.com:8080/x", "http://example.com:8080/x"},
+            {"www.example.com", "http://www.example.com"},
+            {"  http://example.com/a  ", "http://example.com/a"},
+            {"https://example.com/a b?q=中", "https://example.com/a%20b?q=%E4%B8%AD"},
+            {"www.example.com/路径", "http://www.example.com/%E8%B7%AF%E5%BE%84"},
+            {"mailto:someone@example.com", "mailto:someone@example.com"},
+            {"javascript:alert(1)", ""},
+            {"JavaScript:alert(1)", ""},
+            {"file:///etc/passwd", ""},
+            {"data:text/html,<b>x</b>", ""},
+            {"", ""},
+        };
+        for (const auto& one : cases)
+            EXPECT_EQ(HtmlEncodeExternalUrl(QString::fromUtf8(one.address)), QString::fromUtf8(one.href))
+                << one.address;
     }
 
     TEST_F(ExportHtmlTest, LinksExternalAddressesCommentComponentsAndTheScale)
@@ -348,12 +387,10 @@ namespace {
 
         EXPECT_EQ(FilesBelow(Target), QStringList{"Demo.zip"});
         bool deflated = false;
-        QStringList expected{"index.html",
-                             "js/data.js",
-                             "css/player.css",
-                             "resources/" + PageID(QStringLiteral("Home")) + ".png",
-                             "resources/" + PageID(QStringLiteral("P1")) + ".png",
-                             "resources/" + PageID(QStringLiteral("P2")) + ".png"};
+        QStringList expected = PlayerFiles();
+        expected << "resources/" + PageID(QStringLiteral("Home")) + ".png"
+                 << "resources/" + PageID(QStringLiteral("P1")) + ".png"
+                 << "resources/" + PageID(QStringLiteral("P2")) + ".png";
         expected.sort();
         EXPECT_EQ(HtmlZipNames(Target + QStringLiteral("/Demo.zip"), &deflated), expected);
         EXPECT_TRUE(deflated);
@@ -436,7 +473,7 @@ namespace {
         EXPECT_TRUE(NetworkServiceGroup()->Requests().isEmpty());
 
         // Without a viewer program the export fails the same way.
-        UseTemplate("template.zip");
+        UsePlayerTemplate();
         Failures.clear();
         auto job = Job(TopItems());
         job->FExportSetting.IsAddRuningExe = true;

@@ -11,7 +11,9 @@ from .toolkit import TOOLKIT_ACCENT
 #    result in the accent colour, an arrow showing the way);
 #  * the page panel's toggles of its "apply to all pages" rows: interactive_panel_hide
 #    (a shown row: a click folds it, chevron up) and interactive_panel_show (chevron down);
-#  * page_prop_reset: back to the default value (an anticlockwise arrow).
+#  * page_prop_reset: back to the default value (an anticlockwise arrow);
+#  * the state button of a row: state_flag (a pennant in the accent colour: the property
+#    has a value for some interactive state) and state_flag_grey (a pale pennant: none).
 # ---------------------------------------------------------------------------
 GREY = '#6b6f76'
 LIGHT = '#b9bcc1'
@@ -106,6 +108,13 @@ def inspector_pictures():
         c.path('M4.2,5.2 A5,5 0 1 1 3.2,9.6', color=GREY, width=1.5)
         c.path('M3.6,1.9 L4.2,5.4 L7.6,4.6', color=GREY, width=1.5)
 
+    # ---- the state button ----
+    def state_flag(pole, fill, edge):
+        def draw(c):
+            c.path('M4.5,14.5 L4.5,2', color=pole, width=1.5)
+            c.path('M5.2,2.6 L13.2,2.6 L10.9,5.6 L13.2,8.6 L5.2,8.6 Z', color=edge, fill=fill, width=1)
+        return draw
+
     pictures = [
         ('layout_bring_to_front', stack(True, True, True)),
         ('layout_send_to_back', stack(False, False, True)),
@@ -127,6 +136,8 @@ def inspector_pictures():
         ('interactive_panel_show', chevron_box(False)),
         ('interactive_panel_hide', chevron_box(True)),
         ('page_prop_reset', reset),
+        ('state_flag', state_flag(GREY, ACCENT, ACCENT)),
+        ('state_flag_grey', state_flag(LIGHT, '#e9eaec', LIGHT)),
     ]
     for name, fn in pictures:
         picture(base + name, 16, 16, look, fn)

@@ -38,7 +38,7 @@ public:
     void SetItemCount(int AValue) override;
     QStringList ChildTags() const override;
     // The sub-panel at ItemIndex; nullptr when none.
-    TVantGroup* VisibleItem() const;
+    TVantGroup* VisibleItem() const override;
     // The sub-panel at that index; nullptr when none.
     TVantGroup* GetItem(int AIndex) const;
     // Adds a sub-panel that fills the panel, shows it and returns it.

@@ -663,6 +663,8 @@ void TPropertyValueBuidler::BuildColorEditor(TPropLayout* ARow, TVantPropObject*
     const TPropInfo info = AObject->Info;
     auto* box = new TUxComboColorBox;
     box->SetIsUseGradient(false);
+    // A bare swatch: an arrow would leave it no room in 22.
+    box->SetShowArrow(false);
     box->setFixedWidth(22);
     box->SetShowRecentColors(true);
     box->SetShowFavoriteolors(true);

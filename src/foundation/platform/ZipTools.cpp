@@ -230,7 +230,7 @@ TZipWriter::~TZipWriter()
         zip_discard(Archive(FArchive));
 }
 
-qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource)
+qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode)
 {
     auto* source = static_cast<zip_source_t*>(ASource);
     if (!source)
@@ -244,20 +244,26 @@ qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource)
     }
     if (zip_set_file_compression(Archive(FArchive), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
         RaiseZip(QStringLiteral("Cannot deflate the entry ") + AEntryName);
+    constexpr zip_uint32_t KUnixRegularFile = 0100000;
+    if (AUnixMode != 0 &&
+        zip_file_set_external_attributes(Archive(FArchive), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         (KUnixRegularFile | (AUnixMode & 07777)) << 16) < 0)
+        RaiseZip(QStringLiteral("Cannot set the permissions of the entry ") + AEntryName);
     return index;
 }
 
-void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile)
+void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode)
 {
     if (!FArchive || !IsSafeZipEntryName(AEntryName) || AEntryName.endsWith(QLatin1Char('/')))
         RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
     const QFileInfo info(ALocalFile);
     if (!info.isFile())
         RaiseZip(QStringLiteral("No file to add: ") + ALocalFile);
-    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0));
+    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0),
+             AUnixMode);
 }
 
-void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData)
+void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData, quint32 AUnixMode)
 {
     if (!FArchive || !IsSafeZipEntryName(AEntryName) || AEntryName.endsWith(QLatin1Char('/')))
         RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
@@ -269,7 +275,7 @@ void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData)
     zip_source_t* source = zip_source_buffer(Archive(FArchive), copy, zip_uint64_t(AData.size()), 1);
     if (!source)
         free(copy);
-    NewEntry(AEntryName, source);
+    NewEntry(AEntryName, source, AUnixMode);
 }
 
 void TZipWriter::Commit()

@@ -47,14 +47,15 @@ public:
     TZipWriter& operator=(const TZipWriter&) = delete;
 
     // Adds the file's bytes (read at Commit) or the bytes under the entry name. A name
-    // that is not safe (IsSafeZipEntryName) or ends with "/" raises EZipToolError.
-    void AddFile(const QString& AEntryName, const QString& ALocalFile);
-    void AddData(const QString& AEntryName, const QByteArray& AData);
+    // that is not safe (IsSafeZipEntryName) or ends with "/" raises EZipToolError. A
+    // non-zero AUnixMode (0755) is stored as the entry's permissions of a regular file.
+    void AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode = 0);
+    void AddData(const QString& AEntryName, const QByteArray& AData, quint32 AUnixMode = 0);
     // Writes the archive; raises EZipToolError (and leaves no archive) on failure.
     void Commit();
 
 private:
-    qint64 NewEntry(const QString& AEntryName, void* ASource);
+    qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode);
 
     void* FArchive = nullptr;
     QString FFileName;

@@ -86,6 +86,9 @@ public:
     virtual void RefreshSelectedPages() = 0;
     // The selection as last refreshed.
     virtual QList<TVantPageItem*> GetSelectedPages() = 0;
+    // Replaces the selection with these items (an export of the whole project hands its
+    // list to the job this way); the tree shows the rows it has of them selected.
+    virtual void SetSelectedPages(const QList<TVantPageItem*>& /*pageItems*/) {}
     virtual void UpdatePageItemTitle(TVantPageItem* pageItem) = 0;
     virtual void UpdateLastOpenPage() = 0;
     virtual void UpdatePageItem(TVantPageItem* pageItem, bool forceUpdate) = 0;

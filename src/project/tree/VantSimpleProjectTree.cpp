@@ -178,6 +178,17 @@ QList<TVantPageItem*> TVantSimpleProjectTree::GetSelectedPages()
     return FSelectedPageItems;
 }
 
+void TVantSimpleProjectTree::SetSelectedPages(const QList<TVantPageItem*>& pageItems)
+{
+    QList<TVantTreeViewItem*> rows;
+    for (TVantPageItem* pageItem : pageItems)
+        if (TVantTreeViewItem* row = FindTreeViewItem(pageItem))
+            rows.append(row);
+    if (!rows.isEmpty())
+        SelectItems(rows);
+    FSelectedPageItems = pageItems;
+}
+
 int TVantSimpleProjectTree::GetSelectedPageCount()
 {
     RefreshSelectedPages();

@@ -69,6 +69,7 @@ public:
     void AfterImportFragment(TVantModule* module) override;
     void RefreshSelectedPages() override;
     QList<TVantPageItem*> GetSelectedPages() override;
+    void SetSelectedPages(const QList<TVantPageItem*>& pageItems) override;
     void UpdatePageItemTitle(TVantPageItem* pageItem) override;
     void UpdateLastOpenPage() override;
     void UpdatePageItem(TVantPageItem* pageItem, bool forceUpdate) override;

@@ -63,23 +63,6 @@ void RemoveHtmlExisting(const QString& AFileName)
         RaiseHtmlInUse(AFileName);
 }
 
-// The external address as the link's target: percent-encoded, or after "http://" as it
-// is when it cannot be read as an address. The player puts it into a link of the demo
-// page, which may be published: only web and mail addresses (and addresses without a
-// scheme) go there, never "javascript:", "data:", "file:" and the like; those give an
-// empty text, as if the component had no address.
-QString HtmlEncodeExternalUrl(const QString& AAddress)
-{
-    const QUrl url(AAddress, QUrl::TolerantMode);
-    if (!url.isValid() || url.isEmpty())
-        return QStringLiteral("http://") + AAddress;
-    const QString scheme = url.scheme().toLower();
-    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("mailto"))
-        return QString();
-    return QString::fromUtf8(url.toEncoded());
-}
-
 const char* HtmlPlatformName(TVantPlatform APlatform)
 {
     switch (APlatform) {
@@ -102,6 +85,20 @@ const char* HtmlPlatformName(TVantPlatform APlatform)
 }
 
 } // namespace
+
+QString HtmlEncodeExternalUrl(const QString& AAddress)
+{
+    const QString text = AAddress.trimmed();
+    if (text.isEmpty())
+        return QString();
+    // What a person typed (spaces, Chinese) is percent-encoded first; the program's rule
+    // for outside links then decides the scheme and what may go out at all.
+    const QUrl typed(text, QUrl::TolerantMode);
+    if (!typed.isValid())
+        return QStringLiteral("http://") + text;
+    const QUrl target = ExternalLinkUrl(QString::fromUtf8(typed.toEncoded()));
+    return target.isValid() ? QString::fromUtf8(target.toEncoded()) : QString();
+}
 
 // ---------------------------------------------------------------------------------------
 // TPlayConfig

@@ -45,6 +45,13 @@ struct TPlayConfig {
     TJson AsJSON() const;
 };
 
+// The target of a component's outside address in the demo's link list: the address as
+// the program opens outside links (no scheme means http, "host:port/path" is a host with
+// a port; only web and mail addresses), percent-encoded; "http://" before the text when
+// it cannot be read as an address at all. Empty for an address that is refused
+// ("javascript:", "data:", "file:" and the like), as if the component had none.
+QString HtmlEncodeExternalUrl(const QString& AAddress);
+
 // What the HTML export dialog collects.
 struct TExportHtmlSetting {
     // The device frame around desktop pages.

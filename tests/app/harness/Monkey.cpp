@@ -194,6 +194,18 @@ TMonkeyEvent TMonkey::Next()
     case TMonkeyAction::CtrlClick:
         event.Arguments << withKey(QStringLiteral("ctrl"), {QStringLiteral("click"), QStringLiteral("1")});
         break;
+    case TMonkeyAction::ClickThen: {
+        event.Arguments << QStringLiteral("click") << QStringLiteral("1");
+        const QPoint then = at + QPoint(input->X, input->Y);
+        bool kept = !QRect(QPoint(0, 0), FSize).contains(then);
+        for (const TMonkeyKeepOut& out : MonkeyKeepOuts())
+            kept = kept || QRect(out.Left, out.Top, out.Width, out.Height).contains(then);
+        if (!kept) {
+            event.Text += QStringLiteral(" then (%1, %2)").arg(then.x()).arg(then.y());
+            event.Arguments << moveTo(then) << QStringLiteral("click") << QStringLiteral("1");
+        }
+        break;
+    }
     case TMonkeyAction::Drag: {
         const QPoint to = PointIn(area);
         const QPoint middle = (at + to) / 2;
@@ -259,7 +271,10 @@ QString RunMonkey(const TXvfbSession& ASession, TAppProcess& AApp, TXWindow AWin
             AApp.WaitForExit();
             const QString how = AApp.Crashed() ? QStringLiteral("the program crashed")
                                                : QStringLiteral("the program ended with code %1").arg(AApp.ExitCode());
-            return Describe(ASeed, AEvents, sent, how, recent, AApp.Output());
+            QString text = Describe(ASeed, AEvents, sent, how, recent, AApp.Output());
+            if (AApp.Crashed())
+                text += QStringLiteral("\nWhere it crashed:\n") + AApp.CrashStack();
+            return text;
         }
         if (AApp.Output().indexOf(guardEntry, outputFrom) >= 0)
             return Describe(ASeed, AEvents, sent, QStringLiteral("an exception reached the program's event guard"),

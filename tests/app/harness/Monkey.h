@@ -31,6 +31,7 @@ enum class TMonkeyAction {
     ShiftWheel,  // a wheel step with Shift held (sideways)
     SpacePan,    // the space bar held while the pointer moves
     ClickKeys,   // left button at the row's point (pixels of the window), then the row's keys
+    ClickThen,   // left button at a point of an area, then again the row's X and Y pixels from it
 };
 
 // One row of the input table.
@@ -39,7 +40,7 @@ struct TMonkeyInput {
     TMonkeyAction Action; //
     const char* Keys;     // Key, ClickKeys: xdotool's key names ("ctrl+shift+a"), blank-separated
     int Weight;           // how often it comes, against the other rows' weights
-    int X = 0;            // ClickKeys: where the click lands
+    int X = 0;            // ClickKeys: where the click lands; ClickThen: the second click's offset
     int Y = 0;
 };
 

@@ -100,7 +100,21 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"quick menu: first item", A::ClickKeys, "Down Return", 1, 27, 22},
         {"quick menu: second item", A::ClickKeys, "Down Down Return", 1, 27, 22},
         {"quick menu: third item", A::ClickKeys, "Down Down Down Return Escape Escape", 1, 27, 22},
+        // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
+        // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
+        // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
+        // (from its end: "退出", "打印...", then "导出" and its submenu), closed with Escape
+        {"Ctrl+E, Escape", A::Key, "ctrl+e Escape", 1},
+        {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
+        {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
+        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the pointer
+        // the assist toolbar: a click selects a component, the second lands where its bar
+        // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
+        {"assist bar: select, then above", A::ClickThen, "", 2, 2, -16},
+        {"assist bar: select, then above right", A::ClickThen, "", 1, 30, -24},
+        {"assist bar: select, then above left", A::ClickThen, "", 1, -30, -30},
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},
@@ -135,6 +149,14 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // memo) or, for a selection, the layout panel's buttons and size edits; the bar
         // above it resizes it
         {"property window", 0.82, 0.58, 1.00, 0.97, 4},
+        // the inspector's tabs over a selection ("属性", "布局", "链接"), its accordion (a
+        // double click on a category's bar opens or shuts it), the rows' state buttons and
+        // the per-state popup they open (its check boxes, editors, title bar and help
+        // button; 300 wide, it is kept 4 inside the window's right edge, so it reaches a
+        // little over the page's right side)
+        {"inspector tabs", 0.86, 0.585, 0.98, 0.625, 2},
+        {"inspector rows and state buttons", 0.82, 0.625, 1.00, 0.97, 3},
+        {"state popup", 0.80, 0.55, 1.00, 0.97, 1},
         // the bars beside the side panels (their default places at 1600 x 960): a drag
         // resizes the panel, a click on the grip in the bar's middle hides or shows it
         {"left bar grip", 0.066, 0.47, 0.075, 0.55, 2},

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -242,12 +244,21 @@ TAppProcess::TAppProcess(const TXvfbSession& Session, const QStringList& Argumen
 }
 
 TAppProcess::TAppProcess(const TXvfbSession& Session, const QString& Program, const QStringList& Arguments,
-                         const QProcessEnvironment& Environment)
+                         const QProcessEnvironment& Environment, bool AKeepCore)
     : FSession(Session)
 {
     FProcess.setProcessEnvironment(Environment);
     FProcess.setWorkingDirectory(Session.Home());
     FProcess.setProcessChannelMode(QProcess::MergedChannels);
+    if (AKeepCore) {
+        // A crash leaves a core file in the working folder (where the system's core
+        // pattern writes one there), for CrashStack.
+        FWorkingFolder = Session.Home();
+        FProcess.setChildProcessModifier([] {
+            const struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_CORE, &unlimited);
+        });
+    }
     FProcess.start(Program, Arguments);
     EXPECT_TRUE(FProcess.waitForStarted(30000)) << Program.toStdString() << " did not start";
     FPid = FProcess.processId();
@@ -420,6 +431,45 @@ bool TAppProcess::WaitUntilIdle(int TimeoutMs)
                },
                TimeoutMs) &&
         IsRunning();
+}
+
+QString TAppProcess::CrashStack()
+{
+    if (FWorkingFolder.isEmpty())
+        return QStringLiteral("(no stack: the program was started without a core file)");
+    QDir folder(FWorkingFolder);
+    QStringList cores = folder.entryList({QStringLiteral("core"), QStringLiteral("core.%1").arg(FPid)}, QDir::Files);
+    if (cores.isEmpty()) {
+        QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+        const QString how =
+            pattern.open(QIODevice::ReadOnly) ? QString::fromUtf8(pattern.readAll()).trimmed() : QString();
+        return QStringLiteral("(no stack: no core file in %1; the core pattern is \"%2\")").arg(FWorkingFolder, how);
+    }
+    const QString core = folder.filePath(cores.first());
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    QString stack;
+    if (gdb.isEmpty()) {
+        stack = QStringLiteral("(no stack: gdb is not installed; the core file was %1)").arg(core);
+    } else {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(gdb,
+                      {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-ex"), QStringLiteral("bt 40"),
+                       AppBinary(), core});
+        if (process.waitForFinished(120000)) {
+            // The signal and the frames; gdb's notes on threads and sections are left out.
+            const QStringList lines = QString::fromLocal8Bit(process.readAll()).split(QLatin1Char('\n'));
+            for (const QString& line : lines)
+                if (line.startsWith(QLatin1Char('#')) || line.startsWith(QStringLiteral("Program terminated")))
+                    stack += line + QLatin1Char('\n');
+        } else {
+            process.kill();
+            process.waitForFinished(10000);
+            stack = QStringLiteral("(no stack: gdb did not finish)");
+        }
+    }
+    QFile::remove(core);
+    return stack;
 }
 
 } // namespace vantplex::test

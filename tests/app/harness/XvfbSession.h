@@ -94,8 +94,9 @@ public:
     TAppProcess(const TXvfbSession& Session, const QStringList& Arguments, const QString& WorkingFolder = QString());
     // Starts another program that becomes vantplex (a script that ends by running it), in
     // the session with the given environment.
+    // With AKeepCore, a crash of the program leaves a core file for CrashStack.
     TAppProcess(const TXvfbSession& Session, const QString& Program, const QStringList& Arguments,
-                const QProcessEnvironment& Environment);
+                const QProcessEnvironment& Environment, bool AKeepCore = false);
     ~TAppProcess();
     TAppProcess(const TAppProcess&) = delete;
     TAppProcess& operator=(const TAppProcess&) = delete;
@@ -114,6 +115,10 @@ public:
     bool WaitForExit(int TimeoutMs = kAppWaitMs);
     int ExitCode() const { return FProcess.exitCode(); }
     bool Crashed() const { return FProcess.exitStatus() == QProcess::CrashExit; }
+    // After a crash of a program started with AKeepCore: the stack of the crashing thread
+    // from the core file it left in its working folder (read with gdb, then removed), or a
+    // line saying why there is none (e.g. a core pattern that pipes elsewhere, or no gdb).
+    QString CrashStack();
 
     // Asks the window manager to close the window (as the title bar's close button does).
     void CloseWindow(TXWindow Window);
@@ -137,6 +142,7 @@ public:
 private:
     const TXvfbSession& FSession;
     QProcess FProcess;
+    QString FWorkingFolder;
     qint64 FPid = 0;
     QByteArray FOutput;
 };

@@ -170,7 +170,11 @@ namespace {
         // The editor of each kind of value.
         EXPECT_NE(qobject_cast<TUxCheckBox*>(BuildEditor("IsShow")), nullptr);
         EXPECT_NE(qobject_cast<TNumberEdit*>(BuildEditor("X")), nullptr);
-        EXPECT_NE(qobject_cast<TUxComboColorBox*>(BuildEditor("Color")), nullptr);
+        auto* colourBox = qobject_cast<TUxComboColorBox*>(BuildEditor("Color"));
+        ASSERT_NE(colourBox, nullptr);
+        // A swatch 22 wide, all colour: no arrow beside it.
+        EXPECT_EQ(colourBox->width(), 22);
+        EXPECT_FALSE(colourBox->ShowArrow());
         EXPECT_NE(qobject_cast<TUxSpinBox*>(BuildEditor("Alpha100")), nullptr);
         EXPECT_NE(qobject_cast<TNumberComboEdit*>(BuildEditor("TextSize")), nullptr);
         EXPECT_NE(qobject_cast<TUxComboBox*>(BuildEditor("LinkEvent")), nullptr);

@@ -1,0 +1,1 @@
+window.VANT_DATA = JSON.parse(<!--vantplex{73854FB5-BABA-4381-89AE-6874EC3E5AD3}-->);

@@ -1,0 +1,274 @@
+#include "app/FormMainHelper.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <algorithm>
+#include <memory>
+
+#include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
+#include "editor/VantPageWorker.h"
+#include "foundation/appstate/VantLoggers.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/settings/AppOption.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectManager.h"
+#include "render/dialogs/ExportAppDlg.h"
+#include "render/dialogs/ExportHtmlDlg.h"
+#include "render/dialogs/ExportSettingDlg.h"
+#include "render/export/ExportApp.h"
+#include "render/export/ExportHtml.h"
+#include "render/export/ExportPicture.h"
+#include "render/print/VantPrinter.h"
+
+namespace {
+
+// The longest side of a desktop or web export, and of a phone or tablet page at any scale.
+constexpr float KMaxExportSide = 8000.0f;
+constexpr float KMobileExportSide = 1920.0f;
+
+int ExecExportDialog(QDialog* ADialog)
+{
+    const std::function<int(QDialog*)>& exec = ExportDialogExecHook();
+    return exec ? exec(ADialog) : ADialog->exec();
+}
+
+// The message of an unexpected failure, with the way to the support when the program
+// knows the web site.
+void ShowFailureWithSupport(const QString& AText)
+{
+    const QString site = GetAppOption().GetWebSiteURL();
+    if (site.isEmpty())
+        TAlert::Ok(AText, ExportCommandTexts::Title);
+    else
+        TAlert::Ok(AText, QStringLiteral("在线支持"), site + QStringLiteral("/support"), ExportCommandTexts::Title);
+}
+
+// Writes the open page back into its document (ending a group edit) and lets the tree
+// take its selection afresh.
+void PrepareExport(TVantPageWorker* APageWorker, TProjectManager* AProjectManager)
+{
+    if (APageWorker && APageWorker->CurrentPage())
+        APageWorker->SavePageComsData(true);
+    if (IProjectDisplay* display = AProjectManager ? AProjectManager->Display() : nullptr)
+        display->RefreshSelectedPages();
+}
+
+// The project name as the HTML job names its archive.
+QString HtmlPackageName(TProjectManager* AProjectManager)
+{
+    QString name = VerifyFileName(AProjectManager->GetName()).trimmed();
+    if (name.isEmpty())
+        name = VerifyFileName(AProjectManager->GetID()).trimmed();
+    return name.isEmpty() ? QStringLiteral("demo") : name;
+}
+
+} // namespace
+
+std::function<QString()>& ExportAppDataFolderHook()
+{
+    static std::function<QString()> hook = [] { return GetResourceDataPath(); };
+    return hook;
+}
+
+std::function<int(QDialog*)>& ExportDialogExecHook()
+{
+    static std::function<int(QDialog*)> hook;
+    return hook;
+}
+
+// ---------------------------------------------------------------------------------------
+// printing
+
+void DoProjectPrint(TVantPageWorker* APageWorker, const QList<TVantPageItem*>& AList, TPrintType APrintType)
+{
+    if (!APageWorker || AList.isEmpty())
+        return;
+    TVantPrinter printer(APageWorker);
+    printer.FContents = AList;
+    printer.SetPrintType(APrintType);
+    printer.ShowPrintForm();
+}
+
+void DoProjectPrintAll(TVantPageWorker* APageWorker, TVantPageItem* AModule)
+{
+    if (!AModule)
+        return;
+    DoProjectPrint(APageWorker, {AModule}, PtProject);
+}
+
+void DoProjectPrintCurrentPage(TVantPageWorker* APageWorker, TVantPage* APage)
+{
+    if (!APage)
+        return;
+    DoProjectPrint(APageWorker, {APage}, PtCurrentPage);
+}
+
+// ---------------------------------------------------------------------------------------
+// the export scale
+
+float GetBefitScale(TVantPageWorker* APageWorker, TProjectManager* AProjectManager, bool AWholeProject, float AScale)
+{
+    if (AScale <= 1.0f || !APageWorker)
+        return AScale;
+    const TVantProjectParams& params = APageWorker->ProjectParams();
+    if (params.IsMobilePlatform()) {
+        const QSize page = params.DefaultPageSize();
+        if (page.width() <= 0 || page.height() <= 0)
+            return AScale;
+        return std::min(KMobileExportSide / float(page.height()), KMobileExportSide / float(page.width()));
+    }
+    if (!AProjectManager)
+        return AScale;
+    QList<TVantPageItem*> list;
+    if (AWholeProject) {
+        if (TVantMainModule* main = AProjectManager->GetMainModule())
+            list.append(main);
+    } else if (APageWorker->CurrentPage()) {
+        list.append(APageWorker->CurrentPage());
+    }
+    if (list.isEmpty())
+        return AScale;
+    const QPoint size = AProjectManager->GetMaxValidSize(list, true);
+    if (size.x() <= 0 || size.y() <= 0)
+        return AScale;
+    return std::min({AScale, KMaxExportSide / float(size.x()), KMaxExportSide / float(size.y())});
+}
+
+// ---------------------------------------------------------------------------------------
+// the image export
+
+void DoProjectExportPng(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectManager* AProjectManager)
+{
+    if (!APageWorker || !AProjectManager)
+        return;
+    PrepareExport(APageWorker, AProjectManager);
+    TExportPictureSetting setting;
+    {
+        TExportSettingDlg dialog(AMainForm);
+        dialog.SetPageWorker(APageWorker);
+        dialog.SetProjectManager(AProjectManager);
+        if (ExecExportDialog(&dialog) != mrOk)
+            return;
+        setting = dialog.Setting();
+        dialog.SaveToHistory();
+    }
+    IProjectDisplay* display = AProjectManager->Display();
+    const QList<TVantPageItem*> list = display ? display->GetSelectedPages() : QList<TVantPageItem*>();
+    if (list.isEmpty())
+        return;
+    auto* job = new TExportPicture(APageWorker, list);
+    job->FSetting = setting;
+    job->FSetting.Scale = GetBefitScale(APageWorker, AProjectManager, true, setting.Scale);
+    job->FAutoRelease = true;
+    job->FShowPrompt = true;
+    if (!setting.CompleteOpenFile)
+        job->FSuccessProc = [] { TAlert::Ok(ExportCommandTexts::PictureDone, ExportCommandTexts::Title); };
+    job->FFailProc = [](const QString& AError) {
+        if (AError.isEmpty())
+            ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出图片，请联系我们。"));
+        else
+            TAlert::Ok(QStringLiteral("抱歉，未能成功导出图片，%1").arg(AError), ExportCommandTexts::Title);
+    };
+    job->Start();
+}
+
+// ---------------------------------------------------------------------------------------
+// the HTML demo
+
+void DoExportHtml(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectManager* AProjectManager)
+{
+    if (!APageWorker || !AProjectManager)
+        return;
+    TVantMainModule* main = AProjectManager->GetMainModule();
+    if (!main)
+        return;
+    PrepareExport(APageWorker, AProjectManager);
+    TExportHtmlSetting setting;
+    {
+        TFrm_ExportHtmlDlg dialog(AMainForm);
+        dialog.SetPageWork(APageWorker);
+        dialog.SetPageTotalCount(main->GetAllChildPageCount());
+        dialog.SetVantPlatform(APageWorker->ProjectParams().VantPlatform);
+        dialog.SetFileName(HtmlPackageName(AProjectManager));
+        dialog.SetProjectManager(AProjectManager);
+        if (ExecExportDialog(&dialog) != mrOk)
+            return;
+        setting = dialog.GetExportHtmlSettingData();
+    }
+    setting.Scale = GetBefitScale(APageWorker, AProjectManager, true, setting.Scale);
+    const QList<TVantPageItem*> list = main->Items();
+    if (IProjectDisplay* display = AProjectManager->Display())
+        display->SetSelectedPages(list);
+    if (list.isEmpty())
+        return;
+    auto* job = new TExportHtml(APageWorker, list);
+    job->FExportSetting = setting;
+    job->FAutoRelease = true;
+    job->FShowPrompt = true;
+    if (!setting.IsOpenFloder)
+        job->FSuccessProc = [] { TAlert::Ok(ExportCommandTexts::HtmlDone, ExportCommandTexts::Title); };
+    job->FFailProc = [](const QString& AError) {
+        if (AError.isEmpty())
+            ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。"));
+        else
+            TAlert::Ok(QStringLiteral("抱歉，未能成功导出演示，%1").arg(AError), ExportCommandTexts::Title);
+    };
+    job->Start();
+}
+
+// ---------------------------------------------------------------------------------------
+// the demo application
+
+void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
+{
+    if (!AProjectManager)
+        return;
+    const std::function<QString()>& dataFolder = ExportAppDataFolderHook();
+    const QString dat = dataFolder ? dataFolder() : GetResourceDataPath();
+    TExportAppOptions options;
+    {
+        const TVantExportAppResource available(dat);
+        TFrmExportApp dialog(AMainForm);
+        dialog.SetProjectManager(AProjectManager);
+        dialog.SetAvailablePackages(available.HasWindowsTemplate(), available.HasMacTemplate(),
+                                    available.HasLinuxRuntime());
+        if (ExecExportDialog(&dialog) != mrOk)
+            return;
+        options = dialog.GetExportAppOptions();
+    }
+    try {
+        TVantExportAppResource resource(dat);
+        {
+            TFullScreenAlertWindow prompt(AMainForm);
+            prompt.SetPrompt(ExportCommandTexts::AppPrompt, QString());
+            prompt.SetCanCancel(false);
+            prompt.show();
+            if (const std::function<void()>& process = TExportBase::ProcessMessagesHook())
+                process();
+            // Windows, then Mac, then Linux: a failure stops the packages after it.
+            if (options.IsExportWin)
+                resource.Windows()->PackSource(AProjectManager, options.FilePath);
+            if (options.IsExportMac)
+                resource.Mac()->PackSource(AProjectManager, options.FilePath);
+            if (options.IsExportLinux)
+                resource.Linux()->PackSource(AProjectManager, options.FilePath);
+        }
+        if (options.IsAfterOpenFloder) {
+            if (const std::function<void(const QString&)>& open = ExportOpenFolderHook())
+                open(options.FilePath);
+        } else {
+            TAlert::Ok(ExportCommandTexts::AppDone, ExportCommandTexts::Title);
+        }
+    } catch (const TVantException& error) {
+        TAlert::Ok(error.Message(), ExportCommandTexts::Title);
+    } catch (const std::exception& error) {
+        TVantLogger::Submit(QStringLiteral("DoExportApp"), QString::fromUtf8(error.what()));
+        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
+    } catch (...) {
+        TVantLogger::Submit(QStringLiteral("DoExportApp"));
+        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
+    }
+}

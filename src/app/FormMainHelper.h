@@ -1,0 +1,54 @@
+#pragma once
+// The routines behind the main window's print and export commands. Each takes what it
+// needs from the window (the form as owner of the dialogs, the page worker, the project
+// manager), shows the command's dialog, runs the job and turns its end into the user's
+// message. They keep no state of their own.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "render/print/PrintOption.h"
+
+class QDialog;
+class QWidget;
+class TProjectManager;
+class TVantPage;
+class TVantPageItem;
+class TVantPageWorker;
+
+// Prints the items through the print dialog; nothing without a worker or items.
+void DoProjectPrint(TVantPageWorker* APageWorker, const QList<TVantPageItem*>& AList, TPrintType APrintType);
+// A whole module tree (PtProject).
+void DoProjectPrintAll(TVantPageWorker* APageWorker, TVantPageItem* AModule);
+// One page (PtCurrentPage).
+void DoProjectPrintCurrentPage(TVantPageWorker* APageWorker, TVantPage* APage);
+// The image export: the dialog, then the job over the page tree's selection.
+void DoProjectExportPng(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectManager* AProjectManager);
+// The HTML demo: the dialog, then the job over the project's top-level items.
+void DoExportHtml(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectManager* AProjectManager);
+// The demo application: the dialog, then the packers of the packages chosen.
+void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager);
+
+// The export scale to use for AScale (1 or less is returned unchanged): on phone and tablet
+// projects the scale that makes the larger side of the project's default page 1920
+// pixels; otherwise AScale, lowered so that the largest page of the whole project
+// (AWholeProject) or the open page stays within 8000 pixels on each side.
+float GetBefitScale(TVantPageWorker* APageWorker, TProjectManager* AProjectManager, bool AWholeProject, float AScale);
+
+// The folder the demo application's packers take their templates from; by default
+// GetResourceDataPath(). Tests point it elsewhere.
+std::function<QString()>& ExportAppDataFolderHook();
+
+// Shows an export dialog modally and gives its result; tests replace it to answer the
+// dialog (they may call its done()).
+std::function<int(QDialog* ADialog)>& ExportDialogExecHook();
+
+// The texts of the commands.
+namespace ExportCommandTexts {
+inline const QString Title = QStringLiteral("提示");
+inline const QString PictureDone = QStringLiteral("导出图片完成");
+inline const QString HtmlDone = QStringLiteral("导出演示完成");
+inline const QString AppDone = QStringLiteral("已成功导出演示项目");
+inline const QString AppFailed = QStringLiteral("导出演示项目失败！");
+inline const QString AppPrompt = QStringLiteral("正在为你导出演示播放包，请稍候...");
+} // namespace ExportCommandTexts

@@ -1,0 +1,378 @@
+// The main window's export and print commands: the quick menu's "导出" and "打印...",
+// Ctrl+E, Ctrl+P and Ctrl+Shift+P on fixture projects, their dialogs answered through the
+// export dialog hook and every message through the alert responder; and the export scale.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "app/FormMainHelper.h"
+#include "foundation/appstate/AppStatus.h"
+#include "foundation/settings/AppOption.h"
+#include "foundation/platform/AppUtils.h"
+#include "render/RenderFixture.h"
+#include "render/dialogs/ExportAppDlg.h"
+#include "render/dialogs/ExportDialogBase.h"
+#include "render/dialogs/ExportHtmlDlg.h"
+#include "render/dialogs/ExportSettingDlg.h"
+#include "render/export/Export2HtmlTool.h"
+#include "render/export/ExportBase.h"
+#include "render/export/ExportPicture.h"
+#include "render/print/FormPrint.h"
+#include "render/print/VantPrinter.h"
+
+namespace vantplex::test {
+namespace {
+
+    class MainWindowExportTest : public MainWindowTest {
+    protected:
+        void SetUp() override
+        {
+            MainWindowTest::SetUp();
+            DataFolder = Dir.filePath(QStringLiteral("dat"));
+            ASSERT_TRUE(QDir().mkpath(DataFolder));
+            ExportHtmlDataFolderHook() = [this] { return DataFolder; };
+            ExportHtmlOpenFolderHook() = [this](const QUrl& AFolder) { Opened << AFolder.toLocalFile(); };
+            TExportPicture::OpenFolderHook() = [this](const QUrl& AFolder) { Opened << AFolder.toLocalFile(); };
+            ExportOpenFolderHook() = [this](const QString& AFolder) { Opened << AFolder; };
+            ExportDocumentsFolderHook() = [this] { return Dir.filePath(QStringLiteral("Documents")); };
+            ExportFolderPickerHook() = nullptr;
+            AppData = Dir.filePath(QStringLiteral("appdat"));
+            ExportAppDataFolderHook() = [this] { return AppData; };
+            ExportDialogExecHook() = [this](QDialog* ADialog) {
+                ++Dialogs;
+                if (Answer)
+                    Answer(ADialog);
+                else
+                    ADialog->done(mrCancel);
+                return ADialog->result();
+            };
+        }
+        void TearDown() override
+        {
+            ExportDialogExecHook() = nullptr;
+            ExportAppDataFolderHook() = [] { return GetResourceDataPath(); };
+            ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
+            ExportHtmlOpenFolderHook() = nullptr;
+            TExportPicture::OpenFolderHook() = nullptr;
+            ExportOpenFolderHook() = nullptr;
+            ExportDocumentsFolderHook() = nullptr;
+            TVantPrinter::PdfFileNameHook() = nullptr;
+            MainWindowTest::TearDown();
+        }
+
+        // A copy of a fixture project of the export tests, open in the window.
+        QString StartWith(const QString& AFixture)
+        {
+            const QString path = Dir.filePath(QFileInfo(AFixture).fileName());
+            EXPECT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/") + AFixture), path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            Start(path);
+            Form->ActionListUpdate();
+            return path;
+        }
+        void UseTemplate()
+        {
+            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/template.zip")),
+                                    DataFolder + QStringLiteral("/htmlTemplate.dat")));
+        }
+        QStringList Texts() const
+        {
+            QStringList texts;
+            for (const TAlertRequest& request : Log.Requests)
+                texts << request.Text;
+            return texts;
+        }
+        // A key on the window, made active again first (a prompt or dialog before took it).
+        void Press(int AKey, Qt::KeyboardModifiers AModifiers)
+        {
+            Form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+            QTest::keyClick(Form.get(), Qt::Key(AKey), AModifiers);
+        }
+
+        QString DataFolder;
+        QString AppData;
+        QStringList Opened;
+        int Dialogs = 0;
+        std::function<void(QDialog*)> Answer;
+    };
+
+    QStringList ActionTexts(const QMenu* AMenu)
+    {
+        QStringList texts;
+        for (const QAction* action : AMenu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        return texts;
+    }
+
+    TEST_F(MainWindowExportTest, TheQuickMenuHoldsTheExportsAndPrintingEnabledWithAPage)
+    {
+        Start();
+        Form->ActionListUpdate();
+        QMenu* hot = Form->MainHotMenu();
+        ASSERT_NE(hot, nullptr);
+        QMenu* exports = hot->findChild<QMenu*>(QStringLiteral("MenuItem_Export"));
+        ASSERT_NE(exports, nullptr);
+        EXPECT_EQ(exports->title(), QStringLiteral("导出"));
+        EXPECT_EQ(ActionTexts(exports),
+                  (QStringList{QStringLiteral("导出图片"), QStringLiteral("导出演示..."),
+                               QStringLiteral("导出演示播放包...")}));
+        const QStringList all = ActionTexts(hot);
+        const qsizetype exportAt = all.indexOf(QStringLiteral("导出"));
+        ASSERT_GE(exportAt, 0);
+        EXPECT_GT(all.indexOf(QStringLiteral("打印...")), exportAt);
+        const QStringList names{QStringLiteral("Act_ExportImages"), QStringLiteral("Act_ExportHtml"),
+                                QStringLiteral("Act_ExportApp"), QStringLiteral("Act_PrintCurrentPage"),
+                                QStringLiteral("Act_PrintAllPages")};
+        for (const QString& name : names)
+            EXPECT_FALSE(Form->Action(name)->isEnabled()) << name.toStdString();
+        // Without a page the keys do nothing.
+        Press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(Dialogs, 0);
+
+        Form.reset();
+        StartWith(QStringLiteral("desktop.vx"));
+        for (const QString& name : names)
+            EXPECT_TRUE(Form->Action(name)->isEnabled()) << name.toStdString();
+        EXPECT_EQ(Form->Action(QStringLiteral("Act_PrintCurrentPage"))->shortcut(),
+                  QKeySequence(QStringLiteral("Ctrl+P")));
+    }
+
+    TEST_F(MainWindowExportTest, CtrlEExportsThePagesAndSaysSoUnlessTheFolderOpens)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open);
+            const QString target = Dir.filePath(open ? QStringLiteral("opened") : QStringLiteral("told"));
+            ASSERT_TRUE(QDir().mkpath(target));
+            Answer = [&](QDialog* ADialog) {
+                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FolderEdit()->setText(target);
+                dialog->AllProjectButton()->setChecked(true);
+                dialog->PngButton()->setChecked(true);
+                dialog->OpenFolderBox()->setChecked(open);
+                dialog->done(mrOk);
+            };
+            Log.Requests.clear();
+            Opened.clear();
+            Press(Qt::Key_E, Qt::ControlModifier);
+            QStringList pngs;
+            QDirIterator it(target, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                pngs << it.next();
+            EXPECT_FALSE(pngs.isEmpty());
+            if (open) {
+                EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+                EXPECT_EQ(Opened, QStringList{target});
+            } else {
+                EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出图片完成")});
+                EXPECT_TRUE(Opened.isEmpty());
+            }
+        }
+        EXPECT_EQ(Dialogs, 2);
+        // The choices were remembered.
+        EXPECT_TRUE(GetAppOption().P().GetIsExportPictureAllProject());
+        // Cancel exports nothing and says nothing.
+        Answer = nullptr;
+        Log.Requests.clear();
+        Press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(Texts().isEmpty());
+    }
+
+    TEST_F(MainWindowExportTest, HtmlFailuresAreToldAndTheTreeHoldsTheTopLevelItems)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        const QString target = Dir.filePath(QStringLiteral("html"));
+        const QString name = Form->ProjectManager()->GetName();
+        const QString busy = target + QLatin1Char('/') + name + QStringLiteral(".zip");
+        ASSERT_TRUE(QDir().mkpath(busy));
+        WriteFileBytes(busy + QStringLiteral("/inside.txt"), "x");
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrm_ExportHtmlDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->ZipBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        // The overwrite question is answered with Yes; the messages take it as OK.
+        Log.Answer = mrYes;
+        UseTemplate();
+        QAction* html = Form->Action(QStringLiteral("Act_ExportHtml"));
+        html->trigger();
+        EXPECT_EQ(
+            AlertsWithText(QStringLiteral("抱歉，未能成功导出演示，%1 文件正在被其他程序使用。").arg(busy)).size(), 1)
+            << Texts().join(u'|').toStdString();
+
+        QFile::remove(DataFolder + QStringLiteral("/htmlTemplate.dat"));
+        ASSERT_TRUE(QDir(busy).removeRecursively());
+        Log.Requests.clear();
+        html->trigger();
+        EXPECT_EQ(AlertsWithText(QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。")).size(), 1)
+            << Texts().join(u'|').toStdString();
+        EXPECT_EQ(Form->ProjectDisplay()->GetSelectedPages(), Form->ProjectManager()->GetMainModule()->Items());
+
+        // With the template the demo is made and told.
+        UseTemplate();
+        Log.Requests.clear();
+        html->trigger();
+        EXPECT_TRUE(QFileInfo(busy).isFile());
+        EXPECT_EQ(Texts().last(), QStringLiteral("导出演示完成"));
+    }
+
+    TEST_F(MainWindowExportTest, AnUnexpectedFailureLinksToTheSupportOfTheWebSite)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        GetAppOption().SetWebSiteURL(QStringLiteral("https://www.example.com"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrm_ExportHtmlDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(Dir.filePath(QStringLiteral("html")));
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        // No template in the data folder: the job fails without a text of its own.
+        Form->Action(QStringLiteral("Act_ExportHtml"))->trigger();
+        GetAppOption().SetWebSiteURL(QString());
+        ASSERT_EQ(Log.Requests.size(), 1) << Texts().join(u'|').toStdString();
+        const TAlertRequest& alert = Log.Requests.first();
+        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。"));
+        EXPECT_EQ(alert.Title, QStringLiteral("提示"));
+        EXPECT_EQ(alert.LinkText, QStringLiteral("在线支持"));
+        EXPECT_EQ(alert.LinkUrl, QStringLiteral("https://www.example.com/support"));
+    }
+
+    TEST_F(MainWindowExportTest, NothingStartsWhileAnExportRuns)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        ASSERT_TRUE(Form->Action(QStringLiteral("Act_ExportImages"))->isEnabled());
+        GetAppStatusManager()->SetAppStatus(asExporting);
+        for (const char* name : {"Act_ExportImages", "Act_ExportHtml", "Act_ExportApp"})
+            Form->Action(QLatin1String(name))->trigger();
+        Press(Qt::Key_E, Qt::ControlModifier);
+        GetAppStatusManager()->RestoreAppStatus(asExporting);
+        EXPECT_EQ(Dialogs, 0);
+        EXPECT_TRUE(Texts().isEmpty());
+        // Idle again, the command runs.
+        Press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(Dialogs, 1);
+    }
+
+    TEST_F(MainWindowExportTest, CtrlPPrintsTheOpenPageIntoAPdf)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        const QString pdf = Dir.filePath(QStringLiteral("page.pdf"));
+        TVantPrinter::PdfFileNameHook() = [&](QWidget*) { return pdf; };
+        {
+            TOnModal ok([](QWidget* AModal) {
+                auto* form = qobject_cast<TPrintForm*>(AModal);
+                ASSERT_NE(form, nullptr);
+                form->PrinterBox()->setCurrentText(TVantPrinter::PdfPrinterName);
+                EXPECT_TRUE(form->CurrentPageButton()->isChecked());
+                form->ButtonOK()->click();
+            });
+            Press(Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(ok.Done());
+        }
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        {
+            TOnModal cancel([](QWidget* AModal) {
+                auto* form = qobject_cast<TPrintForm*>(AModal);
+                ASSERT_NE(form, nullptr);
+                EXPECT_TRUE(form->ProjectButton()->isChecked());
+                form->ButtonCancel()->click();
+            });
+            Press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_TRUE(cancel.Done());
+        }
+        // An empty list or no worker prints nothing and shows nothing.
+        DoProjectPrint(Form->PageWorker(), {}, PtProject);
+        DoProjectPrint(nullptr, {Form->PageWorker()->CurrentPage()}, PtCurrentPage);
+        DoProjectPrintCurrentPage(Form->PageWorker(), nullptr);
+        EXPECT_TRUE(Texts().isEmpty());
+    }
+
+    TEST_F(MainWindowExportTest, TheDemoOfANeverSavedProjectAsksForASaveAndWritesNothing)
+    {
+        // Every package available: the first packer's failure stops the others.
+        WriteFileBytes(AppData + QStringLiteral("/WindowsApp.zip"), "zip");
+        WriteFileBytes(AppData + QStringLiteral("/MacApp.zip"), "zip");
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        Start();
+        Form->CreateNewProject();
+        Form->ActionListUpdate();
+        ASSERT_TRUE(Form->ProjectManager()->FileName.isEmpty());
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->WindowsBox()->isHidden());
+            EXPECT_FALSE(dialog->MacBox()->isHidden());
+            EXPECT_FALSE(dialog->LinuxBox()->isHidden());
+            dialog->FolderEdit()->setText(target);
+            dialog->OpenFolderBox()->setChecked(true);
+            dialog->done(mrOk);
+        };
+        QAction* app = Form->Action(QStringLiteral("Act_ExportApp"));
+        ASSERT_TRUE(app->isEnabled());
+        app->trigger();
+        EXPECT_EQ(Dialogs, 1);
+        EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出演示播放包前，请先保存项目...")});
+        EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(Opened.isEmpty());
+    }
+
+    TEST_F(MainWindowExportTest, TheDemoDialogOffersOnlyThePackagesThisBuildCanMake)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->WindowsBox()->isHidden());
+            EXPECT_TRUE(dialog->MacBox()->isHidden());
+            EXPECT_TRUE(dialog->LinuxBox()->isHidden());
+            EXPECT_FALSE(dialog->ButtonOK()->isEnabled());
+            dialog->done(mrOk);
+        };
+        Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+        EXPECT_EQ(Dialogs, 1);
+        EXPECT_TRUE(Texts().isEmpty());
+    }
+
+    // -----------------------------------------------------------------------------------
+    // the export scale
+
+    class BefitScaleTest : public RenderTest {};
+
+    TEST_F(BefitScaleTest, PhonesFitTheLargerSideOfTheirDefaultPageTo1920)
+    {
+        OpenProject(MtMobile);
+        Worker->SetProjectDefaultPageSize(QSize(360, 640));
+        ShowPage(RenderPageXml(MtMobile, QSize(360, 640)));
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), true, 2.0f), 3.0f);
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), true, 1.0f), 1.0f);
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), false, 0.5f), 0.5f);
+    }
+
+    TEST_F(BefitScaleTest, DesktopsStayWithin8000OverTheWholeProjectOrTheOpenPage)
+    {
+        OpenProject(MtDesktop);
+        ShowPage(RenderPageXml(MtDesktop, QSize(1200, 800)));
+        AddPage(RenderPageXml(MtDesktop, QSize(5000, 1000)), QStringLiteral("宽"));
+        AddPage(RenderPageXml(MtDesktop, QSize(900, 3000)), QStringLiteral("高"));
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), true, 2.0f), 1.6f);
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), false, 2.0f), 2.0f);
+        EXPECT_FLOAT_EQ(GetBefitScale(Worker, Manager.get(), true, 1.0f), 1.0f);
+    }
+
+} // namespace
+} // namespace vantplex::test

@@ -1,0 +1,379 @@
+// The demo-application packers on a saved fixture project with stub viewer archives and a
+// small icon folder: the Windows file behind its trailer, the macOS bundle with the project
+// added, the Linux folder with launcher and runtime; the reader on packed, damaged and
+// hostile files, restoring into fresh private preview folders.
+#include "RenderFixture.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <sys/stat.h>
+#include <limits>
+#include <zip.h>
+
+#include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/platform/ZipTools.h"
+#include "render/export/ExportApp.h"
+#include "support/CraftedArchive.h"
+
+namespace vantplex::test {
+namespace {
+
+    struct TAppZipEntry {
+        QByteArray Bytes;
+        quint32 UnixMode = 0;
+    };
+
+    // Every entry of an archive with its bytes and its Unix permissions (0 when none).
+    QMap<QString, TAppZipEntry> AppZipEntries(const QString& APath)
+    {
+        QMap<QString, TAppZipEntry> entries;
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(APath).constData(), ZIP_RDONLY, &error);
+        if (!archive) {
+            ADD_FAILURE() << "cannot open " << APath.toStdString();
+            return entries;
+        }
+        for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+            TAppZipEntry entry;
+            entry.Bytes.resize(qsizetype(st.size));
+            zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+            if (file) {
+                zip_fread(file, entry.Bytes.data(), st.size);
+                zip_fclose(file);
+            }
+            zip_uint8_t system = 0;
+            zip_uint32_t attributes = 0;
+            zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes);
+            if (system == ZIP_OPSYS_UNIX)
+                entry.UnixMode = (attributes >> 16) & 07777;
+            entries.insert(QString::fromUtf8(st.name), entry);
+        }
+        zip_discard(archive);
+        return entries;
+    }
+
+    QByteArray Trailer(qint64 AE, qint64 AI, qint64 AP, qint64 AKey)
+    {
+        QByteArray bytes(32, '\0');
+        qToLittleEndian<qint64>(AE, bytes.data());
+        qToLittleEndian<qint64>(AI, bytes.data() + 8);
+        qToLittleEndian<qint64>(AP, bytes.data() + 16);
+        qToLittleEndian<qint64>(AKey, bytes.data() + 24);
+        return bytes;
+    }
+
+    TDemoTrailer TrailerOf(const QByteArray& AFile)
+    {
+        TDemoTrailer trailer;
+        const char* data = AFile.constData() + AFile.size() - 32;
+        trailer.ExeSource = qFromLittleEndian<qint64>(data);
+        trailer.IconLibSource = qFromLittleEndian<qint64>(data + 8);
+        trailer.ProjectSource = qFromLittleEndian<qint64>(data + 16);
+        trailer.Key = qFromLittleEndian<qint64>(data + 24);
+        return trailer;
+    }
+
+    // The preview folders made so far.
+    QStringList PreviewFolders()
+    {
+        return QDir(GetPreviewPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    class ExportAppTest : public RenderTest {
+    protected:
+        void SetUp() override
+        {
+            RenderTest::SetUp();
+            ASSERT_TRUE(Temp.isValid());
+            Dat = Temp.filePath(QStringLiteral("dat"));
+            Target = Temp.filePath(QStringLiteral("out"));
+            QDir().mkpath(Dat);
+            {
+                TZipWriter windows(Dat + QStringLiteral("/WindowsApp.zip"));
+                windows.AddData(QStringLiteral("Vantplex.exe"), Viewer);
+                windows.Commit();
+                TZipWriter mac(Dat + QStringLiteral("/MacApp.zip"));
+                mac.AddData(QStringLiteral("Vantplex.app/Contents/Info.plist"), "<plist/>");
+                mac.Commit();
+            }
+            const QString icons = Temp.filePath(QStringLiteral("lib/icons"));
+            WriteFileBytes(icons + QStringLiteral("/a.vki"), "icon a");
+            WriteFileBytes(icons + QStringLiteral("/sketch/b.vki"), QByteArray(5000, 'b'));
+            WriteFileBytes(icons + QStringLiteral("/wireframe/c.vki"), "icon c");
+            SetIconLibPath(Temp.filePath(QStringLiteral("lib")));
+            QDir(GetPreviewPath()).removeRecursively();
+        }
+        void TearDown() override
+        {
+            SetIconLibPath(QString());
+            QDir(GetPreviewPath()).removeRecursively();
+            RenderTest::TearDown();
+        }
+
+        void OpenDemo() { OpenProjectCopy(QStringLiteral("render/export/Demo.vx"), Temp.path()); }
+        QByteArray DemoBytes() const { return ReadFileBytes(Temp.filePath(QStringLiteral("Demo.vx"))); }
+
+        // A program file: the stub viewer, the icon archive's bytes, the project, a trailer.
+        QString PackedFile(const QByteArray& AIcons, const QByteArray& AProject)
+        {
+            const QString path = Temp.filePath(QStringLiteral("packed.bin"));
+            WriteFileBytes(path,
+                           Viewer + AIcons + AProject +
+                               Trailer(Viewer.size(), AIcons.size(), AProject.size(), DemoTrailerKey));
+            return path;
+        }
+
+        QTemporaryDir Temp;
+        QString Dat;
+        QString Target;
+        const QByteArray Viewer = QByteArray(1000, char(0xAB));
+    };
+
+    TEST_F(ExportAppTest, TheWindowsFileIsTheViewerTheIconsTheProjectAndTheTrailer)
+    {
+        OpenDemo();
+        TVantExportAppResource resource(Dat);
+        const QString path = resource.Windows()->PackSource(Manager.get(), Target);
+        EXPECT_EQ(path, Target + QStringLiteral("/Demo-Win.zip"));
+        const auto entries = AppZipEntries(path);
+        ASSERT_EQ(entries.keys(), QStringList{QStringLiteral("Demo.exe")});
+        const QByteArray exe = entries.first().Bytes;
+        ASSERT_GT(exe.size(), 1032);
+        const TDemoTrailer trailer = TrailerOf(exe);
+        EXPECT_EQ(trailer.ExeSource, 1000);
+        EXPECT_EQ(trailer.Key, 1234567890);
+        EXPECT_EQ(trailer.ExeSource + trailer.IconLibSource + trailer.ProjectSource + 32, exe.size());
+        EXPECT_EQ(exe.left(1000), Viewer);
+        EXPECT_EQ(exe.mid(1000 + trailer.IconLibSource, trailer.ProjectSource), DemoBytes());
+
+        const QString iconZip = Temp.filePath(QStringLiteral("icons.zip"));
+        WriteFileBytes(iconZip, exe.mid(1000, trailer.IconLibSource));
+        QStringList names = AppZipEntries(iconZip).keys();
+        EXPECT_EQ(names, (QStringList{"a.vki", "sketch/b.vki", "wireframe/c.vki"}));
+        // The temporary files are gone.
+        EXPECT_FALSE(QFileInfo::exists(GetTempPath() + QStringLiteral("/demo.tmp")));
+        EXPECT_FALSE(QFileInfo::exists(GetTempPath() + QStringLiteral("/__icon_lib_.zip")));
+
+        // The reader finds the demo in it and restores the project and the icons.
+        const QString program = Temp.filePath(QStringLiteral("Demo.exe"));
+        WriteFileBytes(program, exe);
+        auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
+        reader->SetExecutablePath(program);
+        EXPECT_TRUE(reader->GetIsPreview());
+        TAppRestoreParams params;
+        ASSERT_TRUE(reader->ResotreSource(params));
+        EXPECT_EQ(QFileInfo(params.PreviewDir).path(), GetPreviewPath());
+        EXPECT_TRUE(QFileInfo(params.PreviewDir).fileName().contains(QRegularExpression("^[A-Za-z0-9]{10}$")));
+        EXPECT_EQ(QFileInfo(params.PreviewDir).permissions() & 0x0077, 0) << "only for this user";
+        EXPECT_EQ(params.ProjectPath, params.PreviewDir + QStringLiteral("/demo.vx"));
+        EXPECT_EQ(params.IconLibPath, params.PreviewDir);
+        EXPECT_EQ(ReadFileBytes(params.ProjectPath), DemoBytes());
+        EXPECT_EQ(ReadFileBytes(params.PreviewDir + QStringLiteral("/icons/sketch/b.vki")), QByteArray(5000, 'b'));
+        EXPECT_EQ(FilesBelow(params.PreviewDir),
+                  (QStringList{"demo.vx", "icons/a.vki", "icons/sketch/b.vki", "icons/wireframe/c.vki"}));
+
+        // A second start unpacks into a folder of its own.
+        TAppRestoreParams second;
+        ASSERT_TRUE(reader->ResotreSource(second));
+        EXPECT_NE(second.PreviewDir, params.PreviewDir);
+        EXPECT_EQ(PreviewFolders().size(), 2);
+    }
+
+    TEST_F(ExportAppTest, TheMacArchiveIsTheBundleWithTheProjectAddedBesideTheWindowsOne)
+    {
+        OpenDemo();
+        TVantExportAppResource resource(Dat);
+        resource.Windows()->PackSource(Manager.get(), Target);
+        const QString path = resource.Mac()->PackSource(Manager.get(), Target);
+        EXPECT_EQ(path, Target + QStringLiteral("/Demo-Mac.zip"));
+        EXPECT_EQ(FilesBelow(Target), (QStringList{"Demo-Mac.zip", "Demo-Win.zip"}));
+        const auto entries = AppZipEntries(path);
+        EXPECT_EQ(entries.keys(),
+                  (QStringList{"Vantplex.app/Contents/Info.plist", "Vantplex.app/Contents/preview/preview_demo.vx"}));
+        EXPECT_EQ(entries.value("Vantplex.app/Contents/preview/preview_demo.vx").Bytes, DemoBytes());
+        EXPECT_EQ(entries.value("Vantplex.app/Contents/Info.plist").Bytes, "<plist/>");
+        // Packing again replaces the archive.
+        resource.Mac()->PackSource(Manager.get(), Target);
+        EXPECT_EQ(AppZipEntries(path).size(), 2);
+    }
+
+    TEST_F(ExportAppTest, TheLinuxFolderHoldsTheLauncherTheCarryingProgramAndTheRuntime)
+    {
+        OpenDemo();
+        const QByteArray program = QByteArray(3000, char(0x7F));
+        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), program);
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/lib/libQt6Core.so.6"), "lib");
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/fonts/f.otf"), "font");
+        TVantExportAppResource resource(Dat);
+        auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
+        packer->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+        const QString path = packer->PackSource(Manager.get(), Target);
+        EXPECT_EQ(path, Target + QStringLiteral("/Demo-Linux.zip"));
+        const auto entries = AppZipEntries(path);
+        EXPECT_EQ(entries.keys(),
+                  (QStringList{"Demo/Demo", "Demo/bin/Demo", "Demo/bin/qt.conf", "Demo/fonts/f.otf",
+                               "Demo/lib/libQt6Core.so.6"}));
+        EXPECT_EQ(entries.value("Demo/Demo").UnixMode, 0755u);
+        EXPECT_EQ(entries.value("Demo/bin/Demo").UnixMode, 0755u);
+        EXPECT_EQ(entries.value("Demo/lib/libQt6Core.so.6").UnixMode, 0644u);
+        EXPECT_EQ(entries.value("Demo/Demo").Bytes, TVantExportLinuxAppResource::LauncherScript("Demo"));
+        const QByteArray exe = entries.value("Demo/bin/Demo").Bytes;
+        const TDemoTrailer trailer = TrailerOf(exe);
+        EXPECT_EQ(trailer.ExeSource, program.size());
+        EXPECT_EQ(exe.left(program.size()), program);
+        EXPECT_EQ(exe.mid(trailer.ExeSource + trailer.IconLibSource, trailer.ProjectSource), DemoBytes());
+        EXPECT_EQ(trailer.ExeSource + trailer.IconLibSource + trailer.ProjectSource + 32, exe.size());
+
+        // Without its runtime there is no Linux package.
+        QDir(Dat + QStringLiteral("/linux-runtime")).removeRecursively();
+        QDir(Target).removeRecursively();
+        try {
+            packer->PackSource(Manager.get(), Target);
+            ADD_FAILURE() << "packed without a runtime";
+        } catch (const TVantException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("演示播放包的运行库目录缺失"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(Target));
+    }
+
+    TEST_F(ExportAppTest, TheLauncherRunsTheProgramBesideItWhateverTheName)
+    {
+        // A name with a quote, a space and a "$" reaches the program unchanged.
+        const QString name = QStringLiteral("It's $HOME `x`");
+        const QString folder = Temp.filePath(QStringLiteral("pkg"));
+        WriteFileBytes(folder + QStringLiteral("/bin/") + name,
+                       "#!/bin/sh\necho \"$LD_LIBRARY_PATH|$1|$(basename \"$0\")\"\n");
+        WriteFileBytes(folder + QLatin1Char('/') + name, TVantExportLinuxAppResource::LauncherScript(name));
+        for (const QString& file : {folder + QStringLiteral("/bin/") + name, folder + QLatin1Char('/') + name})
+            QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
+        QProcess process;
+        process.setWorkingDirectory(Temp.path());
+        process.start(folder + QLatin1Char('/') + name, {QStringLiteral("arg")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const QString lib = QFileInfo(folder).canonicalFilePath() + QStringLiteral("/lib");
+        EXPECT_TRUE(out.startsWith(lib)) << out.toStdString();
+        EXPECT_TRUE(out.endsWith(QStringLiteral("|arg|") + name)) << out.toStdString();
+    }
+
+    TEST_F(ExportAppTest, ANeverSavedProjectOrAMissingIconFolderStopsBeforeAnythingIsWritten)
+    {
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        TVantExportAppResource resource(Dat);
+        static_cast<TVantExportLinuxAppResource*>(resource.Linux())
+            ->SetProgramPath(Temp.filePath(QStringLiteral("dat/WindowsApp.zip")));
+        struct TCase {
+            bool Saved;
+            const char* IconBase;
+            QString Text;
+        };
+        const QList<TCase> cases = {
+            {false, "lib", QStringLiteral("导出演示播放包前，请先保存项目...")},
+            {true, "nothing", QStringLiteral("图标资源目录缺失")},
+        };
+        for (const TCase& c : cases) {
+            if (c.Saved)
+                OpenDemo();
+            else
+                OpenProject(MtMobile);
+            SetIconLibPath(Temp.filePath(QLatin1String(c.IconBase)));
+            const QList<IExportAppResource*> packers = {resource.Windows(), resource.Linux()};
+            for (IExportAppResource* packer : packers) {
+                try {
+                    packer->PackSource(Manager.get(), Target);
+                    ADD_FAILURE() << "packed: " << c.Text.toStdString();
+                } catch (const TVantException& e) {
+                    EXPECT_EQ(e.Message(), c.Text);
+                }
+                EXPECT_FALSE(QFileInfo::exists(Target)) << c.Text.toStdString();
+            }
+            if (!c.Saved) {
+                EXPECT_THROW(resource.Mac()->PackSource(Manager.get(), Target), TVantException);
+                EXPECT_FALSE(QFileInfo::exists(Target));
+            }
+            SetCurrentProjectModel(nullptr);
+            delete Worker;
+            Worker = nullptr;
+            Adapter.reset();
+            Manager.reset();
+        }
+    }
+
+    TEST_F(ExportAppTest, OnlyAFileWhoseTrailerAddsUpIsADemo)
+    {
+        const QByteArray project = "project";
+        struct TCase {
+            const char* Name;
+            QByteArray File;
+        };
+        const QList<TCase> cases = {
+            {"empty", QByteArray()},
+            {"under 32 bytes", QByteArray(31, 'x')},
+            {"only a trailer of zeros", Trailer(0, 0, 0, 0)},
+            {"another mark", Viewer + project + Trailer(1000, 0, 7, 1234567891)},
+            {"the mark in the high half", Viewer + project + Trailer(1000, 0, 7, 1234567890LL << 32)},
+            {"sizes one short", Viewer + project + Trailer(999, 0, 7, DemoTrailerKey)},
+            {"sizes one over", Viewer + project + Trailer(1000, 0, 8, DemoTrailerKey)},
+            {"a negative size", Viewer + project + Trailer(1010, -3, 0, DemoTrailerKey)},
+            {"sizes that wrap around",
+             Viewer + project + Trailer(std::numeric_limits<qint64>::max(), 1000, 7, DemoTrailerKey)},
+        };
+        TVantExportAppResource resource(Dat);
+        auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
+        for (const TCase& c : cases) {
+            const QString path = Temp.filePath(QStringLiteral("program"));
+            WriteFileBytes(path, c.File);
+            reader->SetExecutablePath(path);
+            TDemoTrailer trailer;
+            EXPECT_FALSE(ReadDemoTrailer(path, trailer)) << c.Name;
+            EXPECT_FALSE(reader->GetIsPreview()) << c.Name;
+            TAppRestoreParams params;
+            params.ProjectPath = QStringLiteral("old");
+            EXPECT_FALSE(reader->ResotreSource(params)) << c.Name;
+            EXPECT_TRUE(params.ProjectPath.isEmpty() && params.PreviewDir.isEmpty() && params.IconLibPath.isEmpty());
+        }
+        EXPECT_TRUE(PreviewFolders().isEmpty());
+        // A file that is no file at all.
+        reader->SetExecutablePath(Temp.filePath(QStringLiteral("missing")));
+        EXPECT_FALSE(reader->GetIsPreview());
+
+        // The same bytes with a right trailer are a demo; an empty icon archive restores an
+        // empty icon folder.
+        const QString good = PackedFile(QByteArray(), project);
+        reader->SetExecutablePath(good);
+        TAppRestoreParams params;
+        ASSERT_TRUE(reader->ResotreSource(params));
+        EXPECT_EQ(ReadFileBytes(params.ProjectPath), project);
+        EXPECT_TRUE(QFileInfo(params.PreviewDir + QStringLiteral("/icons")).isDir());
+        EXPECT_EQ(FilesBelow(params.PreviewDir), QStringList{"demo.vx"});
+    }
+
+    TEST_F(ExportAppTest, AnIconEntryLeadingOutWritesNothingOutsideAndEmptiesThePreviewFolder)
+    {
+        const QByteArray icons = CraftArchive(
+            {TCraftedEntry(QStringLiteral("a.vki"), "a"), TCraftedEntry(QStringLiteral("../x"), "escaped")});
+        TVantExportAppResource resource(Dat);
+        auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
+        reader->SetExecutablePath(PackedFile(icons, "project"));
+        EXPECT_TRUE(reader->GetIsPreview());
+        TAppRestoreParams params;
+        EXPECT_THROW(reader->ResotreSource(params), EZipToolError);
+        EXPECT_TRUE(params.ProjectPath.isEmpty() && params.PreviewDir.isEmpty() && params.IconLibPath.isEmpty());
+        const QStringList folders = PreviewFolders();
+        ASSERT_EQ(folders.size(), 1);
+        EXPECT_TRUE(FilesBelow(GetPreviewPath()).isEmpty()) << FilesBelow(GetPreviewPath()).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(GetPreviewPath() + QStringLiteral("/x")));
+        EXPECT_FALSE(
+            QFileInfo::exists(GetPreviewPath() + QStringLiteral("/") + folders.first() + QStringLiteral("/x")));
+    }
+
+} // namespace
+} // namespace vantplex::test
