@@ -112,6 +112,7 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
     // Kinds laid out from text markup.
     AFactory.RegisterClass<TVantMenu>(QStringLiteral("Menu"));
+    AFactory.RegisterClass<TVantScopeBar>(QStringLiteral("ScopeBar"));
     AFactory.RegisterClass<TVantSiteMap>(QStringLiteral("SiteMap"));
     AFactory.RegisterClass<TVantTree>(QStringLiteral("Tree"));
     AFactory.RegisterClass<TVantTableView>(QStringLiteral("TableView"));

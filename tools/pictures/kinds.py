@@ -813,8 +813,9 @@ def picture_kind_pictures(look):
 # ---------------------------------------------------------------------------
 # Combo box, input boxes and icon kinds. The pictures the kinds recolour are drawn in
 # one colour (ink) whose alpha carries the shape: "DownTriangle" (9 x 5), "Search"
-# (16 x 16), the icon button's outlines "Circle", "rectangleUp" and "roundRectangle"
-# (48 x 48, stretched over the button, so their strokes are thick), its stand-by icon
+# (16 x 16), the icon button's outlines "Circle" and "rectangleUp" (48 x 48, stretched
+# over the button, so their strokes are thick) and "roundRectangle" (64 x 64, also the
+# scope bar's frame, sliced 30 / 15 from its edges), its stand-by icon
 # "gt" (48 x 48) and the icon label's frame and stand-by icon "Empty" (64 x 64). The
 # stepper's arrows "numeric" (9 x 14) and the calendar "Calendar_" (64 x 64) are drawn
 # whole in their own colours.
@@ -857,16 +858,23 @@ def input_kind_pictures(look):
     def outline(kind):
         def draw(c):
             w = 3.2 if sk else 2
-            if kind == 'circle':
+            if kind == 'round':
+                # 64 x 64: the scope bar slices it 30 / 15 from its edges, so the corners
+                # stay inside those pieces; the icon button stretches it whole.
+                if sk:
+                    c.rect(2.5, 2.5, 59, 59, color=FRAME, r=14, width=w)
+                else:
+                    c.items.append(f'<rect x="1" y="1" width="62" height="62" rx="5" ry="5" fill="none" '
+                                   f'stroke="{FRAME}" stroke-width="{w}"/>')
+            elif kind == 'circle':
                 if sk:
                     c.ellipse(24, 24, 21.5, 21.5, color=FRAME, width=w)
                 else:
                     c.items.append(f'<circle cx="24" cy="24" r="23" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
             elif sk:
-                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=12 if kind == 'round' else 0, width=w)
+                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=0, width=w)
             else:
-                r = 8 if kind == 'round' else 0
-                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="{r}" ry="{r}" fill="none" '
+                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="0" ry="0" fill="none" '
                                f'stroke="{FRAME}" stroke-width="{w}"/>')
         return draw
 
@@ -890,7 +898,7 @@ def input_kind_pictures(look):
     picture(base + 'Calendar_', 64, 64, look, calendar)
     picture(base + 'Circle', 48, 48, look, outline('circle'))
     picture(base + 'rectangleUp', 48, 48, look, outline('rect'))
-    picture(base + 'roundRectangle', 48, 48, look, outline('round'))
+    picture(base + 'roundRectangle', 64, 64, look, outline('round'))
     picture(base + 'gt', 48, 48, look, chevron)
     picture(base + 'Empty', 64, 64, look, empty)
 

@@ -1,6 +1,7 @@
 // Draws the kinds laid out from text markup into one sheet, build/gallery/kinds-markup.png,
 // for a reviewer to look at: in both looks the default texts, selected items, the site
-// map's error box, a disabled tree, a table view without its frame, tabs and data grids.
+// map's error box, a disabled tree, a table view without its frame, tabs, data grids and
+// scope bars.
 // The sheet is compared with its committed reference
 // (tests/fixtures/gallery/kinds-markup.png); a deliberate change updates it in the same
 // commit:
@@ -73,6 +74,13 @@ TEST_F(MarkupKindsGallery, DrawsTheMarkupKindsInBothLooks)
              text(c)->SetSelectedColor(0xFF3F7FD0);
              text(c)->SetSelectedIndex(0);
          }},
+        {"scope bar, second selected", "ScopeBar", select(1)},
+        {"scope bar, last of two selected", "ScopeBar",
+         [text](TVantComponent* c) {
+             text(c)->SetText(QStringLiteral("全部，未读"));
+             text(c)->SetSelectedColor(0xFF3F7FD0);
+             text(c)->SetSelectedIndex(1);
+         }},
     };
     const struct TBlock {
         TVantComponentSkinType Look;
@@ -118,7 +126,7 @@ TEST_F(MarkupKindsGallery, DrawsTheMarkupKindsInBothLooks)
     }
     p.end();
     // The looks differ in their frames, pictures and connectors.
-    for (int i : {0, 3, 6, 8, 10, 12})
+    for (int i : {0, 3, 6, 8, 10, 12, 14})
         EXPECT_NE(renders[0][i], renders[1][i]) << cells[i].Label.toStdString();
 
     const QString difference = SaveGalleryPicture(sheet, QStringLiteral("kinds-markup"));

@@ -219,6 +219,95 @@ TEST_F(MarkupKindsTest, PressingAMenuItemInPreviewSelectsItAndFollowsItsLink)
 }
 
 // ---------------------------------------------------------------------------------------
+// scope bar
+
+TEST_F(MarkupKindsTest, ScopeBarStartsWithItsDefaultsAndTakesItsRadiiFromTheLook)
+{
+    struct TCase {
+        TVantComponentSkinType Look;
+        QPointF Left, Right;
+    } const cases[] = {{McSketch, {30, 10}, {10, 10}}, {McWireframe, {8, 8}, {8, 8}}};
+    for (const TCase& c : cases) {
+        UseLook(c.Look);
+        auto* bar = Make<TVantScopeBar>("ScopeBar");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->Size(), QSizeF(340, 36));
+        EXPECT_EQ(bar->MinSize(), QSizeF(50, 24));
+        EXPECT_EQ(bar->Items(), QStringList({"标签一", "标签二", "标签三"}));
+        EXPECT_EQ(bar->Links().Items().Count(), 3);
+        EXPECT_EQ(bar->BorderColor(), 0xFF444444u);
+        EXPECT_EQ(bar->LeftRadius(), c.Left);
+        EXPECT_EQ(bar->RightRadius(), c.Right);
+        bar->PrepareCache();
+        EXPECT_EQ(bar->Skin().size(), QSize(64, 64));
+        UsePlatform(MtMobile);
+        auto* phone = Make<TVantScopeBar>("ScopeBar");
+        EXPECT_EQ(phone->Height(), 62);
+        EXPECT_EQ(phone->Width(), Root->Width());
+        UsePlatform(MtDesktop);
+        ClearPage();
+    }
+}
+
+TEST_F(MarkupKindsTest, ScopeBarSegmentsAreTheirAreasAndTheSelectedOneIsFilled)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        auto* bar = Make<TVantScopeBar>("ScopeBar");
+        bar->SetText(QStringLiteral("甲，乙"));
+        ASSERT_EQ(bar->Items(), QStringList({"甲", "乙"}));
+        bar->SetSelectedColor(0xFF20A040);
+        bar->SetSelectedIndex(1);
+        QImage image = Render(bar);
+        const qreal s = bar->Width() / 2, H = bar->Height();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(MarkupLinkArea(bar, i), Ltrb(i * s, 0, (i + 1) * s, H)) << i;
+            EXPECT_EQ(MarkupEntryArea(bar, i), Ltrb(i * s, 0, (i + 1) * s, H)) << i;
+        }
+        const int y = static_cast<int>(H / 2);
+        EXPECT_TRUE(Near(image.pixel(static_cast<int>(s) + 8, y), 0xFF20A040));
+        EXPECT_TRUE(Near(image.pixel(static_cast<int>(s) - 8, y), 0xFFFFFFFF));
+        // The last segment's outer corners are rounded: the very corner keeps the page.
+        EXPECT_FALSE(Near(image.pixel(image.width() - 1, 0), 0xFF20A040));
+        // No selection fills no segment.
+        bar->SetSelectedIndex(-1);
+        image = Render(bar);
+        EXPECT_TRUE(Near(image.pixel(static_cast<int>(s) + 8, y), 0xFFFFFFFF));
+        ClearPage();
+    }
+}
+
+TEST_F(MarkupKindsTest, ScopeBarFrameTakesTheBorderColourAndLongCaptionsStayInsideTheirSegment)
+{
+    auto* bar = Make<TVantScopeBar>("ScopeBar");
+    bar->SetBorderColor(0xFFC03020);
+    bar->PrepareCache();
+    const QImage skin = bar->Skin().convertToFormat(QImage::Format_ARGB32);
+    int inked = 0;
+    for (int y = 0; y < skin.height(); ++y)
+        for (int x = 0; x < skin.width(); ++x)
+            if (qAlpha(skin.pixel(x, y)) > 0) {
+                ++inked;
+                ASSERT_EQ(skin.pixel(x, y) & 0xFFFFFF, 0xC03020u) << x << "," << y;
+            }
+    EXPECT_GT(inked, 0);
+
+    bar->SetText(QStringLiteral("一个很长很长很长很长很长的标签,乙"));
+    bar->SetSelectedIndex(-1);
+    bar->SetWidth(160);
+    const QImage image = Render(bar);
+    const int s = 80, y = static_cast<int>(bar->Height() / 2);
+    bool inkInside = false;
+    for (int x = 10; x < s - 10; ++x)
+        inkInside = inkInside || !Near(image.pixel(x, y), 0xFFFFFFFF, 60);
+    EXPECT_TRUE(inkInside);
+    // The caption is cut 10 pixels before the segment's end.
+    for (int x = s - 9; x < s; ++x)
+        for (int dy = -4; dy <= 4; ++dy)
+            EXPECT_TRUE(Near(image.pixel(x, y + dy), 0xFFFFFFFF)) << x << "," << y + dy;
+}
+
+// ---------------------------------------------------------------------------------------
 // site map
 
 TEST_F(MarkupKindsTest, SiteMapBuildsItsDefaultTreeAndTakesItsSize)
@@ -530,13 +619,16 @@ TEST_F(MarkupKindsTest, TabsAreEqualCaptionsWhoseRectanglesAreTheirAreas)
     }
 }
 
-TEST_F(MarkupKindsTest, PressingATableRowOrATabInPreviewSelectsItAndFollowsItsLink)
+TEST_F(MarkupKindsTest, PressingATableRowATabOrASegmentInPreviewSelectsItAndFollowsItsLink)
 {
     auto* table = Make<TVantTableView>("TableView");
     auto* tabs = Make<TVantAndroidTabs>("Tabs");
     tabs->SetPosition(QPointF(10, 300));
     tabs->SetText(QStringLiteral("a,b,c,d"));
-    const QList<TVantTextComponent*> kinds = {table, tabs};
+    auto* bar = Make<TVantScopeBar>("ScopeBar");
+    bar->SetPosition(QPointF(10, 400));
+    bar->SetText(QStringLiteral("a,b,c,d"));
+    const QList<TVantTextComponent*> kinds = {table, tabs, bar};
     for (TVantTextComponent* com : kinds) {
         Render(com);
         com->Links().Items()[2]->SetTargetPageID(QStringLiteral("page3"));
@@ -639,6 +731,37 @@ TEST_F(MarkupKindsTest, DataGridSelectionRowHeightsAndEdgeValues)
     EXPECT_GT(grid->RowHeights()[1], grid->RowHeights()[0]);
 }
 
+TEST_F(MarkupKindsTest, DataGridStripesKeepAlternatingBelowTheLastRow)
+{
+    // Rows 2 and 4 are filled; the filler goes on with a plain row, then a filled one.
+    struct TCase {
+        QString Text;
+        QList<bool> Filled; // data rows, then three filler rows
+    } const cases[] = {
+        {"A,B\r\n1,2\r\n3,4\r\n5,6\r\n7,8", {false, true, false, true, false, true, false}},
+        {"A,B\r\n1,2\r\n3,4\r\n5,6", {false, true, false, true, false, true}},
+    };
+    for (const TCase& c : cases) {
+        auto* grid = Make<TVantDataGrid>("DataGrid");
+        grid->SetText(c.Text);
+        grid->SetSelectedIndex(-1);
+        grid->SetHeight(320);
+        const QImage image = Render(grid);
+        const int x = 150;
+        const qreal ih = grid->ItemHeight()->FValue;
+        for (int i = 0; i < c.Filled.size(); ++i) {
+            const int row = i + 1;
+            const qreal top = row < grid->RowCount()
+                ? MarkupLinkArea(grid, row).top()
+                : MarkupLinkArea(grid, grid->RowCount() - 1).bottom() + (row - grid->RowCount()) * ih;
+            const int y = static_cast<int>(top + ih / 2);
+            EXPECT_TRUE(Near(image.pixel(x, y), c.Filled[i] ? 0xFFEEEEEE : 0xFFFFFFFF, 4))
+                << c.Text.toStdString() << " row " << row;
+        }
+        ClearPage();
+    }
+}
+
 TEST_F(MarkupKindsTest, PressingADataGridRowInPreviewSelectsItAndFollowsItsLink)
 {
     auto* grid = Make<TVantDataGrid>("DataGrid");
@@ -663,20 +786,21 @@ TEST_F(MarkupKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentic
 {
     const QList<TVantComponent*> list =
         LoadGoldenControls(QStringLiteral("components/kinds/markup-controls.xml"),
-                           {"Menu", "SiteMap", "Tree", "TableView", "Tabs", "DataGrid"});
-    ASSERT_EQ(list.size(), 6);
-    const int selected[] = {4, 2, 6, 1, 2, 3};
-    for (int i = 0; i < 6; ++i)
+                           {"Menu", "SiteMap", "Tree", "TableView", "Tabs", "DataGrid", "ScopeBar"});
+    ASSERT_EQ(list.size(), 7);
+    const int selected[] = {4, 2, 6, 1, 2, 3, 1};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(qobject_cast<TVantTextComponent*>(list[i])->SelectedIndex(), selected[i]) << i;
     EXPECT_EQ(qobject_cast<TVantMenu*>(list[0])->ItemHeight()->FValue, 25);
     EXPECT_EQ(qobject_cast<TVantSiteMap*>(list[1])->Tree()->Root()->Items().size(), 4);
     EXPECT_TRUE(qobject_cast<TVantTree*>(list[2])->IsSkinDrawn());
     EXPECT_EQ(qobject_cast<TVantDataGrid*>(list[5])->Links().Items().Count(), 6);
+    EXPECT_EQ(qobject_cast<TVantScopeBar*>(list[6])->Items(), QStringList({"全部", "未读"}));
 }
 
 TEST_F(MarkupKindsTest, EveryKindIsTiedToItsPropertyRows)
 {
-    ExpectKindsTiedToRows({"Menu", "SiteMap", "Tree", "TableView", "Tabs", "DataGrid"});
+    ExpectKindsTiedToRows({"Menu", "SiteMap", "Tree", "TableView", "Tabs", "DataGrid", "ScopeBar"});
 }
 
 } // namespace

@@ -356,31 +356,46 @@ void TVantDataGrid::DrawFace(QPainter& ACanvas)
         y += h;
     }
 
-    // Stripes and lines: every second data row, starting with a plain one, then empty rows
-    // of the item height to the bottom, the first of them filled.
+    // Stripes and lines: every second data row, starting with a plain one, filled and lined
+    // at both edges. The filler rows below go on from the bottom of the last rectangle drawn
+    // plus one row, so that a filled last row is followed by a plain one: the first filler
+    // row is filled, and then every second.
     if (FIsInterLace || FShowHLine) {
         const int first = FShowHeader ? 1 : 0;
-        const auto stripe = [&](qreal ATop, qreal AHeight) {
-            if (FIsInterLace)
-                ACanvas.fillRect(Ltrb(0, ATop, W, std::min(ATop + AHeight, B)), QColor::fromRgba(FInterlaceColor));
-            if (FShowHLine) {
-                DrawHLine(ACanvas, ATop);
-                if (ATop + AHeight < B)
-                    DrawHLine(ACanvas, ATop + AHeight);
-            }
+        const qreal lineH = FHLineBmp.isNull() ? 0 : FHLineBmp.height();
+        // The bottom of the last rectangle drawn: the header band and its line so far.
+        qreal drawnBottom = 0;
+        if (FShowHeader)
+            drawnBottom = H <= B && FShowHLine ? H + lineH / 2 : std::min(H, B);
+        // False once a line would reach the bottom: nothing more is drawn.
+        const auto line = [&](qreal AY) {
+            if (AY + lineH / 2 >= B)
+                return false;
+            DrawHLine(ACanvas, AY);
+            drawnBottom = AY + lineH / 2;
+            return true;
         };
-        qreal bottom = first < FRowCount ? tops[first] : H;
-        for (int r = first; r < FRowCount; ++r) {
+        const auto stripe = [&](qreal ATop, qreal AHeight) {
+            if (FIsInterLace) {
+                ACanvas.fillRect(Ltrb(0, ATop, W, std::min(ATop + AHeight, B)), QColor::fromRgba(FInterlaceColor));
+                drawnBottom = std::min(ATop + AHeight, B);
+            }
+            return !FShowHLine || (line(ATop) && line(ATop + AHeight));
+        };
+        bool going = true;
+        for (int r = first; r < FRowCount && going; ++r) {
             if (tops[r] >= B)
                 break;
             if ((r - first) % 2 == 1)
-                stripe(tops[r], heights[r]);
-            bottom = tops[r] + heights[r];
+                going = stripe(tops[r], heights[r]);
         }
-        if (FRowCount > 0)
-            for (int f = 0; bottom < B; ++f, bottom += ih)
+        if (going && FRowCount > 0) {
+            const qreal lastHeight = std::max<qreal>(heights[FRowCount - 1], ih);
+            int f = 0;
+            for (qreal y = RoundHalfEven<qreal>(drawnBottom) + lastHeight; going && y < B; y += ih, ++f)
                 if (f % 2 == 0)
-                    stripe(bottom, ih);
+                    going = stripe(y, ih);
+        }
     }
 
     // Link areas and the selected row.

@@ -1,6 +1,7 @@
 #include "components/kinds/lists/VantMenus.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/settings/JsonUtils.h"
 
 namespace {
 
@@ -34,6 +36,56 @@ qreal MenuSeparatorHeight()
 {
     const QImage* line = MenuCommonPicture("HLine_1");
     return line ? line->height() : 0;
+}
+
+// The scope bar's frame keeps this much of its picture unscaled at each side.
+constexpr qreal ScopeBarSliceX = 30;
+constexpr qreal ScopeBarSliceY = 15;
+// The middle of the frame picture's stroke in each look: this far in from the edges,
+// corners rounded by this radius.
+constexpr qreal ScopeBarSketchFrameInset = 2.5;
+constexpr qreal ScopeBarSketchFrameRadius = 14;
+constexpr qreal ScopeBarWireframeFrameInset = 1;
+constexpr qreal ScopeBarWireframeFrameRadius = 5;
+// The segments' captions keep this much of the segment free.
+constexpr qreal ScopeBarTextGap = 20;
+constexpr qreal ScopeBarMinTextTop = 6;
+
+// A point text (",x,y") of the scope bar's look data; (0, 0) when the look has none.
+QPointF ScopeBarLookPoint(const TVantComModel* AModel, TVantComponentSkinType ALook, std::string_view AKey)
+{
+    const TJson* look = AModel ? JsonFind(AModel->Data, ALook == McSketch ? "sketch" : "wireframe") : nullptr;
+    if (!look || !look->is_array())
+        return {};
+    for (const TJson& element : *look)
+        if (element.is_object() && JsonFind(element, AKey))
+            return CoordsTextToPoint(JsonReadText(element, AKey));
+    return {};
+}
+
+// A rectangle whose corners are rounded each by its own x and y radius (none rounds a
+// corner square); the radii are kept within half the rectangle.
+QPainterPath ScopeBarShape(const QRectF& ARect, QPointF ATopLeft, QPointF ATopRight, QPointF ABottomRight,
+                           QPointF ABottomLeft)
+{
+    const auto fit = [&ARect](QPointF ARadius) {
+        return QPointF(std::clamp<qreal>(ARadius.x(), 0, ARect.width() / 2),
+                       std::clamp<qreal>(ARadius.y(), 0, ARect.height() / 2));
+    };
+    const QPointF tl = fit(ATopLeft), tr = fit(ATopRight), br = fit(ABottomRight), bl = fit(ABottomLeft);
+    const qreal l = ARect.left(), t = ARect.top(), r = ARect.right(), b = ARect.bottom();
+    QPainterPath path;
+    path.moveTo(l + tl.x(), t);
+    path.lineTo(r - tr.x(), t);
+    path.arcTo(QRectF(r - 2 * tr.x(), t, 2 * tr.x(), 2 * tr.y()), 90, -90);
+    path.lineTo(r, b - br.y());
+    path.arcTo(QRectF(r - 2 * br.x(), b - 2 * br.y(), 2 * br.x(), 2 * br.y()), 0, -90);
+    path.lineTo(l + bl.x(), b);
+    path.arcTo(QRectF(l, b - 2 * bl.y(), 2 * bl.x(), 2 * bl.y()), 270, -90);
+    path.lineTo(l, t + tl.y());
+    path.arcTo(QRectF(l, t, 2 * tl.x(), 2 * tl.y()), 180, -90);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace
@@ -189,4 +241,110 @@ void TVantMenu::XMLToProperty(pugi::xml_node ANode)
     TRange range = FItemHeight;
     range.FValue = ReadKindFloat(props, VantComXml::ItemHeight, 0);
     SetItemHeight(&range);
+}
+
+// =======================================================================================
+// TVantScopeBar
+
+void TVantScopeBar::DoInitialize()
+{
+    TVantStyleTextComponent::DoInitialize();
+    FLook = ComModelManager()->ComponentSkinType();
+    FFrame = GetKindLookPicture(FModel, 0);
+    FLeftRadius = ScopeBarLookPoint(FModel, FLook, "leftRadius");
+    FRightRadius = ScopeBarLookPoint(FModel, FLook, "rightRadius");
+    FIsAutoDrawlSkin = false;
+    SetMinSize(QSizeF(50, 24));
+    SetBorderColor(0xFF444444);
+    float width = 340;
+    if (IsMobilePlatform() && ParentGroup())
+        width = ParentGroup()->RootGroup()->Width();
+    SetSize(QSizeF(width, GetDefaultBarHeight()));
+}
+
+void TVantScopeBar::LoadLookFromModel()
+{
+    TVantStyleTextComponent::LoadLookFromModel();
+    SetDefaultText();
+}
+
+void TVantScopeBar::SetDefaultText()
+{
+    TVantStyleTextComponent::SetDefaultText();
+    FText = QStringLiteral("标签一,标签二,标签三");
+}
+
+void TVantScopeBar::SetBorderColor(TAlphaColor AValue)
+{
+    TVantStyleTextComponent::SetBorderColor(AValue);
+    FSkin = QImage();
+    Repaint();
+}
+
+void TVantScopeBar::PrepareCache()
+{
+    TVantStyleTextComponent::PrepareCache();
+    if (FSkin.isNull() && !FFrame.IsNull())
+        FSkin = ChangeBitmapColor(FFrame.Bitmap, BorderColor());
+}
+
+void TVantScopeBar::DoTextChanged(const QString& AText)
+{
+    TVantStyleTextComponent::DoTextChanged(AText);
+    ParseTextItems(1, true);
+    Repaint();
+}
+
+void TVantScopeBar::DrawFace(QPainter& ACanvas)
+{
+    TVantStyleTextComponent::DrawFace(ACanvas);
+    for (int i = 0; i < FTextItemsList.size(); ++i)
+        SetKindItemArea(*this, i, QRectF());
+    const int n = static_cast<int>(FTextItemsList.size());
+    if (FSkin.isNull() || n == 0)
+        return;
+    const QRectF R = LocalRect();
+    const qreal W = R.width();
+    const qreal H = R.height();
+    const qreal s = W / n;
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::Antialiasing);
+    ACanvas.setPen(Qt::NoPen);
+    // The fills end under the frame picture's stroke: its corners round more than the
+    // fills' own radii in places.
+    const bool sketch = FLook == McSketch;
+    const qreal inset = sketch ? ScopeBarSketchFrameInset : ScopeBarWireframeFrameInset;
+    const qreal radius = sketch ? ScopeBarSketchFrameRadius : ScopeBarWireframeFrameRadius;
+    const QPointF frame(radius, radius);
+    ACanvas.setClipPath(ScopeBarShape(R.adjusted(inset, inset, -inset, -inset), frame, frame, frame, frame),
+                        Qt::IntersectClip);
+    const QPointF round = sketch ? QPointF(30, 10) : QPointF(5, 5);
+    ACanvas.setBrush(QColor::fromRgba(Color()));
+    ACanvas.drawPath(ScopeBarShape(R, round, round, round, round));
+    if (FSelectedIndex >= 0 && FSelectedIndex < n) {
+        const QRectF segment = Ltrb(FSelectedIndex * s, 0, (FSelectedIndex + 1) * s, H);
+        const QPointF left = FSelectedIndex == 0 ? FLeftRadius : QPointF();
+        const QPointF right = FSelectedIndex == n - 1 ? FRightRadius : QPointF();
+        ACanvas.setBrush(QColor::fromRgba(FSelectedColor));
+        ACanvas.drawPath(ScopeBarShape(segment, left, right, right, left));
+    }
+    ACanvas.restore();
+    DrawKindScale9(
+        ACanvas, FSkin,
+        Ltrb(ScopeBarSliceX, ScopeBarSliceY, FSkin.width() - ScopeBarSliceX, FSkin.height() - ScopeBarSliceY), R);
+
+    ACanvas.save();
+    PrepareCanvasFont(&ACanvas);
+    const QFont font = TextFont();
+    for (int i = 0; i < n; ++i) {
+        const QString& item = FTextItemsList[i];
+        const qreal w = std::min<qreal>(std::ceil(CalSingleLineTextWidth(item, font)), s - ScopeBarTextGap);
+        const qreal left = RoundHalfEven<qreal>((s - w) / 2) + i * s;
+        const qreal top = std::max<qreal>(RoundHalfEven<qreal>((H - std::ceil(KindTextSize(item, font).height())) / 2),
+                                          ScopeBarMinTextTop);
+        DrawKindText(ACanvas, Ltrb(left, top, left + w, H - top), item, false, 1, FTextHAlign, VaMiddle);
+        SetKindItemArea(*this, i, Ltrb(i * s, 0, (i + 1) * s, H));
+        DrawItemFlags(ACanvas, i);
+    }
+    ACanvas.restore();
 }

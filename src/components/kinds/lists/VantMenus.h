@@ -1,8 +1,11 @@
 #pragma once
-// The drop-down menu: one item per text line, each with its own link and interaction
-// entry, with separator lines, check and radio items, disabled items, submenu arrows and
-// shortcut texts (the line markup is read by ParseMenuLine). A press on an item in preview
-// selects it.
+// Two kinds whose items come from the text, each item with its own link and interaction
+// entry; a press on an item in preview selects it:
+// - the drop-down menu: one item per text line, with separator lines, check and radio
+//   items, disabled items, submenu arrows and shortcut texts (the line markup is read by
+//   ParseMenuLine);
+// - the scope bar: a segmented control, one equal-width segment per comma-separated item,
+//   the selected one filled.
 
 #include "components/VantTextComponent.h"
 #include "components/kinds/frame/VantKindFrame.h"
@@ -45,4 +48,39 @@ private:
 
     float FBorderWeigh = 2;
     TRange FItemHeight{25, 16, 100, 1};
+};
+
+class TVantScopeBar : public TVantStyleTextComponent {
+    Q_OBJECT
+    Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex)
+    Q_PROPERTY(TAlphaColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
+
+public:
+    using TVantStyleTextComponent::TVantStyleTextComponent;
+
+    // The corner radii (x, y) of the selected first and last segment, from the look.
+    QPointF LeftRadius() const { return FLeftRadius; }
+    QPointF RightRadius() const { return FRightRadius; }
+    // The frame picture in the border colour; null until PrepareCache makes it.
+    const QImage& Skin() const { return FSkin; }
+
+    void PrepareCache() override;
+    void DrawFace(QPainter& ACanvas) override;
+    void LoadLookFromModel() override;
+    // Drops the frame picture so that the next drawing recolours it.
+    void SetBorderColor(TAlphaColor AValue) override;
+    void DoTextChanged(const QString& AText) override;
+    void SetDefaultText() override;
+
+protected:
+    void DoInitialize() override;
+
+private:
+    TKindLookPicture FFrame;
+    QImage FSkin;
+    QPointF FLeftRadius;
+    QPointF FRightRadius;
+    TVantComponentSkinType FLook = McNone;
 };
