@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
@@ -520,4 +521,54 @@ TEST(ComboColorBox, DropDownIsMadeWhenItFirstOpensAndShowsWhatWasSetBefore)
         box->Close();
         EXPECT_FALSE(box->IsDropDownOpen());
     }
+}
+
+TEST(ComboColorBox, BoxWithoutItsDropDownReportsValuesAsABoxWithIt)
+{
+    const TFillGradient gradient{0xFF102030u, 0xFF405060u, 0, 1, 45};
+    struct TStep {
+        const char* Name;
+        std::function<void(TUxComboColorBox&)> Apply;
+    };
+    const QList<TStep> steps{
+        {"black, as the box starts", [](TUxComboColorBox& ABox) { ABox.SetColor(0xFF000000u); }},
+        {"a new colour", [](TUxComboColorBox& ABox) { ABox.SetColor(0x80AABBCCu); }},
+        {"the same colour again", [](TUxComboColorBox& ABox) { ABox.SetColor(0x80AABBCCu); }},
+        {"a gradient", [&](TUxComboColorBox& ABox) { ABox.SetGradient(gradient); }},
+        {"the gradient again", [&](TUxComboColorBox& ABox) { ABox.SetGradient(gradient); }},
+        {"its first stop as a colour", [](TUxComboColorBox& ABox) { ABox.SetColor(0xFF102030u); }},
+        {"transparent", [](TUxComboColorBox& ABox) { ABox.SetColor(0x00FFFFFFu); }},
+    };
+    TUxComboColorBox lazy;
+    TUxComboColorBox made;
+    ASSERT_TRUE(made.Panel());
+    TColourBoxEvents lazyEvents, madeEvents;
+    lazyEvents.Watch(lazy);
+    madeEvents.Watch(made);
+    QList<TColorValue> lazyPrevious{TColorValue{}}, madePrevious{TColorValue{}};
+    lazy.SetPrevColors(&lazyPrevious);
+    made.SetPrevColors(&madePrevious);
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Apply(lazy);
+        step.Apply(made);
+        EXPECT_EQ(lazyEvents.Changing, madeEvents.Changing);
+        EXPECT_EQ(lazyEvents.Changed, madeEvents.Changed);
+        EXPECT_EQ(lazyEvents.ChangedColors, madeEvents.ChangedColors);
+        EXPECT_EQ(lazy.Color(), made.Color());
+        EXPECT_EQ(lazy.FillKind(), made.FillKind());
+        EXPECT_EQ(lazy.Gradient().ToString(), made.Gradient().ToString());
+        ASSERT_EQ(lazy.PrevColors().size(), 1);
+        EXPECT_EQ(lazy.PrevColors()[0].Color, made.PrevColors()[0].Color);
+        EXPECT_EQ(lazy.PrevColors()[0].FillKind, made.PrevColors()[0].FillKind);
+    }
+    // Made at last, the drop-down shows the same and reports nothing of its own.
+    ASSERT_TRUE(lazy.Panel());
+    EXPECT_EQ(lazyEvents.Changing, madeEvents.Changing);
+    EXPECT_EQ(lazyEvents.Changed, madeEvents.Changed);
+    EXPECT_EQ(lazy.ColorEdit()->text(), made.ColorEdit()->text());
+    EXPECT_EQ(lazy.AdvPanel()->Color(), made.AdvPanel()->Color());
+    EXPECT_EQ(lazy.AlphaWorker()->AlphaEdit()->text(), made.AlphaWorker()->AlphaEdit()->text());
+    EXPECT_EQ(lazy.FillKindCombobox()->currentIndex(), made.FillKindCombobox()->currentIndex());
+    EXPECT_EQ(lazy.GradientWorker()->Gradient().ToString(), made.GradientWorker()->Gradient().ToString());
 }
