@@ -341,6 +341,10 @@ TEST(ListMarkupTest, GridColumnLineCases)
     // Weights of exactly 100 stay as written.
     columns = ParseGridColumns(QStringLiteral("{30,70}"), QList<int>{10, 10}, 100);
     EXPECT_EQ(columns.Scale, (QList<double>{30, 70}));
+    // Weights of both signs that nearly cancel out: shares far beyond any page stay in range.
+    columns = ParseGridColumns(QStringLiteral("{2147483647,-2147483646}"), QList<int>{10, 10}, 400);
+    EXPECT_EQ(GridColumnWidth(columns, QList<int>{10, 10}, 0, 400, 0), 1000000);
+    EXPECT_EQ(GridColumnWidth(columns, QList<int>{10, 10}, 1, 400, 0), -1000000);
 }
 
 } // namespace

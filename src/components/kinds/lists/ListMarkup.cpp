@@ -385,6 +385,13 @@ TGridColumns ParseGridColumns(const QString& AColumnLine, const QList<int>& AMea
     return result;
 }
 
+namespace {
+
+// No column is wider than this either way.
+constexpr double GridMaxColumnWidth = 1e6;
+
+} // namespace
+
 int GridColumnWidth(const TGridColumns& AColumns, const QList<int>& AMeasuredWidths, int AIndex, double AWidth,
                     double AScrollBarWidth)
 {
@@ -393,5 +400,7 @@ int GridColumnWidth(const TGridColumns& AColumns, const QList<int>& AMeasuredWid
     const double weight = AColumns.Scale[AIndex];
     if (weight == 0)
         return AMeasuredWidths[AIndex];
-    return RoundHalfEven((AWidth - AColumns.LockCellWidth - AScrollBarWidth) * weight / 100);
+    // Weights of both signs can make a share of any size: kept to what a page can hold.
+    const double width = (AWidth - AColumns.LockCellWidth - AScrollBarWidth) * weight / 100;
+    return RoundHalfEven(std::isfinite(width) ? std::clamp(width, -GridMaxColumnWidth, GridMaxColumnWidth) : 0.0);
 }
