@@ -22,7 +22,12 @@
 #include "components/kinds/forms/VantInputBoxes.h"
 #include "components/kinds/lists/VantItemBars.h"
 #include "components/kinds/text/VantLabel.h"
+#include "components/kinds/lists/VantDataGrid.h"
 #include "components/kinds/lists/VantList.h"
+#include "components/kinds/lists/VantMenus.h"
+#include "components/kinds/lists/VantSiteMap.h"
+#include "components/kinds/lists/VantTableView.h"
+#include "components/kinds/lists/VantTree.h"
 #include "components/kinds/annotations/VantPlaceholders.h"
 #include "components/kinds/bars/VantSliders.h"
 #include "components/kinds/lists/VantTabBar.h"
@@ -113,6 +118,14 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantMenuBar>(QStringLiteral("MenuBar"));
     AFactory.RegisterClass<TVantButtonBar>(QStringLiteral("ButtonBar"));
     AFactory.RegisterClass<TVantLinkBar>(QStringLiteral("LinkBar"));
+    // Kinds laid out from text markup.
+    AFactory.RegisterClass<TVantMenu>(QStringLiteral("Menu"));
+    AFactory.RegisterClass<TVantScopeBar>(QStringLiteral("ScopeBar"));
+    AFactory.RegisterClass<TVantSiteMap>(QStringLiteral("SiteMap"));
+    AFactory.RegisterClass<TVantTree>(QStringLiteral("Tree"));
+    AFactory.RegisterClass<TVantTableView>(QStringLiteral("TableView"));
+    AFactory.RegisterClass<TVantAndroidTabs>(QStringLiteral("Tabs"));
+    AFactory.RegisterClass<TVantDataGrid>(QStringLiteral("DataGrid"));
     // Shapes, arrows and lines, the hot spot and the circular progress bar.
     AFactory.RegisterClass<TVantShape>(QStringLiteral("Shape"));
     AFactory.RegisterClass<TVantArrow>(QStringLiteral("Arrow"));

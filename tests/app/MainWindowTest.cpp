@@ -137,10 +137,12 @@ namespace {
 
         // A kind of the catalogue whose class does not exist yet is made by no creation.
         records.clear();
-        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("Tree")));
-        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Tree"), true, 0, 0, false, nullptr),
+        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("LetterNavigation")));
+        EXPECT_EQ(
+            form->MainManager()->CreateComponentCopies(QStringLiteral("LetterNavigation"), true, 0, 0, false, nullptr),
+            nullptr);
+        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("LetterNavigation"), QPointF(10, 10), true),
                   nullptr);
-        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Tree"), QPointF(10, 10), true), nullptr);
         EXPECT_EQ(PageComponents().size(), 2);
         EXPECT_TRUE(records.isEmpty());
     }

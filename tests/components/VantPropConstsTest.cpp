@@ -24,7 +24,12 @@
 #include "components/kinds/text/VantTextInput.h"
 #include "components/kinds/forms/VantCheckBox.h"
 #include "components/kinds/lists/VantItemBars.h"
+#include "components/kinds/lists/VantDataGrid.h"
 #include "components/kinds/lists/VantList.h"
+#include "components/kinds/lists/VantMenus.h"
+#include "components/kinds/lists/VantSiteMap.h"
+#include "components/kinds/lists/VantTableView.h"
+#include "components/kinds/lists/VantTree.h"
 #include "components/kinds/annotations/VantPlaceholders.h"
 #include "components/kinds/lists/VantTabBar.h"
 #include "components/kinds/text/VantTextArea.h"
@@ -161,6 +166,13 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantMenuBar::staticMetaObject,
         &TVantButtonBar::staticMetaObject,
         &TVantLinkBar::staticMetaObject,
+        // Kinds laid out from text markup.
+        &TVantMenu::staticMetaObject,
+        &TVantSiteMap::staticMetaObject,
+        &TVantTree::staticMetaObject,
+        &TVantTableView::staticMetaObject,
+        &TVantAndroidTabs::staticMetaObject,
+        &TVantDataGrid::staticMetaObject,
         // Shapes, arrows and lines, the hot spot and the circular progress bar.
         &TVantShapeBase::staticMetaObject,
         &TVantShape::staticMetaObject,

@@ -592,6 +592,7 @@ def tab_pictures(look):
     picture(base + 'vtab_right', 40, 25, look, mirrored(vtab))
     picture(base + 'vtab_right_selected', 40, 25, look, mirrored(vtab))
     picture(base + 'vtab_fill', 40, 25, look, vtab_fill)
+    picture(base + 'vtab_right_fill', 40, 25, look, mirrored(vtab_fill))
 
 
 # ---------------------------------------------------------------------------
@@ -812,8 +813,9 @@ def picture_kind_pictures(look):
 # ---------------------------------------------------------------------------
 # Combo box, input boxes and icon kinds. The pictures the kinds recolour are drawn in
 # one colour (ink) whose alpha carries the shape: "DownTriangle" (9 x 5), "Search"
-# (16 x 16), the icon button's outlines "Circle", "rectangleUp" and "roundRectangle"
-# (48 x 48, stretched over the button, so their strokes are thick), its stand-by icon
+# (16 x 16), the icon button's outlines "Circle" and "rectangleUp" (48 x 48, stretched
+# over the button, so their strokes are thick) and "roundRectangle" (64 x 64, also the
+# scope bar's frame, sliced 30 / 15 from its edges), its stand-by icon
 # "gt" (48 x 48) and the icon label's frame and stand-by icon "Empty" (64 x 64). The
 # stepper's arrows "numeric" (9 x 14) and the calendar "Calendar_" (64 x 64) are drawn
 # whole in their own colours.
@@ -856,16 +858,23 @@ def input_kind_pictures(look):
     def outline(kind):
         def draw(c):
             w = 3.2 if sk else 2
-            if kind == 'circle':
+            if kind == 'round':
+                # 64 x 64: the scope bar slices it 30 / 15 from its edges, so the corners
+                # stay inside those pieces; the icon button stretches it whole.
+                if sk:
+                    c.rect(2.5, 2.5, 59, 59, color=FRAME, r=14, width=w)
+                else:
+                    c.items.append(f'<rect x="1" y="1" width="62" height="62" rx="5" ry="5" fill="none" '
+                                   f'stroke="{FRAME}" stroke-width="{w}"/>')
+            elif kind == 'circle':
                 if sk:
                     c.ellipse(24, 24, 21.5, 21.5, color=FRAME, width=w)
                 else:
                     c.items.append(f'<circle cx="24" cy="24" r="23" fill="none" stroke="{FRAME}" stroke-width="{w}"/>')
             elif sk:
-                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=12 if kind == 'round' else 0, width=w)
+                c.rect(2.5, 2.5, 43, 43, color=FRAME, r=0, width=w)
             else:
-                r = 8 if kind == 'round' else 0
-                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="{r}" ry="{r}" fill="none" '
+                c.items.append(f'<rect x="1" y="1" width="46" height="46" rx="0" ry="0" fill="none" '
                                f'stroke="{FRAME}" stroke-width="{w}"/>')
         return draw
 
@@ -889,7 +898,7 @@ def input_kind_pictures(look):
     picture(base + 'Calendar_', 64, 64, look, calendar)
     picture(base + 'Circle', 48, 48, look, outline('circle'))
     picture(base + 'rectangleUp', 48, 48, look, outline('rect'))
-    picture(base + 'roundRectangle', 48, 48, look, outline('round'))
+    picture(base + 'roundRectangle', 64, 64, look, outline('round'))
     picture(base + 'gt', 48, 48, look, chevron)
     picture(base + 'Empty', 64, 64, look, empty)
 
@@ -916,3 +925,95 @@ def arrow_pictures(look):
             c.items.append('<path d="M 0 0 L 12 4.6 L 7.4 7.4 L 4.6 12 Z" fill="#000000"/>')
 
     picture(base + 'arrowPoint', 12, 12, look, head)
+
+
+# ---------------------------------------------------------------------------
+# Kinds laid out from text markup. The tree's pictures are recoloured by the kind (text
+# colour, or light grey when disabled), so they are drawn in one colour with alpha:
+#   File          20 x 20: a sheet with a folded corner and two text lines.
+#   SquaredMinus  20 x 20: an expanded folder's box with a minus sign.
+#   SquaredPlus   20 x 20: a collapsed folder's box with a plus sign.
+# The kind draws the boxes at 20 x 20 in the sketch look and 16 x 16 in the wireframe look.
+# The table view's accessories, recoloured dark grey and drawn into a square half a row
+# high, 32 x 32 each in one colour: CheckMark (a tick), DocEmpty (a blank sheet), Folder,
+# Pencil, Plus, RightTriangle (a solid triangle pointing right); the arrow is "gt".
+# The tabs' bottom line "hline" (100 x 6, its ends 20 pixels wide kept when stretched),
+# their separator "verticalLine" (2 x 32 sketch, 1 x 32 wireframe), both drawn as they are.
+# The data grid's sort mark "UpTriangle" (9 x 5) is "DownTriangle" turned upside down.
+# ---------------------------------------------------------------------------
+def markup_kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+    w = 1.4 if sk else 1
+
+    def sheet(c):
+        pts = [(4, 2), (12, 2), (16, 6), (16, 18), (4, 18)]
+        pts = [(x + c.j(0.2), y + c.j(0.2)) for x, y in pts]
+        c.poly(pts, color=FRAME, width=w)
+        c.poly([(12, 2), (12, 6), (16, 6)], color=FRAME, closed=False, width=w)
+        c.line(7, 10, 13, 10, color=FRAME, width=w * 0.8)
+        c.line(7, 13.5, 13, 13.5, color=FRAME, width=w * 0.8)
+
+    def box(plus):
+        def draw(c):
+            c.rect(3, 3, 14, 14, color=FRAME, width=w, r=2 if sk else 0)
+            c.line(6.5, 10, 13.5, 10, color=FRAME, width=w * 1.2)
+            if plus:
+                c.line(10, 6.5, 10, 13.5, color=FRAME, width=w * 1.2)
+        return draw
+
+    picture(base + 'File', 20, 20, look, sheet)
+    picture(base + 'SquaredMinus', 20, 20, look, box(False))
+    picture(base + 'SquaredPlus', 20, 20, look, box(True))
+
+    bw = 2.2 if sk else 2
+
+    def tick(c):
+        c.poly([(7, 17), (13, 23), (25, 9)], color=FRAME, closed=False, width=bw * 1.3)
+
+    def blank_sheet(c):
+        pts = [(8, 3), (19, 3), (25, 9), (25, 29), (8, 29)]
+        c.poly([(x + c.j(0.3), y + c.j(0.3)) for x, y in pts], color=FRAME, width=bw)
+        c.poly([(19, 3), (19, 9), (25, 9)], color=FRAME, closed=False, width=bw * 0.8)
+
+    def folder(c):
+        pts = [(3, 8), (12, 8), (15, 11), (29, 11), (29, 26), (3, 26)]
+        c.poly([(x + c.j(0.3), y + c.j(0.3)) for x, y in pts], color=FRAME, width=bw)
+        c.line(3, 14, 29, 14, color=FRAME, width=bw * 0.8)
+
+    def pencil(c):
+        pts = [(22, 4), (28, 10), (11, 27), (4, 28), (5, 21)]
+        c.poly([(x + c.j(0.3), y + c.j(0.3)) for x, y in pts], color=FRAME, width=bw)
+        c.line(18.5, 7.5, 24.5, 13.5, color=FRAME, width=bw * 0.8)
+
+    def plus(c):
+        c.line(16, 5, 16, 27, color=FRAME, width=bw * 1.3)
+        c.line(5, 16, 27, 16, color=FRAME, width=bw * 1.3)
+
+    def right_triangle(c):
+        c.items.append('<polygon points="10,6 26,16 10,26" fill="#000000"'
+                       + (' stroke="#000000" stroke-width="1.2" stroke-linejoin="round"' if sk else '') + '/>')
+
+    def hline(c):
+        if sk:
+            c.pencil([(1, 3.2, 99, 2.8)], FRAME, 1.6)
+        else:
+            c.items.append('<rect x="0" y="5" width="100" height="1" fill="#000000"/>')
+
+    def vline(c):
+        if sk:
+            c.pencil([(1, 1, 1, 31)], FRAME, 1.4)
+        else:
+            c.items.append('<rect x="0" y="0" width="1" height="32" fill="#000000"/>')
+
+    for name, draw in (('CheckMark', tick), ('DocEmpty', blank_sheet), ('Folder', folder), ('Pencil', pencil),
+                       ('Plus', plus), ('RightTriangle', right_triangle)):
+        picture(base + name, 32, 32, look, draw)
+    picture(base + 'hline', 100, 6, look, hline)
+    picture(base + 'verticalLine', 2 if sk else 1, 32, look, vline)
+
+    def up_triangle(c):
+        c.items.append('<polygon points="0.5,4.5 8.5,4.5 4.5,0.4" fill="#000000"'
+                       + (' stroke="#000000" stroke-width="0.6" stroke-linejoin="round"' if sk else '') + '/>')
+
+    picture(base + 'UpTriangle', 9, 5, look, up_triangle)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "controls/ClipboardText.h"
 #include "controls/ControlEx.h"
@@ -76,7 +77,16 @@ TUxComboColorBox::TUxComboColorBox(QWidget* AOwner) : TUxColorBox(AOwner)
     FStyle = TUxColorBoxInnerStyle::isInner;
     resize(60, 22);
     setFocusPolicy(Qt::StrongFocus);
+}
 
+void TUxComboColorBox::BuildDropDown() const
+{
+    if (!FPopup && !FClosingDown)
+        const_cast<TUxComboColorBox*>(this)->MakeDropDown();
+}
+
+void TUxComboColorBox::MakeDropDown()
+{
     FPopup = new TUxPopup(this);
     FPopup->SetPlacementTarget(this);
     FPopup->OnClosePopup = [this](QObject*) { DropDownClosed(); };
@@ -183,9 +193,26 @@ TUxComboColorBox::TUxComboColorBox(QWidget* AOwner) : TUxColorBox(AOwner)
     }
 
     FBuilt = true;
+    if (FProjectFavorites)
+        FProjectFavColorSelector->SetColors(FProjectFavorites);
+    if (FLocalFavorites)
+        FLocalFavColorSelector->SetColors(FLocalFavorites);
+    if (FLocalRecent)
+        FRecentColorSelector->SetColors(FLocalRecent);
+    FGradientWorker->SetGradient(FEditorGradient);
+    ShowFillKind();
     SetIsUseAlpha(FIsUseAlpha);
-    SetIsUseGradient(FIsUseGradient);
-    ApplyColor(nullptr, FColor, false);
+    // The parts show the value as they would have had they been there when it was set; the
+    // colour area's report of taking it was made then (see SetSolidColor).
+    const TNotifyEvent areaChanging = std::exchange(FAdvPanel->OnChanging, nullptr);
+    if (!FValueSet)
+        ApplyColor(nullptr, FColor, false);
+    else if (FFillKind == FtGradient)
+        ApplyColor(FGradientWorker, FColor, true);
+    else
+        ApplyColor(nullptr, FColor, true);
+    FAdvPanel->OnChanging = areaChanging;
+    UpdateLayout();
 }
 
 TUxComboColorBox::~TUxComboColorBox()
@@ -193,21 +220,27 @@ TUxComboColorBox::~TUxComboColorBox()
     // The drop-down goes first, while the box is whole: an edit losing the focus on the way
     // reports to a box that takes no more reports.
     FBuilt = false;
-    FPopup->OnClosePopup = nullptr;
-    delete FPopup;
-    FPopup = nullptr;
+    FClosingDown = true;
+    if (FPopup) {
+        FPopup->OnClosePopup = nullptr;
+        delete FPopup;
+        FPopup = nullptr;
+    }
 }
 
 // ---- the drop-down ----
 
 bool TUxComboColorBox::IsDropDownOpen() const
 {
-    return FPopup->IsOpen();
+    return FPopup && FPopup->IsOpen();
 }
 
 void TUxComboColorBox::PopupBox()
 {
     if (IsDropDownOpen())
+        return;
+    BuildDropDown();
+    if (!FBuilt)
         return;
     UpdateLayout();
     FPopup->Popup(false);
@@ -260,6 +293,8 @@ void TUxComboColorBox::mousePressEvent(QMouseEvent* AEvent)
 void TUxComboColorBox::SetIsUseAlpha(bool AValue)
 {
     FIsUseAlpha = AValue;
+    if (!FBuilt)
+        return;
     FAlphaWorker->setVisible(AValue);
     FNullColorButton->setVisible(AValue);
 }
@@ -299,32 +334,38 @@ void TUxComboColorBox::SetPrevColors(const QList<TColorValue>* AValue)
 
 QList<TColorValue>* TUxComboColorBox::ProjectFavoriteColors() const
 {
-    return FProjectFavColorSelector->Colors();
+    return FProjectFavColorSelector ? FProjectFavColorSelector->Colors() : FProjectFavorites;
 }
 
 void TUxComboColorBox::SetProjectFavoriteColors(QList<TColorValue>* AValue)
 {
-    FProjectFavColorSelector->SetColors(AValue);
+    FProjectFavorites = AValue;
+    if (FProjectFavColorSelector)
+        FProjectFavColorSelector->SetColors(AValue);
 }
 
 QList<TColorValue>* TUxComboColorBox::LocalFavoriteColors() const
 {
-    return FLocalFavColorSelector->Colors();
+    return FLocalFavColorSelector ? FLocalFavColorSelector->Colors() : FLocalFavorites;
 }
 
 void TUxComboColorBox::SetLocalFavoriteColors(QList<TColorValue>* AValue)
 {
-    FLocalFavColorSelector->SetColors(AValue);
+    FLocalFavorites = AValue;
+    if (FLocalFavColorSelector)
+        FLocalFavColorSelector->SetColors(AValue);
 }
 
 QList<TColorValue>* TUxComboColorBox::LocalRecentColors() const
 {
-    return FRecentColorSelector->Colors();
+    return FRecentColorSelector ? FRecentColorSelector->Colors() : FLocalRecent;
 }
 
 void TUxComboColorBox::SetLocalRecentColors(QList<TColorValue>* AValue)
 {
-    FRecentColorSelector->SetColors(AValue);
+    FLocalRecent = AValue;
+    if (FRecentColorSelector)
+        FRecentColorSelector->SetColors(AValue);
 }
 
 // ---- values ----
@@ -333,6 +374,15 @@ void TUxComboColorBox::SetSolidColor(TAlphaColor AValue)
 {
     if (!FBuilt) {
         TUxColorBox::SetSolidColor(AValue);
+        if (FPopup || FClosingDown)
+            return;
+        // No drop-down yet: the gradient editor would take the colour into its first stop,
+        // and the colour area would report taking a new colour as a running change.
+        FValueSet = true;
+        FEditorGradient.Color = AValue;
+        FGradient = FEditorGradient;
+        ReportAreaColor(AValue);
+        NotifyChange(cmChanged);
         return;
     }
     const bool kindChanged = FFillKind != FtSolid;
@@ -350,6 +400,13 @@ void TUxComboColorBox::SetGradientFill(const TFillGradient& AValue)
 {
     if (!FBuilt) {
         TUxColorBox::SetGradientFill(AValue);
+        if (FPopup || FClosingDown)
+            return;
+        // No drop-down yet: the value becomes its first stop's colour.
+        FValueSet = true;
+        FEditorGradient = AValue;
+        FColor = AValue.Color;
+        ReportAreaColor(FColor);
         return;
     }
     const bool kindChanged = FFillKind != FtGradient;
@@ -361,8 +418,18 @@ void TUxComboColorBox::SetGradientFill(const TFillGradient& AValue)
         UpdateLayout();
 }
 
+void TUxComboColorBox::ReportAreaColor(TAlphaColor AColor)
+{
+    if (AColor == FAreaColor)
+        return;
+    FAreaColor = AColor;
+    NotifyChange(cmChanging);
+}
+
 void TUxComboColorBox::ShowFillKind()
 {
+    if (!FFillKindCombobox)
+        return;
     FSettingFillKind = true;
     FFillKindCombobox->setCurrentIndex(FFillKind == FtGradient ? 1 : 0);
     FSettingFillKind = false;
@@ -385,7 +452,8 @@ void TUxComboColorBox::FillKindChanged(int AIndex)
 
 float TUxComboColorBox::CurrentAlpha() const
 {
-    return FAlphaWorker->Value();
+    BuildDropDown();
+    return FAlphaWorker ? FAlphaWorker->Value() : qAlpha(FColor) / 255.0f;
 }
 
 // ---- committing ----
@@ -410,6 +478,7 @@ void TUxComboColorBox::ColorHovered(TColor AColor, float AAlpha)
 
 void TUxComboColorBox::UpdateColor(QObject* ASender, TAlphaColor AColor, TNotifyChangeMode AMode, bool ADeferred)
 {
+    BuildDropDown();
     if (!FBuilt)
         return;
     if (!ADeferred) {
@@ -443,6 +512,7 @@ void TUxComboColorBox::CommitNow(QObject* ASender, TAlphaColor AColor, TNotifyCh
 
 void TUxComboColorBox::ApplyColor(QObject* ASender, TAlphaColor AColor, bool ACommit)
 {
+    BuildDropDown();
     if (!FBuilt)
         return;
     FColorEdit->SetColor(AlphaColor2Color(AColor));
@@ -486,6 +556,7 @@ void TUxComboColorBox::NotifyChange(TNotifyChangeMode AMode)
 
 void TUxComboColorBox::UpdateLayout()
 {
+    // Laid out when the drop-down is made.
     if (!FBuilt)
         return;
     int y = 10;

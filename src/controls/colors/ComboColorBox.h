@@ -15,6 +15,10 @@
 //
 // Lists: the recent colours and both favourites are the caller's lists, changed in place
 // (entries added and removed) and never freed.
+//
+// The drop-down and its parts are made when it first opens or a part is first asked for
+// (an inspector shows many boxes and opens few); until then the settings and values are
+// kept by the box and handed to the parts when they are made.
 
 #include <QPointer>
 
@@ -46,8 +50,16 @@ public:
     // Closes the open drop-down; OnCloseBox fires.
     void Close();
     bool IsDropDownOpen() const;
-    TUxPopup* Popup() const { return FPopup; }
-    QWidget* Panel() const { return FPanel; }
+    TUxPopup* Popup() const
+    {
+        BuildDropDown();
+        return FPopup;
+    }
+    QWidget* Panel() const
+    {
+        BuildDropDown();
+        return FPanel;
+    }
 
     // ---- settings ----
     bool IsUseAlpha() const { return FIsUseAlpha; }
@@ -86,24 +98,96 @@ public:
     void SetGradientFill(const TFillGradient& AValue) override;
 
     // ---- the parts of the drop-down ----
-    TUxColorBox* ColorShower() const { return FColorShower; }
-    TColorEdit* ColorEdit() const { return FColorEdit; }
-    TAlphaWorker* AlphaWorker() const { return FAlphaWorker; }
-    TGradientWorker* GradientWorker() const { return FGradientWorker; }
-    TColorSelector* ColorGrid() const { return FColorGrid; }
-    TRecentColorSelector* RecentColorSelector() const { return FRecentColorSelector; }
-    TFavColorSelector* ProjectFavColorSelector() const { return FProjectFavColorSelector; }
-    TFavColorSelector* LocalFavColorSelector() const { return FLocalFavColorSelector; }
-    TAdvColorPanel* AdvPanel() const { return FAdvPanel; }
-    TUxComboBox* FillKindCombobox() const { return FFillKindCombobox; }
-    TUXSpeedButton* CopyButton() const { return FCopyButton; }
-    TUXSpeedButton* NullColorButton() const { return FNullColorButton; }
-    TUXSpeedButton* MoreButton() const { return FMoreButton; }
-    QWidget* ProjectFavPanelSwithButton() const { return FProjectFavPanelSwithButton; }
-    QWidget* LocalFavPanelSwithButton() const { return FLocalFavPanelSwithButton; }
-    QLabel* ProjectFavPanelSwithLabel() const { return FProjectFavPanelSwithLabel; }
-    QLabel* LocalFavPanelSwithLabel() const { return FLocalFavPanelSwithLabel; }
-    QWidget* FavPanelSplitLine() const { return FFavPanelSplitLine; }
+    TUxColorBox* ColorShower() const
+    {
+        BuildDropDown();
+        return FColorShower;
+    }
+    TColorEdit* ColorEdit() const
+    {
+        BuildDropDown();
+        return FColorEdit;
+    }
+    TAlphaWorker* AlphaWorker() const
+    {
+        BuildDropDown();
+        return FAlphaWorker;
+    }
+    TGradientWorker* GradientWorker() const
+    {
+        BuildDropDown();
+        return FGradientWorker;
+    }
+    TColorSelector* ColorGrid() const
+    {
+        BuildDropDown();
+        return FColorGrid;
+    }
+    TRecentColorSelector* RecentColorSelector() const
+    {
+        BuildDropDown();
+        return FRecentColorSelector;
+    }
+    TFavColorSelector* ProjectFavColorSelector() const
+    {
+        BuildDropDown();
+        return FProjectFavColorSelector;
+    }
+    TFavColorSelector* LocalFavColorSelector() const
+    {
+        BuildDropDown();
+        return FLocalFavColorSelector;
+    }
+    TAdvColorPanel* AdvPanel() const
+    {
+        BuildDropDown();
+        return FAdvPanel;
+    }
+    TUxComboBox* FillKindCombobox() const
+    {
+        BuildDropDown();
+        return FFillKindCombobox;
+    }
+    TUXSpeedButton* CopyButton() const
+    {
+        BuildDropDown();
+        return FCopyButton;
+    }
+    TUXSpeedButton* NullColorButton() const
+    {
+        BuildDropDown();
+        return FNullColorButton;
+    }
+    TUXSpeedButton* MoreButton() const
+    {
+        BuildDropDown();
+        return FMoreButton;
+    }
+    QWidget* ProjectFavPanelSwithButton() const
+    {
+        BuildDropDown();
+        return FProjectFavPanelSwithButton;
+    }
+    QWidget* LocalFavPanelSwithButton() const
+    {
+        BuildDropDown();
+        return FLocalFavPanelSwithButton;
+    }
+    QLabel* ProjectFavPanelSwithLabel() const
+    {
+        BuildDropDown();
+        return FProjectFavPanelSwithLabel;
+    }
+    QLabel* LocalFavPanelSwithLabel() const
+    {
+        BuildDropDown();
+        return FLocalFavPanelSwithLabel;
+    }
+    QWidget* FavPanelSplitLine() const
+    {
+        BuildDropDown();
+        return FFavPanelSplitLine;
+    }
     // True while a deferred commit waits to run.
     bool SyncThreadDoing() const { return FSyncThreadDoing; }
 
@@ -126,6 +210,12 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
 
 private:
+    // Makes the drop-down and its parts once, and gives them the box's settings and value.
+    void BuildDropDown() const;
+    void MakeDropDown();
+    // Before the drop-down is made: what its colour area reports when it is given a value
+    // (a running change when the colour is new to it).
+    void ReportAreaColor(TAlphaColor AColor);
     void CommitNow(QObject* ASender, TAlphaColor AColor, TNotifyChangeMode AMode);
     void NotifyChange(TNotifyChangeMode AMode);
     // The opacity the alpha editor holds (0..1).
@@ -174,6 +264,16 @@ private:
     TNotifyChangeMode FPendingMode = cmChanged;
     // Set once every part exists (the overrides run from the base before that).
     bool FBuilt = false;
+    // Set while the box goes: no drop-down is made any more.
+    bool FClosingDown = false;
+    // Kept until the drop-down is made: the lists given, the gradient its editor would
+    // hold, and whether a value was set (the parts then show it as set).
+    QList<TColorValue>* FProjectFavorites = nullptr;
+    QList<TColorValue>* FLocalFavorites = nullptr;
+    QList<TColorValue>* FLocalRecent = nullptr;
+    TFillGradient FEditorGradient{0, 0, 0, 1, 0};
+    TAlphaColor FAreaColor = 0xFF000000u;
+    bool FValueSet = false;
     // The fill-kind list is being set by the box, not by the user.
     bool FSettingFillKind = false;
     bool FClosingByBox = false;

@@ -23,10 +23,37 @@
 #include "editor/inspector/VantColorsManager.h"
 #include "editor/inspector/VantDesignControls.h"
 #include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/EnumTexts.h"
 #include "foundation/drawing/AppFonts.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
 namespace {
+
+// A list of the inspector whose drop-down view is set up when it first opens: the view is
+// made on first use, and most lists of a component are never opened.
+class TInspectorComboBox : public TUxComboBox {
+public:
+    // The view's list scrolls only when it holds more than it shows; the view is at least
+    // this wide.
+    bool ScrollBarOff = false;
+    int ViewMinWidth = 0;
+
+protected:
+    void showPopup() override
+    {
+        if (!FViewReady) {
+            FViewReady = true;
+            if (ScrollBarOff)
+                view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (ViewMinWidth > 0)
+                view()->setMinimumWidth(ViewMinWidth);
+        }
+        TUxComboBox::showPopup();
+    }
+
+private:
+    bool FViewReady = false;
+};
 
 const QString KNoItemsMessage =
     QStringLiteral("Text Component must have a ''Items'' property, and ''Items'' must be TStringList type.");
@@ -129,12 +156,7 @@ void TSetPropPanel::SetTypeInfo(const QMetaEnum& AEnum)
     for (int i = 0; i < AEnum.keyCount(); ++i) {
         const int ordinal = AEnum.value(i);
         const QString name = QString::fromLatin1(AEnum.key(i));
-        QString caption;
-        try {
-            caption = GetEnumNameTranslationString(AEnum, ordinal);
-        } catch (const TVantException&) {
-            caption.clear();
-        }
+        const QString caption = FindEnumNameTranslation(AEnum, ordinal).value_or(QString());
         auto* box = new TUxCheckBox(caption.isEmpty() ? name : caption, this);
         box->adjustSize();
         box->move(0, y);
@@ -426,7 +448,7 @@ void TPropertyValueBuidler::BuildEnumEditor(TPropLayout* ARow, TVantPropObject* 
         };
         return;
     }
-    auto* combo = new TUxComboBox;
+    auto* combo = new TInspectorComboBox;
     combo->setObjectName(QStringLiteral("comboboxstyle"));
     const bool hides = AObject->PropHiddenEnumRecord.PropName == info.Name;
     auto* alert = dynamic_cast<TVantAlert*>(FComList.first());
@@ -439,13 +461,8 @@ void TPropertyValueBuidler::BuildEnumEditor(TPropLayout* ARow, TVantPropObject* 
         QString text;
         if (alert && info.TypeName == QLatin1String("TVantYesAndNos"))
             text = alert->GetButtonSelectionText(static_cast<TVantYesAndNo>(ordinal));
-        else {
-            try {
-                text = GetEnumNameTranslationString(info.Enum, ordinal);
-            } catch (const TVantException&) {
-                text = QString::fromLatin1(info.Enum.key(i));
-            }
-        }
+        else
+            text = FindEnumNameTranslation(info.Enum, ordinal).value_or(QString::fromLatin1(info.Enum.key(i)));
         combo->addItem(text, ordinal);
         if (QString::fromLatin1(info.Enum.key(i)) == current && currentText.isEmpty())
             currentText = text;
@@ -454,9 +471,8 @@ void TPropertyValueBuidler::BuildEnumEditor(TPropLayout* ARow, TVantPropObject* 
     combo->setCurrentIndex(currentText.isEmpty() ? -1 : combo->findText(currentText));
     if (info.Name == QLatin1String("AniType_Mobile"))
         combo->setMaxVisibleItems(std::max(1, combo->count()));
-    if (combo->count() < combo->maxVisibleItems())
-        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    combo->view()->setMinimumWidth(std::max(140, combo->width()));
+    combo->ScrollBarOff = combo->count() < combo->maxVisibleItems();
+    combo->ViewMinWidth = std::max(140, combo->width());
     Place(ARow, AObject, combo);
     AObject->Value = combo->currentIndex() >= 0 ? QVariant(combo->currentData().toUInt()) : QVariant();
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int AIndex) {
@@ -778,7 +794,7 @@ void TPropertyValueBuidler::BuildNumberEditor(TPropLayout* ARow, TVantPropObject
         auto* text = qobject_cast<TVantTextComponent*>(first);
         if (!text)
             throw EPropertyBuilderError(KNoItemsMessage);
-        auto* combo = new TUxComboBox;
+        auto* combo = new TInspectorComboBox;
         combo->setObjectName(QStringLiteral("comboboxstyle"));
         QStringList items = text->Items();
         const bool isComboBox = qobject_cast<TVantComboBox*>(first) != nullptr;
@@ -786,8 +802,7 @@ void TPropertyValueBuidler::BuildNumberEditor(TPropLayout* ARow, TVantPropObject
             items.removeFirst();
         combo->addItems(items);
         combo->setCurrentIndex(isComboBox ? AValue.toInt() - 1 : AValue.toInt());
-        if (combo->count() < combo->maxVisibleItems())
-            combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        combo->ScrollBarOff = combo->count() < combo->maxVisibleItems();
         Place(ARow, AObject, combo);
         AObject->Value = AValue.toUInt();
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, isComboBox](int AIndex) {

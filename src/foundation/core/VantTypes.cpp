@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "foundation/core/EnumTexts.h"
 #include "foundation/core/VantException.h"
 
 void TVantProjectParams::Create(TVantPlatform APlatform, const QSizeF& AShellSize)
@@ -146,7 +147,7 @@ const QHash<QByteArray, QStringList>& EnumTranslations()
 
 } // namespace
 
-QString GetEnumNameTranslationString(const QMetaEnum& ATypeInfo, int AOrdinal)
+std::optional<QString> FindEnumNameTranslation(const QMetaEnum& ATypeInfo, int AOrdinal)
 {
     // Recognised by the enumeration's own type: a same-named enumeration of another
     // scope has no texts here.
@@ -154,8 +155,16 @@ QString GetEnumNameTranslationString(const QMetaEnum& ATypeInfo, int AOrdinal)
     const bool ours = ATypeInfo.isValid() && qstrcmp(ATypeInfo.scope(), "VantEnums") == 0;
     const auto it = ours ? table.constFind(QByteArray(ATypeInfo.enumName())) : table.constEnd();
     if (it == table.constEnd())
-        throw TVantException(u"集合未注册，请反馈bug系统 kwrtz."_qs);
+        return std::nullopt;
     if (AOrdinal < 0 || AOrdinal >= it->size())
         return QString();
     return it->at(AOrdinal);
+}
+
+QString GetEnumNameTranslationString(const QMetaEnum& ATypeInfo, int AOrdinal)
+{
+    std::optional<QString> text = FindEnumNameTranslation(ATypeInfo, AOrdinal);
+    if (!text)
+        throw TVantException(u"集合未注册，请反馈bug系统 kwrtz."_qs);
+    return *text;
 }

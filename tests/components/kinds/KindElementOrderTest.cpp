@@ -102,9 +102,10 @@ std::string PropertyTexts(const TVantComponent* ACom)
 
 TEST_F(KindElementOrderTest, KindsReadTheFirstChildOfEachNameInAnyOrder)
 {
-    const char* const fixtures[] = {"bar-controls.xml",      "controls.xml",        "input-controls.xml",
-                                    "item-bar-controls.xml", "item-controls.xml",   "note-controls.xml",
-                                    "pictures.xml",          "slider-controls.xml", "vector-controls.xml"};
+    const char* const fixtures[] = {"bar-controls.xml",      "controls.xml",      "input-controls.xml",
+                                    "item-bar-controls.xml", "item-controls.xml", "markup-controls.xml",
+                                    "note-controls.xml",     "pictures.xml",      "slider-controls.xml",
+                                    "vector-controls.xml"};
     int kinds = 0;
     for (const char* fixture : fixtures) {
         pugi::xml_document page;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
@@ -457,4 +458,117 @@ TEST(ComboColorBox, PendingCommitOfAClosedBoxDoesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(changed, 0);
+}
+
+TEST(ComboColorBox, DropDownIsMadeWhenItFirstOpensAndShowsWhatWasSetBefore)
+{
+    QList<TColorValue> favourites{TColorValue{0xFF336699u, FtSolid, {}}};
+    TFillGradient gradient{0xFF102030u, 0xFF405060u, 0, 1, 45};
+    const auto setUp = [&](TUxComboColorBox& ABox, bool AGradient) {
+        ABox.SetIsUseAlpha(false);
+        ABox.SetShowFavoriteolors(true);
+        ABox.SetLocalFavoriteColors(&favourites);
+        ABox.SetExpandModes(TUxColorBoxExpandModes{emGlobalFavorite});
+        ABox.SetColor(0x80AABBCCu);
+        if (AGradient)
+            ABox.SetGradient(gradient);
+    };
+    for (bool useGradient : {false, true}) {
+        QWidget host;
+        host.resize(200, 100);
+        auto* box = new TUxComboColorBox(&host);
+        int changed = 0;
+        box->OnChanged = [&](QObject*) { ++changed; };
+        setUp(*box, useGradient);
+        // Nothing of the drop-down is made by setting the box up.
+        EXPECT_TRUE(box->findChildren<TColorSelectorBase*>().isEmpty());
+        EXPECT_TRUE(box->findChildren<QWidget*>().isEmpty());
+        EXPECT_FALSE(box->IsDropDownOpen());
+        EXPECT_EQ(box->LocalFavoriteColors(), &favourites);
+        EXPECT_EQ(changed, 1);
+        EXPECT_EQ(box->Color(), useGradient ? gradient.Color : 0x80AABBCCu);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        box->PopupBox();
+        ASSERT_TRUE(box->IsDropDownOpen());
+        EXPECT_FALSE(box->findChildren<TColorSelectorBase*>().isEmpty());
+
+        // It shows what a box whose drop-down was made first shows after the same settings.
+        TUxComboColorBox made;
+        ASSERT_TRUE(made.Panel());
+        setUp(made, useGradient);
+        EXPECT_EQ(box->Panel()->size(), made.Panel()->size());
+        EXPECT_EQ(box->Color(), made.Color());
+        EXPECT_EQ(box->FillKind(), made.FillKind());
+        EXPECT_EQ(box->Gradient().ToString(), made.Gradient().ToString());
+        EXPECT_EQ(box->ColorEdit()->text(), made.ColorEdit()->text());
+        EXPECT_EQ(box->ColorShower()->Color(), made.ColorShower()->Color());
+        EXPECT_EQ(box->AlphaWorker()->isVisibleTo(box->Panel()), made.AlphaWorker()->isVisibleTo(made.Panel()));
+        EXPECT_EQ(box->AlphaWorker()->AlphaEdit()->text(), made.AlphaWorker()->AlphaEdit()->text());
+        EXPECT_EQ(box->AdvPanel()->Color(), made.AdvPanel()->Color());
+        EXPECT_EQ(box->ColorGrid()->Color(), made.ColorGrid()->Color());
+        EXPECT_EQ(box->GradientWorker()->Gradient().ToString(), made.GradientWorker()->Gradient().ToString());
+        EXPECT_EQ(box->FillKindCombobox()->currentIndex(), made.FillKindCombobox()->currentIndex());
+        EXPECT_EQ(box->LocalFavColorSelector()->Colors(), &favourites);
+        EXPECT_EQ(box->LocalFavColorSelector()->isVisibleTo(box->Panel()), true);
+
+        // Choosing in the opened drop-down works as before: the hex edit commits at once.
+        box->ColorEdit()->clear();
+        QTest::keyClicks(box->ColorEdit(), QStringLiteral("112233"));
+        QTest::keyClick(box->ColorEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->Color() & 0xFFFFFFu, 0x112233u);
+        EXPECT_EQ(changed, 2);
+        box->Close();
+        EXPECT_FALSE(box->IsDropDownOpen());
+    }
+}
+
+TEST(ComboColorBox, BoxWithoutItsDropDownReportsValuesAsABoxWithIt)
+{
+    const TFillGradient gradient{0xFF102030u, 0xFF405060u, 0, 1, 45};
+    struct TStep {
+        const char* Name;
+        std::function<void(TUxComboColorBox&)> Apply;
+    };
+    const QList<TStep> steps{
+        {"black, as the box starts", [](TUxComboColorBox& ABox) { ABox.SetColor(0xFF000000u); }},
+        {"a new colour", [](TUxComboColorBox& ABox) { ABox.SetColor(0x80AABBCCu); }},
+        {"the same colour again", [](TUxComboColorBox& ABox) { ABox.SetColor(0x80AABBCCu); }},
+        {"a gradient", [&](TUxComboColorBox& ABox) { ABox.SetGradient(gradient); }},
+        {"the gradient again", [&](TUxComboColorBox& ABox) { ABox.SetGradient(gradient); }},
+        {"its first stop as a colour", [](TUxComboColorBox& ABox) { ABox.SetColor(0xFF102030u); }},
+        {"transparent", [](TUxComboColorBox& ABox) { ABox.SetColor(0x00FFFFFFu); }},
+    };
+    TUxComboColorBox lazy;
+    TUxComboColorBox made;
+    ASSERT_TRUE(made.Panel());
+    TColourBoxEvents lazyEvents, madeEvents;
+    lazyEvents.Watch(lazy);
+    madeEvents.Watch(made);
+    QList<TColorValue> lazyPrevious{TColorValue{}}, madePrevious{TColorValue{}};
+    lazy.SetPrevColors(&lazyPrevious);
+    made.SetPrevColors(&madePrevious);
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Apply(lazy);
+        step.Apply(made);
+        EXPECT_EQ(lazyEvents.Changing, madeEvents.Changing);
+        EXPECT_EQ(lazyEvents.Changed, madeEvents.Changed);
+        EXPECT_EQ(lazyEvents.ChangedColors, madeEvents.ChangedColors);
+        EXPECT_EQ(lazy.Color(), made.Color());
+        EXPECT_EQ(lazy.FillKind(), made.FillKind());
+        EXPECT_EQ(lazy.Gradient().ToString(), made.Gradient().ToString());
+        ASSERT_EQ(lazy.PrevColors().size(), 1);
+        EXPECT_EQ(lazy.PrevColors()[0].Color, made.PrevColors()[0].Color);
+        EXPECT_EQ(lazy.PrevColors()[0].FillKind, made.PrevColors()[0].FillKind);
+    }
+    // Made at last, the drop-down shows the same and reports nothing of its own.
+    ASSERT_TRUE(lazy.Panel());
+    EXPECT_EQ(lazyEvents.Changing, madeEvents.Changing);
+    EXPECT_EQ(lazyEvents.Changed, madeEvents.Changed);
+    EXPECT_EQ(lazy.ColorEdit()->text(), made.ColorEdit()->text());
+    EXPECT_EQ(lazy.AdvPanel()->Color(), made.AdvPanel()->Color());
+    EXPECT_EQ(lazy.AlphaWorker()->AlphaEdit()->text(), made.AlphaWorker()->AlphaEdit()->text());
+    EXPECT_EQ(lazy.FillKindCombobox()->currentIndex(), made.FillKindCombobox()->currentIndex());
+    EXPECT_EQ(lazy.GradientWorker()->Gradient().ToString(), made.GradientWorker()->Gradient().ToString());
 }

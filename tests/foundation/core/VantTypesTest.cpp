@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/core/EnumTexts.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/VantTypes.h"
 
@@ -142,6 +143,14 @@ TEST(VantTypes, EnumerationWithoutTextsRaises)
         EXPECT_EQ(e.Message(), QStringLiteral("集合未注册，请反馈bug系统 kwrtz."));
     }
     EXPECT_THROW(GetEnumNameTranslationString(QMetaEnum(), 0), TVantException);
+}
+
+TEST(VantTypes, EnumerationTextsAreFoundWithoutRaising)
+{
+    EXPECT_EQ(FindEnumNameTranslation(QMetaEnum::fromType<TPopupAlign>(), PaBottom), QStringLiteral("居底"));
+    EXPECT_EQ(FindEnumNameTranslation(QMetaEnum::fromType<TImageFitMode>(), 99), QString());
+    EXPECT_EQ(FindEnumNameTranslation(QMetaEnum::fromType<decltype(MtMobile)>(), MtMobile), std::nullopt);
+    EXPECT_EQ(FindEnumNameTranslation(QMetaEnum(), 0), std::nullopt);
 }
 
 TEST(VantTypes, RangesCopyTheirFourNumbers)
