@@ -132,6 +132,10 @@ public:
     // Whether a drag is under way (a press over the layer, not yet released).
     bool IsPressed() const { return FPress; }
 
+    // A point of the hub (main window coordinates) in scene coordinates, through the main
+    // window and the scene's view; false without a view.
+    bool HubToScene(const QPointF& APoint, QPointF& AScene) const;
+
     QRectF boundingRect() const override;
     void paint(QPainter* APainter, const QStyleOptionGraphicsItem* AOption, QWidget* AWidget) override;
 
@@ -141,8 +145,6 @@ private:
     void HubMouseMove(QObject* ASender, Qt::KeyboardModifiers AShift, float AX, float AY);
     void HubMouseUp(QObject* ASender, Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, float AX, float AY);
     void HubMouseWheel(QObject* ASender, Qt::KeyboardModifiers AShift, int AWheelDelta, bool& AHandled);
-    // A point of the hub in scene coordinates, through the main window and the scene's view.
-    bool HubToScene(const QPointF& APoint, QPointF& AScene) const;
     qreal ViewScale() const;
     void UpdateBars();
     void ShowIndicator();

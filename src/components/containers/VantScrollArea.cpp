@@ -68,7 +68,7 @@ TVantScrollArea::TVantScrollArea(TVantGroupBase* AParentGroup, const QString& AC
 
 TVantScrollArea::~TVantScrollArea()
 {
-    UnhookWheel();
+    UnhookHub();
     FreeScrollLay();
 }
 
@@ -216,12 +216,28 @@ void TVantScrollArea::FreeScrollLay()
     delete std::exchange(FScrollLay, nullptr);
 }
 
-void TVantScrollArea::UnhookWheel()
+void TVantScrollArea::HookHub()
 {
-    if (!FWheelHooked)
+    if (FHubHooked)
         return;
-    FWheelHooked = false;
-    GetRootUIManger()->UnHookMouseWheel(this, &TVantScrollArea::HubMouseWheel);
+    FHubHooked = true;
+    TRootUIManger* hub = GetRootUIManger();
+    hub->HookMouseWheel(this, &TVantScrollArea::HubMouseWheel);
+    hub->HookMouseDown(this, &TVantScrollArea::HubMouseDown);
+    hub->HookMouseMove(this, &TVantScrollArea::HubMouseMove);
+    hub->HookMouseUp(this, &TVantScrollArea::HubMouseUp);
+}
+
+void TVantScrollArea::UnhookHub()
+{
+    if (!FHubHooked)
+        return;
+    FHubHooked = false;
+    TRootUIManger* hub = GetRootUIManger();
+    hub->UnHookMouseWheel(this, &TVantScrollArea::HubMouseWheel);
+    hub->UnHookMouseDown(this, &TVantScrollArea::HubMouseDown);
+    hub->UnHookMouseMove(this, &TVantScrollArea::HubMouseMove);
+    hub->UnHookMouseUp(this, &TVantScrollArea::HubMouseUp);
 }
 
 void TVantScrollArea::ScrollViewPortTo(const QPointF& APos)
@@ -243,14 +259,12 @@ void TVantScrollArea::DoPreviewModeChanged(bool AValue)
     TVantPanelGroupBase::DoPreviewModeChanged(AValue);
     if (AValue) {
         SetupScrollLay();
-        if (!FWheelHooked) {
-            GetRootUIManger()->HookMouseWheel(this, &TVantScrollArea::HubMouseWheel);
-            FWheelHooked = true;
-        }
+        HookHub();
     } else {
         FreeScrollLay();
-        UnhookWheel();
+        UnhookHub();
         FPressed = false;
+        FPressFromHub = false;
         FWheelActive = false;
     }
     if (FViewPort)
@@ -264,6 +278,7 @@ void TVantScrollArea::MouseDown(Qt::MouseButton AButton, TShiftState AShift, flo
         return;
     FPressPos = QPointF(AX, AY);
     FPressed = true;
+    FPressFromHub = false;
 }
 
 void TVantScrollArea::MouseMove(TShiftState AShift, float AX, float AY)
@@ -272,19 +287,75 @@ void TVantScrollArea::MouseMove(TShiftState AShift, float AX, float AY)
     if (!IsPreview())
         return;
     FWheelActive = true;
-    if (!FPressed || !AShift.Contains(ssLeft) || !FViewPort)
+    if (!FPressed || FPressFromHub || !AShift.Contains(ssLeft))
         return;
-    const QPointF offset(FCanHoriScroll ? AX - FPressPos.x() : 0, AY - FPressPos.y());
+    DragTo(QPointF(AX, AY));
+}
+
+void TVantScrollArea::DragTo(const QPointF& ALocal)
+{
+    if (!FViewPort)
+        return;
+    const QPointF offset(FCanHoriScroll ? ALocal.x() - FPressPos.x() : 0, ALocal.y() - FPressPos.y());
     if (offset.isNull())
         return;
     ScrollViewPortTo(FViewPort->Position() + offset);
-    FPressPos = QPointF(AX, AY);
+    FPressPos = ALocal;
 }
 
 void TVantScrollArea::MouseUp(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)
 {
     TVantPanelGroupBase::MouseUp(AButton, AShift, AX, AY);
     FPressed = false;
+    FPressFromHub = false;
+}
+
+bool TVantScrollArea::HubToLocal(float AX, float AY, QPointF& ALocal) const
+{
+    QPointF scenePoint;
+    if (!FScrollLay || !FScrollLay->HubToScene(QPointF(AX, AY), scenePoint))
+        return false;
+    ALocal = mapFromScene(scenePoint);
+    return true;
+}
+
+void TVantScrollArea::HubMouseDown(QObject* ASender, Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, float AX,
+                                   float AY)
+{
+    Q_UNUSED(ASender);
+    Q_UNUSED(AShift);
+    // The hub hears of a press after the scene delivered it: a press the area had itself
+    // is taken over here, so that one drag never moves the content twice.
+    QPointF local;
+    if (AButton != Qt::LeftButton || !IsPreview() || !isVisible() || !HubToLocal(AX, AY, local) ||
+        !LocalRect().contains(local))
+        return;
+    FPressPos = local;
+    FPressed = true;
+    FPressFromHub = true;
+}
+
+void TVantScrollArea::HubMouseMove(QObject* ASender, Qt::KeyboardModifiers AShift, float AX, float AY)
+{
+    Q_UNUSED(ASender);
+    Q_UNUSED(AShift);
+    QPointF local;
+    if (!FPressed || !FPressFromHub || !IsPreview() || !HubToLocal(AX, AY, local))
+        return;
+    DragTo(local);
+}
+
+void TVantScrollArea::HubMouseUp(QObject* ASender, Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, float AX,
+                                 float AY)
+{
+    Q_UNUSED(ASender);
+    Q_UNUSED(AShift);
+    Q_UNUSED(AX);
+    Q_UNUSED(AY);
+    if (AButton != Qt::LeftButton || !FPressFromHub)
+        return;
+    FPressed = false;
+    FPressFromHub = false;
 }
 
 void TVantScrollArea::DoMouseEnter()

@@ -82,9 +82,19 @@ protected:
 private:
     // The input hub's wheel: scrolls while the pointer is inside.
     void HubMouseWheel(QObject* ASender, Qt::KeyboardModifiers AShift, int AWheelDelta, bool& AHandled);
+    // The input hub's buttons and moves: a drag that starts anywhere inside the area, also
+    // over the included page's components (which take the press themselves), scrolls it.
+    void HubMouseDown(QObject* ASender, Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, float AX, float AY);
+    void HubMouseMove(QObject* ASender, Qt::KeyboardModifiers AShift, float AX, float AY);
+    void HubMouseUp(QObject* ASender, Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, float AX, float AY);
+    // A hub point in the area's coordinates; false without a scroll layer or a view.
+    bool HubToLocal(float AX, float AY, QPointF& ALocal) const;
+    // One step of the drag: the view port follows the pointer from the remembered place.
+    void DragTo(const QPointF& ALocal);
+    void HookHub();
+    void UnhookHub();
     void SetupScrollLay();
     void FreeScrollLay();
-    void UnhookWheel();
     TVantPlatform Platform() const;
 
     QPointer<TVantScrollViewPort> FViewPort;
@@ -92,7 +102,10 @@ private:
     QString FPromptTextWhenEmpty;
     TScrollLay* FScrollLay = nullptr;
     bool FPressed = false;
+    // The drag was started through the hub, which then alone moves it: the area's own
+    // MouseMove only follows presses that reached the area without the hub.
+    bool FPressFromHub = false;
     QPointF FPressPos;
     bool FWheelActive = false;
-    bool FWheelHooked = false;
+    bool FHubHooked = false;
 };
