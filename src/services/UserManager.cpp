@@ -58,6 +58,24 @@ bool ReadReply(const QString& AText, int& ACode, QString& AMessage)
     }
 }
 
+// What a reply carrying a user record gave: nothing readable, a refusal (its code and
+// message), or the record read into ARecord.
+enum class TUserReply { Unreadable, Refused, Read };
+
+TUserReply ReadUserReply(const QString& AText, TUserInfo& ARecord, bool AKeepToken, int& ACode, QString& AMessage)
+{
+    if (!ReadReply(AText, ACode, AMessage))
+        return TUserReply::Unreadable;
+    if (ACode != 0)
+        return TUserReply::Refused;
+    try {
+        TUserInfo::ParseWebSource(AText, ARecord, AKeepToken);
+    } catch (const std::exception&) {
+        return TUserReply::Unreadable;
+    }
+    return TUserReply::Read;
+}
+
 // A picture of the service decoded within bounds; null when it is not one.
 QImage DecodeAvatar(const QByteArray& AData)
 {
@@ -249,20 +267,15 @@ void TUserManager::OnlineLogin()
             return;
         int code = 0;
         QString message;
-        if (!ReadReply(AText, code, message)) {
+        const TUserReply reply = ReadUserReply(AText, *FCurrentUser, true, code, message);
+        if (reply == TUserReply::Unreadable) {
             SetCurrentUser(nullptr);
             return;
         }
-        if (code != 0) {
+        if (reply == TUserReply::Refused) {
             FCurrentUser->SetUserStatus(TUserStatus::OfflineLoginError);
             if (GetLoginHttpCode(code) != LhNetworkError)
                 FTimer->start();
-            return;
-        }
-        try {
-            TUserInfo::ParseWebSource(AText, *FCurrentUser, true);
-        } catch (const std::exception&) {
-            SetCurrentUser(nullptr);
             return;
         }
         FCurrentUser->SetRandCount(0);
@@ -447,23 +460,16 @@ void TUserManager::LoginRequest(QObject* AOwner, TUserInfo* ARecord, TLoginFailP
             return;
         int code = 0;
         QString message;
-        if (!ReadReply(AText, code, message)) {
+        const TUserReply reply = ReadUserReply(AText, *ARecord, false, code, message);
+        if (reply == TUserReply::Unreadable) {
             SetCurrentUser(nullptr);
             if (AFailure)
                 AFailure(ParseErrorText(), LhNetworkError);
             return;
         }
-        if (code != 0) {
+        if (reply == TUserReply::Refused) {
             if (AFailure)
                 AFailure(message, GetLoginHttpCode(code));
-            return;
-        }
-        try {
-            TUserInfo::ParseWebSource(AText, *ARecord, false);
-        } catch (const std::exception&) {
-            SetCurrentUser(nullptr);
-            if (AFailure)
-                AFailure(ParseErrorText(), LhNetworkError);
             return;
         }
         ARecord->SetRandCount(0);
@@ -498,21 +504,10 @@ void TUserManager::RegisterRequest(QObject* AOwner, TUserInfo* ARecord, TFailPro
     request->SuccessProc = [this, ARecord, AFailure, ASuccess](const QString& AText) {
         int code = 0;
         QString message;
-        if (!ReadReply(AText, code, message)) {
+        const TUserReply reply = ReadUserReply(AText, *ARecord, false, code, message);
+        if (reply != TUserReply::Read) {
             if (AFailure)
-                AFailure(QStringLiteral("登录失败。"));
-            return;
-        }
-        if (code != 0) {
-            if (AFailure)
-                AFailure(message);
-            return;
-        }
-        try {
-            TUserInfo::ParseWebSource(AText, *ARecord, false);
-        } catch (const std::exception&) {
-            if (AFailure)
-                AFailure(QStringLiteral("登录失败。"));
+                AFailure(reply == TUserReply::Refused ? message : QStringLiteral("登录失败。"));
             return;
         }
         ARecord->SetUserStatus(TUserStatus::OnlineLogin);
@@ -542,21 +537,10 @@ void TUserManager::RefreshUserInfo(QObject* AOwner, const std::function<void()>&
             return;
         int code = 0;
         QString message;
-        if (!ReadReply(AText, code, message)) {
+        const TUserReply reply = ReadUserReply(AText, *FCurrentUser, true, code, message);
+        if (reply != TUserReply::Read) {
             if (AFailure)
-                AFailure(QStringLiteral("刷新用户信息失败！"));
-            return;
-        }
-        if (code != 0) {
-            if (AFailure)
-                AFailure(message);
-            return;
-        }
-        try {
-            TUserInfo::ParseWebSource(AText, *FCurrentUser, true);
-        } catch (const std::exception&) {
-            if (AFailure)
-                AFailure(QStringLiteral("刷新用户信息失败！"));
+                AFailure(reply == TUserReply::Refused ? message : QStringLiteral("刷新用户信息失败！"));
             return;
         }
         FCurrentUser->SetUserStatus(TUserStatus::OnlineLogin);

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRegularExpression>
+#include <cstring>
 #include <deque>
 
 #include "app/VantApplication.h"
@@ -269,7 +270,11 @@ QString RunMonkey(const TXvfbSession& ASession, TAppProcess& AApp, TXWindow AWin
         AApp.WaitUntilIdle();
         if (!AApp.IsRunning()) {
             AApp.WaitForExit();
-            const QString how = AApp.Crashed() ? QStringLiteral("the program crashed")
+            // After a crash the exit code is the signal that ended the program (a signal
+            // that leaves no core file, such as SIGPIPE or SIGKILL, is told by its number).
+            const QString how = AApp.Crashed() ? QStringLiteral("the program crashed (signal %1, %2)")
+                                                     .arg(AApp.ExitCode())
+                                                     .arg(QString::fromLocal8Bit(strsignal(AApp.ExitCode())))
                                                : QStringLiteral("the program ended with code %1").arg(AApp.ExitCode());
             QString text = Describe(ASeed, AEvents, sent, how, recent, AApp.Output());
             if (AApp.Crashed())
