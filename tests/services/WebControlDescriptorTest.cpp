@@ -6,6 +6,7 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
+#include "components/VantGroup.h"
 #include "project/VantFactory.h"
 #include "project/upgrades/ComDataUpdate.h"
 #include "services/webimport/ControlDescriptorTable.h"
@@ -318,6 +319,32 @@ TEST(WebControlDescriptor, GroupChildrenAreSortedRenumberedAndCountedDepthFirst)
         group.child("groupChildrenDescriptors").child("control").child("groupChildrenDescriptors").child("control");
     EXPECT_EQ(Attr(inner, "controlID"), QStringLiteral("4"));
     EXPECT_EQ(Attr(inner, "isInGroup"), QStringLiteral("3"));
+}
+
+TEST(WebControlDescriptor, GroupsNestAtMostAsDeepAsAPageMayHoldThem)
+{
+    const auto nested = [](int AGroups) {
+        std::string xml;
+        const std::string size = "x=\"0\" y=\"0\" w=\"5\" h=\"5\" measuredW=\"5\" measuredH=\"5\"";
+        for (int i = 0; i < AGroups; ++i)
+            xml += "<c controlTypeID=\"__group__\" " + size + "><groupChildrenDescriptors>";
+        xml += "<c controlTypeID=\"RedX\" " + size + "/>";
+        for (int i = 0; i < AGroups; ++i)
+            xml += "</groupChildrenDescriptors></c>";
+        return xml;
+    };
+    TWebPageFixture deepest;
+    const pugi::xml_node control = deepest.Convert(nested(KMaxGroupNesting).c_str());
+    int groups = 0;
+    pugi::xml_node inner = control;
+    for (; Attr(inner, "controlTypeID") == QLatin1String("__group__"); ++groups)
+        inner = inner.child("groupChildrenDescriptors").child("control");
+    EXPECT_EQ(groups, KMaxGroupNesting);
+    EXPECT_EQ(Attr(inner, "controlTypeID"), QStringLiteral("RedX"));
+    EXPECT_EQ(Attr(inner, "controlID"), QString::number(KMaxGroupNesting + 1));
+
+    TWebPageFixture tooDeep;
+    EXPECT_THROW(tooDeep.Read(nested(KMaxGroupNesting + 1).c_str()), EFormatError);
 }
 
 TEST(WebControlDescriptor, ColourForms)

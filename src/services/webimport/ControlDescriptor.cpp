@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 
+#include "components/VantGroup.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
@@ -71,6 +72,8 @@ void TControlDescriptor::AttributesFromXML(const pugi::xml_node& AControl)
     if (!FControlProperties.is_object())
         FControlProperties = nlohmann::ordered_json::object();
     FControlID = FOwner->NextID();
+    if (FControlID > static_cast<quint32>(KMaxComponentCount))
+        throw EFormatError(QStringLiteral("The page holds more than %1 controls.").arg(KMaxComponentCount));
     FControlTypeID = XmlAttrText(AControl.attribute("controlTypeID"));
     FX = XmlAttrText(AControl.attribute("x"));
     FY = XmlAttrText(AControl.attribute("y"));
@@ -100,6 +103,8 @@ void TControlDescriptor::PropertiesFromXML(const pugi::xml_node& AProps)
 
 void TControlDescriptor::CoverChild(const pugi::xml_node& AChildren)
 {
+    if (FDepth >= KMaxGroupNesting)
+        throw EFormatError(QStringLiteral("Groups nest more than %1 levels deep.").arg(KMaxGroupNesting));
     for (const pugi::xml_node element : AChildren.children()) {
         if (element.type() != pugi::node_element)
             continue;
@@ -107,6 +112,7 @@ void TControlDescriptor::CoverChild(const pugi::xml_node& AChildren)
             GetControlDescriptor(XmlAttrText(element.attribute("controlTypeID")), FOwner);
         if (!child)
             continue;
+        child->FDepth = FDepth + 1;
         child->FromXML(element);
         child->SetIsInGroup(static_cast<int>(FControlID));
         FChildren.push_back(std::move(child));

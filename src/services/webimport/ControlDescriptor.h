@@ -66,7 +66,8 @@ public:
 
     // Reads one package control (its children through GetControlDescriptor, a type name
     // outside the table skipping the child with its contents). A missing or non-numeric
-    // size raises EFormatError.
+    // size raises EFormatError, and so do groups nested deeper or controls more numerous
+    // than a page may hold (KMaxGroupNesting, KMaxComponentCount).
     void FromXML(const pugi::xml_node& AControl);
     // Appends the project's "control" element to AParent; a failure raises
     // EControlConvertError naming the page, the kind, the control and its group.
@@ -124,6 +125,8 @@ protected:
     TDescriptorOwner* FOwner = nullptr;
 
 private:
+    // How many groups hold this control (0 at page level).
+    int FDepth = 0;
     void CoverChild(const pugi::xml_node& AChildren);
     void ChildToXML(pugi::xml_node AControl);
 };
