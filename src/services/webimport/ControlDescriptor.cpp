@@ -69,8 +69,6 @@ void TControlDescriptor::FromXML(const pugi::xml_node& AControl)
 
 void TControlDescriptor::AttributesFromXML(const pugi::xml_node& AControl)
 {
-    if (!FControlProperties.is_object())
-        FControlProperties = nlohmann::ordered_json::object();
     FControlID = FOwner->NextID();
     if (FControlID > static_cast<quint32>(KMaxComponentCount))
         throw EFormatError(QStringLiteral("The page holds more than %1 controls.").arg(KMaxComponentCount));
@@ -97,7 +95,7 @@ void TControlDescriptor::PropertiesFromXML(const pugi::xml_node& AProps)
     for (const pugi::xml_node child : AProps.children()) {
         if (child.type() != pugi::node_element)
             continue;
-        FControlProperties[child.name()] = child.text().get();
+        SetProperty(QString::fromUtf8(child.name()), QString::fromUtf8(child.text().get()));
     }
 }
 
@@ -125,21 +123,27 @@ void TControlDescriptor::CoverChild(const pugi::xml_node& AChildren)
 
 QString TControlDescriptor::GetProperty(const QString& AName, const QString& ADefault) const
 {
-    const auto found = FControlProperties.find(DesUtf8(AName));
-    if (found == FControlProperties.end() || !found->is_string())
+    const auto found = FPropertyIndex.constFind(AName);
+    if (found == FPropertyIndex.constEnd())
         return ADefault;
-    const QString value = QString::fromStdString(found->get<std::string>());
+    const QString& value = FControlProperties[static_cast<size_t>(*found)].second;
     return value.isEmpty() ? ADefault : value;
 }
 
 bool TControlDescriptor::HasProperty(const QString& AName) const
 {
-    return FControlProperties.contains(DesUtf8(AName));
+    return FPropertyIndex.contains(AName);
 }
 
 void TControlDescriptor::SetProperty(const QString& AName, const QString& AValue)
 {
-    FControlProperties[DesUtf8(AName)] = DesUtf8(AValue);
+    const auto found = FPropertyIndex.constFind(AName);
+    if (found != FPropertyIndex.constEnd()) {
+        FControlProperties[static_cast<size_t>(*found)].second = AValue;
+        return;
+    }
+    FPropertyIndex.insert(AName, static_cast<qsizetype>(FControlProperties.size()));
+    FControlProperties.emplace_back(AName, AValue);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -198,9 +202,8 @@ void TControlDescriptor::ChildToXML(pugi::xml_node AControl)
 
 void TControlDescriptor::PropertiesToXML(pugi::xml_node AProps)
 {
-    for (const auto& item : FControlProperties.items()) {
-        const QString name = QString::fromStdString(item.key());
-        QString value = item.value().is_string() ? QString::fromStdString(item.value().get<std::string>()) : QString();
+    for (const auto& [name, text] : FControlProperties) {
+        QString value = text;
         if (name == QLatin1String("remark") && !value.isEmpty()) {
             QString decoded = URLDecode(value);
             decoded.replace(QLatin1String("\\r"), QLatin1String("\r\n"), Qt::CaseInsensitive);

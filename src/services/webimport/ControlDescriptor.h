@@ -11,9 +11,9 @@
 // and progress rules; the concrete descriptors, one per web type, and
 // GetControlDescriptor are in ControlDescriptorTable.h.
 
+#include <QHash>
 #include <QString>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -120,7 +120,10 @@ protected:
     int FISInGroup = -1;
     bool FLocked = false;
     bool FSizeLocked = false;
-    nlohmann::ordered_json FControlProperties = nlohmann::ordered_json::object();
+    // Property name to text, in the order first read; FPropertyIndex gives a name's place,
+    // so that a control with many properties reads in linear time.
+    std::vector<std::pair<QString, QString>> FControlProperties;
+    QHash<QString, qsizetype> FPropertyIndex;
     std::vector<std::unique_ptr<TControlDescriptor>> FChildren;
     TDescriptorOwner* FOwner = nullptr;
 
