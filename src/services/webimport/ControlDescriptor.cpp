@@ -121,29 +121,52 @@ void TControlDescriptor::CoverChild(const pugi::xml_node& AChildren)
         FChildren[i]->SetZOrder(static_cast<int>(i));
 }
 
+namespace {
+
+// Up to this many properties a control finds a name by looking through them; beyond, it
+// keeps an index.
+constexpr size_t KPropertiesWithoutIndex = 16;
+
+} // namespace
+
+qsizetype TControlDescriptor::FindProperty(const QString& AName) const
+{
+    if (FControlProperties.size() > KPropertiesWithoutIndex)
+        return FPropertyIndex.value(AName, -1);
+    for (size_t i = 0; i < FControlProperties.size(); ++i)
+        if (FControlProperties[i].first == AName)
+            return static_cast<qsizetype>(i);
+    return -1;
+}
+
 QString TControlDescriptor::GetProperty(const QString& AName, const QString& ADefault) const
 {
-    const auto found = FPropertyIndex.constFind(AName);
-    if (found == FPropertyIndex.constEnd())
+    const qsizetype found = FindProperty(AName);
+    if (found < 0)
         return ADefault;
-    const QString& value = FControlProperties[static_cast<size_t>(*found)].second;
+    const QString& value = FControlProperties[static_cast<size_t>(found)].second;
     return value.isEmpty() ? ADefault : value;
 }
 
 bool TControlDescriptor::HasProperty(const QString& AName) const
 {
-    return FPropertyIndex.contains(AName);
+    return FindProperty(AName) >= 0;
 }
 
 void TControlDescriptor::SetProperty(const QString& AName, const QString& AValue)
 {
-    const auto found = FPropertyIndex.constFind(AName);
-    if (found != FPropertyIndex.constEnd()) {
-        FControlProperties[static_cast<size_t>(*found)].second = AValue;
+    const qsizetype found = FindProperty(AName);
+    if (found >= 0) {
+        FControlProperties[static_cast<size_t>(found)].second = AValue;
         return;
     }
-    FPropertyIndex.insert(AName, static_cast<qsizetype>(FControlProperties.size()));
     FControlProperties.emplace_back(AName, AValue);
+    if (FControlProperties.size() == KPropertiesWithoutIndex + 1) {
+        for (size_t i = 0; i < FControlProperties.size(); ++i)
+            FPropertyIndex.insert(FControlProperties[i].first, static_cast<qsizetype>(i));
+    } else if (FControlProperties.size() > KPropertiesWithoutIndex + 1) {
+        FPropertyIndex.insert(AName, static_cast<qsizetype>(FControlProperties.size() - 1));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

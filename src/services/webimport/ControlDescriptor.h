@@ -120,14 +120,16 @@ protected:
     int FISInGroup = -1;
     bool FLocked = false;
     bool FSizeLocked = false;
-    // Property name to text, in the order first read; FPropertyIndex gives a name's place,
-    // so that a control with many properties reads in linear time.
+    // Property name to text, in the order first read. A control with more than a few
+    // properties also keeps FPropertyIndex, a name's place, so that it reads in linear time.
     std::vector<std::pair<QString, QString>> FControlProperties;
     QHash<QString, qsizetype> FPropertyIndex;
     std::vector<std::unique_ptr<TControlDescriptor>> FChildren;
     TDescriptorOwner* FOwner = nullptr;
 
 private:
+    // The place of the property of that name; -1 when there is none.
+    qsizetype FindProperty(const QString& AName) const;
     // How many groups hold this control (0 at page level).
     int FDepth = 0;
     void CoverChild(const pugi::xml_node& AChildren);
