@@ -347,6 +347,31 @@ TEST(WebControlDescriptor, GroupsNestAtMostAsDeepAsAPageMayHoldThem)
     EXPECT_THROW(tooDeep.Read(nested(KMaxGroupNesting + 1).c_str()), EFormatError);
 }
 
+TEST(WebControlDescriptor, APageHoldsAtMostAsManyControlsAsAnyPage)
+{
+    const std::string group = "<c controlTypeID=\"__group__\" x=\"0\" y=\"0\" w=\"5\" h=\"5\" measuredW=\"5\" "
+                              "measuredH=\"5\"><groupChildrenDescriptors>" +
+        Control("RedX") + "</groupChildrenDescriptors></c>";
+    // The controls read before on the page, but for the last one or two that fit.
+    const auto pageWithRoomFor = [](TWebPageFixture& APage, int ARoom) {
+        for (int i = 0; i < KMaxComponentCount - ARoom; ++i)
+            APage.Owner.NextID();
+    };
+    TWebPageFixture full;
+    pageWithRoomFor(full, 2);
+    const auto des = full.Read(group.c_str());
+    ASSERT_TRUE(des);
+    ASSERT_EQ(des->Children().size(), 1u);
+    EXPECT_EQ(des->Children().front()->ControlID(), quint32(KMaxComponentCount));
+
+    TWebPageFixture over;
+    pageWithRoomFor(over, 1);
+    EXPECT_THROW(over.Read(group.c_str()), EFormatError);
+    // The count is the page's: the next page starts again from 1.
+    over.Owner.ResetIDs();
+    EXPECT_EQ(over.Read(Control("RedX").c_str())->ControlID(), 1u);
+}
+
 TEST(WebControlDescriptor, ColourForms)
 {
     const struct {
