@@ -372,6 +372,31 @@ TEST(WebControlDescriptor, APageHoldsAtMostAsManyControlsAsAnyPage)
     EXPECT_EQ(over.Read(Control("RedX").c_str())->ControlID(), 1u);
 }
 
+TEST(WebControlDescriptor, ALaterPropertyOfTheSameNameReplacesTheValue)
+{
+    // Few properties, and more than a control looks through without its index.
+    for (const int fillers : {0, 16, 40}) {
+        std::string props = "<color>255</color><text>a</text>";
+        for (int i = 0; i < fillers; ++i)
+            props += "<f" + std::to_string(i) + ">v</f" + std::to_string(i) + ">";
+        props += "<color>16711680</color><text></text><size>30</size>";
+        TWebPageFixture page;
+        const auto des = page.Read(Control("Label", props.c_str()).c_str());
+        ASSERT_TRUE(des);
+        EXPECT_EQ(des->GetProperty(QStringLiteral("color")), QStringLiteral("16711680")) << fillers;
+        EXPECT_TRUE(des->HasProperty(QStringLiteral("text"))) << fillers;
+        EXPECT_EQ(des->GetProperty(QStringLiteral("text"), QStringLiteral("d")), QStringLiteral("d")) << fillers;
+        EXPECT_EQ(des->GetProperty(QStringLiteral("f0")), fillers ? QStringLiteral("v") : QString()) << fillers;
+        EXPECT_FALSE(des->HasProperty(QStringLiteral("missing"))) << fillers;
+        des->ToXML(page.Out);
+        const pugi::xml_node control = page.Out.last_child();
+        EXPECT_EQ(Prop(control, "textColor"), QStringLiteral("255")) << fillers;
+        EXPECT_EQ(Prop(control, "textSize"), QStringLiteral("30")) << fillers;
+        // An empty text, as a missing one, gives the label's own.
+        EXPECT_EQ(Prop(control, "text"), QStringLiteral("%E6%A0%87%E7%AD%BE%E4%B8%80")) << fillers;
+    }
+}
+
 TEST(WebControlDescriptor, ColourForms)
 {
     const struct {
