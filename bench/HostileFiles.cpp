@@ -6,6 +6,8 @@
 //   floor: the same with 50,000 elements side by side (loaded).
 // - PageBomb: opening a 1 MB project and loading its page, which unpacks to 1 GiB
 //   (refused); floor: the same with an ordinary page.
+// - WebControlProperties: a web-edition control with 100,000 properties of distinct names
+//   read by its descriptor; floor: the same number of properties all of one name.
 #include "../tests/components/VantComponentFakes.h"
 #include "BenchMain.h"
 #include "../tests/support/CraftedArchive.h"
@@ -14,6 +16,7 @@
 #include "project/ProjectManagerFactory.h"
 #include "project/VantDocument.h"
 #include "project/VantFactory.h"
+#include "services/webimport/ControlDescriptorTable.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -144,6 +147,37 @@ void BM_PageBomb(benchmark::State& state)
     state.counters["archive_KiB"] = double(declared.size()) / 1024.0;
 }
 BENCHMARK(BM_PageBomb)->Unit(benchmark::kMillisecond);
+
+void ReadWebControl(const QByteArray& control)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(control.constData(), size_t(control.size()));
+    TProjectInfo project;
+    TDescriptorOwner owner(project);
+    const std::unique_ptr<TControlDescriptor> des = GetControlDescriptor(QStringLiteral("Label"), &owner);
+    des->FromXML(doc.document_element());
+    benchmark::DoNotOptimize(des->HasProperty(QStringLiteral("p1")));
+}
+
+void BM_WebControlProperties(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QByteArray head = "<c controlTypeID=\"Label\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" measuredW=\"1\" "
+                            "measuredH=\"1\"><controlProperties>";
+    const QByteArray tail = "</controlProperties></c>";
+    QByteArray distinct = head;
+    QByteArray same = head;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "p" + QByteArray::number(i);
+        distinct += "<" + name + ">v</" + name + ">";
+        same += "<p" + QByteArray(name.size() - 1, 'x') + ">v</p" + QByteArray(name.size() - 1, 'x') + ">";
+    }
+    distinct += tail;
+    same += tail;
+    Compare(
+        state, [&] { ReadWebControl(distinct); }, [&] { ReadWebControl(same); });
+}
+BENCHMARK(BM_WebControlProperties)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

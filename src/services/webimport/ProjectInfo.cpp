@@ -1,0 +1,6 @@
+#include "services/webimport/ProjectInfo.h"
+
+QString GetPlatform(TVantPlatform APlatform)
+{
+    return EnumValueName(APlatform);
+}
