@@ -12,7 +12,7 @@
 #include <QThread>
 
 #include "foundation/http/HttpServices.h"
-#include "network/TestServer.h"
+#include "support/TestServer.h"
 
 namespace vantplex::test {
 
