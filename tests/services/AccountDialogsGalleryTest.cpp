@@ -48,9 +48,8 @@ TEST(AccountDialogsGallery, EveryDialogLook)
     manager.SetCurrentUser(&user);
     {
         TWelcomePresenter welcome(&manager);
-        looks << std::pair{QStringLiteral("welcome: start"), GrabPresenterView(welcome, [&](QWidget*) {
-                               welcome.SetWelcomeType(WtStartUse);
-                           })};
+        looks << std::pair{QStringLiteral("welcome: start"),
+                           GrabPresenterView(welcome, [&](QWidget*) { welcome.SetWelcomeType(WtStartUse); })};
     }
     {
         TLoginRegisterPresenter login(&manager);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include "controls/ControlEx.h"
@@ -246,6 +247,70 @@ TEST_F(AccountDialogs, EnterSignsInAndClosesWithOk)
     ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
     EXPECT_EQ(GetUserManager()->CurrentUser()->Email(), AccountEmail);
     EXPECT_EQ(RequestCount(service, QStringLiteral("/user/login")), 1);
+}
+
+TEST_F(AccountDialogs, ASavedEmailIsOfferedWithItsAvatarButNeverItsPassword)
+{
+    TRefService service;
+    UseService(service);
+    TOnForm onLogin("TFormLoginRegister1",
+                    [](QWidget* AModal) { SignInThroughDialog(AModal, AccountEmail, AccountPassword); });
+    ASSERT_EQ(SendLoginCommand(0, 0, 0).ParamInt, 1);
+    ASSERT_TRUE(RunEventsUntil([] { return !GetUserManager()->IsAvatarDownloading(); }));
+    const QImage avatar = GetUserManager()->CurrentUser()->AvaterBitmap();
+    ASSERT_FALSE(avatar.isNull());
+    GetUserManager()->Logout();
+
+    QStringList offered;
+    QString password, tempEmail, passwordAfterTyping;
+    bool ownAvatar = false, passwordFocused = false;
+    TOnForm onAgain("TFormLoginRegister1", [&](QWidget* AModal) {
+        auto* form = qobject_cast<TFormLoginRegister1*>(AModal);
+        for (int i = 0; i < form->Cmb_UserName->count(); ++i)
+            offered << form->Cmb_UserName->itemText(i);
+        password = form->Edt_Password->text();
+        passwordFocused = form->focusWidget() == form->Edt_Password;
+        auto* presenter = dynamic_cast<TLoginRegisterPresenter*>(GetUserManager()->findChild<TMVPPresenter*>());
+        tempEmail = presenter ? presenter->TempUserInfo()->Email() : QString();
+        ownAvatar = form->Img_Avatar->Picture() == avatar;
+        // Typing in the box empties the password field.
+        form->Edt_Password->setText(QStringLiteral("typed1"));
+        QTest::keyClick(form->Cmb_UserName->lineEdit(), Qt::Key_X);
+        passwordAfterTyping = form->Edt_Password->text();
+        form->done(mrCancel);
+    });
+    SendLoginCommand(0, 0, 0);
+    ASSERT_TRUE(onAgain.Done);
+    EXPECT_EQ(offered, QStringList{AccountEmail});
+    EXPECT_EQ(password, QString());
+    EXPECT_TRUE(passwordFocused);
+    EXPECT_EQ(tempEmail, AccountEmail);
+    EXPECT_TRUE(ownAvatar);
+    EXPECT_EQ(passwordAfterTyping, QString());
+}
+
+TEST_F(AccountDialogs, ClosingTheWelcomeWithNobodySignedInAsksFirst)
+{
+    TRefService service;
+    UseService(service);
+    QStringList questions;
+    QList<int> answers = {mrCancel, mrOk};
+    TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+        questions << ARequest.Title + u'|' + ARequest.Text;
+        return Answer(answers.takeFirst());
+    });
+    QList<bool> visible;
+    TOnForm onWelcome("TFormWelcome1", [&](QWidget* AModal) {
+        auto* form = qobject_cast<TFormWelcome1*>(AModal);
+        PressKey(form, Qt::Key_Escape);
+        visible << form->isVisible();
+        form->BtnCloseWin()->click();
+        visible << form->isVisible();
+    });
+    GetUserManager()->ShowWelcome(WtWelcome);
+    ASSERT_TRUE(onWelcome.Done);
+    EXPECT_EQ(visible, (QList<bool>{true, false}));
+    EXPECT_EQ(questions, QStringList(2, QStringLiteral("提示|你还没有完成登录，确定要退出Vantplex吗？")));
 }
 
 TEST_F(AccountDialogs, AValidationFailureShowsItsCalloutAndSendsNothing)
@@ -517,9 +582,8 @@ TEST_F(AccountDialogs, ProxyOkStoresTrimmedSettingsAndTheNextSignInGoesThroughIt
     EXPECT_EQ(GlobalHttpClientKind(), HcSocketClient);
 
     const int before = proxies.Stat(QStringLiteral("socks_connections"));
-    TOnForm onLogin("TFormLoginRegister1", [](QWidget* AModal) {
-        SignInThroughDialog(AModal, AccountEmail, AccountPassword);
-    });
+    TOnForm onLogin("TFormLoginRegister1",
+                    [](QWidget* AModal) { SignInThroughDialog(AModal, AccountEmail, AccountPassword); });
     SendLoginCommand(0, 0, 0);
     ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
     EXPECT_GT(proxies.Stat(QStringLiteral("socks_connections")), before);

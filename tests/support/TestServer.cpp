@@ -79,23 +79,4 @@ QJsonObject TTestServer::Stats()
     return ReadServerPortsLine(FProcess, 5000);
 }
 
-bool WaitUntil(const std::function<bool()>& Done, int Msecs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!Done()) {
-        if (timer.elapsed() > Msecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-void PumpEvents(int Msecs)
-{
-    WaitUntil([] { return false; }, Msecs);
-}
-
 } // namespace vantplex::test

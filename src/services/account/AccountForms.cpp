@@ -537,7 +537,7 @@ void TFormLoginRegister1::UpdateTempUserInfoToView()
         return;
     const TUserInfo* user = FPresenter->TempUserInfo();
     Img_Avatar->SetPicture(user && !user->AvaterBitmap().isNull() ? user->AvaterBitmap()
-                                                                   : FPresenter->Manager()->GetDefaultAvatar());
+                                                                  : FPresenter->Manager()->GetDefaultAvatar());
 }
 
 void TFormLoginRegister1::done(int r)
@@ -718,7 +718,11 @@ void TFormUserInfo1::RefreshFailure(const QString& AText)
 {
     GetProgressIndicator()->Hide();
     Btn_Refresh->setEnabled(true);
-    TToast::Show(AText);
+    // On this dialog, centred, whichever window is active.
+    auto* toast = new TToast(this);
+    toast->SetText(AText, true, 0);
+    toast->move((width() - toast->width()) / 2, (height() - toast->height()) / 2);
+    toast->Start();
 }
 
 void TFormUserInfo1::HideView()

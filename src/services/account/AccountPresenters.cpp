@@ -10,7 +10,9 @@ bool IsPassword(const QString& AText)
 
 // ---------------------------------------------------------------- welcome
 
-TWelcomePresenter::TWelcomePresenter(TUserManager* AManager) : TMVPPresenter(AManager), FManager(AManager) {}
+TWelcomePresenter::TWelcomePresenter(TUserManager* AManager) : TMVPPresenter(AManager), FManager(AManager)
+{
+}
 
 bool TWelcomePresenter::GetCanClose() const
 {
