@@ -409,7 +409,8 @@ TEST_F(AccountDialogs, UserInformationShowsTheCountsKeepsOpenOnAFailedRefreshAnd
     TOnForm onInfo("TFormUserInfo1", [&](QWidget* AModal) {
         auto* form = qobject_cast<TFormUserInfo1*>(AModal);
         // The refresh on show ends with the service's counts.
-        EXPECT_TRUE(RunEventsUntil([&] { return form->Btn_Refresh->isEnabled(); }));
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return form->Btn_Refresh->isEnabled() && !GetUserManager()->IsAvatarDownloading(); }));
         contacts = form->Txt_Contacts->text();
         received = form->Txt_Received->text();
         sent = form->Txt_Sent->text();
@@ -417,7 +418,8 @@ TEST_F(AccountDialogs, UserInformationShowsTheCountsKeepsOpenOnAFailedRefreshAnd
                       {{"code", 1005}, {"message", QStringLiteral("刷新失败了")}});
         form->Btn_Refresh->click();
         EXPECT_FALSE(form->Btn_Refresh->isEnabled());
-        EXPECT_TRUE(RunEventsUntil([&] { return form->Btn_Refresh->isEnabled(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !form->findChildren<TToast*>().isEmpty(); }));
+        EXPECT_TRUE(form->Btn_Refresh->isEnabled());
         for (TToast* shownToast : form->findChildren<TToast*>())
             toast = shownToast->Label()->text();
         stayed = form->isVisible();
