@@ -387,7 +387,7 @@ TEST_F(AccountDialogs, AnAbnormalAccountShowsTheNoticeWithTheServicesMessage)
     ASSERT_TRUE(onNotice.Done);
     EXPECT_EQ(title, QStringLiteral("账号异常"));
     EXPECT_EQ(size, QSize(600, 400));
-    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(text, QStringLiteral("账号异常，请联系客服"));
     EXPECT_EQ(GetUserManager()->CurrentUser(), nullptr);
 }
 
@@ -487,6 +487,34 @@ TEST_F(AccountDialogs, TheRegistrationCommandOpensTheRegistrationPanelAndReports
     lower.SetParamPointer(bytes);
     GetMessageCenter()->SendMessage(&lower);
     EXPECT_EQ(lower.ParamInt(), 0);
+}
+
+TEST_F(AccountDialogs, RegisteringThroughTheCommandReportsTheNewAccount)
+{
+    TRefService service;
+    UseService(service);
+    int asked = 0;
+    TScopedAlertResponder answers([&](const TAlertRequest&) {
+        ++asked;
+        return Answer(mrOk);
+    });
+    TOnForm onRegister("TFormLoginRegister1", [](QWidget* AModal) {
+        auto* form = qobject_cast<TFormLoginRegister1*>(AModal);
+        form->Edt_Email->setText(QStringLiteral(" made@example.com "));
+        form->Edt_RegPassword->setText(QStringLiteral("secret1"));
+        form->Edt_Confirm->setText(QStringLiteral("secret1"));
+        form->Chk_Agree->SetIsChecked(true);
+        form->Edt_Confirm->setFocus();
+        PressKey(form, Qt::Key_Return);
+    });
+    const TLoginCommandResult result = SendLoginCommand(1, 1, 0);
+    ASSERT_TRUE(onRegister.Done);
+    EXPECT_EQ(result.ParamInt, 1);
+    EXPECT_TRUE(result.ParamBool);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(RequestCount(service, QStringLiteral("/user/register")), 1);
+    ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+    EXPECT_EQ(GetUserManager()->CurrentUser()->Email(), QStringLiteral("made@example.com"));
 }
 
 TEST_F(AccountDialogs, RegisteringFromTheWelcomeDialogTurnsItToTheStartPage)
@@ -609,16 +637,23 @@ TEST_F(AccountDialogs, TheProxyTestReportsBothOutcomesAndDisablesTheFieldsMeanwh
         return Answer(mrOk);
     });
     struct TCase {
-        int Port;
+        QString Address;
+        QString Port;
         QString Message;
     };
-    for (const TCase& c : {TCase{proxies.Proxy, QStringLiteral("成功连接到代理服务器")},
-                           TCase{proxies.Closed, QStringLiteral("无法连接到代理服务器")}}) {
+    const QString local = QStringLiteral("127.0.0.1");
+    // A proxy without address or port never counts as reached (the service itself answers
+    // a direct request).
+    for (const TCase& c : {TCase{local, QString::number(proxies.Proxy), QStringLiteral("成功连接到代理服务器")},
+                           TCase{local, QString::number(proxies.Closed), QStringLiteral("无法连接到代理服务器")},
+                           TCase{QString(), QString::number(proxies.Proxy), QStringLiteral("无法连接到代理服务器")},
+                           TCase{local, QString(), QStringLiteral("无法连接到代理服务器")}}) {
+        SCOPED_TRACE((c.Address + u':' + c.Port).toStdString());
         messages.clear();
         TFrmNetworkProxy dialog;
         dialog.Cmb_ProxyType->setCurrentIndex(1);
-        dialog.Edt_IpAddress->setText(QStringLiteral("127.0.0.1"));
-        dialog.NbEdt_Prot->setText(QString::number(c.Port));
+        dialog.Edt_IpAddress->setText(c.Address);
+        dialog.NbEdt_Prot->setText(c.Port);
         dialog.Edt_UserName->setText(proxies.ProxyUser);
         dialog.Edt_Password->setText(proxies.ProxyPassword);
         dialog.Btn_Test->click();
