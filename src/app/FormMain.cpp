@@ -311,14 +311,7 @@ void TFrm_Main::InitStep9ActionCaptions()
 
 void TFrm_Main::InitStep10Network()
 {
-    TProxyOption& proxy = GetAppOption().Proxy();
-    TProxyParams params;
-    params.ProxyType = proxy.GetProxyType();
-    params.IpAddress = proxy.GetProxyAddress();
-    params.Port = proxy.GetProxyProt();
-    params.UserName = proxy.GetProxyUserName();
-    params.Password = proxy.GetProxyPassword();
-    SetGlobalProxyParams(params);
+    SetGlobalProxyParams(ReadProxyParams(GetAppOption().Proxy()));
     // Error reports go to the web service, when a usable one is set.
     const QString service = TServiceConfig::WebServiceURL();
     if (!service.isEmpty())

@@ -6,6 +6,7 @@
 #include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
 #include "render/ExportBitmapUtil.h"
+#include "services/account/AccessController.h"
 
 int main(int argc, char** argv)
 {
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
     InstallProjectServices();
     InstallInteractionPlayer();
     InstallSnapshotRoutines();
-    return ApplicationStart();
+    InstallAccountControllers();
+    const int code = ApplicationStart();
+    FreeAccountControllers();
+    return code;
 }

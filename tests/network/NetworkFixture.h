@@ -6,15 +6,37 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 
 #include "foundation/http/HttpServices.h"
-#include "network/TestServer.h"
+#include "support/TestServer.h"
 
 namespace vantplex::test {
+
+// Runs the UI thread's events until Done() holds or Msecs pass; returns Done().
+inline bool WaitUntil(const std::function<bool()>& Done, int Msecs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!Done()) {
+        if (timer.elapsed() > Msecs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Runs the UI thread's events for Msecs.
+inline void PumpEvents(int Msecs)
+{
+    WaitUntil([] { return false; }, Msecs);
+}
 
 class NetworkTest : public ::testing::Test {
 protected:

@@ -47,6 +47,28 @@ TEST_F(ProxyTest, StoredProxySettingsDriveTheRequests)
     WriteProxyParams(options, TProxyParams{});
 }
 
+TEST_F(ProxyTest, TheStoredPasswordIsEncipheredAndAClearOneOfAnOlderFileIsReadAsItIs)
+{
+    TProxyOption& options = GetAppOption().Proxy();
+    for (const QString& password :
+         {QStringLiteral("pa55"), QStringLiteral("密码 (x)"), QStringLiteral("abcdefgh12345678")}) {
+        TProxyParams params = SocksProxy();
+        params.Password = password;
+        WriteProxyParams(options, params);
+        EXPECT_NE(options.GetProxyPassword(), password);
+        EXPECT_FALSE(options.GetProxyPassword().contains(password));
+        EXPECT_EQ(ReadProxyParams(options).Password, password);
+    }
+    // Clear values an older file may hold, base64-like ones included.
+    for (const QString& clear :
+         {QStringLiteral("pa55"), QStringLiteral("QUJDREVGR0g="), QStringLiteral("AAAAAAAAAAA=")}) {
+        options.SetProxyPassword(clear);
+        EXPECT_EQ(ReadProxyParams(options).Password, clear);
+    }
+    WriteProxyParams(options, TProxyParams{});
+    EXPECT_EQ(options.GetProxyPassword(), QString());
+}
+
 TEST_F(ProxyTest, HttpProxyWithBasicAuthCarriesRequests)
 {
     SetGlobalProxyParams(HttpProxy());

@@ -111,6 +111,11 @@ void TRefService::SeedUser(const QString& AEmail, const QString& APassword, bool
     Call(QStringLiteral("POST"), QStringLiteral("/_test/seed"), {{QStringLiteral("users"), QJsonArray{user}}});
 }
 
+void TRefService::SeedAccount(const QJsonObject& AAccount)
+{
+    Call(QStringLiteral("POST"), QStringLiteral("/_test/seed"), {{QStringLiteral("users"), QJsonArray{AAccount}}});
+}
+
 void TRefService::ExpireTokens(const QString& AEmail)
 {
     QJsonObject body;

@@ -41,6 +41,8 @@ public:
 
     void Reset();
     void SeedUser(const QString& AEmail, const QString& APassword, bool ABlocked = false);
+    // One account as the seed route takes it: "email", "password", "abnormal", "counts"...
+    void SeedAccount(const QJsonObject& AAccount);
     // Expires the tokens of one account, or of every account with an empty e-mail.
     void ExpireTokens(const QString& AEmail = QString());
     // The next ACount requests of APath (every one with 0) fail in AMode ("code",

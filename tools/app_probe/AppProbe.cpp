@@ -33,6 +33,7 @@
 #include "probe_common/ProbeLoop.h"
 #include "project/VantFactory.h"
 #include "render/ExportBitmapUtil.h"
+#include "services/account/AccessController.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     InstallProjectServices();
     InstallInteractionPlayer();
     InstallSnapshotRoutines();
+    InstallAccountControllers();
 
     std::unique_ptr<TFaultyKeyHandler> fault;
     const QString faultKey = qEnvironmentVariable("VANTPLEX_PROBE_FAULT_KEY");
@@ -112,5 +114,7 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<QObject> reader = probeio::InstallCommandReader(RunCommand);
     Reply(QStringLiteral("ready %1").arg(::getpid()));
-    return ApplicationStart();
+    const int code = ApplicationStart();
+    FreeAccountControllers();
+    return code;
 }

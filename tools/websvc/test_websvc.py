@@ -159,6 +159,21 @@ class ServiceTest(unittest.TestCase):
         self.client.post_json("/_test/clear-faults", {})
         self.assertEqual(self.client.post_form("/user/login", LOGIN)["code"], 0)
 
+    def test_root_answers_ok(self):
+        self.assertEqual(self.client.get("/")[2], b"ok")
+
+    def test_seeded_counts_and_abnormal_flag(self):
+        self.client.post_json("/_test/seed", {"users": [
+            {"email": "c@example.com", "password": "secret1", "counts": {"contacts": 3, "sentReview": 2}},
+            {"email": "a@example.com", "password": "secret1", "abnormal": True}]})
+        login = self.client.post_form("/user/login", dict(LOGIN, email="c@example.com"))
+        self.assertEqual(login["count"], {"contacts": 3, "sentReview": 2, "receivedReview": 0})
+        info = self.client.get_json("/user/userinfo?Token=" + login["sid"])
+        self.assertEqual(info["count"]["contacts"], 3)
+        refused = self.client.post_form("/user/login", dict(LOGIN, email="a@example.com"))
+        self.assertEqual(refused["code"], websvc.ERR_BLOCKED)
+        self.assertTrue(refused["message"])
+
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:
             self.client.get("/nothing")

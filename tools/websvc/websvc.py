@@ -22,6 +22,8 @@ Routes (ROUTES below; later services add their own rows):
   POST /user/login      email, password, mac, platform, rand -> sid, user, count
   GET  /user/userinfo?Token=                                 -> user, count
   GET  /avatar/<id>.png                                      the account's picture
+  GET  /                                                     "ok" (a plain text reply:
+                                                             the target of proxy tests)
 
 Passwords are kept as scrypt hashes with a salt of their own; tokens are 32 hexadecimal
 digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or password,
@@ -29,7 +31,9 @@ digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or passwo
 
 Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
-  /_test/seed             {"users": [{"email", "password", "name"?, "blocked"?}]}
+  /_test/seed             {"users": [{"email", "password", "name"?, "blocked"?,
+                          "abnormal"? (the same as "blocked"), "counts"? {"contacts",
+                          "sentReview", "receivedReview"}}]}
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, fields; a
                           secret ("password", "Token", "sid" fields or query items) is
@@ -139,7 +143,7 @@ class Service:
             json.dump({"users": self.users, "tokens": self.tokens, "next_id": self.next_id}, f)
         os.replace(tmp, self.state_file)
 
-    def add_user(self, address, password, name=None, blocked=False):
+    def add_user(self, address, password, name=None, blocked=False, counts=None):
         with self.lock:
             salt = secrets.token_bytes(16)
             user = {
@@ -149,6 +153,7 @@ class Service:
                 "salt": salt.hex(),
                 "hash": scrypt_hash(password, salt).hex(),
                 "blocked": bool(blocked),
+                "counts": {key: int((counts or {}).get(key, 0)) for key in COUNT_KEYS},
             }
             self.next_id += 1
             self.users[address.lower()] = user
@@ -201,8 +206,17 @@ def user_reply(user, base):
     }
 
 
-def counts_reply():
-    return {"contacts": 0, "sentReview": 0, "receivedReview": 0}
+COUNT_KEYS = ("contacts", "sentReview", "receivedReview")
+
+
+def counts_reply(user):
+    counts = user.get("counts") or {}
+    return {key: int(counts.get(key, 0)) for key in COUNT_KEYS}
+
+
+def add_seeded(svc, user):
+    svc.add_user(user["email"], user["password"], user.get("name"),
+                 user.get("blocked", False) or user.get("abnormal", False), user.get("counts"))
 
 
 def valid_email(text):
@@ -231,7 +245,7 @@ def login(svc, req):
     if user.get("blocked"):
         return {"code": ERR_BLOCKED, "message": "账号异常，请联系客服"}
     return {"code": 0, "message": "", "sid": svc.new_token(user["email"]), "user": user_reply(user, req.base),
-            "count": counts_reply()}
+            "count": counts_reply(user)}
 
 
 def userinfo(svc, req):
@@ -240,7 +254,7 @@ def userinfo(svc, req):
         return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
     if user.get("blocked"):
         return {"code": ERR_BLOCKED, "message": "账号异常，请联系客服"}
-    return {"code": 0, "message": "", "user": user_reply(user, req.base), "count": counts_reply()}
+    return {"code": 0, "message": "", "user": user_reply(user, req.base), "count": counts_reply(user)}
 
 
 def avatar(svc, req):
@@ -248,6 +262,10 @@ def avatar(svc, req):
     if not name.endswith(".png") or not name[:-4].isdigit():
         return Raw(404, b"not found", "text/plain")
     return Raw(200, avatar_png(int(name[:-4])), "image/png")
+
+
+def root(svc, req):
+    return Raw(200, b"ok", "text/plain")
 
 
 # ---------------------------------------------------------------- test routes
@@ -260,7 +278,7 @@ def test_reset(svc, req):
 
 def test_seed(svc, req):
     for user in req.json().get("users", []):
-        svc.add_user(user["email"], user["password"], user.get("name"), user.get("blocked", False))
+        add_seeded(svc, user)
     return {"code": 0}
 
 
@@ -289,12 +307,13 @@ def test_clear_faults(svc, req):
     return {"code": 0}
 
 
-# Exact paths first, then prefixes (a path ending in "/").
+# Exact paths first, then prefixes (a path ending in "/"; "/" itself is exact only).
 ROUTES = {
     ("POST", "/user/register"): register,
     ("POST", "/user/login"): login,
     ("GET", "/user/userinfo"): userinfo,
     ("GET", "/avatar/"): avatar,
+    ("GET", "/"): root,
     ("POST", "/_test/reset"): test_reset,
     ("POST", "/_test/seed"): test_seed,
     ("POST", "/_test/expire"): test_expire,
@@ -309,7 +328,7 @@ def find_route(method, path):
     if route:
         return route
     for (m, prefix), handler in ROUTES.items():
-        if m == method and prefix.endswith("/") and path.startswith(prefix):
+        if m == method and len(prefix) > 1 and prefix.endswith("/") and path.startswith(prefix):
             return handler
     return None
 
@@ -490,7 +509,7 @@ def start(state=None, seed=None, tls=False, workdir=None, max_requests=10000):
     if seed:
         with open(seed, encoding="utf-8") as f:
             for user in json.load(f).get("users", []):
-                service.add_user(user["email"], user["password"], user.get("name"), user.get("blocked", False))
+                add_seeded(service, user)
     context = None
     cert = None
     if tls:

@@ -190,9 +190,10 @@ protected:
     TUXSpeedButton* FBtnMinWin = nullptr;
     TUXSpeedButton* FBtnAddition = nullptr;
 
+    void SetTopLineColor(TAlphaColor color);
+
 private:
     void CreateDialogChrome();
-    void SetTopLineColor(TAlphaColor color);
     void SetTitleColor(TAlphaColor color);
     bool InResizeCorner(const QPoint& pos) const;
     void UpdateResizeCursor(const QPoint& pos);

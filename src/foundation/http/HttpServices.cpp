@@ -7,11 +7,14 @@
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QSemaphore>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
 
 #include "foundation/settings/BaseOption.h"
+#include "foundation/settings/EncryptUtils.h"
+#include "foundation/settings/KeyProvider.h"
 
 // ---------------------------------------------------------------- proxy settings
 
@@ -60,6 +63,41 @@ THttpClientKind GlobalHttpClientKind()
     return g_clientKind;
 }
 
+namespace {
+
+// The stored form of the proxy password: its UTF-8 bytes enciphered under the options key,
+// in base64 (the cipher's bytes would not survive the settings file's text as they are).
+QString EncipherProxyPassword(const QString& APassword)
+{
+    if (APassword.isEmpty())
+        return QString();
+    const std::optional<QByteArray> cipher =
+        TDesUtil::EncryptBytes(APassword.toUtf8(), TKeyProvider::Key(TBuiltInKey::OptionsFile));
+    return cipher ? QString::fromLatin1(cipher->toBase64()) : QString();
+}
+
+// The reverse; a value that is not this form (a clear password of an older file) is
+// taken as it is.
+QString DecipherProxyPassword(const QString& AStored)
+{
+    if (AStored.isEmpty())
+        return QString();
+    const QByteArray::FromBase64Result result =
+        QByteArray::fromBase64Encoding(AStored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray& decoded = result.decoded;
+    if (!result || decoded.isEmpty() || QString::fromLatin1(decoded.toBase64()) != AStored)
+        return AStored;
+    const std::optional<QByteArray> plain =
+        TDesUtil::DecryptBytes(decoded, TKeyProvider::Key(TBuiltInKey::OptionsFile));
+    if (!plain)
+        return AStored;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(*plain);
+    return utf8.hasError() ? AStored : text;
+}
+
+} // namespace
+
 TProxyParams ReadProxyParams(TProxyOption& Options)
 {
     TProxyParams p;
@@ -67,7 +105,7 @@ TProxyParams ReadProxyParams(TProxyOption& Options)
     p.IpAddress = Options.GetProxyAddress();
     p.Port = Options.GetProxyProt();
     p.UserName = Options.GetProxyUserName();
-    p.Password = Options.GetProxyPassword();
+    p.Password = DecipherProxyPassword(Options.GetProxyPassword());
     return p;
 }
 
@@ -77,7 +115,7 @@ void WriteProxyParams(TProxyOption& Options, const TProxyParams& Params)
     Options.SetProxyAddress(Params.IpAddress);
     Options.SetProxyProt(Params.Port);
     Options.SetProxyUserName(Params.UserName);
-    Options.SetProxyPassword(Params.Password);
+    Options.SetProxyPassword(EncipherProxyPassword(Params.Password));
 }
 
 // ---------------------------------------------------------------- routines

@@ -31,7 +31,8 @@ void SetGlobalProxyParams(const TProxyParams& Params);
 // The current settings (none until set) and client kind.
 std::shared_ptr<const TProxyParams> GlobalProxyParams();
 THttpClientKind GlobalHttpClientKind();
-// The five proxy values of the settings store, and storing them back.
+// The five proxy values of the settings store, and storing them back. The password is
+// stored enciphered; a clear one of an older file is read as it is.
 TProxyParams ReadProxyParams(TProxyOption& Options);
 void WriteProxyParams(TProxyOption& Options, const TProxyParams& Params);
 

@@ -65,8 +65,8 @@ public:
 };
 
 // Section "app": how the program reaches the web. The settings dialog edits these; the
-// HTTP layer reads them. The password is kept in clear in the file (which only its user
-// can read): never log or show it.
+// HTTP layer reads them. ReadProxyParams and WriteProxyParams keep the password enciphered
+// in the file (which only its user can read): never log or show it.
 class TProxyOption : public TBaseOption {
 public:
     explicit TProxyOption(TAppOptionBase& Store);

@@ -1,4 +1,4 @@
-#include "network/TestServer.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 namespace vantplex::test {
 
 namespace {
-    QJsonObject ReadJsonLine(QProcess& process, int msecs)
+    QJsonObject ReadServerPortsLine(QProcess& process, int msecs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -35,7 +35,7 @@ TTestServer::TTestServer()
         FError = QStringLiteral("cannot start python3: ") + FProcess.errorString();
         return;
     }
-    const QJsonObject ports = ReadJsonLine(FProcess, 30000);
+    const QJsonObject ports = ReadServerPortsLine(FProcess, 30000);
     if (ports.isEmpty()) {
         FError = QStringLiteral("no ports from the test server: ") + QString::fromUtf8(FProcess.readAllStandardError());
         return;
@@ -76,26 +76,7 @@ QJsonObject TTestServer::Stats()
 {
     FProcess.write("stats\n");
     FProcess.waitForBytesWritten(2000);
-    return ReadJsonLine(FProcess, 5000);
-}
-
-bool WaitUntil(const std::function<bool()>& Done, int Msecs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!Done()) {
-        if (timer.elapsed() > Msecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-void PumpEvents(int Msecs)
-{
-    WaitUntil([] { return false; }, Msecs);
+    return ReadServerPortsLine(FProcess, 5000);
 }
 
 } // namespace vantplex::test

@@ -44,9 +44,4 @@ private:
     QString FError;
 };
 
-// Runs the UI thread's events until Done() holds or Msecs pass; returns Done().
-bool WaitUntil(const std::function<bool()>& Done, int Msecs = 10000);
-// Runs the UI thread's events for Msecs.
-void PumpEvents(int Msecs);
-
 } // namespace vantplex::test
