@@ -1,5 +1,6 @@
 #include "services/account/AccountForms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -19,6 +20,7 @@
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "services/ServiceConfig.h"
 #include "services/account/FormProxy.h"
 
