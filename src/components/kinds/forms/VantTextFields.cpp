@@ -7,6 +7,7 @@
 #include "components/VantComModels.h"
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
+#include "components/kinds/forms/KindMarks.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
@@ -147,6 +148,7 @@ void TVantLabelTextInput::DoInitialize()
     SetMinSize(QSizeF(10, 10));
     SetSizeModes(TComSizeModes{SmHori, SmVert});
     SetIsSnapAlignInnerRect(true);
+    SetClipChildren(true);
     FSkin = GetKindLookPicture(FModel, 0);
     SetBorderColor(0xFF444444);
     SetSize(QSizeF(280, GetDefaultInputHeight()));
@@ -188,9 +190,9 @@ void TVantLabelTextInput::DoMeasureSize()
     TVantStyleTextComponent::DoMeasureSize();
     if (!HasCanvas())
         return;
-    const qsizetype comma = FText.indexOf(QLatin1Char(','));
-    FLabelText = comma < 0 ? FText : FText.left(comma);
-    FInputText = comma < 0 ? QString() : FText.mid(comma + 1);
+    const TLabelledInputText split = SplitLabelledInput(FText);
+    FLabelText = split.Label;
+    FInputText = split.Input;
 }
 
 void TVantLabelTextInput::PrepareCache()
