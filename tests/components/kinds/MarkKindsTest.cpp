@@ -149,6 +149,19 @@ TEST_F(MarkKindsTest, RadioGroupDrawsDisabledCaptionsGreyAndPlainTextWithoutPict
     EXPECT_LT(Darkest(image, QRect(0, lh + 10, 12, lh)), 0x80);
 }
 
+TEST_F(MarkKindsTest, RadioGroupInARowDrawsEveryCircleAlthoughTheRowIsOneLineHigh)
+{
+    auto* group = Make<TVantRadioButtonGroup>("RadioButtonGroup");
+    group->SetText(QStringLiteral("(o) a\r\n( ) b\r\n(o) c"));
+    group->SetLayout(horizontal);
+    ASSERT_EQ(group->Height(), group->ItemHeight());
+    const QImage image = Render(group);
+    for (int i = 0; i < 3; ++i) {
+        const QRect circle(static_cast<int>(Area(group, i).left()), 0, 15, image.height());
+        EXPECT_LT(Darkest(image, circle), 0x80) << i;
+    }
+}
+
 TEST_F(MarkKindsTest, CheckGroupSizesItsLayoutsAndLeavesOutWhatDoesNotFit)
 {
     auto* group = Make<TVantCheckBoxGroup>("CheckBoxGroup");
@@ -322,6 +335,8 @@ TEST_F(MarkKindsTest, LabelledInputSplitsAtTheFirstCommaAndMovesItsContentRight)
 {
     auto* input = Make<TVantLabelTextInput>("LabelTextInput");
     ASSERT_TRUE(input);
+    // What is laid into the box is cut at its edges.
+    EXPECT_TRUE(input->ClipChildren());
     EXPECT_EQ(input->LabelText(), QStringLiteral("姓名"));
     EXPECT_EQ(input->InputText(), QStringLiteral("张三"));
     const qreal labelWidth = TextWidth(input, QStringLiteral("姓名"));
