@@ -59,7 +59,7 @@ from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: 
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
-                            kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
+                            kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
 from pictures.preview import preview_pictures  # noqa: E402
@@ -86,6 +86,7 @@ def main():
         button_bar_pictures(look)
         markup_kind_pictures(look)
         arrow_pictures(look)
+        mark_kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()

@@ -38,6 +38,11 @@
 #include "components/kinds/text/VantTextInput.h"
 #include "components/kinds/annotations/VantTitleAndNotes.h"
 #include "components/kinds/annotations/VantTooltip.h"
+#include "components/kinds/annotations/VantBrowserKinds.h"
+#include "components/kinds/forms/VantForm.h"
+#include "components/kinds/forms/VantOptionGroups.h"
+#include "components/kinds/forms/VantTextFields.h"
+#include "components/kinds/pictures/VantAlarmIcon.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -132,4 +137,18 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantLine>(QStringLiteral("Line"));
     AFactory.RegisterClass<TVantHotSpot>(QStringLiteral("HotSpot"));
     AFactory.RegisterClass<TVantCircleProgresser>(QStringLiteral("CircleProgressBar"));
+    // Option groups, the form, input look-alikes, sliders, the letter index, the browser
+    // window, the line chart and the alarm icon.
+    AFactory.RegisterClass<TVantRadioButtonGroup>(QStringLiteral("RadioButtonGroup"));
+    AFactory.RegisterClass<TVantCheckBoxGroup>(QStringLiteral("CheckBoxGroup"));
+    AFactory.RegisterClass<TVantFormComponent>(QStringLiteral("Form"));
+    AFactory.RegisterClass<TVantTextField>(QStringLiteral("TextField"));
+    AFactory.RegisterClass<TVantLabelTextInput>(QStringLiteral("LabelTextInput"));
+    AFactory.RegisterClass<TVantSpinner>(QStringLiteral("Spinner"));
+    AFactory.RegisterClass<TVantHSlider>(QStringLiteral("HSlider"));
+    AFactory.RegisterClass<TVantVSlider>(QStringLiteral("VSlider"));
+    AFactory.RegisterClass<TVantLetterNavigation>(QStringLiteral("LetterNavigation"));
+    AFactory.RegisterClass<TVantBrowserWindow>(QStringLiteral("BrowserWindow"));
+    AFactory.RegisterClass<TVantLineChart>(QStringLiteral("LineChart"));
+    AFactory.RegisterClass<TVantAlarmIcon>(QStringLiteral("AlarmIcon"));
 }

@@ -42,6 +42,12 @@
 #include "components/kinds/shapes/VantArrow.h"
 #include "components/kinds/shapes/VantHotSpot.h"
 #include "components/kinds/shapes/VantShape.h"
+#include "components/kinds/annotations/VantBrowserKinds.h"
+#include "components/kinds/bars/VantSliders.h"
+#include "components/kinds/forms/VantForm.h"
+#include "components/kinds/forms/VantOptionGroups.h"
+#include "components/kinds/forms/VantTextFields.h"
+#include "components/kinds/pictures/VantAlarmIcon.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -181,6 +187,19 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantLine::staticMetaObject,
         &TVantHotSpot::staticMetaObject,
         &TVantCircleProgresser::staticMetaObject,
+        // Option groups, the form, input look-alikes, sliders, the letter index, the
+        // browser window, the line chart and the alarm icon.
+        &TVantRadioButtonGroup::staticMetaObject,
+        &TVantCheckBoxGroup::staticMetaObject,
+        &TVantFormComponent::staticMetaObject,
+        &TVantTextField::staticMetaObject,
+        &TVantLabelTextInput::staticMetaObject,
+        &TVantSpinner::staticMetaObject,
+        &TVantTrackSlider::staticMetaObject,
+        &TVantLetterNavigation::staticMetaObject,
+        &TVantBrowserWindow::staticMetaObject,
+        &TVantLineChart::staticMetaObject,
+        &TVantAlarmIcon::staticMetaObject,
         // Containers.
         &TVantCreateChildableGroup::staticMetaObject,
         &TVantCanEmptyGroup::staticMetaObject,

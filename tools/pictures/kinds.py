@@ -1017,3 +1017,166 @@ def markup_kind_pictures(look):
                        + (' stroke="#000000" stroke-width="0.6" stroke-linejoin="round"' if sk else '') + '/>')
 
     picture(base + 'UpTriangle', 9, 5, look, up_triangle)
+
+
+# ---------------------------------------------------------------------------
+# Sliders, input look-alikes, the browser window, the line chart and the alarm icon.
+#   hslider_thumb / vslider_thumb  15 x 15: a round thumb (a disabled slider paints it grey).
+#   HSliderTruck / VSliderTruck    30 x 15 / 15 x 30: the track, drawn along the slider with
+#                                  5-pixel ends kept (centre (5, 3, 25, 8) / (3, 5, 8, 25)).
+#   TextField   40 x 8: the underline with raised ends, 5-pixel ends kept; Send 24 x 24.
+#   Spinner     sketch 200 x 20, centre (11, 1, 183, 18); wireframe 205 x 23, centre
+#               (1, 1, 187, 22): the selector's frame with its triangle in the right column.
+#   browserWindow  sketch 450 x 396, centre (188, 69, 383, 363), address box (188, 27) to
+#               62 from the right edge and 43; wireframe 460 x 410, centre (148, 73, 416,
+#               375), address box (148, 42) to 38 from the right and 60. The address box's
+#               right edge and the status bar lie in the fixed border, so they stay in
+#               place at any size; clear inside, where the kind fills the page.
+#   lineChart   183 x 164: a chart line over a light grid (the kind adds the axes).
+#   alarmIcon   sketch 114 x 125, centre (20, 25, 94, 100); wireframe 125 x 125, centre
+#               (25, 25, 100, 100): a rounded frame, white inside.
+#   alarm       40 x 40: the red badge (the kind writes its number on it).
+#   Email       48 x 48: the stand-by icon, one colour with alpha (the kind recolours it).
+# ---------------------------------------------------------------------------
+def mark_kind_pictures(look):
+    base = f'components/{look["name"]}/'
+    sk = look['name'] == 'sketch'
+
+    def thumb(c):
+        if sk:
+            c.circle(7.5, 7.5, 6, color='ink', fill='paper', width=1.5)
+            c.circle(7.5, 7.5, 2.2, color=None, fill='ink')
+        else:
+            c.items.append('<circle cx="7.5" cy="7.5" r="6.5" fill="#41c7db"/>')
+            c.items.append('<circle cx="7.5" cy="7.5" r="2.5" fill="#ffffff"/>')
+
+    def track(vertical):
+        def draw(c):
+            if sk:
+                if vertical:
+                    c.items.append(f'<rect x="5.5" y="1" width="4" height="28" rx="2" fill="{c.col("fill2")}" '
+                                   f'stroke="{c.col("ink")}" stroke-width="1.2"/>')
+                else:
+                    c.items.append(f'<rect x="1" y="5.5" width="28" height="4" rx="2" fill="{c.col("fill2")}" '
+                                   f'stroke="{c.col("ink")}" stroke-width="1.2"/>')
+            elif vertical:
+                c.items.append('<rect x="6" y="1" width="3" height="28" rx="1.5" fill="#cfd8dc"/>')
+            else:
+                c.items.append('<rect x="1" y="6" width="28" height="3" rx="1.5" fill="#cfd8dc"/>')
+        return draw
+
+    picture(base + 'hslider_thumb', 15, 15, look, thumb)
+    picture(base + 'vslider_thumb', 15, 15, look, thumb)
+    picture(base + 'HSliderTruck', 30, 15, look, track(False))
+    picture(base + 'VSliderTruck', 15, 30, look, track(True))
+
+    def underline(c):
+        ink = c.col('ink') if sk else '#41c7db'
+        w = 1.6 if sk else 1
+        y = 7.2 if sk else 7.5
+        c.items.append(f'<path d="M0.8,3 L0.8,{y} L39.2,{y} L39.2,3" fill="none" stroke="{ink}" stroke-width="{w}" '
+                       'stroke-linejoin="round"/>')
+
+    def send(c):
+        ink = c.col('ink') if sk else '#41c7db'
+        c.items.append(f'<path d="M3,4 L21,12 L3,20 L5.5,12 Z" fill="{ink}" fill-opacity="{0.85 if sk else 1}" '
+                       f'stroke="{ink}" stroke-width="1.2" stroke-linejoin="round"/>')
+        c.items.append('<path d="M5.5,12 L13,12" stroke="#ffffff" stroke-width="1.4" stroke-linecap="round"/>')
+
+    picture(base + 'TextField', 40, 8, look, underline)
+    picture(base + 'Send', 24, 24, look, send)
+
+    def spinner(c):
+        if sk:
+            sketch_frame(c, 2)
+            c.items.append(f'<polygon points="186,8 195,8 190.5,13" fill="{c.col("ink")}"/>')
+        else:
+            wire_frame(c)
+            c.items.append('<polygon points="190,9.5 199,9.5 194.5,14" fill="#5c5c5c"/>')
+
+    if sk:
+        picture(base + 'Spinner', 200, 20, look, spinner)
+    else:
+        picture(base + 'Spinner', 205, 23, look, spinner)
+
+    def browser(c):
+        w, h = c.w, c.h
+        if sk:
+            ux, uy, ur, ub = 188, 27, w - 62, 43
+            bar1, bar2, status = 22, 48, h - 32
+        else:
+            ux, uy, ur, ub = 148, 42, w - 38, 60
+            bar1, bar2, status = 34, 66, h - 30
+        c.rect(1, 1, w - 2, h - 2, color='ink', width=1.6 if sk else 1)
+        c.line(1, bar1, w - 1, bar1, color='ink', width=1.2 if sk else 1)
+        c.line(1, bar2, w - 1, bar2, color='ink', width=1.2 if sk else 1)
+        c.line(1, status, w - 1, status, color='soft', width=1.2 if sk else 1)
+        # window buttons at the top left, navigation buttons left of the address box
+        for i, colour in enumerate(('#e26d5a', '#e8b64c', '#6cbf69')):
+            c.circle(14 + i * 14, bar1 / 2 + 0.5, 4, color=None if not sk else 'ink', fill=colour if not sk else 'fill2',
+                     width=1)
+        cy = (uy + ub) / 2
+        for x, d in ((ux - 150 if sk else ux - 130, 'back'), (ux - 118 if sk else ux - 100, 'forward')):
+            if d == 'back':
+                c.poly([(x + 8, cy - 6), (x, cy), (x + 8, cy + 6)], color='ink', closed=False, width=1.6 if sk else 1.5)
+            else:
+                c.poly([(x, cy - 6), (x + 8, cy), (x, cy + 6)], color='ink', closed=False, width=1.6 if sk else 1.5)
+        rx = ux - (86 if sk else 70)
+        c.items.append(f'<path d="M{rx + 12:.1f},{cy - 3:.1f} A6,6 0 1 0 {rx + 12:.1f},{cy + 3:.1f}" fill="none" '
+                       f'stroke="{c.col("ink")}" stroke-width="{1.5 if sk else 1.3}" stroke-linecap="round"/>')
+        c.items.append(f'<polygon points="{rx + 9.5:.1f},{cy - 4.5:.1f} {rx + 14.5:.1f},{cy - 5:.1f} {rx + 13:.1f},{cy:.1f}" '
+                       f'fill="{c.col("ink")}"/>')
+        # the address box, and a menu mark right of it
+        c.rect(ux - 4, uy - 2, ur - ux + 8, ub - uy + 4, color='ink', fill=None, r=3, width=1.3 if sk else 1)
+        mx = ur + (24 if sk else 14)
+        for k in range(3):
+            c.line(mx, cy - 5 + k * 5, mx + 12, cy - 5 + k * 5, color='ink', width=1.4 if sk else 1)
+        c.scribble(12, status + (16 if sk else 15), 90, color='soft')
+
+    if sk:
+        picture(base + 'browserWindow', 450, 396, look, browser)
+    else:
+        picture(base + 'browserWindow', 460, 410, look, browser)
+
+    def line_chart(c):
+        for k in range(1, 5):
+            y = 8 + k * 30
+            c.items.append(f'<path d="M4,{y} L180,{y}" stroke="{c.col("fill2")}" stroke-width="1" '
+                           f'stroke-dasharray="{"3 3" if sk else "2 2"}"/>')
+        pts = [(10, 130), (38, 96), (66, 110), (96, 62), (124, 78), (152, 36), (176, 48)]
+        ink = c.col('ink') if sk else '#41c7db'
+        if sk:
+            c.poly(pts, color='ink', closed=False, width=2)
+        else:
+            ptxt = ' '.join(f'{x},{y}' for x, y in pts)
+            c.items.append(f'<polyline points="{ptxt}" fill="none" stroke="{ink}" stroke-width="2" '
+                           'stroke-linejoin="round"/>')
+        for x, y in pts:
+            c.items.append(f'<circle cx="{x}" cy="{y}" r="3" fill="#ffffff" stroke="{ink}" stroke-width="1.5"/>')
+
+    picture(base + 'lineChart', 183, 164, look, line_chart)
+
+    def alarm_frame(c):
+        if sk:
+            c.rect(3, 3, c.w - 6, c.h - 6, color='ink', fill='paper', r=16, width=2)
+        else:
+            c.items.append(f'<rect x="1" y="1" width="{c.w - 2}" height="{c.h - 2}" rx="20" ry="20" fill="#ffffff" '
+                           'stroke="#5c5c5c" stroke-width="2"/>')
+
+    if sk:
+        picture(base + 'alarmIcon', 114, 125, look, alarm_frame)
+    else:
+        picture(base + 'alarmIcon', 125, 125, look, alarm_frame)
+
+    def badge(c):
+        c.items.append('<circle cx="20" cy="20" r="19" fill="#ffffff"/>')
+        c.items.append(f'<circle cx="20" cy="20" r="16.5" fill="{"#d93025" if sk else "#f05545"}"/>')
+
+    picture(base + 'alarm', 40, 40, look, badge)
+
+    def envelope(c):
+        c.items.append('<rect x="5" y="11" width="38" height="27" rx="3" fill="none" stroke="#000000" stroke-width="3.2"/>')
+        c.items.append('<path d="M7,14 L24,27 L41,14" fill="none" stroke="#000000" stroke-width="3.2" '
+                       'stroke-linejoin="round" stroke-linecap="round"/>')
+
+    picture(base + 'Email', 48, 48, look, envelope)

@@ -105,7 +105,7 @@ TEST_F(KindElementOrderTest, KindsReadTheFirstChildOfEachNameInAnyOrder)
     const char* const fixtures[] = {"bar-controls.xml",      "controls.xml",      "input-controls.xml",
                                     "item-bar-controls.xml", "item-controls.xml", "markup-controls.xml",
                                     "note-controls.xml",     "pictures.xml",      "slider-controls.xml",
-                                    "vector-controls.xml"};
+                                    "vector-controls.xml",   "mark-controls.xml"};
     int kinds = 0;
     for (const char* fixture : fixtures) {
         pugi::xml_document page;

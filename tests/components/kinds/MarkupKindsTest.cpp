@@ -16,6 +16,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/GraphicsUtils.h"
 
 using namespace vantplex::test;
 

@@ -153,6 +153,105 @@ void TVantVolumeSlider::DrawFace(QPainter& ACanvas)
 }
 
 // =======================================================================================
+// TVantTrackSlider
+
+namespace {
+
+constexpr TAlphaColor TrackSliderDisabledColor = 0xFFCCCCCC;
+// The track's ends that keep their size.
+constexpr int TrackSliderEnd = 5;
+constexpr char TrackSliderStateElement[] = "state";
+
+} // namespace
+
+TVantTrackSlider::TVantTrackSlider(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder, bool AVertical)
+    : TVantComponent(AParentGroup, AComTypeID, AZOrder), FVertical(AVertical)
+{
+}
+
+void TVantTrackSlider::DoInitialize()
+{
+    TVantComponent::DoInitialize();
+    SetSizeModes(FVertical ? TComSizeModes{SmVert} : TComSizeModes{SmHori});
+    SetMinSize(FVertical ? QSizeF(15, 50) : QSizeF(50, 15));
+    FCanDrawModelSkin = false;
+    FThumb = KindLookBitmap(FModel, 0);
+    FTruck = KindLookBitmap(FModel, 1);
+    FProgress = TRange(SliderDefaultProgress, 0, 100, 10);
+    SetSize(FVertical ? QSizeF(15, 200) : QSizeF(200, 15));
+}
+
+void TVantTrackSlider::SetProgress(TRange* AValue)
+{
+    FProgress.CopyFrom(AValue);
+    Repaint();
+}
+
+void TVantTrackSlider::SetStatus(TVantComStatus2 AValue)
+{
+    if (AValue == Status())
+        return;
+    TVantComponent::SetStatus(AValue);
+    FThumbTmp = QImage();
+    FTruckTmp = QImage();
+}
+
+void TVantTrackSlider::PrepareCache()
+{
+    TVantComponent::PrepareCache();
+    const bool disabled = Status() == MsDisabled;
+    if (FThumbTmp.isNull() && !FThumb.isNull())
+        FThumbTmp = disabled ? ChangeBitmapColor(FThumb, TrackSliderDisabledColor) : FThumb;
+    if (FTruckTmp.isNull() && !FTruck.isNull())
+        FTruckTmp = disabled ? ChangeBitmapColor(FTruck, TrackSliderDisabledColor) : FTruck;
+}
+
+QRectF TVantTrackSlider::ThumbRect() const
+{
+    const QSizeF thumb = FThumb.deviceIndependentSize();
+    if (FVertical) {
+        const qreal offset = (Height() - thumb.height()) * FProgress.FValue / 100;
+        return Ltrb(0, offset, Width(), offset + thumb.height());
+    }
+    const qreal offset = (Width() - thumb.width()) * FProgress.FValue / 100;
+    return Ltrb(offset, 0, offset + thumb.width(), Height());
+}
+
+void TVantTrackSlider::DrawFace(QPainter& ACanvas)
+{
+    TVantComponent::DrawFace(ACanvas);
+    if (FThumbTmp.isNull())
+        return;
+    if (!FTruckTmp.isNull()) {
+        const int length = FVertical ? FTruckTmp.height() : FTruckTmp.width();
+        DrawLineWithBitmap(&ACanvas, FTruckTmp, LocalRect(), TrackSliderEnd, length - TrackSliderEnd, FVertical, 1,
+                           false);
+    }
+    DrawKindPicture(ACanvas, FThumbTmp, ThumbRect());
+}
+
+void TVantTrackSlider::PropertyToXML(pugi::xml_node ANode)
+{
+    TVantComponent::PropertyToXML(ANode);
+    pugi::xml_node props = XmlForceChild(ANode, "controlProperties");
+    WriteKindFloat(props, VantComXml::Progress, FProgress.FValue);
+    XmlSetChildText(props, TrackSliderStateElement, EnumValueName(Status()));
+}
+
+void TVantTrackSlider::XMLToProperty(pugi::xml_node ANode)
+{
+    TVantComponent::XMLToProperty(ANode);
+    const pugi::xml_node props = ANode.child("controlProperties");
+    if (!props)
+        return;
+    TRange range = FProgress;
+    range.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+    SetProgress(&range);
+    // A missing or unknown status keeps the current one.
+    SetStatus(ReadKindEnum(props, TrackSliderStateElement, Status()));
+}
+
+// =======================================================================================
 // Splitters
 
 void TVantSplitter::DoInitialize()

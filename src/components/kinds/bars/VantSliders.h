@@ -1,6 +1,6 @@
 #pragma once
 // Kinds drawn as one line or bar that stretches in one direction: the slider, the volume
-// slider, the two splitters and the two rules.
+// slider, the horizontal and vertical sliders, the two splitters and the two rules.
 
 #include <QImage>
 #include <QRectF>
@@ -64,6 +64,65 @@ protected:
 
 private:
     TKindLookPicture FVolumeBmp;
+};
+
+// A track picture along the component with a thumb picture at Progress percent of the
+// free length; a disabled one draws both in grey. TVantHSlider runs left to right,
+// TVantVSlider top to bottom.
+class TVantTrackSlider : public TVantComponent {
+    Q_OBJECT
+    Q_PROPERTY(TVantComStatus2 Status READ Status WRITE SetStatus)
+    Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+
+public:
+    TVantTrackSlider(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder, bool AVertical);
+
+    TRange* Progress() { return &FProgress; }
+    void SetProgress(TRange* AValue);
+    // Drops the drawn copies on a change; they are rebuilt for the status before the next
+    // paint.
+    void SetStatus(TVantComStatus2 AValue) override;
+    // Where the thumb is drawn, in local coordinates.
+    QRectF ThumbRect() const;
+    // The pictures as drawn for the current status (null until the next paint).
+    const QImage& DrawnThumb() const { return FThumbTmp; }
+    const QImage& DrawnTrack() const { return FTruckTmp; }
+
+    void PrepareCache() override;
+    void DrawFace(QPainter& ACanvas) override;
+    void PropertyToXML(pugi::xml_node ANode) override;
+    void XMLToProperty(pugi::xml_node ANode) override;
+
+protected:
+    void DoInitialize() override;
+
+private:
+    bool FVertical;
+    QImage FTruck;
+    QImage FThumb;
+    QImage FTruckTmp;
+    QImage FThumbTmp;
+    TRange FProgress{30, 0, 100, 10};
+};
+
+class TVantHSlider : public TVantTrackSlider {
+    Q_OBJECT
+
+public:
+    TVantHSlider(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+        : TVantTrackSlider(AParentGroup, AComTypeID, AZOrder, false)
+    {
+    }
+};
+
+class TVantVSlider : public TVantTrackSlider {
+    Q_OBJECT
+
+public:
+    TVantVSlider(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
+        : TVantTrackSlider(AParentGroup, AComTypeID, AZOrder, true)
+    {
+    }
 };
 
 // A splitter bar (the catalogue's frame picture) with a centred grip.

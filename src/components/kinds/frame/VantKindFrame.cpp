@@ -152,9 +152,9 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
     return TryXmlUtf8ToFloat(AProps.child(AName).text().get(), value) && std::isfinite(value) ? value : ADefault;
 }
 
-TRange ReadKindGap(const pugi::xml_node& AProps)
+TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault, float AMin, float AMax, float AStep)
 {
-    return TRange(ReadKindFloat(AProps, VantComXml::Gap, 12), 12, 40, 4);
+    return TRange(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax, AStep);
 }
 
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)
