@@ -55,6 +55,34 @@ QRectF ShrunkSceneRect(const TVantControl* AControl)
 } // namespace
 
 // =======================================================================================
+// TComboArrowControl
+
+TComboArrowControl::TComboArrowControl(TVantControl* AParent) : TVantControl(AParent)
+{
+    FShape = CreateDownArrow(nullptr);
+    SetHitTest(false);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+TComboArrowControl::~TComboArrowControl()
+{
+    delete FShape;
+}
+
+void TComboArrowControl::Resize()
+{
+    TVantControl::Resize();
+    if (FShape)
+        FShape->SetSize(QSizeF(Width(), Height()));
+}
+
+void TComboArrowControl::Paint(QPainter& ACanvas)
+{
+    if (FShape)
+        FShape->paint(&ACanvas, nullptr, nullptr);
+}
+
+// =======================================================================================
 // TCompositeComboBox
 
 TCompositeComboBox::TCompositeComboBox(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
@@ -139,11 +167,9 @@ void TCompositeComboBox::ConfigureParts()
         FButton->SetBorderColor(FButton->BorderColor());
         FButton->SetIsIgnorenalHitTestCheckInPreview(true);
         if (!FArrow) {
-            FArrow = CreateDownArrow(FButton);
-            FArrow->SetSize(QSizeF(7, 6));
-            FArrow->setPos(FButton->Width() / 2 - 3.5, FButton->Height() / 2 - 3);
-            FArrow->setAcceptedMouseButtons(Qt::NoButton);
-            FArrow->setVisible(FButton->IsShow());
+            FArrow = new TComboArrowControl(FButton);
+            FArrow->SetBounds(FButton->Width() / 2 - 3.5f, FButton->Height() / 2 - 3, 7, 6);
+            FArrow->SetVisible(FButton->IsShow());
         }
     }
     if (FDropDown) {
@@ -202,10 +228,8 @@ void TCompositeComboBox::LayoutParts()
             FButton->SetIsLocked(false, false);
             FButton->SetBounds(x, 0, side, side);
             FButton->SetIsLocked(true, false);
-            if (FArrow) {
-                FArrow->SetSize(QSizeF(8, 6));
-                FArrow->setPos(std::trunc(FButton->Width() / 2 - 4), std::trunc(FButton->Height() / 2 - 3));
-            }
+            if (FArrow)
+                FArrow->SetBounds(std::trunc(FButton->Width() / 2 - 4), std::trunc(FButton->Height() / 2 - 3), 8, 6);
         }
     }
     if (FDropDown) {
@@ -239,7 +263,7 @@ void TCompositeComboBox::DoSetIsShow(bool AValue)
     if (FDropDown)
         FDropDown->SetVisible(false);
     if (FArrow)
-        FArrow->setVisible(AValue);
+        FArrow->SetVisible(AValue);
 }
 
 void TCompositeComboBox::SetColor(TAlphaColor AValue)
@@ -291,7 +315,7 @@ void TCompositeComboBox::DoEditingChanged(bool AValue)
         part->SetVisible(AValue || IsShow());
     }
     if (FArrow)
-        FArrow->setVisible(AValue || IsShow());
+        FArrow->SetVisible(AValue || IsShow());
     FPopupDirection = pdDown;
     if (AValue && FDropDown) {
         IVantPageWorker* worker = PageWorker();
@@ -328,10 +352,10 @@ void TCompositeComboBox::ListChanged(TVantComponent* ASender)
         });
         return;
     }
-    if (IsEditing()) {
-        FInput->SetText(SelectedItemText());
+    // Outside preview the input always shows the selected row.
+    FInput->SetText(SelectedItemText());
+    if (IsEditing())
         AdjustHeight();
-    }
 }
 
 void TCompositeComboBox::EditorListMouseDown(TVantControl* ASender, Qt::MouseButton AButton, TShiftState AShift,

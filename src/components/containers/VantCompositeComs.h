@@ -8,13 +8,29 @@
 
 #include "components/VantTextComponent.h"
 #include "components/containers/VantGroupExts.h"
+#include "components/kinds/lists/VantList.h"
+#include "components/kinds/text/VantButton.h"
+#include "components/kinds/text/VantTextInput.h"
 
 class QGraphicsProxyWidget;
 class QLineEdit;
 class TBaseShape;
-class TVantButton;
-class TVantList;
-class TVantTextInput;
+
+// The combo box's down arrow inside its button: a control that draws its shape, so that
+// the arrow shows on the canvas, in snapshots and in exports alike.
+class TComboArrowControl : public TVantControl {
+public:
+    explicit TComboArrowControl(TVantControl* AParent);
+    ~TComboArrowControl() override;
+    TBaseShape* Shape() const { return FShape; }
+    void Paint(QPainter& ACanvas) override;
+
+protected:
+    void Resize() override;
+
+private:
+    TBaseShape* FShape = nullptr;
+};
 
 enum TComboPopupDirection { pdDown, pdUp };
 
@@ -34,7 +50,7 @@ public:
     TVantTextInput* Input() const { return FInput; }
     TVantButton* Button() const { return FButton; }
     TVantList* DropDown() const { return FDropDown; }
-    TBaseShape* Arrow() const { return FArrow; }
+    TComboArrowControl* Arrow() const { return FArrow; }
 
     // ---- properties ----
     TRange* RowCount() { return &FRowCount; }
@@ -98,7 +114,7 @@ private:
     QPointer<TVantTextInput> FInput;
     QPointer<TVantButton> FButton;
     QPointer<TVantList> FDropDown;
-    TBaseShape* FArrow = nullptr;
+    TComboArrowControl* FArrow = nullptr;
     TRange FRowCount{5, 1, 20, 1};
     bool FCanInput = false;
     float FBaseHeight = 24;
