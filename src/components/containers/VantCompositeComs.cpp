@@ -28,24 +28,6 @@ const QString KDropDownAlias = QStringLiteral("dropDown");
 const QString KCheckText = QStringLiteral("复选按钮");
 const QString KRadioText = QStringLiteral("单选按钮");
 
-// A point of the window-wide hub (main window coordinates) in scene coordinates.
-bool ComboHubPointToScene(const QGraphicsItem* AItem, float AX, float AY, QPointF& AScene)
-{
-    QGraphicsScene* owner = AItem->scene();
-    if (!owner || owner->views().isEmpty())
-        return false;
-    QGraphicsView* view = owner->views().first();
-    QWidget* form = RootUIMainForm();
-    for (QGraphicsView* candidate : owner->views())
-        if (form && candidate->window() == form) {
-            view = candidate;
-            break;
-        }
-    const QPointF local = view->viewport()->mapFromGlobal(RootUIPointToGlobal(QPointF(AX, AY)));
-    AScene = view->viewportTransform().inverted().map(local);
-    return true;
-}
-
 // The local rectangle in scene coordinates shrunk by 1 on every side.
 QRectF ShrunkSceneRect(const TVantControl* AControl)
 {
@@ -461,7 +443,7 @@ void TCompositeComboBox::HubMouseDown(QObject* ASender, Qt::MouseButton AButton,
     Q_UNUSED(AButton);
     Q_UNUSED(AShift);
     QPointF scenePoint;
-    if (ComboHubPointToScene(this, AX, AY, scenePoint))
+    if (RootUIPointToScene(this, QPointF(AX, AY), scenePoint))
         HookedMouseDown(scenePoint);
 }
 

@@ -58,25 +58,6 @@ E ReadPopupEnumAttr(const pugi::xml_node& ANode, const char* AName, E ADefault)
     return static_cast<E>(value);
 }
 
-// A point of the window-wide hub (main window coordinates) in scene coordinates.
-bool PopupHubPointToScene(const QGraphicsItem* AItem, float AX, float AY, QPointF& AScene)
-{
-    QGraphicsScene* owner = AItem->scene();
-    if (!owner || owner->views().isEmpty())
-        return false;
-    QGraphicsView* view = owner->views().first();
-    QWidget* form = RootUIMainForm();
-    for (QGraphicsView* candidate : owner->views())
-        if (form && candidate->window() == form) {
-            view = candidate;
-            break;
-        }
-    const QPointF global = RootUIPointToGlobal(QPointF(AX, AY));
-    const QPointF local = view->viewport()->mapFromGlobal(global);
-    AScene = view->viewportTransform().inverted().map(local);
-    return true;
-}
-
 // Every component below the group, depth first.
 void CollectPopupComs(TVantGroupBase* AGroup, QList<TVantComponent*>& AList)
 {
@@ -499,7 +480,7 @@ void TVantPopupPanelBase::HubMouseDown(QObject* ASender, Qt::MouseButton AButton
     Q_UNUSED(AButton);
     Q_UNUSED(AShift);
     QPointF scenePoint;
-    if (PopupHubPointToScene(this, AX, AY, scenePoint))
+    if (RootUIPointToScene(this, QPointF(AX, AY), scenePoint))
         ClickWhileOpen(scenePoint);
 }
 
