@@ -20,3 +20,23 @@ void StartInteractionInPlayer(TVantComponent* ASource, TInteractiveBehaviour* AB
     if (StartProc())
         StartProc()(ASource, ABehaviour, ARootSource);
 }
+
+namespace {
+
+std::function<bool()>& RunningQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+} // namespace
+
+void SetInteractionRunningQuery(std::function<bool()> AQuery)
+{
+    RunningQuery() = std::move(AQuery);
+}
+
+bool IsInteractionRunning()
+{
+    return RunningQuery() && RunningQuery()();
+}

@@ -17,3 +17,8 @@ using TInteractionStartProc =
 void SetInteractionStartProc(TInteractionStartProc AProc);
 // Hands the behaviour to the interaction player; nothing when no player is installed.
 void StartInteractionInPlayer(TVantComponent* ASource, TInteractiveBehaviour* ABehaviour, TVantComponent* ARootSource);
+
+// Whether the interaction player is running an interaction; false until the player
+// installs its query.
+void SetInteractionRunningQuery(std::function<bool()> AQuery);
+bool IsInteractionRunning();

@@ -317,6 +317,27 @@ public:
         Q_UNUSED(AComs);
         return QString();
     }
+
+    // ---- what popups ask of the page (defaults until the page editor fills them) ----
+    // The topmost component under a point of the root group; the root group when none.
+    virtual TVantComponent* GetTopMostCom2(float ARelativelyContentX, float ARelativelyContentY,
+                                           bool AIsIgnoreHitTest) const
+    {
+        Q_UNUSED(ARelativelyContentX);
+        Q_UNUSED(ARelativelyContentY);
+        Q_UNUSED(AIsIgnoreHitTest);
+        return nullptr;
+    }
+    // The scene rectangle of the page content control; empty when none.
+    virtual QRectF ContentAbsoluteRect() const { return QRectF(); }
+    // The clip area's scroll offset while previewing (pages converted from older versions).
+    virtual QPointF ClipAreaScrollValue() const { return QPointF(); }
+    // Whether ACom lies inside the page's clip area.
+    virtual bool ComInClipAreaInPreview(TVantComponent* ACom) const
+    {
+        Q_UNUSED(ACom);
+        return false;
+    }
 };
 
 // The page editor of the open page; nullptr when no page is open. The page editor sets

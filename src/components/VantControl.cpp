@@ -565,6 +565,12 @@ TVantControl* TVantControl::MouseTarget(const QPointF& AScenePoint)
 
 void TVantControl::mousePressEvent(QGraphicsSceneMouseEvent* AEvent)
 {
+    // The scene finds items under a press by their shape; one that does not hit-test
+    // passes the press on to the item below, as ControlAt passes it over.
+    if (!FHitTest) {
+        AEvent->ignore();
+        return;
+    }
     AEvent->accept();
     FPressed = true;
     // The press holds a Qt grab on this item for the rest of the gesture; without
@@ -577,6 +583,10 @@ void TVantControl::mousePressEvent(QGraphicsSceneMouseEvent* AEvent)
 
 void TVantControl::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* AEvent)
 {
+    if (!FHitTest) {
+        AEvent->ignore();
+        return;
+    }
     AEvent->accept();
     FPressed = true;
     QPointer<TVantControl> self(this);

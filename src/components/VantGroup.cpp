@@ -416,8 +416,15 @@ TVantComponent* TVantGroup::CreateNewCom(const QString& ATypeID, const QPointF& 
     else
         com->SetPosition(APos);
 
-    if (TVantGroup* group = AsGroup(com))
-        group->DoCreatedAsNew();
+    if (TVantGroup* group = AsGroup(com)) {
+        // A group whose default children cannot be made leaves nothing behind.
+        try {
+            group->DoCreatedAsNew();
+        } catch (...) {
+            RemoveChildCom(com, false, false);
+            throw;
+        }
+    }
     if (AIsAddUndo && worker)
         worker->AddComponentToAddCmd(com);
     if (worker)

@@ -1,5 +1,8 @@
 #include "controls/RootUIManger.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -184,4 +187,21 @@ QPointF RootUIPointToGlobal(const QPointF& APoint)
 {
     QWidget* form = RootUIMainForm();
     return form ? QPointF(form->mapToGlobal(APoint)) : APoint;
+}
+
+bool RootUIPointToScene(const QGraphicsItem* AItem, const QPointF& APoint, QPointF& AScene)
+{
+    QGraphicsScene* owner = AItem ? AItem->scene() : nullptr;
+    if (!owner || owner->views().isEmpty())
+        return false;
+    QGraphicsView* view = owner->views().first();
+    QWidget* form = RootUIMainForm();
+    for (QGraphicsView* candidate : owner->views())
+        if (form && candidate->window() == form) {
+            view = candidate;
+            break;
+        }
+    const QPointF local = view->viewport()->mapFromGlobal(RootUIPointToGlobal(APoint));
+    AScene = view->viewportTransform().inverted().map(local);
+    return true;
 }

@@ -21,6 +21,8 @@
 
 class QWidget;
 
+class QGraphicsItem;
+
 class TRootUIManger : public QObject {
 public:
     using TKeyEvent = std::function<void(QObject* ASender, int& AKey, QChar& AKeyChar, Qt::KeyboardModifiers AShift)>;
@@ -230,3 +232,6 @@ QWidget* RootUIMainForm();
 // A point of the hub (main window client coordinates) on the screen; without a main
 // window the point as it is.
 QPointF RootUIPointToGlobal(const QPointF& APoint);
+// A point of the hub in the coordinates of AItem's scene, through the scene's view in the
+// main window (its first view when none is there); false when the scene has no view.
+bool RootUIPointToScene(const QGraphicsItem* AItem, const QPointF& APoint, QPointF& AScene);

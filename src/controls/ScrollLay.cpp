@@ -519,20 +519,15 @@ void TScrollLay::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWid
 
 bool TScrollLay::HubToScene(const QPointF& APoint, QPointF& AScene) const
 {
-    QGraphicsScene* owner = scene();
-    if (!owner || owner->views().isEmpty())
-        return false;
-    QGraphicsView* view = owner->views().first();
-    QWidget* form = RootUIMainForm();
-    for (QGraphicsView* candidate : owner->views())
-        if (form && candidate->window() == form) {
-            view = candidate;
-            break;
-        }
-    const QPointF global = RootUIPointToGlobal(APoint);
-    const QPointF local = view->viewport()->mapFromGlobal(global);
-    AScene = view->viewportTransform().inverted().map(local);
-    return true;
+    return RootUIPointToScene(this, APoint, AScene);
+}
+
+bool TScrollLay::IsOverBar(const QPointF& AScenePoint) const
+{
+    for (TScrollLayBar* bar : {FVScrollBar, FHScrollBar})
+        if (bar && bar->isVisible() && bar->boundingRect().contains(bar->mapFromScene(AScenePoint)))
+            return true;
+    return false;
 }
 
 qreal TScrollLay::ViewScale() const
@@ -552,9 +547,8 @@ void TScrollLay::HubMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, 
     const QPointF local = mapFromScene(scenePoint);
     if (!boundingRect().adjusted(1, 1, -1, -1).contains(local))
         return;
-    for (TScrollLayBar* bar : {FVScrollBar, FHScrollBar})
-        if (bar && bar->isVisible() && bar->boundingRect().contains(bar->mapFromParent(local)))
-            return;
+    if (IsOverBar(scenePoint))
+        return;
     FPress = true;
     FDownPos = local;
 }

@@ -135,6 +135,8 @@ public:
     // A point of the hub (main window coordinates) in scene coordinates, through the main
     // window and the scene's view; false without a view.
     bool HubToScene(const QPointF& APoint, QPointF& AScene) const;
+    // Whether a scene point lies on a shown scroll bar, which drags by itself.
+    bool IsOverBar(const QPointF& AScenePoint) const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* APainter, const QStyleOptionGraphicsItem* AOption, QWidget* AWidget) override;

@@ -172,7 +172,8 @@ public:
                                   bool AIsIgnoreVisible, bool AIsIgnoreIShow) const;
     // The same over the root group's child controls; with AIsIgnoreHitTest a hit whose
     // answer does not hit-test is passed over.
-    TVantComponent* GetTopMostCom2(float ARelativelyContentX, float ARelativelyContentY, bool AIsIgnoreHitTest) const;
+    TVantComponent* GetTopMostCom2(float ARelativelyContentX, float ARelativelyContentY,
+                                   bool AIsIgnoreHitTest) const override;
     // The component with that ID in the group at the path (IDs of nested groups joined by
     // ","); only the path: that group; only the ID: searched from the root group; neither:
     // the root group. With ACreateIfNotExist a path that finds nothing gives a new empty
@@ -378,12 +379,12 @@ public:
     void SetIsDisplayCommentComs(bool AValue);
     // Whether ACom lies inside the page's clip area (of pages converted from older
     // versions).
-    bool ComInClipAreaInPreview(TVantComponent* ACom) const;
+    bool ComInClipAreaInPreview(TVantComponent* ACom) const override;
     // The clip area of the page shown (the root's component with the clip area's alias),
     // nullptr when it has none.
     TVantComponent* ClipAreaCom() const;
     // The scroll offset of the clip area while previewing (horizontal, vertical).
-    QPointF ClipAreaScrollValue() const { return FClipAreaScrollValue; }
+    QPointF ClipAreaScrollValue() const override { return FClipAreaScrollValue; }
     void SetClipAreaScrollValue(const QPointF& AValue) { FClipAreaScrollValue = AValue; }
     // Sets the parameter of that command on every interaction target that names ATargetCom.
     void UpdateComInteractiveCmdParam(TVantComponent* ATargetCom, const QString& ACommandName,
@@ -520,6 +521,8 @@ public:
     // ---- parts ----
     TVantPageWorkScrollArea* ScrollArea() const { return FScrollArea; }
     TVantPageWorkerContent* Content() const { return FContent; }
+    // The scene rectangle of the content control.
+    QRectF ContentAbsoluteRect() const override;
     TVantShellFrame* ShellFrame() const { return FShellFrame; }
     TVantSelectFrame* SelFrame() const { return FSelFrame; }
     // The undo histories of the pages shown.

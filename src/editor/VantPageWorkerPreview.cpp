@@ -7,6 +7,7 @@
 #include "components/VantRootGroup.h"
 #include "controls/RootUIManger.h"
 #include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/VantEditGroupMaskLayer.h"
 #include "editor/shell/VantShellFrame.h"
@@ -227,4 +228,9 @@ void TVantPageWorker::RestoreComsState(TVantGroup* AGroup)
 void TVantPageWorker::RestoreComsPropsForInteraction(TVantGroup* AGroup)
 {
     ::RestoreComsPropsForInteraction(AGroup);
+}
+
+QRectF TVantPageWorker::ContentAbsoluteRect() const
+{
+    return FContent ? FContent->TVantControl::GetAbsoluteRect() : QRectF();
 }

@@ -25,6 +25,7 @@ void InstallInteractionPlayer()
     SetInteractionStartProc([](TVantComponent* ASource, TInteractiveBehaviour* ABehaviour, TVantComponent* ARoot) {
         GetInteractiveManager()->Start(ASource, ABehaviour, ARoot);
     });
+    SetInteractionRunningQuery([] { return GetInteractiveManager()->State() == wsRunning; });
 }
 
 void FollowPreviewLink(IPreviewLinkHost& AHost, TVantComponent* ASender, TVantLink* ALink)

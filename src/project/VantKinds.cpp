@@ -9,6 +9,9 @@
 #include "components/containers/VantScrollArea.h"
 #include "components/containers/VantScrollView.h"
 #include "components/containers/VantStackPanel.h"
+#include "components/containers/VantCompositeComs.h"
+#include "components/containers/VantPopupPanel.h"
+#include "components/kinds/shapes/VantConnector.h"
 #include "components/kinds/forms/VantAlert.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/bars/VantCircleProgresser.h"
@@ -151,4 +154,15 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantBrowserWindow>(QStringLiteral("BrowserWindow"));
     AFactory.RegisterClass<TVantLineChart>(QStringLiteral("LineChart"));
     AFactory.RegisterClass<TVantAlarmIcon>(QStringLiteral("AlarmIcon"));
+    // Popup panels, composite components and the connector.
+    AFactory.RegisterClass<TVantPopupPanel>(QStringLiteral("PopupPanel"));
+    AFactory.RegisterClass<TVantHoverPanel>(QStringLiteral("HoverPanel"));
+    AFactory.RegisterClass<TVantAlertWindow>(QStringLiteral("AlertWindow"));
+    AFactory.RegisterClass<TVantPopupMenu>(QStringLiteral("PopupMenu"));
+    AFactory.RegisterClass<TVantSlidingDrawer>(QStringLiteral("SlidingDrawer"));
+    AFactory.RegisterClass<TVantPopupPanelContent>(QStringLiteral("PopupPanelContent"));
+    AFactory.RegisterClass<TCompositeComboBox>(QStringLiteral("CompositeComboBox"));
+    AFactory.RegisterClass<TCompositeCheckBox>(QStringLiteral("CompositeCheckBox"));
+    AFactory.RegisterClass<TCompositeRadioButton>(QStringLiteral("CompositeRadioButton"));
+    AFactory.RegisterClass<TVantConnector>(QStringLiteral("Connector"));
 }

@@ -137,10 +137,10 @@ namespace {
         // Moves after the release scroll nothing.
         QTest::mouseMove(window, at);
         EXPECT_EQ(area->ViewPort()->Position(), before + QPointF(0, -50));
-        // A drag by the area's right edge, where it may take the press itself, scrolls back
-        // by the drag's length only.
+        // A drag near the area's right edge, beside its scroll bar, where it may take the
+        // press itself, scrolls back by the drag's length only.
         const QPoint edge = viewport->mapTo(
-            form, form->ScrollArea()->mapFromScene(area->LocalToAbsolute(QPointF(area->Width() - 4, 10))));
+            form, form->ScrollArea()->mapFromScene(area->LocalToAbsolute(QPointF(area->Width() - 20, 10))));
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, edge);
         QTest::mouseMove(window, edge + QPoint(0, 15));
         QTest::mouseMove(window, edge + QPoint(0, 30));

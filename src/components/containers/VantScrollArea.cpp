@@ -330,6 +330,9 @@ void TVantScrollArea::HubMouseDown(QObject* ASender, Qt::MouseButton AButton, Qt
     if (AButton != Qt::LeftButton || !IsPreview() || !isVisible() || !HubToLocal(AX, AY, local) ||
         !LocalRect().contains(local))
         return;
+    // A press on a scroll bar drags the bar alone.
+    if (FScrollLay && FScrollLay->IsOverBar(mapToScene(local)))
+        return;
     FPressPos = local;
     FPressed = true;
     FPressFromHub = true;

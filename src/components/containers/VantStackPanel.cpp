@@ -13,9 +13,9 @@
 namespace {
 
 const QString KSubPanelKind = QStringLiteral("ScrollView");
-const QString KSwitchCmd = QStringLiteral("Switch Stack Panel");
-const QString KChangeVisibilityCmd = QStringLiteral("Change Visibility");
-const QString KMoveCmd = QStringLiteral("Move");
+const QString KStackSwitchCmd = QStringLiteral("Switch Stack Panel");
+const QString KStackChangeVisibilityCmd = QStringLiteral("Change Visibility");
+const QString KStackMoveCmd = QStringLiteral("Move");
 const QString KDeleteQuestion = QStringLiteral("删除要删除当前子面板？");
 const QString KDeleteTitle = QStringLiteral("提示");
 
@@ -370,9 +370,9 @@ void TVantStackPanel::InitInteractiveCmdsSupported()
 {
     TInteractiveCommandList& cmds = EditInteractiveCmdsSupported();
     cmds.Clear();
-    AddDefaultAniParams(KSwitchCmd);
-    cmds.AssignParam(KSwitchCmd, QStringLiteral("SelecedIndex"), StackSmallInt(0));
-    cmds.AssignParam(KSwitchCmd, QStringLiteral("AniInterpolation"), StackSmallInt(aiNone));
+    AddDefaultAniParams(KStackSwitchCmd);
+    cmds.AssignParam(KStackSwitchCmd, QStringLiteral("SelecedIndex"), StackSmallInt(0));
+    cmds.AssignParam(KStackSwitchCmd, QStringLiteral("AniInterpolation"), StackSmallInt(aiNone));
 }
 
 void TVantStackPanel::SetCurrentCmdParamValue(const QVariant& AValue)
@@ -401,7 +401,7 @@ void TVantStackPanel::PlaySwitchToItem(const QVariant& AValue)
         return record.Command;
     };
     const auto moveIn = [&](TVantGroup* ATarget) {
-        TInteractiveCommand* cmd = add(ATarget, KMoveCmd);
+        TInteractiveCommand* cmd = add(ATarget, KStackMoveCmd);
         cmd->SetValue(QStringLiteral("MoveMode"), StackSmallInt(1));
         cmd->SetValue(QStringLiteral("ValueFromCurrent"), false);
         cmd->SetValue(QStringLiteral("FromX"), double(ATarget->Width()));
@@ -409,7 +409,7 @@ void TVantStackPanel::PlaySwitchToItem(const QVariant& AValue)
         cmd->SetValue(QStringLiteral("AniInterpolation"), StackSmallInt(aiLinear));
     };
     const auto moveOut = [&](TVantGroup* ATarget) {
-        TInteractiveCommand* cmd = add(ATarget, KMoveCmd);
+        TInteractiveCommand* cmd = add(ATarget, KStackMoveCmd);
         cmd->SetValue(QStringLiteral("MoveMode"), StackSmallInt(1));
         cmd->SetValue(QStringLiteral("ValueFromCurrent"), false);
         cmd->SetValue(QStringLiteral("FromX"), StackSmallInt(0));
@@ -418,7 +418,7 @@ void TVantStackPanel::PlaySwitchToItem(const QVariant& AValue)
         cmd->SetValue(QStringLiteral("AniAutoReverse"), false);
     };
     const auto visibility = [&](TVantGroup* ATarget, int AValue, bool AFade) {
-        TInteractiveCommand* cmd = add(ATarget, KChangeVisibilityCmd);
+        TInteractiveCommand* cmd = add(ATarget, KStackChangeVisibilityCmd);
         if (AFade)
             cmd->SetValue(QStringLiteral("ForceFromInitValue"), true);
         cmd->SetValue(QStringLiteral("Value"), StackSmallInt(AValue));

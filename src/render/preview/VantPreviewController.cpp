@@ -96,6 +96,10 @@ TPreviewCommontLayer::TPreviewCommontLayer()
 {
     setObjectName(QStringLiteral("PreviewCommontLayer"));
     SetHitTest(false);
+    // The layer lies over the whole page: the scene finds it under every press by its
+    // shape, and a press it took would never reach the components below. The lifted
+    // components take their own presses.
+    setAcceptedMouseButtons(Qt::NoButton);
 }
 
 void TPreviewCommontLayer::LayoutOver(TVantPageWorker* AWorker)
@@ -256,7 +260,7 @@ TVantPreviewController::~TVantPreviewController()
     HookInput(false);
     if (FCommontLayer) {
         FCommontLayer->ReturnComs();
-        delete FCommontLayer;
+        delete FCommontLayer.data();
     }
     delete FLeftPanel.data();
     delete FTopToolbar.data();

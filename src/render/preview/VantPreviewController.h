@@ -214,7 +214,8 @@ private:
     QPointer<TVantPageWorkContainer> FPageworkContainer;
     QPointer<TFrame_PreviewControllerPanel> FLeftPanel;
     QPointer<TFrm_PreviewTopToolbar> FTopToolbar;
-    TPreviewCommontLayer* FCommontLayer = nullptr;
+    // The scene of the worker deletes the layer when it goes first.
+    QPointer<TPreviewCommontLayer> FCommontLayer;
     TRemarkLayer* FRemartLayer = nullptr;
     TPageView* FPageView = nullptr;
     QList<TVantPage*> FBackPageList;

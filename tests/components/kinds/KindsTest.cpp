@@ -115,7 +115,9 @@ TEST_F(KindsTest, EveryRegisteredKindsPropertiesHaveTheirRows)
         const QString kind = QString::fromLatin1(row.TypeID);
         if (!Factory.IsRegistered(kind))
             continue;
-        TVantComponent* com = Make(kind);
+        // The sliding drawer refuses to be made new off phone and pad: it is made bare.
+        TVantComponent* com =
+            kind == QLatin1String("SlidingDrawer") ? Factory.CreateComponent(kind, Root, 0) : Make(kind);
         ASSERT_NE(com, nullptr) << row.TypeID;
         EXPECT_EQ(UntiedComProperties(*com->metaObject()).join('\n').toStdString(), "") << row.TypeID;
         ++made;
@@ -497,7 +499,9 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
     int checked = 0;
     for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
         const QString kind = QString::fromLatin1(row.TypeID);
-        if (!Factory.IsRegistered(kind))
+        // The sliding drawer, made only on phone and pad pages, is made with its parts, as
+        // the kinds skipped below.
+        if (!Factory.IsRegistered(kind) || kind == QLatin1String("SlidingDrawer"))
             continue;
         // The kind's whole element as a new component writes it: links and entries, one
         // per item for the kinds with items.
