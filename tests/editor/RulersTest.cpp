@@ -231,9 +231,7 @@ namespace {
         SaveGalleryPicture(strip.copy(0, 0, 600, 20), QStringLiteral("ruler_pixel_zoom1"));
         // A tick at p covers the pixel column left of p.
         const auto column = [&](double AOffset) { return int(zero + AOffset) - 1; };
-        const auto inked = [&](double AOffset, int ARow) {
-            return strip.pixel(column(AOffset), ARow) != 0xFFFFFFFFu;
-        };
+        const auto inked = [&](double AOffset, int ARow) { return strip.pixel(column(AOffset), ARow) != 0xFFFFFFFFu; };
         // The zero mark, in the accent colour, from the top.
         EXPECT_EQ(strip.pixel(column(0), 3), 0xFFFF461Fu);
         EXPECT_EQ(strip.pixel(column(0), 17), 0xFFFF461Fu);
@@ -261,8 +259,8 @@ namespace {
             TVantRulerMode Mode;
             float Zoom;
             bool Hori;
-            double Middle;     // first tick index 5: start row inked, or -1 for none
-            double MinorRow;   // row inked by tick 1, or -1 for none
+            double Middle;   // first tick index 5: start row inked, or -1 for none
+            double MinorRow; // row inked by tick 1, or -1 for none
         };
         const TCase cases[] = {
             {"pixels, zoom 0.12", rmPixel, 0.12f, true, 14.5, -1},

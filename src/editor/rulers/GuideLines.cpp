@@ -101,7 +101,8 @@ void TGuideLineBaseButton::paintEvent(QPaintEvent* AEvent)
         shape.addPolygon(QPolygonF({{0, 0}, {5, 0}, {10, 4}, {5, 8}, {0, 8}, {0, 0}}));
     shape.closeSubpath();
     // Inside the control by half the stroke.
-    const QTransform fit = QTransform::fromTranslate(0.5, 0.5).scale(FIsHori ? 7.0 / 8 : 9.0 / 10, FIsHori ? 9.0 / 10 : 7.0 / 8);
+    const QTransform fit =
+        QTransform::fromTranslate(0.5, 0.5).scale(FIsHori ? 7.0 / 8 : 9.0 / 10, FIsHori ? 9.0 / 10 : 7.0 / 8);
     const QPainterPath drawn = fit.map(shape);
     canvas.fillPath(drawn, QColor::fromRgba(FIsLocked ? KLockedFill : fill));
     canvas.setPen(QPen(QColor::fromRgba(FIsLocked ? LockedStrokeColor : FButtonBorderColor), 1));
@@ -285,8 +286,8 @@ void TGuideLineButton::mouseMoveEvent(QMouseEvent* AEvent)
 
 void TGuideLineButton::mouseReleaseEvent(QMouseEvent* AEvent)
 {
-    PointerUp(AEvent->button(), TVantControl::ShiftStateOf(AEvent->modifiers(), AEvent->buttons()),
-              AEvent->position(), AEvent->globalPosition(), false);
+    PointerUp(AEvent->button(), TVantControl::ShiftStateOf(AEvent->modifiers(), AEvent->buttons()), AEvent->position(),
+              AEvent->globalPosition(), false);
     AEvent->accept();
 }
 

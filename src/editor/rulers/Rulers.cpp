@@ -59,8 +59,8 @@ double TickStart(bool AIsHori, TVantRulerMode AMode, double AScale, TRulerTick::
 
 } // namespace
 
-QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin,
-                                    double ALength, double AZoomedPageSize)
+QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin, double ALength,
+                                    double AZoomedPageSize)
 {
     QList<TRulerTick> ticks;
     const double d = AMode == rmPercent ? AZoomedPageSize / 100.0 : AScale * 10.0;

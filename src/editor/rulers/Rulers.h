@@ -33,8 +33,8 @@ struct TRulerTick {
 // The marks of a strip: AOrigin is the zero mark along the strip, ALength the strip's
 // length, AZoomedPageSize the page's size along the strip times the zoom (for percent).
 // Marks with no visible part are left out.
-QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin,
-                                    double ALength, double AZoomedPageSize);
+QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin, double ALength,
+                                    double AZoomedPageSize);
 
 // The strip of a ruler: paints the scale and hands its presses to the ruler.
 class TRulerContent : public QWidget {
