@@ -19,10 +19,8 @@
 namespace {
 
 struct TScrollProject {
-    explicit TScrollProject(bool AWithRulers)
+    explicit TScrollProject(bool AWithRulers) : Document(RegisterFactory())
     {
-        InstallProjectServices();
-        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
         Document.ProjectParam.Params.Create(MtDesktop, QSizeF(1200, 800));
         Document.MakeNewIndex();
         SetCurrentProjectModel(&Document);
@@ -43,6 +41,12 @@ struct TScrollProject {
             Pane.SetIsShowGuideLines(true);
         }
         QCoreApplication::processEvents();
+    }
+    static IPageItemManager* RegisterFactory()
+    {
+        InstallProjectServices();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+        return nullptr;
     }
     ~TScrollProject()
     {

@@ -20,8 +20,8 @@ namespace {
     void SendMouse(QWidget* AWidget, QEvent::Type AType, const QPointF& AAt)
     {
         const Qt::MouseButtons buttons = AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(AType, AAt, AWidget->mapToGlobal(AAt), AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::NoModifier);
+        QMouseEvent event(AType, AAt, AWidget->mapToGlobal(AAt),
+                          AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(AWidget, &event);
     }
 

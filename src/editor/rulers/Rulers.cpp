@@ -132,7 +132,6 @@ bool TRulerContent::ZeroMark(double& AOrigin) const
 
 void TRulerContent::paintEvent(QPaintEvent* AEvent)
 {
-    Q_UNUSED(AEvent);
     QPainter canvas(this);
     double origin = 0;
     if (!ZeroMark(origin))
@@ -145,8 +144,14 @@ void TRulerContent::paintEvent(QPaintEvent* AEvent)
 
     ApplySysFont(canvas, KLabelColor, 9);
     canvas.fillRect(rect(), QColor::fromRgba(KStripFill));
-    const QList<TRulerTick> ticks =
+    QList<TRulerTick> ticks =
         ComputeRulerTicks(hori, mode, scale, origin, length, hori ? zoomed.width() : zoomed.height());
+    // Only the part being painted (the strip is as long as the page; the ruler shows a
+    // window of it), with room for the labels that reach into it.
+    const QRect exposed = AEvent->rect();
+    const double from = (hori ? exposed.left() : exposed.top()) - 110.0;
+    const double to = (hori ? exposed.right() : exposed.bottom()) + 20.0;
+    ticks.removeIf([from, to](const TRulerTick& ATick) { return ATick.Pos < from || ATick.Pos > to; });
     // Marks lie on whole pixels: a 1-pixel line on the pixel left of (above) the position.
     canvas.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(QColor::fromRgba(KTickColor), 1);
