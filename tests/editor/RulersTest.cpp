@@ -121,6 +121,33 @@ namespace {
         EXPECT_EQ(TickAt(ticks, 100)->Label, QStringLiteral("100"));
     }
 
+    TEST(RulerTicksTest, AWindowGivesTheSameMarksAsTheWholeStripWithin)
+    {
+        struct TCase {
+            bool IsHori;
+            TVantRulerMode Mode;
+            double Scale, Origin, Length, PageSize, From, To;
+        };
+        const TCase cases[] = {
+            {true, rmPixel, 1, 200, 3000, 0, 950, 2110},        {false, rmPixel, 0.12, -700, 2000, 0, 0, 500},
+            {true, rmPercent, 0.5, 35.5, 1500, 600, -110, 400}, {false, rmPercent, 2, 1800, 2500, 1600, 1700, 1900},
+            {true, rmPixel, 1, 0, 1000, 0, 2000, 3000},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Origin << " " << c.From << ".." << c.To);
+            QList<TRulerTick> whole = ComputeRulerTicks(c.IsHori, c.Mode, c.Scale, c.Origin, c.Length, c.PageSize);
+            whole.removeIf([&c](const TRulerTick& ATick) { return ATick.Pos < c.From || ATick.Pos > c.To; });
+            const QList<TRulerTick> window =
+                ComputeRulerTicks(c.IsHori, c.Mode, c.Scale, c.Origin, c.Length, c.PageSize, c.From, c.To);
+            ASSERT_EQ(window.size(), whole.size());
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                EXPECT_DOUBLE_EQ(window[i].Pos, whole[i].Pos);
+                EXPECT_EQ(window[i].Index, whole[i].Index);
+                EXPECT_EQ(window[i].Label, whole[i].Label);
+            }
+        }
+    }
+
     TEST(RulerTicksTest, AHorizontalLabelNeedsTwoTicksOfRoomAndAPageOfNoSizeHasNoScale)
     {
         // Ticks of 10 on a strip of 115: the label at 100 would need up to 120.

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "editor/VantPageWorkContainer.h"
@@ -60,7 +61,7 @@ double TickStart(bool AIsHori, TVantRulerMode AMode, double AScale, TRulerTick::
 } // namespace
 
 QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin, double ALength,
-                                    double AZoomedPageSize)
+                                    double AZoomedPageSize, double AFrom, double ATo)
 {
     QList<TRulerTick> ticks;
     const double d = AMode == rmPercent ? AZoomedPageSize / 100.0 : AScale * 10.0;
@@ -93,13 +94,19 @@ QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double A
     };
     // Forward from the zero mark to the strip's end, then backward to its start; the marks
     // before the zero mark carry the same indexes as those after it.
-    int i = 0;
-    for (double pos = AOrigin; pos <= ALength; pos = AOrigin + (++i) * d)
-        if (pos >= -1)
+    // Each pass starts at the first mark of the window and stops at its end.
+    const double from = std::max(AFrom, -d);
+    const double to = std::min(ATo, ALength + 1);
+    if (from > to)
+        return ticks;
+    auto firstIndex = [](double AIndex, int AMin) { return int(std::clamp(std::floor(AIndex), double(AMin), 1e9)); };
+    int i = firstIndex((from - AOrigin) / d, 0);
+    for (double pos = AOrigin + i * d; pos <= ALength && pos <= to; pos = AOrigin + (++i) * d)
+        if (pos >= -1 && pos >= AFrom)
             add(i, pos);
-    i = 0;
-    for (double pos = AOrigin; pos > -d; pos = AOrigin - (++i) * d)
-        if (i > 0 && pos <= ALength + 1)
+    i = firstIndex((AOrigin - to) / d, 1);
+    for (double pos = AOrigin - i * d; pos > -d && pos >= AFrom; pos = AOrigin - (++i) * d)
+        if (pos <= ALength + 1 && pos <= ATo)
             add(i, pos);
     return ticks;
 }
@@ -111,6 +118,8 @@ TRulerContent::TRulerContent(TRuler* ARuler, TVantPageWorkContainer* AContainer)
     : QWidget(ARuler), FRuler(ARuler), FContainer(AContainer)
 {
     setMouseTracking(false);
+    // It fills what it paints: the ruler beneath needs no repaint when the strip moves.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TRulerContent::SetRulerEdgeColor(TAlphaColor AValue)
@@ -143,15 +152,14 @@ void TRulerContent::paintEvent(QPaintEvent* AEvent)
     const double length = hori ? width() : height();
 
     ApplySysFont(canvas, KLabelColor, 9);
-    canvas.fillRect(rect(), QColor::fromRgba(KStripFill));
-    QList<TRulerTick> ticks =
-        ComputeRulerTicks(hori, mode, scale, origin, length, hori ? zoomed.width() : zoomed.height());
+    canvas.fillRect(AEvent->rect(), QColor::fromRgba(KStripFill));
     // Only the part being painted (the strip is as long as the page; the ruler shows a
     // window of it), with room for the labels that reach into it.
     const QRect exposed = AEvent->rect();
     const double from = (hori ? exposed.left() : exposed.top()) - 110.0;
     const double to = (hori ? exposed.right() : exposed.bottom()) + 20.0;
-    ticks.removeIf([from, to](const TRulerTick& ATick) { return ATick.Pos < from || ATick.Pos > to; });
+    const QList<TRulerTick> ticks =
+        ComputeRulerTicks(hori, mode, scale, origin, length, hori ? zoomed.width() : zoomed.height(), from, to);
     // Marks lie on whole pixels: a 1-pixel line on the pixel left of (above) the position.
     canvas.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(QColor::fromRgba(KTickColor), 1);

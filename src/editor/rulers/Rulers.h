@@ -32,9 +32,10 @@ struct TRulerTick {
 
 // The marks of a strip: AOrigin is the zero mark along the strip, ALength the strip's
 // length, AZoomedPageSize the page's size along the strip times the zoom (for percent).
-// Marks with no visible part are left out.
+// Marks with no visible part are left out, and so are those outside [AFrom, ATo] (the part
+// of the strip being painted).
 QList<TRulerTick> ComputeRulerTicks(bool AIsHori, TVantRulerMode AMode, double AScale, double AOrigin, double ALength,
-                                    double AZoomedPageSize);
+                                    double AZoomedPageSize, double AFrom = -1e300, double ATo = 1e300);
 
 // The strip of a ruler: paints the scale and hands its presses to the ruler.
 class TRulerContent : public QWidget {
