@@ -526,6 +526,8 @@ private:
     QPointer<TLocalWebServerPresenter> FLocalWebPresenter;
     // What the preview layout hid, to show again afterwards.
     QList<QPointer<QWidget>> FPreviewHidden;
+    // The rulers were shown when the preview began (they come back after it).
+    bool FRulersBeforePreview = false;
     // A demo player's cover over the whole window until its project is open.
     QPointer<QWidget> FPreviewCtrl;
 

@@ -112,7 +112,8 @@ void TFrm_Main::LoadGuideLines()
         return;
     if (const std::optional<QList<TGuideLineValue>> values = document->GetGuideLineValueList())
         FPageWorkContainer->LoadGuideLines(*values);
-    FPageWorkContainer->SetIsShowGuideLines(GetAppOption().GetIsShowGuideLines());
+    // The preview's pages show none.
+    FPageWorkContainer->SetIsShowGuideLines(!FPageWorker->IsPreview() && GetAppOption().GetIsShowGuideLines());
 }
 
 void TFrm_Main::GuideLineValueChanged()

@@ -11,6 +11,7 @@
 #include "editor/VantPageWorkContainer.h"
 #include "editor/rulers/GuideLines.h"
 #include "editor/rulers/Rulers.h"
+#include "render/preview/VantPreviewController.h"
 
 namespace vantplex::test {
 namespace {
@@ -123,6 +124,46 @@ namespace {
         form->Action(QStringLiteral("Act_ShowRuler"))->trigger();
         EXPECT_TRUE(pane->IsShowGuideLines());
         EXPECT_EQ(form->Action(QStringLiteral("Act_ShowGuideLines"))->text(), QStringLiteral("隐藏参考线"));
+    }
+
+    TEST_F(MainWindowRulersTest, ThePreviewShowsNeitherRulersNorGuideLinesAndGivesThemBack)
+    {
+        GetAppOption().SetIsShowRuler(true);
+        GetAppOption().SetIsShowGuideLines(true);
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("preview"), MtMobile));
+        TVantPageWorkContainer* pane = form->PageWorkContainer();
+        TVantPageWorker* worker = form->PageWorker();
+        ASSERT_TRUE(worker && worker->CurrentPage());
+        ASSERT_TRUE(pane->IsShowRuler());
+        TGuideLineButton* line = pane->AddGuideLine({true, false, 120});
+        ASSERT_TRUE(line && line->Line());
+        pane->SetIsShowGuideLines(true);
+
+        form->setFocus();
+        Type(Qt::Key_F5);
+        TVantPreviewController* controller = form->PreviewController();
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(worker->IsPreview());
+        EXPECT_FALSE(pane->RulerManager()->HoriRuler()->isVisibleTo(pane));
+        EXPECT_FALSE(pane->RulerManager()->VertRuler()->isVisibleTo(pane));
+        // The preview has the whole work area, and no line lies over it.
+        EXPECT_EQ(pane->ScrollArea()->geometry(), pane->rect());
+        for (const TGuideLineButton* button : pane->Buttons())
+            EXPECT_FALSE(button->Line()->isVisible());
+        // The settings are the user's and stay.
+        EXPECT_TRUE(GetAppOption().GetIsShowRuler());
+        EXPECT_TRUE(GetAppOption().GetIsShowGuideLines());
+
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->findChildren<TVantPreviewController*>().isEmpty(); }, 5000));
+        EXPECT_TRUE(pane->IsShowRuler());
+        EXPECT_TRUE(pane->RulerManager()->HoriRuler()->isVisibleTo(pane));
+        EXPECT_TRUE(pane->IsShowGuideLines());
+        ASSERT_FALSE(pane->Buttons().isEmpty());
+        for (const TGuideLineButton* button : pane->Buttons())
+            EXPECT_TRUE(button->Line()->isVisible());
+        EXPECT_EQ(form->Action(QStringLiteral("Act_ShowRuler"))->text(), QStringLiteral("隐藏标尺"));
     }
 
 } // namespace
