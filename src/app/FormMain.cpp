@@ -474,6 +474,7 @@ void TFrm_Main::InitStep20WorkArea()
     areaLayout->addWidget(FWorkSplitter);
     layout->addWidget(FWorkArea);
     FPageWorkContainer->OnScrollResize = [this](QObject*) { FMainManager->RealignPageWorker(true); };
+    InitRulersAndGuideLines();
     FMainManager->UpdateWorkAreaFill();
     Lab_PageWokeStatus->clear();
     Lab_GroupChain->clear();

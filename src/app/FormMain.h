@@ -215,6 +215,8 @@ public:
     TQuickComboEdit* ProjectSearchBox() const { return QuickSearch_Project; }
     // The quick menu under the logo button.
     QMenu* MainHotMenu() const { return Pop_MainHot; }
+    QMenu* RulerMenu() const { return Pop_Ruler; }
+    QMenu* GuideLineMenu() const { return Pop_GuideLine; }
     // Makes the project panel of a project manager (registered with the project manager):
     // rows 28 high, the thumbnail popup on the window the panel sits in.
     static std::unique_ptr<IProjectDisplay> MakeProjectDisplay(TProjectManager* AManager, QWidget* AParent);
@@ -339,6 +341,23 @@ private:
     // The link drag manager follows the selection, the page worker and the components.
     void LinkDragSelectionChanged(const QList<TVantComponent*>* ASelection);
     void BindLinkDragPageWorker(TVantPageWorker* AWorker);
+    // ---- rulers and guide lines (FormMainRulers.cpp) ----
+    void InitRulersAndGuideLines();
+    void BindGuideLinePageWorker(TVantPageWorker* AWorker);
+    // The open page's guide lines into its document, and back into the work area.
+    void SaveGuideLines();
+    void LoadGuideLines();
+    void GuideLineValueChanged();
+    // A guide line deleted or locked: the page is modified and its document updated.
+    void GuideLinesEdited();
+    void UpdateRulerCaptions();
+    void ActShowRulerExecute();
+    void ActShowGuideLinesExecute();
+    void ActRulerModePixelExecute();
+    void ActRulerModePercentExecute();
+    void ActDeleteGuidelineExecute();
+    void ActDeleteAllGuidelinesExecute();
+    void ActLockGuideLineExecute();
     void BindComLinkEvents(TVantComponent* ACom);
     void BindPageComLinkEvents();
     void HideLinkTargetIndicators();
@@ -507,6 +526,8 @@ private:
     QPointer<TLocalWebServerPresenter> FLocalWebPresenter;
     // What the preview layout hid, to show again afterwards.
     QList<QPointer<QWidget>> FPreviewHidden;
+    // The rulers were shown when the preview began (they come back after it).
+    bool FRulersBeforePreview = false;
     // A demo player's cover over the whole window until its project is open.
     QPointer<QWidget> FPreviewCtrl;
 
@@ -540,6 +561,8 @@ private:
     TUXSpeedButton* UXSBtn_Search = nullptr;
     TQuickComboEdit* QuickSearch_Project = nullptr;
     QMenu* Pop_MainHot = nullptr;
+    QMenu* Pop_Ruler = nullptr;
+    QMenu* Pop_GuideLine = nullptr;
     QFrame* Popup_ChangePageStatus = nullptr;
     QWidget* FWorkArea = nullptr;
     QWidget* FWorkAreaHolder = nullptr;

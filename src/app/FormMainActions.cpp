@@ -311,13 +311,13 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
         {"Act_ZoomOut", "缩小", "Ctrl+-", &F::ActZoomOutExecute},
         {"Act_RestoreWorker", "", "Ctrl+1", nullptr},
-        {"Act_ShowRuler", "显示标尺", "Ctrl+R", nullptr},
-        {"Act_ShowGuideLines", "显示参考线", "Ctrl+H", nullptr},
-        {"Act_RulerModePixel", "像素", "", nullptr},
-        {"Act_RulerModePercent", "百分比", "", nullptr},
-        {"Act_DeleteGuideline", "删除参考线", "", nullptr},
-        {"Act_DeleteAllGuidelines", "删除所有参考线", "", nullptr},
-        {"Act_LockGuideLine", "", "", nullptr},
+        {"Act_ShowRuler", "显示标尺", "Ctrl+R", &F::ActShowRulerExecute},
+        {"Act_ShowGuideLines", "显示参考线", "Ctrl+H", &F::ActShowGuideLinesExecute},
+        {"Act_RulerModePixel", "像素", "", &F::ActRulerModePixelExecute},
+        {"Act_RulerModePercent", "百分比", "", &F::ActRulerModePercentExecute},
+        {"Act_DeleteGuideline", "删除参考线", "", &F::ActDeleteGuidelineExecute},
+        {"Act_DeleteAllGuidelines", "删除所有参考线", "", &F::ActDeleteAllGuidelinesExecute},
+        {"Act_LockGuideLine", "锁定参考线", "", &F::ActLockGuideLineExecute},
         {"Act_DisplayGrid", "", "Ctrl+,", &F::ActDisplayGridExecute},
         {"Act_AlignGrid", "", "Ctrl+Shift+,", &F::ActAlignGridExecute},
         {"Act_FullScreen", "", "F11", &F::ActFullScreenExecute},
@@ -407,6 +407,8 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
             enabled = enabled && pageOpen && !preview;
+        else if (name == QLatin1String("Act_ShowRuler") || name == QLatin1String("Act_ShowGuideLines"))
+            enabled = enabled && pageOpen;
         else if (name == QLatin1String("Act_ChangeScreenOrint"))
             enabled = enabled && pageOpen && !preview && FPageWorker->ProjectParams().IsMobilePlatform();
         else if (name == QLatin1String("Act_ProjectNewPage"))
@@ -535,6 +537,7 @@ void TFrm_Main::ActProjectSaveExecute()
         if (FProjectManager->CanSaveAs()) {
             SaveProjectAs();
         } else {
+            SaveGuideLines();
             FPageWorker->SavePageComsData(true);
             FProjectManager->Save();
         }

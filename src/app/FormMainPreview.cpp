@@ -15,6 +15,7 @@
 #include "editor/interactions/InteractivePanel.h"
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/appstate/AppStatus.h"
+#include "foundation/settings/AppOption.h"
 #include "player/InteractionPlayer.h"
 #include "project/manager/ProjectManager.h"
 #include "render/preview/VantPreviewController.h"
@@ -75,6 +76,11 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
         // whole work area.
         if (FWorkSplitter)
             FWorkSplitter->refresh();
+        // Neither the rulers nor the guide lines lie over the preview; the view settings
+        // stay as they are.
+        FRulersBeforePreview = FPageWorkContainer->IsShowRuler();
+        FPageWorkContainer->SetIsShowRuler(false);
+        FPageWorkContainer->SetIsShowGuideLines(false);
         CloseLocalWebPreview();
         DeactiveAllComActionShortCuts();
         status->SetAppStatus(asPreview);
@@ -83,6 +89,9 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
             if (widget)
                 widget->show();
         FPreviewHidden.clear();
+        FPageWorkContainer->SetIsShowRuler(FRulersBeforePreview);
+        FPageWorkContainer->SetIsShowGuideLines(GetAppOption().GetIsShowGuideLines());
+        UpdateRulerCaptions();
         if (FWorkSplitter)
             FWorkSplitter->refresh();
         if (status->AppStatus() == asPreview)

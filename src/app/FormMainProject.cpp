@@ -249,6 +249,7 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
     if (IProjectDisplay* display = FProjectManager->Display())
         if (display->GetProjectStatus() != TProjectStatus::psNormal)
             return false;
+    SaveGuideLines();
     TAppStatusScope closing(asClosingProject);
     if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
@@ -300,6 +301,7 @@ bool TFrm_Main::SaveProjectAs()
 {
     if (!FPageWorker || !FProjectManager)
         return false;
+    SaveGuideLines();
     QString suggested;
     const TVantMainModule* main = FProjectManager->GetMainModule();
     if (main && main->GetTitle() != QLatin1String("项目"))
@@ -468,6 +470,7 @@ void TFrm_Main::FreePageWorker()
     TVantPageWorker* worker = FPageWorker;
     FPageWorker = nullptr;
     FPageWorkContainer->Close();
+    FPageWorkContainer->SetIsShowGuideLines(false);
     delete worker;
     FScrollArea->SetComAvailableArea(QRectF());
     UpdateZoomBox();

@@ -109,6 +109,8 @@ void TMainManager::RealignPageWorker(bool ARealign)
     }
     PaintComsLimitArea(worker);
     UpdateWorkAreaFill();
+    if (FForm->FPageWorkContainer)
+        FForm->FPageWorkContainer->ResetGuideLines(1.0f);
 }
 
 TAlphaColor TMainManager::WorkAreaFill() const
@@ -261,6 +263,7 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     // The bar's cropping and slicing are the window's commands; its other actions ran on
     // the component already.
     FForm->BindLinkDragPageWorker(AWorker);
+    FForm->BindGuideLinePageWorker(AWorker);
     AWorker->OnAssistActionExecute = [this](QObject*, TVantComAssistActionKind AKind) {
         const QString name = AKind == asCrop ? QStringLiteral("Act_CropImage")
             : AKind == asBreak               ? QStringLiteral("Act_BreakImage")
@@ -371,6 +374,8 @@ void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
     Q_UNUSED(APage);
     FForm->BindPageComLinkEvents();
     UpdatePageWorkStatus(true, false);
+    FForm->LoadGuideLines();
+    FForm->UpdateRulerCaptions();
     FForm->PagePropertiesRule();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/VantPageWorker.h"
 #include "editor/assist/ScrollViewController.h"
 #include "editor/VantPageWorkerContent.h"
+#include "editor/rulers/GuideLines.h"
 #include "foundation/core/Rounding.h"
 
 namespace {
@@ -147,6 +148,10 @@ TVantPageWorkScrollArea::TVantPageWorkScrollArea(QWidget* AParent) : QGraphicsVi
     setScene(&FScene);
     FAreaControl = new TVantScrollAreaControl(this);
     FScene.addItem(FAreaControl);
+    // Above every worker that is inserted later.
+    FGuideLineLayer = new TGuidLineContainer;
+    FGuideLineLayer->SetIsOverlay(true);
+    FAreaControl->AddControl(FGuideLineLayer);
     // Stacking follows creation: the vertical bar with its corner, then the horizontal bar.
     FVert = std::make_unique<TVantScrollAxis>(Qt::Vertical, this);
     FCorner = new QWidget(this);

@@ -22,6 +22,7 @@
 
 class QScrollBar;
 class QWidget;
+class TGuidLineContainer;
 class TVantPageWorker;
 class TVantPageWorkScrollArea;
 
@@ -87,6 +88,8 @@ public:
     QGraphicsScene* Scene() { return &FScene; }
     // The control that page workers are created in.
     TVantScrollAreaControl* AreaControl() const { return FAreaControl; }
+    // The layer above the worker that carries the guide lines.
+    TGuidLineContainer* GuideLineLayer() const { return FGuideLineLayer; }
     TVantPageWorker* Worker() const { return FWorker; }
     // Binds the worker and realigns the bars (offsets 0, 0).
     void SetWorker(TVantPageWorker* AValue);
@@ -138,7 +141,7 @@ public:
     std::function<void(TVantPageWorkScrollArea*)> OnScrollerChange;
     // Raised after the area changed its size (the bars are not recomputed by it).
     std::function<void(TVantPageWorkScrollArea*)> OnScrollResize;
-    // Repaints of the rulers that follow the bars (none yet).
+    // Repaints the rulers that follow the bars.
     std::function<void()> OnRepaintRulers;
 
 protected:
@@ -159,6 +162,7 @@ private:
 
     QGraphicsScene FScene;
     TVantScrollAreaControl* FAreaControl = nullptr;
+    TGuidLineContainer* FGuideLineLayer = nullptr;
     QPointer<TVantPageWorker> FWorker;
     std::unique_ptr<TVantScrollAxis> FHori;
     std::unique_ptr<TVantScrollAxis> FVert;

@@ -1,4 +1,5 @@
 #include "editor/VantPageWorker.h"
+#include "editor/curves/CurvedLineAdjuster.h"
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
@@ -128,6 +129,8 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
     // Above the root group, hidden until something is selected.
     FSelFrame = new TVantSelectFrame(this, FContent);
     FPageWorkerSizer = new TPageWorkerSizer(this);
+    // On the content, closed until one arrow or line is selected.
+    FArrowCurveAdjuster = new TCurvedLineAdujster(this);
     CreateSnapAlignlines();
     CreateOverlays();
     // Entering a master shared with other pages asks first (not when undo or redo enters
@@ -167,8 +170,9 @@ TVantPageWorker::~TVantPageWorker()
     FActiveGroup = nullptr;
     delete FPageWorkerSizer;
     FPageWorkerSizer = nullptr;
-    delete FContent; // the selection frame with it
+    delete FContent; // the selection frame and the curve adjuster with it
     FSelFrame = nullptr;
+    FArrowCurveAdjuster = nullptr;
     FContent = nullptr;
     delete FShellFrame;
     FShellFrame = nullptr;

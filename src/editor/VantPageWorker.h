@@ -34,6 +34,7 @@ class TPageWorkerSizer;
 struct TShellPadding;
 class QPainter;
 class TVantSelectFrame;
+class TCurvedLineAdujster;
 class TVantLinkDragButtonBar;
 class TVantLinkTargetPageThumbPanel;
 class TUndoManager;
@@ -351,7 +352,7 @@ public:
     // hand panning waits.
     virtual bool IsOverlayGestureActive() const;
     // Hit testing of the overlays that take presses (page resize handle, curve adjuster).
-    virtual void SetOverlaysHitTest(bool AValue) { Q_UNUSED(AValue); }
+    virtual void SetOverlaysHitTest(bool AValue);
 
     // ---- preview (VantPageWorkerPreview.cpp) ----
     // Enters or leaves preview: entering leaves every edited group and clears the
@@ -433,6 +434,16 @@ public:
     virtual void ShowTextInputer();
     // The curve adjuster on one selected arrow or line.
     virtual void ShowArrowCurveAdjuster(TVantComponent* AArrow);
+    TCurvedLineAdujster* CurveAdjuster() const { return FArrowCurveAdjuster; }
+    QObject* ArrowCurveAdjuster() const override;
+    void CloseArrowCurveAdjuster() override;
+    void CurveAdjusterNotSelfAreaMouseDown(Qt::MouseButton AButton, TShiftState AShift, const QPointF& AAbsolutePoint,
+                                           bool& AMissed) override;
+    void ShowCurveAdjusterPopupMenu(QObject* AAdjuster, const QPointF& APoint) override;
+    // A press that the curve adjuster did not take (Sender: the adjuster; X, Y in its
+    // coordinates); AMissed set when the press is not to go on to the top layer.
+    std::function<void(QObject* Sender, Qt::MouseButton AButton, TShiftState AShift, float AX, float AY, bool& AMissed)>
+        OnArrowCurveAdjusterNotSelfAreaMouseDown;
     // ---- assist toolbar and scroll-view controller (editor/assist/PageWorkerAssist.cpp) ----
     // The bar of quick actions over the single selected component (outside preview).
     virtual void RefreshAssistToolbar();
@@ -703,6 +714,7 @@ private:
     TSnapAlignLine* FSnapAlignLines[6] = {};
     const QList<TGuideLineValue>* FGuideLineList = nullptr;
     TVantTopLayer* FTopLayer = nullptr;
+    TCurvedLineAdujster* FArrowCurveAdjuster = nullptr;
     TVantEditGroupMaskLayer* FEditGroupMaskLayer = nullptr;
     TAssistToolbar* FAssistToolbar = nullptr;
     TScrollViewController* FScrollViewController = nullptr;

@@ -14,6 +14,7 @@
 #include "editor/VantLinkDragButtonBar.h"
 #include "editor/links/LinkTargetPageThumbPanel.h"
 #include "editor/VantPageWorker.h"
+#include "editor/curves/CurvedLineAdjuster.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/shell/PageWorkerSizer.h"
@@ -331,8 +332,42 @@ void TVantPageWorker::DoResizeGraffitiEdit()
 
 void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)
 {
-    Q_UNUSED(AArrow);
-    // The curve adjuster comes with its own step.
+    auto* line = dynamic_cast<ICurvedLineCom*>(AArrow);
+    if (!line || !FArrowCurveAdjuster || FIsPreview)
+        return;
+    // The line hands over its points, its rectangle and whether the control point shows,
+    // then has the handles shown.
+    line->SetCurveAdjuster(FArrowCurveAdjuster);
+    FArrowCurveAdjuster->ShowSelf();
+}
+
+QObject* TVantPageWorker::ArrowCurveAdjuster() const
+{
+    return FArrowCurveAdjuster;
+}
+
+void TVantPageWorker::CloseArrowCurveAdjuster()
+{
+    if (FArrowCurveAdjuster)
+        FArrowCurveAdjuster->CloseSelf();
+}
+
+void TVantPageWorker::CurveAdjusterNotSelfAreaMouseDown(Qt::MouseButton AButton, TShiftState AShift,
+                                                        const QPointF& AAbsolutePoint, bool& AMissed)
+{
+    AMissed = false;
+    if (!FArrowCurveAdjuster || !OnArrowCurveAdjusterNotSelfAreaMouseDown)
+        return;
+    const QPointF p = FArrowCurveAdjuster->AbsoluteToLocal(AAbsolutePoint);
+    OnArrowCurveAdjusterNotSelfAreaMouseDown(FArrowCurveAdjuster, AButton, AShift, float(p.x()), float(p.y()), AMissed);
+}
+
+void TVantPageWorker::ShowCurveAdjusterPopupMenu(QObject* AAdjuster, const QPointF& APoint)
+{
+    if (AAdjuster != FArrowCurveAdjuster || !FArrowCurveAdjuster || !FArrowCurveAdjuster->Arrow())
+        return;
+    const QPointF absolute = FArrowCurveAdjuster->Arrow()->LocalToAbsolute(APoint);
+    FArrowCurveAdjuster->ShowPopupMenu(FArrowCurveAdjuster->AbsoluteToLocal(absolute));
 }
 
 // =======================================================================================

@@ -11,6 +11,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/curves/CurvedLineAdjuster.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
@@ -42,8 +43,17 @@ void TVantPageWorker::SetScaleSize(const QSizeF& AValue)
 
 bool TVantPageWorker::IsOverlayGestureActive() const
 {
+    if (FArrowCurveAdjuster && FArrowCurveAdjuster->Visible() &&
+        FArrowCurveAdjuster->DragType() != TCurvedLineAdujster::DgNone)
+        return true;
     return FPageWorkerSizer && FPageWorkerSizer->Visible() &&
         (FPageWorkerSizer->IsDragging() || FPageWorkerSizer->Sizing());
+}
+
+void TVantPageWorker::SetOverlaysHitTest(bool AValue)
+{
+    if (FArrowCurveAdjuster)
+        FArrowCurveAdjuster->SetHitTest(AValue);
 }
 
 // =======================================================================================

@@ -13,6 +13,7 @@
 #include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/curves/CurvedLineAdjuster.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "foundation/core/Rounding.h"
@@ -117,6 +118,9 @@ void TVantPageWorker::Scroll()
     if (OnScrollChange)
         OnScrollChange(this);
     RefreshEditGroupMaskLayer(true);
+    // The handles of a line cover the visible part of the content.
+    if (FArrowCurveAdjuster && FArrowCurveAdjuster->Visible())
+        FArrowCurveAdjuster->ShowSelf();
 }
 
 void TVantPageWorker::ReAlignScroll()

@@ -72,6 +72,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the grid shown, snapping to it
         {"Ctrl+,", A::Key, "ctrl+comma", 1},
         {"Ctrl+Shift+,", A::Key, "ctrl+shift+comma", 1},
+        // the rulers and the guide lines shown or hidden (drags out of the rulers come from
+        // the "rulers" area's pointer inputs; a right click there opens the unit menu)
+        {"Ctrl+R", A::Key, "ctrl+r", 1},
+        {"Ctrl+H", A::Key, "ctrl+h", 1},
         // the top bar's search box: "/" focuses it, then letters, Backspace, the arrows,
         // Return and Escape act in it
         {"/", A::Key, "slash", 2},
@@ -142,6 +146,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
     static const std::vector<TMonkeyArea> areas = {
         // the page and the fill around it
         {"work area", 0.10, 0.07, 0.80, 0.95, 12},
+        // the rulers along the work area's top and left edges (shown with Ctrl+R; in a
+        // 1600 x 981 window the top one spans x 135-1314, y 44-63, the left one x 115-134,
+        // y 64-769, the corner with the two new-guide-line buttons between them)
+        {"rulers", 0.072, 0.047, 0.82, 0.063, 1},
+        {"left ruler", 0.073, 0.047, 0.083, 0.78, 1},
         // the top bar: project buttons, undo and redo, the search box, the copies edit, full
         // screen, close (the pointer resting on a button shows its hint)
         {"top bar", 0.00, 0.00, 1.00, 0.045, 2},
