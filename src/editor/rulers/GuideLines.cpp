@@ -393,11 +393,13 @@ void TGuideLine::ResetCursor()
 
 void TGuideLine::Paint(QPainter& ACanvas)
 {
-    ACanvas.setPen(QPen(QColor::fromRgba(FColor), 1));
+    // One pixel down the middle of the 5, filled as a rectangle: a stroked line as long as
+    // the page goes through the painter's slow path every time the view scrolls.
+    const QColor color = QColor::fromRgba(FColor);
     if (FIsHori)
-        ACanvas.drawLine(QPointF(2.5, 0), QPointF(2.5, Height()));
+        ACanvas.fillRect(QRectF(2, 0, 1, Height()), color);
     else
-        ACanvas.drawLine(QPointF(0, 2.5), QPointF(Width(), 2.5));
+        ACanvas.fillRect(QRectF(0, 2, Width(), 1), color);
 }
 
 void TGuideLine::MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY)

@@ -160,18 +160,18 @@ void TRulerContent::paintEvent(QPaintEvent* AEvent)
     const double to = (hori ? exposed.right() : exposed.bottom()) + 20.0;
     const QList<TRulerTick> ticks =
         ComputeRulerTicks(hori, mode, scale, origin, length, hori ? zoomed.width() : zoomed.height(), from, to);
-    // Marks lie on whole pixels: a 1-pixel line on the pixel left of (above) the position.
+    // Marks lie on whole pixels: a 1-pixel column (row) left of (above) the position, from
+    // its start (a half pixel is half covered) to the inner edge.
     canvas.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(QColor::fromRgba(KTickColor), 1);
-    pen.setCapStyle(Qt::FlatCap);
+    const QColor tickColor = QColor::fromRgba(KTickColor);
+    const QColor zeroColor = QColor::fromRgba(KZeroTickColor);
     for (const TRulerTick& tick : ticks) {
-        const double c = RoundHalfEven<double>(tick.Pos) - 0.5;
-        pen.setColor(QColor::fromRgba(tick.Index == 0 ? KZeroTickColor : KTickColor));
-        canvas.setPen(pen);
+        const double c = RoundHalfEven<double>(tick.Pos) - 1;
+        const QColor& color = tick.Index == 0 ? zeroColor : tickColor;
         if (hori)
-            canvas.drawLine(QPointF(c, tick.Start), QPointF(c, KInnerEdge));
+            canvas.fillRect(QRectF(c, tick.Start, 1, KInnerEdge - tick.Start), color);
         else
-            canvas.drawLine(QPointF(tick.Start, c), QPointF(KInnerEdge, c));
+            canvas.fillRect(QRectF(tick.Start, c, KInnerEdge - tick.Start, 1), color);
     }
     canvas.setRenderHint(QPainter::Antialiasing, false);
     if (!hori)
