@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,66 @@ protected:
             ++i;
         }
         return list;
+    }
+
+    // A cell of a gallery sheet: its caption, the kind made and what is set on it.
+    struct TSheetCell {
+        QString Label;
+        const char* Kind;
+        std::function<void(TVantComponent*)> Setup;
+    };
+    // Draws ACells in both looks, a titled block per look, ACols cells of ACellSize in a
+    // row: each component centred on a white page of its cell, its caption beneath. Every
+    // picture must fit its page; each look's pictures, in cell order, go to ARenders.
+    QImage DrawKindSheet(const QList<TSheetCell>& ACells, int ACols, QSize ACellSize, QList<QImage> (&ARenders)[2])
+    {
+        const struct TBlock {
+            TVantComponentSkinType Look;
+            QString Title;
+        } blocks[] = {{McSketch, "sketch"}, {McWireframe, "wireframe"}};
+        const int cellW = ACellSize.width(), cellH = ACellSize.height(), titleH = 34;
+        const int rows = static_cast<int>((ACells.size() + ACols - 1) / ACols);
+        const int blockH = titleH + rows * cellH;
+        QImage sheet(ACols * cellW, 2 * blockH, QImage::Format_ARGB32);
+        sheet.fill(0xFFEEEEEE);
+        QPainter p(&sheet);
+        QFont font = p.font();
+        font.setPixelSize(13);
+        for (int b = 0; b < 2; ++b) {
+            UseLook(blocks[b].Look);
+            const int top = b * blockH;
+            QFont bold = font;
+            bold.setBold(true);
+            p.setFont(bold);
+            p.setPen(0xFF333333);
+            p.drawText(QRect(12, top, sheet.width() - 24, titleH), Qt::AlignLeft | Qt::AlignVCenter, blocks[b].Title);
+            p.setFont(font);
+            for (int i = 0; i < ACells.size(); ++i) {
+                const TSheetCell& c = ACells[i];
+                TVantComponent* com = Make(c.Kind);
+                if (!com) {
+                    ADD_FAILURE() << "no component of kind " << c.Kind;
+                    ARenders[b].append(QImage());
+                    continue;
+                }
+                c.Setup(com);
+                const QRect area((i % ACols) * cellW, top + titleH + (i / ACols) * cellH, cellW, cellH);
+                const QRect page = area.adjusted(6, 0, -6, -28);
+                const QImage picture = Render(com);
+                EXPECT_LE(picture.width(), page.width()) << c.Kind;
+                EXPECT_LE(picture.height(), page.height()) << c.Kind;
+                ARenders[b].append(picture);
+                p.fillRect(page, Qt::white);
+                p.drawImage(
+                    QPointF(page.center().x() - picture.width() / 2.0, page.center().y() - picture.height() / 2.0),
+                    picture);
+                p.setPen(0xFF555555);
+                p.drawText(QRect(area.left(), area.bottom() - 26, area.width(), 22), Qt::AlignCenter, c.Label);
+                ClearPage();
+            }
+        }
+        p.end();
+        return sheet;
     }
 
     QString Language = QStringLiteral("English");

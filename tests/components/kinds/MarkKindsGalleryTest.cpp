@@ -23,11 +23,6 @@ class MarkKindsGallery : public KindsTestBase {};
 
 TEST_F(MarkKindsGallery, DrawsTheMarkKindsInBothLooks)
 {
-    struct TCell {
-        QString Label;
-        const char* Kind;
-        std::function<void(TVantComponent*)> Setup;
-    };
     const auto none = [](TVantComponent*) {};
     const auto progress = [](float AValue) {
         return [AValue](TVantComponent* c) {
@@ -37,7 +32,7 @@ TEST_F(MarkKindsGallery, DrawsTheMarkKindsInBothLooks)
             slider->SetProgress(&range);
         };
     };
-    const QList<TCell> cells = {
+    const QList<TSheetCell> cells = {
         {"radio group", "RadioButtonGroup", none},
         {"radio group, row", "RadioButtonGroup",
          [](TVantComponent* c) {
@@ -77,49 +72,8 @@ TEST_F(MarkKindsGallery, DrawsTheMarkKindsInBothLooks)
              alarm->SetRotationAngle(TdNinety);
          }},
     };
-    const struct TBlock {
-        TVantComponentSkinType Look;
-        QString Title;
-    } blocks[] = {{McSketch, "sketch"}, {McWireframe, "wireframe"}};
-
-    const int cols = 5, cellW = 480, cellH = 520, titleH = 34;
-    const int rows = static_cast<int>((cells.size() + cols - 1) / cols);
-    const int blockH = titleH + rows * cellH;
-    QImage sheet(cols * cellW, 2 * blockH, QImage::Format_ARGB32);
-    sheet.fill(0xFFEEEEEE);
-    QPainter p(&sheet);
-    QFont font = p.font();
-    font.setPixelSize(13);
     QList<QImage> renders[2];
-    for (int b = 0; b < 2; ++b) {
-        UseLook(blocks[b].Look);
-        const int top = b * blockH;
-        QFont bold = font;
-        bold.setBold(true);
-        p.setFont(bold);
-        p.setPen(0xFF333333);
-        p.drawText(QRect(12, top, sheet.width() - 24, titleH), Qt::AlignLeft | Qt::AlignVCenter, blocks[b].Title);
-        p.setFont(font);
-        for (int i = 0; i < cells.size(); ++i) {
-            const TCell& c = cells[i];
-            TVantComponent* com = Make(c.Kind);
-            ASSERT_TRUE(com) << c.Kind;
-            c.Setup(com);
-            const QRect area((i % cols) * cellW, top + titleH + (i / cols) * cellH, cellW, cellH);
-            const QRect page = area.adjusted(6, 0, -6, -28);
-            const QImage picture = KindsTestBase::Render(com);
-            EXPECT_LE(picture.width(), page.width()) << c.Kind;
-            EXPECT_LE(picture.height(), page.height()) << c.Kind;
-            renders[b].append(picture);
-            p.fillRect(page, Qt::white);
-            p.drawImage(QPointF(page.center().x() - picture.width() / 2.0, page.center().y() - picture.height() / 2.0),
-                        picture);
-            p.setPen(0xFF555555);
-            p.drawText(QRect(area.left(), area.bottom() - 26, area.width(), 22), Qt::AlignCenter, c.Label);
-            ClearPage();
-        }
-    }
-    p.end();
+    const QImage sheet = DrawKindSheet(cells, 5, QSize(480, 520), renders);
     // The looks differ in their pictures.
     for (int i : {0, 3, 6, 12, 15, 17, 19})
         EXPECT_NE(renders[0][i], renders[1][i]) << cells[i].Label.toStdString();
