@@ -1,5 +1,7 @@
 #include "components/containers/VantPopupPanel.h"
 
+#include <algorithm>
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
@@ -687,8 +689,12 @@ void TVantPopupPanelBase::XMLToProperty(pugi::xml_node AComNode)
             FCloseByKeyModes = TPopupPanelCloseByKeyModes{kmEsc, kmEnter};
         }
     }
-    FDelayBeforePopup.FValue = XmlAttrFloat(props.attribute(VantComXml::DelayBeforePopup), 0);
-    FAniDuration.FValue = XmlAttrFloat(props.attribute(VantComXml::AniDuration), 200);
+    // Milliseconds from the file stay inside their ranges: they become whole numbers of the
+    // animation commands.
+    FDelayBeforePopup.FValue = std::clamp(XmlAttrFloat(props.attribute(VantComXml::DelayBeforePopup), 0),
+                                          FDelayBeforePopup.FMin, FDelayBeforePopup.FMax);
+    FAniDuration.FValue =
+        std::clamp(XmlAttrFloat(props.attribute(VantComXml::AniDuration), 200), FAniDuration.FMin, FAniDuration.FMax);
     SetIsShowBackground(XmlAttrBool(props.attribute(VantComXml::IsShowBackground), false));
 }
 

@@ -2,6 +2,7 @@
 // worker: a new combo box's layout, its list opening, choosing and closing in preview, inline
 // typing, the design-time row coming back; toggling in preview; the stored page written back
 // as read.
+#include <QGraphicsScene>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
@@ -112,6 +113,34 @@ namespace {
         EXPECT_EQ(combo->Input()->Text(), QStringLiteral("two"));
         EXPECT_EQ(combo->Height(), combo->BaseHeight());
         EXPECT_EQ(GetRootUIManger()->HookCount(TRootUIManger::EkMouseDown), hooks);
+    }
+
+    TEST_F(CompositeComsTest, ClicksThroughTheViewOpenTheListChooseARowAndClose)
+    {
+        Load(QByteArray(), false);
+        TCompositeComboBox* combo = NewCombo({"one", "two", "three"});
+        ASSERT_TRUE(combo);
+        TVantList* list = combo->DropDown();
+        Worker->SetIsPreview(true);
+        ClickAt(combo, QPointF(100, 10));
+        ASSERT_TRUE(combo->IsOpen());
+        EXPECT_TRUE(combo->IsHooked());
+        // A row of the open list, once drawn, chooses it.
+        {
+            QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            list->scene()->render(&painter);
+        }
+        const float row = list->ItemHeight()->FValue;
+        ClickAt(list, QPointF(20, row * 2 + row / 2));
+        EXPECT_FALSE(combo->IsOpen());
+        EXPECT_EQ(combo->Input()->Text(), QStringLiteral("three"));
+        EXPECT_FALSE(list->Visible());
+        // Opened again, a click on the combo box closes it.
+        ClickAt(combo, QPointF(100, 10));
+        ASSERT_TRUE(combo->IsOpen());
+        ClickAt(combo, QPointF(100, 10));
+        EXPECT_FALSE(combo->IsOpen());
     }
 
     TEST_F(CompositeComsTest, NearThePageBottomTheListOpensAbove)

@@ -305,6 +305,41 @@ namespace {
         EXPECT_EQ(panel->AniType_Mobile(), aniFade);
     }
 
+    TEST_F(PopupPanelTest, DelayAndDurationFromTheFileStayInsideTheirRanges)
+    {
+        Load();
+        auto* panel = Make<TVantPopupPanel>("PopupPanel");
+        ASSERT_TRUE(panel);
+        struct TCase {
+            const char* Delay;
+            const char* Duration;
+            int ExpectedDelay;
+            int ExpectedDuration;
+        };
+        const QList<TCase> cases = {
+            {"500", "300", 500, 300},
+            {"-500", "-1", 0, 0},
+            {"5e9", "1e30", 1000000, 1000000},
+        };
+        for (const TCase& c : cases) {
+            pugi::xml_document doc;
+            pugi::xml_node control = doc.append_copy(panel->GetXmlNode());
+            pugi::xml_node stored = control.child("controlProperties");
+            stored.attribute("delayBeforePopup").set_value(c.Delay);
+            stored.attribute("aniDuration").set_value(c.Duration);
+            stored.attribute("aniType_Mobile").set_value("aniFade");
+            panel->SetXmlNode(control);
+            EXPECT_EQ(panel->DelayBeforePopup()->FValue, c.ExpectedDelay) << c.Delay;
+            EXPECT_EQ(panel->AniDuration()->FValue, c.ExpectedDuration) << c.Duration;
+            // The fade that shows the content carries them as they are.
+            panel->SetCurrentCmdParamValue(0);
+            const QList<TInteractiveCommand*> cmds = CommandsOf(panel, QStringLiteral("content"));
+            ASSERT_EQ(cmds.size(), 1);
+            EXPECT_EQ(cmds[0]->GetValue(QStringLiteral("Delay")).toInt(), c.ExpectedDelay) << c.Delay;
+            EXPECT_EQ(cmds[0]->GetValue(QStringLiteral("AniDuration")).toInt(), c.ExpectedDuration) << c.Duration;
+        }
+    }
+
     TEST_F(PopupPanelTest, SelectedButtonsMoveIntoANewPanelAtTheirPlacesAndComeBackOnUndo)
     {
         Load();
