@@ -701,7 +701,7 @@ void TVantPopupPanelBase::XMLToProperty(pugi::xml_node AComNode)
 // =======================================================================================
 // the kinds
 
-TVantComponent* TVantPopupPanel::CreateContent()
+TVantComponent* TVantPopupPanelBase::CreateClearContent()
 {
     TVantComponent* content = CreatePart(QStringLiteral("PopupPanelContent"), KPopupContentAlias, QPointF(0, 0));
     if (!content)
@@ -713,6 +713,11 @@ TVantComponent* TVantPopupPanel::CreateContent()
     content->SetBorderVisible(false);
     content->SetIsLocked(true, false);
     return content;
+}
+
+TVantComponent* TVantPopupPanel::CreateContent()
+{
+    return CreateClearContent();
 }
 
 void TVantHoverPanel::InitInteractiveCmdsSupported()
@@ -735,16 +740,7 @@ void TVantHoverPanel::GetEventsSupportedAsTarget(TEventRecoList& AList)
 
 TVantComponent* TVantHoverPanel::CreateContent()
 {
-    TVantComponent* content = CreatePart(QStringLiteral("PopupPanelContent"), KPopupContentAlias, QPointF(0, 0));
-    if (!content)
-        return nullptr;
-    FContent = content;
-    content->SetSize(QSizeF(200, 300));
-    CentreContent();
-    content->SetColor(0xFFFFFF);
-    content->SetBorderVisible(false);
-    content->SetIsLocked(true, false);
-    return content;
+    return CreateClearContent();
 }
 
 void TVantAlertWindow::DoInitialize()

@@ -123,6 +123,9 @@ protected:
     QSizeF PageSize();
     // Places the content centred on the page.
     void CentreContent();
+    // The content of the popup and hover panels: a clear, frameless, locked group of
+    // 200×300 in the middle.
+    TVantComponent* CreateClearContent();
     // Adds one command on the content for "atFire", run in sequence.
     class TInteractiveCommand* AddContentCmd(TInteractiveEntry* AEntry, const QString& ACmdName);
     // Animated: linear over AniDuration; else no animation over 200 ms.
