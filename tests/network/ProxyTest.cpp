@@ -268,6 +268,26 @@ TEST_F(ProxyTest, SocketTestsKeepTheirTimeLimit)
     EXPECT_EQ(HttpErrorHandler()->GetErrorString(hEConnectionTimeout), QString());
 }
 
+TEST_F(ProxyTest, ErrorMessagesNeverShowTheAddressesSecrets)
+{
+    const QString base = Server->HttpUrl("/");
+    const QString withUser = QString(base).replace(QStringLiteral("http://"), QStringLiteral("http://ann:pw9secret@"));
+    const QString urls[] = {
+        Server->HttpUrl("/status?code=404&Token=tok9secret"),
+        Server->HttpUrl("/truncated?n=100&send=10&Token=tok9secret"),
+        withUser + QStringLiteral("status?code=500"),
+    };
+    for (const QString& url : urls) {
+        try {
+            THttpService::HttpGet(url);
+            ADD_FAILURE() << "no error raised: " << url.toStdString();
+        } catch (const EHttpError& e) {
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("9secret"))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
+    }
+}
+
 TEST_F(ProxyTest, BlockingCallsReturnBodiesAndRaiseErrors)
 {
     const QJsonObject get = Json(THttpService::HttpGet(Server->HttpUrl("/echo?b=1"), {{"X-Mark", "m"}}));

@@ -30,6 +30,16 @@ QList<QSslCertificate> g_testTrusted;
 
 constexpr int PollInterval = 25;
 
+// Qt's own error texts name the whole address: keep its query and user information out.
+QString WithoutSecrets(QString Text, const QUrl& Url)
+{
+    const QString shown = THttpClient::ShownAddress(Url.toString(QUrl::FullyEncoded));
+    for (const QString& form : {Url.toString(), Url.toString(QUrl::FullyEncoded), Url.toDisplayString()})
+        if (!form.isEmpty())
+            Text.replace(form, shown);
+    return Text;
+}
+
 QSslConfiguration TlsConfiguration()
 {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -123,6 +133,14 @@ QNetworkAccessManager* THttpClient::Manager()
     return FManager.get();
 }
 
+QString THttpClient::ShownAddress(const QString& URL)
+{
+    const QUrl url(URL);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return QStringLiteral("(not an address)");
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
 QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevice* Body,
                             const TCoreHeaders* FormFields, THttpHeadInfo* Head)
 {
@@ -130,7 +148,7 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
     const QUrl url(URL);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https"))
-        throw EHttpError(QStringLiteral("Not an HTTP address: %1").arg(URL), failure);
+        throw EHttpError(QStringLiteral("Not an HTTP address: %1").arg(ShownAddress(URL)), failure);
 
     QNetworkRequest request(url);
     const bool postsForm = Op == TOp::Post && FormFields;
@@ -306,22 +324,24 @@ QByteArray THttpClient::Run(TOp Op, const QString& URL, QIODevice* Sink, QIODevi
         throw EHttpError(QStringLiteral("The request was cancelled"), failure);
     if (timedOut) {
         if (timedOutConnecting)
-            throw EHttpError(QStringLiteral("Connection timed out: %1").arg(URL),
+            throw EHttpError(QStringLiteral("Connection timed out: %1").arg(ShownAddress(URL)),
                              FSettings.Kind == HcSocketClient ? hEConnectionTimeout : hEUnKnown);
-        throw EHttpError(QStringLiteral("Read timed out: %1").arg(URL), failure);
+        throw EHttpError(QStringLiteral("Read timed out: %1").arg(ShownAddress(URL)), failure);
     }
     if (writeFailed)
-        throw EHttpError(QStringLiteral("Cannot store the body of %1").arg(URL), hEUnKnown);
+        throw EHttpError(QStringLiteral("Cannot store the body of %1").arg(ShownAddress(URL)), hEUnKnown);
     if (status >= 400)
-        throw EHttpError(QStringLiteral("HTTP status %1 from %2").arg(status).arg(URL), failure, status);
+        throw EHttpError(QStringLiteral("HTTP status %1 from %2").arg(status).arg(ShownAddress(URL)), failure, status);
     if (reply->error() != QNetworkReply::NoError)
-        throw EHttpError(reply->errorString(), failure, status);
+        throw EHttpError(WithoutSecrets(reply->errorString(), url), failure, status);
     if (status == 0)
-        throw EHttpError(QStringLiteral("No HTTP reply from %1").arg(URL), failure);
+        throw EHttpError(QStringLiteral("No HTTP reply from %1").arg(ShownAddress(URL)), failure);
     if (Op != TOp::Head && FLastContentLength >= 0 && written != FLastContentLength)
-        throw EHttpError(
-            QStringLiteral("Incomplete body from %1: %2 of %3 bytes").arg(URL).arg(written).arg(FLastContentLength),
-            failure, status);
+        throw EHttpError(QStringLiteral("Incomplete body from %1: %2 of %3 bytes")
+                             .arg(ShownAddress(URL))
+                             .arg(written)
+                             .arg(FLastContentLength),
+                         failure, status);
 
     if (Head) {
         Head->ContentLength = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;

@@ -67,6 +67,10 @@ public:
     // The text of a body, decoded by the charset the last reply named (UTF-8 otherwise).
     QString DecodeText(const QByteArray& Body) const;
 
+    // Address as error messages show it: without its query, fragment and user
+    // information, which may carry a token or a password.
+    static QString ShownAddress(const QString& URL);
+
     // The user agent the plain HTTP client always sends.
     static const char* const HttpClientUserAgent;
     // The socket client's defaults, replaced by the caller's own headers.

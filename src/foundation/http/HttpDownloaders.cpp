@@ -253,7 +253,10 @@ void TFileDownloader::FinishStream()
     if (!file->resize(arrived) || !file->flush())
         throw EHttpError(QStringLiteral("Cannot write the file %1").arg(SavePath), hEUnKnown);
     if (FExpectedLength >= 0 && arrived != FExpectedLength)
-        throw EHttpError(QStringLiteral("%1: %2 of %3 bytes arrived").arg(URL).arg(arrived).arg(FExpectedLength),
+        throw EHttpError(QStringLiteral("%1: %2 of %3 bytes arrived")
+                             .arg(THttpClient::ShownAddress(URL))
+                             .arg(arrived)
+                             .arg(FExpectedLength),
                          hEUnKnown);
 }
 
