@@ -154,7 +154,9 @@ namespace {
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Mode);
             Service.Reset();
-            Service.Fault(QStringLiteral("/share/image"), QLatin1String(c.Mode), 1, c.Extra);
+            // Every upload fails until the faults are cleared (a dropped connection is tried
+            // again by the network layer).
+            Service.Fault(QStringLiteral("/share/image"), QLatin1String(c.Mode), 0, c.Extra);
             std::unique_ptr<TShareForm> form = OpenDialog();
             QStringList boxes;
             {
@@ -169,8 +171,10 @@ namespace {
             for (QPushButton* button : form->NetworkButtons())
                 EXPECT_TRUE(button->isEnabled());
             // Nothing was stored: the next press uploads again.
+            Service.ClearFaults();
+            const qsizetype before = Service.Requests().size();
             Press(*form, ctTwitter);
-            EXPECT_EQ(Service.Requests().size(), 2);
+            EXPECT_EQ(Service.Requests().size(), before + 1);
             ASSERT_EQ(Opened.size(), 1);
             EXPECT_TRUE(Opened[0].contains(QStringLiteral("/share/to/twitter/")));
             Opened.clear();

@@ -79,7 +79,7 @@ public:
             FTimer->stop();
             Shown.Shown = true;
             Shown.Title = form->Title();
-            Shown.Size = form->size();
+            Shown.Size = form->ContentSize();
             Shown.Message = form->Lab_Message->text();
             Shown.Lines = form->Mem_Log->toPlainText().split(QLatin1Char('\n'));
             Shown.Ticked = form->Chk_NotAlert->isChecked();
