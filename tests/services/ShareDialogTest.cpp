@@ -134,6 +134,15 @@ namespace {
         EXPECT_FALSE(QFileInfo::exists(path)) << "the picture lives as long as the dialog";
     }
 
+    TEST_F(ShareDialogTest, ThePromptGivesWayToTextTypedOrPasted)
+    {
+        std::unique_ptr<TShareForm> form = OpenDialog();
+        EXPECT_TRUE(form->Lbl_Prompt->isVisible());
+        // Pasted with the mouse: no key is released in the field.
+        form->edt_content->insert(QStringLiteral("看看"));
+        EXPECT_FALSE(form->Lbl_Prompt->isVisible()) << "the prompt stands over the text";
+    }
+
     TEST_F(ShareDialogTest, FailedUploadsTellWhyAndLeaveEveryButtonEnabled)
     {
         struct TCase {

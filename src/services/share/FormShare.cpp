@@ -103,6 +103,12 @@ TShareForm::TShareForm(QWidget* AOwner, TVantPageWorker* AWorker) : TFrm_Dialog(
     Lbl_Prompt->setObjectName(QStringLiteral("Lbl_Prompt"));
     Lbl_Prompt->setGeometry(38, 80, 400, 32);
     Lbl_Prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Text that comes without a key (pasted with the mouse, dropped) hides it too: the
+    // prompt must never stand over the text.
+    connect(edt_content, &QLineEdit::textChanged, Lbl_Prompt, [this](const QString& AText) {
+        if (!AText.isEmpty())
+            Lbl_Prompt->hide();
+    });
     img_Upload = new QLabel(this);
     img_Upload->setObjectName(QStringLiteral("img_Upload"));
     img_Upload->setGeometry(30, 124, 440, 240);
