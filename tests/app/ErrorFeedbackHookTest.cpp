@@ -71,5 +71,23 @@ namespace {
         EXPECT_EQ(Caught.size(), 3);
     }
 
+    // The last resort: an exception that ends the program (here std::terminate while it is
+    // being handled, as a noexcept boundary does) is logged first (stderr takes the log's
+    // lines).
+    TEST(TerminateHandlerTest, AnExceptionThatEndsTheProgramIsLoggedFirst)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(
+            {
+                TVantApplication::InstallTerminateHandler();
+                try {
+                    throw std::runtime_error("left every handler 4711");
+                } catch (...) {
+                    std::terminate();
+                }
+            },
+            "std::terminate: left every handler 4711");
+    }
+
 } // namespace
 } // namespace vantplex::test
