@@ -54,6 +54,7 @@
 #include "render/preview/VantPreviewController.h"
 #include "editor/links/LinkDragManager.h"
 #include "services/ServiceConfig.h"
+#include "services/update/UpdateManager.h"
 
 namespace {
 
@@ -318,6 +319,8 @@ void TFrm_Main::InitStep10Network()
         TVantLogger::SetURL(service + QStringLiteral("/feedback/error"));
     // The snapshot cache reads its index.
     GetVantCacheManager();
+    // The update check; the first showing starts it.
+    FUpdateManager = new TUpdateManager(this);
 }
 
 void TFrm_Main::InitStep12Catalogue()
@@ -749,6 +752,9 @@ void TFrm_Main::FormShow()
     // The backup folder is measured on a worker thread; an oversized one asks later.
     if (!IsPreviewRunMode())
         TBackupUtils::CheckBackupDiskSizeAndClean();
+    // The launch check, a little after the window is on screen.
+    if (FUpdateManager && TServiceConfig::IsConfigured())
+        FUpdateManager->CheckUpdateForDelay(800);
     FFormShowDone = true;
 }
 

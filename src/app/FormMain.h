@@ -51,6 +51,7 @@ class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
+class TUpdateManager;
 class TVantPropPanelContainer;
 class TVantComponent;
 class TVantPreviewController;
@@ -179,6 +180,8 @@ public:
     void CloseLocalWebPreview();
     // Enables and disables the actions for the state of the window.
     void ActionListUpdate();
+    // The update check (made at start-up, step 10).
+    TUpdateManager* UpdateManager() const { return FUpdateManager; }
 
     // The editing shortcuts (Part of the action table) on and off.
     void ActiveComActionShortCuts();
@@ -455,6 +458,12 @@ private:
     void ActPrintCurrentPageExecute();
     void ActPrintAllPagesExecute();
     bool CanRunExportCommand() const;
+
+    // ---- the web service: update check and sharing (FormMainServices.cpp) ----
+    // Both run only with a web-service address; sharing needs an open page.
+    void ActCheckForUpdateExecute();
+    void ActShareExecute();
+    TUpdateManager* FUpdateManager = nullptr;
 
     // ---- the full-window preview (FormMainPreview.cpp) ----
     void StartPreview();

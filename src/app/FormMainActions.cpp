@@ -37,6 +37,7 @@
 #include "app/ModalMemo.h"
 #include "editor/inspector/VantTextInputer.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ExportApp", "导出演示播放包...", "", &F::ActExportAppExecute},
         {"Act_PrintAllPages", "Print All Pages...", "Ctrl+Shift+P", &F::ActPrintAllPagesExecute},
         {"Act_PrintCurrentPage", "打印...", "Ctrl+P", &F::ActPrintCurrentPageExecute},
-        {"Act_Share", "分享...", "", nullptr},
+        {"Act_Share", "分享...", "", &F::ActShareExecute},
         {"Act_Preview", "演示", "F5", &F::ActPreviewExecute},
         {"Act_Run", "在手机中演示", "Ctrl+F5", &F::ActRunExecute},
         {"Act_Review", "邀请审阅...", "", nullptr},
@@ -333,7 +334,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Blog", "Vantplex 博客", "", nullptr},
         {"Act_HomePage", "主页", "", nullptr},
         {"Act_About", "关于...", "", nullptr},
-        {"Act_CheckForUpdate", "检查更新", "", nullptr},
+        {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
         {"Act_Login", "登录...", "", nullptr},
         {"Act_VantWechat", "Vantplex微信公众号", "", nullptr},
         {"Act_Display_Setting", "选项...", "", nullptr},
@@ -405,6 +406,10 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ProjectHistory"))
             enabled = enabled && !preview;
+        else if (name == QLatin1String("Act_CheckForUpdate"))
+            enabled = enabled && TServiceConfig::IsConfigured();
+        else if (name == QLatin1String("Act_Share"))
+            enabled = enabled && pageOpen && !preview && TServiceConfig::IsConfigured();
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ShowRuler") || name == QLatin1String("Act_ShowGuideLines"))

@@ -4,12 +4,15 @@
 #include <QMetaEnum>
 #include <QThread>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 
 #include "controls/PromptWindows.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "services/ServiceConfig.h"
+#include "services/feedback/ErrorFeedback.h"
 
 namespace {
 
@@ -138,11 +141,20 @@ void TVantApplication::ExceptionCaught(QObject* AReceiver, QEvent* AEvent, const
     TGuardState& state = GuardState();
     if (!state.NoticeShown) {
         state.NoticeShown = true;
-        if (QThread::currentThread() == qApp->thread())
+        // With a service to send it to, the feedback dialog tells it, once the handler has
+        // unwound (one dialog at a time: a fault while it is open shows nothing); without
+        // one, the notice. The settings are read on the UI thread only.
+        const QString stack = TVantLogger::GetStackText();
+        const auto tell = [AMessage, stack] {
+            if (TServiceConfig::IsConfigured())
+                ShowFeedback(AMessage, stack);
+            else
+                ShowNotice(AMessage);
+        };
+        if (QThread::currentThread() == qApp->thread() && !TServiceConfig::IsConfigured())
             ShowNotice(AMessage);
         else
-            QMetaObject::invokeMethod(
-                qApp, [AMessage] { ShowNotice(AMessage); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, tell, Qt::QueuedConnection);
     }
     if (const std::function<void(const QString&)> proc = FailureProc())
         proc(text);
@@ -162,4 +174,42 @@ void TVantApplication::ShowNotice(const QString& AMessage)
     } catch (const std::exception& e) {
         TVantLogger::LogException(QStringLiteral("TVantApplication.ShowNotice"), QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TVantApplication::ShowFeedback(const QString& AMessage, const QString& AStack)
+{
+    try {
+        GetErrorFeedBackManager()->Show(AMessage, AStack);
+    } catch (const std::exception& e) {
+        TVantLogger::LogException(QStringLiteral("TVantApplication.ShowFeedback"), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+namespace {
+
+// The last resort: an exception that left every handler (or a noexcept boundary) is
+// logged with its stack before the program ends.
+[[noreturn]] void TerminateHandler()
+{
+    QString message = QStringLiteral("terminate called without an active exception");
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const TVantException& e) {
+            message = e.Message();
+        } catch (const std::exception& e) {
+            message = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            message = QStringLiteral("an exception of an unknown type");
+        }
+    }
+    TVantLogger::LogException(QStringLiteral("std::terminate"), message);
+    std::abort();
+}
+
+} // namespace
+
+void TVantApplication::InstallTerminateHandler()
+{
+    std::set_terminate(TerminateHandler);
 }

@@ -2,9 +2,11 @@
 // The program's application object. Its notify is the last guard around every event the
 // program handles: input, paint and timer events, queued calls and posted events all pass
 // through it. An exception of ours or of the standard library that reaches it is logged
-// with its stack (TVantLogger::LogException), told to the user once per event as an error
-// notice over the window that does not block, and the event counts as handled: the program
-// keeps running with its project open and modified, and nothing is repaired.
+// with its stack (TVantLogger::LogException) and told to the user once per event: with a
+// web-service address in the error feedback dialog (one at a time, opened once the handler
+// has unwound), without one as an error notice over the window that does not block. The
+// event counts as handled: the program keeps running with its project open and modified,
+// and nothing is repaired.
 //
 // Test programs install a failure procedure: every exception the guard catches then also
 // fails the running test, so tests keep seeing the faults the program survives.
@@ -33,9 +35,13 @@ public:
     // the running test there); an empty procedure removes it. Answers the one it replaces.
     static std::function<void(const QString& AText)> SetFailureProc(std::function<void(const QString& AText)> AProc);
 
+    // Logs an exception that ends the program (std::terminate) with its stack first.
+    static void InstallTerminateHandler();
+
 private:
     // notify runs in the thread of the receiver: what it keeps of the event being handled is
     // kept per thread, and notices are shown by the UI thread.
     static void ExceptionCaught(QObject* AReceiver, QEvent* AEvent, const QString& AMessage);
     static void ShowNotice(const QString& AMessage);
+    static void ShowFeedback(const QString& AMessage, const QString& AStack);
 };

@@ -7,6 +7,7 @@
 #include "project/VantFactory.h"
 #include "render/ExportBitmapUtil.h"
 #include "services/account/AccessController.h"
+#include "services/feedback/ErrorFeedback.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         qputenv("TZ", ":/etc/localtime");
     // Its notify is the guard around every event: no exception of ours ends the program.
     TVantApplication app(argc, argv);
+    TVantApplication::InstallTerminateHandler();
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
     InstallToolkitHooks();
     InstallProjectServices();
@@ -26,5 +28,6 @@ int main(int argc, char** argv)
     InstallAccountControllers();
     const int code = ApplicationStart();
     FreeAccountControllers();
+    FreeErrorFeedBackManager();
     return code;
 }

@@ -124,6 +124,11 @@ void TRefService::ExpireTokens(const QString& AEmail)
     Call(QStringLiteral("POST"), QStringLiteral("/_test/expire"), body);
 }
 
+void TRefService::SetUpdateOffer(const QJsonObject& AOffer)
+{
+    Call(QStringLiteral("POST"), QStringLiteral("/_test/update-offer"), AOffer);
+}
+
 void TRefService::Fault(const QString& APath, const QString& AMode, int ACount, const QJsonObject& AExtra)
 {
     QJsonObject body = AExtra;

@@ -36,7 +36,8 @@ public:
     // The self-signed certificate (with Tls).
     QString CertPath() const { return FCert; }
     // The requests so far (test routes excepted), oldest first: objects with "method",
-    // "path", "query" and "fields" ("password" as its SHA-256).
+    // "path", "query", "rawQuery", "fields" ("password" as its SHA-256) and "files"
+    // ("filename", "size" and "sha256" of each file part).
     QJsonArray Requests();
 
     void Reset();
@@ -50,6 +51,8 @@ public:
     // "ms", "bytes".
     void Fault(const QString& APath, const QString& AMode, int ACount = 0, const QJsonObject& AExtra = {});
     void ClearFaults();
+    // What the update route offers from now on (an empty object: the version asked with).
+    void SetUpdateOffer(const QJsonObject& AOffer);
 
 private:
     QJsonObject Call(const QString& AMethod, const QString& APath, const QJsonObject& ABody = {});

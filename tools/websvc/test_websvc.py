@@ -174,6 +174,61 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(refused["code"], websvc.ERR_BLOCKED)
         self.assertTrue(refused["message"])
 
+    def post_share(self, text, picture):
+        boundary = "----websvcshare"
+        body = ("--%s\r\nContent-Disposition: form-data; name=\"text\"\r\n\r\n%s\r\n" % (boundary, text)).encode()
+        body += ("--%s\r\nContent-Disposition: form-data; name=\"file\"; filename=\"p.png\"\r\n"
+                 "Content-Type: application/octet-stream\r\n\r\n" % boundary).encode() + picture + b"\r\n"
+        body += ("--%s--\r\n" % boundary).encode()
+        req = urllib.request.Request(self.client.base + "/share/image", data=body,
+                                     headers={"Content-Type": "multipart/form-data; boundary=" + boundary})
+        with urllib.request.urlopen(req, timeout=10) as r:
+            return json.loads(r.read())
+
+    def test_update_offers_the_version_asked_with_until_one_is_seeded(self):
+        query = "/software/checkNewerVersionForVantupV2?name=Vantplex&version=2.1.2.2&platform=windows&mac=MAC_ADDRESS"
+        reply = self.client.get_json(query)
+        self.assertEqual((reply["code"], reply["value"]["version"], reply["value"]["newerVersions"]), (0, "2.1.2.2", []))
+        newer = [{"version": "2.2.0.0", "addTime": "2024-05-01 10:00:00", "updateLog": " fix "}]
+        self.client.post_json("/_test/update-offer", {"version": "2.2.0.0", "message": "新版本", "newerVersions": newer})
+        reply = self.client.get_json(query)
+        self.assertEqual(reply["message"], "新版本")
+        self.assertEqual(reply["value"]["version"], "2.2.0.0")
+        self.assertEqual(reply["value"]["newerVersions"], newer)
+        self.assertTrue(reply["value"]["pageURL"].startswith(self.client.base))
+        log = self.client.get_json("/_test/log")["requests"]
+        self.assertEqual(log[-1]["rawQuery"], "name=Vantplex&version=2.1.2.2&platform=windows&mac=MAC_ADDRESS")
+        self.client.post_json("/_test/update-offer", {})
+        self.assertEqual(self.client.get_json(query)["value"]["version"], "2.1.2.2")
+
+    def test_feedback_takes_the_dialogs_fields_or_the_loggers_addition(self):
+        self.assertEqual(self.client.post_form("/feedback/error", {"error": "e", "script": "s", "addition": "{}"})["code"], 0)
+        self.assertEqual(self.client.post_form("/feedback/error", {"addition": "{}"})["code"], 0)
+        self.assertEqual(self.client.post_form("/feedback/error", {"script": "s"})["code"], websvc.ERR_INPUT)
+        log = self.client.get_json("/_test/log")["requests"]
+        self.assertEqual(log[0]["fields"], {"error": "e", "script": "s", "addition": "{}"})
+
+    def test_share_answers_addresses_on_its_own_base_and_serves_the_picture(self):
+        picture = websvc.avatar_png(3, 8)
+        reply = self.post_share("hello", picture)
+        self.assertEqual(reply["code"], 0)
+        self.assertEqual(sorted(reply["urls"]), sorted(websvc.SHARE_NETWORKS))
+        for address in [reply["imageURL"], *reply["urls"].values()]:
+            self.assertTrue(address.startswith(self.client.base + "/share/"), address)
+        self.assertEqual(self.client.get(reply["imageURL"][len(self.client.base):])[2], picture)
+        self.assertEqual(self.client.get(reply["urls"]["weibo"][len(self.client.base):])[0], 200)
+        logged = self.client.get_json("/_test/log")["requests"][0]
+        self.assertEqual(logged["fields"], {"text": "hello"})
+        self.assertEqual(logged["files"]["file"], {"filename": "p.png", "size": len(picture),
+                                                   "sha256": hashlib.sha256(picture).hexdigest()})
+        self.assertEqual(self.post_share("x", b"not a picture")["code"], websvc.ERR_INPUT)
+
+    def test_reply_fault_sends_the_given_object(self):
+        self.client.post_json("/_test/fault", {"path": "/share/image", "mode": "reply", "count": 1,
+                                               "reply": {"code": 0, "imageURL": ""}})
+        self.assertEqual(self.post_share("t", websvc.avatar_png(1, 4)), {"code": 0, "imageURL": ""})
+        self.assertEqual(self.post_share("t", websvc.avatar_png(1, 4))["code"], 0)
+
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:
             self.client.get("/nothing")

@@ -24,6 +24,16 @@ Routes (ROUTES below; later services add their own rows):
   GET  /avatar/<id>.png                                      the account's picture
   GET  /                                                     "ok" (a plain text reply:
                                                              the target of proxy tests)
+  GET  /software/checkNewerVersionForVantupV2?name=&version=&platform=&mac=
+                                                             -> value {version, downloadURL,
+                                                             pageURL, newerVersions}: the
+                                                             seeded offer, by default the
+                                                             version asked with (no offer)
+  POST /feedback/error  error, script, addition (or the logger's addition alone) -> code 0
+  POST /share/image     text, file (a PNG)                   -> imageURL, urls {twitter,
+                                                             facebook, googlePlus, weibo,
+                                                             qzone}, all on this service
+  GET  /share/img/<n>.png, /share/to/<network>/<n>           the shared picture, a share page
 
 Passwords are kept as scrypt hashes with a salt of their own; tokens are 32 hexadecimal
 digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or password,
@@ -35,9 +45,14 @@ Test routes under /_test/ (POST, JSON body):
                           "abnormal"? (the same as "blocked"), "counts"? {"contacts",
                           "sentReview", "receivedReview"}}]}
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
-  /_test/log              (GET) the requests so far: method, path, query, fields; a
-                          secret ("password", "Token", "sid" fields or query items) is
-                          logged as its SHA-256 in hexadecimal
+  /_test/log              (GET) the requests so far: method, path, query, rawQuery (the
+                          query string as sent), fields, files (of each file part its
+                          "filename", "size" and "sha256"); a secret ("password",
+                          "Token", "sid" fields or query items) is logged as its SHA-256
+                          in hexadecimal
+  /_test/update-offer     {"version", "message"?, "downloadURL"?, "pageURL"?,
+                          "newerVersions"? [{"version", "addTime", "updateLog"}]}: what
+                          the update route offers from now on ({} goes back to no offer)
   /_test/fault            {"path", "mode", "count"?, ...}: the next "count" requests of
                           that path (every one without "count") fail:
                             code      {"code", "message"?}: a JSON reply with that code
@@ -46,6 +61,7 @@ Test routes under /_test/ (POST, JSON body):
                             drop      the request is read, the connection closed unanswered
                             delay     {"ms"}: answered normally, that much later
                             truncate  the reply's body is cut in half, its length kept
+                            reply     {"reply"}: that JSON object as a 200 reply
                             flood     {"bytes"?, "ms"?}: a 200 reply of no stated length
                                       that sends "bytes" (8 MiB) and then holds the
                                       connection "ms" (10000) long
@@ -134,6 +150,8 @@ class Service:
             self.faults = {}     # path -> fault
             self.log = []
             self.requests = 0
+            self.update_offer = None  # the update route's offer; None: the version asked with
+            self.shared = {}          # share id -> picture bytes
 
     def persist(self):
         if not self.state_file:
@@ -268,6 +286,54 @@ def root(svc, req):
     return Raw(200, b"ok", "text/plain")
 
 
+# ---------------------------------------------------------------- update, feedback, share
+
+def check_update(svc, req):
+    with svc.lock:
+        offer = dict(svc.update_offer) if svc.update_offer else None
+    if offer is None:
+        offer = {"version": req.query.get("version", "")}
+    value = {
+        "version": offer.get("version", ""),
+        "downloadURL": offer.get("downloadURL", "%s/download/Vantplex-%s.exe" % (req.base, offer.get("version", ""))),
+        "pageURL": offer.get("pageURL", "%s/download" % req.base),
+        "newerVersions": offer.get("newerVersions", []),
+    }
+    return {"code": 0, "message": offer.get("message", ""), "value": value}
+
+
+def feedback_error(svc, req):
+    if not req.field("error") and not req.field("addition"):
+        return {"code": ERR_INPUT, "message": "没有反馈内容"}
+    return {"code": 0, "message": ""}
+
+
+SHARE_NETWORKS = ("twitter", "facebook", "googlePlus", "weibo", "qzone")
+
+
+def share_image(svc, req):
+    picture = req.files.get("file", {}).get("data", b"")
+    if not picture.startswith(b"\x89PNG\r\n\x1a\n"):
+        return {"code": ERR_INPUT, "message": "没有分享图片"}
+    with svc.lock:
+        number = len(svc.shared) + 1
+        svc.shared[number] = picture
+    return {"code": 0, "message": "", "imageURL": "%s/share/img/%d.png" % (req.base, number),
+            "urls": {name: "%s/share/to/%s/%d" % (req.base, name, number) for name in SHARE_NETWORKS}}
+
+
+def share_files(svc, req):
+    parts = req.path.split("/")
+    if len(parts) == 4 and parts[2] == "img" and parts[3].endswith(".png") and parts[3][:-4].isdigit():
+        with svc.lock:
+            picture = svc.shared.get(int(parts[3][:-4]))
+        if picture is not None:
+            return Raw(200, picture, "image/png")
+    if len(parts) == 5 and parts[2] == "to" and parts[3] in SHARE_NETWORKS and parts[4].isdigit():
+        return Raw(200, ("shared on %s" % parts[3]).encode("utf-8"), "text/plain")
+    return Raw(404, b"not found", "text/plain")
+
+
 # ---------------------------------------------------------------- test routes
 
 def test_reset(svc, req):
@@ -294,10 +360,17 @@ def test_log(svc, req):
 
 def test_fault(svc, req):
     fault = req.json()
-    if fault.get("mode") not in ("code", "nonjson", "500", "drop", "delay", "truncate", "flood"):
+    if fault.get("mode") not in ("code", "nonjson", "500", "drop", "delay", "truncate", "flood", "reply"):
         return {"code": ERR_INPUT, "message": "unknown mode"}
     with svc.lock:
         svc.faults[fault["path"]] = fault
+    return {"code": 0}
+
+
+def test_update_offer(svc, req):
+    offer = req.json()
+    with svc.lock:
+        svc.update_offer = offer if offer else None
     return {"code": 0}
 
 
@@ -314,12 +387,17 @@ ROUTES = {
     ("GET", "/user/userinfo"): userinfo,
     ("GET", "/avatar/"): avatar,
     ("GET", "/"): root,
+    ("GET", "/software/checkNewerVersionForVantupV2"): check_update,
+    ("POST", "/feedback/error"): feedback_error,
+    ("POST", "/share/image"): share_image,
+    ("GET", "/share/"): share_files,
     ("POST", "/_test/reset"): test_reset,
     ("POST", "/_test/seed"): test_seed,
     ("POST", "/_test/expire"): test_expire,
     ("GET", "/_test/log"): test_log,
     ("POST", "/_test/fault"): test_fault,
     ("POST", "/_test/clear-faults"): test_clear_faults,
+    ("POST", "/_test/update-offer"): test_update_offer,
 }
 
 
@@ -343,6 +421,7 @@ class Raw:
 class Request:
     def __init__(self, method, path, query, headers, body, base):
         self.method, self.path, self.query, self.headers, self.body, self.base = method, path, query, headers, body, base
+        self.files = {}  # name -> {"filename", "data"} of the multipart parts that carry a file
         self.fields = self._parse_fields()
 
     def _parse_fields(self):
@@ -356,6 +435,9 @@ class Request:
                     name = part.get_param("name", header="content-disposition")
                     data = part.get_payload(decode=True) or b""
                     fields[name] = data.decode("utf-8", "replace")
+                    filename = part.get_param("filename", header="content-disposition")
+                    if filename is not None:
+                        self.files[name] = {"filename": filename, "data": data}
             return fields
         if ctype.startswith("application/x-www-form-urlencoded"):
             return dict(urllib.parse.parse_qsl(self.body.decode("utf-8", "replace"), keep_blank_values=True))
@@ -382,6 +464,22 @@ def logged_fields(fields):
         secret = (name or "").lower() in SECRET_NAMES
         out[name] = hashlib.sha256(value.encode("utf-8")).hexdigest() if secret else value
     return out
+
+
+def logged_raw_query(query):
+    """The query string as sent, a secret's value replaced by its SHA-256."""
+    pieces = []
+    for piece in query.split("&") if query else []:
+        name, sep, value = piece.partition("=")
+        if urllib.parse.unquote_plus(name).lower() in SECRET_NAMES:
+            value = hashlib.sha256(urllib.parse.unquote_plus(value).encode("utf-8")).hexdigest()
+        pieces.append(name + sep + value)
+    return "&".join(pieces)
+
+
+def logged_files(files):
+    return {name: {"filename": part["filename"], "size": len(part["data"]),
+                   "sha256": hashlib.sha256(part["data"]).hexdigest()} for name, part in files.items()}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -413,7 +511,9 @@ class Handler(BaseHTTPRequestHandler):
         if not is_test:
             with svc.lock:
                 svc.log.append({"method": method, "path": parsed.path, "query": logged_fields(query),
-                                "fields": logged_fields(req.fields)})
+                                "fields": logged_fields({k: v for k, v in req.fields.items() if k not in req.files}),
+                                "rawQuery": logged_raw_query(parsed.query),
+                                "files": logged_files(req.files)})
         fault = None if is_test else svc.take_fault(parsed.path)
         if fault and fault["mode"] == "drop":
             self.close_connection = True
@@ -427,6 +527,9 @@ class Handler(BaseHTTPRequestHandler):
             return self._send(500, b"internal error", "text/plain")
         if fault and fault["mode"] == "nonjson":
             return self._send(200, b"<html>not json</html>", "text/html")
+        if fault and fault["mode"] == "reply":
+            reply = fault.get("reply", {})
+            return self._send(200, json.dumps(reply, ensure_ascii=False).encode("utf-8"), "application/json")
         if fault and fault["mode"] == "code":
             reply = {"code": int(fault.get("code", 1)), "message": fault.get("message", "refused")}
             return self._send(200, json.dumps(reply, ensure_ascii=False).encode("utf-8"), "application/json")
