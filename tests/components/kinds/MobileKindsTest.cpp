@@ -103,11 +103,13 @@ protected:
     QStringList Started;
 };
 
-const QStringList MobileKinds = {"IPad",           "TabletPC",      "IPhone",       "Phone",
-                                 "StatusBar(IOS)", "StatusBar(Android)", "NavigationBar", "Top ActionBar",
-                                 "Contexual ActionBar", "Keyboard", "Switch",        "SwitchIOS",
-                                 "Avatar(Mobile)", "QuickContact",  "TimePicker",   "TimePicker2",
-                                 "ColumnChart",    "BarChart",      "PageControl"};
+const QStringList MobileKinds = {"IPad",           "TabletPC",       "IPhone",
+                                 "Phone",          "StatusBar(IOS)", "StatusBar(Android)",
+                                 "NavigationBar",  "Top ActionBar",  "Contexual ActionBar",
+                                 "Keyboard",       "Switch",         "SwitchIOS",
+                                 "Avatar(Mobile)", "QuickContact",   "TimePicker",
+                                 "TimePicker2",    "ColumnChart",    "BarChart",
+                                 "PageControl"};
 
 } // namespace
 
@@ -135,13 +137,15 @@ TEST_F(MobileKindsTest, NewKindsTakeTheirSizesOnADesktopPage)
         const char* kind;
         QSizeF size;
     };
-    const Case cases[] = {{"IPad", {537, 702}},           {"TabletPC", {537, 702}},        {"IPhone", {400, 702}},
-                          {"Phone", {400, 702}},          {"StatusBar(IOS)", {340, 20}},   {"NavigationBar", {340, 48}},
-                          {"Top ActionBar", {340, 36}},   {"Contexual ActionBar", {340, 36}},
-                          {"Keyboard", {340, 240}},       {"Switch", {78, 24}},            {"SwitchIOS", {47, 28}},
-                          {"Avatar(Mobile)", {48, 48}},   {"QuickContact", {340, 525}},    {"TimePicker", {340, 321}},
-                          {"TimePicker2", {340, 441}},    {"ColumnChart", {190, 176}},     {"BarChart", {190, 176}},
-                          {"PageControl", {80, 12}}};
+    const Case cases[] = {{"IPad", {537, 702}},          {"TabletPC", {537, 702}},
+                          {"IPhone", {400, 702}},        {"Phone", {400, 702}},
+                          {"StatusBar(IOS)", {340, 20}}, {"NavigationBar", {340, 48}},
+                          {"Top ActionBar", {340, 36}},  {"Contexual ActionBar", {340, 36}},
+                          {"Keyboard", {340, 240}},      {"Switch", {78, 24}},
+                          {"SwitchIOS", {47, 28}},       {"Avatar(Mobile)", {48, 48}},
+                          {"QuickContact", {340, 525}},  {"TimePicker", {340, 321}},
+                          {"TimePicker2", {340, 441}},   {"ColumnChart", {190, 176}},
+                          {"BarChart", {190, 176}},      {"PageControl", {80, 12}}};
     for (const Case& c : cases)
         EXPECT_EQ(Make(c.kind)->Size(), c.size) << c.kind;
 }
@@ -369,9 +373,8 @@ TEST_F(MobileKindsTest, AKeyboardTurnsToItsCatalogueSizesAndALoadedOneKeepsItsSi
     keyboard->SetKeyboardDirection(SmVert);
     EXPECT_EQ(keyboard->Size(), QSizeF(342, 240));
 
-    auto* loaded = qobject_cast<TVantKeyboard*>(
-        LoadControl("Keyboard", "<controlProperties><direction>SmHori</direction></controlProperties>",
-                    QSizeF(400, 150)));
+    auto* loaded = qobject_cast<TVantKeyboard*>(LoadControl(
+        "Keyboard", "<controlProperties><direction>SmHori</direction></controlProperties>", QSizeF(400, 150)));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->KeyboardDirection(), SmHori);
     EXPECT_EQ(loaded->Size(), QSizeF(400, 150));
@@ -661,8 +664,8 @@ TEST_F(MobileKindsTest, ThePageIndicatorSpacesFiveDotsAndHighlightsTheFourth)
 
 TEST_F(MobileKindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
 {
-    const QList<TVantComponent*> list = LoadGoldenControls(QStringLiteral("components/kinds/mobile-controls.xml"),
-                                                           MobileKinds);
+    const QList<TVantComponent*> list =
+        LoadGoldenControls(QStringLiteral("components/kinds/mobile-controls.xml"), MobileKinds);
     ASSERT_EQ(list.size(), MobileKinds.size());
     EXPECT_EQ(qobject_cast<TVantIPad*>(list[0])->FrameDirection(), SmHori);
     EXPECT_EQ(qobject_cast<TVantIPhone*>(list[2])->PhoneType(), PtTopAndBottom);

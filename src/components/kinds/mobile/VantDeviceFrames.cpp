@@ -5,6 +5,7 @@
 
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
+#include "foundation/drawing/AppFonts.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/settings/JsonUtils.h"
@@ -126,7 +127,8 @@ void TVantDeviceFrameBase::DrawFramePicture(QPainter& ACanvas)
 {
     if (FFrameBmp.isNull())
         return;
-    DrawBitmapWithScale9(ACanvas, FFrameBmp, CurrentScale9(), AllSides, false, true, true, false, false, LocalRect(), 1);
+    DrawBitmapWithScale9(ACanvas, FFrameBmp, CurrentScale9(), AllSides, false, true, true, false, false, LocalRect(),
+                         1);
 }
 
 void TVantDeviceFrameBase::DoIsAutoSizeChanged(bool AValue)
@@ -275,14 +277,12 @@ void TVantPhoneBase::DrawFace(QPainter& ACanvas)
         const QRectF bar(screen.left(), y, screen.width(), FStatusBarHeight);
         ACanvas.fillRect(bar, QColor::fromRgba(0xFF000000));
         if (!FStatusBarBmp.IsNull())
-            DrawBitmapWithScale9(ACanvas, FStatusBarBmp.Bitmap, FStatusBarBmp.Scale9, AllSides, false, true, true,
-                                 true, false, bar, 1);
+            DrawBitmapWithScale9(ACanvas, FStatusBarBmp.Bitmap, FStatusBarBmp.Scale9, AllSides, false, true, true, true,
+                                 false, bar, 1);
         const QString text = StatusBarText();
         if (!text.isEmpty()) {
             ACanvas.save();
-            QFont font(ComModelManager()->FontFamily());
-            font.setPixelSize(10);
-            ACanvas.setFont(font);
+            ACanvas.setFont(MakeTextFont(ComModelManager()->FontFamily(), 10, TFontStyles()));
             ACanvas.setPen(QColor::fromRgba(0xFFFFFFFF));
             DrawKindText(ACanvas, bar, text, false, 1, HaCenter, VaMiddle);
             ACanvas.restore();

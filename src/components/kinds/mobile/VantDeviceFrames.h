@@ -12,7 +12,6 @@
 #include "components/VantComponent.h"
 #include "components/kinds/frame/VantKindFrame.h"
 
-
 // The frame's orientation choice (the inspector shows it as icon buttons: on its side,
 // upright).
 class TPadDirection : public TIconEnum {

@@ -7,6 +7,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/drawing/AppFonts.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/settings/JsonUtils.h"
@@ -144,9 +145,8 @@ void TVantStatusBarBase::DrawFace(QPainter& ACanvas)
     if (text.isEmpty())
         return;
     ACanvas.save();
-    QFont font(ComModelManager()->FontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::min<qreal>(0.6 * Height(), 12))));
-    ACanvas.setFont(font);
+    const int size = std::max(1, static_cast<int>(std::min<qreal>(0.6 * Height(), 12)));
+    ACanvas.setFont(MakeTextFont(ComModelManager()->FontFamily(), size, TFontStyles()));
     ACanvas.setPen(QColor::fromRgba(DrawingForeground()));
     DrawKindText(ACanvas, LocalRect(), text, false, 1, HaCenter, VaMiddle);
     ACanvas.restore();
