@@ -291,6 +291,35 @@ TEST_F(MobileKindsTest, APhoneDrawsItsStatusBarAndTheBarLinesOfItsScreenState)
     EXPECT_EQ(phone->GetSnapAlignInnerRect().top(), screen.top());
 }
 
+TEST_F(MobileKindsTest, BothPhonesFindTheirStatusBarAndLinePicturesInEitherLook)
+{
+    // The catalogue names the status bar pictures in other letter case than the files.
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        for (const char* kind : {"IPhone", "Phone"}) {
+            auto* phone = qobject_cast<TVantPhoneBase*>(Make(kind));
+            ASSERT_TRUE(phone) << kind;
+            const QRectF screen = phone->GetContentRect();
+            // Snapping starts below the status bar picture.
+            EXPECT_EQ(phone->GetSnapAlignInnerRect().top(), screen.top() + 20) << kind << " look " << look;
+            // The picture's ends are drawn over the black bar in a light ink (away from the
+            // iPhone's time in the middle).
+            const QImage image = Render(phone);
+            const QRect ends[] = {QRectF(screen.left(), screen.top(), 90, 20).toRect(),
+                                  QRectF(screen.right() - 90, screen.top(), 90, 20).toRect()};
+            EXPECT_GT(CountNear(image, ends[0], 0xFFFFFFFF, 100) + CountNear(image, ends[1], 0xFFFFFFFF, 100), 10)
+                << kind << " look " << look;
+            // The top bar line darkens the white screen below the status bar.
+            phone->SetPhoneType(PtTopOnly);
+            const QImage lined = Render(phone);
+            const QRect below = QRectF(screen.left(), screen.top() + 20, screen.width(), 40).toRect();
+            EXPECT_LT(CountNear(lined, below, 0xFFFFFFFF, 2), CountNear(image, below, 0xFFFFFFFF, 2))
+                << kind << " look " << look;
+        }
+        ClearPage();
+    }
+}
+
 TEST_F(MobileKindsTest, AnIPhoneShowsTheTimeInItsStatusBar)
 {
     auto* phone = Make<TVantIPhone>("IPhone");
