@@ -34,7 +34,9 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   webpreview - the phone preview panel's help, settings, close and error pictures;
   devices  - the device shell around phone and pad pages, the orientation button;
   thumbs   - one thumbnail per kind and look;
-  kinds    - the kinds' own look pictures.
+  kinds    - the kinds' own look pictures;
+  mobile   - the mobile kinds' pictures (device frames, bars, keyboards, switches, mock
+             screens) and the inspector's orientation and screen choices.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -58,6 +60,7 @@ from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
+from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
@@ -87,6 +90,7 @@ def main():
         markup_kind_pictures(look)
         arrow_pictures(look)
         mark_kind_pictures(look)
+        mobile_kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
@@ -108,6 +112,7 @@ def main():
     inspector_pictures()
     interaction_pictures()
     account_pictures()
+    mobile_choice_icons()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

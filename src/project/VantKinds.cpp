@@ -46,6 +46,10 @@
 #include "components/kinds/forms/VantOptionGroups.h"
 #include "components/kinds/forms/VantTextFields.h"
 #include "components/kinds/pictures/VantAlarmIcon.h"
+#include "components/kinds/annotations/VantCharts.h"
+#include "components/kinds/mobile/VantDeviceFrames.h"
+#include "components/kinds/mobile/VantMobileBars.h"
+#include "components/kinds/mobile/VantMobileKinds.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -165,4 +169,25 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TCompositeCheckBox>(QStringLiteral("CompositeCheckBox"));
     AFactory.RegisterClass<TCompositeRadioButton>(QStringLiteral("CompositeRadioButton"));
     AFactory.RegisterClass<TVantConnector>(QStringLiteral("Connector"));
+    // Device frames, mobile bars and keyboard, switches, mock screens, charts and the page
+    // indicator.
+    AFactory.RegisterClass<TVantIPad>(QStringLiteral("IPad"));
+    AFactory.RegisterClass<TVantAndroidPad>(QStringLiteral("TabletPC"));
+    AFactory.RegisterClass<TVantIPhone>(QStringLiteral("IPhone"));
+    AFactory.RegisterClass<TVantAndroidPhone>(QStringLiteral("Phone"));
+    AFactory.RegisterClass<TVantIosStatusBar>(QStringLiteral("StatusBar(IOS)"));
+    AFactory.RegisterClass<TVantAndroidStatusBar>(QStringLiteral("StatusBar(Android)"));
+    AFactory.RegisterClass<TVantNavigationBar>(QStringLiteral("NavigationBar"));
+    AFactory.RegisterClass<TVantTopActionBar>(QStringLiteral("Top ActionBar"));
+    AFactory.RegisterClass<TVantContextBar>(QStringLiteral("Contexual ActionBar"));
+    AFactory.RegisterClass<TVantKeyboard>(QStringLiteral("Keyboard"));
+    AFactory.RegisterClass<TVantSwitch>(QStringLiteral("Switch"));
+    AFactory.RegisterClass<TVantIosSwitch>(QStringLiteral("SwitchIOS"));
+    AFactory.RegisterClass<TVantAvatarMobile>(QStringLiteral("Avatar(Mobile)"));
+    AFactory.RegisterClass<TVantQuickContact>(QStringLiteral("QuickContact"));
+    AFactory.RegisterClass<TVantTimePicker>(QStringLiteral("TimePicker"));
+    AFactory.RegisterClass<TVantTimePicker2>(QStringLiteral("TimePicker2"));
+    AFactory.RegisterClass<TVantColumnChart>(QStringLiteral("ColumnChart"));
+    AFactory.RegisterClass<TVantBarChart>(QStringLiteral("BarChart"));
+    AFactory.RegisterClass<TVantPageControl>(QStringLiteral("PageControl"));
 }

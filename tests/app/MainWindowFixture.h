@@ -69,6 +69,10 @@ protected:
         GetAppOption().SetIsPromptProjectExceptionSave(false);
         GetAppOption().SetCreateNewComCopies(1);
         GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+        // The rulers and guide lines as a fresh installation has them: a test that shows
+        // them leaves them shown in the options.
+        GetAppOption().SetIsShowRuler(false);
+        GetAppOption().SetIsShowGuideLines(false);
         GetAppOption().Save();
         Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
             Log.Requests.append(ARequest);

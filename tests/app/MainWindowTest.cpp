@@ -137,10 +137,10 @@ namespace {
 
         // A kind of the catalogue whose class does not exist yet is made by no creation.
         records.clear();
-        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("Keyboard")));
-        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Keyboard"), true, 0, 0, false, nullptr),
+        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("Graffiti")));
+        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Graffiti"), true, 0, 0, false, nullptr),
                   nullptr);
-        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Keyboard"), QPointF(10, 10), true), nullptr);
+        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Graffiti"), QPointF(10, 10), true), nullptr);
         EXPECT_EQ(PageComponents().size(), 2);
         EXPECT_TRUE(records.isEmpty());
     }

@@ -48,6 +48,9 @@
 #include "components/kinds/forms/VantOptionGroups.h"
 #include "components/kinds/forms/VantTextFields.h"
 #include "components/kinds/pictures/VantAlarmIcon.h"
+#include "components/kinds/mobile/VantDeviceFrames.h"
+#include "components/kinds/mobile/VantMobileBars.h"
+#include "components/kinds/mobile/VantMobileKinds.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -200,6 +203,14 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantBrowserWindow::staticMetaObject,
         &TVantLineChart::staticMetaObject,
         &TVantAlarmIcon::staticMetaObject,
+        // Device frames, mobile bars and keyboard, switches.
+        &TVantDeviceFrameBase::staticMetaObject,
+        &TVantPhoneBase::staticMetaObject,
+        &TVantForegroundBar::staticMetaObject,
+        &TVantTopActionBar::staticMetaObject,
+        &TVantContextBar::staticMetaObject,
+        &TVantKeyboard::staticMetaObject,
+        &TVantSwitchBase::staticMetaObject,
         // Containers.
         &TVantCreateChildableGroup::staticMetaObject,
         &TVantCanEmptyGroup::staticMetaObject,

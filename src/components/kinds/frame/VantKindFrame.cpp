@@ -23,6 +23,14 @@ void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AK
         ACom.SetSizeModes(AKindModes);
 }
 
+float KindScreenWidth(const TVantComponent& ACom)
+{
+    if (ACom.IsMobilePlatform() && ACom.ParentGroup())
+        if (TVantGroupBase* root = ACom.ParentGroup()->RootGroup())
+            return root->Width();
+    return 340;
+}
+
 // ---------------------------------------------------------------------------------------
 // look pictures
 
@@ -155,6 +163,16 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
 TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault, float AMin, float AMax, float AStep)
 {
     return TRange(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax, AStep);
+}
+
+TDirection ReadKindDirection(const pugi::xml_node& AProps, const char* AName)
+{
+    const char* text = AProps.child(AName).text().get();
+    if (!text || !*text)
+        return SmVert;
+    static const QMetaEnum metaEnum = QMetaEnum::fromType<TDirection>();
+    int value = 0;
+    return EnumValueFromXmlText(metaEnum, text, value) ? static_cast<TDirection>(value) : SmHori;
 }
 
 int ReadKindInt(const pugi::xml_node& AProps, const char* AName, int ADefault)

@@ -47,6 +47,10 @@ void ApplyKindSizeModes(TVantComponent& ACom, bool AIsAutoSize, TComSizeModes AK
 
 // ---- geometry ----
 
+// The width of a kind that spans the screen (bars, keyboards, input rows): the width of the
+// page's root group in phone and pad projects, else 340.
+float KindScreenWidth(const TVantComponent& ACom);
+
 // ARect less the page editor's snap-alignment margin on every side (none without a page
 // worker): the snap-alignment rectangle of kinds that align to their content.
 QRectF LessKindSnapAlignMargin(const TVantComponent& ACom, const QRectF& ARect);
@@ -124,6 +128,10 @@ E ReadKindEnum(const pugi::xml_node& AProps, const char* AName, E ADefault)
     int value = 0;
     return EnumValueFromXmlText(metaEnum, AProps.child(AName).text().get(), value) ? static_cast<E>(value) : ADefault;
 }
+
+// An orientation child of the turnable kinds (frames, keyboard): upright when missing or
+// empty, on its side for a text that names no orientation (the first value).
+TDirection ReadKindDirection(const pugi::xml_node& AProps, const char* AName);
 
 // The "icon" element: emptied, then "ID" (empty without an icon) and, with
 // AWithLibName, "libName".
