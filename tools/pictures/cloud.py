@@ -2,7 +2,8 @@ from .canvas import WIRE, picture
 
 # ---------------------------------------------------------------------------
 # Cloud sync's pictures (one set, flat like the toolkit's):
-#   * the sync-state badges laid over the main window's sync button (16 x 16):
+#   * the sync-state badges laid over the main window's sync button (16 x 16), at the top
+#     of the resources, where their keys alone find them:
 #     "sync_state_none" (in step), "sync_state_except" (something to sync),
 #     "sync_state_pull", "sync_state_push" and "sync_state_disconnect";
 #   * the sync dialog's pictures: "cloud_download" and "cloud_upload" (the cloud, an arrow
@@ -41,11 +42,11 @@ def cloud_pictures():
     def cut(c):
         c.path('M5,5 L11,11', color='#ffffff', width=1.6)
 
-    picture(base + 'sync_state_none', 16, 16, look, badge(GREEN, tick))
-    picture(base + 'sync_state_except', 16, 16, look, badge(ORANGE, bang))
-    picture(base + 'sync_state_pull', 16, 16, look, badge(ACCENT, down))
-    picture(base + 'sync_state_push', 16, 16, look, badge(ACCENT, up))
-    picture(base + 'sync_state_disconnect', 16, 16, look, badge(GREY, cut))
+    picture('sync_state_none', 16, 16, look, badge(GREEN, tick))
+    picture('sync_state_except', 16, 16, look, badge(ORANGE, bang))
+    picture('sync_state_pull', 16, 16, look, badge(ACCENT, down))
+    picture('sync_state_push', 16, 16, look, badge(ACCENT, up))
+    picture('sync_state_disconnect', 16, 16, look, badge(GREY, cut))
 
     def cloud(c, x, y):
         # A cloud 64 wide, 40 high, its top-left corner at (x, y).

@@ -14,6 +14,7 @@
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/drawing/AppRes.h"
 #include "foundation/settings/AppOption.h"
 
 namespace {
@@ -56,7 +57,7 @@ QLabel* MakeCloudPicture(QWidget* AParent, const char* AName, const QString& AKe
     auto* label = new QLabel(AParent);
     label->setObjectName(QLatin1String(AName));
     label->setAlignment(Qt::AlignCenter);
-    if (std::unique_ptr<QImage> image = LoadBitmapFromResourceKey(AKey))
+    if (const QImage* image = TResourceManager::GetPicRes(AKey))
         label->setPixmap(QPixmap::fromImage(*image));
     return label;
 }

@@ -202,6 +202,8 @@ TFrm_CloudList::TFrm_CloudList(QWidget* AOwner) : TFrm_Dialog(AOwner)
     LstBx_Project->setWidgetResizable(false);
     FListHost = new QWidget;
     FListHost->setObjectName(QStringLiteral("CloudListHost"));
+    FListHost->setAttribute(Qt::WA_StyledBackground, true);
+    FListHost->setStyleSheet(QStringLiteral("QWidget#CloudListHost { background-color: #FFFFFF; }"));
     LstBx_Project->setWidget(FListHost);
     Rect_Msg = new QWidget(this);
     Rect_Msg->setObjectName(QStringLiteral("Rect_Msg"));
@@ -259,7 +261,7 @@ void TFrm_CloudList::InitStringResource()
 void TFrm_CloudList::LayoutForm()
 {
     TFrm_Dialog::LayoutForm();
-    if (!Header1 || !RectBack())
+    if (!Lbl_Progress || !RectBack())
         return;
     const int w = RectBack()->width();
     const int h = RectBack()->height();
@@ -306,7 +308,8 @@ void TFrm_CloudList::LayoutItems()
         item->setGeometry(0, y, width, TSyncProjectListItem::ItemHeight);
         y += TSyncProjectListItem::ItemHeight;
     }
-    FListHost->resize(width, std::max(y, 1));
+    // The host fills the view, so that the list is white below its last row.
+    FListHost->resize(width, std::max(y, LstBx_Project->viewport()->height()));
 }
 
 void TFrm_CloudList::showEvent(QShowEvent* event)
