@@ -356,8 +356,11 @@ void TFrm_CloudList::HideBusy()
 void TFrm_CloudList::ClearItems()
 {
     FSelected = nullptr;
-    for (TSyncProjectListItem* item : FItems)
-        delete item;
+    // Later: the list may be refilled from a handler of one of its own rows.
+    for (TSyncProjectListItem* item : FItems) {
+        item->hide();
+        item->deleteLater();
+    }
     FItems.clear();
 }
 
@@ -496,7 +499,8 @@ void TFrm_CloudList::RemoveItem(const QString& AID)
         TSyncProjectListItem* item = FItems.takeAt(index);
         if (FSelected == item)
             FSelected = nullptr;
-        delete item;
+        item->hide();
+        item->deleteLater();
         LayoutItems();
     }
     if (FItems.isEmpty()) {
