@@ -28,6 +28,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   assist   - the assist toolbar's buttons;
   animations - the tiles of the link animation picker;
   account  - the default avatars (coloured and grey, large and small);
+  cloud    - cloud sync's state badges and the sync dialog's pictures;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
   preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
@@ -53,6 +54,7 @@ from pictures.account import account_pictures  # noqa: E402
 from pictures.animations import link_animation_pictures  # noqa: E402
 from pictures.assist import assist_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
+from pictures.cloud import cloud_pictures  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.containers import container_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
@@ -113,6 +115,7 @@ def main():
     interaction_pictures()
     account_pictures()
     mobile_choice_icons()
+    cloud_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

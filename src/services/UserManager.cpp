@@ -85,11 +85,15 @@ QImage DecodeAvatar(const QByteArray& AData)
     buffer.setData(AData);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(AvatarAllocationLimitMb);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4 * MaxAvatarSide || size.height() > 4 * MaxAvatarSide)
         return QImage();
+    // The decoders' limit is process-wide: it is lowered for this picture only and put back,
+    // or every later picture of the program would be held to the avatar's bound.
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(AvatarAllocationLimitMb);
     QImage picture = reader.read();
+    QImageReader::setAllocationLimit(previousLimit);
     if (picture.isNull())
         return picture;
     if (picture.width() > MaxAvatarSide || picture.height() > MaxAvatarSide)

@@ -118,6 +118,7 @@ TEST_F(UserManagerOnline, SignInKeepsTheTokenAndAvatarButNeverThePassword)
 {
     TRefService service;
     UseService(service);
+    const int decoderLimit = QImageReader::allocationLimit();
     TUserManager manager(nullptr, ProfileFile());
     bool avatarChanged = false;
     manager.OnAvatarChange = [&] { avatarChanged = true; };
@@ -144,6 +145,8 @@ TEST_F(UserManagerOnline, SignInKeepsTheTokenAndAvatarButNeverThePassword)
     const QString avatar = GetUserPath() + QLatin1Char('/') + GetStringMD5(OnlineEmail) + QStringLiteral(".png");
     EXPECT_EQ(manager.CurrentUser()->AvatarLocalPath(), avatar);
     EXPECT_EQ(QImageReader(avatar).format(), QByteArray("png"));
+    // Decoding the avatar leaves the program's picture decoders as they were.
+    EXPECT_EQ(QImageReader::allocationLimit(), decoderLimit);
 
     const QByteArray file = vantplex::test::ReadFileBytes(ProfileFile());
     ASSERT_FALSE(file.isEmpty());

@@ -229,6 +229,23 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.post_share("t", websvc.avatar_png(1, 4)), {"code": 0, "imageURL": ""})
         self.assertEqual(self.post_share("t", websvc.avatar_png(1, 4))["code"], 0)
 
+    def test_sync_list_per_account(self):
+        first = {"ID": "p1", "Title": "我的 项目", "Key": "K1", "Published": True, "Version": "3",
+                 "Platform": "MtMobile", "LatestVersionTime": 1704067200}
+        second = {"ID": "p2", "Title": "Web", "Key": "", "Published": False, "Version": "1", "Platform": "MtWeb"}
+        self.client.post_json("/_test/seed", {"users": [
+            {"email": "c@example.com", "password": "secret1", "projects": [first, second]},
+            {"email": "d@example.com", "password": "secret1"}]})
+        own = self.client.post_form("/user/login", dict(LOGIN, email="c@example.com"))["sid"]
+        other = self.client.post_form("/user/login", dict(LOGIN, email="d@example.com"))["sid"]
+        listed = self.client.get_json("/sync/list?Token=" + own)
+        self.assertEqual(listed["code"], 0)
+        self.assertEqual(listed["projects"], [first, second])
+        self.assertEqual(self.client.get_json("/sync/list?Token=" + other)["projects"], [])
+        self.assertEqual(self.client.get_json("/sync/list?Token=nothing")["code"], websvc.ERR_TOKEN)
+        self.client.post_json("/_test/expire", {"email": "c@example.com"})
+        self.assertEqual(self.client.get_json("/sync/list?Token=" + own)["code"], websvc.ERR_TOKEN)
+
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:
             self.client.get("/nothing")

@@ -22,6 +22,8 @@ Routes (ROUTES below; later services add their own rows):
   POST /user/login      email, password, mac, platform, rand -> sid, user, count
   GET  /user/userinfo?Token=                                 -> user, count
   GET  /avatar/<id>.png                                      the account's picture
+  GET  /sync/list?Token=                                     -> projects: the account's cloud
+                                                             projects, in seeded order
   GET  /                                                     "ok" (a plain text reply:
                                                              the target of proxy tests)
   GET  /software/checkNewerVersionForVantupV2?name=&version=&platform=&mac=
@@ -43,7 +45,9 @@ Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
   /_test/seed             {"users": [{"email", "password", "name"?, "blocked"?,
                           "abnormal"? (the same as "blocked"), "counts"? {"contacts",
-                          "sentReview", "receivedReview"}}]}
+                          "sentReview", "receivedReview"}, "projects"? [{"ID", "Title",
+                          "Key", "Published", "Version", "Platform",
+                          "LatestVersionTime"? (Unix seconds)}]}]}
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, rawQuery (the
                           query string as sent), fields, files (of each file part its
@@ -233,8 +237,12 @@ def counts_reply(user):
 
 
 def add_seeded(svc, user):
-    svc.add_user(user["email"], user["password"], user.get("name"),
-                 user.get("blocked", False) or user.get("abnormal", False), user.get("counts"))
+    added = svc.add_user(user["email"], user["password"], user.get("name"),
+                         user.get("blocked", False) or user.get("abnormal", False), user.get("counts"))
+    if isinstance(user.get("projects"), list):
+        with svc.lock:
+            added["projects"] = [dict(p) for p in user["projects"] if isinstance(p, dict)]
+            svc.persist()
 
 
 def valid_email(text):
@@ -334,6 +342,21 @@ def share_files(svc, req):
     return Raw(404, b"not found", "text/plain")
 
 
+# ---------------------------------------------------------------- cloud sync routes
+
+# The members of a cloud project the list reply carries.
+PROJECT_KEYS = ("ID", "Title", "Key", "Published", "Version", "Platform", "LatestVersionTime")
+
+
+def sync_list(svc, req):
+    user = svc.user_of_token(req.query.get("Token", ""))
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    with svc.lock:
+        projects = [{key: p[key] for key in PROJECT_KEYS if key in p} for p in user.get("projects", [])]
+    return {"code": 0, "message": "", "projects": projects}
+
+
 # ---------------------------------------------------------------- test routes
 
 def test_reset(svc, req):
@@ -399,6 +422,11 @@ ROUTES = {
     ("POST", "/_test/clear-faults"): test_clear_faults,
     ("POST", "/_test/update-offer"): test_update_offer,
 }
+
+# Cloud sync.
+ROUTES.update({
+    ("GET", "/sync/list"): sync_list,
+})
 
 
 def find_route(method, path):
