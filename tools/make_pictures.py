@@ -35,6 +35,8 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   devices  - the device shell around phone and pad pages, the orientation button;
   thumbs   - one thumbnail per kind and look;
   kinds    - the kinds' own look pictures.
+  windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
+             and the tool tip's direction choices.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -67,6 +69,7 @@ from pictures.webpreview import webpreview_pictures  # noqa: E402
 from pictures.shell import shell_pictures  # noqa: E402
 from pictures.thumbs import catalogue_ids, thumbnails  # noqa: E402
 from pictures.toolkit import toolkit  # noqa: E402
+from pictures.windows import tooltip_direction_pictures, window_kind_pictures  # noqa: E402
 
 
 def main():
@@ -87,6 +90,7 @@ def main():
         markup_kind_pictures(look)
         arrow_pictures(look)
         mark_kind_pictures(look)
+        window_kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
@@ -108,6 +112,7 @@ def main():
     inspector_pictures()
     interaction_pictures()
     account_pictures()
+    tooltip_direction_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

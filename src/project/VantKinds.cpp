@@ -46,6 +46,11 @@
 #include "components/kinds/forms/VantOptionGroups.h"
 #include "components/kinds/forms/VantTextFields.h"
 #include "components/kinds/pictures/VantAlarmIcon.h"
+#include "components/kinds/text/VantPointyButton.h"
+#include "components/kinds/windows/VantAccordion.h"
+#include "components/kinds/windows/VantControlPopOver.h"
+#include "components/kinds/windows/VantTitleWindow.h"
+#include "components/kinds/windows/VantToolbars.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -165,4 +170,14 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TCompositeCheckBox>(QStringLiteral("CompositeCheckBox"));
     AFactory.RegisterClass<TCompositeRadioButton>(QStringLiteral("CompositeRadioButton"));
     AFactory.RegisterClass<TVantConnector>(QStringLiteral("Connector"));
+    // The title window, the accordion, the pointy button, the subtitle, the control
+    // popover and the toolbars.
+    AFactory.RegisterClass<TVantTitleWindow>(QStringLiteral("TitleWindow"));
+    AFactory.RegisterClass<TVantAccordion>(QStringLiteral("Accordion"));
+    AFactory.RegisterClass<TVantPointyButton>(QStringLiteral("PointyButton"));
+    AFactory.RegisterClass<TVantSubtitle>(QStringLiteral("Subtitle"));
+    AFactory.RegisterClass<TVantControlPopOver>(QStringLiteral("Control PopOver"));
+    AFactory.RegisterClass<TVantEditToolbar>(QStringLiteral("EditToolbar"));
+    AFactory.RegisterClass<TVantFormatToolbar>(QStringLiteral("FormattingToolbar"));
+    AFactory.RegisterClass<TVantQuickToolbar>(QStringLiteral("QuickToolbar"));
 }
