@@ -52,13 +52,13 @@ def _title_window(look, base, sk):
 # The pointy outlines: (name, size, pointed left, pointed right) per look; each picture
 # keeps its points within the side insets of its catalogue entry.
 POINTY = {
-    'sketch': {'left': (40, 27), 'center': (34, 25), 'right': (32, 24)},
+    'sketch': {'left': (40, 27), 'center': (34, 25), 'right': (36, 24)},
     'wireframe': {'left': (40, 26), 'center': (32, 24), 'right': (41, 26)},
 }
 # How far the point reaches into the picture on a pointed side.
 POINT_DEPTH = {
-    'sketch': {'left': 12, 'center': 6, 'right': 6},
-    'wireframe': {'left': 11, 'center': 4, 'right': 11},
+    'sketch': {'left': 11.5, 'center': 4.6, 'right': 7},
+    'wireframe': {'left': 11, 'center': 3.4, 'right': 11},
 }
 
 
@@ -135,12 +135,13 @@ def _popover(look, base, sk):
             write(base + 'VLine_1.svg', f.read())
 
 
-def _toolbar_icons(c, icons, x0, sk):
-    """Plain 16-pixel icons from x0, one every 24 pixels, centred on the bar."""
+def _toolbar_icons(c, icons, x0, step, sk):
+    """Plain 16-pixel icons from x0, one every `step` pixels, centred on the bar; all of
+    them left of the picture's stretched middle column."""
     y = 5.5
     ink = 'ink'
     for i, name in enumerate(icons):
-        x = x0 + i * 24
+        x = x0 + i * step
         if name == 'sep':
             c.line(x + 4, 5, x + 4, 22, color='soft', width=1)
             continue
@@ -186,7 +187,7 @@ def _toolbars(look, base, sk):
 
     def edit(c):
         frame(c)
-        _toolbar_icons(c, ['cut', 'copy', 'paste', 'sep', 'undo', 'redo'], 5, sk)
+        _toolbar_icons(c, ['cut', 'copy', 'paste', 'sep', 'undo', 'redo'], 4, 22, sk)
 
     def formatting(c):
         frame(c)
@@ -194,7 +195,7 @@ def _toolbars(look, base, sk):
         c.rect(4.5, 4.5, 70, 18, color='ink' if sk else 'soft', fill='paper', width=1)
         c.scribble(9, 13.5, 40)
         c.poly([(63, 11), (70, 11), (66.5, 15)], color=None, fill='ink')
-        _toolbar_icons(c, ['B', 'I', 'U', 'sep', 'alignL', 'alignC', 'alignR', 'list'], 80, sk)
+        _toolbar_icons(c, ['B', 'I', 'U', 'sep', 'alignL', 'alignC', 'alignR', 'list'], 80, 21, sk)
         # The end piece: a chevron for more buttons.
         c.poly([(256, 10), (260, 13.5), (256, 17)], color='ink', closed=False, width=1.2)
         c.poly([(261, 10), (265, 13.5), (261, 17)], color='ink', closed=False, width=1.2)

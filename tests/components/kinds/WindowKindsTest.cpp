@@ -30,10 +30,7 @@ protected:
         return ADoc.append_copy(ACom->GetXmlNode());
     }
     // The area of link AIndex.
-    static QRectF LinkArea(TVantComponent* ACom, int AIndex)
-    {
-        return ACom->Links().Items()[AIndex]->Area.Coords;
-    }
+    static QRectF LinkArea(TVantComponent* ACom, int AIndex) { return ACom->Links().Items()[AIndex]->Area.Coords; }
 };
 
 QRectF LtrbRect(qreal ALeft, qreal ATop, qreal ARight, qreal ABottom)
@@ -55,8 +52,8 @@ TEST_F(WindowKindsTest, NewTitleWindowHasItsBandsAndNoMarks)
         EXPECT_EQ(window->TopHeight()->FValue, 30);
         EXPECT_EQ(window->BottomHeight()->FValue, 24);
         EXPECT_EQ(window->Color(), 0xFFFFFFFFu);
-        for (auto mark : {TVantTitleWindow::WmMin, TVantTitleWindow::WmMax, TVantTitleWindow::WmClose,
-                          TVantTitleWindow::WmDrag})
+        for (auto mark :
+             {TVantTitleWindow::WmMin, TVantTitleWindow::WmMax, TVantTitleWindow::WmClose, TVantTitleWindow::WmDrag})
             EXPECT_TRUE(window->MarkRect(mark).isEmpty()) << mark;
         pugi::xml_document doc;
         const pugi::xml_node props = Saved(window, doc).child("controlProperties");
@@ -328,7 +325,8 @@ TEST_F(WindowKindsTest, PointyButtonReadsWhatAPageHolds)
         XmlSetChildText(props.child("icon"), "ID", QString::fromLatin1(c.IconID));
         auto* other = Make<TVantPointyButton>("PointyButton");
         other->SetXmlNode(element);
-        const std::string label = std::string(c.Direction ? c.Direction : "-") + "/" + (c.IconColor ? c.IconColor : "-");
+        const std::string label =
+            std::string(c.Direction ? c.Direction : "-") + "/" + (c.IconColor ? c.IconColor : "-");
         EXPECT_EQ(other->PointyType(), c.Type) << label;
         EXPECT_EQ(other->IconColor(), c.Color) << label;
         EXPECT_EQ(other->HasIconBitmap(), c.HasIcon) << label;
@@ -434,6 +432,40 @@ TEST_F(WindowKindsTest, PointyFillTakesTheColourAndTheOutlineTheDirection)
         EXPECT_TRUE(Near(right.pixel(117, 4), 0xFFFFFFFF)) << std::hex << right.pixel(117, 4);
         EXPECT_FALSE(Near(right.pixel(2, 4), 0xFFFFFFFF)) << std::hex << right.pixel(2, 4);
         ClearPage();
+    }
+}
+
+TEST_F(WindowKindsTest, PointyPicturesKeepTheirPointsInTheInsetsAndTheMasksUnderTheOutlines)
+{
+    for (TVantComponentSkinType look : {McSketch, McWireframe}) {
+        UseLook(look);
+        const TVantComModel* model = ComModelManager()->GetModel(QStringLiteral("PointyButton"));
+        ASSERT_TRUE(model);
+        for (int i = 0; i < 3; ++i) {
+            const TKindLookPicture outline = GetKindLookPicture(model, 2 * i);
+            const TKindLookPicture mask = GetKindLookPicture(model, 2 * i + 1);
+            ASSERT_FALSE(outline.IsNull() || mask.IsNull()) << i;
+            const QImage o = outline.Bitmap.convertToFormat(QImage::Format_ARGB32);
+            const QImage m = mask.Bitmap.convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(o.size(), m.size()) << i;
+            const QRect centre = outline.Scale9.toAlignedRect();
+            // Inside the stretched middle the outline is clear: the points and corners
+            // stay in the borders, which are not stretched across.
+            for (int y = centre.top() + 1; y < centre.bottom(); ++y)
+                for (int x = centre.left() + 1; x < centre.right(); ++x)
+                    ASSERT_EQ(qAlpha(o.pixel(x, y)), 0) << look << " " << i << " at " << x << "," << y;
+            // The mask fills the middle and never reaches past the outline's box.
+            EXPECT_GT(qAlpha(m.pixel(m.width() / 2, m.height() / 2)), 200) << i;
+            QRect inked;
+            for (int y = 0; y < o.height(); ++y)
+                for (int x = 0; x < o.width(); ++x)
+                    if (qAlpha(o.pixel(x, y)) > 0)
+                        inked |= QRect(x, y, 1, 1);
+            for (int y = 0; y < m.height(); ++y)
+                for (int x = 0; x < m.width(); ++x)
+                    if (qAlpha(m.pixel(x, y)) > 40)
+                        ASSERT_TRUE(inked.contains(x, y)) << look << " " << i << " at " << x << "," << y;
+        }
     }
 }
 

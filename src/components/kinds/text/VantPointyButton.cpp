@@ -183,7 +183,8 @@ TVantPointyButton::TPointyLayout TVantPointyButton::Layout() const
     qreal right = R.right();
     if (FIsShowMenu) {
         const qreal s = FShowMenuSize;
-        layout.Menu = QRectF(R.right() - s - PointyMenuMargin, RoundHalfEven<qreal>(R.top() + (R.height() - s) / 2), s, s);
+        layout.Menu =
+            QRectF(R.right() - s - PointyMenuMargin, RoundHalfEven<qreal>(R.top() + (R.height() - s) / 2), s, s);
         right = layout.Menu.left();
     }
     const qreal w = std::ceil(CalSingleLineTextWidth(FText, TextFont()));
