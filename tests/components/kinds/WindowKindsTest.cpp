@@ -451,9 +451,11 @@ TEST_F(WindowKindsTest, PointyPicturesKeepTheirPointsInTheInsetsAndTheMasksUnder
             const QRect centre = outline.Scale9.toAlignedRect();
             // Inside the stretched middle the outline is clear: the points and corners
             // stay in the borders, which are not stretched across.
-            for (int y = centre.top() + 1; y < centre.bottom(); ++y)
-                for (int x = centre.left() + 1; x < centre.right(); ++x)
+            for (int y = centre.top() + 1; y < centre.bottom(); ++y) {
+                for (int x = centre.left() + 1; x < centre.right(); ++x) {
                     ASSERT_EQ(qAlpha(o.pixel(x, y)), 0) << look << " " << i << " at " << x << "," << y;
+                }
+            }
             // The mask fills the middle and never reaches past the outline's box.
             EXPECT_GT(qAlpha(m.pixel(m.width() / 2, m.height() / 2)), 200) << i;
             QRect inked;
@@ -461,10 +463,13 @@ TEST_F(WindowKindsTest, PointyPicturesKeepTheirPointsInTheInsetsAndTheMasksUnder
                 for (int x = 0; x < o.width(); ++x)
                     if (qAlpha(o.pixel(x, y)) > 0)
                         inked |= QRect(x, y, 1, 1);
-            for (int y = 0; y < m.height(); ++y)
-                for (int x = 0; x < m.width(); ++x)
-                    if (qAlpha(m.pixel(x, y)) > 40)
+            for (int y = 0; y < m.height(); ++y) {
+                for (int x = 0; x < m.width(); ++x) {
+                    if (qAlpha(m.pixel(x, y)) > 40) {
                         ASSERT_TRUE(inked.contains(x, y)) << look << " " << i << " at " << x << "," << y;
+                    }
+                }
+            }
         }
     }
 }
