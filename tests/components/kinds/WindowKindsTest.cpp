@@ -246,6 +246,29 @@ TEST_F(WindowKindsTest, AccordionAutoSizeKeepsItsStartingSizeAndGrowsWithItsRows
     EXPECT_EQ(accordion->SizeModes(), (TComSizeModes{SmHori, SmVert}));
 }
 
+TEST_F(WindowKindsTest, AccordionAutoSizeFollowsTheGroupThatOpens)
+{
+    auto* accordion = Make<TVantAccordion>("Accordion");
+    accordion->SetIsAutoSize(true);
+    QStringList lines;
+    for (int i = 0; i < 8; ++i)
+        lines << QStringLiteral("Heading %1").arg(i);
+    for (int i = 0; i < 6; ++i)
+        lines << QStringLiteral("-Child %1").arg(i);
+    accordion->SetText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(accordion->Height(), (8 + 2) * 29);
+    // Selecting a child opens the last group: its six rows join the eight headings, and
+    // the accordion is as high as it reads back from its element.
+    accordion->SetSelectedIndex(9);
+    EXPECT_EQ(accordion->Height(), (14 + 2) * 29);
+    pugi::xml_document doc;
+    auto* other = Make<TVantAccordion>("Accordion");
+    other->SetXmlNode(Saved(accordion, doc));
+    EXPECT_EQ(other->Height(), accordion->Height());
+    accordion->SetSelectedIndex(0);
+    EXPECT_EQ(accordion->Height(), (8 + 2) * 29);
+}
+
 TEST_F(WindowKindsTest, AccordionIgnoresAnItemHeightThatIsNoPositiveNumber)
 {
     auto* accordion = Make<TVantAccordion>("Accordion");

@@ -64,6 +64,12 @@ void TVantAccordion::DoTextChanged(const QString& AText)
     SetNeedMeasureSize(true);
 }
 
+void TVantAccordion::DoSelectedIndexChanged(int AIndex)
+{
+    TVantStyleTextComponent::DoSelectedIndexChanged(AIndex);
+    SetNeedMeasureSize(true);
+}
+
 void TVantAccordion::DoBorderVisibleChanged(bool AValue)
 {
     TVantStyleTextComponent::DoBorderVisibleChanged(AValue);

@@ -47,6 +47,8 @@ public:
 
 protected:
     void DoInitialize() override;
+    // The opened group changes the rows auto size counts.
+    void DoSelectedIndexChanged(int AIndex) override;
 
 private:
     float FItemHeight = 29;
