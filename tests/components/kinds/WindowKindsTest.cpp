@@ -357,6 +357,31 @@ TEST_F(WindowKindsTest, PointyButtonReadsWhatAPageHolds)
     }
 }
 
+TEST_F(WindowKindsTest, PointyButtonKeepsItsLibraryIconThroughItsElement)
+{
+    auto* button = Make<TVantPointyButton>("PointyButton");
+    button->SetIconAsset(const_cast<TVantIconAsset*>(FindIconAsset(QStringLiteral("HomeMobile.png"))));
+    button->SetIconColor(0xFF00FF00);
+    button->SetPointyType(HaCenter);
+    button->SetShowMenu(true);
+    pugi::xml_document doc;
+    const pugi::xml_node element = Saved(button, doc);
+    EXPECT_EQ(XmlChildText(element.child("controlProperties").child("icon"), "ID"), "HomeMobile.png");
+    auto* other = Make<TVantPointyButton>("PointyButton");
+    other->SetXmlNode(element);
+    ASSERT_TRUE(other->HasIconBitmap());
+    EXPECT_EQ(other->IconAsset()->ID, "HomeMobile.png");
+    EXPECT_EQ(other->IconColor(), 0xFF00FF00u);
+    EXPECT_EQ(other->PointyType(), HaCenter);
+    EXPECT_TRUE(other->ShowMenu());
+    // Cleared, it writes an empty ID and reads back without an icon.
+    other->SetIconAsset(nullptr);
+    pugi::xml_document again;
+    auto* cleared = Make<TVantPointyButton>("PointyButton");
+    cleared->SetXmlNode(Saved(other, again));
+    EXPECT_FALSE(cleared->HasIconBitmap());
+}
+
 TEST_F(WindowKindsTest, PointyMarkTakesItsSizeFromTheTextSizeWhenSwitched)
 {
     auto* button = Make<TVantPointyButton>("PointyButton");
