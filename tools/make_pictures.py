@@ -37,7 +37,9 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   thumbs   - one thumbnail per kind and look;
   kinds    - the kinds' own look pictures;
   mobile   - the mobile kinds' pictures (device frames, bars, keyboards, switches, mock
-             screens) and the inspector's orientation and screen choices.
+             screens) and the inspector's orientation and screen choices;
+  windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
+             and the tool tip's direction choices.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -72,6 +74,7 @@ from pictures.webpreview import webpreview_pictures  # noqa: E402
 from pictures.shell import shell_pictures  # noqa: E402
 from pictures.thumbs import catalogue_ids, thumbnails  # noqa: E402
 from pictures.toolkit import toolkit  # noqa: E402
+from pictures.windows import tooltip_direction_pictures, window_kind_pictures  # noqa: E402
 
 
 def main():
@@ -93,6 +96,7 @@ def main():
         arrow_pictures(look)
         mark_kind_pictures(look)
         mobile_kind_pictures(look)
+        window_kind_pictures(look)
         thumbnails(look, ids)
     flags()
     toolkit()
@@ -116,6 +120,7 @@ def main():
     account_pictures()
     mobile_choice_icons()
     cloud_pictures()
+    tooltip_direction_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

@@ -50,6 +50,11 @@
 #include "components/kinds/mobile/VantDeviceFrames.h"
 #include "components/kinds/mobile/VantMobileBars.h"
 #include "components/kinds/mobile/VantMobileKinds.h"
+#include "components/kinds/text/VantPointyButton.h"
+#include "components/kinds/windows/VantAccordion.h"
+#include "components/kinds/windows/VantControlPopOver.h"
+#include "components/kinds/windows/VantTitleWindow.h"
+#include "components/kinds/windows/VantToolbars.h"
 #include "project/VantFactory.h"
 
 void RegisterVantKinds(TVantFactory& AFactory)
@@ -190,4 +195,14 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantColumnChart>(QStringLiteral("ColumnChart"));
     AFactory.RegisterClass<TVantBarChart>(QStringLiteral("BarChart"));
     AFactory.RegisterClass<TVantPageControl>(QStringLiteral("PageControl"));
+    // The title window, the accordion, the pointy button, the subtitle, the control
+    // popover and the toolbars.
+    AFactory.RegisterClass<TVantTitleWindow>(QStringLiteral("TitleWindow"));
+    AFactory.RegisterClass<TVantAccordion>(QStringLiteral("Accordion"));
+    AFactory.RegisterClass<TVantPointyButton>(QStringLiteral("PointyButton"));
+    AFactory.RegisterClass<TVantSubtitle>(QStringLiteral("Subtitle"));
+    AFactory.RegisterClass<TVantControlPopOver>(QStringLiteral("Control PopOver"));
+    AFactory.RegisterClass<TVantEditToolbar>(QStringLiteral("EditToolbar"));
+    AFactory.RegisterClass<TVantFormatToolbar>(QStringLiteral("FormattingToolbar"));
+    AFactory.RegisterClass<TVantQuickToolbar>(QStringLiteral("QuickToolbar"));
 }

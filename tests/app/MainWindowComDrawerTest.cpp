@@ -105,6 +105,37 @@ namespace {
         EXPECT_TRUE(basic->selectedItems().isEmpty());
     }
 
+    TEST_F(MainWindowComDrawerTest, WindowKindsAreListedAndAddedByADoubleClick)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ComDrawer()->SetAnimationDuration(0);
+        for (const char* kind :
+             {"TitleWindow", "Accordion", "PointyButton", "Control PopOver", "EditToolbar", "FormattingToolbar"}) {
+            const QString id = QString::fromLatin1(kind);
+            QListWidget* list = nullptr;
+            QListWidgetItem* item = nullptr;
+            TVantDrawerItem* section = nullptr;
+            for (TVantDrawerItem* s : form->ComDrawer()->Items()) {
+                auto* l = qobject_cast<QListWidget*>(s->ContentTargetCtrl());
+                if (QListWidgetItem* found = ItemOfKind(l, id)) {
+                    list = l;
+                    item = found;
+                    section = s;
+                }
+            }
+            ASSERT_NE(item, nullptr) << kind;
+            if (!section->IsOpen())
+                form->ComDrawer()->OpenItem(section);
+            ASSERT_TRUE(section->IsOpen()) << kind;
+            list->scrollToItem(item);
+            const qsizetype before = PageComponents().size();
+            DoubleClick(list, list->visualItemRect(item).center());
+            const QList<TVantComponent*> now = PageComponents();
+            ASSERT_EQ(now.size(), before + 1) << kind;
+            EXPECT_EQ(now.last()->TypeID(), id) << kind;
+        }
+    }
+
     TEST_F(MainWindowComDrawerTest, AKindTheFactoryCannotMakeIsNotAdded)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));

@@ -51,6 +51,11 @@
 #include "components/kinds/mobile/VantDeviceFrames.h"
 #include "components/kinds/mobile/VantMobileBars.h"
 #include "components/kinds/mobile/VantMobileKinds.h"
+#include "components/kinds/text/VantPointyButton.h"
+#include "components/kinds/windows/VantAccordion.h"
+#include "components/kinds/windows/VantControlPopOver.h"
+#include "components/kinds/windows/VantTitleWindow.h"
+#include "components/kinds/windows/VantToolbars.h"
 
 // Never made: only its published properties are looked at.
 class TUntiedKind : public TVantComponent {
@@ -228,6 +233,17 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantImageCarousel::staticMetaObject,
         &TVantImageBackground::staticMetaObject,
         &TVantMaster::staticMetaObject,
+        // The title window, the accordion, the pointy button, the subtitle, the control
+        // popover and the toolbars.
+        &TVantTitleWindow::staticMetaObject,
+        &TVantAccordion::staticMetaObject,
+        &TVantPointyButton::staticMetaObject,
+        &TVantSubtitle::staticMetaObject,
+        &TVantControlPopOver::staticMetaObject,
+        &TVantPictureToolbar::staticMetaObject,
+        &TVantEditToolbar::staticMetaObject,
+        &TVantFormatToolbar::staticMetaObject,
+        &TVantQuickToolbar::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

@@ -9,6 +9,7 @@
 #include "components/VantPropConsts.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
 namespace {
@@ -113,6 +114,14 @@ std::array<QPainterPath, 8> MakeTipPaths(bool ASketch)
 
 // =======================================================================================
 // TVantTooltip
+
+TToolTipDirection::TToolTipDirection(QObject* AParent) : TIconEnum(AParent)
+{
+    // Pictures of the shared cache, loaded once.
+    for (const char* name : {"tip_left_top_d", "tip_top_d", "tip_right_top_d", "tip_right_d", "tip_right_bottom_d",
+                             "tip_bottom_d", "tip_left_bottom_d", "tip_left_d"})
+        FIcons.append(TResourceManager::GetPicRes(QString::fromLatin1(name)));
+}
 
 TVantTooltip::TVantTooltip(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
     : TVantStyleTextComponent(AParentGroup, AComTypeID, AZOrder), FTipDirection(new TToolTipDirection)

@@ -11,12 +11,13 @@
 #include "components/VantTextComponent.h"
 #include "components/kinds/frame/VantKindFrame.h"
 
-// The tool tip's direction choice (the inspector shows it as icon buttons).
+// The tool tip's direction choice (the inspector shows it as icon buttons: one picture
+// per direction, in the order of TAroundDirection).
 class TToolTipDirection : public TIconEnum {
     Q_OBJECT
     Q_PROPERTY(TAroundDirection Direction READ Direction WRITE SetDirection)
 public:
-    explicit TToolTipDirection(QObject* AParent = nullptr) : TIconEnum(AParent) {}
+    explicit TToolTipDirection(QObject* AParent = nullptr);
     TAroundDirection Direction() const { return FDirection; }
     void SetDirection(TAroundDirection AValue) { FDirection = AValue; }
 

@@ -11,6 +11,7 @@
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/settings/JsonUtils.h"
 
 // ---------------------------------------------------------------------------------------
 // size
@@ -55,6 +56,17 @@ void DrawKindScale9(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ASca
 void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADest, bool AHighSpeed)
 {
     DrawBitmap(ACanvas, ABitmap, QRectF(QPointF(0, 0), ABitmap.size()), ADest, 1, AHighSpeed);
+}
+
+TAlphaColor ModelIconColor(const TVantComModel* AModel, TAlphaColor AFallback)
+{
+    if (!AModel)
+        return AFallback;
+    bool ok = false;
+    const uint color = JsonReadText(AModel->Data, "iconColor").trimmed().toUInt(&ok, 16);
+    if (!ok)
+        return AFallback;
+    return Color2AlphaColor(color, static_cast<qreal>(JsonReadInt(AModel->Data, "iconAlpha")));
 }
 
 QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotationAngle ARotation, bool AFlipHorizontal,

@@ -90,6 +90,10 @@ void DrawKindPicture(QPainter& ACanvas, const QImage& ABitmap, const QRectF& ADe
 QImage MakeKindIconDrawing(const QImage& APicture, TAlphaColor AColor, TRotationAngle ARotation, bool AFlipHorizontal,
                            bool AFlipVertical);
 
+// The catalogue's icon colour ("iconColor" in hexadecimal with "iconAlpha"); AFallback
+// when the entry has none.
+TAlphaColor ModelIconColor(const TVantComModel* AModel, TAlphaColor AFallback);
+
 // ---- text ----
 
 // Draws text into a rectangle with the painter's font and pen (PrepareCanvasFont sets

@@ -23,19 +23,6 @@ constexpr int IconLabelStoredIconSize = 32;
 // Space between the icon and the caption, and around the caption.
 constexpr qreal IconLabelGap = 4;
 
-// The catalogue's icon colour ("iconColor" in hexadecimal, "iconAlpha"); AFallback when
-// the entry has none.
-TAlphaColor ModelIconColor(const TVantComModel* AModel, TAlphaColor AFallback)
-{
-    if (!AModel)
-        return AFallback;
-    bool ok = false;
-    const uint color = JsonReadText(AModel->Data, "iconColor").trimmed().toUInt(&ok, 16);
-    if (!ok)
-        return AFallback;
-    return Color2AlphaColor(color, static_cast<qreal>(JsonReadInt(AModel->Data, "iconAlpha")));
-}
-
 } // namespace
 
 void TKindIconPicture::Prepare(const QImage& AStandBy, TAlphaColor AColor)
