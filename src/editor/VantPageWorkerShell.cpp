@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 #include <functional>
 
@@ -95,9 +96,16 @@ void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, fl
     ACanvas.setRenderHint(QPainter::Antialiasing, true);
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QRectF body = scaled(ARect.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The fill stays off the page's place: a page exported without its background shows
+    // nothing of the frame through it.
+    QPainterPath frame;
+    frame.addRoundedRect(body, radius * s, radius * s);
+    QPainterPath page;
+    page.addRect(
+        scaled(QRectF(ARect.left() + pad.Left, ARect.top() + pad.Top, Width() - pad.Right, Height() - pad.Bottom)));
     ACanvas.setPen(Qt::NoPen);
     ACanvas.setBrush(QColor::fromRgba(fill));
-    ACanvas.drawRoundedRect(body, radius * s, radius * s);
+    ACanvas.drawPath(frame.subtracted(page));
     ACanvas.setBrush(Qt::NoBrush);
     ACanvas.setPen(QPen(QColor::fromRgba(stroke), 1));
     ACanvas.drawRoundedRect(body, radius * s, radius * s);

@@ -391,10 +391,15 @@ namespace {
         }
         SaveGalleryPicture(desktop, QStringLiteral("export_frame_desktop"));
         const TShellPadding pad = Worker->ShellFramePadding();
-        // The body's fill at the default grey.
-        EXPECT_EQ(QColor::fromRgba(desktop.pixel(int(size.width()), int(size.height()))).rgb(), qRgb(0xC4, 0xC4, 0xC4));
         const QImage* close = TResourceManager::GetPicRes(QStringLiteral("winClose_b"));
         ASSERT_NE(close, nullptr);
+        // The title bar's fill at the default grey, between the title and the close picture;
+        // the page's place is left unfilled.
+        EXPECT_EQ(
+            QColor::fromRgba(desktop.pixel(int((size.width() - pad.Right - close->width() - 30) * 2), int(pad.Top)))
+                .rgb(),
+            qRgb(0xC4, 0xC4, 0xC4));
+        EXPECT_EQ(qAlpha(desktop.pixel(int(size.width()), int(size.height()))), 0);
         // The close picture: somewhere in its place the pixels differ from the grey.
         const QRect place(int((size.width() - pad.Right - close->width()) * 2), 12, close->width() * 2,
                           close->height() * 2);

@@ -118,6 +118,8 @@ namespace {
             SetUp();
             OpenProject(platform);
             ShowPage(RenderPageXml(platform, {360, 640}, ButtonXml(KSnapButton, {100, 200, 80, 40}, 0)));
+            // The export frame is filled in the worker's frame colour.
+            Worker->SetShellFrameFillColor(FrameChrome);
             TExportOptions options;
             options.IsIncludeDeviceShell = true;
             options.IsIncludeBorderLine = false;
@@ -179,6 +181,7 @@ namespace {
             SetUp();
             OpenProject(platform);
             ShowPage(RenderPageXml(platform, {400, 300}, ButtonXml(KSnapButton, {-40, -30, 30, 25}, 0)));
+            Worker->SetShellFrameFillColor(FrameChrome);
             TExportOptions options;
             options.IsIncludeOverBoundsComs = true;
             options.IsIncludeBorderLine = false;
