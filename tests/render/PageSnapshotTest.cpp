@@ -259,6 +259,7 @@ namespace {
             SetUp();
             OpenProject(c.Platform);
             ShowPage(RenderPageXml(c.Platform, c.Page, ControlXml(KSnapNote, "StickyNote", {10, -100, 80, 60}, 0)));
+            Worker->SetShellFrameFillColor(FrameChrome);
             Com(KSnapNote)->SetIsCommentCom(true);
             TExportOptions options = Opaque(true);
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
