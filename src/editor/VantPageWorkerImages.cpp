@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "components/ComSheetText.h"
@@ -112,8 +113,9 @@ bool TVantPageWorker::AddTemplate(const QString& APage)
         const pugi::xml_node root = doc.document_element();
         TVantPlatform platform = FProjectParams.VantPlatform;
         EnumValueFromName(XmlAttrText(root.attribute("platform")), platform);
-        const int measureW = root.attribute("measureW").as_int(0);
-        const int measureH = root.attribute("measureH").as_int(0);
+        // Measures below 0 count as none: no template turns its components inside out.
+        const int measureW = std::max(0, root.attribute("measureW").as_int(0));
+        const int measureH = std::max(0, root.attribute("measureH").as_int(0));
         const QSizeF content = GetContentSize();
         qreal scale;
         if (platform == MtMobile || platform == MtPad) {

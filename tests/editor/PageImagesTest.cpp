@@ -138,6 +138,13 @@ namespace {
              {800, 600},
              QRectF(10, 20, 100, 50),
              QSizeF(800, 600)},
+            {"measures below 0 count as none",
+             MtMobile,
+             {750, 1334},
+             MtMobile,
+             {-375, -667},
+             QRectF(10, 20, 100, 50),
+             QSizeF(750, 1334)},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
