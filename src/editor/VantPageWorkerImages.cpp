@@ -40,10 +40,14 @@ qreal TemplateRatio(qreal A, qreal B)
     return (A == 0 || B == 0) ? 1.0 : B / A;
 }
 
-// Paints a control with its children for the thumbnail routines.
+// Paints a control with its children for the thumbnail routines; with AOnlyChildren set,
+// only those of its direct children (the rest of the control's tree as it is).
 class TWorkerPaintable : public IPaintableControl {
 public:
-    explicit TWorkerPaintable(TVantControl* AControl) : FControl(AControl) {}
+    explicit TWorkerPaintable(TVantControl* AControl, QList<TVantControl*> AOnlyChildren = {})
+        : FControl(AControl), FOnlyChildren(std::move(AOnlyChildren))
+    {
+    }
     QSizeF PaintSize() const override { return FControl->Size(); }
     QPointF PaintPosition() const override { return FControl->Position(); }
     void PaintTo(QPainter& APainter, const QRectF& ATarget) override
@@ -53,12 +57,29 @@ public:
         const QSizeF size = FControl->Size();
         if (size.width() > 0 && size.height() > 0)
             APainter.scale(ATarget.width() / size.width(), ATarget.height() / size.height());
-        FControl->PaintTo(APainter);
+        if (FOnlyChildren.isEmpty()) {
+            FControl->PaintTo(APainter);
+        } else {
+            APainter.save();
+            APainter.setOpacity(APainter.opacity() * FControl->Opacity());
+            FControl->Paint(APainter);
+            APainter.restore();
+            const QTransform base = APainter.worldTransform();
+            for (TVantControl* child : FControl->Controls()) {
+                if (!FOnlyChildren.contains(child) || !child->isVisible())
+                    continue;
+                APainter.save();
+                APainter.setWorldTransform(child->LocalMatrix() * base);
+                child->PaintTo(APainter);
+                APainter.restore();
+            }
+        }
         APainter.restore();
     }
 
 private:
     TVantControl* FControl;
+    QList<TVantControl*> FOnlyChildren;
 };
 
 // Sets the page scale for the length of a scope, restoring it on every way out. The
@@ -299,7 +320,9 @@ QImage TVantPageWorker::CreatePageThumb()
         TWorkerPaintable paintable(FRootGroup);
         thumb = CreateThumbnailInScope(&paintable, scope, side, 1, 0);
     } else {
-        TWorkerPaintable paintable(this);
+        // The page in its device frame; the editor's own layers over it (the scroll-area
+        // marks and zones, the size handles) stay out of the picture.
+        TWorkerPaintable paintable(this, {FShellFrame, FContent});
         thumb = CreateThumbnailInScope(&paintable, LocalRect(), side, 1, 0);
     }
     for (TVantComponent* com : selection)

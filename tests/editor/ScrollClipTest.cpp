@@ -348,5 +348,26 @@ namespace {
         EXPECT_NEAR(manager.ClipScrollWorker()->ProjectAspectRatio(), 640.0f / 360.0f, 1e-6);
     }
 
+    TEST_F(ScrollClipManagerTest, ThePageThumbnailShowsNeitherTheMarksNorTheZones)
+    {
+        Open(MtMobile, {360, 640}, 640.0f / 360.0f);
+        Show({360, 1000});
+        TScrollClipManager manager;
+        manager.SetPageWorker(Worker);
+        TClipScrollWorker* overlay = manager.ClipScrollWorker();
+        ASSERT_TRUE(manager.IsCtrlPointVisible());
+        overlay->SetVisible(false);
+        const QImage without = Worker->CreatePageThumb();
+        overlay->SetVisible(true);
+        // The marks shown, and one held: the zones are painted over the page.
+        EXPECT_EQ(Worker->CreatePageThumb(), without);
+        overlay->BottomCtrlPoint()->MouseDown(Qt::LeftButton, TShiftState(), 5, 6);
+        ASSERT_TRUE(overlay->Actived());
+        EXPECT_EQ(Worker->CreatePageThumb(), without);
+        overlay->BottomCtrlPoint()->MouseUp(Qt::LeftButton, TShiftState(), 5, 6);
+        EXPECT_TRUE(overlay->Visible());
+        EXPECT_TRUE(manager.IsCtrlPointVisible());
+    }
+
 } // namespace
 } // namespace vantplex::test
