@@ -356,6 +356,8 @@ namespace {
         manager.SetPageWorker(Worker);
         TClipScrollWorker* overlay = manager.ClipScrollWorker();
         ASSERT_TRUE(manager.IsCtrlPointVisible());
+        // The first picture of a worker draws the frame's outline lighter than later ones.
+        Worker->CreatePageThumb();
         overlay->SetVisible(false);
         const QImage without = Worker->CreatePageThumb();
         overlay->SetVisible(true);

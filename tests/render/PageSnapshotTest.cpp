@@ -425,6 +425,9 @@ namespace {
                                  TExportBitmapUtil::SnapBitmapWithPreview(Worker, Opaque(true)),
                                  TExportBitmapUtil::SnapPageworkerBitmap(Worker, QSize(150, 100))};
         };
+        // The first pictures of a worker draw the frame's outline lighter than later ones;
+        // the comparison starts after them.
+        pictures();
         overlay->SetVisible(false);
         const QList<QImage> without = pictures();
         overlay->SetVisible(true);
