@@ -191,6 +191,7 @@ void TFrm_Main::AppInit()
     InitStep20WorkArea();
     InitStep21Hints();
     InitStep25LinkDrag();
+    InitStep26ScrollClip();
 }
 
 void TFrm_Main::InitStep1TempFolder()
@@ -821,6 +822,7 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
 void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
+    FScrollClipMananger.reset();
     // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();
     GetColorsManager()->Clear();

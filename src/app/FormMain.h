@@ -57,6 +57,7 @@ class TVantComponent;
 class TVantPreviewController;
 class TVantLinkDragButtonBar;
 class TVantLinkDragManager;
+class TScrollClipManager;
 class TLocalWebServerPresenter;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
@@ -131,6 +132,19 @@ public:
     // The drag of link handles onto pages and components, bound to the one selected
     // component.
     TVantLinkDragManager* LinkDragManager() const { return FLinkDragManager.get(); }
+    // ---- the scroll-area editor of phone and pad pages (FormMainScrollClip.cpp) ----
+    TScrollClipManager* ScrollClipManager() const { return FScrollClipMananger.get(); }
+    // The manager takes the worker of a phone or pad project.
+    void BindScrollClipPageWorker(TVantPageWorker* AWorker);
+    void ScrollClipBeforePageLoad();
+    // The marks are laid out from the page's stored clip area.
+    void ScrollClipAfterPageLoad();
+    // The lower mark keeps its distance from the page's bottom; the result is stored.
+    void ScrollClipContentSizeChanged(float AOldContentHeight, float ANewContentHeight);
+    void ScrollClipOrientationChanged();
+    void ScrollClipPreviewChanged(bool APreview);
+    // The current page's thumbnail, when it needs one.
+    void SavePageThumb();
     // The skip rule: the page of that ID opens in the editor; a page that no longer exists
     // is reported and the component's links to it are emptied.
     void SkipToLinkTargetPage(const QString& AComID, const QString& ATargetPageID);
@@ -313,6 +327,7 @@ private:
     void InitStep20WorkArea();
     void InitStep21Hints();
     void InitStep25LinkDrag();
+    void InitStep26ScrollClip();
     void AppFinalize();
 
     // ---- building the window (layout) ----
@@ -582,6 +597,8 @@ private:
     std::unique_ptr<TInteractiveTargetComSelector> FInteractiveTargetComSelector;
     // Links set by dragging a link handle (FormMainLinks.cpp).
     std::unique_ptr<TVantLinkDragManager> FLinkDragManager;
+    // The scroll-area editor of phone and pad pages (FormMainScrollClip.cpp).
+    std::unique_ptr<TScrollClipManager> FScrollClipMananger;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;

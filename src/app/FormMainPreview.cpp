@@ -58,6 +58,7 @@ void TFrm_Main::StartPreview()
 
 void TFrm_Main::SetPreviewLayout(bool APreview)
 {
+    ScrollClipPreviewChanged(APreview);
     TVantAppStatusManager* status = GetAppStatusManager();
     if (APreview) {
         FPreviewHidden.clear();

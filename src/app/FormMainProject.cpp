@@ -397,6 +397,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    BindScrollClipPageWorker(FPageWorker);
     InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);
     FInteractivePanel->SetPageWorker(FPageWorker);

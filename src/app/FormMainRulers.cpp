@@ -80,6 +80,7 @@ void TFrm_Main::BindGuideLinePageWorker(TVantPageWorker* AWorker)
                                                                                              : KRulerEdge);
     // Another page: the one left keeps its guide lines, the work area starts empty.
     AWorker->OnBeforePageLoad = [this](QObject*, TVantPage*) {
+        ScrollClipBeforePageLoad();
         SaveGuideLines();
         FPageWorkContainer->DeleteAllGuideLines();
     };

@@ -237,7 +237,8 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     AWorker->OnError = [this](QObject*, const QString& AErrorMsg) { PageWorkerError(AErrorMsg); };
     AWorker->OnZoomChange = [this](QObject*, float AOld, float ANew) { PageWorkerZoomChange(AOld, ANew); };
     AWorker->OnContentChanged = [this](QObject*, TPageContentChangedType AType) { PageWorkerContentChanged(AType); };
-    AWorker->OnContentSizeChanged = [this](QObject*, float, float, float AWidth, float AHeight) {
+    AWorker->OnContentSizeChanged = [this](QObject*, float, float AOldHeight, float AWidth, float AHeight) {
+        FForm->ScrollClipContentSizeChanged(AOldHeight, AHeight);
         PageWorkerContentSizeChanged(AWidth, AHeight);
     };
     AWorker->OnOrientationChanged = [this](QObject*, TVantScreenOrientation) { PageWorkerOrientationChanged(); };
@@ -347,6 +348,7 @@ void TMainManager::PageWorkerOrientationChanged()
     auto* page = worker ? dynamic_cast<TVantPage*>(worker->CurrentPage()) : nullptr;
     TVantBasePageDocument* document = page ? page->GetPageDocument() : nullptr;
     // The page's scrolling area starts again from the whole turned page.
+    FForm->ScrollClipOrientationChanged();
     if (document) {
         const QSize size = document->GetPageSize();
         document->SetClipArea(QRectF(0, 0, size.width(), size.height()));
@@ -374,6 +376,7 @@ void TMainManager::PageWorkerAfterPageLoad(TVantPage* APage)
     Q_UNUSED(APage);
     FForm->BindPageComLinkEvents();
     UpdatePageWorkStatus(true, false);
+    FForm->ScrollClipAfterPageLoad();
     FForm->LoadGuideLines();
     FForm->UpdateRulerCaptions();
     FForm->PagePropertiesRule();
@@ -387,6 +390,7 @@ void TMainManager::BindProjectManager(TProjectManager* AManager)
     TProjectEvent& event = AManager->Event;
     event.OnPageChanged = [this](TVantPage* APage, TPageChangeMode AMode) { ProjectPageChanged(APage, AMode); };
     event.OnBeforeSave = [this](TProjectManager*) { ProjectBeforeSave(); };
+    event.OnSavePageThumb = [this](TProjectManager*) { FForm->SavePageThumb(); };
     event.OnAfterSave = [this](TProjectManager*) { ProjectAfterSave(); };
     event.OnRestoreProject = [this](const QString&) {
         if (FForm->FPageWorker)
@@ -448,6 +452,8 @@ void TMainManager::ProjectBeforeSave()
         // A text being typed over the page is saved with it.
         worker->HideTextInputer(1);
         worker->SavePageComsData(true);
+        // Every saved page keeps its thumbnail.
+        FForm->SavePageThumb();
     }
     UpdatePageWorkStatus(true, true);
 }

@@ -22,6 +22,12 @@ TChangeAdditionalVisibleProc& AdditionalVisibleHook()
     return proc;
 }
 
+TSnapPageProc& SnapPageHook()
+{
+    static TSnapPageProc proc;
+    return proc;
+}
+
 QImage PaintComponentAlone(TVantComponent* ACom, float AScale)
 {
     if (!ACom || AScale <= 0)
@@ -77,4 +83,14 @@ void SetSnapBitmapProc(TSnapBitmapProc AProc)
 void SetChangeAdditionalVisibleProc(TChangeAdditionalVisibleProc AProc)
 {
     AdditionalVisibleHook() = std::move(AProc);
+}
+
+QImage SnapPageBitmap(TVantPageWorker* AWorker, const TPageShotOptions& AOptions)
+{
+    return SnapPageHook() && AWorker ? SnapPageHook()(AWorker, AOptions) : QImage();
+}
+
+void SetSnapPageProc(TSnapPageProc AProc)
+{
+    SnapPageHook() = std::move(AProc);
 }

@@ -50,6 +50,7 @@ class TVantTextInputer;
 class TVantComState;
 class TAssistToolbar;
 class TScrollViewController;
+class IVantAssetLib;
 
 using TPageWorkerNotifyEvent = std::function<void(QObject* Sender)>;
 using TPageWorkerPageEvent = std::function<void(QObject* Sender, TVantPage* APage)>;
@@ -481,11 +482,38 @@ public:
     // A press on the worker's own surface clears the selection and starts a rubber band.
     void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
 
+    // ---- templates, library additions and page images (VantPageWorkerImages.cpp) ----
+    // Adds the components of a template page (its XML text) to the page at the page's
+    // scale: phone and pad templates fit by the smaller of the width and height ratios,
+    // web templates by the width, others take their measures as the content size. An
+    // empty text raises; a template of another platform kind is refused with an alert;
+    // a template that cannot be read or made leaves nothing and answers false.
+    bool AddTemplate(const QString& APage);
+    // The selection (packed as a library sheet) to a component library.
+    void AddComToLibrary(IVantAssetLib* AAssetComLib);
+    // The selected image (every selected component must be one) to an image library.
+    void AddImageToLibrary(IVantAssetLib* AImageAssetLib);
+    // A picture file to an image library, through a passing image component.
+    void AddImageToLibrary(IVantAssetLib* AImageAssetLib, const QString& AFilename);
+    // A page document to a template library, with its picture and measures.
+    void AddTemplateToLibrary(IVantAssetLib* ATemplateAssetLib, TVantPage* APage);
+    // The page shown fitted into 160 x 160, without selection looks or grid.
+    QImage CreatePageThumb();
+    // A page (the one shown when APage is nullptr) rendered at a scale with export
+    // options; another page is shown for the picture and the shown one loaded back. A
+    // null picture on failure.
+    QImage CreateScreenShotByScale(float AScale, TVantPage* APage, bool AOnlyContent, bool IsBgTransparent,
+                                   bool IsAddBorder, bool IsIncludeOutComs, bool IsIncludeCommentComs,
+                                   bool IsIncludeOutCommentComs);
+
     // ---- device frame, page size and orientation (VantPageWorkerShell.cpp) ----
     // The room the device frame takes around the page (Left and Top: that side;
     // Right and Bottom: the sums of both sides).
     TShellPadding ShellFramePadding() const;
-    // Paints the device frame alone into ARect (page units, the whole frame) at AScale.
+    // Paints the device frame for an export picture into ARect (page units, the whole
+    // frame; every coordinate is multiplied by AScale): the filled and outlined body, the
+    // camera dot of a phone or pad, the close picture and the page title of a desktop
+    // window.
     void PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale);
     // The screen-rotate button of the device frame (a flag: the frame draws none).
     bool RotateButtonVisible() const { return FRotateButtonVisible; }

@@ -2,10 +2,14 @@
 // orientation of phone and tablet pages, the web width applied to all pages, and the hot
 // zones and handle by which the user drags the page size.
 #include <QCursor>
+#include <QFont>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 #include <functional>
 
+#include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
@@ -16,6 +20,7 @@
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/drawing/AppRes.h"
 #include "project/ProjectIndex.h"
 #include "project/VantPageItem.h"
 #include "project/VantPageDocument.h"
@@ -66,9 +71,73 @@ TShellPadding TVantPageWorker::ShellFramePadding() const
 
 void TVantPageWorker::PaintShellFrame(QPainter& ACanvas, const QRectF& ARect, float AScale)
 {
+    const TVantPlatform platform = FProjectParams.VantPlatform;
+    const bool device = FProjectParams.IsMobilePlatform();
+    if (!device && platform != MtDesktop)
+        return;
+    const qreal s = AScale;
+    auto scaled = [s](const QRectF& ARectangle) {
+        return QRectF(ARectangle.left() * s, ARectangle.top() * s, ARectangle.width() * s, ARectangle.height() * s);
+    };
+    const TShellPadding pad = FShellFrame->Padding();
+    const bool landscape = ScreenOrientation() == MoLandscape;
+    qreal radius = 0;
+    if (FIsShowShellFrame) {
+        if (device) {
+            if (FCurrentPage)
+                radius = RoundHalfEven<int>((landscape ? pad.Right : pad.Bottom) / 2);
+        } else {
+            radius = 5;
+        }
+    }
+    const TAlphaColor fill = FIsShellFrameDrawDefault ? 0xFFC4C4C4 : FShellFrameFillColor;
+    const TAlphaColor stroke = FIsShellFrameDrawDefault ? 0xFF707070 : FShellFrameStrokeColor;
     ACanvas.save();
-    ACanvas.scale(AScale, AScale);
-    FShellFrame->PaintFrame(ACanvas, ARect);
+    ACanvas.setRenderHint(QPainter::Antialiasing, true);
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRectF body = scaled(ARect.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The fill stays off the page's place: a page exported without its background shows
+    // nothing of the frame through it.
+    QPainterPath frame;
+    frame.addRoundedRect(body, radius * s, radius * s);
+    QPainterPath page;
+    page.addRect(
+        scaled(QRectF(ARect.left() + pad.Left, ARect.top() + pad.Top, Width() - pad.Right, Height() - pad.Bottom)));
+    ACanvas.setPen(Qt::NoPen);
+    ACanvas.setBrush(QColor::fromRgba(fill));
+    ACanvas.drawPath(frame.subtracted(page));
+    ACanvas.setBrush(Qt::NoBrush);
+    ACanvas.setPen(QPen(QColor::fromRgba(stroke), 1));
+    ACanvas.drawRoundedRect(body, radius * s, radius * s);
+    if (FIsShowShellFrame && device) {
+        // The camera.
+        const QPointF centre = landscape ? QPointF(ARect.left() + pad.Left / 2, ARect.top() + Height() / 2)
+                                         : QPointF(ARect.left() + Width() / 2, ARect.top() + pad.Top / 2);
+        ACanvas.setPen(Qt::NoPen);
+        ACanvas.setBrush(QColor(255, 255, 255));
+        ACanvas.setOpacity(ACanvas.opacity() * 0.3);
+        ACanvas.drawEllipse(scaled(QRectF(centre.x() - 3.5, centre.y() - 3.5, 7, 7)));
+    } else if (FIsShowShellFrame && platform == MtDesktop) {
+        const QImage* close = TResourceManager::GetPicRes(QStringLiteral("winClose_b"));
+        const qreal closeWidth = close ? close->width() : 0;
+        if (close && !close->isNull()) {
+            const QRectF place(ARect.left() + Width() - pad.Right - closeWidth, ARect.top() + 6, closeWidth,
+                               close->height());
+            ACanvas.drawImage(scaled(place), *close);
+        }
+        if (FCurrentPage) {
+            QFont font;
+            font.setFamily(ComModelManager()->FontFamily());
+            font.setPixelSize(std::max(1, RoundHalfEven<int>(12 * s)));
+            font.setBold(true);
+            ACanvas.setFont(font);
+            const bool sketch = ComModelManager()->ComponentSkinType() == McSketch;
+            ACanvas.setPen(QColor::fromRgba(sketch ? 0xFFFFFFFF : 0xFFC4C4C4));
+            const QRectF title(ARect.left() + 12, ARect.top(), Width() - closeWidth - 4, pad.Top);
+            ACanvas.drawText(scaled(title), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             FCurrentPage->GetTitle());
+        }
+    }
     ACanvas.restore();
 }
 

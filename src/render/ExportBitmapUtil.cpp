@@ -457,4 +457,15 @@ void TExportBitmapUtil::ChangeAdditionalVisible(TVantGroup* AGroup, bool AVisibl
 void InstallSnapshotRoutines()
 {
     SetSnapBitmapProc([](TVantComponent* ACom, float AScale) { return TExportBitmapUtil::SnapBitmap(ACom, AScale); });
+    SetSnapPageProc([](TVantPageWorker* AWorker, const TPageShotOptions& AShot) {
+        TExportOptions options;
+        options.Scale = AShot.Scale;
+        options.SetIsTransparentBackground(AShot.IsTransparentBackground);
+        options.IsIncludeBorderLine = AShot.IsIncludeBorderLine;
+        options.IsIncludeDeviceShell = AShot.IsIncludeDeviceShell;
+        options.IsIncludeOverBoundsComs = AShot.IsIncludeOverBoundsComs;
+        options.IsIncludeCommentComs = AShot.IsIncludeCommentComs;
+        options.IsIncludeOverBoundsCommentComs = AShot.IsIncludeOverBoundsCommentComs;
+        return SnapBitmapWithExport(AWorker, options);
+    });
 }

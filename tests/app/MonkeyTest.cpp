@@ -26,7 +26,7 @@ namespace {
             if (!session.IsReady())
                 return QStringLiteral("no desktop: ") + session.Failure();
             const QString path = session.Home() + QStringLiteral("/m.vx");
-            const QString source = ASeed % 2 ? MakeProject(QStringLiteral("phone%1").arg(ASeed), MtMobile)
+            const QString source = ASeed % 2 ? MakeTallPhoneProject(QStringLiteral("phone%1").arg(ASeed))
                                              : FixturePath(QStringLiteral("project/archive/basic.vx"));
             if (!QFile::copy(source, path))
                 return QStringLiteral("the project could not be copied");
@@ -46,6 +46,29 @@ namespace {
         }
 
         bool LastRunStillRunning = false;
+
+    private:
+        // A new phone project whose page is taller than one screen, so that the marks of
+        // the scroll area show at the page's right edge and take presses and drags.
+        QString MakeTallPhoneProject(const QString& AName)
+        {
+            const QString path = Dir.filePath(AName + QStringLiteral(".vx"));
+            GetAppOption().SetLastChoosedPlatform(int(MtMobile));
+            {
+                TFrm_Main maker;
+                maker.CreateNewProject();
+                TVantPageWorker* worker = maker.PageWorker();
+                EXPECT_NE(worker, nullptr);
+                if (worker)
+                    worker->SetContentSize(QSizeF(worker->GetContentSize().width(), 1400), false);
+                maker.OnAskSaveFileName = [&](const QString&) { return path; };
+                EXPECT_TRUE(maker.SaveProjectAs());
+                EXPECT_TRUE(maker.CloseProjectQuery(false));
+            }
+            GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
+            GetAppOption().SetOpenProjectFilename(QString());
+            return path;
+        }
     };
 
     class MonkeyCiSeedTest : public MonkeyTest, public ::testing::WithParamInterface<quint32> {};

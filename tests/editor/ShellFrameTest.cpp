@@ -322,7 +322,7 @@ namespace {
         EXPECT_EQ(qAlpha(image.pixel(1, middle)), 0);
         image = Render();
         EXPECT_GT(qAlpha(image.pixel(1, middle)), 60);
-        // The frame alone, as exports paint it, keeps 1 px.
+        // The frame alone, as exports paint it, keeps 1 px: its outline, then the fill.
         QImage alone(Worker->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
         alone.fill(Qt::transparent);
         {
@@ -330,7 +330,8 @@ namespace {
             Worker->PaintShellFrame(painter, QRectF(QPointF(0, 0), Worker->Size()), 1);
         }
         EXPECT_GT(qAlpha(alone.pixel(0, middle)), 100);
-        EXPECT_EQ(qAlpha(alone.pixel(1, middle)), 0);
+        EXPECT_LT(qRed(alone.pixel(0, middle)), 0xB0);
+        EXPECT_EQ(QColor::fromRgba(alone.pixel(1, middle)).rgb(), qRgb(0xC4, 0xC4, 0xC4));
     }
 
     TEST_F(ShellFrameTest, GalleryOfTheFrames)

@@ -8,6 +8,8 @@
 #include "components/VantComponent.h"
 #include "editor/SnapshotHooks.h"
 #include "editor/VantSelectFrame.h"
+#include "editor/scrollclip/ClipScrolls.h"
+#include "editor/scrollclip/ScrollClipManager.h"
 #include "foundation/core/Rounding.h"
 
 namespace vantplex::test {
@@ -118,6 +120,8 @@ namespace {
             SetUp();
             OpenProject(platform);
             ShowPage(RenderPageXml(platform, {360, 640}, ButtonXml(KSnapButton, {100, 200, 80, 40}, 0)));
+            // The export frame is filled in the worker's frame colour.
+            Worker->SetShellFrameFillColor(FrameChrome);
             TExportOptions options;
             options.IsIncludeDeviceShell = true;
             options.IsIncludeBorderLine = false;
@@ -179,6 +183,7 @@ namespace {
             SetUp();
             OpenProject(platform);
             ShowPage(RenderPageXml(platform, {400, 300}, ButtonXml(KSnapButton, {-40, -30, 30, 25}, 0)));
+            Worker->SetShellFrameFillColor(FrameChrome);
             TExportOptions options;
             options.IsIncludeOverBoundsComs = true;
             options.IsIncludeBorderLine = false;
@@ -256,6 +261,7 @@ namespace {
             SetUp();
             OpenProject(c.Platform);
             ShowPage(RenderPageXml(c.Platform, c.Page, ControlXml(KSnapNote, "StickyNote", {10, -100, 80, 60}, 0)));
+            Worker->SetShellFrameFillColor(FrameChrome);
             Com(KSnapNote)->SetIsCommentCom(true);
             TExportOptions options = Opaque(true);
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(Worker, options);
@@ -403,6 +409,39 @@ namespace {
         SetSnapBitmapProc(nullptr);
         // A worker-sized bitmap of the whole worker.
         EXPECT_EQ(TExportBitmapUtil::SnapPageworkerBitmap(Worker, QSize(150, 100)).size(), QSize(150, 100));
+    }
+
+    TEST_F(RenderTest, PicturesOfATallPhonePageNeverShowTheScrollAreaMarks)
+    {
+        OpenProject(MtMobile);
+        ShowPage(RenderPageXml(MtMobile, {360, 1400}, ButtonXml(KSnapButton, {100, 200, 80, 40}, 0)));
+        TScrollClipManager manager;
+        manager.SetPageWorker(Worker);
+        TClipScrollWorker* overlay = manager.ClipScrollWorker();
+        ASSERT_TRUE(manager.IsCtrlPointVisible());
+        auto pictures = [this] {
+            return QList<QImage>{SnapBitmapWithExport(Worker, Opaque(true)), SnapBitmapWithExport(Worker, Opaque()),
+                                 TExportBitmapUtil::SnapBitmapWithImg(Worker, Opaque(true)),
+                                 TExportBitmapUtil::SnapBitmapWithPreview(Worker, Opaque(true)),
+                                 TExportBitmapUtil::SnapPageworkerBitmap(Worker, QSize(150, 100))};
+        };
+        // The first pictures of a worker draw the frame's outline lighter than later ones;
+        // the comparison starts after them.
+        pictures();
+        overlay->SetVisible(false);
+        const QList<QImage> without = pictures();
+        overlay->SetVisible(true);
+        // A mark held: the zones are painted over the whole page in the editor.
+        overlay->BottomCtrlPoint()->MouseDown(Qt::LeftButton, TShiftState(), 5, 6);
+        ASSERT_TRUE(overlay->Actived());
+        const QList<QImage> with = pictures();
+        overlay->BottomCtrlPoint()->MouseUp(Qt::LeftButton, TShiftState(), 5, 6);
+        ASSERT_EQ(with.size(), without.size());
+        for (int i = 0; i < with.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(with[i].isNull());
+            EXPECT_TRUE(with[i] == without[i]);
+        }
     }
 
 } // namespace

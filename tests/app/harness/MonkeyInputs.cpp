@@ -144,7 +144,8 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
 const std::vector<TMonkeyArea>& MonkeyAreas()
 {
     static const std::vector<TMonkeyArea> areas = {
-        // the page and the fill around it
+        // the page and the fill around it (the phone seeds' page is taller than one screen:
+        // the two marks of its scroll area sit at its right edge and take clicks and drags)
         {"work area", 0.10, 0.07, 0.80, 0.95, 12},
         // the rulers along the work area's top and left edges (shown with Ctrl+R; in a
         // 1600 x 981 window the top one spans x 135-1314, y 44-63, the left one x 115-134,
