@@ -20,6 +20,7 @@
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/library/VantAssetEntry.h"
+#include "editor/shell/VantShellFrame.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
