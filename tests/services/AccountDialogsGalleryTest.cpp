@@ -89,45 +89,6 @@ TEST(AccountDialogsGallery, EveryDialogLook)
         looks << std::pair{QStringLiteral("network proxy"), GrabWindow(&proxy)};
     }
 
-    // Two columns, each look under its caption.
-    constexpr int margin = 16, caption = 22, columns = 2;
-    int columnWidth = 0;
-    for (const auto& [name, picture] : looks) {
-        ASSERT_FALSE(picture.isNull()) << name.toStdString();
-        columnWidth = std::max(columnWidth, picture.width());
-    }
-    QList<int> rowHeights;
-    for (int i = 0; i < looks.size(); i += columns) {
-        int height = 0;
-        for (int j = i; j < std::min<int>(i + columns, looks.size()); ++j)
-            height = std::max(height, looks[j].second.height());
-        rowHeights << height + caption;
-    }
-    int sheetHeight = margin;
-    for (int h : rowHeights)
-        sheetHeight += h + margin;
-    TGallerySheet sheet(QSize(margin + columns * (columnWidth + margin), sheetHeight));
-    QImage picture(sheet.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    int y = margin;
-    for (int row = 0; row < rowHeights.size(); ++row) {
-        for (int column = 0; column < columns && row * columns + column < looks.size(); ++column) {
-            const int x = margin + column * (columnWidth + margin);
-            sheet.Captions << std::pair{QPoint(x, y + 14), looks[row * columns + column].first};
-        }
-        y += rowHeights[row] + margin;
-    }
-    sheet.render(&picture);
-    QPainter painter(&picture);
-    y = margin;
-    for (int row = 0; row < rowHeights.size(); ++row) {
-        for (int column = 0; column < columns && row * columns + column < looks.size(); ++column) {
-            const int x = margin + column * (columnWidth + margin);
-            painter.drawImage(QPoint(x, y + caption), looks[row * columns + column].second);
-        }
-        y += rowHeights[row] + margin;
-    }
-    painter.end();
-    const QString difference = SaveGalleryPicture(picture, QStringLiteral("account-dialogs"));
+    const QString difference = SaveLooksSheet(looks, QStringLiteral("account-dialogs"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }

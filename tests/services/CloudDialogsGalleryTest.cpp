@@ -59,53 +59,6 @@ QImage CloudPictureStrip()
     return strip;
 }
 
-// The looks in two columns, each under its caption, saved and compared as AName; what
-// differs, or empty.
-QString SaveCloudSheet(const QList<std::pair<QString, QImage>>& ALooks, const QString& AName)
-{
-    // Two columns, each look under its caption.
-    constexpr int margin = 16, caption = 22, columns = 2;
-    int columnWidth = 0;
-    for (const auto& [name, picture] : ALooks) {
-        if (picture.isNull())
-            return name + QStringLiteral(": no picture");
-        columnWidth = std::max(columnWidth, picture.width());
-    }
-    QList<int> rowHeights;
-    for (int i = 0; i < ALooks.size(); i += columns) {
-        int height = 0;
-        for (int j = i; j < std::min<int>(i + columns, ALooks.size()); ++j)
-            height = std::max(height, ALooks[j].second.height());
-        rowHeights << height + caption;
-    }
-    int sheetHeight = margin;
-    for (int h : rowHeights)
-        sheetHeight += h + margin;
-    TGallerySheet sheet(QSize(margin + columns * (columnWidth + margin), sheetHeight));
-    QImage picture(sheet.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    int y = margin;
-    for (int row = 0; row < rowHeights.size(); ++row) {
-        for (int column = 0; column < columns && row * columns + column < ALooks.size(); ++column) {
-            const int x = margin + column * (columnWidth + margin);
-            sheet.Captions << std::pair{QPoint(x, y + 14), ALooks[row * columns + column].first};
-        }
-        y += rowHeights[row] + margin;
-    }
-    sheet.render(&picture);
-    QPainter painter(&picture);
-    y = margin;
-    for (int row = 0; row < rowHeights.size(); ++row) {
-        for (int column = 0; column < columns && row * columns + column < ALooks.size(); ++column) {
-            const int x = margin + column * (columnWidth + margin);
-            painter.drawImage(QPoint(x, y + caption), ALooks[row * columns + column].second);
-        }
-        y += rowHeights[row] + margin;
-    }
-    painter.end();
-    return SaveGalleryPicture(picture, AName);
-}
-
 } // namespace
 
 TEST(CloudDialogsGallery, EveryDialogLook)
@@ -132,7 +85,7 @@ TEST(CloudDialogsGallery, EveryDialogLook)
                            ADialog.IsFault(QStringLiteral("网络连接异常！"));
                        })};
     // Two sheets: one picture of every look would pass the picture size the readers allow.
-    const QString syncDifference = SaveCloudSheet(looks, QStringLiteral("cloud-sync-dialog"));
+    const QString syncDifference = SaveLooksSheet(looks, QStringLiteral("cloud-sync-dialog"));
     EXPECT_TRUE(syncDifference.isEmpty()) << syncDifference.toStdString();
     looks.clear();
     {
@@ -166,6 +119,6 @@ TEST(CloudDialogsGallery, EveryDialogLook)
     }
     looks << std::pair{QStringLiteral("sync badges"), CloudPictureStrip()};
 
-    const QString difference = SaveCloudSheet(looks, QStringLiteral("cloud-dialogs"));
+    const QString difference = SaveLooksSheet(looks, QStringLiteral("cloud-dialogs"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }

@@ -64,30 +64,7 @@ namespace {
             looks << std::pair{QStringLiteral("share"), GrabWindow(&form)};
         }
 
-        constexpr int margin = 16, caption = 22;
-        int width = margin, height = 0;
-        for (const auto& [name, picture] : looks) {
-            ASSERT_FALSE(picture.isNull()) << name.toStdString();
-            width += picture.width() + margin;
-            height = std::max(height, picture.height());
-        }
-        TGallerySheet sheet(QSize(width, margin + caption + height + margin));
-        QImage picture(sheet.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        int x = margin;
-        for (const auto& [name, look] : looks) {
-            sheet.Captions << std::pair{QPoint(x, margin + 14), name};
-            x += look.width() + margin;
-        }
-        sheet.render(&picture);
-        QPainter painter(&picture);
-        x = margin;
-        for (const auto& [name, look] : looks) {
-            painter.drawImage(QPoint(x, margin + caption), look);
-            x += look.width() + margin;
-        }
-        painter.end();
-        const QString difference = SaveGalleryPicture(picture, QStringLiteral("online-dialogs"));
+        const QString difference = SaveLooksSheet(looks, QStringLiteral("online-dialogs"), 3);
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
 
