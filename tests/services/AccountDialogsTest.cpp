@@ -33,6 +33,7 @@
 #include "services/account/AccountForms.h"
 #include "services/account/AccountPresenters.h"
 #include "services/account/FormProxy.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"
 #include "support/TestServer.h"
@@ -50,20 +51,6 @@ TAlertAnswer Answer(int AResult)
 
 const QString AccountEmail = QStringLiteral("u@example.com");
 const QString AccountPassword = QStringLiteral("secret1");
-
-bool RunEventsUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone()) {
-        if (timer.elapsed() > AMsecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Runs AAction once on the first visible modal window of that class (its actions may
 // wait for replies: they run inside the modal loop).

@@ -16,28 +16,16 @@
 #include "services/UserManager.h"
 #include "services/cloud/CloudList.h"
 #include "services/cloud/CloudRequest.h"
+#include "support/EventWait.h"
 #include "support/RefService.h"
 
 namespace {
 
+using vantplex::test::RunEventsUntil;
 using vantplex::test::TRefService;
 
 const QString CloudEmail = QStringLiteral("cloud@example.com");
 const QString CloudPassword = QStringLiteral("secret1");
-
-bool RunCloudUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone()) {
-        if (timer.elapsed() > AMsecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Local time in a zone of its own for the length of a scope.
 class TScopedTimeZone {
@@ -94,7 +82,7 @@ protected:
         bool done = false;
         GetUserManager()->LoginRequest(
             nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
-        ASSERT_TRUE(RunCloudUntil([&] { return done; }));
+        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
         ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
     }
     TListOutcome List()
@@ -112,7 +100,7 @@ protected:
                 ended = true;
             },
             [&] { outcome.Calls << QStringLiteral("finished"); }, &Owner);
-        EXPECT_TRUE(RunCloudUntil([&] { return ended; }));
+        EXPECT_TRUE(RunEventsUntil([&] { return ended; }));
         return outcome;
     }
     static QJsonArray TwoProjects()
@@ -219,10 +207,10 @@ TEST_F(CloudListOnline, TheDialogFilledFromTheServiceAndAskingAgainAfterAFailure
             ASuccess, AFault, [&] { ++finished; }, &dialog);
     };
     dialog.show();
-    ASSERT_TRUE(RunCloudUntil([&] { return finished == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return finished == 1; }));
     EXPECT_EQ(dialog.Lbl_Msg->text(), QStringLiteral("获取云项目列表失败，点击重新获取。"));
     QTest::mouseClick(dialog.Lbl_Msg, Qt::LeftButton);
-    ASSERT_TRUE(RunCloudUntil([&] { return finished == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return finished == 2; }));
     int listRequests = 0;
     for (const QJsonValue& request : service.Requests())
         listRequests += request.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/sync/list");

@@ -18,11 +18,13 @@
 #include "foundation/http/HttpServices.h"
 #include "foundation/settings/AppOption.h"
 #include "services/feedback/ErrorFeedback.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"
 
 namespace {
 
+using vantplex::test::RunEventsUntil;
 using vantplex::test::TRefService;
 using vantplex::test::TScopedAlertResponder;
 
@@ -32,19 +34,6 @@ TAlertAnswer FeedbackOkAnswer()
     TAlertAnswer answer;
     answer.ModalResult = mrOk;
     return answer;
-}
-
-bool RunFeedbackEventsUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone()) {
-        if (timer.elapsed() > AMsecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 class ErrorFeedback : public ::testing::Test {
@@ -71,7 +60,7 @@ protected:
         });
         ADialog.Btn_submit->click();
         EXPECT_TRUE(ADialog.IsSending());
-        EXPECT_TRUE(RunFeedbackEventsUntil([&] { return !boxes.isEmpty(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !boxes.isEmpty(); }, 15000, false));
         EXPECT_FALSE(ADialog.IsSending());
         EXPECT_EQ(boxes.size(), 1);
         return boxes.value(0);

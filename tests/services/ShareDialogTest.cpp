@@ -12,6 +12,7 @@
 #include "foundation/settings/AppOption.h"
 #include "render/RenderFixture.h"
 #include "services/share/FormShare.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"
 
@@ -24,19 +25,6 @@ namespace {
         TAlertAnswer answer;
         answer.ModalResult = mrOk;
         return answer;
-    }
-
-    bool RunShareEventsUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!ADone()) {
-            if (timer.elapsed() > AMsecs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-        }
-        return true;
     }
 
     class ShareDialogTest : public RenderTest {
@@ -68,14 +56,14 @@ namespace {
         {
             auto form = std::make_unique<TShareForm>(nullptr, Worker);
             form->show();
-            EXPECT_TRUE(RunShareEventsUntil([&] { return !form->UploadImageFile().isEmpty(); }));
+            EXPECT_TRUE(RunEventsUntil([&] { return !form->UploadImageFile().isEmpty(); }, 15000, false));
             return form;
         }
         // Presses a network's button and waits until the upload (if any) has ended.
         void Press(TShareForm& AForm, TCouldType AType)
         {
             AForm.ButtonOf(AType)->click();
-            EXPECT_TRUE(RunShareEventsUntil([&] { return !AForm.IsUploading(); }));
+            EXPECT_TRUE(RunEventsUntil([&] { return !AForm.IsUploading(); }, 15000, false));
         }
 
         TRefService Service;
@@ -208,10 +196,10 @@ namespace {
         form.reset();
         EXPECT_FALSE(QFileInfo::exists(TShareForm::UploadImagePath()));
         // The delayed reply arrives to nobody.
-        EXPECT_TRUE(RunShareEventsUntil([&] { return NetworkServiceGroup()->Requests().isEmpty(); }, 5000));
+        EXPECT_TRUE(RunEventsUntil([&] { return NetworkServiceGroup()->Requests().isEmpty(); }, 5000, false));
         QElapsedTimer settle;
         settle.start();
-        RunShareEventsUntil([&] { return settle.elapsed() > 1800; }, 3000);
+        RunEventsUntil([&] { return settle.elapsed() > 1800; }, 3000, false);
         EXPECT_TRUE(Opened.isEmpty());
     }
 

@@ -20,11 +20,13 @@
 #include "foundation/settings/AppOption.h"
 #include "services/update/UpdateForm.h"
 #include "services/update/UpdateManager.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"
 
 namespace {
 
+using vantplex::test::RunEventsUntil;
 using vantplex::test::TRefService;
 using vantplex::test::TScopedAlertResponder;
 
@@ -34,20 +36,6 @@ TAlertAnswer UpdateOkAnswer()
     TAlertAnswer answer;
     answer.ModalResult = mrOk;
     return answer;
-}
-
-bool RunUpdateEventsUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone()) {
-        if (timer.elapsed() > AMsecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 // Every request of the process has ended (its handlers have run).
@@ -129,7 +117,7 @@ protected:
     void Check(TUpdateManager& AManager, bool ALaunch)
     {
         AManager.CheckUpdate(ALaunch);
-        EXPECT_TRUE(RunUpdateEventsUntil(NoRequestRuns));
+        EXPECT_TRUE(RunEventsUntil(NoRequestRuns));
     }
 
     TRefService Service;
@@ -146,7 +134,7 @@ TEST_F(UpdateCheck, TheLaunchCheckWaitsOnTheClockSendsTheQueryAndIsSkippedWithou
     EXPECT_EQ(Service.Requests().size(), 0);
     TVantClock::Advance(1);
     EXPECT_FALSE(manager.IsDelayedCheckWaiting());
-    ASSERT_TRUE(RunUpdateEventsUntil(NoRequestRuns));
+    ASSERT_TRUE(RunEventsUntil(NoRequestRuns));
     QJsonArray log = Service.Requests();
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].toObject().value(QStringLiteral("method")).toString(), QStringLiteral("GET"));
@@ -158,7 +146,7 @@ TEST_F(UpdateCheck, TheLaunchCheckWaitsOnTheClockSendsTheQueryAndIsSkippedWithou
     GetAppOption().SetIsAutoUpdate(false);
     manager.CheckUpdateForDelay(800);
     TVantClock::Advance(800);
-    RunUpdateEventsUntil(NoRequestRuns);
+    RunEventsUntil(NoRequestRuns);
     EXPECT_EQ(Service.Requests().size(), 1) << "a launch check without auto update sends nothing";
     Check(manager, false);
     EXPECT_EQ(Service.Requests().size(), 2) << "a check on request always asks";

@@ -21,11 +21,13 @@
 #include "foundation/settings/KeyProvider.h"
 #include "services/ServiceConfig.h"
 #include "services/UserManager.h"
+#include "support/EventWait.h"
 #include "support/RefService.h"
 #include "support/TestEnv.h"
 
 namespace {
 
+using vantplex::test::RunEventsUntil;
 using vantplex::test::TRefService;
 
 const QString OnlineEmail = QStringLiteral("u@example.com");
@@ -33,20 +35,6 @@ const QString OnlinePassword = QStringLiteral("secret1");
 
 // Runs the UI thread's events until ADone holds (bounded: the replies come from a real
 // local process).
-bool RunUntil(const std::function<bool()>& ADone, int AMsecs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone()) {
-        if (timer.elapsed() > AMsecs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 class TAccountBusProbe : public IMessageObservable {
 public:
     TAccountBusProbe() { GetMessageCenter()->RegObservable(this); }
@@ -86,7 +74,7 @@ protected:
                 outcome = {true, false, AMessage, AKind};
             },
             [&](TUserInfo*) { outcome.Done = outcome.Succeeded = true; });
-        EXPECT_TRUE(RunUntil([&] { return outcome.Done; }));
+        EXPECT_TRUE(RunEventsUntil([&] { return outcome.Done; }));
         return outcome;
     }
     static std::unique_ptr<TUserInfo> Record()
@@ -102,7 +90,7 @@ protected:
         TUserManager manager(nullptr, ProfileFile());
         auto record = Record();
         ASSERT_TRUE(SignIn(manager, *record).Succeeded);
-        ASSERT_TRUE(RunUntil([&] { return !manager.IsAvatarDownloading(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return !manager.IsAvatarDownloading(); }));
     }
     void UseService(TRefService& AService)
     {
@@ -141,7 +129,7 @@ TEST_F(UserManagerOnline, SignInKeepsTheTokenAndAvatarButNeverThePassword)
 
     EXPECT_EQ(TUserInfo::DecryptText(manager.Profile()->LastUser()), OnlineEmail);
 
-    ASSERT_TRUE(RunUntil([&] { return avatarChanged; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return avatarChanged; }));
     const QString avatar = GetUserPath() + QLatin1Char('/') + GetStringMD5(OnlineEmail) + QStringLiteral(".png");
     EXPECT_EQ(manager.CurrentUser()->AvatarLocalPath(), avatar);
     EXPECT_EQ(QImageReader(avatar).format(), QByteArray("png"));
@@ -169,7 +157,7 @@ TEST_F(UserManagerOnline, AnAvatarPastTwoMegabytesEndsItsDownloadEarly)
     TUserManager manager(nullptr, ProfileFile());
     auto record = Record();
     ASSERT_TRUE(SignIn(manager, *record).Succeeded);
-    EXPECT_TRUE(RunUntil([&] { return !manager.IsAvatarDownloading(); }, 8000));
+    EXPECT_TRUE(RunEventsUntil([&] { return !manager.IsAvatarDownloading(); }, 8000));
     EXPECT_EQ(manager.CurrentUser()->AvatarLocalPath(), QString());
 }
 
@@ -243,7 +231,7 @@ TEST_F(UserManagerOnline, ANewManagerSignsInOfflineThenConfirmsTheToken)
     ASSERT_NE(manager.CurrentUser(), nullptr);
     EXPECT_EQ(states, QList<int>{SignedIn}); // signed in offline at once
     EXPECT_EQ(manager.CurrentUser()->UserStatus(), TUserStatus::OnlineLoging);
-    ASSERT_TRUE(RunUntil([&] { return manager.CurrentUser()->UserStatus() == TUserStatus::OnlineLogin; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return manager.CurrentUser()->UserStatus() == TUserStatus::OnlineLogin; }));
     const QJsonArray log = service.Requests();
     ASSERT_EQ(log.size(), before + 1);
     EXPECT_EQ(log.last().toObject().value(QStringLiteral("path")).toString(), QStringLiteral("/user/userinfo"));
@@ -263,7 +251,7 @@ TEST_F(UserManagerOnline, AnExpiredTokenSignsOutAHundredMillisecondsLater)
     TAccountBusProbe bus;
     TUserManager manager(nullptr, ProfileFile());
     manager.Startup();
-    ASSERT_TRUE(RunUntil([&] { return !manager.IsOnlineLoging(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !manager.IsOnlineLoging(); }));
     ASSERT_NE(manager.CurrentUser(), nullptr);
     EXPECT_EQ(manager.CurrentUser()->UserStatus(), TUserStatus::OfflineLoginError);
     EXPECT_FALSE(bus.Names.contains(msgAccessShowUserLogin));
@@ -284,7 +272,7 @@ TEST_F(UserManagerOnline, AStoppedServiceKeepsTheUserSignedInWithoutRetrying)
     TAccountBusProbe bus;
     TUserManager manager(nullptr, ProfileFile());
     manager.Startup();
-    ASSERT_TRUE(RunUntil([&] { return !manager.IsOnlineLoging(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !manager.IsOnlineLoging(); }));
     ASSERT_NE(manager.CurrentUser(), nullptr);
     EXPECT_EQ(manager.CurrentUser()->UserStatus(), TUserStatus::OfflineLoginError);
     bus.Names.clear();
@@ -331,7 +319,7 @@ TEST_F(UserManagerOnline, UnusableOrMissingAddressesLeaveEverythingOff)
         manager.LoginRequest(
             nullptr, record.get(), [&](const QString&, TLoginHttpCode) { called = true; },
             [&](TUserInfo*) { called = true; });
-        RunUntil([&] { return called; }, 300);
+        RunEventsUntil([&] { return called; }, 300);
         EXPECT_FALSE(called);
         EXPECT_TRUE(bus.Names.isEmpty());
     }
