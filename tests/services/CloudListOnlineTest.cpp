@@ -148,12 +148,14 @@ TEST_F(CloudListOnline, ListsTheAccountsProjectsInOrderWithLocalDates)
     EXPECT_EQ(second.LastDate, QString());
     EXPECT_FALSE(second.LatestVersionTime.isValid());
 
-    // The request carried the user's token.
-    const QJsonArray log = service.Requests();
-    ASSERT_FALSE(log.isEmpty());
-    const QJsonObject last = log.last().toObject();
-    EXPECT_EQ(last.value(QStringLiteral("path")).toString(), QStringLiteral("/sync/list"));
-    EXPECT_TRUE(last.value(QStringLiteral("query")).toObject().contains(QStringLiteral("Token")));
+    // The request carried the user's token (the avatar's fetch after signing in may come
+    // before or after it).
+    QJsonObject listRequest;
+    for (const QJsonValue& request : service.Requests())
+        if (request.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/sync/list"))
+            listRequest = request.toObject();
+    ASSERT_FALSE(listRequest.isEmpty());
+    EXPECT_TRUE(listRequest.value(QStringLiteral("query")).toObject().contains(QStringLiteral("Token")));
 }
 
 TEST_F(CloudListOnline, RefusalsAndBrokenRepliesCallTheFaultAfterFinished)
