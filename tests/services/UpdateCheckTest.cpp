@@ -186,6 +186,27 @@ TEST_F(UpdateCheck, AnOfferOpensTheDialogByTheKindOfCheckAndTheVersionNotToBeTol
     }
 }
 
+TEST_F(UpdateCheck, AnOfferArrivingWhileTheDialogIsOpenOpensNoSecondOne)
+{
+    Service.SetUpdateOffer(Offer(QStringLiteral("2.2.0.0")));
+    TUpdateManager manager;
+    int dialogs = 0;
+    TUpdateDialogWatch watch([&](TUpdateForm* AForm) {
+        // The launch check answers while the dialog of a check on request is open.
+        manager.CheckUpdate(true);
+        // Only the request whose handler opened this dialog still runs once the second
+        // one's handler is done.
+        EXPECT_TRUE(RunEventsUntil([] { return NetworkServiceGroup()->Requests().size() == 1; }));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            dialogs += qobject_cast<TUpdateForm*>(widget) != nullptr && widget->isVisible();
+        vantplex::test::PressKey(AForm, Qt::Key_Escape);
+    });
+    Check(manager, false);
+    EXPECT_TRUE(watch.Shown.Shown);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Service.Requests().size(), 2);
+}
+
 TEST_F(UpdateCheck, TheDialogShowsTheChangeLogAndItsButtonsOpenTheDownloadPageOnly)
 {
     QJsonObject offer = Offer(QStringLiteral("2.2.0.0"));

@@ -188,6 +188,8 @@ void TUpdateManager::SetNotAlertVersion(bool IsAlert)
 
 void TUpdateManager::PromptUpdate()
 {
+    if (FPrompting)
+        return;
     // This program downloads and runs no installer: one remembered by an older run is
     // forgotten.
     TAppOption& option = GetAppOption();
@@ -195,9 +197,11 @@ void TUpdateManager::PromptUpdate()
         option.SetDownloadSaveUpdateVersion(QString());
         option.SetDownloadSaveUpdateExePath(QString());
     }
+    FPrompting = true;
     {
         TUpdateForm form(GetCurrentModalForm(), this);
         form.exec();
     }
+    FPrompting = false;
     FUpdateEntity->Clear();
 }

@@ -77,4 +77,7 @@ private:
 
     TClockTimer* FTimer = nullptr;
     std::unique_ptr<TUpdateEntity> FUpdateEntity;
+    // True while the dialog is open: a second offer (the launch check answering after a
+    // check on request) does not open another one over it.
+    bool FPrompting = false;
 };
