@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
 #include "foundation/core/XmlValues.h"
