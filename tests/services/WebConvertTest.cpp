@@ -84,7 +84,7 @@ QByteArray ReadWebFile(const QString& APath)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList ArchiveNames(QByteArray ABytes)
+QStringList WebArchiveNames(QByteArray ABytes)
 {
     TVantDocumentDesktopStrategy zip;
     zip.BeforeSave(ABytes, omRead);
@@ -93,7 +93,7 @@ QStringList ArchiveNames(QByteArray ABytes)
     return names;
 }
 
-QByteArray ArchiveEntry(QByteArray ABytes, const QString& AName)
+QByteArray WebArchiveEntry(QByteArray ABytes, const QString& AName)
 {
     TVantDocumentDesktopStrategy zip;
     zip.BeforeSave(ABytes, omRead);
@@ -102,7 +102,7 @@ QByteArray ArchiveEntry(QByteArray ABytes, const QString& AName)
     return bytes;
 }
 
-QString Attr(const pugi::xml_node& ANode, const char* AName)
+QString WebAttr(const pugi::xml_node& ANode, const char* AName)
 {
     return XmlAttrText(ANode.attribute(AName));
 }
@@ -137,7 +137,7 @@ struct TConvertProbe {
     }
     pugi::xml_node Load(pugi::xml_document& ADoc, const QString& AEntry) const
     {
-        const QByteArray bytes = ArchiveEntry(Output, AEntry);
+        const QByteArray bytes = WebArchiveEntry(Output, AEntry);
         EXPECT_TRUE(ADoc.load_buffer(bytes.constData(), size_t(bytes.size()))) << AEntry.toStdString();
         return ADoc.document_element();
     }
@@ -159,7 +159,7 @@ TEST(WebConvert, ProgressRunsFromTheDownloadShareToAHundredOverThePages)
         for (int i = 0; i < c.Pages; ++i)
             expected << QStringLiteral("RUV/p%1.vbx").arg(i);
         expected << QStringLiteral("Main.vxk");
-        EXPECT_EQ(ArchiveNames(probe.Output), expected) << c.Pages;
+        EXPECT_EQ(WebArchiveNames(probe.Output), expected) << c.Pages;
     }
 }
 
@@ -188,10 +188,11 @@ TEST(WebConvert, TheScreenScaleIsARatioOrADecimalNumber)
         ASSERT_TRUE(done) << c.Text << probe.Errors.join('|').toStdString();
         pugi::xml_document index;
         pugi::xml_document page;
-        EXPECT_EQ(Attr(probe.Load(index, QStringLiteral("Main.vxk")).child("params").child("projectParam"),
-                       "mobileScreenScale"),
+        EXPECT_EQ(WebAttr(probe.Load(index, QStringLiteral("Main.vxk")).child("params").child("projectParam"),
+                          "mobileScreenScale"),
                   QLatin1String(c.Written));
-        EXPECT_EQ(Attr(probe.Load(page, QStringLiteral("RUV/p0.vbx")), "mobileScreenScale"), QLatin1String(c.Written));
+        EXPECT_EQ(WebAttr(probe.Load(page, QStringLiteral("RUV/p0.vbx")), "mobileScreenScale"),
+                  QLatin1String(c.Written));
     }
 }
 
@@ -208,12 +209,12 @@ TEST(WebConvert, PageSizesFollowTheProjectTheOrientationAndTheFreeForm)
         ASSERT_TRUE(probe.Run(package)) << probe.Errors.join('|').toStdString();
         pugi::xml_document doc;
         const pugi::xml_node root = probe.Load(doc, QStringLiteral("RUV/L.vbx"));
-        EXPECT_EQ(Attr(root, "measureW"), QStringLiteral("480"));
-        EXPECT_EQ(Attr(root, "measureH"), QStringLiteral("320"));
-        EXPECT_EQ(Attr(root, "screenOrientation"), QStringLiteral("MoLandscape"));
-        EXPECT_EQ(Attr(root, "platform"), QStringLiteral("MtMobile"));
-        EXPECT_EQ(Attr(root, "version"), QStringLiteral("2.5"));
-        EXPECT_EQ(Attr(root, "from"), QStringLiteral("FmWeb"));
+        EXPECT_EQ(WebAttr(root, "measureW"), QStringLiteral("480"));
+        EXPECT_EQ(WebAttr(root, "measureH"), QStringLiteral("320"));
+        EXPECT_EQ(WebAttr(root, "screenOrientation"), QStringLiteral("MoLandscape"));
+        EXPECT_EQ(WebAttr(root, "platform"), QStringLiteral("MtMobile"));
+        EXPECT_EQ(WebAttr(root, "version"), QStringLiteral("2.5"));
+        EXPECT_EQ(WebAttr(root, "from"), QStringLiteral("FmWeb"));
         EXPECT_EQ(XmlChildText(root.child("param"), "backgroundColor"), QStringLiteral("4294967295"));
     }
     // A free-form project: every page 6000 square, no orientation.
@@ -227,11 +228,11 @@ TEST(WebConvert, PageSizesFollowTheProjectTheOrientationAndTheFreeForm)
         ASSERT_TRUE(probe.Run(package)) << probe.Errors.join('|').toStdString();
         pugi::xml_document doc;
         const pugi::xml_node root = probe.Load(doc, QStringLiteral("RUV/F.vbx"));
-        EXPECT_EQ(Attr(root, "measureW"), QStringLiteral("6000"));
-        EXPECT_EQ(Attr(root, "measureH"), QStringLiteral("6000"));
+        EXPECT_EQ(WebAttr(root, "measureW"), QStringLiteral("6000"));
+        EXPECT_EQ(WebAttr(root, "measureH"), QStringLiteral("6000"));
         EXPECT_FALSE(root.attribute("screenOrientation"));
         EXPECT_FALSE(root.attribute("mobileScreenScale"));
-        EXPECT_EQ(Attr(root, "platform"), QStringLiteral("MtBlank"));
+        EXPECT_EQ(WebAttr(root, "platform"), QStringLiteral("MtBlank"));
         pugi::xml_document index;
         EXPECT_FALSE(probe.Load(index, QStringLiteral("Main.vxk"))
                          .child("params")
@@ -254,10 +255,11 @@ TEST(WebConvert, PageSizesFollowTheProjectTheOrientationAndTheFreeForm)
               WebPage(QStringLiteral("measureW=\"1\" measureH=\"2\" platform=\"phone\""))}});
         ASSERT_TRUE(probe.Run(package)) << probe.Errors.join('|').toStdString();
         pugi::xml_document second;
-        EXPECT_EQ(Attr(probe.Load(second, QStringLiteral("RUV/B.vbx")), "measureW"), QLatin1String(c.Taken));
+        EXPECT_EQ(WebAttr(probe.Load(second, QStringLiteral("RUV/B.vbx")), "measureW"), QLatin1String(c.Taken));
         pugi::xml_document index;
-        EXPECT_EQ(Attr(probe.Load(index, QStringLiteral("Main.vxk")).child("params").child("projectParam"), "pageSize"),
-                  QStringLiteral("(%1,480)").arg(QLatin1String(c.Taken)));
+        EXPECT_EQ(
+            WebAttr(probe.Load(index, QStringLiteral("Main.vxk")).child("params").child("projectParam"), "pageSize"),
+            QStringLiteral("(%1,480)").arg(QLatin1String(c.Taken)));
     }
 }
 
@@ -285,7 +287,7 @@ TEST(WebConvert, PackageImageKeysLoseTheirPrefixAndMayNotLeaveTheFolder)
         pugi::xml_document index;
         const pugi::xml_node root = probe.Load(index, QStringLiteral("Main.vxk"));
         EXPECT_FALSE(root.child("_images_"));
-        EXPECT_EQ(Attr(root.child("images").child("image"), "key"), QLatin1String(c.Written));
+        EXPECT_EQ(WebAttr(root.child("images").child("image"), "key"), QLatin1String(c.Written));
     }
 }
 
@@ -302,7 +304,7 @@ TEST(WebConvert, APictureAddressThatIsNoWebAddressKeepsItsKeyWithoutAnEntry)
     ASSERT_EQ(probe.Convert.ResList().size(), 2u);
     EXPECT_EQ(probe.Convert.ResList()[0].URL, QStringLiteral("file:///etc/passwd"));
     EXPECT_EQ(probe.Convert.ResList()[1].URL, QStringLiteral("ftp://h/x.png"));
-    EXPECT_EQ(ArchiveNames(probe.Output), (QStringList{QStringLiteral("RUV/P.vbx"), QStringLiteral("Main.vxk")}));
+    EXPECT_EQ(WebArchiveNames(probe.Output), (QStringList{QStringLiteral("RUV/P.vbx"), QStringLiteral("Main.vxk")}));
     pugi::xml_document page;
     const pugi::xml_node controls = probe.Load(page, QStringLiteral("RUV/P.vbx")).child("controls");
     QStringList urls;
@@ -312,7 +314,7 @@ TEST(WebConvert, APictureAddressThatIsNoWebAddressKeepsItsKeyWithoutAnEntry)
     pugi::xml_document index;
     QStringList keys;
     for (const pugi::xml_node image : probe.Load(index, QStringLiteral("Main.vxk")).child("images").children())
-        keys << Attr(image, "key");
+        keys << WebAttr(image, "key");
     EXPECT_EQ(keys, urls);
 }
 
@@ -424,7 +426,7 @@ TEST_F(WebConvertOnline, TheDemoPackageBecomesAProjectThatOpensWithTwoPages)
         EXPECT_LE(value, 10) << "the download fills the first tenth";
 
     const QByteArray bytes = ReadWebFile(target);
-    const QStringList names = ArchiveNames(bytes);
+    const QStringList names = WebArchiveNames(bytes);
     ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
     const QString imagePrefix = KConvertImageFolder + QLatin1Char('/');
     ASSERT_TRUE(names[0].startsWith(imagePrefix)) << names[0].toStdString();
@@ -437,32 +439,32 @@ TEST_F(WebConvertOnline, TheDemoPackageBecomesAProjectThatOpensWithTwoPages)
               (QStringList{QStringLiteral("RUV/home-1.vbx"), KConvertThumbFolder + QStringLiteral("/home-1.png"),
                            QStringLiteral("RUV/detail-2.vbx"), QStringLiteral("Main.vxk")}));
     EXPECT_FALSE(names.contains(QStringLiteral("ComLinkSource.xml")));
-    EXPECT_EQ(QImage::fromData(ArchiveEntry(bytes, names[2])).size(), QSize(160, 160));
-    EXPECT_EQ(QImage::fromData(ArchiveEntry(bytes, names[0])).size(), QSize(48, 48));
+    EXPECT_EQ(QImage::fromData(WebArchiveEntry(bytes, names[2])).size(), QSize(160, 160));
+    EXPECT_EQ(QImage::fromData(WebArchiveEntry(bytes, names[0])).size(), QSize(48, 48));
 
     pugi::xml_document home;
-    const QByteArray homeText = ArchiveEntry(bytes, QStringLiteral("RUV/home-1.vbx"));
+    const QByteArray homeText = WebArchiveEntry(bytes, QStringLiteral("RUV/home-1.vbx"));
     ASSERT_TRUE(home.load_buffer(homeText.constData(), size_t(homeText.size())));
     EXPECT_TRUE(homeText.contains(QStringLiteral("<URL>%1</URL>").arg(picture).toUtf8()));
     QStringList kinds;
     for (const pugi::xml_node control : home.document_element().child("controls").children())
-        kinds << Attr(control, "controlTypeID");
+        kinds << WebAttr(control, "controlTypeID");
     EXPECT_EQ(kinds.size(), 4) << kinds.join(' ').toStdString();
 
     pugi::xml_document detail;
-    const QByteArray detailText = ArchiveEntry(bytes, QStringLiteral("RUV/detail-2.vbx"));
+    const QByteArray detailText = WebArchiveEntry(bytes, QStringLiteral("RUV/detail-2.vbx"));
     ASSERT_TRUE(detail.load_buffer(detailText.constData(), size_t(detailText.size())));
-    EXPECT_EQ(Attr(detail.document_element(), "measureW"), QStringLiteral("480"));
-    EXPECT_EQ(Attr(detail.document_element(), "measureH"), QStringLiteral("320"));
+    EXPECT_EQ(WebAttr(detail.document_element(), "measureW"), QStringLiteral("480"));
+    EXPECT_EQ(WebAttr(detail.document_element(), "measureH"), QStringLiteral("320"));
 
     pugi::xml_document index;
-    const QByteArray indexText = ArchiveEntry(bytes, QStringLiteral("Main.vxk"));
+    const QByteArray indexText = WebArchiveEntry(bytes, QStringLiteral("Main.vxk"));
     ASSERT_TRUE(index.load_buffer(indexText.constData(), size_t(indexText.size())));
     const pugi::xml_node root = index.document_element();
     EXPECT_FALSE(root.attribute("platform"));
     EXPECT_FALSE(root.attribute("size"));
     EXPECT_FALSE(root.attribute("mobileScreenScale"));
-    EXPECT_EQ(Attr(root.child("params").child("pageParam"), "version"), QStringLiteral("2.5"));
+    EXPECT_EQ(WebAttr(root.child("params").child("pageParam"), "version"), QStringLiteral("2.5"));
     QStringList params;
     for (const pugi::xml_attribute attr : root.child("params").child("projectParam").attributes())
         params << QString::fromUtf8(attr.name()) + QLatin1Char('=') + QString::fromUtf8(attr.value());
@@ -471,7 +473,7 @@ TEST_F(WebConvertOnline, TheDemoPackageBecomesAProjectThatOpensWithTwoPages)
                            "pageSize=(320,480)", "version=1.3", "orientation=MoPortrait"}));
     QStringList images;
     for (const pugi::xml_node image : root.child("images").children())
-        images << Attr(image, "key");
+        images << WebAttr(image, "key");
     EXPECT_EQ(images, (QStringList{QStringLiteral("logo.png"), picture}));
 
     auto manager = Open(target);
@@ -512,11 +514,11 @@ TEST_F(WebConvertOnline, ThreePagesAndAFreeFormPackageConvert)
     const TRun three = Convert(service.BaseURL() + QStringLiteral("/files/threepages.zip"), PathOf("three.vx"));
     ASSERT_TRUE(three.Errors.isEmpty()) << three.Errors.join('|').toStdString();
     EXPECT_EQ(three.Progress.mid(three.Progress.size() - 5), (QList<int>{28, 46, 64, 82, 100}));
-    EXPECT_EQ(ArchiveNames(ReadBytes(PathOf("three.vx"))),
+    EXPECT_EQ(WebArchiveNames(ReadBytes(PathOf("three.vx"))),
               (QStringList{"RUV/p1.vbx", "RUV/p2.vbx", "RUV/p3.vbx", "Main.vxk"}));
     const TRun free = Convert(service.BaseURL() + QStringLiteral("/files/free.zip"), PathOf("free.vx"));
     ASSERT_TRUE(free.Errors.isEmpty()) << free.Errors.join('|').toStdString();
-    const QByteArray page = ArchiveEntry(ReadBytes(PathOf("free.vx")), QStringLiteral("RUV/free-1.vbx"));
+    const QByteArray page = WebArchiveEntry(ReadBytes(PathOf("free.vx")), QStringLiteral("RUV/free-1.vbx"));
     EXPECT_TRUE(page.contains("measureW=\"6000\" measureH=\"6000\"")) << page.constData();
     EXPECT_FALSE(page.contains("screenOrientation"));
 }
@@ -531,13 +533,13 @@ TEST_F(WebConvertOnline, AFloodInsteadOfAPictureIsCutOffAndTheKeyStaysWithoutAnE
     const TRun run = Convert(service.BaseURL() + QStringLiteral("/files/demo.zip"), target);
     ASSERT_TRUE(run.Errors.isEmpty()) << run.Errors.join('|').toStdString();
     const QByteArray bytes = ReadBytes(target);
-    const QStringList names = ArchiveNames(bytes);
+    const QStringList names = WebArchiveNames(bytes);
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("RUV/home-1.vbx"), KConvertThumbFolder + QStringLiteral("/home-1.png"),
                            QStringLiteral("RUV/detail-2.vbx"), QStringLiteral("Main.vxk")}));
-    const QByteArray index = ArchiveEntry(bytes, QStringLiteral("Main.vxk"));
+    const QByteArray index = WebArchiveEntry(bytes, QStringLiteral("Main.vxk"));
     const QRegularExpressionMatch key =
         QRegularExpression(QStringLiteral("<image key=\"([0-9A-F-]{36}\\.png)\"")).match(QString::fromUtf8(index));
     ASSERT_TRUE(key.hasMatch()) << index.constData();
-    EXPECT_TRUE(ArchiveEntry(bytes, QStringLiteral("RUV/home-1.vbx")).contains(key.captured(1).toUtf8()));
+    EXPECT_TRUE(WebArchiveEntry(bytes, QStringLiteral("RUV/home-1.vbx")).contains(key.captured(1).toUtf8()));
 }
