@@ -3,9 +3,11 @@
 // with its progress and its answer, and the manager's replies.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +20,7 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "services/UserManager.h"
+#include "services/webimport/ConvertUtil.h"
 #include "services/webimport/FormRemoteProjectList.h"
 #include "services/webimport/RemoteProjectManager.h"
 #include "support/EventWait.h"
@@ -300,6 +303,37 @@ TEST_F(RemoteProjectList, EscapeIsRefusedWhileARunWaitsForAPictureAndFailuresCom
     EXPECT_TRUE(dialog.Lst_Project->isEnabled());
     dialog.done(mrCancel);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(RemoteProjectList, ADialogDestroyedMidRunStopsItsRunAndLeavesNoFile)
+{
+    TRefService service;
+    SignIn(service,
+           QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web-1003")},
+                                  {QStringLiteral("name"), QStringLiteral("Last")},
+                                  {QStringLiteral("package"), QStringLiteral("lastpicture")}}});
+    // The run is held on the picture of its last page.
+    service.Fault(QStringLiteral("/img/slow.png"), QStringLiteral("delay"), 1, {{QStringLiteral("ms"), 4000}});
+    TRemoteProjectManager manager;
+    const QString target = Dir.filePath(QStringLiteral("last.vx"));
+    auto* dialog = new TFrm_RemoteProjectList;
+    dialog->SetRemoteProjectManager(&manager);
+    dialog->OnAskSaveFileName = [&](const QString&) { return target; };
+    ASSERT_TRUE(ShowLoaded(*dialog));
+    dialog->SelectItem(dialog->Items()[0]);
+    dialog->DoLoad();
+    ASSERT_TRUE(RunEventsUntil([&] { return RequestsOf(service, QStringLiteral("/img/slow.png")) == 1; }));
+    QPointer<TConvertUtil> convert(dialog->findChild<TConvertUtil*>());
+    ASSERT_TRUE(convert);
+    EXPECT_TRUE(dialog->RunState());
+    delete dialog;
+    EXPECT_TRUE(convert.isNull());
+    // Whatever the run had queued is dropped: no box, no file.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(RemoteProjectReplies, ListsAddressesAndTheWebPage)

@@ -428,9 +428,14 @@ void TConvertUtil::ConvertPackage(const QByteArray& APackage)
         SaveThumbnail(id);
         SetProgress();
     }
+    // A run stopped while its last page was written leaves no file behind.
+    if (FStopped->load())
+        throw EConvertError(QStringLiteral("Stopped."));
     SaveMainInfo();
     SetProgress();
     DestZipFile->AfterSave();
+    if (FStopped->load())
+        throw EConvertError(QStringLiteral("Stopped."));
     try {
         TSafeSaveOptions options;
         options.Checkpoint = QStringLiteral("WebImport.save");
