@@ -161,5 +161,69 @@ namespace {
         EXPECT_EQ(listed, QStringList{QStringLiteral("演示")});
     }
 
+    TEST_F(MainWindowServicesTest, AWebProjectConvertedAndAcceptedOpensInTheWindow)
+    {
+        ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
+        GetAppOption().SetWebServiceURL(Service.BaseURL());
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        Service.SeedAccount({{QStringLiteral("email"), QStringLiteral("web@example.com")},
+                             {QStringLiteral("password"), QStringLiteral("secret1")},
+                             {QStringLiteral("webProjects"),
+                              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web-1001")},
+                                                     {QStringLiteral("name"), QStringLiteral("演示")},
+                                                     {QStringLiteral("package"), QStringLiteral("demo")}}}}});
+        TUserInfo record;
+        record.SetEmail(QStringLiteral("web@example.com"));
+        record.SetPassword(QStringLiteral("secret1"));
+        bool signedIn = false;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { signedIn = true; },
+            [&](TUserInfo*) { signedIn = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn; }, 15000));
+        ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+
+        // The user picks the project and a file; the question to open it is answered Yes.
+        const QString target = Dir.filePath(QStringLiteral("web.vx"));
+        Log.Answer = mrYes;
+        bool started = false;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // The project of the older format is converted when it opens: Yes.
+            if (modal && modal->isVisible() && modal->inherits("TFormConvertProjectAlert")) {
+                static_cast<QDialog*>(modal)->done(mrYes);
+                return;
+            }
+            auto* dialog = qobject_cast<TFrm_RemoteProjectList*>(modal);
+            if (!dialog || !dialog->isVisible() || dialog->Items().isEmpty())
+                return;
+            if (started) {
+                // A run that failed leaves the dialog open: close it so the command returns.
+                if (!dialog->RunState())
+                    dialog->done(mrCancel);
+                return;
+            }
+            started = true;
+            dialog->OnAskSaveFileName = [target](const QString&) { return target; };
+            dialog->SelectItem(dialog->Items()[0]);
+            dialog->DoLoad();
+        });
+        driver.start();
+        form->Action(QStringLiteral("Act_ProjectRemote"))->trigger();
+        driver.stop();
+        ASSERT_TRUE(started);
+        QStringList asked;
+        for (const TAlertRequest& request : Log.Requests)
+            asked << request.Text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("项目") + target + QStringLiteral("已下载完成，是否要立即打开?")))
+            << asked.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->ProjectManager() && QFileInfo(form->ProjectManager()->FileName) == QFileInfo(target); },
+            15000));
+        ASSERT_TRUE(form->ProjectManager()->GetMainModule());
+        EXPECT_EQ(form->ProjectManager()->GetMainModule()->GetAllChildPageCount(), 2);
+    }
+
 } // namespace
 } // namespace vantplex::test
