@@ -261,7 +261,9 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.client.get_json("/project/packageVX?Token=%s&projectId=no" % sid)["code"],
                          websvc.ERR_INPUT)
         status, ctype, data = self.client.get("/files/demo.zip")
+        self.assertEqual(self.client.get("/files/demo.zip")[2], data, "the same package, byte for byte")
         archive = zipfile.ZipFile(io.BytesIO(data))
+        self.assertEqual({info.date_time for info in archive.infolist()}, {(1980, 1, 1, 0, 0, 0)})
         self.assertEqual(sorted(archive.namelist()),
                          ["IMG/home-1.png", "Main.vxk", "RUV/detail-2.vbx", "RUV/home-1.vbx"])
         home = archive.read("RUV/home-1.vbx").decode("utf-8")

@@ -454,6 +454,13 @@ def web_package_zip(folder, base):
         with open(raw, "rb") as f:
             return f.read()
     out = io.BytesIO()
+
+    def add(entry, data):
+        # A fixed time stamp: the same folder always gives the same bytes.
+        info = zipfile.ZipInfo(entry, date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        package.writestr(info, data)
+
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
         for root_dir, dirs, files in os.walk(folder):
             dirs.sort()
@@ -464,11 +471,11 @@ def web_package_zip(folder, base):
                     data = f.read()
                 if entry.endswith(".pic"):
                     width, height, hue = [int(v) for v in data.split()[:3]]
-                    package.writestr(entry[:-4] + ".png", page_png(width, height, hue))
+                    add(entry[:-4] + ".png", page_png(width, height, hue))
                     continue
                 if entry.endswith((".vxk", ".vbx")):
                     data = data.replace(b"@BASE@", web_escape(base).encode("ascii"))
-                package.writestr(entry, data)
+                add(entry, data)
     return out.getvalue()
 
 
