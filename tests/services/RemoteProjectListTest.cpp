@@ -17,6 +17,7 @@
 #include "controls/Uxlabel.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
+#include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "services/UserManager.h"
@@ -203,6 +204,22 @@ TEST_F(RemoteProjectList, TheOpenProjectsFileIsRefusedAndNothingIsDownloaded)
               QStringList{QStringLiteral("Ok:提示:项目\"open\"已经打开正在编辑，请先关闭此项目或选择其它位置保存。")});
     EXPECT_FALSE(dialog.RunState());
     EXPECT_TRUE(dialog.Btn_Load->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RequestsOf(service, QStringLiteral("/project/packageVX")), 0);
+
+    // A file another instance of the program has open is refused the same way.
+    Boxes.clear();
+    const QString other = Dir.filePath(QStringLiteral("other.vx"));
+    QFile(other).open(QIODevice::WriteOnly);
+    IProjectService* projects = GetMultiInstanceManager()->ProjectService();
+    projects->SetOpenProject(other);
+    dialog.SetCurrentOpenFilename(QString());
+    dialog.OnAskSaveFileName = [&](const QString&) { return other; };
+    dialog.DoLoad();
+    projects->SetCloseProject(other);
+    EXPECT_EQ(Boxes,
+              QStringList{QStringLiteral("Ok:提示:项目\"other\"已经打开正在编辑，请先关闭此项目或选择其它位置保存。")});
+    EXPECT_FALSE(dialog.RunState());
     QCoreApplication::processEvents();
     EXPECT_EQ(RequestsOf(service, QStringLiteral("/project/packageVX")), 0);
 }
