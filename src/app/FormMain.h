@@ -478,6 +478,7 @@ private:
     // Both run only with a web-service address; sharing needs an open page.
     void ActCheckForUpdateExecute();
     void ActShareExecute();
+    void ActProjectRemoteExecute();
     TUpdateManager* FUpdateManager = nullptr;
 
     // ---- the full-window preview (FormMainPreview.cpp) ----

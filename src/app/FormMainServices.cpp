@@ -1,11 +1,14 @@
-// The main window's commands that talk to the web service: the update check on request and
-// sharing the current page.
+// The main window's commands that talk to the web service: the update check on request,
+// sharing the current page and bringing in a project of the web edition.
 #include "app/FormMain.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
+#include "project/manager/ProjectManager.h"
 #include "services/ServiceConfig.h"
+#include "services/UserManager.h"
 #include "services/share/FormShare.h"
 #include "services/update/UpdateManager.h"
+#include "services/webimport/RemoteProjectManager.h"
 
 void TFrm_Main::ActCheckForUpdateExecute()
 {
@@ -21,4 +24,16 @@ void TFrm_Main::ActShareExecute()
         return;
     TShareForm form(this, FPageWorker);
     form.exec();
+}
+
+void TFrm_Main::ActProjectRemoteExecute()
+{
+    if (!TServiceConfig::IsConfigured() || GetAppStatusManager()->AppStatus() != asNormal)
+        return;
+    // Nobody signed in: the sign-in is offered first, and nothing happens without it.
+    if (!GetUserManager()->CheckLogin(true))
+        return;
+    TRemoteProjectManager manager;
+    manager.OnComplete = [this](const QString& AFileName) { OpenProjectFromFile(AFileName, true); };
+    manager.ShowRemoteProjectList(FProjectManager ? FProjectManager->FileName : QString());
 }

@@ -1,14 +1,17 @@
-// The main window's commands of the web service: the launch update check, "检查更新" and
-// "分享...", present only with a service address.
+// The main window's commands of the web service: the launch update check, "检查更新",
+// "分享..." and "下载在线版本项目...", present only with a service address.
 #include <QJsonArray>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/platform/AppUtils.h"
+#include "services/UserManager.h"
 #include "services/share/FormShare.h"
 #include "services/update/UpdateForm.h"
 #include "services/update/UpdateManager.h"
+#include "services/webimport/FormRemoteProjectList.h"
 #include "support/RefService.h"
 
 namespace vantplex::test {
@@ -44,6 +47,9 @@ namespace {
         void TearDown() override
         {
             MainWindowTest::TearDown();
+            // A test that signed in leaves nobody signed in behind it.
+            FreeUserManager();
+            QFile::remove(GetVantplexPath() + QStringLiteral("/Vantplex.dat"));
             SetExternalLinkOpener({});
             GetAppOption().SetWebServiceURL(QString());
             TVantClock::UseRealClock();
@@ -110,6 +116,113 @@ namespace {
         EXPECT_TRUE(pictured);
         EXPECT_FALSE(QFileInfo::exists(TShareForm::UploadImagePath()));
         EXPECT_TRUE(opened.isEmpty());
+    }
+
+    TEST_F(MainWindowServicesTest, TheWebProjectCommandListsTheSignedInUsersProjects)
+    {
+        ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
+        GetAppOption().SetWebServiceURL(QString());
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        form->ActionListUpdate();
+        EXPECT_FALSE(form->Action(QStringLiteral("Act_ProjectRemote"))->isVisible());
+        GetAppOption().SetWebServiceURL(Service.BaseURL());
+        form->ActionListUpdate();
+        ASSERT_TRUE(form->Action(QStringLiteral("Act_ProjectRemote"))->isVisible());
+
+        Service.SeedAccount({{QStringLiteral("email"), QStringLiteral("web@example.com")},
+                             {QStringLiteral("password"), QStringLiteral("secret1")},
+                             {QStringLiteral("webProjects"),
+                              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web-1001")},
+                                                     {QStringLiteral("name"), QStringLiteral("演示")},
+                                                     {QStringLiteral("package"), QStringLiteral("demo")}}}}});
+        TUserInfo record;
+        record.SetEmail(QStringLiteral("web@example.com"));
+        record.SetPassword(QStringLiteral("secret1"));
+        bool signedIn = false;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { signedIn = true; },
+            [&](TUserInfo*) { signedIn = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn; }, 15000));
+        ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+
+        QStringList listed;
+        {
+            TModalCloser closer("TFrm_RemoteProjectList", [&](QWidget* AModal) {
+                auto* dialog = static_cast<TFrm_RemoteProjectList*>(AModal);
+                if (dialog->Items().isEmpty())
+                    return false;
+                for (const TRemoteProjectListItem* item : dialog->Items())
+                    listed << item->Project().Name;
+                return true;
+            });
+            form->Action(QStringLiteral("Act_ProjectRemote"))->trigger();
+            EXPECT_EQ(closer.Count, 1);
+        }
+        EXPECT_EQ(listed, QStringList{QStringLiteral("演示")});
+    }
+
+    TEST_F(MainWindowServicesTest, AWebProjectConvertedAndAcceptedOpensInTheWindow)
+    {
+        ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
+        GetAppOption().SetWebServiceURL(Service.BaseURL());
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        Service.SeedAccount({{QStringLiteral("email"), QStringLiteral("web@example.com")},
+                             {QStringLiteral("password"), QStringLiteral("secret1")},
+                             {QStringLiteral("webProjects"),
+                              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web-1001")},
+                                                     {QStringLiteral("name"), QStringLiteral("演示")},
+                                                     {QStringLiteral("package"), QStringLiteral("demo")}}}}});
+        TUserInfo record;
+        record.SetEmail(QStringLiteral("web@example.com"));
+        record.SetPassword(QStringLiteral("secret1"));
+        bool signedIn = false;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { signedIn = true; },
+            [&](TUserInfo*) { signedIn = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn; }, 15000));
+        ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+
+        // The user picks the project and a file; the question to open it is answered Yes.
+        const QString target = Dir.filePath(QStringLiteral("web.vx"));
+        Log.Answer = mrYes;
+        bool started = false;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // The project of the older format is converted when it opens: Yes.
+            if (modal && modal->isVisible() && modal->inherits("TFormConvertProjectAlert")) {
+                static_cast<QDialog*>(modal)->done(mrYes);
+                return;
+            }
+            auto* dialog = qobject_cast<TFrm_RemoteProjectList*>(modal);
+            if (!dialog || !dialog->isVisible() || dialog->Items().isEmpty())
+                return;
+            if (started) {
+                // A run that failed leaves the dialog open: close it so the command returns.
+                if (!dialog->RunState())
+                    dialog->done(mrCancel);
+                return;
+            }
+            started = true;
+            dialog->OnAskSaveFileName = [target](const QString&) { return target; };
+            dialog->SelectItem(dialog->Items()[0]);
+            dialog->DoLoad();
+        });
+        driver.start();
+        form->Action(QStringLiteral("Act_ProjectRemote"))->trigger();
+        driver.stop();
+        ASSERT_TRUE(started);
+        QStringList asked;
+        for (const TAlertRequest& request : Log.Requests)
+            asked << request.Text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("项目") + target + QStringLiteral("已下载完成，是否要立即打开?")))
+            << asked.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->ProjectManager() && QFileInfo(form->ProjectManager()->FileName) == QFileInfo(target); },
+            15000));
+        ASSERT_TRUE(form->ProjectManager()->GetMainModule());
+        EXPECT_EQ(form->ProjectManager()->GetMainModule()->GetAllChildPageCount(), 2);
     }
 
 } // namespace

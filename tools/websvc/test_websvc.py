@@ -246,6 +246,38 @@ class ServiceTest(unittest.TestCase):
         self.client.post_json("/_test/expire", {"email": "c@example.com"})
         self.assertEqual(self.client.get_json("/sync/list?Token=" + own)["code"], websvc.ERR_TOKEN)
 
+    def test_web_projects_packages_and_pictures(self):
+        import io
+        import zipfile
+        demo = {"id": "web-1001", "name": "演示", "package": "demo"}
+        self.client.post_json("/_test/seed", {"users": [
+            {"email": "w@example.com", "password": "secret1", "webProjects": [demo]}]})
+        sid = self.client.post_form("/user/login", dict(LOGIN, email="w@example.com"))["sid"]
+        listed = self.client.get_json("/project/myProjects?Token=" + sid)
+        self.assertEqual(listed["projects"], [{"id": "web-1001", "name": "演示"}])
+        self.assertEqual(self.client.get_json("/project/myProjects?Token=x")["code"], websvc.ERR_TOKEN)
+        package = self.client.get_json("/project/packageVX?Token=%s&projectId=web-1001" % sid)
+        self.assertEqual(package["URL"], self.server.base + "/files/demo.zip")
+        self.assertEqual(self.client.get_json("/project/packageVX?Token=%s&projectId=no" % sid)["code"],
+                         websvc.ERR_INPUT)
+        status, ctype, data = self.client.get("/files/demo.zip")
+        self.assertEqual(self.client.get("/files/demo.zip")[2], data, "the same package, byte for byte")
+        archive = zipfile.ZipFile(io.BytesIO(data))
+        self.assertEqual({info.date_time for info in archive.infolist()}, {(1980, 1, 1, 0, 0, 0)})
+        self.assertEqual(sorted(archive.namelist()),
+                         ["IMG/home-1.png", "Main.vxk", "RUV/detail-2.vbx", "RUV/home-1.vbx"])
+        home = archive.read("RUV/home-1.vbx").decode("utf-8")
+        self.assertIn(websvc.web_escape(self.server.base) + "/img/photo.png", home)
+        self.assertNotIn("@BASE@", home)
+        self.assertTrue(archive.read("IMG/home-1.png").startswith(b"\x89PNG"))
+        self.assertEqual(self.client.get("/files/nozip.zip")[2], b"This package is no ZIP archive.\n")
+        for missing in ("/files/none.zip", "/files/..%2Fdemo.zip", "/files/demo"):
+            with self.assertRaises(urllib.error.HTTPError):
+                self.client.get(missing)
+        status, ctype, data = self.client.get("/img/photo.png")
+        self.assertEqual((status, ctype), (200, "image/png"))
+        self.assertTrue(data.startswith(b"\x89PNG"))
+
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:
             self.client.get("/nothing")

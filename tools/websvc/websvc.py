@@ -36,6 +36,15 @@ Routes (ROUTES below; later services add their own rows):
                                                              facebook, googlePlus, weibo,
                                                              qzone}, all on this service
   GET  /share/img/<n>.png, /share/to/<network>/<n>           the shared picture, a share page
+  GET  /project/myProjects?Token=                            -> projects [{id, name}]: the
+                                                             account's web-edition projects
+  GET  /project/packageVX?Token=&projectId=                  -> URL: the project's package
+                                                             under /files/ (code 1005 for a
+                                                             project the account lacks)
+  GET  /files/<package>.zip                                  the package zipped from
+                                                             tests/fixtures/webpkg/<package>/
+                                                             (see the README there)
+  GET  /img/<name>.png                                       a picture drawn for the name
 
 Passwords are kept as scrypt hashes with a salt of their own; tokens are 32 hexadecimal
 digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or password,
@@ -47,7 +56,8 @@ Test routes under /_test/ (POST, JSON body):
                           "abnormal"? (the same as "blocked"), "counts"? {"contacts",
                           "sentReview", "receivedReview"}, "projects"? [{"ID", "Title",
                           "Key", "Published", "Version", "Platform",
-                          "LatestVersionTime"? (Unix seconds)}]}]}
+                          "LatestVersionTime"? (Unix seconds)}], "webProjects"? [{"id",
+                          "name", "package" (a folder of tests/fixtures/webpkg)}]}]}
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, rawQuery (the
                           query string as sent), fields, files (of each file part its
@@ -243,6 +253,10 @@ def add_seeded(svc, user):
         with svc.lock:
             added["projects"] = [dict(p) for p in user["projects"] if isinstance(p, dict)]
             svc.persist()
+    if isinstance(user.get("webProjects"), list):
+        with svc.lock:
+            added["webProjects"] = [dict(p) for p in user["webProjects"] if isinstance(p, dict)]
+            svc.persist()
 
 
 def valid_email(text):
@@ -357,6 +371,156 @@ def sync_list(svc, req):
     return {"code": 0, "message": "", "projects": projects}
 
 
+# ---------------------------------------------------------------- web-edition import routes
+
+WEBPKG_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                           "fixtures", "webpkg"))
+
+
+def png_bytes(width, height, pixel):
+    """A PNG of RGBA pixels; pixel(x, y) gives (r, g, b, a)."""
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            row += bytes(pixel(x, y))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
+            chunk(b"IEND", b""))
+
+
+def page_png(width, height, hue):
+    """A page as the web edition pictures it: a coloured title bar, a picture block and
+    text lines in greys on white, with a thin frame."""
+    r, g, b = [int(v) for v in hsv_to_rgb(hue / 360.0, 0.55, 0.80)]
+    pr, pg, pb = [int(v) for v in hsv_to_rgb(hue / 360.0, 0.18, 0.95)]
+    bar = max(8, height // 8)
+    margin = max(4, width // 12)
+    block_bottom = bar + margin + height // 3
+    line_h = max(3, height // 40)
+
+    def pixel(x, y):
+        if x == 0 or y == 0 or x == width - 1 or y == height - 1:
+            return (200, 200, 200, 255)
+        if y < bar:
+            return (r, g, b, 255)
+        if margin <= x < width - margin and bar + margin <= y < block_bottom:
+            return (pr, pg, pb, 255)
+        for i in range(4):
+            top = block_bottom + margin + i * 3 * line_h
+            right = width - margin - (i % 2) * width // 4
+            if margin <= x < right and top <= y < top + line_h:
+                return (221, 221, 221, 255)
+        return (255, 255, 255, 255)
+
+    return png_bytes(width, height, pixel)
+
+
+def picture_png(name, size=48):
+    """A picture of its own for a name: a round, shaded disc in the name's colour."""
+    hue = zlib.crc32(name.encode("utf-8")) % 360
+    r, g, b = [int(v) for v in hsv_to_rgb(hue / 360.0, 0.50, 0.85)]
+    c = (size - 1) / 2.0
+
+    def pixel(x, y):
+        d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+        if d > size / 2.0:
+            return (0, 0, 0, 0)
+        shade = 1.0 - 0.25 * d / (size / 2.0)
+        return (int(r * shade), int(g * shade), int(b * shade), 255)
+
+    return png_bytes(size, size, pixel)
+
+
+def web_escape(text):
+    """The web edition's escaping: ASCII letters and digits stay, other characters become %XX."""
+    return "".join(c if c.isascii() and c.isalnum() else "%%%02X" % ord(c) for c in text)
+
+
+def web_package_zip(folder, base):
+    """The package of a fixture folder: every file as an entry (deflated), "@BASE@" in the
+    XML entries replaced by the escaped base address, and each "IMG/<id>.pic" (a line
+    "width height hue") drawn as the picture "IMG/<id>.png". A folder holding
+    "package.bin" is served as those bytes, unzipped."""
+    import io
+    import zipfile
+    raw = os.path.join(folder, "package.bin")
+    if os.path.isfile(raw):
+        with open(raw, "rb") as f:
+            return f.read()
+    out = io.BytesIO()
+
+    def add(entry, data):
+        # A fixed time stamp: the same folder always gives the same bytes.
+        info = zipfile.ZipInfo(entry, date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        package.writestr(info, data)
+
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
+        for root_dir, dirs, files in os.walk(folder):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(root_dir, name)
+                entry = os.path.relpath(path, folder).replace(os.sep, "/")
+                with open(path, "rb") as f:
+                    data = f.read()
+                if entry.endswith(".pic"):
+                    width, height, hue = [int(v) for v in data.split()[:3]]
+                    add(entry[:-4] + ".png", page_png(width, height, hue))
+                    continue
+                if entry.endswith((".vxk", ".vbx")):
+                    data = data.replace(b"@BASE@", web_escape(base).encode("ascii"))
+                add(entry, data)
+    return out.getvalue()
+
+
+def web_project_list(svc, req):
+    user = svc.user_of_token(req.query.get("Token", ""))
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    with svc.lock:
+        projects = [{"id": str(p.get("id", "")), "name": str(p.get("name", ""))} for p in user.get("webProjects", [])]
+    return {"code": 0, "message": "", "projects": projects}
+
+
+def web_package(svc, req):
+    user = svc.user_of_token(req.query.get("Token", ""))
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    wanted = req.query.get("projectId", "")
+    with svc.lock:
+        found = [p for p in user.get("webProjects", []) if str(p.get("id", "")) == wanted]
+    if not found:
+        return {"code": ERR_INPUT, "message": "项目不存在"}
+    package = urllib.parse.quote(str(found[0].get("package", "")))
+    return {"code": 0, "message": "", "URL": "%s/files/%s.zip" % (req.base, package)}
+
+
+def web_files(svc, req):
+    name = req.path[len("/files/"):]
+    if not name.endswith(".zip"):
+        return Raw(404, b"not found", "text/plain")
+    name = name[:-4]
+    if not name or not all(c.isascii() and (c.isalnum() or c in "-_") for c in name):
+        return Raw(404, b"not found", "text/plain")
+    folder = os.path.join(WEBPKG_DIR, name)
+    if not os.path.isdir(folder):
+        return Raw(404, b"not found", "text/plain")
+    return Raw(200, web_package_zip(folder, req.base), "application/zip")
+
+
+def web_img(svc, req):
+    name = req.path.rsplit("/", 1)[-1]
+    if not name.endswith(".png") or len(name) <= 4:
+        return Raw(404, b"not found", "text/plain")
+    return Raw(200, picture_png(name[:-4]), "image/png")
+
+
 # ---------------------------------------------------------------- test routes
 
 def test_reset(svc, req):
@@ -426,6 +590,14 @@ ROUTES = {
 # Cloud sync.
 ROUTES.update({
     ("GET", "/sync/list"): sync_list,
+})
+
+# Web-edition import.
+ROUTES.update({
+    ("GET", "/project/myProjects"): web_project_list,
+    ("GET", "/project/packageVX"): web_package,
+    ("GET", "/files/"): web_files,
+    ("GET", "/img/"): web_img,
 })
 
 
