@@ -190,11 +190,15 @@ namespace {
             EXPECT_NEAR(area.height(), doodle.height(), 1e-3) << AWhen;
             // The bar keeps its size on screen: 100 x 24, its right edge under the area's,
             // 10 below it.
-            const QRectF bar = canvas->ToolbarProxy()->sceneBoundingRect();
+            // Where the view shows the bar (it ignores the zoom, so its scene rectangle
+            // does not say), against the area as the view shows it.
+            const QGraphicsProxyWidget* proxy = canvas->ToolbarProxy();
+            const QRectF bar = proxy->deviceTransform(Area->viewportTransform()).mapRect(proxy->boundingRect());
+            const QRectF shown = Area->viewportTransform().mapRect(area);
             EXPECT_NEAR(bar.width(), 100, 1e-3) << AWhen;
             EXPECT_NEAR(bar.height(), 24, 1e-3) << AWhen;
-            EXPECT_NEAR(bar.right(), area.right(), 1e-3) << AWhen;
-            EXPECT_NEAR(bar.top(), area.bottom() + 10, 1e-3) << AWhen;
+            EXPECT_NEAR(bar.right(), shown.right(), 1e-3) << AWhen;
+            EXPECT_NEAR(bar.top(), shown.bottom() + 10, 1e-3) << AWhen;
         };
         expectOverDoodle("at 100 %");
         EXPECT_EQ(canvas->EraseButton()->geometry(), QRect(4, 0, 24, 24));
@@ -235,11 +239,12 @@ namespace {
             TGraffitiCanvas* canvas = Open(Doodle());
             ASSERT_TRUE(canvas) << way.Way;
             ASSERT_FALSE(Recording());
-            way.Leave(this, canvas);
+            way.Leave(canvas);
             TVantClock::Advance(100);
             ExpectClosed(way.Way);
-            if (TVantGraffiti* doodle = Doodle())
+            if (TVantGraffiti* doodle = Doodle()) {
                 EXPECT_FALSE(doodle->IsEditStatus()) << way.Way;
+            }
             Worker->SetIsPreview(false);
         }
     }
