@@ -115,10 +115,18 @@ namespace {
         pointer.Move(OnPage({80, 40}));
         pointer.Release(OnPage({80, 40}));
         const int before = UndoCount();
+        QList<TPageContentChangedType> changes;
+        Worker->OnContentChanged = [&](QObject* ASender, TPageContentChangedType AType) {
+            if (ASender == doodle)
+                changes << AType;
+        };
         canvas->OkButton()->click();
         EXPECT_EQ(doodle->PointListContent(), QStringLiteral("(52,52,1)|(52,2,2)|(82,2,1)|(82,42,2)"));
         EXPECT_EQ(UndoCount(), before + 1);
         EXPECT_TRUE(Recording());
+        // The page is told of the change (it has something to save).
+        EXPECT_EQ(changes, QList<TPageContentChangedType>{CcComProperyChanged});
+        Worker->OnContentChanged = nullptr;
 
         // The canvas goes 100 ms later.
         TVantClock::Advance(99);
@@ -151,6 +159,8 @@ namespace {
             // The canvas shows the points 2 up and to the left.
             EXPECT_EQ(GraffitiPointsToText(canvas->PointList()), QStringLiteral("(10.5,38,1)|(11,39,2)"));
             const int before = UndoCount();
+            int changes = 0;
+            Worker->OnContentChanged = [&](QObject*, TPageContentChangedType) { ++changes; };
             if (cancel) {
                 TPagePointer(Worker).Click(OnPage({60, 60}));
                 canvas->CancelButton()->click();
@@ -159,6 +169,9 @@ namespace {
             }
             TVantClock::Advance(100);
             EXPECT_EQ(UndoCount(), before) << cancel;
+            // Nothing changed: the page has nothing new to save.
+            EXPECT_EQ(changes, 0) << cancel;
+            Worker->OnContentChanged = nullptr;
             EXPECT_EQ(Doodle()->PointListContent(), QStringLiteral("(12.5,40,1)|(13,41,2)")) << cancel;
             ExpectClosed(cancel ? "cancel" : "unchanged OK");
         }

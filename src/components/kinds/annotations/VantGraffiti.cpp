@@ -78,8 +78,13 @@ void TVantGraffiti::SetPointList(const TGraffitiPointList& APoints)
     FPointList = ShiftGraffitiPoints(APoints, CanvasShift, CanvasShift);
     DropCache();
     FPointListContent = GraffitiPointsToText(FPointList);
-    if (worker && old != FPointListContent && !worker->IsRunningUndoCommand())
+    if (!worker || old == FPointListContent)
+        return;
+    if (!worker->IsRunningUndoCommand())
         worker->AddComponentToPropertyCmd(this, VantProps::PointListContent, old, FPointListContent);
+    // The page holds a change to save (and its undo step is there to take).
+    if (worker->Status() == WsNormal)
+        worker->ContentChanged(CcComProperyChanged, this);
 }
 
 void TVantGraffiti::DropCache()
