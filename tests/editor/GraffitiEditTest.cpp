@@ -230,6 +230,30 @@ namespace {
         expectOverDoodle("at 50 %");
     }
 
+    TEST_F(GraffitiEditTest, TheToolbarStaysOnTheCanvasForADoodleAtThePageFoot)
+    {
+        TVantGraffiti* doodle = Doodle();
+        ASSERT_TRUE(doodle);
+        for (const QString& zoom : {QStringLiteral("100%"), QStringLiteral("200%")}) {
+            Worker->SetZoomIndex(int(TVantPageWorker::ZoomRangeList().indexOf(zoom)));
+            // The doodle's foot on the foot of the area the canvas covers.
+            doodle->SetY(float(Worker->GetComsAvailablePositionArea().bottom() - doodle->Height()));
+            TGraffitiCanvas* canvas = Open(doodle);
+            ASSERT_TRUE(canvas);
+            const QGraphicsProxyWidget* proxy = canvas->ToolbarProxy();
+            const QRectF bar = proxy->deviceTransform(Area->viewportTransform()).mapRect(proxy->boundingRect());
+            const QRectF shown = Area->viewportTransform().mapRect(SceneRect(canvas));
+            const QRectF area = Area->viewportTransform().mapRect(SceneRect(canvas->DrawArea()));
+            EXPECT_NEAR(bar.height(), 24, 1e-3) << zoom.toStdString();
+            EXPECT_NEAR(bar.right(), area.right(), 1e-3) << zoom.toStdString();
+            // Whole on the canvas (which cuts off what lies beyond it), 10 above its foot.
+            EXPECT_TRUE(shown.contains(bar)) << zoom.toStdString();
+            EXPECT_NEAR(bar.bottom(), shown.bottom() - 10, 1e-3) << zoom.toStdString();
+            canvas->CancelButton()->click();
+            TVantClock::Advance(100);
+        }
+    }
+
     TEST_F(GraffitiEditTest, EveryWayOutGivesThePageItsRecordingBack)
     {
         const struct {

@@ -126,8 +126,17 @@ void TGraffitiCanvas::SetDrawRectangle(const QRectF& AValue)
 void TGraffitiCanvas::LayoutToolbar()
 {
     // The bar's right edge under the area's right edge, ToolbarGap screen pixels below it.
+    // Where that leaves the canvas (a doodle at the foot of the page), the canvas would cut
+    // the bar off: it rises to end ToolbarGap above the canvas's foot instead.
+    const qreal scale = sceneTransform().m22();
+    qreal top = ToolbarGap;
+    if (scale > 0) {
+        const qreal room = (LocalRect().bottom() - FDrawRect.bottom()) * scale;
+        if (room < ToolbarGap + ButtonSize)
+            top = room - ToolbarGap - ButtonSize;
+    }
     FToolbarProxy->setPos(FDrawRect.right(), FDrawRect.bottom());
-    FToolbarProxy->setTransform(QTransform::fromTranslate(-ToolbarWidth, ToolbarGap));
+    FToolbarProxy->setTransform(QTransform::fromTranslate(-ToolbarWidth, top));
 }
 
 void TGraffitiCanvas::SetPointList(const TGraffitiPointList& APoints)
