@@ -230,27 +230,42 @@ namespace {
         expectOverDoodle("at 50 %");
     }
 
-    TEST_F(GraffitiEditTest, TheToolbarStaysOnTheCanvasForADoodleAtThePageFoot)
+    TEST_F(GraffitiEditTest, TheToolbarStaysOnTheCanvasForADoodleAtThePageFootOrLeftEdge)
     {
         TVantGraffiti* doodle = Doodle();
         ASSERT_TRUE(doodle);
         for (const QString& zoom : {QStringLiteral("100%"), QStringLiteral("200%")}) {
-            Worker->SetZoomIndex(int(TVantPageWorker::ZoomRangeList().indexOf(zoom)));
-            // The doodle's foot on the foot of the area the canvas covers.
-            doodle->SetY(float(Worker->GetComsAvailablePositionArea().bottom() - doodle->Height()));
-            TGraffitiCanvas* canvas = Open(doodle);
-            ASSERT_TRUE(canvas);
-            const QGraphicsProxyWidget* proxy = canvas->ToolbarProxy();
-            const QRectF bar = proxy->deviceTransform(Area->viewportTransform()).mapRect(proxy->boundingRect());
-            const QRectF shown = Area->viewportTransform().mapRect(SceneRect(canvas));
-            const QRectF area = Area->viewportTransform().mapRect(SceneRect(canvas->DrawArea()));
-            EXPECT_NEAR(bar.height(), 24, 1e-3) << zoom.toStdString();
-            EXPECT_NEAR(bar.right(), area.right(), 1e-3) << zoom.toStdString();
-            // Whole on the canvas (which cuts off what lies beyond it), 10 above its foot.
-            EXPECT_TRUE(shown.contains(bar)) << zoom.toStdString();
-            EXPECT_NEAR(bar.bottom(), shown.bottom() - 10, 1e-3) << zoom.toStdString();
-            canvas->CancelButton()->click();
-            TVantClock::Advance(100);
+            for (const bool foot : {true, false}) {
+                const std::string when = zoom.toStdString() + (foot ? ", at the foot" : ", at the left edge");
+                Worker->SetZoomIndex(int(TVantPageWorker::ZoomRangeList().indexOf(zoom)));
+                const QRectF available = Worker->GetComsAvailablePositionArea();
+                // The doodle's foot on the foot of the area the canvas covers, or a doodle
+                // narrower than the bar on its left edge.
+                if (foot) {
+                    doodle->SetBounds(200, float(available.bottom() - 100), 100, 100);
+                } else {
+                    doodle->SetBounds(float(available.left()), 150, 40, 100);
+                }
+                TGraffitiCanvas* canvas = Open(doodle);
+                ASSERT_TRUE(canvas) << when;
+                const QGraphicsProxyWidget* proxy = canvas->ToolbarProxy();
+                const QRectF bar = proxy->deviceTransform(Area->viewportTransform()).mapRect(proxy->boundingRect());
+                const QRectF shown = Area->viewportTransform().mapRect(SceneRect(canvas));
+                const QRectF area = Area->viewportTransform().mapRect(SceneRect(canvas->DrawArea()));
+                EXPECT_NEAR(bar.width(), 100, 1e-3) << when;
+                EXPECT_NEAR(bar.height(), 24, 1e-3) << when;
+                // Whole on the canvas (which cuts off what lies beyond it).
+                EXPECT_TRUE(shown.contains(bar)) << when;
+                if (foot) {
+                    EXPECT_NEAR(bar.right(), area.right(), 1e-3) << when;
+                    EXPECT_NEAR(bar.bottom(), shown.bottom() - 10, 1e-3) << when;
+                } else {
+                    EXPECT_NEAR(bar.left(), shown.left(), 1e-3) << when;
+                    EXPECT_NEAR(bar.top(), area.bottom() + 10, 1e-3) << when;
+                }
+                canvas->CancelButton()->click();
+                TVantClock::Advance(100);
+            }
         }
     }
 

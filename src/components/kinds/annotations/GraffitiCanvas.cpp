@@ -126,17 +126,22 @@ void TGraffitiCanvas::SetDrawRectangle(const QRectF& AValue)
 void TGraffitiCanvas::LayoutToolbar()
 {
     // The bar's right edge under the area's right edge, ToolbarGap screen pixels below it.
-    // Where that leaves the canvas (a doodle at the foot of the page), the canvas would cut
-    // the bar off: it rises to end ToolbarGap above the canvas's foot instead.
+    // Where that leaves the canvas, the canvas would cut the bar off: at the foot of the
+    // page it rises to end ToolbarGap above the canvas's foot, and under a narrow doodle at
+    // the page's left edge it starts at the canvas's left edge.
     const qreal scale = sceneTransform().m22();
+    qreal left = -ToolbarWidth;
     qreal top = ToolbarGap;
     if (scale > 0) {
-        const qreal room = (LocalRect().bottom() - FDrawRect.bottom()) * scale;
-        if (room < ToolbarGap + ButtonSize)
-            top = room - ToolbarGap - ButtonSize;
+        const qreal roomBelow = (LocalRect().bottom() - FDrawRect.bottom()) * scale;
+        if (roomBelow < ToolbarGap + ButtonSize)
+            top = roomBelow - ToolbarGap - ButtonSize;
+        const qreal roomLeft = (FDrawRect.right() - LocalRect().left()) * scale;
+        if (roomLeft < ToolbarWidth)
+            left = -roomLeft;
     }
     FToolbarProxy->setPos(FDrawRect.right(), FDrawRect.bottom());
-    FToolbarProxy->setTransform(QTransform::fromTranslate(-ToolbarWidth, top));
+    FToolbarProxy->setTransform(QTransform::fromTranslate(left, top));
 }
 
 void TGraffitiCanvas::SetPointList(const TGraffitiPointList& APoints)
