@@ -4,6 +4,7 @@
 #include <QGraphicsProxyWidget>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "PageWorkerFixture.h"
 #include "components/kinds/annotations/VantGraffiti.h"
@@ -299,6 +300,27 @@ namespace {
             }
             Worker->SetIsPreview(false);
         }
+    }
+
+    TEST_F(GraffitiEditTest, APageLoadedWhileOkStoresTheDrawingClosesTheCanvasAtOnce)
+    {
+        TGraffitiCanvas* canvas = Open(Doodle());
+        ASSERT_TRUE(canvas);
+        const QPointer<TGraffitiCanvas> watched(canvas);
+        TPagePointer(Worker).Click(OnPage({30, 40}));
+        bool loaded = false;
+        Worker->OnContentChanged = [&](QObject*, TPageContentChangedType) {
+            if (!std::exchange(loaded, true)) {
+                ASSERT_TRUE(Worker->LoadPage(AddPage(DoodlePage(QString())), false, false));
+            }
+        };
+        canvas->OkButton()->click();
+        Worker->OnContentChanged = nullptr;
+        EXPECT_TRUE(loaded);
+        EXPECT_FALSE(watched);
+        ExpectClosed("a page loaded");
+        TVantClock::Advance(100);
+        ExpectClosed("a page loaded, later");
     }
 
     TEST_F(GraffitiEditTest, OpeningASecondDoodleClosesTheFirstAndFreeingTheWorkerClosesAll)

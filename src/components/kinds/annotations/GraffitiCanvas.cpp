@@ -165,9 +165,13 @@ void TGraffitiCanvas::Ok()
 {
     if (IsClosing())
         return;
+    // The page hears of the change while the points are stored, and may close this canvas
+    // then (a page loaded in its place).
+    const QPointer<TGraffitiCanvas> self(this);
     if (FMaster)
         FMaster->SetPointList(FPointList);
-    StartClose();
+    if (self)
+        StartClose();
 }
 
 void TGraffitiCanvas::Cancel()
