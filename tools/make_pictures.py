@@ -39,7 +39,8 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   mobile   - the mobile kinds' pictures (device frames, bars, keyboards, switches, mock
              screens) and the inspector's orientation and screen choices;
   windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
-             and the tool tip's direction choices.
+             and the tool tip's direction choices;
+  doodle   - the doodle canvas's OK, cancel and erase buttons.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -61,6 +62,7 @@ from pictures.colours import colour_box_pictures  # noqa: E402
 from pictures.containers import container_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.devices import device_pictures, orientation_button  # noqa: E402
+from pictures.doodle import doodle_pictures  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
@@ -121,6 +123,7 @@ def main():
     mobile_choice_icons()
     cloud_pictures()
     tooltip_direction_pictures()
+    doodle_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

@@ -271,6 +271,17 @@ public:
         Q_UNUSED(AType);
         Q_UNUSED(ASender);
     }
+    // ---- the doodle being drawn on (none until the page editor fills them) ----
+    // The doodle whose drawing canvas is open; nullptr when none.
+    virtual TVantComponent* CurrentEditGraffiti() const { return nullptr; }
+    virtual void SetCurrentEditGraffiti(TVantComponent* ACom) { Q_UNUSED(ACom); }
+    // Whether the page's undo history takes new steps (off while a doodle is drawn on).
+    virtual bool UndoRecordingEnabled() const { return true; }
+    virtual void SetUndoRecordingEnabled(bool AValue) { Q_UNUSED(AValue); }
+    // The control a drawing canvas lies on, above everything of the page (it scrolls and
+    // zooms with the page), and the page content control that components lie on.
+    virtual TVantControl* OverlayHostControl() const { return nullptr; }
+    virtual TVantControl* PageContentControl() const { return nullptr; }
     // The control that edits the curve of arrows and lines; nullptr when none.
     virtual QObject* ArrowCurveAdjuster() const { return nullptr; }
     // Hides the curve adjuster of arrows and lines.

@@ -186,6 +186,9 @@ public:
     virtual bool GetIsEditStatus() const = 0;
     // Fits the open drawing canvas to the component again.
     virtual void DoAdjustContent() = 0;
+    // Closes the drawing canvas: the page records undo steps again and has no current
+    // doodle.
+    virtual void ExitEdit() = 0;
 };
 
 class TVantGroup : public TVantGroupBase {

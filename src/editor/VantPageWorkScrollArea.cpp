@@ -360,6 +360,9 @@ void TVantPageWorkScrollArea::resizeEvent(QResizeEvent* AEvent)
     QGraphicsView::resizeEvent(AEvent);
     FitSceneToView();
     LayoutBars();
+    // A doodle's open canvas covers the area, which changed.
+    if (FWorker)
+        FWorker->DoResizeGraffitiEdit();
     if (OnScrollResize)
         OnScrollResize(this);
 }

@@ -147,6 +147,7 @@ TVantPageWorker::TVantPageWorker(QObject* AOwner, const QSizeF& AViewAreaSize, c
 TVantPageWorker::~TVantPageWorker()
 {
     FWorkerStatus = WsDestroy;
+    CloseGraffitiEdit();
     delete FTextInputer.data();
     delete FLinkTargetPagethumbPanel.data();
     try {
@@ -459,6 +460,8 @@ void TVantPageWorker::Clear(bool ADelayFreeCom, bool ANeedSave)
     FMasterReloadIDs.clear();
     const TPageWorkerStatus entered = FWorkerStatus;
     FWorkerStatus = WsClearingPage;
+    // A doodle being drawn on belongs to the page that goes.
+    CloseGraffitiEdit();
     // The link bars point at links of components that go.
     RemoveLinkDragButtonbars();
     FSelFrame->HideFrame();

@@ -155,6 +155,16 @@ public:
     void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) override;
     void AddUndoRecord(const TUndoRecord& ARecord) override;
     void ContentChanged(TPageContentChangedType AType, QObject* ASender = nullptr) override;
+    // The doodle being drawn on, undo recording (the undo manager's switch) and the
+    // controls its canvas lies on and is measured in (the worker and its content).
+    TVantComponent* CurrentEditGraffiti() const override { return FCurrentEditGraffiti; }
+    void SetCurrentEditGraffiti(TVantComponent* ACom) override { FCurrentEditGraffiti = ACom; }
+    bool UndoRecordingEnabled() const override;
+    void SetUndoRecordingEnabled(bool AValue) override;
+    TVantControl* OverlayHostControl() const override { return const_cast<TVantPageWorker*>(this); }
+    TVantControl* PageContentControl() const override;
+    // Closes the canvas of the doodle being drawn on, if any.
+    void CloseGraffitiEdit();
 
     // ---- other operations ----
     // Raises OnComInteractiveDataChanged.
@@ -198,7 +208,8 @@ public:
     // Closes the text editor unless the point lies inside it while it edits the selected
     // text component.
     void HideTextInputerWithPoint(float AX, float AY);
-    // Re-fits the drawing canvas of a doodle being drawn on.
+    // Re-fits the drawing canvas of a doodle being drawn on (after a zoom and after the
+    // worker's or the work area's size changed).
     void DoResizeGraffitiEdit();
     // Copies of the active group's selection moved by AOffset, selected.
     void Clone(const QPointF& AOffset);
@@ -335,7 +346,7 @@ public:
     void ReAlignScroll();
     // Called by the scroll area after it recomputed its bars (overlays that cover the
     // client area follow it).
-    virtual void ScrollAreaRealigned() {}
+    virtual void ScrollAreaRealigned() { DoResizeGraffitiEdit(); }
     // The visible part of the content, in content units.
     QRectF GetActualVisualWorkContentRect() const;
     // Scrolls a web or blank page while the frame is dragged near the area's edge
@@ -481,6 +492,8 @@ public:
     void DoMouseLeave() override;
     // A press on the worker's own surface clears the selection and starts a rubber band.
     void MouseDown(Qt::MouseButton AButton, TShiftState AShift, float AX, float AY) override;
+    // A doodle's open canvas follows the new size.
+    void Resize() override;
 
     // ---- templates, library additions and page images (VantPageWorkerImages.cpp) ----
     // Adds the components of a template page (its XML text) to the page at the page's
@@ -753,6 +766,8 @@ private:
     TVantPage* FOldLinkDragTargetPage = nullptr;
     QPointF FOldLinkDragPanelPos;
     QPointer<TVantComponent> FSelComForCreateLinkDragButtonbars;
+    // The doodle whose drawing canvas is open.
+    QPointer<TVantComponent> FCurrentEditGraffiti;
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;
     bool FIsShowLinkDragButtonByMouseMove = false;

@@ -39,6 +39,7 @@ void TVantPageWorker::SetIsPreview(bool AValue)
         FIsPreview = AValue;
         if (AValue) {
             FOldPageBeforePreivew = FCurrentPage;
+            CloseGraffitiEdit();
             HideTextInputer(1);
             EndEditAllGroup();
             FActiveGroup->SelNone();

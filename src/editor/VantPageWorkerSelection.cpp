@@ -18,6 +18,7 @@
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
 #include "editor/shell/PageWorkerSizer.h"
+#include "editor/undo/UndoManager.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantTopLayer.h"
 #include "foundation/appstate/AppStatus.h"
@@ -322,12 +323,39 @@ void TVantPageWorker::DoExecuteReturn()
 
 void TVantPageWorker::DoResizeGraffitiEdit()
 {
-    QList<TVantComponent*> all;
-    FRootGroup->GetAllChildComs(all);
-    for (TVantComponent* com : std::as_const(all)) {
-        if (auto* doodle = dynamic_cast<IGraffitiCom*>(com); doodle && doodle->GetIsEditStatus())
-            doodle->DoAdjustContent();
-    }
+    // Only the current doodle has its canvas open.
+    if (auto* doodle = dynamic_cast<IGraffitiCom*>(FCurrentEditGraffiti.data()); doodle && doodle->GetIsEditStatus())
+        doodle->DoAdjustContent();
+}
+
+void TVantPageWorker::CloseGraffitiEdit()
+{
+    if (auto* doodle = dynamic_cast<IGraffitiCom*>(FCurrentEditGraffiti.data()))
+        doodle->ExitEdit();
+    FCurrentEditGraffiti = nullptr;
+    SetUndoRecordingEnabled(true);
+}
+
+bool TVantPageWorker::UndoRecordingEnabled() const
+{
+    return FUndoManager && FUndoManager->Enable();
+}
+
+void TVantPageWorker::SetUndoRecordingEnabled(bool AValue)
+{
+    if (FUndoManager)
+        FUndoManager->SetEnable(AValue);
+}
+
+TVantControl* TVantPageWorker::PageContentControl() const
+{
+    return FContent;
+}
+
+void TVantPageWorker::Resize()
+{
+    TSizeMoveControl::Resize();
+    DoResizeGraffitiEdit();
 }
 
 void TVantPageWorker::ShowArrowCurveAdjuster(TVantComponent* AArrow)

@@ -108,6 +108,7 @@ void TVantPageWorker::ApplyZoom(float AScale)
     if (OnZoomChange)
         OnZoomChange(this, s0, s1);
     RefreshEditGroupMaskLayer(true);
+    DoResizeGraffitiEdit();
 }
 
 // =======================================================================================

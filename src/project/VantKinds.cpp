@@ -31,6 +31,7 @@
 #include "components/kinds/lists/VantSiteMap.h"
 #include "components/kinds/lists/VantTableView.h"
 #include "components/kinds/lists/VantTree.h"
+#include "components/kinds/annotations/VantGraffiti.h"
 #include "components/kinds/annotations/VantPlaceholders.h"
 #include "components/kinds/bars/VantSliders.h"
 #include "components/kinds/lists/VantTabBar.h"
@@ -205,4 +206,6 @@ void RegisterVantKinds(TVantFactory& AFactory)
     AFactory.RegisterClass<TVantEditToolbar>(QStringLiteral("EditToolbar"));
     AFactory.RegisterClass<TVantFormatToolbar>(QStringLiteral("FormattingToolbar"));
     AFactory.RegisterClass<TVantQuickToolbar>(QStringLiteral("QuickToolbar"));
+    // The doodle comment.
+    AFactory.RegisterClass<TVantGraffiti>(QStringLiteral("Graffiti"));
 }

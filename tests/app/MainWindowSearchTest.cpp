@@ -234,13 +234,14 @@ namespace {
     {
         TFrm_Main* form = StartActive(MakeProject(QStringLiteral("p")));
         ASSERT_NE(ComFactory(), nullptr);
-        QString unknown;
+        // A kind of the catalogue without its class; once every kind has one, an id of none.
+        QString unknown = QStringLiteral("NoSuchKind");
         for (const auto& model : ComModelManager()->AllModels)
             if (!ComFactory()->HasKind(model->TypeID)) {
                 unknown = model->TypeID;
                 break;
             }
-        ASSERT_FALSE(unknown.isEmpty());
+        ASSERT_FALSE(ComFactory()->HasKind(unknown));
         TQuickComboEdit* box = form->SearchBox();
         box->OnQuickSelected(unknown, QString());
         EXPECT_TRUE(PageComponents().isEmpty());

@@ -135,12 +135,13 @@ namespace {
         EXPECT_EQ(records[0].Kind, UrAdd);
         EXPECT_EQ(records[1].Kind, UrAdd);
 
-        // A kind of the catalogue whose class does not exist yet is made by no creation.
+        // A kind id without a class (every kind of the catalogue has one now) is made by no
+        // creation.
         records.clear();
-        ASSERT_FALSE(ComFactory()->HasKind(QStringLiteral("Graffiti")));
-        EXPECT_EQ(form->MainManager()->CreateComponentCopies(QStringLiteral("Graffiti"), true, 0, 0, false, nullptr),
-                  nullptr);
-        EXPECT_EQ(form->MainManager()->CreateComponentAt(QStringLiteral("Graffiti"), QPointF(10, 10), true), nullptr);
+        const QString noKind = QStringLiteral("NoSuchKind");
+        ASSERT_FALSE(ComFactory()->HasKind(noKind));
+        EXPECT_EQ(form->MainManager()->CreateComponentCopies(noKind, true, 0, 0, false, nullptr), nullptr);
+        EXPECT_EQ(form->MainManager()->CreateComponentAt(noKind, QPointF(10, 10), true), nullptr);
         EXPECT_EQ(PageComponents().size(), 2);
         EXPECT_TRUE(records.isEmpty());
     }

@@ -50,6 +50,7 @@
 #include "components/kinds/pictures/VantAlarmIcon.h"
 #include "components/kinds/mobile/VantDeviceFrames.h"
 #include "components/kinds/mobile/VantMobileBars.h"
+#include "components/kinds/annotations/VantGraffiti.h"
 #include "components/kinds/mobile/VantMobileKinds.h"
 #include "components/kinds/text/VantPointyButton.h"
 #include "components/kinds/windows/VantAccordion.h"
@@ -244,6 +245,8 @@ TEST(PropConstsTest, EveryPublishedPropertyOfTheComponentClassesIsTiedToItsRow)
         &TVantEditToolbar::staticMetaObject,
         &TVantFormatToolbar::staticMetaObject,
         &TVantQuickToolbar::staticMetaObject,
+        // The doodle.
+        &TVantGraffiti::staticMetaObject,
     };
     for (const QMetaObject* c : classes)
         EXPECT_EQ(UntiedComProperties(*c).join(QLatin1Char('\n')).toStdString(), "") << c->className();

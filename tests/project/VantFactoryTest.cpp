@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <utility>
 
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
@@ -79,16 +80,25 @@ TEST(VantFactory, UnknownAndMissingKindsRaiseNotFoundAndAreLogged)
 {
     TVantFactory factory;
     RegisterVantKinds(factory);
-    // A row of the table whose class does not exist yet.
-    QString missing;
+    // A row of the table whose class the factory was not given: one without its class, or
+    // once every row has one, a row of a factory given no classes.
+    TVantFactory bare;
+    TVantFactory* missingIn = &bare;
+    QString missing = QString::fromLatin1(TVantFactory::KindTable().begin()->TypeID);
     for (const TVantFactory::TKindRow& row : TVantFactory::KindTable())
-        if (missing.isEmpty() && !factory.IsRegistered(QString::fromLatin1(row.TypeID)))
+        if (missingIn == &bare && !factory.IsRegistered(QString::fromLatin1(row.TypeID))) {
             missing = QString::fromLatin1(row.TypeID);
-    ASSERT_FALSE(missing.isEmpty());
+            missingIn = &factory;
+        }
+    ASSERT_FALSE(missingIn->IsRegistered(missing));
     // "button": letter case counts; "": no id.
-    for (const QString& kind : {QStringLiteral("button"), QString(), missing, QStringLiteral("NoSuchKind")}) {
+    const std::pair<TVantFactory*, QString> cases[] = {{&factory, QStringLiteral("button")},
+                                                       {&factory, QString()},
+                                                       {missingIn, missing},
+                                                       {&factory, QStringLiteral("NoSuchKind")}};
+    for (const auto& [maker, kind] : cases) {
         try {
-            factory.CreateComponent(kind, nullptr, -1);
+            maker->CreateComponent(kind, nullptr, -1);
             ADD_FAILURE() << "no error for " << kind.toStdString();
         } catch (const TVantException& e) {
             EXPECT_EQ(e.Message(), kind + " not found.");

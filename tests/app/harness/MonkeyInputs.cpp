@@ -86,6 +86,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the selected carousel opens the picture dialog, which Escape closes)
         {"search: content panel", A::Key, "slash c o n t e n t Return", 1},
         {"search: image carousel", A::Key, "slash c a r o u s e l Return", 1},
+        // a doodle made through the search box: a double click on it opens its drawing canvas,
+        // where the pointer rows draw, press beside it (which keeps the drawing) or reach its
+        // erase, cancel and OK buttons below its right edge
+        {"search: doodle", A::Key, "slash t u y a b a n Return", 1},
         {"Backspace", A::Key, "BackSpace", 1},
         // the project panel: new page and module, and the page tree's keys
         {"Ctrl+Return", A::Key, "ctrl+Return", 1},
