@@ -222,7 +222,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ProjectSaveAs", "另存为...", "Ctrl+Shift+S", &F::ActProjectSaveAsExecute},
         {"Act_ProjectHistory", "历史备份...", "", &F::ActProjectHistoryExecute},
         {"Act_ProjectRemote", "下载在线版本项目...", "", nullptr},
-        {"Act_SyncProjectList", "查看我的云项目", "", nullptr},
+        {"Act_SyncProjectList", "查看我的云项目", "", &F::ActSyncProjectListExecute},
         {"Act_CleanRecent", "清理所有", "", &F::ActCleanRecentExecute},
         {"Act_Exit", "退出", "", &F::ActExitExecute},
         {"Act_ProjectNewPage", "新建页面", "Ctrl+Return", &F::ActProjectNewPageExecute},

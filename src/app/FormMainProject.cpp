@@ -503,6 +503,7 @@ void TFrm_Main::ShowStartupFrame()
         FStartupFrame->OnNewProject = [this] { CreateNewProject(); };
         FStartupFrame->OnOpenProject = [this] { OpenProjectFromFile(); };
         FStartupFrame->OnOpenRecent = [this](const QString& APath) { OpenProjectFromFile(APath, true); };
+        FStartupFrame->OnCloudProjects = [this] { ActSyncProjectListExecute(); };
     }
     FStartupFrame->RefreshHistoryProjectList();
     CenterStartupFrame();

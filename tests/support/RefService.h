@@ -53,6 +53,12 @@ public:
     void ClearFaults();
     // What the update route offers from now on (an empty object: the version asked with).
     void SetUpdateOffer(const QJsonObject& AOffer);
+    // Cloud sync: the store's projects ("ID", "Title", "index" {name: MD5}, "versions",
+    // "Published", "Key", "owner"); members laid over the next computed reply of a path;
+    // bytes served at /files/<name>.
+    QJsonArray SyncProjects();
+    void ForceReply(const QString& APath, const QJsonObject& AReply);
+    void PutFile(const QString& AName, const QByteArray& AData);
 
 private:
     QJsonObject Call(const QString& AMethod, const QString& APath, const QJsonObject& ABody = {});
