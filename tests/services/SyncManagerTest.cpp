@@ -55,6 +55,15 @@ QStringList EntryNames(QByteArray ABytes)
     return names;
 }
 
+// A pull object naming no entries.
+QJsonObject NothingToPull()
+{
+    return {{QStringLiteral("index"),
+             QJsonObject{{QStringLiteral("added"), QJsonArray{}},
+                         {QStringLiteral("updated"), QJsonArray{}},
+                         {QStringLiteral("removed"), QJsonArray{}}}}};
+}
+
 // ---------------------------------------------------------------------------------------
 // archives
 
@@ -305,6 +314,8 @@ TEST_F(SyncOnline, TwoClientsOfOneAccountMeetThroughTheService)
     Start(B, "b", fileB);
     B.Answer = QStringLiteral("Btn_Download");
     Sync(B, fileB, StOpened);
+    // The service is asked first whether it knows the project; the sync follows.
+    ASSERT_TRUE(RunEventsUntil([&] { return B.Reloads == 1 && !B.Sync->IsRuning(); }));
     EXPECT_EQ(B.DialogStates, QList<TSyncState>{SyPull});
     EXPECT_TRUE(B.States.contains(SyPull));
     EXPECT_EQ(B.Pulls, 1);
@@ -444,18 +455,19 @@ TEST_F(SyncOnline, PublishingAnUpToDateProjectPublishesAtOnceAndAFailedSaveSends
     EXPECT_EQ(Released, QStringList{key + " " + Service.BaseURL() + "/view/" + key});
     EXPECT_TRUE(projects[0][QStringLiteral("Published")].toBool());
 
-    // A save that fails (the folder turned read-only) stops the publishing with its error.
+    // A save that fails stops the publishing with its error.
     A.Project->AddPage("新页", A.Project->GetMainModule());
-    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    FakeDisplay(*A.Project)->BeforeSaveHook = [] { throw TVantException("自己的消息"); };
     Boxes.clear();
     Messages.clear();
     const int sent = Service.Requests().size();
     A.Sync->Release(file);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(Boxes.isEmpty() && Messages.isEmpty());
+    FakeDisplay(*A.Project)->BeforeSaveHook = nullptr;
+    EXPECT_EQ(Messages, QStringList{"自己的消息"});
     EXPECT_EQ(Service.Requests().size(), sent);
+    EXPECT_EQ(Released.size(), 1);
     EXPECT_FALSE(A.Sync->IsRuning());
 }
 
@@ -544,8 +556,7 @@ TEST_F(SyncOnline, APatchThatLeavesTheProjectLeavesTheFileUntouched)
 
     Service.PutFile("evil.zip", CraftArchive({TCraftedEntry("../x", "outside"), TCraftedEntry("Main.vxk", "x")}));
     Service.ForceReply("/sync/preSync",
-                       {{QStringLiteral("push"), QJsonValue::Null},
-                        {QStringLiteral("pull"), QJsonObject{{QStringLiteral("index"), QJsonObject{}}}}});
+                       {{QStringLiteral("push"), QJsonValue::Null}, {QStringLiteral("pull"), NothingToPull()}});
     Service.ForceReply("/sync/pull", {{QStringLiteral("URL"), Service.BaseURL() + "/files/evil.zip"}});
     A.Answer = QStringLiteral("Btn_Download");
     Boxes.clear();
@@ -557,8 +568,7 @@ TEST_F(SyncOnline, APatchThatLeavesTheProjectLeavesTheFileUntouched)
 
     // An address that is not the web's is not followed.
     Service.ForceReply("/sync/preSync",
-                       {{QStringLiteral("push"), QJsonValue::Null},
-                        {QStringLiteral("pull"), QJsonObject{{QStringLiteral("index"), QJsonObject{}}}}});
+                       {{QStringLiteral("push"), QJsonValue::Null}, {QStringLiteral("pull"), NothingToPull()}});
     Service.ForceReply("/sync/pull", {{QStringLiteral("URL"), "file://" + file}});
     Boxes.clear();
     Sync(A, file, StNormal);
@@ -663,6 +673,7 @@ TEST_F(SyncCloudList, ThePadlockPublishesAndUnpublishesAndDeleteRemovesTheProjec
     EXPECT_EQ(Released.size(), 1);
 
     // Delete: typed confirmation, then gone from the service and the records.
+    Responder.reset(); // one responder at a time
     Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& request) {
         Boxes << AlertOperationName(request.Operation) + ":" + request.Text;
         TAlertAnswer answer;

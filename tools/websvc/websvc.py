@@ -49,17 +49,16 @@ The sync store keeps, per account, each cloud project under the "projectId" its 
 sends (the project's own id): its title, its versions (each an index {name: MD5 of the
 unpacked bytes, upper-case}) and its entries by MD5. preSync compares the sent "index"
 with the versions: the base is the version sharing most (name, MD5) pairs with it (the
-latest on a tie). "push" is null when the sent index equals its base version, else
-{"index": {"added", "updated", "removed"} (the local side against the latest version),
-"base": the latest version's number, "expect": the sent index as an object}; "pull" is
-null when the latest version is the base, else {"index": {"added", "updated",
-"removed"} (the latest version against the sent index), "version": its number}; "push"
-is null as well when the sent index equals an older version (nothing changed locally
-since). A push
-is refused with code 2 when its "base" is not the latest version, and with code 4
-"补丁校验失败" unless the latest version with the patch's entries and without the removed
-names equals "expect". A pull hands out a ZIP of the entries named in the pull object's
-"added" and "updated" under /files/; download does the same with every entry.
+oldest on a tie, so that a doubtful case is a conflict rather than a lost change).
+"push" is null when the sent index equals its base version, else {"index": {"added",
+"updated", "removed"} (the local side against the latest version), "base": the number
+of versions, "expect": the sent index as an object}; "pull" is null when the latest
+version is the base, else {"index": {"added", "updated", "removed"} (the latest version
+against the sent index), "version": its number}. A push is refused with code 2 when its
+"base" is not the number of versions, and with code 4 "补丁校验失败" unless the latest
+version with the patch's entries and without the removed names equals "expect". A pull
+hands out a ZIP of the entries named in the pull object's "added" and "updated" under
+/files/; download does the same with every entry.
 
 Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
@@ -473,7 +472,7 @@ def sync_presync(svc, req):
         latest = versions[-1]
         shared = [len(set(v["index"].items()) & set(index.items())) for v in versions]
         best = max(shared)
-        base = max(i for i, n in enumerate(shared) if n == best)
+        base = min(i for i, n in enumerate(shared) if n == best)
         push = None
         if index != versions[base]["index"]:
             push = {"index": diff_index(index, latest["index"]), "base": len(versions), "expect": index}

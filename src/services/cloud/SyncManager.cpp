@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <pugixml.hpp>
 
+#include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/VantLanguageManager.h"
@@ -401,7 +402,11 @@ void TSyncManager::Execute(const QString& APath, TSyncType SyncType, bool IsNeed
                 if (!AExist || FProjectInfo.Name != name)
                     return;
                 FSyncRecordManager->Insert(name);
-                StartSync();
+                try {
+                    StartSync();
+                } catch (const TVantException& e) {
+                    Message(e.Message());
+                }
             });
             break;
         }
@@ -910,7 +915,9 @@ void TSyncManager::ShowCloudList()
     QPointer<TFrm_CloudList> guard(list);
     FDownloadedFile.clear();
     list->OnCreateComplete = [guard](const TCloudListSuccessProc& Success, const TCloudProc& Fault) {
-        TCloudRequest::ListSyncProject(Success, Fault, nullptr, guard.data());
+        // The busy indicator goes also when the reply can be read neither way.
+        TCloudRequest::ListSyncProject(
+            Success, Fault, [] { GetProgressIndicator()->Hide(); }, guard.data());
     };
     list->OnStartDownload = [this, guard](const QString& ID, const QString& Name) {
         if (guard)
@@ -990,11 +997,15 @@ void TSyncManager::DownloadSyncProject(TFrm_CloudList* AList, const QString& ID,
         }
         auto* download = new TMemoryDownload(nullptr, url);
         download->AddFreeNotifySelf(list.data());
-        download->OnProgress = [list](TDownloader* ASender, int APercent, qint64) {
-            if (ASender->TotalBytes() > MaxDownloadSize)
+        download->OnProgress = [this, list, stop](TDownloader* ASender, int APercent, qint64) {
+            if (ASender->TotalBytes() > MaxDownloadSize) {
+                // A cancelled transfer reports nothing more: the list is freed here.
                 ASender->Cancel();
-            else if (list)
+                stop();
+                Message(kSyncNetworkError);
+            } else if (list) {
                 list->Progress((APercent + 1) / 1.01);
+            }
         };
         download->OnComplete = [this, list, stop, fileName, Name](TDownloader* ASender) {
             const QByteArray bytes = static_cast<TMemoryDownload*>(ASender)->Data();
