@@ -371,6 +371,7 @@ TEST_F(SyncOnline, AConflictEndsInTheCompletionOfTheDirectionTheUserChose)
         Sync(B, other, StNormal);
         B.Sync.reset();
         B.Project.reset();
+        B = TClient();
 
         Start(A, "a", file);
         A.Project->AddPage("本地页", A.Project->GetMainModule());
@@ -384,6 +385,7 @@ TEST_F(SyncOnline, AConflictEndsInTheCompletionOfTheDirectionTheUserChose)
         EXPECT_EQ(A.Sync->GetSyncState(), SyFinish);
         A.Sync.reset();
         A.Project.reset();
+        A = TClient();
     }
 }
 

@@ -622,8 +622,11 @@ void TSyncManager::ShowSyncAlarmForm()
 
 void TSyncManager::CloseDialogWithCancel()
 {
-    if (FSyncAlarmForm)
-        FSyncAlarmForm->done(mrCancel);
+    if (!FSyncAlarmForm)
+        return;
+    // A transfer locks the dialog; its end releases it.
+    FSyncAlarmForm->SetFormCanClose(true);
+    FSyncAlarmForm->done(mrCancel);
 }
 
 void TSyncManager::SyncFailed(const QString& AText, const QString& ATitle)
