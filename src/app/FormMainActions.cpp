@@ -410,6 +410,8 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && TServiceConfig::IsConfigured();
         else if (name == QLatin1String("Act_Share"))
             enabled = enabled && pageOpen && !preview && TServiceConfig::IsConfigured();
+        else if (name == QLatin1String("Act_SyncProjectList"))
+            enabled = enabled && FSyncManager && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ShowRuler") || name == QLatin1String("Act_ShowGuideLines"))
