@@ -46,6 +46,7 @@
 #include "render/VantCacheAdapter.h"
 #include "render/preview/VantPreviewController.h"
 #include "player/InteractionPlayer.h"
+#include "services/cloud/SyncManager.h"
 
 namespace {
 
@@ -385,6 +386,9 @@ void TFrm_Main::FreeProjectManager()
         QuickSearch_Project->hide();
     }
     FreePageWorker();
+    // A reply still on its way finds no project to touch.
+    if (FSyncManager)
+        FSyncManager->Init(nullptr, nullptr);
     FProjectManager.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTimeZone>
+#include <QTimer>
 
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
@@ -545,6 +546,42 @@ TEST_F(SyncOnline, TwoProjectsOfOneTitleKeepTheirOwnCloudCopies)
     EXPECT_EQ(Service.SyncProjects().size(), 2);
     EXPECT_EQ(CloudIndex(A.Project->GetID()), IndexMap(IndexOfFile(first)));
     EXPECT_EQ(CloudIndex(B.Project->GetID()), IndexMap(IndexOfFile(second)));
+}
+
+TEST_F(SyncOnline, APatchArrivingAfterTheProjectClosedChangesNothing)
+{
+    // B holds A's first version; A has pushed a second one.
+    const QString fileA = MakeProject("shop.vx");
+    QDir().mkpath(Dir.filePath("b"));
+    const QString fileB = Dir.filePath("b/shop.vx");
+    ASSERT_TRUE(QFile::copy(fileA, fileB));
+    Start(A, "a", fileA);
+    A.Answer = QStringLiteral("Btn_Upload");
+    Sync(A, fileA, StNormal);
+    A.Project->AddPage("新页", A.Project->GetMainModule());
+    ASSERT_TRUE(A.Project->Save());
+    Sync(A, fileA, StNormal);
+    ASSERT_EQ(RequestsTo("/sync/push").size(), 2);
+
+    // B opens its copy and pulls at once; its project is closed (the manager unbound)
+    // right after the pull went out, before the patch arrives.
+    GetAppOption().SetIsPromptySyncWithOpenProject(false);
+    Start(B, "b", fileB);
+    B.Sync->SyncRecordManager().Insert("shop");
+    TClient* b = &B;
+    B.Sync->OnSyncStateChanged = [b](TSyncState AState) {
+        b->States << AState;
+        if (AState == SyPull)
+            QTimer::singleShot(0, b->Sync.get(), [b] { b->Sync->Init(nullptr, nullptr); });
+    };
+    const QByteArray before = ReadBytes(fileB);
+    Sync(B, fileB, StOpened);
+    EXPECT_EQ(RequestsTo("/sync/pull").size(), 1);
+    EXPECT_EQ(ReadBytes(fileB), before);
+    EXPECT_EQ(B.Pulls, 0);
+    EXPECT_EQ(B.Reloads, 0);
+    EXPECT_EQ(B.Dialogs, 0);
+    EXPECT_FALSE(B.Sync->IsRuning());
 }
 
 TEST_F(SyncOnline, APatchThatLeavesTheProjectLeavesTheFileUntouched)

@@ -734,13 +734,10 @@ void TSyncManager::DownloadPatch(const QString& APath, const QString& AURL, cons
         return;
     }
     auto* download = new TMemoryDownload(nullptr, AURL);
+    // A body past the limit fails the download as it arrives.
+    download->MaxSize = MaxDownloadSize;
     download->AddFreeNotifySelf(this);
-    download->OnProgress = [this](TDownloader* ASender, int APercent, qint64) {
-        if (ASender->TotalBytes() > MaxDownloadSize) {
-            ASender->Cancel();
-            SyncFailed(kSyncNetworkError);
-            return;
-        }
+    download->OnProgress = [this](TDownloader*, int APercent, qint64) {
         if (FSyncAlarmForm)
             FSyncAlarmForm->ChangeProgressValue(APercent / 1.05 + 5);
     };
@@ -754,6 +751,13 @@ void TSyncManager::DownloadPatch(const QString& APath, const QString& AURL, cons
             return;
         }
         FIsRuning = false;
+        // The project was closed (or another one opened) while the patch came: its file is
+        // left as it is, and nothing is reloaded.
+        if (!FProjectManager ||
+            !SameProjectPath(CanonicalProjectPath(FProjectManager->FileName), CanonicalProjectPath(APath))) {
+            CloseDialogWithCancel();
+            return;
+        }
         if (patch.size() > MaxDownloadSize || !MergePatch(APath, patch, removed)) {
             CloseDialogWithCancel();
             Message(kSyncMergeError);
@@ -999,16 +1003,12 @@ void TSyncManager::DownloadSyncProject(TFrm_CloudList* AList, const QString& ID,
             return;
         }
         auto* download = new TMemoryDownload(nullptr, url);
+        // A body past the limit fails the download as it arrives.
+        download->MaxSize = MaxDownloadSize;
         download->AddFreeNotifySelf(list.data());
-        download->OnProgress = [this, list, stop](TDownloader* ASender, int APercent, qint64) {
-            if (ASender->TotalBytes() > MaxDownloadSize) {
-                // A cancelled transfer reports nothing more: the list is freed here.
-                ASender->Cancel();
-                stop();
-                Message(kSyncNetworkError);
-            } else if (list) {
+        download->OnProgress = [list](TDownloader*, int APercent, qint64) {
+            if (list)
                 list->Progress((APercent + 1) / 1.01);
-            }
         };
         download->OnComplete = [this, list, stop, fileName, Name](TDownloader* ASender) {
             const QByteArray bytes = static_cast<TMemoryDownload*>(ASender)->Data();
