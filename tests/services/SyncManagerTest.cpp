@@ -307,7 +307,20 @@ TEST_F(SyncOnline, TwoClientsOfOneAccountMeetThroughTheService)
     const QJsonObject index = diff[QStringLiteral("index")].toObject();
     EXPECT_EQ(index[QStringLiteral("removed")].toArray(),
               (QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("notes/old.txt")}}}));
-    EXPECT_TRUE(pushes[1][QStringLiteral("files")][QStringLiteral("patch")].isObject());
+    // The patch holds exactly the added, then the updated entries, deflated.
+    QStringList expectedPatch;
+    for (const char* list : {"added", "updated"})
+        for (const QJsonValue& item : index[QString::fromLatin1(list)].toArray())
+            expectedPatch << item[QStringLiteral("name")].toString();
+    EXPECT_FALSE(expectedPatch.isEmpty());
+    QStringList patchNames;
+    const QJsonArray patchEntries =
+        pushes[1][QStringLiteral("files")][QStringLiteral("patch")][QStringLiteral("entries")].toArray();
+    for (const QJsonValue& entry : patchEntries) {
+        patchNames << entry[0].toString();
+        EXPECT_EQ(entry[1].toInt(), 8) << entry[0].toString().toStdString();
+    }
+    EXPECT_EQ(patchNames, expectedPatch);
     // The token goes in the address only, as its hash in the log.
     EXPECT_FALSE(fields.contains(QStringLiteral("Token")));
 

@@ -37,7 +37,8 @@ public:
     QString CertPath() const { return FCert; }
     // The requests so far (test routes excepted), oldest first: objects with "method",
     // "path", "query", "rawQuery", "fields" ("password" as its SHA-256) and "files"
-    // ("filename", "size" and "sha256" of each file part).
+    // ("filename", "size" and "sha256" of each file part; "entries" [name, method] of
+    // a ZIP archive).
     QJsonArray Requests();
 
     void Reset();

@@ -70,7 +70,8 @@ Test routes under /_test/ (POST, JSON body):
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, rawQuery (the
                           query string as sent), fields, files (of each file part its
-                          "filename", "size" and "sha256"); a secret ("password",
+                          "filename", "size" and "sha256", and of a ZIP archive its
+                          "entries" as [name, compression method]); a secret ("password",
                           "Token", "sid" fields or query items) is logged as its SHA-256
                           in hexadecimal
   /_test/update-offer     {"version", "message"?, "downloadURL"?, "pageURL"?,
@@ -816,9 +817,25 @@ def logged_raw_query(query):
     return "&".join(pieces)
 
 
+def zip_entries(data):
+    """[name, compression method] of each entry when data is a ZIP archive, else None."""
+    try:
+        with zipfile.ZipFile(io.BytesIO(data)) as z:
+            return [[info.filename, info.compress_type] for info in z.infolist()]
+    except (zipfile.BadZipFile, ValueError, EOFError):
+        return None
+
+
 def logged_files(files):
-    return {name: {"filename": part["filename"], "size": len(part["data"]),
-                   "sha256": hashlib.sha256(part["data"]).hexdigest()} for name, part in files.items()}
+    logged = {}
+    for name, part in files.items():
+        entry = {"filename": part["filename"], "size": len(part["data"]),
+                 "sha256": hashlib.sha256(part["data"]).hexdigest()}
+        entries = zip_entries(part["data"])
+        if entries is not None:
+            entry["entries"] = entries
+        logged[name] = entry
+    return logged
 
 
 class Handler(BaseHTTPRequestHandler):
