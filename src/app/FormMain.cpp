@@ -322,6 +322,7 @@ void TFrm_Main::InitStep10Network()
     GetVantCacheManager();
     // The update check; the first showing starts it.
     FUpdateManager = new TUpdateManager(this);
+    InitSyncManager();
 }
 
 void TFrm_Main::InitStep12Catalogue()

@@ -52,6 +52,7 @@ class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
 class TUpdateManager;
+class TSyncManager;
 class TVantPropPanelContainer;
 class TVantComponent;
 class TVantPreviewController;
@@ -196,6 +197,8 @@ public:
     void ActionListUpdate();
     // The update check (made at start-up, step 10).
     TUpdateManager* UpdateManager() const { return FUpdateManager; }
+    // Cloud sync of the open project: only with a service address and the Chinese interface.
+    TSyncManager* SyncManager() const { return FSyncManager; }
 
     // The editing shortcuts (Part of the action table) on and off.
     void ActiveComActionShortCuts();
@@ -480,6 +483,10 @@ private:
     void ActShareExecute();
     void ActProjectRemoteExecute();
     TUpdateManager* FUpdateManager = nullptr;
+    // The cloud projects list: download, delete, publish.
+    void ActSyncProjectListExecute();
+    void InitSyncManager();
+    TSyncManager* FSyncManager = nullptr;
 
     // ---- the full-window preview (FormMainPreview.cpp) ----
     void StartPreview();

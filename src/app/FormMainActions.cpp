@@ -222,7 +222,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ProjectSaveAs", "另存为...", "Ctrl+Shift+S", &F::ActProjectSaveAsExecute},
         {"Act_ProjectHistory", "历史备份...", "", &F::ActProjectHistoryExecute},
         {"Act_ProjectRemote", "下载在线版本项目...", "", &F::ActProjectRemoteExecute},
-        {"Act_SyncProjectList", "查看我的云项目", "", nullptr},
+        {"Act_SyncProjectList", "查看我的云项目", "", &F::ActSyncProjectListExecute},
         {"Act_CleanRecent", "清理所有", "", &F::ActCleanRecentExecute},
         {"Act_Exit", "退出", "", &F::ActExitExecute},
         {"Act_ProjectNewPage", "新建页面", "Ctrl+Return", &F::ActProjectNewPageExecute},
@@ -412,6 +412,8 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && pageOpen && !preview && TServiceConfig::IsConfigured();
         else if (name == QLatin1String("Act_ProjectRemote"))
             action->setVisible(TServiceConfig::IsConfigured());
+        else if (name == QLatin1String("Act_SyncProjectList"))
+            enabled = enabled && FSyncManager && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ShowRuler") || name == QLatin1String("Act_ShowGuideLines"))

@@ -46,6 +46,7 @@
 #include "render/VantCacheAdapter.h"
 #include "render/preview/VantPreviewController.h"
 #include "player/InteractionPlayer.h"
+#include "services/cloud/SyncManager.h"
 
 namespace {
 
@@ -385,6 +386,9 @@ void TFrm_Main::FreeProjectManager()
         QuickSearch_Project->hide();
     }
     FreePageWorker();
+    // A reply still on its way finds no project to touch.
+    if (FSyncManager)
+        FSyncManager->Init(nullptr, nullptr);
     FProjectManager.reset();
 }
 
@@ -503,6 +507,7 @@ void TFrm_Main::ShowStartupFrame()
         FStartupFrame->OnNewProject = [this] { CreateNewProject(); };
         FStartupFrame->OnOpenProject = [this] { OpenProjectFromFile(); };
         FStartupFrame->OnOpenRecent = [this](const QString& APath) { OpenProjectFromFile(APath, true); };
+        FStartupFrame->OnCloudProjects = [this] { ActSyncProjectListExecute(); };
     }
     FStartupFrame->RefreshHistoryProjectList();
     CenterStartupFrame();

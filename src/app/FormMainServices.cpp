@@ -1,11 +1,13 @@
 // The main window's commands that talk to the web service: the update check on request,
-// sharing the current page and bringing in a project of the web edition.
+// sharing the current page, bringing in a project of the web edition and the cloud
+// projects list.
 #include "app/FormMain.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
 #include "project/manager/ProjectManager.h"
 #include "services/ServiceConfig.h"
 #include "services/UserManager.h"
+#include "services/cloud/SyncManager.h"
 #include "services/share/FormShare.h"
 #include "services/update/UpdateManager.h"
 #include "services/webimport/RemoteProjectManager.h"
@@ -36,4 +38,36 @@ void TFrm_Main::ActProjectRemoteExecute()
     TRemoteProjectManager manager;
     manager.OnComplete = [this](const QString& AFileName) { OpenProjectFromFile(AFileName, true); };
     manager.ShowRemoteProjectList(FProjectManager ? FProjectManager->FileName : QString());
+void TFrm_Main::InitSyncManager()
+{
+    if (FSyncManager || !TSyncManager::IsAvailable())
+        return;
+    FSyncManager = new TSyncManager(this);
+    FSyncManager->setParent(this);
+    // A project merged from the cloud is read again; the reopening syncs nothing more.
+    FSyncManager->OnPullProc = [this] {
+        if (!FProjectManager)
+            return;
+        FSyncManager->SetBlock(true);
+        FProjectManager->ReloadProject();
+        FSyncManager->SetBlock(false);
+    };
+    // A cloud project downloaded from the list opens like any project file.
+    FSyncManager->OnSyncProjectDownloadProc = [this](const QString& AFileName) {
+        FSyncManager->Init(nullptr, nullptr);
+        FSyncManager->SetBlock(true);
+        OpenProjectFromFile(AFileName, false);
+        FSyncManager->SetBlock(false);
+        FSyncManager->Init(FPageWorker, FProjectManager.get());
+    };
+}
+
+void TFrm_Main::ActSyncProjectListExecute()
+{
+    if (!FSyncManager || GetAppStatusManager()->AppStatus() != asNormal)
+        return;
+    FSyncManager->Init(FPageWorker, FProjectManager.get());
+    FSyncManager->ShowCloudList();
+    // The list may have opened another project.
+    FSyncManager->Init(FPageWorker, FProjectManager.get());
 }

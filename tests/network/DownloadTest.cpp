@@ -122,6 +122,40 @@ TEST_F(DownloadTest, BodyWithoutLengthCompletesWithoutPercentages)
     EXPECT_TRUE(t.Progress.isEmpty());
 }
 
+TEST_F(DownloadTest, MemoryBodyPastItsLimitFailsAsItArrives)
+{
+    // Announced or not, a body longer than the limit never completes; one of exactly the
+    // limit does.
+    const struct {
+        const char* Path;
+        qint64 MaxSize;
+        bool Completes;
+    } cases[] = {
+        {"/bytes?n=50000&nolength=1&chunk=5000", 20000, false},
+        {"/bytes?n=50000&chunk=5000", 20000, false},
+        {"/bytes?n=50000&nolength=1&chunk=5000", 50000, true},
+        {"/bytes?n=50000&nolength=1&chunk=5000", 0, true},
+    };
+    for (const auto& c : cases) {
+        TTransfer t;
+        QByteArray body;
+        auto* d = new TMemoryDownload(nullptr, Server->HttpUrl(QString::fromLatin1(c.Path)));
+        Watch(d, t);
+        d->MaxSize = c.MaxSize;
+        d->OnCompleteProc = [&t, &body, d] {
+            t.Completed = true;
+            body = d->Data();
+        };
+        d->Start();
+        ASSERT_TRUE(WaitUntil([&] { return t.Done(); })) << c.Path;
+        EXPECT_EQ(t.Completed, c.Completes) << c.Path << " " << c.MaxSize;
+        EXPECT_EQ(t.Failed, !c.Completes) << c.Path << " " << c.MaxSize;
+        if (c.Completes) {
+            EXPECT_EQ(body, Pattern(50000));
+        }
+    }
+}
+
 TEST_F(DownloadTest, FailuresReportFailedAndNeverComplete)
 {
     const QString urls[] = {

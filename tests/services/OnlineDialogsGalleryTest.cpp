@@ -2,6 +2,7 @@
 // share dialog with a fixture page's picture, rendered offscreen on one sheet and compared
 // with its reference (tests/fixtures/gallery/online-dialogs.png); a deliberate change
 // updates it: VANTPLEX_UPDATE_REFERENCES=1 build/tests/test_services --gtest_filter='OnlineDialogsGallery.*'
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,6 +34,13 @@ namespace {
 
     TEST_F(OnlineDialogsGallery, UpdateFeedbackAndShareDialogs)
     {
+        // Carets that blink would be caught on or off by chance: they stay on.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        struct TRestoreFlash {
+            int Time;
+            ~TRestoreFlash() { QApplication::setCursorFlashTime(Time); }
+        } restoreFlash{flashTime};
         QList<std::pair<QString, QImage>> looks;
         {
             TUpdateManager manager;

@@ -129,6 +129,23 @@ void TRefService::SetUpdateOffer(const QJsonObject& AOffer)
     Call(QStringLiteral("POST"), QStringLiteral("/_test/update-offer"), AOffer);
 }
 
+QJsonArray TRefService::SyncProjects()
+{
+    return Call(QStringLiteral("GET"), QStringLiteral("/_test/sync")).value(QStringLiteral("projects")).toArray();
+}
+
+void TRefService::ForceReply(const QString& APath, const QJsonObject& AReply)
+{
+    Call(QStringLiteral("POST"), QStringLiteral("/_test/force"),
+         {{QStringLiteral("path"), APath}, {QStringLiteral("reply"), AReply}});
+}
+
+void TRefService::PutFile(const QString& AName, const QByteArray& AData)
+{
+    Call(QStringLiteral("POST"), QStringLiteral("/_test/file"),
+         {{QStringLiteral("name"), AName}, {QStringLiteral("data"), QString::fromLatin1(AData.toBase64())}});
+}
+
 void TRefService::Fault(const QString& APath, const QString& AMode, int ACount, const QJsonObject& AExtra)
 {
     QJsonObject body = AExtra;

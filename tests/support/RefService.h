@@ -37,7 +37,8 @@ public:
     QString CertPath() const { return FCert; }
     // The requests so far (test routes excepted), oldest first: objects with "method",
     // "path", "query", "rawQuery", "fields" ("password" as its SHA-256) and "files"
-    // ("filename", "size" and "sha256" of each file part).
+    // ("filename", "size" and "sha256" of each file part; "entries" [name, method] of
+    // a ZIP archive).
     QJsonArray Requests();
 
     void Reset();
@@ -53,6 +54,12 @@ public:
     void ClearFaults();
     // What the update route offers from now on (an empty object: the version asked with).
     void SetUpdateOffer(const QJsonObject& AOffer);
+    // Cloud sync: the store's projects ("ID", "Title", "index" {name: MD5}, "versions",
+    // "Published", "Key", "owner"); members laid over the next computed reply of a path;
+    // bytes served at /files/<name>.
+    QJsonArray SyncProjects();
+    void ForceReply(const QString& APath, const QJsonObject& AReply);
+    void PutFile(const QString& AName, const QByteArray& AData);
 
 private:
     QJsonObject Call(const QString& AMethod, const QString& APath, const QJsonObject& ABody = {});

@@ -277,6 +277,78 @@ class ServiceTest(unittest.TestCase):
         status, ctype, data = self.client.get("/img/photo.png")
         self.assertEqual((status, ctype), (200, "image/png"))
         self.assertTrue(data.startswith(b"\x89PNG"))
+    def test_sync_store_push_presync_pull_and_refusals(self):
+        import io
+        import zipfile
+        svc = self.server.service
+        client = self.client
+        self.assertEqual(client.post_json("/_test/seed", {"users": [{"email": "s@example.com",
+                                                                      "password": "secret1"}]})["code"], 0)
+        token = client.post_form("/user/login", dict(LOGIN, email="s@example.com"))["sid"]
+        md5 = lambda data: hashlib.md5(data).hexdigest().upper()  # noqa: E731
+
+        def index_of(files):
+            return json.dumps([{"name": n, "MD5": md5(d)} for n, d in files.items()])
+
+        def patch_of(files):
+            out = io.BytesIO()
+            with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+                for n, d in files.items():
+                    z.writestr(n, d)
+            return out.getvalue()
+
+        def push(files, diff):
+            boundary = "----syncpush"
+            body = b""
+            for name, value in {"title": "T", "projectId": "P1", "diff": json.dumps(diff), "message": "m"}.items():
+                body += ("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n"
+                         % (boundary, name, value)).encode()
+            body += ("--%s\r\nContent-Disposition: form-data; name=\"patch\"; filename=\"p.zip\"\r\n"
+                     "Content-Type: application/zip\r\n\r\n" % boundary).encode() + patch_of(files) + b"\r\n"
+            body += ("--%s--\r\n" % boundary).encode()
+            req = urllib.request.Request(self.server.base + "/sync/push?Token=" + token, data=body,
+                                         headers={"Content-Type": "multipart/form-data; boundary=" + boundary})
+            with urllib.request.urlopen(req, timeout=10) as r:
+                return json.loads(r.read())
+
+        def presync(files):
+            return client.post_form("/sync/preSync?Token=" + token,
+                                    {"title": "T", "projectId": "P1", "index": index_of(files)})
+
+        v1 = {"a.xml": b"one", "b.xml": b"two"}
+        first = presync(v1)
+        self.assertIsNone(first["pull"])
+        self.assertEqual([e["name"] for e in first["push"]["index"]["added"]], ["a.xml", "b.xml"])
+        self.assertEqual(push(v1, first["push"])["code"], 0)
+        self.assertEqual(push(v1, first["push"])["code"], websvc.ERR_SYNC_STALE)
+        same = presync(v1)
+        self.assertIsNone(same["push"])
+        self.assertIsNone(same["pull"])
+        v2 = {"a.xml": b"ONE", "c.xml": b"three"}
+        second = presync(v2)
+        self.assertEqual([e["name"] for e in second["push"]["index"]["updated"]], ["a.xml"])
+        self.assertEqual([e["name"] for e in second["push"]["index"]["removed"]], ["b.xml"])
+        self.assertEqual(push({"a.xml": b"ONE"}, second["push"])["code"], websvc.ERR_SYNC_CHECK)
+        self.assertEqual(push({"a.xml": b"ONE", "c.xml": b"three"}, second["push"])["code"], 0)
+        # The older copy: the cloud is newer, nothing to push from an unchanged base.
+        behind = presync(v1)
+        self.assertIsNotNone(behind["pull"])
+        self.assertIsNone(behind["push"])
+        pulled = client.post_form("/sync/pull?Token=" + token,
+                                  {"title": "T", "projectId": "P1", "diff": json.dumps(behind["pull"])})
+        self.assertEqual(pulled["code"], 0)
+        archive = zipfile.ZipFile(io.BytesIO(client.get(pulled["URL"][len(self.server.base):])[2]))
+        self.assertEqual(sorted(archive.namelist()), ["a.xml", "c.xml"])
+        self.assertEqual([e["name"] for e in behind["pull"]["index"]["removed"]], ["b.xml"])
+        with svc.lock:
+            self.assertEqual(svc.sync["s@example.com"]["P1"]["versions"][-1]["index"],
+                             {n: md5(d) for n, d in v2.items()})
+        published = client.get_json("/sync/publish?Token=%s&ID=P1" % token)
+        self.assertTrue(published["Key"] and published["URL"].endswith("/view/" + published["Key"]))
+        listed = client.get_json("/sync/list?Token=" + token)["projects"]
+        self.assertEqual([(p["ID"], p["Published"]) for p in listed], [("P1", True)])
+        self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], 0)
+        self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], websvc.ERR_SYNC_UNKNOWN)
 
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:

@@ -24,6 +24,10 @@ Routes (ROUTES below; later services add their own rows):
   GET  /avatar/<id>.png                                      the account's picture
   GET  /sync/list?Token=                                     -> projects: the account's cloud
                                                              projects, in seeded order
+  POST /sync/preSync|exists|pull|push?Token=, GET /sync/download|delete|publish|
+       unpublish?Token=&ID=                                  the sync store (below)
+  GET  /files/<name>                                         a patch or project archive
+  GET  /view/<key>                                           a published project's page
   GET  /                                                     "ok" (a plain text reply:
                                                              the target of proxy tests)
   GET  /software/checkNewerVersionForVantupV2?name=&version=&platform=&mac=
@@ -50,6 +54,21 @@ Passwords are kept as scrypt hashes with a salt of their own; tokens are 32 hexa
 digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or password,
 1003 account blocked, 1004 token unknown or expired, 1005 bad input.
 
+The sync store keeps, per account, each cloud project under the "projectId" its client
+sends (the project's own id): its title, its versions (each an index {name: MD5 of the
+unpacked bytes, upper-case}) and its entries by MD5. preSync compares the sent "index"
+with the versions: the base is the version sharing most (name, MD5) pairs with it (the
+oldest on a tie, so that a doubtful case is a conflict rather than a lost change).
+"push" is null when the sent index equals its base version, else {"index": {"added",
+"updated", "removed"} (the local side against the latest version), "base": the number
+of versions, "expect": the sent index as an object}; "pull" is null when the latest
+version is the base, else {"index": {"added", "updated", "removed"} (the latest version
+against the sent index), "version": its number}. A push is refused with code 2 when its
+"base" is not the number of versions, and with code 4 "补丁校验失败" unless the latest
+version with the patch's entries and without the removed names equals "expect". A pull
+hands out a ZIP of the entries named in the pull object's "added" and "updated" under
+/files/; download does the same with every entry.
+
 Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
   /_test/seed             {"users": [{"email", "password", "name"?, "blocked"?,
@@ -61,7 +80,8 @@ Test routes under /_test/ (POST, JSON body):
   /_test/expire           {"email"?}: expire the tokens (of one account or of all)
   /_test/log              (GET) the requests so far: method, path, query, rawQuery (the
                           query string as sent), fields, files (of each file part its
-                          "filename", "size" and "sha256"); a secret ("password",
+                          "filename", "size" and "sha256", and of a ZIP archive its
+                          "entries" as [name, compression method]); a secret ("password",
                           "Token", "sid" fields or query items) is logged as its SHA-256
                           in hexadecimal
   /_test/update-offer     {"version", "message"?, "downloadURL"?, "pageURL"?,
@@ -80,6 +100,11 @@ Test routes under /_test/ (POST, JSON body):
                                       that sends "bytes" (8 MiB) and then holds the
                                       connection "ms" (10000) long
   /_test/clear-faults     drops every fault
+  /_test/force            {"path", "reply"}: the next computed reply of that path gets the
+                          members of "reply" laid over it (e.g. "push": null)
+  /_test/file             {"name", "data" (base64)}: serves those bytes at /files/<name>
+  /_test/sync             (GET) {"projects": [{"ID", "Title", "index", "versions",
+                          "Published", "Key", "owner"}]}: the sync store
 """
 
 import argparse
@@ -97,7 +122,10 @@ import sys
 import tempfile
 import threading
 import time
+import base64
+import io
 import urllib.parse
+import zipfile
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -166,6 +194,9 @@ class Service:
             self.requests = 0
             self.update_offer = None  # the update route's offer; None: the version asked with
             self.shared = {}          # share id -> picture bytes
+            self.sync = {}            # lower-case e-mail -> {project id -> cloud project}
+            self.files = {}           # name under /files/ -> bytes
+            self.forced = {}          # path -> members laid over its next computed reply
 
     def persist(self):
         if not self.state_file:
@@ -368,6 +399,11 @@ def sync_list(svc, req):
         return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
     with svc.lock:
         projects = [{key: p[key] for key in PROJECT_KEYS if key in p} for p in user.get("projects", [])]
+        for project in svc.sync.get(user["email"].lower(), {}).values():
+            projects.append({"ID": project["ID"], "Title": project["Title"], "Key": project["Key"],
+                             "Published": project["Published"], "Version": str(len(project["versions"])),
+                             "Platform": project["Platform"],
+                             "LatestVersionTime": project["versions"][-1]["time"]})
     return {"code": 0, "message": "", "projects": projects}
 
 
@@ -519,6 +555,237 @@ def web_img(svc, req):
     if not name.endswith(".png") or len(name) <= 4:
         return Raw(404, b"not found", "text/plain")
     return Raw(200, picture_png(name[:-4]), "image/png")
+ERR_SYNC_STALE = 2
+ERR_SYNC_UNKNOWN = 3
+ERR_SYNC_CHECK = 4
+
+
+def sync_user(svc, req):
+    return svc.user_of_token(req.query.get("Token", ""))
+
+
+def sync_projects(svc, user):
+    return svc.sync.setdefault(user["email"].lower(), {})
+
+
+def read_index(text):
+    """The sent index (a JSON array of {"name", "MD5"}) as {name: MD5}; None when unreadable."""
+    try:
+        value = json.loads(text or "[]")
+    except ValueError:
+        return None
+    if not isinstance(value, list):
+        return None
+    index = {}
+    for item in value:
+        if not isinstance(item, dict) or not isinstance(item.get("name"), str):
+            return None
+        index[item["name"]] = str(item.get("MD5", "")).upper()
+    return index
+
+
+def diff_index(new, old):
+    names = lambda keys: [{"name": n} for n in keys]  # noqa: E731
+    return {"added": names(n for n in new if n not in old),
+            "updated": names(n for n in new if n in old and new[n] != old[n]),
+            "removed": names(n for n in old if n not in new)}
+
+
+def find_sync_project(projects, req):
+    project = projects.get(req.field("projectId") or req.query.get("ID", ""))
+    return project
+
+
+def archive_of(project, index, names):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name in names:
+            z.writestr(name, project["entries"][index[name]])
+    return out.getvalue()
+
+
+def publish_file(svc, req, data):
+    name = secrets.token_hex(8) + ".zip"
+    svc.files[name] = data
+    return "%s/files/%s" % (req.base, name)
+
+
+def forced(svc, path, reply):
+    extra = svc.forced.pop(path, None)
+    if extra:
+        reply.update(extra)
+    return reply
+
+
+def sync_presync(svc, req):
+    user = sync_user(svc, req)
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    index = read_index(req.field("index"))
+    if index is None or not req.field("projectId"):
+        return {"code": ERR_INPUT, "message": "参数错误"}
+    with svc.lock:
+        project = find_sync_project(sync_projects(svc, user), req)
+        if project is None:
+            push = {"index": diff_index(index, {}), "base": 0, "expect": index}
+            reply = {"code": 0, "message": "", "push": push, "pull": None, "latestVersionTime": 0,
+                     "latestVersionPageCount": 0, "ID": req.field("projectId")}
+            return forced(svc, "/sync/preSync", reply)
+        versions = project["versions"]
+        latest = versions[-1]
+        shared = [len(set(v["index"].items()) & set(index.items())) for v in versions]
+        best = max(shared)
+        base = min(i for i, n in enumerate(shared) if n == best)
+        push = None
+        if index != versions[base]["index"]:
+            push = {"index": diff_index(index, latest["index"]), "base": len(versions), "expect": index}
+        pull = None
+        if base != len(versions) - 1:
+            pull = {"index": diff_index(latest["index"], index), "version": len(versions)}
+        reply = {"code": 0, "message": "", "push": push, "pull": pull, "latestVersionTime": latest["time"],
+                 "latestVersionPageCount": latest["pages"], "ID": project["ID"]}
+        return forced(svc, "/sync/preSync", reply)
+
+
+def sync_exists(svc, req):
+    user = sync_user(svc, req)
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    with svc.lock:
+        projects = sync_projects(svc, user)
+        if req.field("projectId"):
+            exist = req.field("projectId") in projects
+        else:
+            exist = any(p["Title"] == req.field("title") for p in projects.values())
+    return forced(svc, "/sync/exists", {"code": 0, "message": "", "exist": exist})
+
+
+def sync_pull(svc, req):
+    user = sync_user(svc, req)
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    with svc.lock:
+        project = find_sync_project(sync_projects(svc, user), req)
+        if project is None:
+            return {"code": ERR_SYNC_UNKNOWN, "message": "云项目不存在"}
+        try:
+            diff = json.loads(req.field("diff") or "{}")
+            changed = diff["index"]["added"] + diff["index"]["updated"]
+            names = [item["name"] for item in changed]
+        except (ValueError, KeyError, TypeError):
+            return {"code": ERR_INPUT, "message": "参数错误"}
+        latest = project["versions"][-1]["index"]
+        if any(name not in latest for name in names):
+            return {"code": ERR_SYNC_STALE, "message": "云端数据已更新"}
+        url = publish_file(svc, req, archive_of(project, latest, names))
+        return forced(svc, "/sync/pull", {"code": 0, "message": "", "ID": project["ID"], "URL": url})
+
+
+def sync_push(svc, req):
+    user = sync_user(svc, req)
+    if user is None:
+        return {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    try:
+        diff = json.loads(req.field("diff") or "{}")
+        removed = [item["name"] for item in diff["index"]["removed"]]
+        base = int(diff.get("base", 0))
+        expect = {name: str(md5).upper() for name, md5 in diff["expect"].items()}
+        patch = zipfile.ZipFile(io.BytesIO(req.files.get("patch", {}).get("data", b"")))
+        patched = {info.filename: patch.read(info) for info in patch.infolist() if not info.is_dir()}
+    except (ValueError, KeyError, TypeError, AttributeError, zipfile.BadZipFile):
+        return {"code": ERR_INPUT, "message": "参数错误"}
+    project_id = req.field("projectId")
+    if not project_id:
+        return {"code": ERR_INPUT, "message": "参数错误"}
+    with svc.lock:
+        projects = sync_projects(svc, user)
+        project = projects.get(project_id)
+        versions = project["versions"] if project else []
+        if base != len(versions):
+            return {"code": ERR_SYNC_STALE, "message": "云端数据已更新"}
+        index = dict(versions[-1]["index"]) if versions else {}
+        for name in removed:
+            index.pop(name, None)
+        entries = {}
+        for name, data in patched.items():
+            md5 = hashlib.md5(data).hexdigest().upper()
+            index[name] = md5
+            entries[md5] = data
+        if index != expect:
+            return {"code": ERR_SYNC_CHECK, "message": "补丁校验失败"}
+        if project is None:
+            project = {"ID": project_id, "Title": req.field("title"), "Key": "", "Published": False,
+                       "Platform": "MtMobile", "versions": [], "entries": {}}
+            projects[project_id] = project
+        project["Title"] = req.field("title") or project["Title"]
+        project["entries"].update(entries)
+        pages = sum(1 for name in index if name.lower().endswith(".vxp"))
+        project["versions"].append({"index": index, "time": int(time.time()), "pages": pages,
+                                    "message": req.field("message")})
+        return forced(svc, "/sync/push", {"code": 0, "message": "", "ID": project_id})
+
+
+def sync_by_id(svc, req):
+    user = sync_user(svc, req)
+    if user is None:
+        return None, {"code": ERR_TOKEN, "message": "登录已过期，请重新登录"}
+    project = sync_projects(svc, user).get(req.query.get("ID", ""))
+    if project is None:
+        return None, {"code": ERR_SYNC_UNKNOWN, "message": "云项目不存在"}
+    return project, None
+
+
+def sync_download(svc, req):
+    with svc.lock:
+        project, error = sync_by_id(svc, req)
+        if error:
+            return error
+        latest = project["versions"][-1]["index"]
+        url = publish_file(svc, req, archive_of(project, latest, list(latest)))
+        return forced(svc, "/sync/download", {"code": 0, "message": "", "URL": url})
+
+
+def sync_delete(svc, req):
+    with svc.lock:
+        project, error = sync_by_id(svc, req)
+        if error:
+            return error
+        del sync_projects(svc, sync_user(svc, req))[project["ID"]]
+        return forced(svc, "/sync/delete", {"code": 0, "message": ""})
+
+
+def sync_publish(svc, req):
+    with svc.lock:
+        project, error = sync_by_id(svc, req)
+        if error:
+            return error
+        if not project["Key"]:
+            project["Key"] = secrets.token_hex(3).upper()
+        project["Published"] = True
+        return forced(svc, "/sync/publish", {"code": 0, "message": "", "Key": project["Key"],
+                                             "URL": "%s/view/%s" % (req.base, project["Key"])})
+
+
+def sync_unpublish(svc, req):
+    with svc.lock:
+        project, error = sync_by_id(svc, req)
+        if error:
+            return error
+        project["Published"] = False
+        return forced(svc, "/sync/unpublish", {"code": 0, "message": ""})
+
+
+def sync_files(svc, req):
+    """/files/<name>: a patch or project archive of the sync store, else a web-edition package."""
+    with svc.lock:
+        data = svc.files.get(req.path.rsplit("/", 1)[-1])
+    if data is None:
+        return web_files(svc, req)
+    return Raw(200, data, "application/zip")
+
+
+def sync_view(svc, req):
+    return Raw(200, ("view %s" % req.path.rsplit("/", 1)[-1]).encode("utf-8"), "text/plain")
 
 
 # ---------------------------------------------------------------- test routes
@@ -561,6 +828,37 @@ def test_update_offer(svc, req):
     return {"code": 0}
 
 
+def test_force(svc, req):
+    body = req.json()
+    if not isinstance(body.get("path"), str) or not isinstance(body.get("reply"), dict):
+        return {"code": ERR_INPUT, "message": "path and reply wanted"}
+    with svc.lock:
+        svc.forced[body["path"]] = body["reply"]
+    return {"code": 0}
+
+
+def test_file(svc, req):
+    body = req.json()
+    try:
+        data = base64.b64decode(body["data"])
+    except (KeyError, TypeError, ValueError):
+        return {"code": ERR_INPUT, "message": "data wanted"}
+    with svc.lock:
+        svc.files[str(body.get("name", "file.zip"))] = data
+    return {"code": 0}
+
+
+def test_sync(svc, req):
+    with svc.lock:
+        projects = []
+        for owner, store in svc.sync.items():
+            for p in store.values():
+                projects.append({"ID": p["ID"], "Title": p["Title"], "index": p["versions"][-1]["index"],
+                                 "versions": len(p["versions"]), "Published": p["Published"], "Key": p["Key"],
+                                 "owner": owner})
+        return {"code": 0, "projects": projects}
+
+
 def test_clear_faults(svc, req):
     with svc.lock:
         svc.faults.clear()
@@ -590,13 +888,25 @@ ROUTES = {
 # Cloud sync.
 ROUTES.update({
     ("GET", "/sync/list"): sync_list,
+    ("POST", "/sync/preSync"): sync_presync,
+    ("POST", "/sync/exists"): sync_exists,
+    ("POST", "/sync/pull"): sync_pull,
+    ("POST", "/sync/push"): sync_push,
+    ("GET", "/sync/download"): sync_download,
+    ("GET", "/sync/delete"): sync_delete,
+    ("GET", "/sync/publish"): sync_publish,
+    ("GET", "/sync/unpublish"): sync_unpublish,
+    ("GET", "/files/"): sync_files,
+    ("GET", "/view/"): sync_view,
+    ("POST", "/_test/force"): test_force,
+    ("POST", "/_test/file"): test_file,
+    ("GET", "/_test/sync"): test_sync,
 })
 
 # Web-edition import.
 ROUTES.update({
     ("GET", "/project/myProjects"): web_project_list,
     ("GET", "/project/packageVX"): web_package,
-    ("GET", "/files/"): web_files,
     ("GET", "/img/"): web_img,
 })
 
@@ -677,9 +987,25 @@ def logged_raw_query(query):
     return "&".join(pieces)
 
 
+def zip_entries(data):
+    """[name, compression method] of each entry when data is a ZIP archive, else None."""
+    try:
+        with zipfile.ZipFile(io.BytesIO(data)) as z:
+            return [[info.filename, info.compress_type] for info in z.infolist()]
+    except (zipfile.BadZipFile, ValueError, EOFError):
+        return None
+
+
 def logged_files(files):
-    return {name: {"filename": part["filename"], "size": len(part["data"]),
-                   "sha256": hashlib.sha256(part["data"]).hexdigest()} for name, part in files.items()}
+    logged = {}
+    for name, part in files.items():
+        entry = {"filename": part["filename"], "size": len(part["data"]),
+                 "sha256": hashlib.sha256(part["data"]).hexdigest()}
+        entries = zip_entries(part["data"])
+        if entries is not None:
+            entry["entries"] = entries
+        logged[name] = entry
+    return logged
 
 
 class Handler(BaseHTTPRequestHandler):

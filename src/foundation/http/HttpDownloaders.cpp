@@ -15,6 +15,23 @@ qint64 NowTicks()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// A memory buffer that refuses every write taking it past Limit bytes.
+class TBoundedBuffer : public QBuffer {
+public:
+    explicit TBoundedBuffer(qint64 ALimit) : FLimit(ALimit) {}
+
+protected:
+    qint64 writeData(const char* AData, qint64 ALength) override
+    {
+        if (pos() + ALength > FLimit)
+            return -1;
+        return QBuffer::writeData(AData, ALength);
+    }
+
+private:
+    qint64 FLimit;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- TDownloader
@@ -130,7 +147,11 @@ void THttpDownloader::FreeClient()
 
 std::unique_ptr<QIODevice> THttpDownloader::CreateStream()
 {
-    auto buffer = std::make_unique<QBuffer>();
+    std::unique_ptr<QBuffer> buffer;
+    if (MaxSize > 0)
+        buffer = std::make_unique<TBoundedBuffer>(MaxSize);
+    else
+        buffer = std::make_unique<QBuffer>();
     buffer->open(QIODevice::ReadWrite);
     return buffer;
 }

@@ -250,6 +250,10 @@ public:
     using TDownloader::TDownloader;
     ~THttpDownloader() override;
 
+    // The most bytes a body collected in memory may have (0: no limit). A body that grows
+    // past it, announced or not, stops arriving there and the transfer fails.
+    qint64 MaxSize = 0;
+
 protected:
     void Download() override;
     // Runs Body between InitClient and FreeClient and reports completion or failure

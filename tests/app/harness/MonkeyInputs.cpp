@@ -116,6 +116,9 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"quick menu: first item", A::ClickKeys, "Down Return", 1, 27, 22},
         {"quick menu: second item", A::ClickKeys, "Down Down Return", 1, 27, 22},
         {"quick menu: third item", A::ClickKeys, "Down Down Down Return Escape Escape", 1, 27, 22},
+        // the cloud projects list through the quick menu's fourth item (after the recent
+        // projects); it needs a web service, and Escape closes it
+        {"quick menu: cloud projects", A::ClickKeys, "Down Down Down Down Return Escape Escape", 1, 27, 22},
         // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
         // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
         // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
