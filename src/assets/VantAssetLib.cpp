@@ -208,11 +208,13 @@ bool TVantAssetLib::CheckAssetLibAvailable(bool AAlert)
 {
     if (FAssetLibType == alHistory || IsAvailable())
         return true;
+    // The message box runs events: another instance's change may read the group again
+    // meanwhile and free this library, so nothing of it is used after the message.
+    TVantAssetLibGroup* group = FGroup;
     if (AAlert)
         TAlert::Ok(QStringLiteral("资源库 '%1' 已删除").arg(FTitle));
-    // The group frees this library when it reads its libraries again.
-    if (FGroup)
-        FGroup->ReloadGroup();
+    if (group)
+        group->ReloadGroup();
     return false;
 }
 
@@ -407,7 +409,9 @@ bool TVantAssetLibGroup::DeleteLib(TVantAssetLib* ALib)
         const bool inGroup = Contain(ALib);
         if (!QFileInfo(folder).isDir() && !inGroup)
             return false;
-        if (!ALib->IsLoaded())
+        // A library whose folder is gone has no assets to read (and reading it would
+        // read the whole group again).
+        if (!ALib->IsLoaded() && QFileInfo(folder).isDir())
             ALib->Load();
         for (int i = 0; i < ALib->Count(); ++i)
             RemoveFromHistory(ALib->Asset(i));
@@ -525,9 +529,18 @@ bool TVantAssetLibGroup::RemoveLib(TVantAssetLib* ALib)
     TVantAssetLib* lib = ALib ? ALib : FCurrentLib;
     if (!lib || !lib->CheckAssetLibAvailable(true))
         return false;
-    TAlert::YesNo(QStringLiteral("确定要删除“%1”收藏库吗？").arg(lib->Title()), QStringLiteral("提示"));
+    const QString title = lib->Title();
+    const bool inGroup = Contain(lib);
+    TAlert::YesNo(QStringLiteral("确定要删除“%1”收藏库吗？").arg(title), QStringLiteral("提示"));
     if (TAlert::LastModalResult != mrYes && TAlert::LastModalResult != mrOk)
         return false;
+    // While the question was open another instance's change may have read the libraries
+    // again: the library confirmed is the one of that title now.
+    if (inGroup) {
+        lib = Find(title);
+        if (!lib)
+            return false;
+    }
     const bool result = DeleteLib(lib);
     NotifyLibChange();
     return result;

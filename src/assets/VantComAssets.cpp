@@ -500,7 +500,8 @@ bool TVantComAssetLib::RemoveAsset(TVantAsset* AAsset)
 
 bool TVantComAssetLib::RenameAsset(TVantAsset* AAsset, const QString& ATitle)
 {
-    if (!AAsset || !CheckFileName(ATitle, false))
+    // A blank title would leave the asset known by its file name only.
+    if (!AAsset || TrimLow(ATitle).isEmpty() || !CheckFileName(ATitle, false))
         return false;
     try {
         const QString file = AAsset->GetAssetFileName();
@@ -652,6 +653,10 @@ TVantAssetLib* TVantComAssetLibGroup::CreateLib(const QString& AName)
         return nullptr;
     const QString name = AName.isEmpty() ? GetUniqueLibName(FDefaultLibName) : AName;
     const QString folder = QDir(GetRootPath()).filePath(name);
+    // A folder already there is another library (or another instance's new one): it is
+    // neither listed twice nor removed when this attempt fails.
+    if (QFileInfo::exists(folder))
+        return nullptr;
     std::unique_ptr<TVantAssetLib> lib;
     try {
         if (!QDir().mkpath(folder) || !QDir().mkpath(QDir(folder).filePath(QStringLiteral("images"))) ||

@@ -128,12 +128,17 @@ bool TVantAsset::CheckAsset(bool AAlert)
     if (AssetFileExists())
         return true;
     if (AAlert) {
-        TAlert::Ok(QStringLiteral("'%1' 已删除").arg(Title));
+        // The message box runs events, which may free the library with this asset: what
+        // follows it uses the group only, which lives as long as the window.
+        TVantAssetLibGroup* group = nullptr;
         if (TVantAssetLib* lib = Lib) {
             lib->MarkUnloaded();
-            if (lib->IsAvailable() && lib->Group())
-                lib->Group()->ReBuildCurrentLib();
+            if (lib->IsAvailable())
+                group = lib->Group();
         }
+        TAlert::Ok(QStringLiteral("'%1' 已删除").arg(Title));
+        if (group)
+            group->ReBuildCurrentLib();
     }
     return false;
 }

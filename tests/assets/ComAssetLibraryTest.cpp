@@ -3,6 +3,7 @@
 // imported (also hostile ones), sorting, renaming and the recently used history.
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -61,6 +62,8 @@ protected:
         QDir().mkpath(GetTempPath());
         FResponder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
             Alerts.append(ARequest.Text);
+            if (DuringAlert)
+                DuringAlert();
             TAlertAnswer answer;
             answer.ModalResult = Answer;
             if (ARequest.Operation == TAlertOperation::InputText)
@@ -81,6 +84,8 @@ protected:
     }
 
     QStringList Alerts;
+    // Runs while a message box is open (a message box runs events).
+    std::function<void()> DuringAlert;
     int Answer = mrOk;
     QString Typed;
 
@@ -112,6 +117,14 @@ TEST_F(ComAssetLibraryTest, NewLibraryFolderCarriesItsMarkAndNamesAreChecked)
     Alerts.clear();
     EXPECT_EQ(coms.CreateNewLib(QStringLiteral("组件收藏")), nullptr);
     EXPECT_EQ(Alerts, QStringList{QStringLiteral("组件收藏'组件收藏'已存在")});
+    // A folder made meanwhile (say by another instance) is neither listed twice nor touched.
+    const QString other = GetLibComPath() + QStringLiteral("/组件收藏1");
+    WriteFile(other + QStringLiteral("/keep.xml"), "<VantAsset/>");
+    const int libs = coms.LibCount();
+    EXPECT_EQ(coms.CreateLib(QStringLiteral("组件收藏1")), nullptr);
+    EXPECT_EQ(coms.LibCount(), libs);
+    EXPECT_TRUE(QFileInfo(other + QStringLiteral("/keep.xml")).isFile());
+    EXPECT_EQ(ReadAll(other + QStringLiteral("/vantup.property")), QByteArray("LibType=LtCustomCom"));
 
     for (const char* bad : {"a.b", "a,b", "a\\b", "a/b", "a:b", "a?b", "a*b", "a\"b", "a<b", "a>b", "a|b"}) {
         SCOPED_TRACE(bad);
@@ -435,6 +448,9 @@ TEST_F(ComAssetLibraryTest, AssetsSortByTitleOrByDateAndRenameWithDots)
     coms.SetCurrentLib(lib);
     TVantAsset* asset = lib->FindByTitle(QStringLiteral("b"));
     EXPECT_FALSE(lib->Rename(asset, QStringLiteral("a,b")));
+    EXPECT_FALSE(lib->Rename(asset, QString()));
+    EXPECT_FALSE(lib->Rename(asset, QStringLiteral("  ")));
+    EXPECT_EQ(asset->Title, QStringLiteral("b"));
     EXPECT_TRUE(lib->Rename(asset, QStringLiteral("a.b")));
     lib->Clear();
     lib->Load();
@@ -491,6 +507,48 @@ TEST_F(ComAssetLibraryTest, FoldersListedAsLibrariesAndWhatTheyShow)
     EXPECT_TRUE(coms.RemoveLib(renamed));
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Tablets")));
     EXPECT_EQ(Alerts.last(), QStringLiteral("确定要删除“Tablets”收藏库吗？"));
+}
+
+// Another instance's change read while a message box is open reads the group again and
+// frees its library objects: what the question or message was about is not used afterwards.
+TEST_F(ComAssetLibraryTest, LibrariesReadAgainWhileAMessageIsOpenAreNotUsedAfterIt)
+{
+    TVantComAssetLibGroup coms;
+    coms.SetPlatforms(KEveryPlatform);
+    ASSERT_NE(coms.CreateNewLib(QStringLiteral("Keep")), nullptr);
+    TVantAssetLib* gone = coms.CreateNewLib(QStringLiteral("Gone"));
+    ASSERT_NE(gone, nullptr);
+    DuringAlert = [&coms] {
+        coms.ReloadGroup();
+        QCoreApplication::processEvents();
+    };
+    EXPECT_TRUE(coms.RemoveLib(gone));
+    EXPECT_FALSE(QFileInfo::exists(GetLibComPath() + QStringLiteral("/Gone")));
+    ASSERT_EQ(coms.LibCount(), 1);
+    EXPECT_EQ(coms.Lib(0)->Title(), QStringLiteral("Keep"));
+
+    // An asset whose file is gone: the message, then the library is redrawn.
+    coms.SetCurrentLib(coms.Lib(0));
+    TVantAsset* asset = coms.CurrentLib()->AddAsset(Entry(LibSheet(QStringLiteral("<control id=\"1\"/>"))));
+    ASSERT_NE(asset, nullptr);
+    ASSERT_TRUE(QFile::remove(asset->GetAssetFileName()));
+    int redraws = 0;
+    coms.OnCurrentLibChange = [&redraws](TVantAssetLibGroup*) { ++redraws; };
+    Alerts.clear();
+    EXPECT_FALSE(coms.CurrentLib()->Remove(asset));
+    EXPECT_EQ(Alerts.value(0), QStringLiteral("'自定义组件(001)' 已删除"));
+    EXPECT_GE(redraws, 1);
+
+    // A library whose folder is gone: the message, then the group is read again.
+    coms.SetCurrentLib(coms.Lib(0));
+    TVantAssetLib* keep = coms.CurrentLib();
+    ASSERT_TRUE(QDir(GetLibComPath() + QStringLiteral("/Keep")).removeRecursively());
+    Alerts.clear();
+    EXPECT_FALSE(keep->Load());
+    EXPECT_EQ(Alerts.value(0), QStringLiteral("资源库 'Keep' 已删除"));
+    EXPECT_EQ(coms.LibCount(), 0);
+    EXPECT_EQ(coms.CurrentLib(), nullptr);
+    DuringAlert = nullptr;
 }
 
 TEST_F(ComAssetLibraryTest, HistoryKeepsTheTwentyLastUsedAndDropsRemovedOnes)
