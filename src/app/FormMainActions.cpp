@@ -407,11 +407,12 @@ void TFrm_Main::ActionListUpdate()
             // A single image goes to the image library, any other selection to the components.
             const QList<TVantComponent*> selection =
                 pageOpen && activeGroup ? activeGroup->SelItems() : QList<TVantComponent*>();
-            const bool singleImage = selection.size() == 1 && dynamic_cast<TVantImage*>(selection.first());
-            const bool shown =
-                name == QLatin1String("Act_AddImageToLib") ? singleImage : !selection.isEmpty() && !singleImage;
+            const auto* image = selection.size() == 1 ? dynamic_cast<TVantImage*>(selection.first()) : nullptr;
+            const bool forImages = name == QLatin1String("Act_AddImageToLib");
+            const bool shown = forImages ? image != nullptr : !selection.isEmpty() && !image;
             action->setVisible(shown);
-            enabled = enabled && shown && !preview;
+            // An image without a picture has nothing to keep.
+            enabled = enabled && shown && !preview && (!forImages || image->HasPicture());
         } else if (name == QLatin1String("Act_Preview"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_Run"))

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "assets/VantComAssets.h"
+#include "components/kinds/pictures/VantImage.h"
 #include "foundation/platform/AppUtils.h"
 
 namespace vantplex::test {
@@ -37,6 +38,30 @@ namespace {
         form->ActionListUpdate();
         ASSERT_TRUE(form->Action(QStringLiteral("Act_AddComToLib"))->isEnabled());
         EXPECT_FALSE(form->Action(QStringLiteral("Act_AddImageToLib"))->isVisible());
+
+        // A single image offers the image library, and only once it shows a picture.
+        worker->RootGroup()->CreateComItemsByXMLStr(
+            QStringLiteral(R"(<controls><control controlID="I" controlTypeID="Image" isShow="True" )"
+                           R"(x="200" y="40" w="80" h="60" zOrder="1"/></controls>)"),
+            nullptr, QPointF(0, 0), zmForceEqual, false);
+        auto* image = dynamic_cast<TVantImage*>(worker->RootGroup()->GetComByID(QStringLiteral("I"), false));
+        ASSERT_TRUE(image);
+        worker->ActiveGroup()->SelOneItem(image);
+        form->ActionListUpdate();
+        EXPECT_FALSE(form->Action(QStringLiteral("Act_AddComToLib"))->isVisible());
+        EXPECT_TRUE(form->Action(QStringLiteral("Act_AddImageToLib"))->isVisible());
+        EXPECT_FALSE(form->Action(QStringLiteral("Act_AddImageToLib"))->isEnabled());
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        const QString png = QDir(GetTempPath()).filePath(QStringLiteral("lib-picture.png"));
+        QDir().mkpath(GetTempPath());
+        ASSERT_TRUE(picture.save(png, "PNG"));
+        image->SetURL(png);
+        ASSERT_TRUE(image->HasPicture());
+        form->ActionListUpdate();
+        EXPECT_TRUE(form->Action(QStringLiteral("Act_AddImageToLib"))->isEnabled());
+        worker->ActiveGroup()->SelOneItem(button);
+        form->ActionListUpdate();
 
         // No library yet: the prompt proposes one, then both additions go into it.
         form->Action(QStringLiteral("Act_AddComToLib"))->trigger();
