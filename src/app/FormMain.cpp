@@ -55,6 +55,8 @@
 #include "editor/links/LinkDragManager.h"
 #include "services/ServiceConfig.h"
 #include "services/update/UpdateManager.h"
+#include "editor/scrollclip/ScrollClipManager.h"
+#include "assets/VantComAssets.h"
 
 namespace {
 
@@ -185,6 +187,7 @@ void TFrm_Main::AppInit()
     InitStep10Network();
     InitStep11ComDrawer();
     InitStep12Catalogue();
+    InitStep13Libraries();
     InitStep16LeftPanel();
     InitStep17RightPanel();
     InitStep18PropWindow();
@@ -784,6 +787,7 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
     status->SetAppStatus(asQuitApp);
     // FormClose
     StoreLayout();
+    StoreLibraryState();
     GetAppOption().SetIsAppFirstRun(false);
     GetAppOption().Save();
     AEvent->accept();
@@ -824,6 +828,7 @@ void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
     FScrollClipMananger.reset();
+    FinalizeLibraries();
     // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();
     GetColorsManager()->Clear();

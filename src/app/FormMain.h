@@ -51,6 +51,11 @@ class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
 class TVantPageWorkScrollArea;
+class TVantAssetLib;
+class TVantAssetLibGroup;
+class TVantComAssetLibGroup;
+class TVantImageAssetLibGroup;
+class TVantTemplateAssetLibGroup;
 class TUpdateManager;
 class TSyncManager;
 class TVantPropPanelContainer;
@@ -607,6 +612,30 @@ private:
     std::unique_ptr<TVantLinkDragManager> FLinkDragManager;
     // The scroll-area editor of phone and pad pages (FormMainScrollClip.cpp).
     std::unique_ptr<TScrollClipManager> FScrollClipMananger;
+
+    // ---- the user's asset libraries (FormMainLibraries.cpp) ----
+public:
+    TVantComAssetLibGroup* ComAssetLibGroup() const { return FComAssetLibGroup.get(); }
+    TVantTemplateAssetLibGroup* TemplateAssetLibGroup() const { return FTemplateAssetLibGroup.get(); }
+    TVantImageAssetLibGroup* ImageAssetLibGroup() const { return FImageAssetLibGroup.get(); }
+    // The platform filters of the library groups for a project of that platform.
+    void FilterLibrariesByPlatform(TVantPlatform APlatform);
+
+private:
+    // The groups with their last libraries and sort orders, registered for the changes
+    // other running instances make.
+    void InitStep13Libraries();
+    // The current libraries' titles and the sort orders into the settings.
+    void StoreLibraryState();
+    void FinalizeLibraries();
+    // The group's current library, or a new one the user names; nullptr when none.
+    TVantAssetLib* CurrentOrNewLib(TVantAssetLibGroup* AGroup);
+    void ActAddComToLibExecute();
+    void ActAddImageToLibExecute();
+    void ActAddPageToTemplateLibExecute();
+    std::unique_ptr<TVantComAssetLibGroup> FComAssetLibGroup;
+    std::unique_ptr<TVantTemplateAssetLibGroup> FTemplateAssetLibGroup;
+    std::unique_ptr<TVantImageAssetLibGroup> FImageAssetLibGroup;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;

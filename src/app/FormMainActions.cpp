@@ -38,6 +38,8 @@
 #include "editor/inspector/VantTextInputer.h"
 #include "project/recent/HistoryProjectManager.h"
 #include "services/ServiceConfig.h"
+#include "components/kinds/pictures/VantImage.h"
+#include "components/VantRootGroup.h"
 
 namespace {
 
@@ -298,9 +300,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ImageComInsertPicture", "插入图片...", "", nullptr},
         {"Act_CropImage", "裁切图片", "", nullptr},
         {"Act_BreakImage", "分割图片", "", nullptr},
-        {"Act_AddImageToLib", "收藏此图片", "", nullptr},
-        {"Act_AddComToLib", "收藏此组件", "", nullptr},
-        {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", nullptr},
+        {"Act_AddImageToLib", "收藏此图片", "", &F::ActAddImageToLibExecute},
+        {"Act_AddComToLib", "收藏此组件", "", &F::ActAddComToLibExecute},
+        {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", &F::ActAddPageToTemplateLibExecute},
         {"Act_Library_Rename", "重命名", "", nullptr},
         {"Act_Library_Delete", "删除", "", nullptr},
         {"Act_RightSwitchLib", "", "Ctrl+Tab", nullptr},
@@ -398,7 +400,20 @@ void TFrm_Main::ActionListUpdate()
                  name == QLatin1String("Act_ImportProjectFragment"))
             enabled = enabled && pageOpen && !preview && ProjectDisplay() &&
                 ProjectDisplay()->GetProjectStatus() == TProjectStatus::psNormal;
-        else if (name == QLatin1String("Act_Preview"))
+        else if (name == QLatin1String("Act_AddPageToTemplateLib"))
+            enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0 &&
+                static_cast<const TVantGroup*>(FPageWorker->RootGroup()) == activeGroup;
+        else if (name == QLatin1String("Act_AddComToLib") || name == QLatin1String("Act_AddImageToLib")) {
+            // A single image goes to the image library, any other selection to the components.
+            const QList<TVantComponent*> selection =
+                pageOpen && activeGroup ? activeGroup->SelItems() : QList<TVantComponent*>();
+            const auto* image = selection.size() == 1 ? dynamic_cast<TVantImage*>(selection.first()) : nullptr;
+            const bool forImages = name == QLatin1String("Act_AddImageToLib");
+            const bool shown = forImages ? image != nullptr : !selection.isEmpty() && !image;
+            action->setVisible(shown);
+            // An image without a picture has nothing to keep.
+            enabled = enabled && shown && !preview && (!forImages || image->HasPicture());
+        } else if (name == QLatin1String("Act_Preview"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_Run"))
             enabled = enabled && pageOpen && !preview;

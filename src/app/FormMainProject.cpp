@@ -442,6 +442,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     HideStartupFrame();
     ComModelManager()->SetPlatforms(AParams.VantPlatform);
     FillComDrawer(ComModelManager()->Models);
+    FilterLibrariesByPlatform(AParams.VantPlatform);
 }
 
 void TFrm_Main::FreePageWorker()

@@ -1,5 +1,13 @@
 #include "assets/VantIconAsset.h"
 
+#include <QFileInfo>
+
+#include "assets/VantAssetLib.h"
+#include "controls/dialogs/Alert.h"
+#include "foundation/appstate/VantLanguageManager.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+
 namespace {
 
 const TVantIconAssetLibGroup*& InstalledIconGroup()
@@ -9,6 +17,146 @@ const TVantIconAssetLibGroup*& InstalledIconGroup()
 }
 
 } // namespace
+
+// =======================================================================================
+// the search entry
+
+QString TVantAssetSearchEntry::GetSearchTitle() const
+{
+    return FAsset ? FAsset->Title : QString();
+}
+
+void TVantAssetSearchEntry::RefreshEntry()
+{
+    if (!FAsset)
+        return;
+    FQuickSearchEntry.Key = FAsset->Title;
+    FQuickSearchEntry.Key1 = FAsset->Lib ? FAsset->Lib->Title() : QString();
+    FQuickSearchEntry.Clear();
+    FQuickSearchEntry.AddSearchKey(FAsset->Title);
+    if (GetLanguageManager()->IsChinese())
+        FQuickSearchEntry.AddSearchKey(ConvertStringToEnString(FAsset->Title));
+    FQuickSearchEntry.BuildSearchKeyByKeyArray();
+    FQuickSearchEntry.Bitmap = const_cast<QImage*>(&FAsset->Thumbnail());
+    FQuickSearchEntry.DisplayName = GetSearchTitle();
+}
+
+// =======================================================================================
+// the asset
+
+TVantAsset::~TVantAsset() = default;
+
+TVantAssetSearchEntry* TVantAsset::SearchEntry()
+{
+    if (!FSearchEntry)
+        FSearchEntry = CreateSearchEntry();
+    return FSearchEntry.get();
+}
+
+QString TVantAsset::GetAssetFileName() const
+{
+    return QString();
+}
+
+QString TVantAsset::TakeAssetData()
+{
+    if (Lib && Lib->Group()) {
+        Lib->Group()->AddToHistory(this);
+        Lib->Group()->SaveHistory();
+    }
+    return QString();
+}
+
+bool TVantAsset::LoadFromID(const QString& ALibName, const QString& AID)
+{
+    ID = AID;
+    LibName = ALibName;
+    const QString name = QFileInfo(AID).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    Title = dot >= 0 ? name.left(dot) : name;
+    return true;
+}
+
+void TVantAsset::RefreshSearchEntry()
+{
+    if (TVantAssetSearchEntry* entry = SearchEntry())
+        entry->RefreshEntry();
+}
+
+std::unique_ptr<TVantAssetSearchEntry> TVantAsset::CreateSearchEntry()
+{
+    return std::make_unique<TVantAssetSearchEntry>(this);
+}
+
+void TVantAsset::Assign(const TVantAsset* ASource)
+{
+    if (!ASource)
+        throw TVantException(QStringLiteral("Error Message"));
+    if (ASource == this)
+        return;
+    ID = ASource->ID;
+    Title = ASource->Title;
+    LibName = ASource->LibName;
+    // A copy of the picture: an empty one when the source has none.
+    FThumbnail = ASource->FThumbnail.isNull() ? QImage() : ASource->FThumbnail.copy();
+    Lib = ASource->Lib;
+}
+
+std::unique_ptr<TVantAsset> TVantAsset::NewInstance(TVantAssetLib* ALib) const
+{
+    return std::make_unique<TVantAsset>(ALib);
+}
+
+void TVantAsset::Clear()
+{
+    ID.clear();
+    Title.clear();
+    LibName.clear();
+    FThumbnail = QImage();
+    Lib = nullptr;
+}
+
+bool TVantAsset::Load(const QString& ALibName, const QString& AID)
+{
+    const bool result = LoadFromID(ALibName, AID);
+    RefreshSearchEntry();
+    return result;
+}
+
+bool TVantAsset::CheckAsset(bool AAlert)
+{
+    if (AssetFileExists())
+        return true;
+    if (AAlert) {
+        // The message box runs events, which may free the library with this asset: what
+        // follows it uses the group only, which lives as long as the window.
+        TVantAssetLibGroup* group = nullptr;
+        if (TVantAssetLib* lib = Lib) {
+            lib->MarkUnloaded();
+            if (lib->IsAvailable())
+                group = lib->Group();
+        }
+        TAlert::Ok(QStringLiteral("'%1' 已删除").arg(Title));
+        if (group)
+            group->ReBuildCurrentLib();
+    }
+    return false;
+}
+
+std::unique_ptr<TVantAsset> TVantAsset::Clone() const
+{
+    std::unique_ptr<TVantAsset> copy = NewInstance(Lib);
+    copy->Assign(this);
+    return copy;
+}
+
+// =======================================================================================
+// icons
+
+std::unique_ptr<TVantAsset> TVantIconAsset::NewInstance(TVantAssetLib* ALib) const
+{
+    return std::make_unique<TVantIconAsset>(ALib);
+}
 
 void TVantIconAsset::Assign(const TVantIconAsset* ASource)
 {
@@ -24,15 +172,6 @@ void TVantIconAsset::Assign(const TVantIconAsset* ASource)
     FThumbnail = ASource->FThumbnail;
     Lib = ASource->Lib;
     SearchKeys = ASource->SearchKeys;
-}
-
-void TVantIconAsset::Clear()
-{
-    ID.clear();
-    Title.clear();
-    LibName.clear();
-    FThumbnail = QImage();
-    Lib = nullptr;
 }
 
 QImage TVantIconAsset::GetBitmap() const

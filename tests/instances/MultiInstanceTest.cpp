@@ -508,3 +508,46 @@ TEST(MultiInstanceTest, ProjectPathsCompareTheirCanonicalFormsExactly)
     EXPECT_FALSE(SameProjectPath(QString::fromUtf8("/Ä.vx"), QString::fromUtf8("/ä.vx")));
     EXPECT_FALSE(SameProjectPath("/a.vx", "/a.vx "));
 }
+
+// Real component library groups in two instances: both write the one recently used
+// history, and a library one of them makes reaches the other through the coordinator.
+TEST(MultiInstanceTest, LibraryGroupsShareTheirHistoryAndTheirNewLibraries)
+{
+    TInstanceEnv env;
+    TProbe a(env);
+    TProbe b(env);
+    for (TProbe* p : {&a, &b}) {
+        p->Cmd("assetgroup");
+        p->Cmd("inc");
+    }
+    a.Cmd("check");
+    b.Cmd("check");
+    a.TakeEvents();
+    b.TakeEvents();
+
+    EXPECT_EQ(a.Cmd("assetlib A"), "A");
+    b.Cmd("check");
+    ASSERT_TRUE(b.WaitForEvent("build 2"));
+    EXPECT_EQ(b.Cmd("assetlibs"), "A");
+    EXPECT_EQ(b.Cmd("assetlib B"), "B");
+    a.Cmd("check");
+    ASSERT_TRUE(a.WaitForEvent("build 2"));
+    EXPECT_EQ(a.Cmd("assetlibs"), "A,B");
+
+    // Twelve used in each: the file keeps b's twelve and then eight of a's.
+    EXPECT_EQ(a.Cmd("assetuse A 12"), "12");
+    EXPECT_EQ(b.Cmd("assetuse B 12"), "12");
+    QFile file(env.DataPath() + "/Vantplex2/config/CustomComHistory.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    pugi::xml_document doc;
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    QStringList libs;
+    for (pugi::xml_node asset : doc.child("Assets").children("Asset"))
+        libs.append(QString::fromUtf8(asset.attribute("libName").value()));
+    ASSERT_EQ(libs.size(), 20);
+    EXPECT_EQ(libs.count("B"), 12);
+    EXPECT_EQ(libs.count("A"), 8);
+    EXPECT_EQ(libs.first(), "B");
+    EXPECT_EQ(libs.last(), "A");
+}

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/instance/CleanTemp.h"
+#include "assets/VantComAssets.h"
 #include "foundation/bus/MessageCenter.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/instances/ProcessTools.h"
@@ -46,6 +47,18 @@ public:
 
 private:
     int FKind;
+};
+
+// A real component library group, registered as the builder of its kind: another
+// instance's change reads its libraries again.
+class TAssetGroupBuilder : public IAssetLibChange {
+public:
+    TVantComAssetLibGroup Group;
+    void BuildAssets() override
+    {
+        Group.BuildAssets();
+        Event(QStringLiteral("build 2"));
+    }
 };
 
 class TProbe {
@@ -125,6 +138,35 @@ public:
         } else if (command == QLatin1String("unhold")) {
             FHeldLock.reset();
             Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("assetgroup")) {
+            FAssetGroup = std::make_unique<TAssetGroupBuilder>();
+            FAssetGroup->Group.SetPlatforms({MtMobile, MtPad, MtDesktop, MtWeb, MtBlank});
+            m->AssetService()->RegisterAssetBuilder(LtCustomCom, FAssetGroup.get());
+            Reply(QStringLiteral("ok"));
+        } else if (command == QLatin1String("assetlib")) {
+            TVantAssetLib* lib = FAssetGroup->Group.CreateNewLib(arg);
+            Reply(lib ? lib->Title() : QStringLiteral("nil"));
+        } else if (command == QLatin1String("assetlibs")) {
+            QStringList titles;
+            for (int i = 0; i < FAssetGroup->Group.LibCount(); ++i)
+                titles.append(FAssetGroup->Group.Lib(i)->Title());
+            Reply(titles.join(QLatin1Char(',')));
+        } else if (command == QLatin1String("assetuse")) {
+            // "<library> <count>": that many new assets, each used once.
+            const QStringList parts = arg.split(QLatin1Char(' '));
+            TVantAssetLib* lib = FAssetGroup->Group.Find(parts.value(0));
+            FAssetGroup->Group.SetCurrentLib(lib);
+            int used = 0;
+            for (int i = 0; lib && i < parts.value(1).toInt(); ++i) {
+                TVantAssetEntry entry;
+                entry.Source = QStringLiteral("<ComponentLib><control/></ComponentLib>");
+                entry.Thumb = QImage(8, 8, QImage::Format_ARGB32);
+                if (TVantAsset* asset = lib->AddAsset(entry)) {
+                    asset->TakeAssetData();
+                    ++used;
+                }
+            }
+            Reply(qint64(used));
         } else if (command == QLatin1String("sendpath")) {
             const qsizetype split = arg.indexOf(QLatin1Char(' '));
             Reply(TProcessTools::SendOpenPath(arg.left(split).toLongLong(), arg.mid(split + 1)));
@@ -137,6 +179,7 @@ public:
 private:
     TUserListener FUserListener;
     std::map<int, std::unique_ptr<TAssetBuilder>> FBuilders;
+    std::unique_ptr<TAssetGroupBuilder> FAssetGroup;
     std::unique_ptr<QWidget> FMainForm;
     std::unique_ptr<TFileMutex> FHeldLock;
 };
