@@ -38,6 +38,8 @@ void TFrm_Main::ActProjectRemoteExecute()
     TRemoteProjectManager manager;
     manager.OnComplete = [this](const QString& AFileName) { OpenProjectFromFile(AFileName, true); };
     manager.ShowRemoteProjectList(FProjectManager ? FProjectManager->FileName : QString());
+}
+
 void TFrm_Main::InitSyncManager()
 {
     if (FSyncManager || !TSyncManager::IsAvailable())
