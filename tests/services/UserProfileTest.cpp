@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/core/VantException.h"
 #include "foundation/settings/EncryptUtils.h"
 #include "foundation/settings/KeyProvider.h"
 #include "services/UserProfile.h"
