@@ -225,12 +225,9 @@ void TFrm_Main::AfterProjectShown()
     FMainManager->RealignPageWorker(true);
     FMainManager->UpdatePageWorkStatus(true, false);
     UpdateZoomBox();
-    // The left panel shows at its stored width (at least 110).
-    if (FLeftPanelHidden)
-        SetLeftPanelHidden(false);
-    GetAppOption().SetLeftPanelVisible(true);
     UpdateCaption();
     SetWorkAreaVisible(true);
+    SetProjectUIState(true);
     PagePropertiesRule();
     if (FPageWorker && FPageWorker->SelFrame()) {
         FScrollArea->setFocus();
@@ -283,7 +280,8 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     Lab_PageWokeStatus->clear();
     Lab_GroupChain->clear();
     UpdateCaption();
-    StoreLayout();
+    SetProjectUIState(false);
+    SaveInterfaceState();
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
             projects->SetCloseProject(fileName);

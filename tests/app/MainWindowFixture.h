@@ -94,6 +94,8 @@ protected:
     {
         Form = std::make_unique<TFrm_Main>();
         EXPECT_FALSE(Form->InitFailed()) << Form->InitError().toStdString();
+        // The preview starts at once: its pause is tested on the fake clock.
+        Form->PreviewPauseMs = 0;
         Form->SetCommandLinePath(APath);
         Form->show();
         // The offscreen screen is small: the window leaves the maximised state for a

@@ -129,6 +129,11 @@ void TRefService::SetUpdateOffer(const QJsonObject& AOffer)
     Call(QStringLiteral("POST"), QStringLiteral("/_test/update-offer"), AOffer);
 }
 
+void TRefService::SetSkills(const QJsonArray& ASkills)
+{
+    Call(QStringLiteral("POST"), QStringLiteral("/_test/skills"), QJsonObject{{QStringLiteral("skills"), ASkills}});
+}
+
 void TRefService::Fault(const QString& APath, const QString& AMode, int ACount, const QJsonObject& AExtra)
 {
     QJsonObject body = AExtra;

@@ -53,6 +53,8 @@ public:
     void ClearFaults();
     // What the update route offers from now on (an empty object: the version asked with).
     void SetUpdateOffer(const QJsonObject& AOffer);
+    // What the help route lists from now on: objects with "title" and "link".
+    void SetSkills(const QJsonArray& ASkills);
 
 private:
     QJsonObject Call(const QString& AMethod, const QString& APath, const QJsonObject& ABody = {});
