@@ -38,6 +38,7 @@ namespace {
             Form->setFocus();
             Type(Qt::Key_F5);
             ASSERT_TRUE(Form->PageWorker()->IsPreview());
+            WaitForFullScreenSize();
             QCoreApplication::processEvents();
         }
     };

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +127,15 @@ protected:
         return path;
     }
 
+    // A preview goes full screen: waits until the window has its full-screen size (the
+    // platform answers the change a moment later), so that points mapped now stay valid.
+    void WaitForFullScreenSize()
+    {
+        QScreen* screen = Form->screen();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !Form->IsFullScreen() || (screen && Form->geometry() == screen->geometry()); }, 5000));
+        QApplication::processEvents();
+    }
     // Moves the pointer over a point of the page content.
     void PointAt(const QPointF& AContentPoint)
     {
