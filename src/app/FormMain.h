@@ -652,6 +652,8 @@ private:
     QList<QPointer<QWidget>> FPreviewHidden;
     // The rulers were shown when the preview began (they come back after it).
     bool FRulersBeforePreview = false;
+    // The interaction panel's height before the preview; -1 outside one.
+    int FOldInteractivePanelHeight = -1;
     // A demo player's cover over the whole window until its project is open.
     QPointer<QWidget> FPreviewCtrl;
 

@@ -7,12 +7,14 @@
 #include "app/Applications.h"
 #include "app/FormMain.h"
 #include "app/MainManager.h"
+#include "components/VantGroup.h"
 #include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
 #include "controls/AcrossAction.h"
 #include "controls/splitter/UXSplitter.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "foundation/appstate/AppRuntimeOptions.h"
 #include "foundation/appstate/AppStatus.h"
@@ -111,6 +113,14 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
     TVantAppStatusManager* status = GetAppStatusManager();
     if (APreview) {
         FPreviewHidden.clear();
+        // The interaction panel comes back at the height it has now (the window goes full
+        // screen and back meanwhile); it lets go of the selected component's interactions.
+        FOldInteractivePanelHeight = FInteractivePanel ? FInteractivePanel->height() : -1;
+        if (FInteractivePanel)
+            FInteractivePanel->Clear(true);
+        // The preview shows nothing outside the page.
+        if (FPageWorker && FPageWorker->Content())
+            FPageWorker->Content()->SetClipChildren(true);
         // The side panels, and the interaction panel with its bar under the page view: the
         // preview takes the whole work area.
         QWidget* interactionBar = FWorkSplitter ? FWorkSplitter->Splitter(1) : nullptr;
@@ -140,6 +150,21 @@ void TFrm_Main::SetPreviewLayout(bool APreview)
             if (widget)
                 widget->show();
         FPreviewHidden.clear();
+        if (FWorkSplitter && FOldInteractivePanelHeight > 0) {
+            const QList<int> sizes = FWorkSplitter->sizes();
+            if (sizes.size() == 2) {
+                const int total = sizes[0] + sizes[1];
+                FWorkSplitter->setSizes({std::max(0, total - FOldInteractivePanelHeight), FOldInteractivePanelHeight});
+            }
+        }
+        FOldInteractivePanelHeight = -1;
+        if (FPageWorker && FPageWorker->Content())
+            FPageWorker->Content()->SetClipChildren(false);
+        // The interaction panel shows the selection again.
+        if (FPageWorker && FPageWorker->ActiveGroup()) {
+            const QList<TVantComponent*> selection = FPageWorker->ActiveGroup()->SelItems();
+            FMainManager->PageWorkerSelectedItemChange(&selection);
+        }
         FPageWorkContainer->SetIsShowRuler(FRulersBeforePreview);
         FPageWorkContainer->SetIsShowGuideLines(FGuidesBeforePreview);
         UpdateRulerCaptions();

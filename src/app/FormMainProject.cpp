@@ -164,7 +164,8 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         return;
     }
     TVantAppStatusManager* status = GetAppStatusManager();
-    if (status->AppStatus() == asPreview)
+    // A preview, and the pause before it, keep the project they show.
+    if (status->AppStatus() == asPreview || status->AppStatus() == asSuspend)
         return;
     if (QWidget* modal = QApplication::activeModalWidget();
         (modal && modal != this) || QApplication::activePopupWidget())

@@ -11,7 +11,10 @@
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/splitter/UXSplitter.h"
 #include "controls/tabs/UxTabButtons.h"
+#include "components/VantGroup.h"
 #include "editor/VantPageWorkContainer.h"
+#include "editor/VantPageWorker.h"
+#include "editor/VantPageWorkerContent.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantClock.h"
 #include "render/preview/PreviewPanels.h"
@@ -238,6 +241,23 @@ namespace {
         EXPECT_EQ(form->InteractivePanel()->height(), 240);
     }
 
+    TEST_F(MainWindowFrameTest, ClosingTheProjectKeepsTheInteractionPanelsHeightForTheNextStart)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TFrame_InteractivePanel* panel = form->InteractivePanel();
+        auto* host = qobject_cast<QSplitter*>(panel->parentWidget());
+        ASSERT_NE(host, nullptr);
+        const QList<int> sizes = host->sizes();
+        host->setSizes({sizes[0] + sizes[1] - 250, 250});
+        ASSERT_EQ(panel->height(), 250);
+        ASSERT_TRUE(form->CloseProjectQuery(false));
+        EXPECT_EQ(GetAppOption().Read(QStringLiteral("interactivePanelHeight"), 0, QStringLiteral("app")).toInt(), 250);
+        EXPECT_TRUE(form->close());
+        Form.reset();
+        form = Start(MakeProject(QStringLiteral("q")));
+        EXPECT_EQ(form->InteractivePanel()->height(), 250);
+    }
+
     TEST_F(MainWindowFrameTest, TheCentrePartSitsOverTheMiddleOfTheWorkArea)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
@@ -399,6 +419,116 @@ namespace {
         TVantClock::Advance(1000);
         EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
         EXPECT_FALSE(form->PreviewController());
+    }
+
+    TEST_F(MainWindowFrameTest, AProjectOpenedDuringThePauseBeforeAPreviewLeavesThePreviewedProject)
+    {
+        const QString other = MakeProject(QStringLiteral("other"));
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        const QString shown = form->ProjectManager()->FileName;
+        TVantClock::UseFakeClock(0);
+        struct TRealClockAtEnd {
+            ~TRealClockAtEnd() { TVantClock::UseRealClock(); }
+        } realClockAtEnd;
+        form->PreviewPauseMs = 1000;
+        form->setFocus();
+        Type(Qt::Key_F5);
+        ASSERT_EQ(GetAppStatusManager()->AppStatus(), asSuspend);
+        TVantPreviewController* controller = form->PreviewController();
+        ASSERT_TRUE(controller);
+        // Another instance hands a project over, or a file is dropped on the window.
+        form->OpenProjectFromFile(other, true);
+        EXPECT_EQ(form->ProjectManager()->FileName, shown);
+        EXPECT_EQ(form->PreviewController(), controller);
+        TVantClock::Advance(1000);
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asPreview);
+        EXPECT_EQ(form->ProjectManager()->FileName, shown);
+        ASSERT_EQ(form->PreviewController(), controller);
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->findChildren<TVantPreviewController*>().isEmpty(); }, 5000));
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+        EXPECT_EQ(form->ProjectManager()->FileName, shown);
+    }
+
+    TEST_F(MainWindowFrameTest, APreviewGivesBackTheInteractionPanelAtItsHeightAndLeavesNoComponentInIt)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TFrame_InteractivePanel* panel = form->InteractivePanel();
+        auto* host = qobject_cast<QSplitter*>(panel->parentWidget());
+        ASSERT_NE(host, nullptr);
+        const QList<int> sizes = host->sizes();
+        host->setSizes({sizes[0] + sizes[1] - 240, 240});
+        ASSERT_EQ(panel->height(), 240);
+        TVantComponent* button =
+            form->MainManager()->CreateComponentAt(QStringLiteral("Button"), QPointF(20, 20), true);
+        ASSERT_TRUE(button);
+        form->PageWorker()->ActiveGroup()->SelOneItem(button);
+        QApplication::processEvents();
+        ASSERT_EQ(panel->CurrentCom(), button);
+        const int events = panel->Lst_Events()->count();
+        ASSERT_GT(events, 0);
+        TVantPageWorkerContent* content = form->PageWorker()->Content();
+        ASSERT_FALSE(content->ClipChildren());
+
+        form->setFocus();
+        Type(Qt::Key_F5);
+        ASSERT_TRUE(form->PreviewController());
+        WaitForFullScreenSize();
+        EXPECT_TRUE(content->ClipChildren()) << "nothing outside the page shows in the preview";
+        EXPECT_EQ(panel->Lst_Events()->count(), 0);
+
+        TVantPreviewController* controller = form->PreviewController();
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->findChildren<TVantPreviewController*>().isEmpty(); }, 5000));
+        ASSERT_FALSE(form->IsFullScreen());
+        QApplication::processEvents();
+        EXPECT_EQ(panel->height(), 240);
+        EXPECT_FALSE(content->ClipChildren());
+        // The page came back without a selection: the panel holds no component of the
+        // preview's, and shows the one selected next.
+        ASSERT_TRUE(form->PageWorker()->ActiveGroup()->SelItems().isEmpty());
+        EXPECT_FALSE(panel->IsEnabledPanel());
+        EXPECT_EQ(panel->CurrentCom(), nullptr);
+        const QList<TVantComponent*> components = PageComponents();
+        ASSERT_EQ(components.size(), 1);
+        form->PageWorker()->ActiveGroup()->SelOneItem(components.first());
+        QApplication::processEvents();
+        EXPECT_EQ(panel->CurrentCom(), components.first());
+        EXPECT_EQ(panel->Lst_Events()->count(), events);
+    }
+
+    TEST_F(MainWindowFrameTest, TheBasicListAndTheTabBarFollowTheLeftPanelsWidth)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        QListWidget* basic = form->BasicComsList();
+        struct TCase {
+            int PanelWidth;
+            int Columns;
+            int Height;
+            int TabBarWidth;
+        };
+        // From the icons panel as well: the components come back laid out for the width.
+        for (bool fromIcons : {false, true})
+            for (const TCase& c :
+                 {TCase{110, 3, 96, 100}, TCase{180, 4, 68, 170}, TCase{242, 8, 32, 232}, TCase{360, 8, 32, 232}}) {
+                if (fromIcons)
+                    form->ShowLeftPanel(LtIcon);
+                form->SetLeftPanelHidden(true);
+                GetAppOption().SetLeftPanelExpandWidth(c.PanelWidth);
+                form->SetLeftPanelHidden(false);
+                QApplication::processEvents();
+                form->ShowLeftPanel(LtCom);
+                QApplication::processEvents();
+                ASSERT_EQ(form->LeftPanel()->width(), c.PanelWidth);
+                if (c.PanelWidth > 110) {
+                    ASSERT_GT(basic->width(), 110) << c.PanelWidth;
+                }
+                EXPECT_EQ(basic->property("columns").toInt(), c.Columns) << c.PanelWidth << " " << fromIcons;
+                EXPECT_EQ(basic->height(), c.Height) << c.PanelWidth << " " << fromIcons;
+                EXPECT_EQ(form->MyLibsTabBar()->width(), c.TabBarWidth) << c.PanelWidth;
+            }
     }
 
     TEST_F(MainWindowFrameTest, TheFramesGallery)
