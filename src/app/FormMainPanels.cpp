@@ -87,6 +87,7 @@ TUXSpeedButton* MakeTextButton(QWidget* APart, const QString& AName, const QStri
     button->SetBitmap(LoadShellPicture(APicture));
     button->SetText(AText);
     button->SetTextVisible(true);
+    button->SetLayoutVert(false);
     button->SetTextSize(12);
     button->SetTextColor(0xFFE8EAEDu);
     button->setFocusPolicy(Qt::NoFocus);
