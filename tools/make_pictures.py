@@ -64,6 +64,7 @@ from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.doodle import doodle_pictures  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
+from pictures.frame import frame_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
@@ -124,6 +125,7 @@ def main():
     cloud_pictures()
     tooltip_direction_pictures()
     doodle_pictures()
+    frame_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

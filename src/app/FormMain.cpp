@@ -30,6 +30,7 @@
 #include "controls/edits/NumberEdits.h"
 #include "controls/splitter/UXSplitter.h"
 #include "controls/dialogs/Alert.h"
+#include "editor/scrollclip/ScrollClipManager.h"
 #include "editor/VantPageWorkContainer.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
@@ -75,12 +76,11 @@ const char* const KMainStyle = R"(
 #Frm_Main { background: #F3F3F3; }
 #Lay_Top { background: #2E3238; }
 #Lay_Top QLabel#Lab_Brand { color: #FFFFFF; }
-#Lay_Top QLabel#Lab_Copies { color: #C9CDD2; }
 #Lay_Top QLineEdit { background: #454B53; color: #FFFFFF; border: 1px solid #5A6068; border-radius: 3px;
     padding: 0 4px; selection-background-color: #2F80ED; }
-#Pnl_Coms, #Pnl_Project { background: #FAFAFA; }
-#Pnl_Coms { border-right: 1px solid #D6D6D6; }
-#Pnl_Project { border-left: 1px solid #D6D6D6; }
+#Lay_LeftPanel, #Lay_RightPanel { background: #FAFAFA; }
+#Lay_LeftPanel { border-right: 1px solid #D6D6D6; }
+#Lay_RightPanel { border-left: 1px solid #D6D6D6; }
 QLabel.PanelTitle { color: #5A5A5A; background: #F0F0F0; border-bottom: 1px solid #E0E0E0; padding-left: 10px; }
 #Lay_Status { background: #F0F0F0; border-top: 1px solid #D6D6D6; }
 #Lay_Status QLabel { color: #4A4A4A; }
@@ -241,14 +241,28 @@ void TFrm_Main::InitStep4Flags()
     FSplitter->setObjectName(QStringLiteral("Splitter_Main"));
     FSplitter->setHandleWidth(5);
     FSplitter->setChildrenCollapsible(false);
-    Pnl_Coms = new QWidget(FSplitter);
+    // The left panel holds the library panels, one shown at a time; the right panel the
+    // project panel or the help panel.
+    Lay_LeftPanel = new QWidget(FSplitter);
+    Lay_LeftPanel->setObjectName(QStringLiteral("Lay_LeftPanel"));
+    Lay_LeftPanel->setAttribute(Qt::WA_StyledBackground, true);
+    auto* leftLayout = new QVBoxLayout(Lay_LeftPanel);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    Pnl_Coms = new QWidget(Lay_LeftPanel);
     Pnl_Coms->setObjectName(QStringLiteral("Pnl_Coms"));
-    Pnl_Coms->setAttribute(Qt::WA_StyledBackground, true);
+    leftLayout->addWidget(Pnl_Coms);
     FWorkAreaHolder = new QWidget(FSplitter);
     FWorkAreaHolder->setObjectName(QStringLiteral("Lay_WorkArea"));
-    Pnl_Project = new QWidget(FSplitter);
+    Lay_RightPanel = new QWidget(FSplitter);
+    Lay_RightPanel->setObjectName(QStringLiteral("Lay_RightPanel"));
+    Lay_RightPanel->setAttribute(Qt::WA_StyledBackground, true);
+    auto* rightLayout = new QVBoxLayout(Lay_RightPanel);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    Pnl_Project = new QWidget(Lay_RightPanel);
     Pnl_Project->setObjectName(QStringLiteral("Pnl_Project"));
-    Pnl_Project->setAttribute(Qt::WA_StyledBackground, true);
+    rightLayout->addWidget(Pnl_Project);
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setStretchFactor(2, 0);
@@ -263,8 +277,14 @@ void TFrm_Main::InitStep4Flags()
         bar->SetGripColor(0xFF41C7D6u);
         bar->SetGripHoverColor(0xFF249BA8u);
     }
-    Splitter_Left->OnDblClick = [this](QObject*) { SetLeftPanelHidden(!FLeftPanelHidden); };
-    Splitter_Right->OnDblClick = [this](QObject*) { SetRightPanelHidden(!FRightPanelHidden); };
+    Splitter_Left->OnDblClick = [this](QObject*) {
+        SetLeftPanelHidden(!FLeftPanelHidden);
+        RememberPanelLayout();
+    };
+    Splitter_Right->OnDblClick = [this](QObject*) {
+        SetRightPanelHidden(!FRightPanelHidden);
+        RememberPanelLayout();
+    };
     // Moving a bar lets the page worker lay its overlays out again.
     const auto splitterChange = [this](QObject*) {
         if (FPageWorker)
@@ -348,7 +368,8 @@ void TFrm_Main::InitStep11ComDrawer()
 
 void TFrm_Main::InitStep16LeftPanel()
 {
-    SetupQuickSearch();
+    BuildLibPanels();
+    ShowLeftPanel(LtCom);
     Splitter_Left->SetMinSize(KLeftPanelMin);
     Splitter_Left->SetMaxSize(KLeftPanelMax);
     FLeftPanelHidden = !GetAppOption().GetLeftPanelVisible();
@@ -381,17 +402,21 @@ void TFrm_Main::InitStep17RightPanel()
     FRightPanelWidth = std::clamp(GetAppOption().GetRightPanelExpandWidth(), KRightPanelMin, KRightPanelMax);
     connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
         if (!FLeftPanelHidden)
-            FLeftPanelWidth = Pnl_Coms->width();
+            FLeftPanelWidth = Lay_LeftPanel->width();
         if (!FRightPanelHidden)
-            FRightPanelWidth = Pnl_Project->width();
+            FRightPanelWidth = Lay_RightPanel->width();
     });
 
     // Every project opened or made here shows its pages in the editable project panel.
     TProjectManager::SetDisplayFactory(&TFrm_Main::MakeProjectDisplay);
     BuildProjectMenu();
     BuildPageStatusPopup();
+    BuildHelpPanel();
+    ShowRightPanel(0);
 
     ApplyPanelWidths();
+    UpdateLayoutButton();
+    RememberPanelLayout();
 }
 
 void TFrm_Main::ApplyPanelWidths()
@@ -408,13 +433,13 @@ void TFrm_Main::ApplyPanelLimits()
     // A hidden panel shrinks to nothing but stays in the row, so that its bar and grip
     // stay where the user finds them.
     if (FLeftPanelHidden)
-        Pnl_Coms->setFixedWidth(0);
+        Lay_LeftPanel->setFixedWidth(0);
     else {
         Splitter_Left->SetMinSize(KLeftPanelMin);
         Splitter_Left->SetMaxSize(KLeftPanelMax);
     }
     if (FRightPanelHidden)
-        Pnl_Project->setFixedWidth(0);
+        Lay_RightPanel->setFixedWidth(0);
     else {
         Splitter_Right->SetMinSize(KRightPanelMin);
         Splitter_Right->SetMaxSize(KRightPanelMax);
@@ -426,12 +451,13 @@ void TFrm_Main::SetLeftPanelHidden(bool AHide)
     GetAppOption().SetLeftPanelVisible(!AHide);
     if (AHide) {
         if (!FLeftPanelHidden)
-            FLeftPanelWidth = Pnl_Coms->width();
+            FLeftPanelWidth = Lay_LeftPanel->width();
         GetAppOption().SetLeftPanelExpandWidth(FLeftPanelWidth);
     } else
         FLeftPanelWidth = std::clamp(GetAppOption().GetLeftPanelExpandWidth(), KLeftPanelMin, KLeftPanelMax);
     FLeftPanelHidden = AHide;
     ApplyPanelWidths();
+    UpdateLayoutButton();
 }
 
 void TFrm_Main::SetRightPanelHidden(bool AHide)
@@ -439,12 +465,13 @@ void TFrm_Main::SetRightPanelHidden(bool AHide)
     GetAppOption().SetRightPanelVisible(!AHide);
     if (AHide) {
         if (!FRightPanelHidden)
-            FRightPanelWidth = Pnl_Project->width();
+            FRightPanelWidth = Lay_RightPanel->width();
         GetAppOption().SetRightPanelExpandWidth(FRightPanelWidth);
     } else
         FRightPanelWidth = std::clamp(GetAppOption().GetRightPanelExpandWidth(), KRightPanelMin, KRightPanelMax);
     FRightPanelHidden = AHide;
     ApplyPanelWidths();
+    UpdateLayoutButton();
 }
 
 void TFrm_Main::InitStep20WorkArea()
@@ -479,6 +506,7 @@ void TFrm_Main::InitStep20WorkArea()
         bar->SetMaxSize(KInteractivePanelMaxHeight);
     }
     FWorkSplitter->setSizes({std::max(200, FWorkArea->height() - KInteractivePanelHeight), KInteractivePanelHeight});
+    InitInteractivePanelFolding();
     areaLayout->addWidget(FWorkSplitter);
     layout->addWidget(FWorkArea);
     FPageWorkContainer->OnScrollResize = [this](QObject*) { FMainManager->RealignPageWorker(true); };
@@ -505,13 +533,22 @@ void TFrm_Main::InitStep21Hints()
     hints->SetHint(Btn_FullScreen, hintWithShortcut(QStringLiteral("全屏"), QStringLiteral("Act_FullScreen")));
     hints->SetHint(Btn_ProjectClose, hintWithShortcut(QStringLiteral("关闭项目"), QStringLiteral("Act_ProjectClose")));
     hints->SetHint(Edt_SearchCopiesCount, QStringLiteral("创建组件份数 (你一次可创建多个组件)"));
+    hints->SetHint(QuickComboEdit_Search, QStringLiteral("快速搜索 (按下\"/\"可直接定位到这里)"));
     for (TUXSpeedButton* button : Lay_Top->findChildren<TUXSpeedButton*>()) {
+        if (const QString text = button->property("hintText").toString(); !text.isEmpty()) {
+            hints->SetHint(button, text);
+            continue;
+        }
         const QString actionName = button->property("actionName").toString();
         if (actionName.isEmpty() || button == Btn_FullScreen || button == Btn_ProjectClose)
             continue;
         if (TAcrossAction* action = FActions.value(actionName))
             hints->SetHint(button, hintWithShortcut(action->text(), actionName));
     }
+    hints->SetHint(Btn_Share, QStringLiteral("分享"));
+    hints->SetHint(Btn_Project, QStringLiteral("项目"));
+    hints->SetHint(Btn_Help, QStringLiteral("帮助"));
+    UpdateLayoutButton();
 }
 
 // =======================================================================================
@@ -566,47 +603,47 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
                  QStringLiteral("shell_new"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_ProjectOpen"), QStringLiteral("Act_ProjectOpen"),
                  QStringLiteral("shell_open"));
-    AddBarButton(Lay_Top, QStringLiteral("UXSBtn_Save"), QStringLiteral("Act_ProjectSave"),
-                 QStringLiteral("shell_save"));
     bar->addSpacing(10);
     AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
-    bar->addSpacing(10);
-    Btn_Run =
-        AddBarButton(Lay_Top, QStringLiteral("Btn_Run"), QStringLiteral("Act_Preview"), QStringLiteral("shell_run"));
+    BuildToolbarParts(bar);
+    Btn_Run = AddBarButton(Lay_Toolbar_center, QStringLiteral("Btn_Run"), QStringLiteral("Act_Preview"),
+                           QStringLiteral("shell_run"));
     Btn_Run->SetText(QStringLiteral("演示"));
     Btn_Run->SetTextVisible(true);
+    Btn_Run->SetLayoutVert(false);
     Btn_Run->SetTextSize(13);
     Btn_Run->SetTextColor(0xFFE8EAEDu);
     Btn_Run->setFixedSize(68, 32);
-    Btn_Tethering = AddBarButton(Lay_Top, QStringLiteral("Btn_Tethering"), QStringLiteral("Act_Run"),
+    Btn_Tethering = AddBarButton(Lay_Toolbar_center, QStringLiteral("Btn_Tethering"), QStringLiteral("Act_Run"),
                                  QStringLiteral("shell_tethering"));
     Btn_Tethering->SetText(QStringLiteral("在手机中演示"));
     Btn_Tethering->SetTextVisible(true);
+    Btn_Tethering->SetLayoutVert(false);
     Btn_Tethering->SetTextSize(13);
     Btn_Tethering->SetTextColor(0xFFE8EAEDu);
     Btn_Tethering->setFixedSize(116, 32);
     Btn_Tethering->hide();
-    bar->addStretch(1);
+    Btn_Share = AddBarButton(Lay_Toolbar_center, QStringLiteral("Btn_Share"), QStringLiteral("Act_Share"),
+                             QStringLiteral("toolbar_share"));
+    Btn_Share->SetText(QStringLiteral("分享"));
+    Btn_Share->SetTextVisible(true);
+    Btn_Share->SetLayoutVert(false);
+    Btn_Share->SetTextSize(13);
+    Btn_Share->SetTextColor(0xFFE8EAEDu);
+    Btn_Share->setFixedSize(68, 32);
 
     // The search box: kinds of the catalogue by name, English name or pinyin.
-    QuickComboEdit_Search = new TQuickComboEdit(Lay_Top);
+    QuickComboEdit_Search = new TQuickComboEdit(Lay_Toolbar_Search);
     QuickComboEdit_Search->setObjectName(QStringLiteral("QuickComboEdit_Search"));
-    QuickComboEdit_Search->setFixedSize(200, 24);
+    QuickComboEdit_Search->setFixedSize(124, 24);
     QuickComboEdit_Search->OnQuickSelected = [this](const QString& AKey, const QString&) {
         QuickComboEdit_SearchQuickSelected(AKey);
     };
-    bar->addWidget(QuickComboEdit_Search);
-    bar->addSpacing(10);
-
-    auto* copies = new QLabel(QStringLiteral("份数"), Lay_Top);
-    copies->setObjectName(QStringLiteral("Lab_Copies"));
-    copies->setFont(MainFont(12));
-    bar->addWidget(copies);
-    bar->addSpacing(4);
+    Lay_Toolbar_Search->layout()->addWidget(QuickComboEdit_Search);
     // The copies edit: whole numbers from 1 to 10, digits only; an emptied box becomes 1,
     // a committed number (Enter, leaving the box) is stored.
-    Edt_SearchCopiesCount = new TNumberEdit(Lay_Top);
+    Edt_SearchCopiesCount = new TNumberEdit(Lay_Toolbar_Search);
     Edt_SearchCopiesCount->setObjectName(QStringLiteral("Edt_SearchCopiesCount"));
     Edt_SearchCopiesCount->setFixedSize(40, 24);
     Edt_SearchCopiesCount->setAlignment(Qt::AlignCenter);
@@ -622,8 +659,7 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
         GetAppOption().SetCreateNewComCopies(std::clamp(copiesEdit->Value(), 1, 10));
         GetAppOption().Save();
     });
-    bar->addWidget(Edt_SearchCopiesCount);
-    bar->addSpacing(14);
+    Lay_Toolbar_Search->layout()->addWidget(Edt_SearchCopiesCount);
 
     Btn_FullScreen = AddBarButton(Lay_Top, QStringLiteral("Btn_FullScreen"), QStringLiteral("Act_FullScreen"),
                                   QStringLiteral("shell_fullscreen"));
@@ -652,7 +688,7 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
     Cmb_Zoom = new QComboBox(status);
     Cmb_Zoom->setObjectName(QStringLiteral("Cmb_Zoom"));
     Cmb_Zoom->setFont(MainFont(12));
-    Cmb_Zoom->setFixedSize(76, 20);
+    Cmb_Zoom->setFixedSize(70, 20);
     Cmb_Zoom->setFocusPolicy(Qt::NoFocus);
     Cmb_Zoom->setVisible(false);
     connect(Cmb_Zoom, &QComboBox::activated, this, [this](int AIndex) {
@@ -733,6 +769,7 @@ void TFrm_Main::FormShow()
         ShowStartupFrame();
     FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
     SetWorkAreaVisible(false);
+    SetProjectUIState(false);
     ActionListUpdate();
 
     // A demo player opens its project and plays it at once; the window closes with the
@@ -786,7 +823,7 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
         requests->AbortAllRequest();
     status->SetAppStatus(asQuitApp);
     // FormClose
-    StoreLayout();
+    SaveInterfaceState();
     StoreLibraryState();
     GetAppOption().SetIsAppFirstRun(false);
     GetAppOption().Save();
@@ -798,12 +835,12 @@ void TFrm_Main::StoreLayout()
     // Only a window on screen has laid out its panels.
     if (!isVisible())
         return;
-    if (Pnl_Coms && Pnl_Project) {
+    if (Lay_LeftPanel && Lay_RightPanel) {
         // A hidden panel keeps the width it is shown at again.
         if (!FLeftPanelHidden)
-            FLeftPanelWidth = std::clamp(Pnl_Coms->width(), KLeftPanelMin, KLeftPanelMax);
+            FLeftPanelWidth = std::clamp(Lay_LeftPanel->width(), KLeftPanelMin, KLeftPanelMax);
         if (!FRightPanelHidden)
-            FRightPanelWidth = std::clamp(Pnl_Project->width(), KRightPanelMin, KRightPanelMax);
+            FRightPanelWidth = std::clamp(Lay_RightPanel->width(), KRightPanelMin, KRightPanelMax);
     }
     GetAppOption().SetLeftPanelExpandWidth(FLeftPanelWidth);
     GetAppOption().SetRightPanelExpandWidth(FRightPanelWidth);
@@ -816,6 +853,7 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
         return;
     if (FSplitter)
         ApplyPanelWidths();
+    Lay_WorkAreaResize();
     if (FMainManager)
         FMainManager->RealignPageWorker(true);
     UpdatePropWindowLimits();

@@ -25,6 +25,9 @@
 
 class IProjectDisplay;
 class QFrame;
+class QHBoxLayout;
+class QListWidget;
+class TUxTabButtonBar;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -168,8 +171,8 @@ public:
     // The search box of the top bar (the component catalogue's kinds).
     TQuickComboEdit* SearchBox() const { return QuickComboEdit_Search; }
     QWidget* WorkArea() const { return FWorkArea; }
-    QWidget* LeftPanel() const { return Pnl_Coms; }
-    QWidget* RightPanel() const { return Pnl_Project; }
+    QWidget* LeftPanel() const { return Lay_LeftPanel; }
+    QWidget* RightPanel() const { return Lay_RightPanel; }
     // The bars beside the side panels; a click on a bar's grip hides or shows its panel.
     TUXSplitter* LeftSplitter() const { return Splitter_Left; }
     TUXSplitter* RightSplitter() const { return Splitter_Right; }
@@ -179,6 +182,45 @@ public:
     void SetRightPanelHidden(bool AHide);
     bool IsLeftPanelShown() const { return !FLeftPanelHidden; }
     bool IsRightPanelShown() const { return !FRightPanelHidden; }
+    // ---- the window's frame: library panels, right panels, layout (FormMainPanels.cpp) ----
+    // The left panel shows one library kind at a time; the right panel the project or the
+    // help links.
+    TLibType CurrentLibType() const { return FCurrentLibType; }
+    TLibType OldMyLibType() const { return FOldMyLibType; }
+    int CurrentFuncPanelType() const { return FCurrentFuncPanelType; }
+    // Shows the panel of the kind (ignored while a switch runs), ticks its top-bar button.
+    void ShowLeftPanel(TLibType AKind);
+    // 0: the project panel, 1: the help panel.
+    void ShowRightPanel(int AKind);
+    // Ctrl+Tab: components, icons, the last my-library kind, masters, components.
+    void ActRightSwitchLibExecute();
+    // The right panel shows the project.
+    void ActDisplayProjectPanelExecute() { ShowRightPanel(0); }
+    // The top bar and the work area without (false) or with (true) an open project.
+    void SetProjectUIState(bool AOpen);
+    // The layout button's state, picture and hint for the side panels shown.
+    void UpdateLayoutButton();
+    // A click on the layout button: both panels hide, or the remembered ones come back.
+    void OnLayBtnMouseUp();
+    // The side panels' visibility, as the user left it last.
+    void RememberPanelLayout();
+    // The interaction panel expanded (its stored height) or folded to its title bar.
+    void SetInteractivePanelExpanded(bool AExpanded, bool ASave);
+    bool IsInteractivePanelExpanded() const { return FIsInteractvePanelExpanded; }
+    // The panel widths and the interaction panel's state into the settings.
+    void SaveInterfaceState();
+    // The centre part of the top bar over the middle of the work area.
+    void Lay_WorkAreaResize();
+    TUXSpeedButton* LibButton(TLibType AKind) const;
+    TUXSpeedButton* ProjectButton() const { return Btn_Project; }
+    TUXSpeedButton* HelpButton() const { return Btn_Help; }
+    TUXSpeedButton* LayoutButton() const { return Btn_LayExpand; }
+    QWidget* ToolbarPart(const QString& AName) const;
+    QWidget* LibPanel(TLibType AKind) const;
+    TUxTabButtonBar* MyLibsTabBar() const { return CustomLibTabBar; }
+    QWidget* HelpPanel() const { return Pnl_Help; }
+    QListWidget* HelpList() const { return ListBox_Help; }
+    QWidget* HelpLoadingIndicator() const { return AniIndicator_Help_Loading; }
     // The component drawer (sections of the catalogue's classes 2 to 7) and the list of the
     // basic kinds above it.
     TVantDrawerGroup* ComDrawer() const { return FVantComDrawer; }
@@ -191,6 +233,9 @@ public:
     // F5: the full-window preview of the open page, once no interaction runs. Nothing
     // without an open page, while a link is dragged or while a preview runs.
     void ActPreviewExecute();
+    // The pause (milliseconds on the foundation clock) in front of a ready preview, under
+    // the prompt "正在准备预览....", the window busy; 0 starts it at once without a prompt.
+    int PreviewPauseMs = 1000;
     // Ctrl+F5 and the top bar's "在手机中演示": the phone preview panel of the saved project.
     // Nothing while it is open or without a project; a never-saved project is refused.
     void ActRunExecute();
@@ -499,6 +544,15 @@ private:
     // status asPreview) and back.
     void SetPreviewLayout(bool APreview);
     void OnPreviewControllerEndAfter();
+    // Before the preview shows: the window's state kept, full screen, the preview layout.
+    void OnPreviewControllerStartBefore();
+    // The window's state when the preview began.
+    struct TPreviewStatusData {
+        bool FullScreen = false;
+        bool ShowGuide = false;
+        bool ShowRule = false;
+    } FPreviewStatusData;
+    bool FGuidesBeforePreview = false;
 
     // ---- the search box ----
     // Points the search box at the component catalogue.
@@ -520,6 +574,52 @@ private:
     // Whether a widget lies inside this window.
     bool IsOwnWidget(QObject* AObject) const;
     void FocusChanged(QWidget* AOld, QWidget* ANew);
+
+    // ---- the window's frame (FormMainPanels.cpp) ----
+    void BuildToolbarParts(QHBoxLayout* ABar);
+    void BuildLibPanels();
+    void BuildHelpPanel();
+    // The interaction panel's bar folds and unfolds it on a double click; the state of the
+    // last run comes back.
+    void InitInteractivePanelFolding();
+    // The tool-bar buttons of the libraries and of the right panels.
+    void SptButton_OnLibCheckChange(TUXSpeedButton* ASender);
+    void SpdButton_OnFuncCheckChange(TUXSpeedButton* ASender);
+    // The help links from the web service, when the list is empty.
+    void LoadHelpLinks();
+    TLibType FCurrentLibType = TLibType::LtCom;
+    TLibType FOldMyLibType = TLibType::LtCustomCom;
+    int FCurrentFuncPanelType = 0;
+    // The side panels the layout button brings back.
+    struct TPanelLayoutRecord {
+        bool LeftVisible = true;
+        bool RightVisible = true;
+    } FPanelLayRec;
+    bool FHelpLinksLoading = false;
+    QWidget* Lay_LeftPanel = nullptr;
+    QWidget* Lay_RightPanel = nullptr;
+    QWidget* Pnl_Icons = nullptr;
+    QWidget* Pnl_MyLibs = nullptr;
+    QWidget* Pnl_Master = nullptr;
+    TUxTabButtonBar* CustomLibTabBar = nullptr;
+    QWidget* Rectangle_MyLibs_CustomLib = nullptr;
+    QWidget* Rectangle_MyLibs_Template = nullptr;
+    QWidget* Rectangle_MyLibs_Images = nullptr;
+    QWidget* Pnl_Help = nullptr;
+    QListWidget* ListBox_Help = nullptr;
+    QWidget* AniIndicator_Help_Loading = nullptr;
+    QWidget* Lay_Toolbar_Left = nullptr;
+    QWidget* Lay_Toolbar_Search = nullptr;
+    QWidget* Lay_Toolbar_center = nullptr;
+    QWidget* Lay_Toolbar_Right = nullptr;
+    TUXSpeedButton* Btn_Coms = nullptr;
+    TUXSpeedButton* Btn_Icons = nullptr;
+    TUXSpeedButton* Btn_MyLibs = nullptr;
+    TUXSpeedButton* Btn_Master = nullptr;
+    TUXSpeedButton* Btn_Share = nullptr;
+    TUXSpeedButton* Btn_Project = nullptr;
+    TUXSpeedButton* Btn_Help = nullptr;
+    TUXSpeedButton* Btn_LayExpand = nullptr;
 
     // ---- fields ----
     QString FCommandLinePath;
@@ -565,6 +665,8 @@ private:
     QList<QPointer<QWidget>> FPreviewHidden;
     // The rulers were shown when the preview began (they come back after it).
     bool FRulersBeforePreview = false;
+    // The interaction panel's height before the preview; -1 outside one.
+    int FOldInteractivePanelHeight = -1;
     // A demo player's cover over the whole window until its project is open.
     QPointer<QWidget> FPreviewCtrl;
 

@@ -305,7 +305,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", &F::ActAddPageToTemplateLibExecute},
         {"Act_Library_Rename", "重命名", "", nullptr},
         {"Act_Library_Delete", "删除", "", nullptr},
-        {"Act_RightSwitchLib", "", "Ctrl+Tab", nullptr},
+        {"Act_RightSwitchLib", "", "Ctrl+Tab", &F::ActRightSwitchLibExecute},
         {"Act_ExportControlFragment", "导出为组件碎片...", "", nullptr},
         {"Act_ExportProjectFragment", "导出为项目碎片...", "", &F::ActExportProjectFragmentExecute},
         {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
@@ -327,7 +327,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ChangeScreenOrint", "", "", &F::ActChangeScreenOrintExecute},
         {"Act_Sketch", "素描", "", nullptr},
         {"Act_Wireframe", "线框", "", nullptr},
-        {"Act_Display_ProjectPanel", "Project", "", nullptr},
+        {"Act_Display_ProjectPanel", "Project", "", &F::ActDisplayProjectPanelExecute},
         {"Act_ShowPropWindow", "", "", nullptr},
         {"Act_SetSearchEditFocus", "", "", nullptr},
         // help, account, settings
@@ -429,6 +429,8 @@ void TFrm_Main::ActionListUpdate()
             action->setVisible(TServiceConfig::IsConfigured());
         else if (name == QLatin1String("Act_SyncProjectList"))
             enabled = enabled && FSyncManager && !preview;
+        else if (name == QLatin1String("Act_RightSwitchLib"))
+            enabled = enabled && FProjectManager && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
             enabled = enabled && pageOpen && !preview;
         else if (name == QLatin1String("Act_ShowRuler") || name == QLatin1String("Act_ShowGuideLines"))
@@ -454,6 +456,7 @@ void TFrm_Main::ActionListUpdate()
     // The phone preview is offered on phone and tablet projects.
     if (Btn_Tethering)
         Btn_Tethering->setVisible(pageOpen && FPageWorker->ProjectParams().IsMobilePlatform());
+    Lay_WorkAreaResize();
     if (UXSBtn_Search)
         UXSBtn_Search->setEnabled(display != nullptr);
 }
@@ -733,8 +736,10 @@ bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
         break;
     }
     case QEvent::Resize:
-        if (AWatched == FWorkAreaHolder)
+        if (AWatched == FWorkAreaHolder) {
             CenterStartupFrame();
+            Lay_WorkAreaResize();
+        }
         break;
     default:
         break;
@@ -775,6 +780,17 @@ bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
         FKeyFedAtOverride = true;
         FEatKeyPress = false;
         if (FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), true)) {
+            AEvent->accept();
+            FEatKeyPress = true;
+            return true;
+        }
+        // Ctrl+Tab switches the library panel from anywhere in the window: trees and edits
+        // would take it for their own focus moves.
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            if (TAcrossAction* action = FActions.value(QStringLiteral("Act_RightSwitchLib"));
+                action && action->isEnabled())
+                action->trigger();
             AEvent->accept();
             FEatKeyPress = true;
             return true;

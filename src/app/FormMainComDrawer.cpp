@@ -13,6 +13,7 @@
 #include "components/VantComModels.h"
 #include "controls/HintManager.h"
 #include "controls/dragdrop/UXListBox.h"
+#include "controls/tabs/UxTabButtons.h"
 #include "controls/drawer/VantDrawer.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
@@ -230,7 +231,12 @@ void TFrm_Main::Lay_LeftPanelResize()
 {
     if (!Lst_BasicComs)
         return;
-    const int panelWidth = Pnl_Coms->width();
+    const int panelWidth = Lay_LeftPanel->width();
+    // A narrow panel: the my-libraries tab bar keeps 5 pixels on each side.
+    if (CustomLibTabBar && panelWidth <= 242)
+        CustomLibTabBar->setFixedWidth(std::max(0, panelWidth - 10));
+    else if (CustomLibTabBar)
+        CustomLibTabBar->setFixedWidth(232);
     const int listWidth = Lst_BasicComs->width();
     int columns = 8;
     int height = 32;

@@ -1,6 +1,9 @@
 #include "app/FormMainHelper.h"
 
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <algorithm>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/http/HttpServices.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageItem.h"
@@ -22,6 +26,7 @@
 #include "render/export/ExportHtml.h"
 #include "render/export/ExportPicture.h"
 #include "render/print/VantPrinter.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -271,4 +276,52 @@ void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
         TVantLogger::Submit(QStringLiteral("DoExportApp"));
         TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
     }
+}
+
+// ---- help links ----
+
+bool DoParseHelpLinkResource(const QString& AJson, QList<THelpEntity>& AList)
+{
+    AList.clear();
+    const QJsonDocument document = QJsonDocument::fromJson(AJson.toUtf8());
+    if (!document.isObject())
+        return false;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("skills")).toArray()) {
+        const QJsonObject skill = value.toObject();
+        AList.append({skill.value(QStringLiteral("title")).toString(), skill.value(QStringLiteral("link")).toString()});
+    }
+    return true;
+}
+
+void DoRequestHelpLinkResource(QObject* AOwner, std::function<void(const QList<THelpEntity>&)> ASuccess,
+                               std::function<void(const QString&)> AFailure)
+{
+    if (!TServiceConfig::IsConfigured())
+        return;
+    auto* request = new THttpRequest(TServiceConfig::WebServiceURL() + QStringLiteral("/skill/list"));
+    request->Method = HmGET;
+    if (AOwner)
+        request->AddFreeNotifySelf(AOwner);
+    request->SuccessProc = [ASuccess, AFailure](const QString& AText) {
+        const QJsonDocument document = QJsonDocument::fromJson(AText.toUtf8());
+        if (!document.isObject()) {
+            if (AFailure)
+                AFailure(QStringLiteral("网络连接异常！"));
+            return;
+        }
+        const QJsonObject reply = document.object();
+        if (reply.value(QStringLiteral("code")).toInt(-1) != 0) {
+            if (AFailure)
+                AFailure(reply.value(QStringLiteral("message")).toString());
+            return;
+        }
+        QList<THelpEntity> list;
+        if (DoParseHelpLinkResource(AText, list) && ASuccess)
+            ASuccess(list);
+    };
+    request->FailProc = [AFailure](THttpError) {
+        if (AFailure)
+            AFailure(QStringLiteral("网络连接异常！"));
+    };
+    request->Start();
 }

@@ -10,6 +10,7 @@
 #include "render/print/PrintOption.h"
 
 class QDialog;
+class QObject;
 class QWidget;
 class TProjectManager;
 class TVantPage;
@@ -42,6 +43,21 @@ std::function<QString()>& ExportAppDataFolderHook();
 // Shows an export dialog modally and gives its result; tests replace it to answer the
 // dialog (they may call its done()).
 std::function<int(QDialog* ADialog)>& ExportDialogExecHook();
+
+// One article of the help list: its title and its address.
+struct THelpEntity {
+    QString Title;
+    QString Link;
+};
+// Asks the web service for its help articles ("/skill/list"); the request ends with AOwner.
+// A reply of code 0 hands its list to ASuccess (an unreadable reply reports nothing); a
+// reply of another code hands its "message" to AFailure, a failed request "网络连接异常！".
+// Without a service address nothing is asked and nothing reported.
+void DoRequestHelpLinkResource(QObject* AOwner, std::function<void(const QList<THelpEntity>&)> ASuccess,
+                               std::function<void(const QString&)> AFailure);
+// The entries of the reply's "skills" array, in order; false when the text is not a JSON
+// object.
+bool DoParseHelpLinkResource(const QString& AJson, QList<THelpEntity>& AList);
 
 // The texts of the commands.
 namespace ExportCommandTexts {

@@ -165,7 +165,8 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         return;
     }
     TVantAppStatusManager* status = GetAppStatusManager();
-    if (status->AppStatus() == asPreview)
+    // A preview, and the pause before it, keep the project they show.
+    if (status->AppStatus() == asPreview || status->AppStatus() == asSuspend)
         return;
     if (QWidget* modal = QApplication::activeModalWidget();
         (modal && modal != this) || QApplication::activePopupWidget())
@@ -226,12 +227,9 @@ void TFrm_Main::AfterProjectShown()
     FMainManager->RealignPageWorker(true);
     FMainManager->UpdatePageWorkStatus(true, false);
     UpdateZoomBox();
-    // The left panel shows at its stored width (at least 110).
-    if (FLeftPanelHidden)
-        SetLeftPanelHidden(false);
-    GetAppOption().SetLeftPanelVisible(true);
     UpdateCaption();
     SetWorkAreaVisible(true);
+    SetProjectUIState(true);
     PagePropertiesRule();
     if (FPageWorker && FPageWorker->SelFrame()) {
         FScrollArea->setFocus();
@@ -284,7 +282,8 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     Lab_PageWokeStatus->clear();
     Lab_GroupChain->clear();
     UpdateCaption();
-    StoreLayout();
+    SetProjectUIState(false);
+    SaveInterfaceState();
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
             projects->SetCloseProject(fileName);

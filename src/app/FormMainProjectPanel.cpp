@@ -153,6 +153,22 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
         bar->addWidget(button);
         return button;
     };
+    // New page, new folder and save: each runs its action and follows its state.
+    const auto addActionButton = [this, addButton](const char* AName, const char* APicture, const char* AAction) {
+        TUXSpeedButton* button = addButton(AName, APicture);
+        if (TAcrossAction* action = FActions.value(QLatin1String(AAction))) {
+            connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+            const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+            connect(action, &QAction::changed, button, follow);
+            follow();
+            const QString shortcut = action->ShortCutText();
+            button->setProperty("shortcutText", shortcut);
+        }
+        return button;
+    };
+    TUXSpeedButton* newPage = addActionButton("UXSBtn_NewPage", "project_new_page", "Act_ProjectNewPage");
+    TUXSpeedButton* newFolder = addActionButton("BtnNewFolder", "project_new_folder", "Act_ProjectNewModule");
+    TUXSpeedButton* save = addActionButton("UXSBtn_Save", "project_save", "Act_ProjectSave");
     UXSBtn_ProjectMoveUp = addButton("UXSBtn_ProjectMoveUp", "project_move_up");
     UXSBtn_ProjectMoveDown = addButton("UXSBtn_ProjectMoveDown", "project_move_down");
     Btn_ChangePageStatus = addButton("Btn_ChangePageStatus", "project_page_status");
@@ -168,6 +184,13 @@ void TFrm_Main::BuildProjectPanelTitle(QVBoxLayout* ALayout)
     hints->SetHint(UXSBtn_ProjectMoveDown, QStringLiteral("下移"));
     hints->SetHint(Btn_ChangePageStatus, QStringLiteral("页面标记"));
     hints->SetHint(UXSBtn_Search, QStringLiteral("搜索"));
+    const auto withShortcut = [](const QString& AText, TUXSpeedButton* AButton) {
+        const QString shortcut = AButton->property("shortcutText").toString();
+        return shortcut.isEmpty() ? AText : QStringLiteral("%1 (%2)").arg(AText, shortcut);
+    };
+    hints->SetHint(newPage, withShortcut(QStringLiteral("新建页面"), newPage));
+    hints->SetHint(newFolder, withShortcut(QStringLiteral("新建分组"), newFolder));
+    hints->SetHint(save, withShortcut(QStringLiteral("保存"), save));
     ALayout->addWidget(row);
     BuildProjectSearch(ALayout);
 }

@@ -38,6 +38,7 @@ namespace {
             Form->setFocus();
             Type(Qt::Key_F5);
             ASSERT_TRUE(Form->PageWorker()->IsPreview());
+            WaitForFullScreenSize();
             QCoreApplication::processEvents();
         }
     };
@@ -46,7 +47,9 @@ namespace {
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("combo")));
         auto* made = qobject_cast<TCompositeComboBox*>(
-            form->MainManager()->CreateComponentAt(QStringLiteral("CompositeComboBox"), QPointF(100, 100), true));
+            // Right of the preview's side panel, which the small full screen of the test
+            // platform brings near the page's left edge.
+            form->MainManager()->CreateComponentAt(QStringLiteral("CompositeComboBox"), QPointF(400, 100), true));
         ASSERT_TRUE(made && made->DropDown());
         made->DropDown()->SetText(QStringLiteral("one\ntwo\nthree"));
         made->DropDown()->SetSelectedIndex(0);
@@ -96,7 +99,9 @@ namespace {
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("check")));
         ASSERT_TRUE(
-            form->MainManager()->CreateComponentAt(QStringLiteral("CompositeCheckBox"), QPointF(100, 100), true));
+            // Right of the preview's side panel, which the small full screen of the test
+            // platform brings near the page's left edge.
+            form->MainManager()->CreateComponentAt(QStringLiteral("CompositeCheckBox"), QPointF(400, 100), true));
         Preview();
         auto* check = Find<TCompositeCheckBox>();
         ASSERT_TRUE(check);

@@ -111,6 +111,7 @@ namespace {
         Type(Qt::Key_F5);
         TVantPageWorker* worker = form->PageWorker();
         ASSERT_TRUE(worker->IsPreview());
+        WaitForFullScreenSize();
         auto* area = Find<TVantScrollArea>();
         ASSERT_TRUE(area && area->ViewPort());
         ASSERT_FALSE(area->ViewPort()->Items().isEmpty());

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,8 @@ protected:
     {
         Form = std::make_unique<TFrm_Main>();
         EXPECT_FALSE(Form->InitFailed()) << Form->InitError().toStdString();
+        // The preview starts at once: its pause is tested on the fake clock.
+        Form->PreviewPauseMs = 0;
         Form->SetCommandLinePath(APath);
         Form->show();
         // The offscreen screen is small: the window leaves the maximised state for a
@@ -124,6 +127,15 @@ protected:
         return path;
     }
 
+    // A preview goes full screen: waits until the window has its full-screen size (the
+    // platform answers the change a moment later), so that points mapped now stay valid.
+    void WaitForFullScreenSize()
+    {
+        QScreen* screen = Form->screen();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !Form->IsFullScreen() || (screen && Form->geometry() == screen->geometry()); }, 5000));
+        QApplication::processEvents();
+    }
     // Moves the pointer over a point of the page content.
     void PointAt(const QPointF& AContentPoint)
     {

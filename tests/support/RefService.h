@@ -60,6 +60,8 @@ public:
     QJsonArray SyncProjects();
     void ForceReply(const QString& APath, const QJsonObject& AReply);
     void PutFile(const QString& AName, const QByteArray& AData);
+    // What the help route lists from now on: objects with "title" and "link".
+    void SetSkills(const QJsonArray& ASkills);
 
 private:
     QJsonObject Call(const QString& AMethod, const QString& APath, const QJsonObject& ABody = {});

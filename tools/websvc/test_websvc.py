@@ -349,6 +349,16 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual([(p["ID"], p["Published"]) for p in listed], [("P1", True)])
         self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], 0)
         self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], websvc.ERR_SYNC_UNKNOWN)
+    def test_skill_list_stock_seeded_and_reset(self):
+        stock = self.client.get_json("/skill/list")
+        self.assertEqual(stock["code"], 0)
+        self.assertEqual(len(stock["skills"]), len(websvc.STOCK_SKILLS))
+        self.assertTrue(all(s["link"].startswith(self.client.base + "/skill/single/") for s in stock["skills"]))
+        seeded = [{"title": "一", "link": "https://example.com/1"}, {"title": "二", "link": "file:///etc/passwd"}]
+        self.client.post_json("/_test/skills", {"skills": seeded})
+        self.assertEqual(self.client.get_json("/skill/list")["skills"], seeded)
+        self.client.post_json("/_test/reset", {})
+        self.assertEqual(len(self.client.get_json("/skill/list")["skills"]), len(websvc.STOCK_SKILLS))
 
     def test_unknown_path(self):
         with self.assertRaises(urllib.error.HTTPError) as caught:

@@ -49,6 +49,9 @@ Routes (ROUTES below; later services add their own rows):
                                                              tests/fixtures/webpkg/<package>/
                                                              (see the README there)
   GET  /img/<name>.png                                       a picture drawn for the name
+  GET  /skill/list                                           -> skills [{title, link}]: the
+                                                             help articles (stock ones on
+                                                             this service unless seeded)
 
 Passwords are kept as scrypt hashes with a salt of their own; tokens are 32 hexadecimal
 digits. Error codes: 1001 e-mail already registered, 1002 wrong e-mail or password,
@@ -84,6 +87,8 @@ Test routes under /_test/ (POST, JSON body):
                           "entries" as [name, compression method]); a secret ("password",
                           "Token", "sid" fields or query items) is logged as its SHA-256
                           in hexadecimal
+  /_test/skills           {"skills": [{"title", "link"}]}: what the help route lists from
+                          now on (no "skills": the stock articles again)
   /_test/update-offer     {"version", "message"?, "downloadURL"?, "pageURL"?,
                           "newerVersions"? [{"version", "addTime", "updateLog"}]}: what
                           the update route offers from now on ({} goes back to no offer)
@@ -197,6 +202,7 @@ class Service:
             self.sync = {}            # lower-case e-mail -> {project id -> cloud project}
             self.files = {}           # name under /files/ -> bytes
             self.forced = {}          # path -> members laid over its next computed reply
+            self.skills = None        # the help articles; None: the stock ones
 
     def persist(self):
         if not self.state_file:
@@ -908,6 +914,34 @@ ROUTES.update({
     ("GET", "/project/myProjects"): web_project_list,
     ("GET", "/project/packageVX"): web_package,
     ("GET", "/img/"): web_img,
+})
+
+# Help articles.
+STOCK_SKILLS = [
+    {"title": "快速入门", "link": "/skill/single/s9xddE"},
+    {"title": "页面与链接", "link": "/skill/single/secEMA"},
+    {"title": "演示与分享", "link": "/skill/single/k3PqZ1"},
+]
+
+
+def skill_list(svc, req):
+    with svc.lock:
+        skills = svc.skills
+    if skills is None:
+        skills = [{"title": s["title"], "link": req.base + s["link"]} for s in STOCK_SKILLS]
+    return {"code": 0, "message": "", "skills": [dict(s) for s in skills]}
+
+
+def test_skills(svc, req):
+    skills = req.json().get("skills")
+    with svc.lock:
+        svc.skills = [dict(s) for s in skills if isinstance(s, dict)] if isinstance(skills, list) else None
+    return {"code": 0}
+
+
+ROUTES.update({
+    ("GET", "/skill/list"): skill_list,
+    ("POST", "/_test/skills"): test_skills,
 })
 
 

@@ -138,6 +138,9 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},
         {"shift click", A::ShiftClick, "", 2},
+        // the window's frame: Ctrl+Tab switches the library panel (components, icons, my
+        // libraries, masters)
+        {"Ctrl+Tab", A::Key, "ctrl+Tab", 2},
         {"ctrl click", A::CtrlClick, "", 1},
         {"drag", A::Drag, "", 7},
         {"wheel", A::Wheel, "", 3},
@@ -186,8 +189,13 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // resizes the panel, a click on the grip in the bar's middle hides or shows it
         {"left bar grip", 0.066, 0.47, 0.075, 0.55, 2},
         {"right bar grip", 0.819, 0.47, 0.828, 0.55, 2},
+        // the top bar's library buttons (a click on the ticked one hides or shows the left
+        // panel) and, at its right, the project and help buttons (the help panel and its
+        // article list) and the layout button that hides and brings back both side panels
+        {"top bar libraries", 0.18, 0.005, 0.30, 0.04, 2},
+        {"top bar project, help and layout", 0.80, 0.005, 0.94, 0.04, 2},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
-        {"copies box", 0.905, 0.01, 0.94, 0.035, 1},
+        {"copies box", 0.37, 0.01, 0.40, 0.035, 1},
         // the project panel's title row: the search button shows the page search box below
         // it, where letters, Backspace, the arrows and Return search and open pages
         {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
