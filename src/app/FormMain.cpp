@@ -56,7 +56,6 @@
 #include "editor/links/LinkDragManager.h"
 #include "services/ServiceConfig.h"
 #include "services/update/UpdateManager.h"
-#include "editor/scrollclip/ScrollClipManager.h"
 #include "assets/VantComAssets.h"
 
 namespace {
