@@ -144,6 +144,8 @@ void TRefService::PutFile(const QString& AName, const QByteArray& AData)
 {
     Call(QStringLiteral("POST"), QStringLiteral("/_test/file"),
          {{QStringLiteral("name"), AName}, {QStringLiteral("data"), QString::fromLatin1(AData.toBase64())}});
+}
+
 void TRefService::SetSkills(const QJsonArray& ASkills)
 {
     Call(QStringLiteral("POST"), QStringLiteral("/_test/skills"), QJsonObject{{QStringLiteral("skills"), ASkills}});
