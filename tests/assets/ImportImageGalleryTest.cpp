@@ -74,6 +74,8 @@ namespace {
             dialog.show();
             dialog.OpenLocalFile();
             TFrm_ImportImage::SetFileChooser({});
+            // The temporary folder's name changes from run to run.
+            dialog.Edit_Local->setText(QStringLiteral("/home/designer/图片/landscape.png"));
             looks << std::pair{QStringLiteral("import: file"), GrabWindow(&dialog)};
         }
         {

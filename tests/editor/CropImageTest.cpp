@@ -3,8 +3,8 @@
 // unchanged; and the crop frame itself (handles, squares, arrow keys, its report keys,
 // the measurement text, the slice mode remembered by the toolbar).
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include "PageWorkerFixture.h"
 #include "assets/crop/CropUtil.h"
@@ -13,6 +13,7 @@
 #include "components/kinds/pictures/VantImage.h"
 #include "editor/undo/UndoManager.h"
 #include "foundation/forms/UXSpeedButton.h"
+#include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 
 namespace vantplex::test {
@@ -46,7 +47,7 @@ namespace {
             const QByteArray xml =
                 R"(<?xml version="1.0" encoding="utf-8"?><vantup version="3.2" platform="MtDesktop" )"
                 R"(defaultW="1024" defaultH="768" measureW="1024" measureH="768" mobileScreenScale="1" )"
-                R"(from="FmLocal"><controls><control controlTypeID="Image" x="100" y="80" w="200" )"
+                R"(from="FmLocal"><controls><control controlID="img1" controlTypeID="Image" x="100" y="80" w="200" )"
                 R"(h="100"/></controls></vantup>)";
             Page = AddPage(xml);
             ASSERT_TRUE(Worker->LoadPage(Page, false, true));
@@ -66,7 +67,9 @@ namespace {
         TVantGroup* Group() const { return Worker->ActiveGroup(); }
         void SetPicture(TVantImage* AImage, const QImage& APicture)
         {
-            const QString path = Dir.filePath(QStringLiteral("p%1.png").arg(++FFiles));
+            // Pictures are read from the temp folder.
+            QDir().mkpath(GetTempPath());
+            const QString path = QDir(GetTempPath()).filePath(QStringLiteral("crop-test-%1.png").arg(++FFiles));
             ASSERT_TRUE(APicture.save(path));
             AImage->SetURL(path);
             ASSERT_TRUE(AImage->HasPicture());
@@ -89,7 +92,6 @@ namespace {
             return QRectF(ACom->X(), ACom->Y(), ACom->Width(), ACom->Height());
         }
 
-        QTemporaryDir Dir;
         TVantPage* Page = nullptr;
         TVantImage* Image = nullptr;
 
@@ -126,7 +128,7 @@ namespace {
         TCropFrame* frame = CurrentCropFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(Group()->SelItems().isEmpty());
-        EXPECT_EQ(frame->CropRect().width(), 200) << "the crop size at the zoom";
+        EXPECT_EQ(frame->BitmapRect(), ImageAbsoluteRect(Worker, Image).adjusted(1, 1, -1, -1));
         frame->SetCropRect(QRectF(At(100, 40), QSizeF(160, 80)));
         auto* toolbar = frame->findChild<TFrmCropToolbar*>();
         ASSERT_NE(toolbar, nullptr);

@@ -604,6 +604,8 @@ TFrmBreakToolBar::TFrmBreakToolBar(QWidget* AOwner) : QWidget(AOwner)
         if (QImage* picture = TResourceManager::GetPicRes(QLatin1String(name)))
             button->SetBitmap(*picture);
         button->SetCanChecked(true);
+        // One group: checking one releases the others, and a pressed one stays pressed.
+        button->SetGroupIndex(1);
         button->SetCheckedBorderVisible(true);
     }
     PressMode(StoredBreakMode());
@@ -625,7 +627,8 @@ void TFrmBreakToolBar::PressMode(TBreakMode AMode)
     // Exactly one mode button is shown pressed.
     const std::array<std::pair<TUXSpeedButton*, TBreakMode>, 3> modes{{{Btn_HV, BmVH}, {Btn_H, BmH}, {Btn_V, BmV}}};
     for (const auto& [button, mode] : modes)
-        button->SetIsChecked(mode == AMode);
+        if (mode == AMode)
+            button->SetIsChecked(true);
 }
 
 void TFrmBreakToolBar::paintEvent(QPaintEvent* AEvent)

@@ -154,6 +154,28 @@ void TPictureFetch::Finish(const QImage& APicture)
 }
 
 // =======================================================================================
+// previews
+
+void TPicturePreview::SetPicture(const QImage& AValue)
+{
+    FPicture = AValue;
+    update();
+}
+
+void TPicturePreview::paintEvent(QPaintEvent* AEvent)
+{
+    Q_UNUSED(AEvent);
+    if (FPicture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF size = FPicture.size();
+    if (size.width() > width() || size.height() > height())
+        size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), FPicture);
+}
+
+// =======================================================================================
 // result cells and grid
 
 TVantImageGridItem::TVantImageGridItem(QWidget* AParent) : QWidget(AParent)
@@ -456,10 +478,7 @@ QWidget* TFrm_ImportImage::MakeLocalPage()
     top->addWidget(Edit_Local, 1);
     top->addWidget(browse);
     column->addLayout(top);
-    Image_Local = new QLabel(page);
-    Image_Local->setAlignment(Qt::AlignCenter);
-    Image_Local->setMinimumSize(1, 1);
-    Image_Local->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image_Local = new TPicturePreview(page);
     Btn_OpenImageFile = new QPushButton(QStringLiteral("打开图片文件"), page);
     Btn_OpenImageFile->setMinimumSize(200, 120);
     Btn_OpenImageFile->setFlat(true);
@@ -491,9 +510,7 @@ QWidget* TFrm_ImportImage::MakeWebPage()
     column->addLayout(top);
     Label_Web = new QLabel(page);
     Label_Web->setAlignment(Qt::AlignCenter);
-    Image_Web = new QLabel(page);
-    Image_Web->setAlignment(Qt::AlignCenter);
-    Image_Web->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image_Web = new TPicturePreview(page);
     Image_Web->hide();
     column->addWidget(Label_Web);
     column->addWidget(Image_Web, 1);
@@ -511,7 +528,7 @@ QWidget* TFrm_ImportImage::MakeWebPage()
             return;
         }
         Label_Web->hide();
-        ShowPicture(Image_Web, APicture);
+        Image_Web->SetPicture(APicture);
         Image_Web->show();
     };
     return page;
@@ -740,19 +757,10 @@ void TFrm_ImportImage::OpenLocalFile()
         return;
     }
     FLocalPicture = picture;
-    ShowPicture(Image_Local, picture);
+    Image_Local->SetPicture(picture);
     Image_Local->show();
     Edit_Local->setText(path);
     Btn_OpenImageFile->hide();
-}
-
-void TFrm_ImportImage::ShowPicture(QLabel* ALabel, const QImage& APicture)
-{
-    const QSize room = ALabel->size().isEmpty() ? QSize(400, 300) : ALabel->size();
-    QImage shown = APicture;
-    if (shown.width() > room.width() || shown.height() > room.height())
-        shown = shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    ALabel->setPixmap(QPixmap::fromImage(shown));
 }
 
 void TFrm_ImportImage::CompressChanged(bool AChecked)

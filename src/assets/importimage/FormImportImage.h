@@ -23,6 +23,21 @@
 class QPushButton;
 class QStackedWidget;
 
+// A picture fitted into the widget, centred, never enlarged.
+class TPicturePreview : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    const QImage& Picture() const { return FPicture; }
+    void SetPicture(const QImage& AValue);
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
+
+private:
+    QImage FPicture;
+};
+
 // The state of one search result cell.
 enum class TLoadingStatus { none, loading, failed, success };
 
@@ -155,8 +170,8 @@ public:
     QLineEdit* Edit_Local = nullptr;
     QLineEdit* Edit_Web = nullptr;
     QLabel* Label_Web = nullptr;
-    QLabel* Image_Local = nullptr;
-    QLabel* Image_Web = nullptr;
+    TPicturePreview* Image_Local = nullptr;
+    TPicturePreview* Image_Web = nullptr;
     QPushButton* Btn_OpenImageFile = nullptr;
 
     struct TSearchPage {
@@ -187,7 +202,6 @@ private:
     void SearchDone(TSearchPage& APage, const std::optional<QStringList>& AList, bool AFailed);
     void DownloadWebImage();
     void CompressChanged(bool AChecked);
-    static void ShowPicture(QLabel* ALabel, const QImage& APicture);
 
     TImageSearchServices FServices;
     TImageFrom FSource = IfLocal;
