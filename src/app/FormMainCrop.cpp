@@ -27,8 +27,14 @@ bool TFrm_Main::RouteCropInput(QEvent* AEvent)
         // No shortcut runs while the frame is shown; Ctrl+W ends it.
         auto* key = static_cast<QKeyEvent*>(AEvent);
         AEvent->accept();
-        if (key->key() == Qt::Key_W && (key->modifiers() & Qt::ControlModifier))
+        FKeyFedAtOverride = false;
+        FEatKeyPress = false;
+        if (key->key() == Qt::Key_W && (key->modifiers() & Qt::ControlModifier)) {
             StopCrop();
+            // The press that follows belongs to the ending stroke: the page does not see it.
+            FKeyFedAtOverride = true;
+            FEatKeyPress = true;
+        }
         return true;
     }
     case QEvent::KeyPress: {
