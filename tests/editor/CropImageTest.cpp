@@ -117,6 +117,11 @@ namespace {
         EXPECT_EQ(Image->URL(), oldURL);
         EXPECT_EQ(Image->SourceBitmap().size(), QSize(200, 100));
         EXPECT_FALSE(Worker->UndoManager()->CanUndo()) << "one step";
+
+        Worker->UndoManager()->Redo();
+        EXPECT_EQ(Bounds(Image), QRectF(150, 100, 80, 40));
+        ASSERT_EQ(Image->SourceBitmap().size(), QSize(80, 40));
+        EXPECT_EQ(PlaceOf(Image->SourceBitmap(), 0, 0), QPoint(50, 20));
     }
 
     TEST_F(CropImageTest, AtZoomTwoTheToolbarCropsTheSameAndRemembersThePageSize)
@@ -278,6 +283,15 @@ namespace {
             EXPECT_EQ(Bounds(Image), QRectF(100, 80, 200, 100));
             EXPECT_EQ(Image->SourceBitmap().size(), QSize(200, 100));
             EXPECT_FALSE(Worker->UndoManager()->CanUndo()) << "one step";
+            // Redone, the pieces come back in place of the image; undone again, the image.
+            Worker->UndoManager()->Redo();
+            EXPECT_EQ(Images().size(), c.Pieces.size());
+            for (TVantImage* redone : Images())
+                EXPECT_TRUE(c.Pieces.contains(Bounds(redone))) << Bounds(redone).x() << "," << Bounds(redone).y();
+            Worker->UndoManager()->Undo();
+            ASSERT_EQ(Images().size(), 1);
+            Image = Images().first();
+            Worker->UndoManager()->Clear();
         }
     }
 
