@@ -295,6 +295,21 @@ namespace {
         }
     }
 
+    TEST_F(CropImageTest, UndoingASliceGivesTheImageBackItsPlaceUnderTheOthers)
+    {
+        TVantComponent* above = Group()->CreateNewCom(QStringLiteral("Image"), QPointF(400, 300), false);
+        ASSERT_NE(above, nullptr);
+        Worker->UndoManager()->Clear();
+        ASSERT_EQ(Group()->Items(), QList<TVantComponent*>({Image, above}));
+        BreakImageCom(Image, Worker, At(60, 30), BmVH);
+        ASSERT_EQ(Group()->Items().size(), 5);
+        Worker->UndoManager()->Undo();
+        const QList<TVantComponent*> items = Group()->Items();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items.at(1), above);
+        EXPECT_EQ(Bounds(items.at(0)), QRectF(100, 80, 200, 100));
+    }
+
     TEST_F(CropImageTest, TheSliceModeChosenIsTheNextFramesAndShownPressed)
     {
         Group()->SelOneItem(Image);
