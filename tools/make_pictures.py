@@ -26,6 +26,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   colours  - the colour drop-down's buttons, marks and the favourites' add and remove pictures;
   containers - the containers' pictures (the multi-image dialog's delete button);
   assist   - the assist toolbar's buttons;
+  crop     - the slice toolbar's mode buttons, the image import dialog's source buttons;
   animations - the tiles of the link animation picker;
   account  - the default avatars (coloured and grey, large and small);
   cloud    - cloud sync's state badges and the sync dialog's pictures;
@@ -59,6 +60,7 @@ from pictures.assist import assist_pictures  # noqa: E402
 from pictures.canvas import RES, SKETCH, WIRE  # noqa: E402
 from pictures.cloud import cloud_pictures  # noqa: E402
 from pictures.colours import colour_box_pictures  # noqa: E402
+from pictures.crop import crop_pictures, import_image_pictures  # noqa: E402
 from pictures.containers import container_pictures  # noqa: E402
 from pictures.common import commons, scrollbars  # noqa: E402
 from pictures.devices import device_pictures, orientation_button  # noqa: E402
@@ -106,6 +108,8 @@ def main():
     colour_box_pictures()
     container_pictures()
     assist_pictures()
+    crop_pictures()
+    import_image_pictures()
     link_animation_pictures()
     project_pictures()
     tree_pictures()

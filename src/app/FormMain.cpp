@@ -37,6 +37,7 @@
 #include "editor/inspector/VantColorsManager.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "editor/interactions/InteractiveTargetSelectors.h"
+#include "editor/scrollclip/ScrollClipManager.h"
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"

@@ -423,6 +423,11 @@ private:
     void GuideLinesEdited();
     void UpdateRulerCaptions();
     void ActShowRulerExecute();
+    // ---- cropping and slicing images (FormMainCrop.cpp) ----
+    void ActCropImageExecute();
+    void ActBreakImageExecute();
+    // Keys while an image is cropped or sliced; true when the stroke is taken.
+    bool RouteCropInput(QEvent* AEvent);
     void ActShowGuideLinesExecute();
     void ActRulerModePixelExecute();
     void ActRulerModePercentExecute();

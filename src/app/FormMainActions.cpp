@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "app/FormMain.h"
+#include "assets/crop/CropUtil.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -298,8 +299,8 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ImageComFitToHeight", "高度", "", nullptr},
         {"Act_ImageComFitToActualSize", "原尺寸", "", nullptr},
         {"Act_ImageComInsertPicture", "插入图片...", "", nullptr},
-        {"Act_CropImage", "裁切图片", "", nullptr},
-        {"Act_BreakImage", "分割图片", "", nullptr},
+        {"Act_CropImage", "裁切图片", "", &F::ActCropImageExecute},
+        {"Act_BreakImage", "分割图片", "", &F::ActBreakImageExecute},
         {"Act_AddImageToLib", "收藏此图片", "", &F::ActAddImageToLibExecute},
         {"Act_AddComToLib", "收藏此组件", "", &F::ActAddComToLibExecute},
         {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", &F::ActAddPageToTemplateLibExecute},
@@ -771,6 +772,24 @@ bool FeedKeyToHub(QKeyEvent* AEvent, bool ADown)
 
 bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
 {
+    // While an image is cropped or sliced its frame has the input: keys through here, the
+    // mouse directly; the hub has none of it.
+    if (IsCropOrBreak()) {
+        switch (AEvent->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            return RouteCropInput(AEvent);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return false;
+        default:
+            break;
+        }
+    }
     TRootUIManger* hub = GetRootUIManger();
     switch (AEvent->type()) {
     case QEvent::ShortcutOverride: {

@@ -2,6 +2,7 @@
 
 #include "app/Applications.h"
 #include "app/VantApplication.h"
+#include "assets/importimage/FormImportImage.h"
 #include "controls/ToolkitHooks.h"
 #include "player/InteractionPlayer.h"
 #include "project/VantFactory.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     InstallInteractionPlayer();
     InstallSnapshotRoutines();
     InstallAccountControllers();
+    InstallImportImageDialog();
     const int code = ApplicationStart();
     FreeAccountControllers();
     FreeErrorFeedBackManager();

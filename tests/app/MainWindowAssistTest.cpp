@@ -10,6 +10,8 @@
 #include "controls/AcrossAction.h"
 #include "editor/assist/AssistToolbar.h"
 #include "editor/assist/CustomEditComboBox.h"
+#include "assets/crop/CropUtil.h"
+#include "controls/RootUIManger.h"
 #include "foundation/platform/AppUtils.h"
 
 namespace vantplex::test {
@@ -148,6 +150,61 @@ namespace {
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_TRUE(image->FlipHorizontal());
         EXPECT_EQ(root->SelItems(), QList<TVantComponent*>{image});
+    }
+
+    // Counts the keys the window's input hub is given.
+    class TKeyCounter : public QObject {
+    public:
+        void KeyDown(QObject*, int& AKey, QChar&, Qt::KeyboardModifiers AShift)
+        {
+            Keys << QStringLiteral("%1%2").arg(AShift & Qt::ControlModifier ? "Ctrl+" : "").arg(AKey);
+        }
+        QStringList Keys;
+    };
+
+    TEST_F(MainWindowAssistTest, TheBarsCropButtonShowsTheFrameWhichHasTheKeysUntilCtrlWEndsIt)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        TVantPageWorker* worker = form->PageWorker();
+        ASSERT_NE(worker, nullptr);
+        TVantGroup* root = worker->RootGroup();
+        auto* image = qobject_cast<TVantImage*>(root->CreateNewCom(QStringLiteral("Image"), QPointF(200, 200), false));
+        ASSERT_NE(image, nullptr);
+        QImage picture(120, 90, QImage::Format_ARGB32);
+        picture.fill(QColor(60, 160, 90));
+        const QString file = GetTempPath() + QStringLiteral("/assist_crop.png");
+        ASSERT_TRUE(picture.save(file));
+        image->SetURL(file);
+        root->SelOneItem(image);
+        worker->UpdateSelection(true);
+        TAssistToolbar* bar = worker->AssistToolbar();
+        ASSERT_TRUE(bar->IsShown());
+        const QRectF bounds(image->X(), image->Y(), image->Width(), image->Height());
+        ReleaseOnButton(bar->ItemOf(asCrop));
+        ASSERT_TRUE(IsCropOrBreak());
+        TCropFrame* frame = CurrentCropFrame();
+        EXPECT_EQ(frame->parentWidget(), form);
+        EXPECT_EQ(frame->geometry(), form->rect());
+
+        TKeyCounter counter;
+        GetRootUIManger()->HookKeyDown(&counter, &TKeyCounter::KeyDown);
+        QWindow* window = form->windowHandle();
+        frame->SetCropRect(QRectF(frame->BitmapRect().topLeft(), QSizeF(20, 20)));
+        const QRectF before = frame->CropRect();
+        QTest::keyClick(window, Qt::Key_Right);
+        EXPECT_EQ(frame->CropRect(), before.translated(1, 0)) << "an arrow moves the frame";
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(IsCropOrBreak());
+        EXPECT_TRUE(counter.Keys.isEmpty()) << counter.Keys.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(worker->CurrentPage(), nullptr) << "the project stays open";
+        EXPECT_EQ(QRectF(image->X(), image->Y(), image->Width(), image->Height()), bounds) << "nothing cropped";
+        // The next stroke is the page's again.
+        QTest::keyClick(window, Qt::Key_Q);
+        EXPECT_EQ(counter.Keys, QStringList({QString::number(int(Qt::Key_Q))}));
+        GetRootUIManger()->UnHookKeyDown(&counter, &TKeyCounter::KeyDown);
     }
 
 } // namespace

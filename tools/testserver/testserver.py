@@ -33,6 +33,13 @@ Endpoints:
   /truncated?n=&send=   claims n bytes, sends send bytes, closes
   /stall?n=&send=       claims n bytes, sends send bytes, then waits (bounded)
   /status?code=         answers with that status and a small body
+  /png?w=&h=            a PNG picture of that size (slow=1: its body in ten pieces)
+  /endless              a picture's header, then bytes without end (bounded in time)
+  /services/rest        the photo search: the query is kept (stats "last_photo_query");
+                        text=nophotos answers without photos, otherwise one photo
+  /ajax/services/search/images
+                        the image search: the query is kept (stats
+                        "last_image_query"); two results, /png pictures of this server
 """
 
 import argparse
@@ -50,6 +57,8 @@ import sys
 import threading
 import time
 import urllib.parse
+import struct
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOCAL = "127.0.0.1"
@@ -140,6 +149,10 @@ class Handler(BaseHTTPRequestHandler):
             "/truncated": self._truncated,
             "/stall": self._stall,
             "/status": self._status,
+            "/png": self._png,
+            "/endless": self._endless,
+            "/services/rest": self._photo_search,
+            "/ajax/services/search/images": self._image_search,
         }.get(route)
         if handler is None:
             self._reply(404, b'{"error":"no such endpoint"}')
@@ -249,6 +262,64 @@ class Handler(BaseHTTPRequestHandler):
     def _status(self, raw, q):
         code = int(q.get("code", "500"))
         self._reply(code, ("error page %d" % code).encode(), "text/plain")
+
+    def _png(self, raw, q):
+        w = max(1, min(4000, int(q.get("w", "1"))))
+        h = max(1, min(4000, int(q.get("h", "1"))))
+        body = png_picture(w, h)
+        if q.get("slow") != "1":
+            self._reply(200, body, "image/png")
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "image/png")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        step = max(1, len(body) // 10)
+        for i in range(0, len(body), step):
+            self.wfile.write(body[i:i + step])
+            self.wfile.flush()
+
+    def _endless(self, raw, q):
+        self.send_response(200)
+        self.send_header("Content-Type", "image/png")
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        chunk = b"\x89PNG" + bytes(65536 - 4)
+        end = time.time() + STALL_LIMIT
+        try:
+            while time.time() < end:
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+
+    def _photo_search(self, raw, q):
+        with counters_lock:
+            counters["last_photo_query"] = raw
+        if q.get("text") == "nophotos":
+            body = b'jsonFlickrApi({"stat":"fail"})'
+        else:
+            body = b'jsonFlickrApi({"photos":{"photo":[{"farm":1,"server":"s","id":"i","secret":"c"}]}})'
+        self._reply(200, body, "text/plain")
+
+    def _image_search(self, raw, q):
+        with counters_lock:
+            counters["last_image_query"] = raw
+        host = self.headers.get("Host", LOCAL)
+        scheme = "https" if self.server.tls_context else "http"
+        results = [{"url": "%s://%s/png?w=%d&h=%d" % (scheme, host, 30 + i, 20)} for i in range(2)]
+        self._reply(200, json.dumps({"responseData": {"results": results}}).encode())
+
+
+def png_picture(w, h):
+    """A w x h RGB picture: red grows along x, green along y."""
+    rows = b"".join(b"\x00" + bytes(v for x in range(w) for v in (x * 255 // max(1, w - 1), y * 255 // max(1, h - 1), 128))
+                    for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 class LocalHTTPServer(ThreadingHTTPServer):

@@ -1,6 +1,7 @@
 #include "foundation/appstate/VantUtils.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QKeySequence>
 
@@ -67,6 +68,10 @@ QString ImportImageFileNameOfURL(const QString& URL)
     QString name = URL;
     for (QChar c : QStringLiteral("/:\\?<>|*\""))
         name.replace(c, QLatin1Char('_'));
+    // A name too long for a file system: the address's MD5 instead.
+    if ((name + QStringLiteral(".png")).toUtf8().size() > 200)
+        return QString::fromLatin1(QCryptographicHash::hash(URL.toUtf8(), QCryptographicHash::Md5).toHex()) +
+            QStringLiteral(".png");
     return name + QStringLiteral(".png");
 }
 

@@ -59,5 +59,6 @@ struct TImportImageResult {
 // fails no picture is returned. Without OK (or without a dialog) nothing is returned.
 TImportImageResult ShowImportImage(bool IsMobileProject, const QSize& MaxSize, bool IsCompress);
 
-// The temp-folder file name of a web picture's address.
+// The temp-folder file name of a web picture's address (its MD5 when the name would pass
+// 200 bytes).
 QString ImportImageFileNameOfURL(const QString& URL);

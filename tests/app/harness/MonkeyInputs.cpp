@@ -134,6 +134,11 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"assist bar: select, then above", A::ClickThen, "", 2, 2, -16},
         {"assist bar: select, then above right", A::ClickThen, "", 1, 30, -24},
         {"assist bar: select, then above left", A::ClickThen, "", 1, -30, -30},
+        // cropping and slicing an image with a picture: the first two buttons of its assist
+        // bar lay the crop or slice frame over the window, where the arrows, Return, Escape,
+        // clicks and drags act and Ctrl+W ends it
+        {"assist bar: select, then its second button", A::ClickThen, "", 1, 36, -16},
+        {"Ctrl+W", A::Key, "ctrl+w", 1},
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,13 +196,16 @@ TEST_F(ShowImportImageTest, LocalFileIsCopiedIntoTheTempFolder)
     EXPECT_EQ(result.FilePath, GetTempPath() + QLatin1Char('/') + GetFileMD5(Script.URL) + QStringLiteral(".png"));
 }
 
-TEST_F(ShowImportImageTest, UnsavableWebPictureGivesNothing)
+TEST_F(ShowImportImageTest, AWebPictureWithANameTooLongIsSavedUnderItsAddresssMD5)
 {
     // A file name longer than any file system allows.
     Script.URL = QStringLiteral("http://example.org/") + QString(300, QLatin1Char('x'));
     const TImportImageResult result = ShowImportImage(false, QSize(), false);
-    EXPECT_EQ(result.Bitmap, nullptr);
-    EXPECT_TRUE(result.FilePath.isEmpty());
+    ASSERT_NE(result.Bitmap, nullptr);
+    const QString md5 =
+        QString::fromLatin1(QCryptographicHash::hash(Script.URL.toUtf8(), QCryptographicHash::Md5).toHex());
+    EXPECT_EQ(result.FilePath, GetTempPath() + QLatin1Char('/') + md5 + QStringLiteral(".png"));
+    EXPECT_TRUE(QFileInfo::exists(result.FilePath));
 }
 
 TEST_F(ShowImportImageTest, CancelOrNoDialogGivesNothing)

@@ -216,16 +216,23 @@ QSizeF TVantImage::FitArea() const
 
 QImage TVantImage::FitPicture(const QImage& APicture) const
 {
+    return FitPicture(APicture, 1);
+}
+
+QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
+{
     const QSizeF area = FitArea();
     const qreal aw = area.width();
     const qreal ah = area.height();
     const qreal sw = APicture.width();
     const qreal sh = APicture.height();
-    QImage result(static_cast<int>(aw), static_cast<int>(ah), QImage::Format_ARGB32_Premultiplied);
+    QImage result(static_cast<int>(aw * ADensity), static_cast<int>(ah * ADensity),
+                  QImage::Format_ARGB32_Premultiplied);
     if (result.isNull() || sw < 1 || sh < 1)
         return QImage();
     result.fill(Qt::transparent);
     QPainter canvas(&result);
+    canvas.scale(ADensity, ADensity);
     const auto draw = [&](const QRectF& ASrc, const QRectF& ADst) {
         DrawBitmap(canvas, APicture, ASrc, ADst, 1, false);
     };
@@ -505,6 +512,39 @@ void TVantImage::ActualSize()
     if (auto* group = qobject_cast<TVantGroup*>(ParentGroup()))
         group->DoComSized();
     RecordChanges({VantProps::Width, VantProps::Height}, old);
+}
+
+QImage TVantImage::ShownPicture() const
+{
+    if (!HasPicture() || Width() <= 0 || Height() <= 0)
+        return QImage();
+    QImage picture = FSourceBmp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (FFlipHorizontal)
+        FlipBitmap(picture, 1);
+    if (FFlipVertical)
+        FlipBitmap(picture, 2);
+    // Stretched and upright, the picture itself spans the frame.
+    if (FFitMode == fmStretch && FRotationAngle == TdZero)
+        return picture;
+    // Otherwise the picture as fitted and turned, at the density of its own pixels on the
+    // page (never below one pixel per unit, and bounded in size).
+    const QSizeF area = FitArea();
+    const qreal sw = picture.width();
+    const qreal sh = picture.height();
+    qreal density = 1;
+    if (FFitMode == fmFit)
+        density = 1 / std::min(area.width() / sw, area.height() / sh);
+    else if (FFitMode == fmFill)
+        density = 1 / std::max(area.width() / sw, area.height() / sh);
+    else if (FFitMode == fmStretch)
+        density = std::max(sw / area.width(), sh / area.height());
+    constexpr qreal KMaxPixels = 64.0 * 1024 * 1024;
+    const qreal bound = std::sqrt(KMaxPixels / std::max(1.0, area.width() * area.height()));
+    density = std::clamp(density, 1.0, std::max(1.0, bound));
+    QImage shown = FitPicture(picture, density);
+    if (!shown.isNull() && FRotationAngle != TdZero)
+        RotateBitmap(shown, 90.0 * static_cast<int>(FRotationAngle));
+    return shown;
 }
 
 void TVantImage::SetNewBitmap(const QImage& ABitmap)

@@ -74,6 +74,11 @@ public:
     // Saves the picture in the temp folder and shows it (crop and break tools); nothing
     // for a missing or empty picture.
     void SetNewBitmap(const QImage& ABitmap);
+    // What the frame shows of the picture, before filter and clip shape: a bitmap that
+    // spans the component's local rectangle (its pixels in proportion to it), flipped,
+    // fitted and turned as drawn. The stretched, upright picture is the source itself
+    // (flipped). Null without a picture.
+    QImage ShownPicture() const;
     // Sizes the component to its picture within the page (pasted and dropped pictures).
     void ResizeToPicture();
 
@@ -103,6 +108,8 @@ private:
     // exchanged for a quarter or three-quarter turn.
     QSizeF FitArea() const;
     QImage FitPicture(const QImage& APicture) const;
+    // The same at ADensity pixels per unit.
+    QImage FitPicture(const QImage& APicture, qreal ADensity) const;
     QImage MaskPicture(const QImage& APicture);
     // Records a change of the listed properties as one undo record.
     void RecordChanges(const QStringList& ANames, const QVariantList& AOldValues);
