@@ -111,7 +111,7 @@ void TPictureFetch::Start(const QString& AURL)
         return;
     }
     auto* download = new TMemoryDownload(nullptr, AURL.trimmed());
-    download->MaxBytes = KMaxPictureBytes;
+    download->MaxSize = KMaxPictureBytes;
     download->AddHeader(QStringLiteral("Accept"), KAccept);
     download->AddHeader(QStringLiteral("User-Agent"), KUserAgent);
     download->AddFreeNotifySelf(this);

@@ -203,36 +203,6 @@ TMemoryDownload::TMemoryDownload(QObject* AOwner, const QString& AURL) : THttpDo
 {
 }
 
-namespace {
-
-// A memory buffer that refuses what would take it beyond its bound.
-class TBoundedBuffer : public QBuffer {
-public:
-    explicit TBoundedBuffer(qint64 AMaxBytes) : FMaxBytes(AMaxBytes) {}
-
-protected:
-    qint64 writeData(const char* AData, qint64 ALength) override
-    {
-        if (pos() + ALength > FMaxBytes)
-            return -1;
-        return QBuffer::writeData(AData, ALength);
-    }
-
-private:
-    qint64 FMaxBytes;
-};
-
-} // namespace
-
-std::unique_ptr<QIODevice> TMemoryDownload::CreateStream()
-{
-    if (MaxBytes <= 0)
-        return THttpDownloader::CreateStream();
-    auto buffer = std::make_unique<TBoundedBuffer>(MaxBytes);
-    buffer->open(QIODevice::ReadWrite);
-    return buffer;
-}
-
 QByteArray TMemoryDownload::Data() const
 {
     QBuffer* stream = MemoryStream();

@@ -286,12 +286,9 @@ public:
     // The body (read it in the completion handler).
     QBuffer* MemoryStream() const { return qobject_cast<QBuffer*>(FStream.get()); }
     QByteArray Data() const;
-    // The largest body taken (0: no bound); a longer one fails the download as it arrives.
-    qint64 MaxBytes = 0;
 
 protected:
     void DoSetDownloaderSaveType(TDownloaderSaveType) override { FSaveType = dmMemoryCache; }
-    std::unique_ptr<QIODevice> CreateStream() override;
 };
 
 // Downloads into SavePath: collected in memory and saved at the end, or written into

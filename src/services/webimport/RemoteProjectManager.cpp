@@ -66,6 +66,41 @@ THttpRequest* NewRemoteRequest(const QString& APath, QObject* AWaiting)
     return request;
 }
 
+// Starts ARequest (none: fails at once with the network text). A reply AReader reads goes
+// to ASuccess, a refusal or an unreadable reply to AFault with its message; nothing a
+// handler raises reaches the event loop.
+template <typename TValue>
+void StartRemoteRequest(THttpRequest* ARequest, bool (*AReader)(const QString&, TValue&, QString&),
+                        const std::function<void(const TValue&)>& ASuccess, const TRemoteTextProc& AFault)
+{
+    if (!ARequest) {
+        if (AFault)
+            AFault(KRemoteNetworkError);
+        return;
+    }
+    ARequest->SuccessProc = [AReader, ASuccess, AFault](const QString& AText) {
+        try {
+            TValue value;
+            QString message;
+            if (AReader(AText, value, message)) {
+                if (ASuccess)
+                    ASuccess(value);
+            } else if (AFault) {
+                AFault(message);
+            }
+        } catch (const std::exception&) {
+        }
+    };
+    ARequest->FailProc = [AFault](THttpError) {
+        try {
+            if (AFault)
+                AFault(KRemoteNetworkError);
+        } catch (const std::exception&) {
+        }
+    };
+    ARequest->Start();
+}
+
 } // namespace
 
 TRemoteProjectManager::TRemoteProjectManager(QObject* AOwner) : QObject(AOwner)
@@ -120,66 +155,17 @@ void TRemoteProjectManager::ShowRemoteProjectList(const QString& CurrentOpenFile
 void TRemoteProjectManager::LoadMyRemoteProjectList(QObject* AObject, const TRemoteListSuccessProc& ASuccess,
                                                     const TRemoteTextProc& AFault)
 {
-    THttpRequest* request = NewRemoteRequest(QStringLiteral("/project/myProjects"), AObject);
-    if (!request) {
-        if (AFault)
-            AFault(KRemoteNetworkError);
-        return;
-    }
-    request->SuccessProc = [ASuccess, AFault](const QString& AText) {
-        try {
-            TRemoteProjectList list;
-            QString message;
-            if (ReadProjectList(AText, list, message)) {
-                if (ASuccess)
-                    ASuccess(list);
-            } else if (AFault) {
-                AFault(message);
-            }
-        } catch (const std::exception&) {
-        }
-    };
-    request->FailProc = [AFault](THttpError) {
-        try {
-            if (AFault)
-                AFault(KRemoteNetworkError);
-        } catch (const std::exception&) {
-        }
-    };
-    request->Start();
+    StartRemoteRequest<TRemoteProjectList>(NewRemoteRequest(QStringLiteral("/project/myProjects"), AObject),
+                                           &TRemoteProjectManager::ReadProjectList, ASuccess, AFault);
 }
 
 void TRemoteProjectManager::GetRemoteProjectPath(QObject* Sender, const TRemoteProject& ARemoteProject,
                                                  const TRemoteTextProc& ASuccess, const TRemoteTextProc& AFault)
 {
     THttpRequest* request = NewRemoteRequest(QStringLiteral("/project/packageVX"), Sender);
-    if (!request) {
-        if (AFault)
-            AFault(KRemoteNetworkError);
-        return;
-    }
-    request->AddParameter(QStringLiteral("projectId"), ARemoteProject.ID);
-    request->SuccessProc = [ASuccess, AFault](const QString& AText) {
-        try {
-            QString url;
-            QString message;
-            if (ReadPackageAddress(AText, url, message)) {
-                if (ASuccess)
-                    ASuccess(url);
-            } else if (AFault) {
-                AFault(message);
-            }
-        } catch (const std::exception&) {
-        }
-    };
-    request->FailProc = [AFault](THttpError) {
-        try {
-            if (AFault)
-                AFault(KRemoteNetworkError);
-        } catch (const std::exception&) {
-        }
-    };
-    request->Start();
+    if (request)
+        request->AddParameter(QStringLiteral("projectId"), ARemoteProject.ID);
+    StartRemoteRequest<QString>(request, &TRemoteProjectManager::ReadPackageAddress, ASuccess, AFault);
 }
 
 void TRemoteProjectManager::DoConvert(QObject* Sender, const QString& AURL, const QString& AFileName,
