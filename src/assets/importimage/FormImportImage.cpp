@@ -30,7 +30,7 @@ const QString KFaultText = QStringLiteral("图片下载失败。");
 const QString KAccept = QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8");
 const QString KUserAgent = QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like "
                                           "Gecko) Chrome/43.0.2357.130 Safari/537.36");
-constexpr qint64 KMaxDecodedBytes = 256LL * 1024 * 1024;
+constexpr qint64 KMaxDecodedBytes = MaxPictureFileBytes;
 
 std::function<QString(QWidget*)>& FileChooser()
 {
@@ -51,17 +51,6 @@ QImage DecodePicture(const QByteArray& ABytes)
     QImage picture;
     if (!reader.read(&picture))
         return QImage();
-    return picture;
-}
-
-QImage LoadPictureFile(const QString& APath)
-{
-    QImageReader reader(APath);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > KMaxDecodedBytes)
-        return QImage();
-    QImage picture;
-    reader.read(&picture);
     return picture;
 }
 
@@ -748,7 +737,7 @@ void TFrm_ImportImage::OpenLocalFile()
         path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Image files (*.jpg *.png)"));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QImage picture = LoadPictureFile(path);
+    const QImage picture = ReadPictureFile(path);
     if (picture.isNull()) {
         FLocalPicture = QImage();
         Image_Local->hide();
