@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "foundation/instances/ProjectPaths.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/instances/MultiInstanceManager.h"

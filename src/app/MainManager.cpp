@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <cmath>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "render/webpreview/LocalWebServerPresenter.h"
 #include "app/FormPageErrorHint.h"
 #include "components/ComponentServices.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
-#include "app/FormMainHelper.h"
+#include "app/window/FormMainHelper.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"

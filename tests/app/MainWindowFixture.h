@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "app/Applications.h"
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/FrameStartup.h"
 #include "app/VantApplication.h"
 #include "components/VantComponent.h"

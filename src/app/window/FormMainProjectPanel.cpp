@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "foundation/forms/UXSpeedButton.h"

@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "assets/crop/CropUtil.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"

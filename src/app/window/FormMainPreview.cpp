@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/Applications.h"
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/MainManager.h"
 #include "components/VantGroup.h"
 #include "controls/PromptWindows.h"

@@ -1,6 +1,6 @@
 // The main window's creation (FormCreate and the AppInit steps), its first showing, its
 // close and its release.
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 
 #include <QApplication>
 #include <algorithm>

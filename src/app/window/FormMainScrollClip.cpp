@@ -3,7 +3,7 @@
 // document. Also the page thumbnail the project tree and saving ask for.
 #include <QGraphicsScene>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"
 #include "editor/VantPageWorker.h"

@@ -3,7 +3,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "controls/AcrossAction.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorkContainer.h"

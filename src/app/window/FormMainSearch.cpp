@@ -1,6 +1,6 @@
 // The main window's search box: the kinds of the component catalogue, found by name,
 // English name or pinyin, created by Enter or a click.
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 
 #include <QLineEdit>
 

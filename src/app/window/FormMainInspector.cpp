@@ -1,7 +1,7 @@
 // The main window's keyboard nudging, text steps, the in-place text editor, the remark
 // memo and the inspector's value changes.
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/MainManager.h"
 #include "app/ModalMemo.h"
 #include "components/VantComponent.h"

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "app/FormCreateNewPageWithLink.h"
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/MainManager.h"
 #include "components/VantGroup.h"
 #include "components/VantRootGroup.h"

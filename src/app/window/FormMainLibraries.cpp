@@ -2,7 +2,7 @@
 // makes at start-up, their last libraries and sort orders from the settings, the platform
 // filters of the open project, and the commands that add to them from the page.
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 
 #include "assets/VantComAssets.h"
 #include "editor/VantPageWorker.h"

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/MainManager.h"
 #include "components/VantGroup.h"
 #include "controls/AcrossAction.h"

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/FragmentManager.h"
 #include "app/MainManager.h"
 #include "controls/AcrossAction.h"

@@ -1,4 +1,4 @@
-#include "app/FormMainHelper.h"
+#include "app/window/FormMainHelper.h"
 
 #include <QDialog>
 #include <QJsonArray>

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/FormMain.h"
-#include "app/FormMainHelper.h"
+#include "app/window/FormMain.h"
+#include "app/window/FormMainHelper.h"
 #include "app/MainManager.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "app/MainManager.h"
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"

@@ -2,7 +2,7 @@
 // crop or slice frame is shown.
 #include <QKeyEvent>
 
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "assets/crop/CropUtil.h"
 #include "editor/VantPageWorker.h"
 

@@ -1,7 +1,7 @@
 // The main window's commands that talk to the web service: the update check on request,
 // sharing the current page, bringing in a project of the web edition and the cloud
 // projects list.
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
 #include "project/manager/ProjectManager.h"

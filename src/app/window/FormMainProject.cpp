@@ -11,7 +11,7 @@
 #include <pugixml.hpp>
 
 #include "app/Applications.h"
-#include "app/FormMain.h"
+#include "app/window/FormMain.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"

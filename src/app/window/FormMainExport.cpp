@@ -1,8 +1,8 @@
 // The main window's export and print commands (the quick menu's "导出" and "打印...",
 // Ctrl+E, Ctrl+P and Ctrl+Shift+P): each hands the window's project to the routines of
 // FormMainHelper.
-#include "app/FormMain.h"
-#include "app/FormMainHelper.h"
+#include "app/window/FormMain.h"
+#include "app/window/FormMainHelper.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
 #include "project/VantPageItem.h"
