@@ -30,28 +30,11 @@ const QString KFaultText = QStringLiteral("图片下载失败。");
 const QString KAccept = QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8");
 const QString KUserAgent = QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like "
                                           "Gecko) Chrome/43.0.2357.130 Safari/537.36");
-constexpr qint64 KMaxDecodedBytes = MaxPictureFileBytes;
 
 std::function<QString(QWidget*)>& FileChooser()
 {
     static std::function<QString(QWidget*)> chooser;
     return chooser;
-}
-
-// A picture from bytes under the decoding bound; null when it cannot be read.
-QImage DecodePicture(const QByteArray& ABytes)
-{
-    QBuffer buffer;
-    buffer.setData(ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > KMaxDecodedBytes)
-        return QImage();
-    QImage picture;
-    if (!reader.read(&picture))
-        return QImage();
-    return picture;
 }
 
 QPushButton* SmallButton(QWidget* AParent, const QString& AText)
@@ -122,7 +105,7 @@ void TPictureFetch::Start(const QString& AURL)
         // Decoded on a pool thread; the result comes back while this fetch lives.
         QPointer<TPictureFetch> self(this);
         QThreadPool::globalInstance()->start([self, run, bytes] {
-            const QImage picture = DecodePicture(bytes);
+            const QImage picture = ReadPictureBytes(bytes);
             QMetaObject::invokeMethod(
                 qApp,
                 [self, run, picture] {

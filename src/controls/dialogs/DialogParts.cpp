@@ -1,6 +1,7 @@
 #include "controls/dialogs/DialogParts.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/forms/DialogForm.h"
@@ -26,4 +27,15 @@ QLabel* AddMessageLabel(QVBoxLayout* layout)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(label, 0, Qt::AlignTop);
     return label;
+}
+
+QPushButton* MakeDialogButton(QWidget* parent, const char* name, const char* style)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("StyleLookup", QString::fromLatin1(style));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }

@@ -5,6 +5,7 @@
 #include <QMargins>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -13,3 +14,6 @@ class QWidget;
 QVBoxLayout* AddClientContent(QWidget* form, const QMargins& margins);
 // A wrapping message text at the top-left, added to the layout.
 QLabel* AddMessageLabel(QVBoxLayout* layout);
+// A push button of the dialogs: named, pointing-hand cursor, never the default button,
+// drawn by the style lookup AStyle ("buttonstyle", "buttonRedstyle", "ButtonRedstyle"...).
+QPushButton* MakeDialogButton(QWidget* parent, const char* name, const char* style);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QGraphicsItem>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
@@ -916,9 +917,9 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
     bitmap.setDevicePixelRatio(scale);
 }
 
-QImage ReadPictureFile(const QString& fileName)
+namespace {
+QImage ReadBoundedPicture(QImageReader& reader)
 {
-    QImageReader reader(fileName);
     reader.setAutoTransform(true);
     // The decoders' own limit (process-wide) refuses more, also for formats that cannot tell
     // their size beforehand.
@@ -928,4 +929,20 @@ QImage ReadPictureFile(const QString& fileName)
         return QImage();
     QImage picture;
     return reader.read(&picture) ? picture : QImage();
+}
+}
+
+QImage ReadPictureFile(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    return ReadBoundedPicture(reader);
+}
+
+QImage ReadPictureBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ReadBoundedPicture(reader);
 }

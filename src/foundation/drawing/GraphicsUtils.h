@@ -196,5 +196,7 @@ constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
 // Decodes a picture file; a null picture when it cannot be read or would decode to more
 // than MaxPictureFileBytes.
 QImage ReadPictureFile(const QString& fileName);
+// The same for a picture held in memory.
+QImage ReadPictureBytes(const QByteArray& bytes);
 // Shrinks a picture to fit maxSize (never enlarges).
 void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio);

@@ -23,11 +23,7 @@ constexpr int kButtonHeight = 30;
 
 QPushButton* MakeRowButton(QWidget* parent, const char* name, const char* style)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("StyleLookup", QString::fromLatin1(style));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
+    QPushButton* button = MakeDialogButton(parent, name, style);
     button->setFixedHeight(kButtonHeight);
     return button;
 }

@@ -19,6 +19,7 @@
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
+#include "controls/dialogs/DialogParts.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "services/ServiceConfig.h"
@@ -39,11 +40,7 @@ QLabel* MakeAccountText(QWidget* AParent, const char* AName, int APixels, const 
 
 QPushButton* MakeAccountButton(QWidget* AParent, const char* AName, const char* AStyle, const QRect& AGeometry)
 {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setProperty("StyleLookup", QString::fromLatin1(AStyle));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
+    QPushButton* button = MakeDialogButton(AParent, AName, AStyle);
     button->setGeometry(AGeometry);
     return button;
 }

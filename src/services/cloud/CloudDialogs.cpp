@@ -13,6 +13,7 @@
 #include "controls/ControlEx.h"
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
+#include "controls/dialogs/DialogParts.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/settings/AppOption.h"
@@ -26,13 +27,8 @@ constexpr int SyncButtonWidth = 86;
 
 QPushButton* MakeCloudButton(QWidget* AParent, const char* AName, int AWidth, bool ARed)
 {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    QPushButton* button = MakeDialogButton(AParent, AName, ARed ? "buttonRedstyle" : "buttonstyle");
     button->setFixedSize(AWidth, SyncButtonHeight);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("StyleLookup", ARed ? QStringLiteral("buttonRedstyle") : QStringLiteral("buttonstyle"));
     return button;
 }
 

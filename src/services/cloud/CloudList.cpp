@@ -12,6 +12,8 @@
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
+#include "controls/dialogs/DialogParts.h"
+#include "controls/dialogs/ListParts.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "project/manager/ProjectFragment.h"
@@ -27,13 +29,8 @@ constexpr qint64 DblClickMaxMs = 500;
 
 QPushButton* MakeListButton(QWidget* AParent, const char* AName, int AWidth, bool ARed)
 {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    QPushButton* button = MakeDialogButton(AParent, AName, ARed ? "buttonRedstyle" : "buttonstyle");
     button->setFixedSize(AWidth, 32);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("StyleLookup", ARed ? QStringLiteral("buttonRedstyle") : QStringLiteral("buttonstyle"));
     return button;
 }
 
@@ -103,8 +100,7 @@ QRectF TSyncProjectListItem::LockRect() const
 void TSyncProjectListItem::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), FSelected ? QColor(0xE3, 0xF5, 0xF8) : QColor(0xFF, 0xFF, 0xFF));
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xEE, 0xEE, 0xEE));
+    PaintListRowBack(p, rect(), FSelected);
     if (FItemWidth.size() < 4)
         return;
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -195,41 +191,19 @@ TFrm_CloudList::TFrm_CloudList(QWidget* AOwner) : TFrm_Dialog(AOwner)
     Hd_Platform = MakeHeaderLabel(Header1, "Hd_Platform");
     Hd_Date = MakeHeaderLabel(Header1, "Hd_Date");
     Hd_State = MakeHeaderLabel(Header1, "Hd_State");
-    LstBx_Project = new QScrollArea(this);
-    LstBx_Project->setObjectName(QStringLiteral("LstBx_Project"));
-    LstBx_Project->setFrameShape(QFrame::NoFrame);
-    LstBx_Project->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LstBx_Project->setWidgetResizable(false);
-    FListHost = new QWidget;
-    FListHost->setObjectName(QStringLiteral("CloudListHost"));
-    FListHost->setAttribute(Qt::WA_StyledBackground, true);
-    FListHost->setStyleSheet(QStringLiteral("QWidget#CloudListHost { background-color: #FFFFFF; }"));
-    LstBx_Project->setWidget(FListHost);
-    Rect_Msg = new QWidget(this);
-    Rect_Msg->setObjectName(QStringLiteral("Rect_Msg"));
-    Rect_Msg->setAttribute(Qt::WA_StyledBackground, true);
-    Rect_Msg->setStyleSheet(QStringLiteral("QWidget#Rect_Msg { background-color: #E5E5E5; }"));
-    Lbl_Msg = new TUxlabel(Rect_Msg);
-    Lbl_Msg->setObjectName(QStringLiteral("Lbl_Msg"));
-    Lbl_Msg->SetFontNormalColor(0xFF666666u);
-    Lbl_Msg->SetLinkColor(0xFFEB6840u);
-    Rect_Msg->hide();
+    LstBx_Project = MakeListView(this, "LstBx_Project", "CloudListHost");
+    const TListMessagePanel message = MakeListMessagePanel(this, "Rect_Msg", "#E5E5E5");
+    Rect_Msg = message.Panel;
+    Lbl_Msg = message.Label;
     Btn_Remove = MakeListButton(this, "Btn_Remove", 86, false);
     Btn_OK = MakeListButton(this, "Btn_OK", 86, true);
     Btn_Cancel = MakeListButton(this, "Btn_Cancel", 86, false);
     Btn_Remove->setEnabled(false);
     Btn_OK->setEnabled(false);
-    Layout3 = new QWidget(this);
-    Layout3->setObjectName(QStringLiteral("Layout3"));
-    ProgressBar = new QProgressBar(Layout3);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setProperty("StyleLookup", QStringLiteral("progressbarSmallstyle"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setTextVisible(false);
-    Lbl_Progress = new QLabel(QStringLiteral("0%"), Layout3);
-    Lbl_Progress->setObjectName(QStringLiteral("Lbl_Progress"));
-    Lbl_Progress->setProperty("StyleLookup", QStringLiteral("labelstyle"));
-    Layout3->hide();
+    const TListProgressRow progress = MakeListProgressRow(this, "Layout3", "ProgressBar", "Lbl_Progress");
+    Layout3 = progress.Box;
+    ProgressBar = progress.Bar;
+    Lbl_Progress = progress.Label;
 
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Remove, &QPushButton::clicked, this, [this] { Btn_RemoveClick(); });
@@ -269,9 +243,7 @@ void TFrm_CloudList::LayoutForm()
     Header1->setGeometry(ListLeft, ListTop, listWidth, HeaderHeight);
     const QRect area(ListLeft, ListTop + HeaderHeight, listWidth, h - ListTop - HeaderHeight - ListBottomGap);
     LstBx_Project->setGeometry(area);
-    Rect_Msg->setGeometry(area);
-    Lbl_Msg->adjustSize();
-    Lbl_Msg->move((area.width() - Lbl_Msg->width()) / 2, (area.height() - Lbl_Msg->height()) / 2);
+    LayoutListMessagePanel({Rect_Msg, Lbl_Msg}, area);
     const int rowY = h - ListBottomGap + 16;
     Btn_Cancel->move(w - ListLeft - Btn_Cancel->width(), rowY);
     Btn_OK->move(Btn_Cancel->x() - 10 - Btn_OK->width(), rowY);
@@ -300,16 +272,7 @@ TItemWidth TFrm_CloudList::HeaderWidths() const
 
 void TFrm_CloudList::LayoutItems()
 {
-    if (!FListHost)
-        return;
-    const int width = LstBx_Project->viewport()->width();
-    int y = 0;
-    for (TSyncProjectListItem* item : FItems) {
-        item->setGeometry(0, y, width, TSyncProjectListItem::ItemHeight);
-        y += TSyncProjectListItem::ItemHeight;
-    }
-    // The host fills the view, so that the list is white below its last row.
-    FListHost->resize(width, std::max(y, LstBx_Project->viewport()->height()));
+    LayoutListRows(LstBx_Project, FItems);
 }
 
 void TFrm_CloudList::showEvent(QShowEvent* event)
@@ -356,12 +319,7 @@ void TFrm_CloudList::HideBusy()
 void TFrm_CloudList::ClearItems()
 {
     FSelected = nullptr;
-    // Later: the list may be refilled from a handler of one of its own rows.
-    for (TSyncProjectListItem* item : FItems) {
-        item->hide();
-        item->deleteLater();
-    }
-    FItems.clear();
+    ClearListRows(FItems);
 }
 
 void TFrm_CloudList::FillList(const TCloudProjectList& AList)
@@ -378,7 +336,7 @@ void TFrm_CloudList::FillList(const TCloudProjectList& AList)
     LstBx_Project->show();
     const TItemWidth widths = HeaderWidths();
     for (const TCloudProjectInfo& project : AList) {
-        auto* item = new TSyncProjectListItem(FListHost);
+        auto* item = new TSyncProjectListItem(LstBx_Project->widget());
         item->SetSyncProject(project);
         item->SetItemWidth(widths);
         item->OnSelect = [this](QObject* ASender) { SelectItem(static_cast<TSyncProjectListItem*>(ASender)); };
@@ -396,9 +354,7 @@ void TFrm_CloudList::SelectItem(TSyncProjectListItem* AItem)
 {
     if (!LstBx_Project->isEnabled())
         return;
-    for (TSyncProjectListItem* item : FItems)
-        item->SetSelected(item == AItem);
-    FSelected = FItems.contains(AItem) ? AItem : nullptr;
+    FSelected = SelectListRow(FItems, AItem);
     if (FSelected) {
         EnableButtons();
         LstBx_Project->ensureWidgetVisible(FSelected, 0, 0);

@@ -143,7 +143,6 @@ private:
     void HideBusy();
     TItemWidth HeaderWidths() const;
 
-    QWidget* FListHost = nullptr;
     QList<TSyncProjectListItem*> FItems;
     TSyncProjectListItem* FSelected = nullptr;
     bool FMsgClickable = false;

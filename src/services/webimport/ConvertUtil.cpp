@@ -66,19 +66,6 @@ QString PageFailureText(const char* AHead, const QString& AName, const QString& 
         AMessage;
 }
 
-// A picture decoded within the pixel limit; a null picture for anything else.
-QImage DecodeBoundedPicture(const QByteArray& ABytes)
-{
-    QBuffer buffer;
-    buffer.setData(ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > TConvertUtil::MaxPicturePixels)
-        return QImage();
-    return reader.read();
-}
-
 QByteArray EncodePng(const QImage& APicture)
 {
     QByteArray bytes;
@@ -534,7 +521,7 @@ void TConvertUtil::SaveThumbnail(const QString& AID)
         const QByteArray bytes = FZIPFile->GetResource(path);
         if (bytes.size() <= 8)
             return;
-        const QImage picture = DecodeBoundedPicture(bytes);
+        const QImage picture = ReadPictureBytes(bytes);
         if (picture.isNull())
             return;
         const QImage thumb = CreateThumbForBitmap(picture, QRectF(picture.rect()), QSizeF(160, 160));
@@ -613,7 +600,7 @@ QString TConvertUtil::LoadResource(const QString& AURL)
             return key;
         const QByteArray bytes = Fetch(AURL, room, PictureTimeoutMs);
         FPicturesSize += bytes.size();
-        const QImage picture = DecodeBoundedPicture(bytes);
+        const QImage picture = ReadPictureBytes(bytes);
         if (picture.isNull())
             return key;
         const QByteArray png = EncodePng(picture);

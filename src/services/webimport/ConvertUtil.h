@@ -83,11 +83,10 @@ public:
 
     // Limits of a run. A package beyond MaxPackageSize and a picture beyond
     // MaxPictureSize are refused as they arrive; a picture that would decode to more than
-    // MaxPicturePixels is refused before it is decoded. Every transfer has a connection
-    // time-out and a time-out for the whole transfer.
+    // the picture reader's bound is refused before it is decoded. Every transfer has a
+    // connection time-out and a time-out for the whole transfer.
     static constexpr qint64 MaxPackageSize = qint64(256) << 20;
     static constexpr qint64 MaxPictureSize = qint64(20) << 20;
-    static constexpr qint64 MaxPicturePixels = qint64(16384) * 16384;
     // All pictures of a run together; later ones are refused.
     static constexpr qint64 MaxPicturesSize = qint64(512) << 20;
     static constexpr int ConnectTimeoutMs = 15000;

@@ -11,6 +11,8 @@
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
+#include "controls/dialogs/DialogParts.h"
+#include "controls/dialogs/ListParts.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/instances/MultiInstanceManager.h"
@@ -26,13 +28,8 @@ constexpr qint64 RemoteDblClickMaxMs = 500;
 
 QPushButton* MakeRemoteButton(QWidget* AParent, const char* AName, int AWidth, bool ARed)
 {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    QPushButton* button = MakeDialogButton(AParent, AName, ARed ? "ButtonRedstyle" : "buttonstyle");
     button->setFixedSize(AWidth, 32);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("StyleLookup", ARed ? QStringLiteral("ButtonRedstyle") : QStringLiteral("buttonstyle"));
     return button;
 }
 
@@ -75,8 +72,7 @@ void TRemoteProjectListItem::SetSelected(bool AValue)
 void TRemoteProjectListItem::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), FSelected ? QColor(0xE3, 0xF5, 0xF8) : QColor(0xFF, 0xFF, 0xFF));
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xEE, 0xEE, 0xEE));
+    PaintListRowBack(p, rect(), FSelected);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(font());
     p.setPen(isEnabled() ? QColor(0x33, 0x33, 0x33) : QColor(0x99, 0x99, 0x99));
@@ -125,26 +121,11 @@ TFrm_RemoteProjectList::TFrm_RemoteProjectList(QWidget* AOwner) : TFrm_Dialog(AO
     Lyt_Main->setObjectName(QStringLiteral("Lyt_Main"));
     Lyt_Lst = new QWidget(Lyt_Main);
     Lyt_Lst->setObjectName(QStringLiteral("Lyt_Lst"));
-    Lst_Project = new QScrollArea(Lyt_Lst);
-    Lst_Project->setObjectName(QStringLiteral("Lst_Project"));
-    Lst_Project->setFrameShape(QFrame::NoFrame);
-    Lst_Project->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Lst_Project->setWidgetResizable(false);
+    Lst_Project = MakeListView(Lyt_Lst, "Lst_Project", "RemoteListHost");
     Lst_Project->setStyleSheet(QStringLiteral("QScrollArea#Lst_Project { border: 1px solid #E5E5E5; }"));
-    FListHost = new QWidget;
-    FListHost->setObjectName(QStringLiteral("RemoteListHost"));
-    FListHost->setAttribute(Qt::WA_StyledBackground, true);
-    FListHost->setStyleSheet(QStringLiteral("QWidget#RemoteListHost { background-color: #FFFFFF; }"));
-    Lst_Project->setWidget(FListHost);
-    Rct_Msg = new QWidget(Lyt_Main);
-    Rct_Msg->setObjectName(QStringLiteral("Rct_Msg"));
-    Rct_Msg->setAttribute(Qt::WA_StyledBackground, true);
-    Rct_Msg->setStyleSheet(QStringLiteral("QWidget#Rct_Msg { background-color: #F2F2F2; }"));
-    Lbl_Msg = new TUxlabel(Rct_Msg);
-    Lbl_Msg->setObjectName(QStringLiteral("Lbl_Msg"));
-    Lbl_Msg->SetFontNormalColor(0xFF666666u);
-    Lbl_Msg->SetLinkColor(0xFFEB6840u);
-    Rct_Msg->hide();
+    const TListMessagePanel message = MakeListMessagePanel(Lyt_Main, "Rct_Msg", "#F2F2F2");
+    Rct_Msg = message.Panel;
+    Lbl_Msg = message.Label;
     Lyt_ControlBar = new QWidget(Lyt_Main);
     Lyt_ControlBar->setObjectName(QStringLiteral("Lyt_ControlBar"));
     Btn_CheckInfo = MakeRemoteButton(Lyt_ControlBar, "Btn_CheckInfo", 86, false);
@@ -152,18 +133,11 @@ TFrm_RemoteProjectList::TFrm_RemoteProjectList(QWidget* AOwner) : TFrm_Dialog(AO
     Btn_Cancel = MakeRemoteButton(Lyt_ControlBar, "Btn_Cancel", 86, false);
     Btn_Load->setEnabled(false);
     Btn_CheckInfo->setEnabled(false);
-    lyt1 = new QWidget(Lyt_ControlBar);
-    lyt1->setObjectName(QStringLiteral("lyt1"));
-    Pb_Value = new QProgressBar(lyt1);
-    Pb_Value->setObjectName(QStringLiteral("Pb_Value"));
-    Pb_Value->setProperty("StyleLookup", QStringLiteral("progressbarSmallstyle"));
-    Pb_Value->setRange(0, 100);
-    Pb_Value->setTextVisible(false);
-    Lbl_Value = new QLabel(QStringLiteral("0%"), lyt1);
-    Lbl_Value->setObjectName(QStringLiteral("Lbl_Value"));
+    const TListProgressRow progress = MakeListProgressRow(Lyt_ControlBar, "lyt1", "Pb_Value", "Lbl_Value");
+    lyt1 = progress.Box;
+    Pb_Value = progress.Bar;
+    Lbl_Value = progress.Label;
     Lbl_Value->setAlignment(Qt::AlignCenter);
-    Lbl_Value->setProperty("StyleLookup", QStringLiteral("labelstyle"));
-    lyt1->hide();
 
     connect(Btn_Load, &QPushButton::clicked, this, [this] { DoLoad(); });
     connect(Btn_CheckInfo, &QPushButton::clicked, this, [this] { Btn_CheckInfoClick(); });
@@ -199,9 +173,7 @@ void TFrm_RemoteProjectList::LayoutForm()
                      std::max(0, h - RemoteListTop - RemoteBarHeight));
     Lyt_Lst->setGeometry(list);
     Lst_Project->setGeometry(0, 0, list.width(), list.height());
-    Rct_Msg->setGeometry(list);
-    Lbl_Msg->adjustSize();
-    Lbl_Msg->move((list.width() - Lbl_Msg->width()) / 2, (list.height() - Lbl_Msg->height()) / 2);
+    LayoutListMessagePanel({Rct_Msg, Lbl_Msg}, list);
     Lyt_ControlBar->setGeometry(RemoteListMargin, h - RemoteBarHeight + 16, list.width(), 32);
     const int barWidth = Lyt_ControlBar->width();
     Btn_Cancel->move(barWidth - Btn_Cancel->width(), 0);
@@ -217,15 +189,7 @@ void TFrm_RemoteProjectList::LayoutForm()
 
 void TFrm_RemoteProjectList::LayoutItems()
 {
-    if (!FListHost)
-        return;
-    const int width = Lst_Project->viewport()->width();
-    int y = 0;
-    for (TRemoteProjectListItem* item : FItems) {
-        item->setGeometry(0, y, width, TRemoteProjectListItem::ItemHeight);
-        y += TRemoteProjectListItem::ItemHeight;
-    }
-    FListHost->resize(width, std::max(y, Lst_Project->viewport()->height()));
+    LayoutListRows(Lst_Project, FItems);
 }
 
 void TFrm_RemoteProjectList::showEvent(QShowEvent* event)
@@ -323,11 +287,7 @@ void TFrm_RemoteProjectList::Lbl_MsgClick()
 void TFrm_RemoteProjectList::ClearItems()
 {
     FSelected = nullptr;
-    for (TRemoteProjectListItem* item : FItems) {
-        item->hide();
-        item->deleteLater();
-    }
-    FItems.clear();
+    ClearListRows(FItems);
 }
 
 void TFrm_RemoteProjectList::FillProjectList(const TRemoteProjectList& AList)
@@ -342,7 +302,7 @@ void TFrm_RemoteProjectList::FillProjectList(const TRemoteProjectList& AList)
     Rct_Msg->hide();
     Lyt_Lst->show();
     for (const TRemoteProject& project : AList) {
-        auto* item = new TRemoteProjectListItem(FListHost);
+        auto* item = new TRemoteProjectListItem(Lst_Project->widget());
         item->SetProject(project);
         item->OnSelect = [this](TRemoteProjectListItem* AItem) { SelectItem(AItem); };
         item->OnDblClick = [this](TRemoteProjectListItem* AItem) {
@@ -359,9 +319,7 @@ void TFrm_RemoteProjectList::SelectItem(TRemoteProjectListItem* AItem)
 {
     if (!Lst_Project->isEnabled() || FRunState)
         return;
-    for (TRemoteProjectListItem* item : FItems)
-        item->SetSelected(item == AItem);
-    FSelected = FItems.contains(AItem) ? AItem : nullptr;
+    FSelected = SelectListRow(FItems, AItem);
     Btn_Load->setEnabled(FSelected != nullptr);
     Btn_CheckInfo->setEnabled(FSelected != nullptr);
     if (FSelected)

@@ -116,7 +116,6 @@ private:
 
     QPointer<TRemoteProjectManager> FRemoteProjectManager;
     QString FCurrentOpenFilename;
-    QWidget* FListHost = nullptr;
     QList<TRemoteProjectListItem*> FItems;
     TRemoteProjectListItem* FSelected = nullptr;
     int FValue = 0;

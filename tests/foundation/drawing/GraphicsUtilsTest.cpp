@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -500,6 +501,29 @@ TEST(PictureFiles, ReadingRefusesPicturesOverTheDecodeLimit)
     broken.write("\x89PNG not a picture");
     broken.close();
     EXPECT_TRUE(ReadPictureFile(broken.fileName()).isNull());
+}
+
+TEST(PictureFiles, BytesInMemoryAreReadUnderTheSameLimit)
+{
+    auto encode = [](const QImage& picture) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    };
+    QImage huge(9000, 9000, QImage::Format_Mono);
+    huge.fill(0);
+    EXPECT_TRUE(ReadPictureBytes(encode(huge)).isNull());
+
+    QImage small(40, 30, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    const QImage read = ReadPictureBytes(encode(small));
+    EXPECT_EQ(read.size(), QSize(40, 30));
+    EXPECT_EQ(read.pixelColor(5, 5), QColor(Qt::blue));
+
+    EXPECT_TRUE(ReadPictureBytes(QByteArray()).isNull());
+    EXPECT_TRUE(ReadPictureBytes(QByteArray("\x89PNG not a picture")).isNull());
 }
 
 TEST(PictureFiles, CompressNeverEnlarges)
