@@ -246,6 +246,11 @@ QByteArray PackIconLibrary(const TIconLibDocument& AIndex, const QList<std::pair
             zip_source_free(data);
             fail("archive entry cannot be added");
         }
+        // Pictures are compressed already: stored as they are, they are read without a
+        // second inflate.
+        if (name != QLatin1String("Index.xml") &&
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+            fail("archive entry cannot be stored");
         // A fixed time, so the same input packs to the same archive.
         zip_file_set_dostime(archive, zip_uint64_t(index), 0, 0x21 /* 1980-01-01 */, 0);
     }
