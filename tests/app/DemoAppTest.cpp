@@ -227,6 +227,9 @@ namespace {
         const QByteArray bytes = ReadFileBytes(program);
         WriteFileBytes(cut, bytes.left(bytes.size() - 32));
         QFile::setPermissions(cut, QFile::permissions(cut) | QFileDevice::ExeOwner);
+        // The editor needs its icon folder beside it (the package carries the icons of its
+        // demo only, for the player).
+        QDir().mkpath(Package->path() + QStringLiteral("/pkg/Demo/bin/libs/icons"));
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
         QProcessEnvironment environment = session.Environment();
