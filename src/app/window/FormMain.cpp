@@ -21,6 +21,7 @@
 #include "app/FrameStartup.h"
 #include "app/instance/CleanTemp.h"
 #include "app/MainManager.h"
+#include "app/libraries/QuickSearchAdapter.h"
 #include "project/backups/BackupUtils.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
@@ -195,6 +196,7 @@ void TFrm_Main::AppInit()
     InitStep21Hints();
     InitStep25LinkDrag();
     InitStep26ScrollClip();
+    InitLibraryPanels();
 }
 
 void TFrm_Main::InitStep1TempFolder()
@@ -866,6 +868,7 @@ void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
     FScrollClipMananger.reset();
+    FinalizeLibraryPanels();
     FinalizeLibraries();
     // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();
