@@ -29,6 +29,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
@@ -64,6 +65,8 @@ protected:
     void SetUp() override
     {
         InstallProjectServices();
+        // The icon libraries the build packs for the program.
+        SetIconLibPath(QStringLiteral(VANTPLEX_BINARY_DIR) + QStringLiteral("/bin/libs"));
         TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
         ASSERT_TRUE(Dir.isValid());
         GetAppOption().SetOpenProjectFilename(QString());
@@ -88,6 +91,7 @@ protected:
     {
         Form.reset();
         Responder.reset();
+        SetIconLibPath(QString());
     }
 
     // A window of 1500 x 950 shown with APath as its command-line project.

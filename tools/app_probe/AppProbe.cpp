@@ -29,6 +29,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
 #include "player/InteractionPlayer.h"
 #include "probe_common/ProbeLoop.h"
 #include "project/VantFactory.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         TVantClock::UseFakeClock(0);
     TVantApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
+    SetIconLibPath(QStringLiteral(VANTPLEX_PROBE_ICON_LIBS));
     InstallToolkitHooks();
     InstallProjectServices();
     InstallInteractionPlayer();

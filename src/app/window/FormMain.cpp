@@ -59,6 +59,7 @@
 #include "services/ServiceConfig.h"
 #include "services/update/UpdateManager.h"
 #include "assets/VantComAssets.h"
+#include "assets/icons/VantIconAssets.h"
 
 namespace {
 

@@ -61,6 +61,7 @@ class TVantAssetLibGroup;
 class TVantComAssetLibGroup;
 class TVantImageAssetLibGroup;
 class TVantTemplateAssetLibGroup;
+class TVantIconAssetLibGroup;
 class TUpdateManager;
 class TSyncManager;
 class TVantPropPanelContainer;
@@ -824,6 +825,21 @@ private:
     std::unique_ptr<TVantComAssetLibGroup> FComAssetLibGroup;
     std::unique_ptr<TVantTemplateAssetLibGroup> FTemplateAssetLibGroup;
     std::unique_ptr<TVantImageAssetLibGroup> FImageAssetLibGroup;
+
+    // ---- the icon libraries (FormMainIcons.cpp) ----
+public:
+    // The icon group, installed for the components from start-up to the end.
+    TVantIconAssetLibGroup* IconLibGroup() const { return FIconAssetLibGroup.get(); }
+    // The icon libraries of another look; call before the page is read again.
+    void ApplyIconLook(TVantComponentSkinType ALook);
+
+private:
+    // Reads the icon libraries of the catalogue's look and installs the group; the last
+    // icon library becomes current. A missing icon root raises TVantException.
+    void InitIconLibraries();
+    void StoreIconLibraryState();
+    void FinalizeIconLibraries();
+    std::unique_ptr<TVantIconAssetLibGroup> FIconAssetLibGroup;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;
