@@ -9,10 +9,16 @@
 #include "app/libraries/VantLibraryMenus.h"
 #include "assets/VantComAssets.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/combo/QuickSearchEngine.h"
 #include "controls/dragdrop/UXListBox.h"
 #include "controls/listitems/ListItemStyles.h"
 #include "foundation/forms/UXSpeedButton.h"
+#include "app/libraries/IconZoomer.h"
+#include "app/libraries/VantIconTagPanel.h"
+#include "assets/icons/VantIconAssets.h"
+#include "components/VantPropConsts.h"
 #include "foundation/platform/AppUtils.h"
+#include "support/IconLibraryFiles.h"
 
 namespace vantplex::test {
 namespace {
@@ -259,6 +265,145 @@ namespace {
         // A title no asset has puts nothing on the page.
         form->SearchBox()->OnQuickSelected(QStringLiteral("none"), QStringLiteral("Mine"));
         EXPECT_EQ(PageComponents().size(), before);
+    }
+
+    // The window over an icon library of its own: "Alert.png" (提示, words 警告 and 提示),
+    // "Home.png" and "Star.png" (导航).
+    class MainWindowIconPanelTest : public MainWindowTest {
+    protected:
+        void SetUp() override
+        {
+            MainWindowTest::SetUp();
+            ASSERT_TRUE(IconDir.isValid());
+            SetIconLibPath(IconDir.path());
+            ASSERT_TRUE(WriteIconLibrary(
+                GetSystemLibIconPath(), QStringLiteral("Basic.vki"),
+                {IconLibraryItem(QStringLiteral("Alert.png"), QStringLiteral("提示"), QStringLiteral("警告,提示")),
+                 IconLibraryItem(QStringLiteral("Home.png"), QStringLiteral("导航"), QStringLiteral("首页")),
+                 IconLibraryItem(QStringLiteral("Star.png"), QStringLiteral("导航"), QStringLiteral("星"))}));
+        }
+        void TearDown() override
+        {
+            MainWindowTest::TearDown();
+            SetIconLibPath(QString());
+        }
+
+        // A page with a button "B" selected, the icons shown.
+        TFrm_Main* StartWithButton()
+        {
+            TFrm_Main* form = Start(MakeProject(QStringLiteral("icons")));
+            TVantPageWorker* worker = form->PageWorker();
+            worker->RootGroup()->CreateComItemsByXMLStr(
+                QStringLiteral(R"(<controls><control controlID="B" controlTypeID="Button" isShow="True" )"
+                               R"(caption="OK" x="300" y="200" w="80" h="30" zOrder="0"/></controls>)"),
+                nullptr, QPointF(0, 0), zmForceEqual, false);
+            worker->ActiveGroup()->SelOneItem(worker->RootGroup()->GetComByID(QStringLiteral("B"), false));
+            QTest::mouseClick(form->LibButton(LtIcon), Qt::LeftButton);
+            EXPECT_EQ(form->CurrentLibType(), LtIcon);
+            return form;
+        }
+
+        // The centre of the icon's item, in the list's viewport.
+        QPoint IconItemCentre(const QString& AID) const
+        {
+            TUXListBox* list = Form->LibList(LtIcon);
+            for (int i = 0; i < list->count(); ++i)
+                if (const auto* icon = ListItemData<TVantIconAsset>(list->item(i)); icon && icon->ID == AID)
+                    return list->visualItemRect(list->item(i)).center();
+            return QPoint(-1, -1);
+        }
+
+        QString ButtonIcon() const
+        {
+            return Form->PageWorker()
+                ->RootGroup()
+                ->GetComByID(QStringLiteral("B"), false)
+                ->GetComponentPropValue(VantProps::IconAsset)
+                .toString();
+        }
+
+        QTemporaryDir IconDir;
+    };
+
+    TEST_F(MainWindowIconPanelTest, TagsFillTheListAndAClickGivesTheIconInOneUndoStep)
+    {
+        TFrm_Main* form = StartWithButton();
+        TVantIconTagPanel* tags = form->IconTagPanel();
+        ASSERT_NE(tags, nullptr);
+        ASSERT_EQ(tags->Tags().size(), 4);
+        EXPECT_TRUE(tags->Tags().at(0)->IsChecked());
+        TUXListBox* list = form->LibList(LtIcon);
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(0)->data(LrStyleLookup).toString(), ListItemStyles::Icon);
+        // The tag "导航": its two icons.
+        QTest::mouseClick(tags->Tags().at(2), Qt::LeftButton);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(ListItemData<TVantIconAsset>(list->item(0))->ID, QStringLiteral("Home.png"));
+
+        // A press and a release 5 pixels away: a drag, not a click.
+        const QPoint home = IconItemCentre(QStringLiteral("Home.png"));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, home);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, home + QPoint(5, 0));
+        EXPECT_EQ(ButtonIcon(), QStringLiteral("||"));
+        // Within 4 pixels: the button takes the icon, one undo step gives the old one back.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, home);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, home + QPoint(4, -4));
+        EXPECT_EQ(ButtonIcon(), QStringLiteral("Home.png"));
+        EXPECT_TRUE(form->PageWorker()->CurrentPage()->GetIsModified());
+        form->ActionListUpdate();
+        form->Action(QStringLiteral("Act_Undo"))->trigger();
+        EXPECT_EQ(ButtonIcon(), QStringLiteral("||"));
+        form->ActionListUpdate();
+        form->Action(QStringLiteral("Act_Redo"))->trigger();
+        EXPECT_EQ(ButtonIcon(), QStringLiteral("Home.png"));
+    }
+
+    TEST_F(MainWindowIconPanelTest, ThePreviewFollowsTheMouseOverTheIcons)
+    {
+        TFrm_Main* form = StartWithButton();
+        TUXListBox* list = form->LibList(LtIcon);
+        TIconZoomer* zoomer = form->IconZoomer();
+        ASSERT_NE(zoomer, nullptr);
+        EXPECT_FALSE(zoomer->isVisible());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(list->viewport(), &enter);
+        ASSERT_TRUE(zoomer->isVisible());
+        EXPECT_EQ(zoomer->pos(), list->mapTo(form, QPoint(list->width(), 0)));
+        QTest::mouseMove(list->viewport(), IconItemCentre(QStringLiteral("Alert.png")));
+        EXPECT_EQ(zoomer->SourceName(), QStringLiteral("警告,提示"));
+        EXPECT_EQ(zoomer->size(), QSize(144, 174));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list->viewport(), &leave);
+        EXPECT_FALSE(zoomer->isVisible());
+    }
+
+    TEST_F(MainWindowIconPanelTest, AnIconFoundBySearchMakesTheCopiesAsked)
+    {
+        GetAppOption().SetCreateNewComCopies(2);
+        TFrm_Main* form = StartWithButton();
+        EXPECT_EQ(form->SearchBox()->PromptText(), QStringLiteral("搜索图标"));
+        EXPECT_EQ(form->SearchBox()->SearchMode(), smCharacter);
+        EXPECT_EQ(form->QuickSearchAdapter()->GetQuickSearchCount(), 3);
+        // The words of an icon find it.
+        TQuickSearchEngine engine;
+        engine.Search(form->QuickSearchAdapter(), QStringLiteral("警告"), smCharacter);
+        ASSERT_FALSE(engine.Results().empty());
+        EXPECT_EQ(engine.Results().front().Key, QStringLiteral("Alert"));
+        const int before = PageComponents().size();
+        form->SearchBox()->OnQuickSelected(engine.Results().front().Key, engine.Results().front().Key1);
+        const QList<TVantComponent*> all = PageComponents();
+        ASSERT_EQ(all.size(), before + 2);
+        int icons = 0;
+        for (TVantComponent* com : all)
+            if (com->TypeID() == QStringLiteral("Icon")) {
+                ++icons;
+                EXPECT_EQ(com->GetComponentPropValue(VantProps::IconAsset).toString(), QStringLiteral("Alert.png"));
+            }
+        EXPECT_EQ(icons, 2);
+        // The list marks the icon found.
+        TUXListBox* list = form->LibList(LtIcon);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(ListItemData<TVantIconAsset>(list->currentItem())->ID, QStringLiteral("Alert.png"));
     }
 
 } // namespace

@@ -72,6 +72,7 @@ class TVantLinkDragManager;
 class TScrollClipManager;
 class TLocalWebServerPresenter;
 class TIconZoomer;
+class TVantIconTagPanel;
 class TQuickSearchAdapter;
 class TVantAsset;
 class TVantIconAsset;
@@ -757,6 +758,8 @@ public:
     void RefreshLibraryPanel(TLibType ALibType, bool AFillItems);
     // The icon, custom-component, template and image lists.
     void RefreshLibraryPanels();
+    // The tag boxes and the list of the icons after the icon group was read again.
+    void RefreshIconPanels();
     // The icon list from the icon group's current tag.
     void BuildIconAssetLibrary();
     // Gives the icon to the selected components that carry one, as one undo step.
@@ -778,6 +781,7 @@ public:
     TVantLibraryMenuHelper* LibMenuHelper() const { return FLibMenuHelper; }
     TQuickSearchAdapter* QuickSearchAdapter() const { return FQuickSearchAdapter.get(); }
     TIconZoomer* IconZoomer() const { return FIconZoomer; }
+    TVantIconTagPanel* IconTagPanel() const { return FIconTagPanel; }
     QMenu* CustomLibPopup() const { return Pop_CustomLib; }
     // The panels' menu choices and library choices.
     void LibControlMenuClick(TLibType AKind, TControlMenuType AType);
@@ -807,10 +811,12 @@ private:
     // A search result of my libraries or the icons put on the page.
     void CreateLibraryAssetBySearch(TLibType AKind, const QString& AKey);
     void CreateIconBySearch(const QString& AKey);
-    TVantAssetLibGroup* IconLibGroup() const;
+    // The tag boxes over the icon list (a tag chosen refills it).
+    void InitIconTagPanel();
     TVantLibraryMenuHelper* FLibMenuHelper = nullptr;
     std::unique_ptr<TQuickSearchAdapter> FQuickSearchAdapter;
     TIconZoomer* FIconZoomer = nullptr;
+    TVantIconTagPanel* FIconTagPanel = nullptr;
     QMenu* Pop_CustomLib = nullptr;
     // The screen square around the last press on the icon list (a release inside is a click).
     QRectF FListBoxMouseDownPosRange;

@@ -18,8 +18,10 @@
 #include "app/MainManager.h"
 #include "app/libraries/IconZoomer.h"
 #include "app/libraries/QuickSearchAdapter.h"
+#include "app/libraries/VantIconTagPanel.h"
 #include "app/libraries/VantLibraryMenus.h"
 #include "assets/VantComAssets.h"
+#include "assets/icons/VantIconAssets.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
@@ -204,10 +206,11 @@ void TFrm_Main::InitLibraryPanels()
     // The search box's source over the libraries.
     FQuickSearchAdapter = std::make_unique<TQuickSearchAdapter>();
     FQuickSearchAdapter->SetComSource(ComModelManager());
-    for (TLibType kind : {LtCustomCom, LtTemplete, LtImage})
+    for (TLibType kind : {LtIcon, LtCustomCom, LtTemplete, LtImage})
         FQuickSearchAdapter->SetGroup(kind, LibGroup(kind));
     // The icon preview, over everything, letting the mouse through.
     FIconZoomer = new TIconZoomer(this);
+    InitIconTagPanel();
 
     // A bar over each of my libraries' lists: the library choice and the menu.
     const struct {
@@ -281,13 +284,17 @@ void TFrm_Main::InitLibraryPanels()
     connect(Pop_CustomLib, &QMenu::aboutToShow, this, [this] { Pop_CustomLibPopup(); });
 
     // A group's libraries read again, or another current library: its list follows.
-    for (TLibType kind : {LtCustomCom, LtTemplete, LtImage}) {
+    for (TLibType kind : {LtIcon, LtCustomCom, LtTemplete, LtImage}) {
         TVantAssetLibGroup* group = LibGroup(kind);
         if (!group)
             continue;
         auto reload = group->OnReloadGroup;
         group->OnReloadGroup = [this, kind, reload](TVantAssetLibGroup* AGroup) {
-            RefreshLibraryPanel(kind, true);
+            // The icon group's tags were made anew: the boxes take the new ones.
+            if (kind == LtIcon)
+                RefreshIconPanels();
+            else
+                RefreshLibraryPanel(kind, true);
             if (reload)
                 reload(AGroup);
         };
@@ -302,7 +309,7 @@ void TFrm_Main::FinalizeLibraryPanels()
     if (QuickComboEdit_Search)
         QuickComboEdit_Search->SetQuickSearch(nullptr);
     FQuickSearchAdapter.reset();
-    for (TLibType kind : {LtCustomCom, LtTemplete, LtImage})
+    for (TLibType kind : {LtIcon, LtCustomCom, LtTemplete, LtImage})
         if (TVantAssetLibGroup* group = LibGroup(kind)) {
             group->OnCurrentLibChange = nullptr;
             group->OnReloadGroup = nullptr;
@@ -732,27 +739,39 @@ void TFrm_Main::CreateLibraryAssetBySearch(TLibType AKind, const QString& AKey)
 // =======================================================================================
 // the icons
 
-TVantAssetLibGroup* TFrm_Main::IconLibGroup() const
+void TFrm_Main::InitIconTagPanel()
 {
-    return nullptr;
+    if (!Pnl_Icons)
+        return;
+    auto* holder = new QWidget(Pnl_Icons);
+    holder->setObjectName(QStringLiteral("Lay_IconTags"));
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(6, 11, 6, 4);
+    FIconTagPanel = new TVantIconTagPanel(holder);
+    layout->addWidget(FIconTagPanel);
+    // Under the panel's title, over the list.
+    static_cast<QVBoxLayout*>(Pnl_Icons->layout())->insertWidget(1, holder);
+    FIconTagPanel->OnTagChange = [this](TVantIconTagPanel*) { RefreshLibraryPanel(LtIcon, true); };
+    FIconTagPanel->SetIconGroup(IconLibGroup());
 }
 
 void TFrm_Main::BuildIconAssetLibrary()
 {
     TUXListBox* list = LibList(LtIcon);
-    TVantAssetLibGroup* group = IconLibGroup();
-    if (!list || !group || !group->CurrentLib())
+    TVantIconAssetLibGroup* group = IconLibGroup();
+    if (!list || !group)
         return;
-    TVantAssetLib* lib = group->CurrentLib();
-    for (int i = 0; i < lib->Count(); ++i) {
-        auto* icon = dynamic_cast<TVantIconAsset*>(lib->Asset(i));
-        if (!icon)
-            continue;
+    if (!group->CurrentTag())
+        group->SetCurrentTag(group->AllAssetTag());
+    if (!group->CurrentTag())
+        return;
+    for (TVantIconAsset* icon : group->CurrentTag()->Assets()) {
         auto* item = new QListWidgetItem(list);
         item->setData(LrStyleLookup, ListItemStyles::Icon);
         item->setData(LrImageOpacity, 1.0);
         item->setData(LrModifiedVisible, false);
         item->setData(Qt::DecorationRole, icon->Thumbnail());
+        item->setToolTip(icon->Title);
         SetListItemData(item, icon);
     }
 }
@@ -775,7 +794,7 @@ void TFrm_Main::IconListMouseMove(const QPoint& AViewportPos)
         return;
     QListWidgetItem* item = list->itemAt(AViewportPos);
     if (const auto* icon = item ? ListItemData<TVantIconAsset>(item) : nullptr)
-        FIconZoomer->SetSourceData(icon->Thumbnail(), icon->Title);
+        FIconZoomer->SetSourceData(icon->Thumbnail(), icon->GetShowSearchKeys());
 }
 
 void TFrm_Main::ApplyIconToSelection(TVantIconAsset* AIcon)
@@ -807,7 +826,7 @@ void TFrm_Main::CreateIconBySearch(const QString& AKey)
 {
     if (!FPageWorker)
         return;
-    auto* icon = const_cast<TVantIconAsset*>(FindIconAsset(AKey + QStringLiteral(".png")));
+    TVantIconAsset* icon = IconLibGroup() ? IconLibGroup()->FindIcon(AKey + QStringLiteral(".png")) : nullptr;
     if (!icon)
         return;
     if (TUXListBox* list = LibList(LtIcon))
@@ -818,6 +837,14 @@ void TFrm_Main::CreateIconBySearch(const QString& AKey)
             }
     FMainManager->CreateComponentCopies(QStringLiteral("Icon"), true, 0, 0, false, icon);
     ActionListUpdate();
+}
+
+void TFrm_Main::RefreshIconPanels()
+{
+    // The tags of the group as it is now (a tag of the same title stays chosen).
+    if (FIconTagPanel)
+        FIconTagPanel->SetIconGroup(IconLibGroup());
+    RefreshLibraryPanel(LtIcon, true);
 }
 
 void TFrm_Main::OnLibraryChange(TLibType ALibType)
