@@ -17,7 +17,7 @@ namespace {
 
 QString ChildTextTrimmed(const pugi::xml_node& ANode, const char* AName)
 {
-    return XmlNodeText(ANode.child(AName)).trimmed();
+    return QString::fromUtf8(ANode.child(AName).text().get()).trimmed();
 }
 
 zip_t* ArchiveHandle(void* AHandle)
