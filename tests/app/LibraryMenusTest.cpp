@@ -21,7 +21,8 @@ namespace {
         for (const QAction* action : AMenu->actions())
             texts << (action->isSeparator()
                           ? QStringLiteral("-")
-                          : (action->property("checked").toBool() ? QStringLiteral("*") : QString()) + action->text());
+                          : (TVantLibraryMenuHelper::IsMarked(action) ? QStringLiteral("*") : QString()) +
+                              action->text());
         return texts;
     }
 
@@ -39,6 +40,7 @@ namespace {
                 asset->ID = Title() + QStringLiteral("-%1.png").arg(i);
                 asset->Title = Title() + QStringLiteral("-%1").arg(i);
                 asset->LibName = Title();
+                asset->RefreshSearchEntry();
                 AppendAsset(std::move(asset));
             }
         }
@@ -158,8 +160,8 @@ namespace {
         Helper->SelectLibMenu()->actions().at(2)->trigger();
         Helper->SelectLibMenu()->actions().at(1)->trigger();
         EXPECT_EQ(Reports, QStringList({"lib 4 0", "lib 2 2", "lib 2 1"}));
-        EXPECT_FALSE(Helper->SelectLibMenu()->actions().at(0)->property("checked").toBool());
-        EXPECT_TRUE(Helper->SelectLibMenu()->actions().at(1)->property("checked").toBool());
+        EXPECT_FALSE(TVantLibraryMenuHelper::IsMarked(Helper->SelectLibMenu()->actions().at(0)));
+        EXPECT_TRUE(TVantLibraryMenuHelper::IsMarked(Helper->SelectLibMenu()->actions().at(1)));
     }
 
     TEST_F(LibraryMenus, SortAndSyncMenusReportTheirOwnChoices)

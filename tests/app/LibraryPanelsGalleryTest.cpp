@@ -50,6 +50,8 @@ namespace {
     QImage LibGalleryGrab(QWidget* AWidget)
     {
         AWidget->ensurePolished();
+        if (qobject_cast<QMenu*>(AWidget))
+            AWidget->resize(AWidget->sizeHint());
         if (AWidget->layout())
             AWidget->layout()->activate();
         QImage picture(AWidget->size(), QImage::Format_ARGB32_Premultiplied);
@@ -79,7 +81,10 @@ namespace {
         {
             QWidget panel;
             panel.resize(260, 300);
-            panel.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
+            QPalette palette = panel.palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            panel.setPalette(palette);
+            panel.setAutoFillBackground(true);
             auto* layout = new QVBoxLayout(&panel);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
@@ -117,7 +122,9 @@ namespace {
                 item->setData(Qt::DecorationRole, MockThumbnail(i));
             }
             panel.show();
+            QApplication::processEvents();
             SetListColumns(list, 2, ListItemStyles::LargeImage);
+            list->doItemsLayout();
             list->item(1)->setSelected(true);
             QApplication::processEvents();
             parts.append({QStringLiteral("我的收藏"), LibGalleryGrab(&panel)});

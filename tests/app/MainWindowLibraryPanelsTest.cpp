@@ -131,7 +131,7 @@ namespace {
         form->ShowLeftPanel(LtCustomCom);
         QTest::mouseClick(form->LibChoiceButton(LtCustomCom), Qt::LeftButton);
         ASSERT_EQ(helper->SelectLibMenu()->actions().size(), 1);
-        EXPECT_TRUE(helper->SelectLibMenu()->actions().at(0)->property("checked").toBool());
+        EXPECT_TRUE(TVantLibraryMenuHelper::IsMarked(helper->SelectLibMenu()->actions().at(0)));
         const QWidget* choice = form->LibChoiceButton(LtCustomCom);
         EXPECT_EQ(shownAt.last(), choice->mapToGlobal(QPoint(0, choice->height())));
 
@@ -336,15 +336,22 @@ namespace {
         EXPECT_EQ(list->count(), 3);
         EXPECT_EQ(list->item(0)->data(LrStyleLookup).toString(), ListItemStyles::Icon);
         // The tag "导航": its two icons.
-        QTest::mouseClick(tags->Tags().at(2), Qt::LeftButton);
+        TVantIconTag* navigation = nullptr;
+        for (TVantIconTag* tag : tags->Tags())
+            if (tag->Text() == QStringLiteral("导航"))
+                navigation = tag;
+        ASSERT_NE(navigation, nullptr);
+        QTest::mouseClick(navigation, Qt::LeftButton);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(ListItemData<TVantIconAsset>(list->item(0))->ID, QStringLiteral("Home.png"));
 
         // A press and a release 5 pixels away: a drag, not a click.
+        const QString none = ButtonIcon();
+        EXPECT_NE(none, QStringLiteral("Home.png"));
         const QPoint home = IconItemCentre(QStringLiteral("Home.png"));
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, home);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, home + QPoint(5, 0));
-        EXPECT_EQ(ButtonIcon(), QStringLiteral("||"));
+        EXPECT_EQ(ButtonIcon(), none);
         // Within 4 pixels: the button takes the icon, one undo step gives the old one back.
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, home);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, home + QPoint(4, -4));
@@ -352,7 +359,7 @@ namespace {
         EXPECT_TRUE(form->PageWorker()->CurrentPage()->GetIsModified());
         form->ActionListUpdate();
         form->Action(QStringLiteral("Act_Undo"))->trigger();
-        EXPECT_EQ(ButtonIcon(), QStringLiteral("||"));
+        EXPECT_EQ(ButtonIcon(), none);
         form->ActionListUpdate();
         form->Action(QStringLiteral("Act_Redo"))->trigger();
         EXPECT_EQ(ButtonIcon(), QStringLiteral("Home.png"));

@@ -99,12 +99,12 @@ TEST(ListItemStyles, ItemDataAndColumnsFollowTheList)
 
     SetListColumns(&list, 4, ListItemStyles::LargeImage);
     EXPECT_EQ(ListColumns(&list), 4);
-    EXPECT_EQ(list.gridSize().width(), list.viewport()->width() / 4);
+    EXPECT_EQ(list.gridSize().width(), (list.viewport()->width() - 1) / 4);
     list.resize(240, 300);
     QApplication::processEvents();
     ASSERT_LT(list.viewport()->width(), 250);
-    EXPECT_EQ(list.gridSize().width(), list.viewport()->width() / 4);
-    EXPECT_EQ(list.gridSize(), ListItemCellSize(ListItemStyles::LargeImage, list.viewport()->width() / 4));
+    EXPECT_EQ(list.gridSize().width(), (list.viewport()->width() - 1) / 4);
+    EXPECT_EQ(list.gridSize(), ListItemCellSize(ListItemStyles::LargeImage, (list.viewport()->width() - 1) / 4));
 }
 
 } // namespace

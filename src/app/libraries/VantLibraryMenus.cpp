@@ -12,6 +12,7 @@
 namespace {
 
 const char* const KCheckmark = "checkmark";
+const char* const KMarkedProperty = "marked";
 
 bool IsMyLibKind(TLibType AKind)
 {
@@ -57,7 +58,7 @@ QAction* TVantLibraryMenuHelper::AddItem(QMenu* AMenu, const QString& AText, int
     // The mark is a picture, as the menus of the other panels draw theirs.
     if (AChecked)
         action->setIcon(CheckIcon());
-    action->setProperty("checked", AChecked);
+    action->setProperty(KMarkedProperty, AChecked);
     return action;
 }
 
@@ -116,6 +117,11 @@ void TVantLibraryMenuHelper::CreateSyncMenu(QWidget* ATarget)
     FSyncMenu->addAction(QStringLiteral("查看我的云项目"));
     FSyncMenu->addAction(QStringLiteral("如何使用"));
     Popup(FSyncMenu, ATarget);
+}
+
+bool TVantLibraryMenuHelper::IsMarked(const QAction* AAction)
+{
+    return AAction && AAction->property(KMarkedProperty).toBool();
 }
 
 QPoint TVantLibraryMenuHelper::PopupPointOf(const QWidget* ATarget)

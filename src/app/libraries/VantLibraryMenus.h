@@ -50,6 +50,8 @@ public:
     QMenu* SyncMenu() const { return FSyncMenu; }
     // Where the last menu was asked to open (screen coordinates): the target's bottom-left.
     QPoint LastPopupPoint() const { return FLastPopupPoint; }
+    // Whether a menu item carries the mark (the picture "checkmark").
+    static bool IsMarked(const QAction* AAction);
     // The screen point under ATarget's bottom-left corner.
     static QPoint PopupPointOf(const QWidget* ATarget);
 

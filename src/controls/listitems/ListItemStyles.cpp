@@ -205,7 +205,8 @@ void ApplyColumns(QListView* AList)
     const int columns = AList->property(KColumnsProperty).toInt();
     if (columns <= 0)
         return;
-    const int width = std::max(1, AList->viewport()->width() / columns);
+    // The view wraps a row before a cell that reaches its right edge: a pixel spare.
+    const int width = std::max(1, (AList->viewport()->width() - 1) / columns);
     const QSize cell = ListItemCellSize(AList->property(KColumnsStyleProperty).toString(), width);
     if (AList->gridSize() != cell)
         AList->setGridSize(cell);
