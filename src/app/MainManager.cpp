@@ -10,6 +10,7 @@
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "components/kinds/pictures/VantIcon.h"
 #include "controls/AcrossAction.h"
 #include "editor/VantPageWorkContainer.h"
 #include "project/tree/VantProjectTree.h"
@@ -211,11 +212,13 @@ TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAt
     } else {
         point = QPointF(RoundHalfEven<int>(AX), RoundHalfEven<int>(AY));
     }
-    Q_UNUSED(AIconAsset); // the icon kind takes its asset when the icon libraries exist
     QList<TVantComponent*> created;
     TVantComponent* result = nullptr;
     for (int i = 0; i < copies; ++i) {
         result = CreateComponentAt(AID, point, false);
+        // An icon component takes the icon before the add step records it.
+        if (auto* icon = dynamic_cast<TVantIcon*>(result); icon && AIconAsset)
+            icon->SetIconAsset(AIconAsset);
         if (result)
             created.append(result);
         point += QPointF(KCreateCopiesStep, KCreateCopiesStep);

@@ -21,6 +21,7 @@
 #include "app/FrameStartup.h"
 #include "app/instance/CleanTemp.h"
 #include "app/MainManager.h"
+#include "app/libraries/QuickSearchAdapter.h"
 #include "project/backups/BackupUtils.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
@@ -196,6 +197,7 @@ void TFrm_Main::AppInit()
     InitStep21Hints();
     InitStep25LinkDrag();
     InitStep26ScrollClip();
+    InitLibraryPanels();
 }
 
 void TFrm_Main::InitStep1TempFolder()
@@ -867,6 +869,7 @@ void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
     FScrollClipMananger.reset();
+    FinalizeLibraryPanels();
     FinalizeLibraries();
     // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();

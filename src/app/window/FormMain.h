@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "app/FrameStartup.h"
 #include "app/instance/UncleanExit.h"
+#include "app/libraries/VantLibraryMenus.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantTypes.h"
@@ -69,6 +71,13 @@ class TVantLinkDragButtonBar;
 class TVantLinkDragManager;
 class TScrollClipManager;
 class TLocalWebServerPresenter;
+class TIconZoomer;
+class TVantIconTagPanel;
+class TQuickSearchAdapter;
+class TVantAsset;
+class TVantIconAsset;
+class TVantLibraryMenuHelper;
+class QListWidget;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -741,6 +750,84 @@ private:
     void ActAddComToLibExecute();
     void ActAddImageToLibExecute();
     void ActAddPageToTemplateLibExecute();
+    // ---- the library panels (FormMainLibraryPanels.cpp) ----
+public:
+    // Refills the list of a library kind from its group (the masters' list is the masters
+    // panel's, the components' the drawer's); a library that fails to load leaves the list
+    // empty and says "收藏库加载失败！".
+    void RefreshLibraryPanel(TLibType ALibType, bool AFillItems);
+    // The icon, custom-component, template and image lists.
+    void RefreshLibraryPanels();
+    // The tag boxes and the list of the icons after the icon group was read again.
+    void RefreshIconPanels();
+    // The icon list from the icon group's current tag.
+    void BuildIconAssetLibrary();
+    // Gives the icon to the selected components that carry one, as one undo step.
+    void ApplyIconToSelection(TVantIconAsset* AIcon);
+    // The selected asset of my libraries' list shown (nullptr for other kinds or none).
+    TVantAsset* GetSelectedAsset() const;
+    // Writes the library as an archive (not the history library, only my libraries).
+    void ExportAssetLib(TVantAssetLibGroup* AGroup, TVantAssetLib* ALib);
+    // A library archive chosen by the user into the kind's group, made current.
+    void ImportAssetLib(TLibType AKind);
+    // The page worker asks for a library kind: the icons come up.
+    void OnLibraryChange(TLibType ALibType);
+    // The columns of a library list that wide.
+    static int LibListColumnCount(TLibType AKind, int AWidth);
+    TUXListBox* LibList(TLibType AKind) const;
+    TVantAssetLibGroup* LibGroup(TLibType AKind) const;
+    TUXSpeedButton* LibChoiceButton(TLibType AKind) const;
+    TUXSpeedButton* LibMenuButton(TLibType AKind) const;
+    TVantLibraryMenuHelper* LibMenuHelper() const { return FLibMenuHelper; }
+    TQuickSearchAdapter* QuickSearchAdapter() const { return FQuickSearchAdapter.get(); }
+    TIconZoomer* IconZoomer() const { return FIconZoomer; }
+    TVantIconTagPanel* IconTagPanel() const { return FIconTagPanel; }
+    QMenu* CustomLibPopup() const { return Pop_CustomLib; }
+    // The panels' menu choices and library choices.
+    void LibControlMenuClick(TLibType AKind, TControlMenuType AType);
+    void LibSelectMenuClick(TLibType AKind, int AIndex);
+    void LibMenuButtonClick(TLibType AKind);
+    void LibChoiceButtonClick(TLibType AKind);
+    // Ask the archive an export writes (proposed name: the library's title) and the one
+    // an import reads; tests replace them. Empty: cancelled.
+    std::function<QString(const QString& ATitle)> OnAskLibExportFileName;
+    std::function<QString()> OnAskLibImportFileName;
+    // The masters' sort choice (the masters panel sorts its list).
+    std::function<void(TAssetSortType ASortType)> OnMasterSortChange;
+    // The rename and delete of the library-list menu, enabled for its selection.
+    void Pop_CustomLibPopup();
+    void ActLibraryRenameExecute();
+    void ActLibraryDeleteExecute();
+
+private:
+    void InitLibraryPanels();
+    void FinalizeLibraryPanels();
+    void LibListResize(TLibType AKind);
+    bool LibListViewportEvent(TLibType AKind, QEvent* AEvent);
+    void CancelOtherListBoxSelection(QListWidget* AList);
+    void CalcDragThumbOffsetAndSize(TUXListBox* AList, const QPoint& AViewportPos);
+    void IconListEnter();
+    void IconListMouseMove(const QPoint& AViewportPos);
+    // A search result of my libraries or the icons put on the page.
+    void CreateLibraryAssetBySearch(TLibType AKind, const QString& AKey);
+    void CreateIconBySearch(const QString& AKey);
+    // The tag boxes over the icon list (a tag chosen refills it).
+    void InitIconTagPanel();
+    TVantLibraryMenuHelper* FLibMenuHelper = nullptr;
+    std::unique_ptr<TQuickSearchAdapter> FQuickSearchAdapter;
+    TIconZoomer* FIconZoomer = nullptr;
+    TVantIconTagPanel* FIconTagPanel = nullptr;
+    QMenu* Pop_CustomLib = nullptr;
+    // The screen square around the last press on the icon list (a release inside is a click).
+    QRectF FListBoxMouseDownPosRange;
+    bool FListBoxMouseDownValid = false;
+    TUXSpeedButton* Btn_SelectCustomLib = nullptr;
+    TUXSpeedButton* Btn_TemplateLibGroup = nullptr;
+    TUXSpeedButton* Btn_ImageLibGroup = nullptr;
+    TUXSpeedButton* Btn_CustomLibMenu = nullptr;
+    TUXSpeedButton* Btn_TemplateMenu = nullptr;
+    TUXSpeedButton* Btn_ImageLibMenu = nullptr;
+
     std::unique_ptr<TVantComAssetLibGroup> FComAssetLibGroup;
     std::unique_ptr<TVantTemplateAssetLibGroup> FTemplateAssetLibGroup;
     std::unique_ptr<TVantImageAssetLibGroup> FImageAssetLibGroup;

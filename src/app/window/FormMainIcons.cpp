@@ -23,6 +23,7 @@ void TFrm_Main::ApplyIconLook(TVantComponentSkinType ALook)
     FIconAssetLibGroup->SetComponentSkin(ALook);
     if (TVantAssetLib* lib = FIconAssetLibGroup->Find(current))
         FIconAssetLibGroup->SetCurrentLib(lib);
+    RefreshIconPanels();
 }
 
 void TFrm_Main::StoreIconLibraryState()

@@ -283,6 +283,7 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     Lab_GroupChain->clear();
     UpdateCaption();
     SetProjectUIState(false);
+    RefreshLibraryPanels();
     SaveInterfaceState();
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
@@ -400,6 +401,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    FPageWorker->OnLibraryChange = [this](TLibType ALibType) { OnLibraryChange(ALibType); };
     BindScrollClipPageWorker(FPageWorker);
     InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);

@@ -199,6 +199,12 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // article list) and the layout button that hides and brings back both side panels
         {"top bar libraries", 0.18, 0.005, 0.30, 0.04, 2},
         {"top bar project, help and layout", 0.80, 0.005, 0.94, 0.04, 2},
+        // the library panels' bars over the left panel's lists (the library buttons above
+        // switch to them): the icons' tag boxes and their more button with its menu, my
+        // libraries' tab bar, library choice and menu buttons with their menus, the icon
+        // list with its preview; a right click on my libraries' lists opens rename and delete
+        {"library panel bars", 0.00, 0.05, 0.08, 0.20, 2},
+        {"library lists", 0.00, 0.20, 0.08, 0.95, 2},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
         {"copies box", 0.37, 0.01, 0.40, 0.035, 1},
         // the project panel's title row: the search button shows the page search box below
