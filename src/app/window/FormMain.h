@@ -48,6 +48,7 @@ class TUndoManager;
 class TUXListBox;
 class TVantComModel;
 class TVantComMasterModel;
+class TVantLibraryMenuHelper;
 class QListWidgetItem;
 class TVantPageItem;
 class TVantDrawerGroup;
@@ -566,8 +567,8 @@ private:
 
     // ---- masters, the status line's page buttons, page and project events (FormMainMasters.cpp) ----
 public:
-    // The project's masters in the masters panel, one item per master (its id under
-    // Qt::UserRole, its entry through MasterEntryOf).
+    // The project's masters in the masters panel, one item per master (its entry, a
+    // TVantComMasterModel, is the item's data: MasterEntryOf, ListItemData).
     TUXListBox* MasterList() const { return Lst_Master; }
     TVantComMasterModel* MasterEntryOf(const QListWidgetItem* AItem) const;
     // The list built anew from the project's master module, in the module's order; empty
@@ -589,8 +590,8 @@ public:
     TUXSpeedButton* EditGroupBackgroundButton() const { return Btn_ShowEditGroupBackground; }
     QLabel* GroupChainLabel() const { return Lab_GroupChain; }
     QMenu* MasterMenu() const { return Pop_Master; }
-    // The sort button's menu: by name, by date.
-    QMenu* MasterSortMenu() const { return Pop_MasterSort; }
+    // The sort button's menus (by name, by date).
+    TVantLibraryMenuHelper* MasterMenuHelper() const { return FMasterMenuHelper; }
     TUXSpeedButton* MasterSortButton() const { return BtnMasterSort; }
 
 public slots:
@@ -624,7 +625,7 @@ private:
     bool CanSetMaster() const;
     TUXListBox* Lst_Master = nullptr;
     QMenu* Pop_Master = nullptr;
-    QMenu* Pop_MasterSort = nullptr;
+    TVantLibraryMenuHelper* FMasterMenuHelper = nullptr;
     TUXSpeedButton* BtnMasterSort = nullptr;
     TUXSpeedButton* Btn_ShowComLinksFlag = nullptr;
     TUXSpeedButton* Btn_ShowEditGroupBackground = nullptr;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainManager.h"
+#include "app/libraries/VantLibraryMenus.h"
 #include "app/window/FormMain.h"
 #include "app/window/PageEventRoutines.h"
 #include "assets/crop/CropUtil.h"
@@ -22,6 +23,7 @@
 #include "controls/HintManager.h"
 #include "controls/dialogs/Alert.h"
 #include "controls/dragdrop/UXListBox.h"
+#include "controls/listitems/ListItemStyles.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/links/LinkDragManager.h"
@@ -42,11 +44,8 @@
 
 namespace {
 
-// The item's master id.
-constexpr int KMasterIDRole = Qt::UserRole;
-// One column per 120 pixels of the list, items 110 high (picture over the name).
+// One more column per 120 pixels of the list.
 constexpr int KMasterColumnWidth = 120;
-constexpr int KMasterItemHeight = 110;
 const QString KLinkFlagKey = QStringLiteral("comLinkFlagVisible");
 const QString KTargetFlagKey = QStringLiteral("comInteractiveTargetFlagVisible");
 const QString KAppSection = QStringLiteral("app");
@@ -82,27 +81,22 @@ void TFrm_Main::BuildMasterPanel()
         GetHintManager()->SetHint(BtnMasterSort, QStringLiteral("排序"));
         row->addWidget(BtnMasterSort);
     }
-    Pop_MasterSort = new QMenu(this);
-    Pop_MasterSort->setObjectName(QStringLiteral("Pop_MasterSort"));
-    for (const auto& [caption, type] :
-         {std::pair{QStringLiteral("按名字排序"), stName}, std::pair{QStringLiteral("按日期排序"), stDate}}) {
-        QAction* item = Pop_MasterSort->addAction(caption);
-        item->setCheckable(true);
-        item->setData(int(type));
-        connect(item, &QAction::triggered, this, [this, type] { SetMasterSortType(type); });
-    }
-    connect(Pop_MasterSort, &QMenu::aboutToShow, this, [this] { BtnMasterSortClick(); });
+    // The sort button opens the library menu of the masters: by name, by date.
+    FMasterMenuHelper = new TVantLibraryMenuHelper(this);
+    FMasterMenuHelper->OnControlClick = [this](TLibType, TControlMenuType AType) {
+        if (AType == MtSortName || AType == MtSortDate)
+            SetMasterSortType(AType == MtSortName ? stName : stDate);
+    };
     if (BtnMasterSort)
-        BtnMasterSort->SetDropDownMenu(Pop_MasterSort);
+        connect(BtnMasterSort, &QAbstractButton::clicked, this, [this] { BtnMasterSortClick(); });
     Lst_Master = new TUXListBox(Pnl_Master);
     Lst_Master->setObjectName(QStringLiteral("Lst_Master"));
     Lst_Master->setFrameShape(QFrame::NoFrame);
     Lst_Master->setViewMode(QListView::IconMode);
     Lst_Master->setResizeMode(QListView::Adjust);
     Lst_Master->setMovement(QListView::Static);
-    Lst_Master->setIconSize(QSize(96, 72));
     Lst_Master->setUniformItemSizes(true);
-    Lst_Master->setWordWrap(true);
+    Lst_Master->setItemDelegate(new TListItemStyleDelegate(Lst_Master));
     Lst_Master->SetAllowDrag(true);
     Lst_Master->SetDragThumbType(TbNone);
     Lst_Master->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -110,14 +104,10 @@ void TFrm_Main::BuildMasterPanel()
 
     Pop_Master = new QMenu(this);
     Pop_Master->setObjectName(QStringLiteral("Pop_Master"));
-    if (TAcrossAction* rename = FActions.value(QStringLiteral("Act_Master_Rename"))) {
-        Pop_Master->addAction(rename);
-        rename->setObjectName(QStringLiteral("MenuItem_RenameMaster"));
-    }
-    if (TAcrossAction* remove = FActions.value(QStringLiteral("Act_Master_Remove"))) {
-        Pop_Master->addAction(remove);
-        remove->setObjectName(QStringLiteral("MenuItem_RemoveMaster"));
-    }
+    // "重命名" and "删除".
+    for (const char* name : {"Act_Master_Rename", "Act_Master_Remove"})
+        if (TAcrossAction* action = FActions.value(QLatin1String(name)))
+            Pop_Master->addAction(action);
     connect(Lst_Master, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
         Pop_MasterPopup();
         Pop_Master->popup(Lst_Master->viewport()->mapToGlobal(APos));
@@ -264,13 +254,7 @@ void TFrm_Main::DeleteComInteractions(TVantComponent* ACom)
 
 TVantComMasterModel* TFrm_Main::MasterEntryOf(const QListWidgetItem* AItem) const
 {
-    if (!AItem)
-        return nullptr;
-    const QString id = AItem->data(KMasterIDRole).toString();
-    for (const auto& entry : FMasterEntries)
-        if (entry->MasterID == id)
-            return entry.get();
-    return nullptr;
+    return AItem ? ListItemData<TVantComMasterModel>(AItem) : nullptr;
 }
 
 void TFrm_Main::RefreshMasterList()
@@ -301,7 +285,8 @@ bool TFrm_Main::HasMasterEntry(const QString& AMasterID) const
     if (!Lst_Master)
         return false;
     for (int i = 0; i < Lst_Master->count(); ++i)
-        if (Lst_Master->item(i)->data(KMasterIDRole).toString() == AMasterID)
+        if (const TVantComMasterModel* entry = MasterEntryOf(Lst_Master->item(i));
+            entry && entry->MasterID == AMasterID)
             return true;
     return false;
 }
@@ -310,20 +295,23 @@ void TFrm_Main::PutMasterEntry(std::unique_ptr<TVantComMasterModel> AEntry)
 {
     if (!Lst_Master || !AEntry)
         return;
-    const QIcon icon =
-        AEntry->ThumbBmp && !AEntry->ThumbBmp->isNull() ? QIcon(QPixmap::fromImage(*AEntry->ThumbBmp)) : QIcon();
     QListWidgetItem* item = nullptr;
     for (int i = 0; i < Lst_Master->count() && !item; ++i)
-        if (Lst_Master->item(i)->data(KMasterIDRole).toString() == AEntry->MasterID)
+        if (const TVantComMasterModel* entry = MasterEntryOf(Lst_Master->item(i));
+            entry && entry->MasterID == AEntry->MasterID)
             item = Lst_Master->item(i);
     if (!item) {
+        Lst_Master->setUpdatesEnabled(false);
         item = new QListWidgetItem(Lst_Master);
-        item->setData(KMasterIDRole, AEntry->MasterID);
-        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        item->setData(LrStyleLookup, ListItemStyles::LargeImage);
+        Lst_Master->setUpdatesEnabled(true);
     }
-    item->setIcon(icon);
+    item->setData(Qt::DecorationRole,
+                  AEntry->ThumbBmp && !AEntry->ThumbBmp->isNull() ? QVariant(*AEntry->ThumbBmp) : QVariant());
     item->setText(AEntry->DisplayName);
     item->setData(THintManager::KItemHintRole, AEntry->DisplayName);
+    SetListItemData(item, AEntry.get());
+    // The entry the item held before goes.
     std::erase_if(FMasterEntries, [&AEntry](const auto& AOld) { return AOld->MasterID == AEntry->MasterID; });
     FMasterEntries.push_back(std::move(AEntry));
 }
@@ -346,9 +334,9 @@ void TFrm_Main::Lst_MasterResize()
 {
     if (!Lst_Master)
         return;
-    const int columns = std::max(1, Lst_Master->width() / KMasterColumnWidth + 1);
-    const int width = std::max(1, Lst_Master->viewport()->width() / columns);
-    Lst_Master->setGridSize(QSize(width, KMasterItemHeight));
+    const int columns = Lst_Master->width() / KMasterColumnWidth + 1;
+    if (ListColumns(Lst_Master) != columns)
+        SetListColumns(Lst_Master, columns, ListItemStyles::LargeImage);
 }
 
 void TFrm_Main::Pop_MasterPopup()
@@ -370,13 +358,9 @@ void TFrm_Main::SetMasterSortType(TAssetSortType AType)
 
 void TFrm_Main::BtnMasterSortClick()
 {
-    // The menu shows the order the master module keeps.
     TVantMasterModule* module = FProjectManager ? FProjectManager->GetMasterManager() : nullptr;
-    const QList<QAction*> items = Pop_MasterSort->actions();
-    for (QAction* item : items) {
-        item->setEnabled(module != nullptr);
-        item->setChecked(module && module->GetSortType() == TAssetSortType(item->data().toInt()));
-    }
+    if (module)
+        FMasterMenuHelper->CreateControlMenu(LtMaster, MiAll, module->GetSortType(), BtnMasterSort);
 }
 
 // =======================================================================================
@@ -429,7 +413,8 @@ void TFrm_Main::Lst_MasterDblClick()
     const QPointF scroll = FPageWorker->ScrollArea()->PosValue();
     const QPointF point(scroll.x() > 0 ? RoundHalfEven<int>(scroll.x() - padding.Left) + 24 : 24,
                         scroll.y() > 0 ? RoundHalfEven<int>(scroll.y() - padding.Top) + 24 : 24);
-    AddMasterAt(item->data(KMasterIDRole).toString(), point);
+    if (const TVantComMasterModel* entry = MasterEntryOf(item))
+        AddMasterAt(entry->MasterID, point);
 }
 
 // =======================================================================================
@@ -475,7 +460,10 @@ void TFrm_Main::ActMasterRemoveExecute()
     TVantMasterModule* module = FProjectManager ? FProjectManager->GetMasterManager() : nullptr;
     if (!item || !item->isSelected() || !module)
         return;
-    const QString id = item->data(KMasterIDRole).toString();
+    const TVantComMasterModel* entry = MasterEntryOf(item);
+    if (!entry)
+        return;
+    const QString id = entry->MasterID;
     // The open page's instances count too.
     if (FPageWorker && FPageWorker->CurrentPage())
         FPageWorker->SavePageComsData(false);
@@ -522,9 +510,8 @@ void TFrm_Main::ActMasterRenameExecute()
         master->SetTitle(answer);
         // The dialog ran events: the entry is looked up again.
         for (int i = 0; i < Lst_Master->count(); ++i)
-            if (QListWidgetItem* row = Lst_Master->item(i); row->data(KMasterIDRole).toString() == id) {
-                if (TVantComMasterModel* current = MasterEntryOf(row))
-                    current->DisplayName = answer;
+            if (QListWidgetItem* row = Lst_Master->item(i); MasterEntryOf(row) && MasterEntryOf(row)->MasterID == id) {
+                MasterEntryOf(row)->DisplayName = answer;
                 row->setText(answer);
                 row->setData(THintManager::KItemHintRole, answer);
             }
