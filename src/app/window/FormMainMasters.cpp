@@ -157,9 +157,6 @@ void TFrm_Main::BuildStatusPageButtons(QHBoxLayout* ARow)
     Btn_ShowEditGroupBackground->OnCheckChanged = [this](QObject*) { Btn_ShowEditGroupBackgroundCheckChanged(); };
     // Only while a group is edited.
     Btn_ShowEditGroupBackground->setEnabled(false);
-    // The buttons switch on a click; the check state is theirs, not Qt's.
-    for (TUXSpeedButton* button : {Btn_ShowComLinksFlag, Btn_ShowEditGroupBackground})
-        connect(button, &QAbstractButton::clicked, button, [button] { button->SetIsChecked(!button->IsChecked()); });
 }
 
 // =======================================================================================
@@ -208,7 +205,7 @@ void TFrm_Main::GroupChainChanged()
         const QString caption = item ? item->Caption() : QString();
         text += QStringLiteral(" > ") + (caption.isEmpty() ? QStringLiteral("Group") : caption);
     }
-    Lab_GroupChain->setText(text == QLatin1String("根") ? QStringLiteral(" ") : text);
+    Lab_GroupChain->setText(text == QStringLiteral("根") ? QStringLiteral(" ") : text);
     const bool editing = active && active != root;
     if (Btn_ShowEditGroupBackground)
         Btn_ShowEditGroupBackground->setEnabled(editing);
