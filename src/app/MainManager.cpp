@@ -439,12 +439,15 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
         UpdatePageWorkStatus(true, false);
         break;
     case PmReload:
+        FForm->FollowProjectModel();
         if (!worker->IsPreview())
             worker->Reload();
         break;
     case PmNone:
         if (isCurrent)
             return;
+        // A project read again has a new document.
+        FForm->FollowProjectModel();
         if (!worker->IsPreview())
             worker->LoadPage(APage, false, true);
         worker->ScrollArea()->SetPosValue(QPointF(0, 0));

@@ -618,6 +618,8 @@ private:
     // Other components' interactions with ACom (and with the components inside it) go.
     void DeleteComInteractions(TVantComponent* ACom);
     void BindMasterEvents(TProjectManager* AManager);
+    // The components read master instances (and pictures) from the open project's document.
+    void FollowProjectModel();
     // The page's master instances counted into the master module; and dropped.
     void CreatePageItemEvent(TVantPageItem* AItem);
     void RemovePageItemEvent(TVantPageItem* AItem);

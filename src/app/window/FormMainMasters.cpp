@@ -15,6 +15,7 @@
 #include "app/window/FormMain.h"
 #include "app/window/PageEventRoutines.h"
 #include "assets/crop/CropUtil.h"
+#include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -36,6 +37,7 @@
 #include "foundation/core/XmlValues.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/settings/AppOption.h"
+#include "project/VantDocument.h"
 #include "project/VantFactory.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
@@ -519,6 +521,11 @@ void TFrm_Main::ActMasterRenameExecute()
 
 // =======================================================================================
 // page and project events
+
+void TFrm_Main::FollowProjectModel()
+{
+    SetCurrentProjectModel(FProjectManager && FProjectManager->Document ? FProjectManager->Document.get() : nullptr);
+}
 
 void TFrm_Main::BindMasterEvents(TProjectManager* AManager)
 {

@@ -12,6 +12,7 @@
 
 #include "app/Applications.h"
 #include "app/window/FormMain.h"
+#include "components/ComponentServices.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"
@@ -374,6 +375,7 @@ void TFrm_Main::BindProjectTree()
         UXSBtn_Search->setEnabled(true);
         UXSBtn_Search->SetIsChecked(GetAppOption().GetIsShowPageQuickSearch());
     }
+    FollowProjectModel();
     RefreshMasterList();
 }
 
@@ -390,6 +392,7 @@ void TFrm_Main::FreeProjectManager()
     // A reply still on its way finds no project to touch.
     if (FSyncManager)
         FSyncManager->Init(nullptr, nullptr);
+    SetCurrentProjectModel(nullptr);
     FProjectManager.reset();
     RefreshMasterList();
 }
