@@ -671,6 +671,17 @@ void TVantPageWorker::UpdateInteractiveFaceData()
 void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
 {
     FIsShowComLinkFlag = AValue;
+    // The page's components show or hide their link and interaction flags at once; those
+    // made later take the stored setting.
+    if (FRootGroup) {
+        QList<TVantComponent*> coms;
+        FRootGroup->GetAllChildComs(coms);
+        for (TVantComponent* com : std::as_const(coms))
+            if (com && com != FRootGroup) {
+                com->SetLinkFlagVisible(AValue);
+                com->SetInteractiveFlagVisible(AValue);
+            }
+    }
     if (OnComLinkFlagVisibleChanged)
         OnComLinkFlagVisibleChanged(this);
 }

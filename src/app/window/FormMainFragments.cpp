@@ -78,6 +78,8 @@ void TFrm_Main::ActImportProjectFragmentExecute()
         if (FProjectManager)
             FProjectManager->Fragment.ImportFragment(AFileName);
     });
+    // The fragment's masters join the list.
+    RefreshMasterList();
     ActionListUpdate();
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/Applications.h"
 #include "app/window/FormMain.h"
+#include "components/ComponentServices.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"
@@ -351,6 +352,7 @@ void TFrm_Main::CreateProjectManager()
     if (IsPreviewRunMode())
         FProjectManager->IsUseBackup = false;
     FMainManager->BindProjectManager(FProjectManager.get());
+    BindMasterEvents(FProjectManager.get());
 }
 
 void TFrm_Main::BindProjectTree()
@@ -374,6 +376,8 @@ void TFrm_Main::BindProjectTree()
         UXSBtn_Search->setEnabled(true);
         UXSBtn_Search->SetIsChecked(GetAppOption().GetIsShowPageQuickSearch());
     }
+    FollowProjectModel();
+    RefreshMasterList();
 }
 
 void TFrm_Main::FreeProjectManager()
@@ -389,7 +393,9 @@ void TFrm_Main::FreeProjectManager()
     // A reply still on its way finds no project to touch.
     if (FSyncManager)
         FSyncManager->Init(nullptr, nullptr);
+    SetCurrentProjectModel(nullptr);
     FProjectManager.reset();
+    RefreshMasterList();
 }
 
 void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)

@@ -13,6 +13,7 @@
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/edits/NumberEdits.h"
 #include "foundation/settings/AppOption.h"
+#include "project/manager/ProjectManager.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ void TFrm_Main::SetupQuickSearch()
     IQuickSearch* source = FQuickSearchAdapter ? static_cast<IQuickSearch*>(FQuickSearchAdapter.get())
                                                : static_cast<IQuickSearch*>(ComModelManager());
     QuickComboEdit_Search->SetQuickSearch(kind == LtMaster ? nullptr : source);
+    // Masters: the project's master search list (none without a project).
+    if (kind == LtMaster) {
+        if (FProjectManager)
+            FProjectManager->MasterSearchAdapter.RefreshSearchList();
+        QuickComboEdit_Search->SetQuickSearch(FProjectManager ? &FProjectManager->MasterSearchAdapter : nullptr);
+    }
     QString prompt = QStringLiteral("搜索收藏");
     if (kind == LtCom)
         prompt = QStringLiteral("搜索组件");
@@ -62,6 +69,10 @@ void TFrm_Main::QuickComboEdit_SearchQuickSelected(const QString& AKey)
 {
     if (AKey.isEmpty())
         return;
+    if (FCurrentLibType == LtMaster) {
+        AddMasterAt(AKey, QPointF(10, 10));
+        return;
+    }
     if (FCurrentLibType == LtIcon) {
         CreateIconBySearch(AKey);
         return;
