@@ -32,6 +32,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   cloud    - cloud sync's state badges and the sync dialog's pictures;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
+  libraries - the library panels' menu mark and the icon tag panel's more button;
   preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
   webpreview - the phone preview panel's help, settings, close and error pictures;
   devices  - the device shell around phone and pad pages, the orientation button;
@@ -70,6 +71,7 @@ from pictures.frame import frame_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
+from pictures.libraries import library_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
@@ -130,6 +132,7 @@ def main():
     tooltip_direction_pictures()
     doodle_pictures()
     frame_pictures()
+    library_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 
