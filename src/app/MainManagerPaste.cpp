@@ -22,6 +22,7 @@
 #include "controls/dialogs/Alert.h"
 #include "controls/dragdrop/UXListBox.h"
 #include "controls/dragdrop/VantForm.h"
+#include "controls/listitems/ListItemStyles.h"
 #include "controls/drawer/VantDrawer.h"
 #include "editor/CopyHelper.h"
 #include "editor/VantPageWorkScrollArea.h"
@@ -227,7 +228,11 @@ TMainManager::TPageDropData TMainManager::DropDataOf(const TDragObject& AData) c
         data.ComID = item->data(Qt::UserRole).toString();
         return data;
     }
-    // TODO(#94 library lists, #95 masters): the asset or master entry the item holds.
+    // The library lists keep the asset (the masters list its entry) as the item's data.
+    if (name == QLatin1String("Lst_Master"))
+        data.Master = ListItemData<TVantComMasterModel>(item);
+    else
+        data.Asset = ListItemData<TVantAsset>(item);
     return data;
 }
 

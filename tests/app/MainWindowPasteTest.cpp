@@ -12,6 +12,7 @@
 #include "components/kinds/pictures/VantImage.h"
 #include "controls/PromptWindows.h"
 #include "controls/dragdrop/UXListBox.h"
+#include "controls/listitems/ListItemStyles.h"
 #include "editor/library/VantAssetEntry.h"
 #include "editor/undo/UndoManager.h"
 #include "project/VantPageDocument.h"
@@ -235,9 +236,18 @@ namespace {
         asset.ID = QStringLiteral("home");
         asset.Title = QStringLiteral("首页");
         asset.LibName = QStringLiteral("base");
-        TMainManager::TPageDropData data;
-        data.Asset = &asset;
-        ASSERT_TRUE(form->MainManager()->DropOnPage(data, QPointF(60, 70)));
+        // An item of the icon list holds the asset.
+        TUXListBox list;
+        list.setObjectName(QStringLiteral("lst_Icons"));
+        auto* item = new QListWidgetItem(asset.Title, &list);
+        SetListItemData(item, &asset);
+        TDragObject drag;
+        drag.Sender = &list;
+        drag.Source = item;
+        ASSERT_TRUE(form->MainManager()->CanDropOnPage(drag));
+        TVantPageWorker* worker = form->PageWorker();
+        const QPoint viewport = form->ScrollArea()->mapFromScene(worker->RootGroup()->LocalToAbsolute(QPointF(60, 70)));
+        form->MainManager()->PageDragDrop(drag, QPointF(viewport));
         const QList<TVantComponent*> coms = PageComponents();
         ASSERT_EQ(coms.size(), 1);
         auto* icon = qobject_cast<TVantIcon*>(coms.first());
