@@ -249,6 +249,7 @@ void TMainManager::PageDragDrop(const TDragObject& AData, const QPointF& AViewpo
         ShowPageErrorHint();
         return;
     }
+    CancelPageWorkerDragging();
     worker->HideTopLayer();
     const QPointF local = group->AbsoluteToLocal(area->mapToScene(AViewportPoint.toPoint()));
     DropOnPage(DropDataOf(AData), QPointF(RoundHalfEven<int>(local.x()), RoundHalfEven<int>(local.y())));
