@@ -42,7 +42,8 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
              screens) and the inspector's orientation and screen choices;
   windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
              and the tool tip's direction choices;
-  doodle   - the doodle canvas's OK, cancel and erase buttons.
+  doodle   - the doodle canvas's OK, cancel and erase buttons;
+  masters  - the masters panel's sort button and the status line's page buttons.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -70,6 +71,7 @@ from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: 
 from pictures.frame import frame_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
+from pictures.masters import master_pictures  # noqa: E402
 from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
 from pictures.libraries import library_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
@@ -132,6 +134,7 @@ def main():
     tooltip_direction_pictures()
     doodle_pictures()
     frame_pictures()
+    master_pictures()
     library_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 

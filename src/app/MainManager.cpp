@@ -6,6 +6,7 @@
 #include "app/window/FormMain.h"
 #include "render/webpreview/LocalWebServerPresenter.h"
 #include "app/FormPageErrorHint.h"
+#include "app/window/PageEventRoutines.h"
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
@@ -137,8 +138,9 @@ void TMainManager::UpdateWorkAreaFill()
 
 void TMainManager::CancelPageWorkerDragging()
 {
-    // The page worker's hand panning (space bar) comes with the work area's scroll bars;
-    // until then no page drag can be running.
+    // A hand panning of the page (space bar held) ends.
+    if (FForm->FPageWorker && FForm->FPageWorker->IsDragging())
+        FForm->FPageWorker->SetIsDragging(false);
 }
 
 TVantGroup* TMainManager::GetActiveGroup() const
@@ -252,12 +254,16 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     // Editing a group leaves the page's properties; back on the page's top level with
     // nothing selected they show again (a selection shows the layout panel instead).
     AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) {
+        FForm->GroupChainChanged();
         TVantPageWorker* worker = FForm->FPageWorker;
         if (!worker || worker->ActiveGroup() != worker->RootGroup() || worker->ActiveGroup()->SelItems().isEmpty())
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    AWorker->OnComLinkFlagVisibleChanged = [this](QObject*) { FForm->OnComLinkFlagVisibleChanged(); };
     BindInspectorEvents(AWorker);
+    // The page's top level takes the deletion rule (an edited group takes it when entered).
+    FForm->GroupChainChanged();
     AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
         OnTextInputerVisibleChange(AVisible, ACloseResult);
     };
@@ -409,6 +415,7 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
     TVantPageWorker* worker = FForm->FPageWorker;
     if (!APage || !worker)
         return;
+    CancelPageWorkerDragging();
     TVantGroup* root = worker->RootGroup();
     if (root)
         root->SelNone();
@@ -420,10 +427,13 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
             worker->SavePageComsData(true);
         break;
     case PmRemove:
-        if (isCurrent) {
+        if (isCurrent)
             worker->SavePageComsData(true);
+        // Links from other pages and masters to the page go with it.
+        ClearInvalidComLinks(FForm->FProjectManager.get(), worker, APage);
+        worker->Repaint();
+        if (isCurrent)
             worker->Clear(false, false);
-        }
         break;
     case PmRename:
         UpdatePageWorkStatus(true, false);

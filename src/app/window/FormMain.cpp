@@ -685,6 +685,7 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
     Lab_GroupChain->setFont(MainFont(12));
     row->addWidget(Lab_PageWokeStatus, 1);
     row->addWidget(Lab_GroupChain);
+    BuildStatusPageButtons(row);
     row->addSpacing(12);
     Cmb_Zoom = new QComboBox(status);
     Cmb_Zoom->setObjectName(QStringLiteral("Cmb_Zoom"));

@@ -16,11 +16,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/FrameStartup.h"
 #include "app/instance/UncleanExit.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
+#include "foundation/core/AssetTypes.h"
 #include "foundation/core/VantTypes.h"
 
 class IProjectDisplay;
@@ -45,6 +47,10 @@ class TUXSpeedButton;
 class TUndoManager;
 class TUXListBox;
 class TVantComModel;
+class TVantComMasterModel;
+class TVantLibraryMenuHelper;
+class QListWidgetItem;
+class TVantPageItem;
 class TVantDrawerGroup;
 class TVantDrawerItem;
 class TVantCacheAdapter;
@@ -574,6 +580,72 @@ private:
         bool ShowRule = false;
     } FPreviewStatusData;
     bool FGuidesBeforePreview = false;
+
+    // ---- masters, the status line's page buttons, page and project events (FormMainMasters.cpp) ----
+public:
+    // The project's masters in the masters panel, one item per master (its entry, a
+    // TVantComMasterModel, is the item's data: MasterEntryOf, ListItemData).
+    TUXListBox* MasterList() const { return Lst_Master; }
+    TVantComMasterModel* MasterEntryOf(const QListWidgetItem* AItem) const;
+    // The list built anew from the project's master module, in the module's order; empty
+    // without a project.
+    void RefreshMasterList();
+    bool HasMasterEntry(const QString& AMasterID) const;
+    // Replaces the picture and text of the item of that master, or adds an item.
+    void PutMasterEntry(std::unique_ptr<TVantComMasterModel> AEntry);
+    // Puts an entry for every master instance among AComs whose master the list lacks
+    // (pictured by the page worker).
+    void PutMissingMasterEntries(const QList<TVantComponent*>& AComs);
+    // An instance of the master at APos (active-group coordinates), selected and recorded
+    // as one add step; nullptr when the master or the page is missing.
+    TVantComponent* AddMasterAt(const QString& AMasterID, const QPointF& APos);
+    // The master list's order: by name or by date (the master module keeps it).
+    void SetMasterSortType(TAssetSortType AType);
+    // The status line's buttons: the components' link flags, the edited group's background.
+    TUXSpeedButton* ComLinksFlagButton() const { return Btn_ShowComLinksFlag; }
+    TUXSpeedButton* EditGroupBackgroundButton() const { return Btn_ShowEditGroupBackground; }
+    QLabel* GroupChainLabel() const { return Lab_GroupChain; }
+    QMenu* MasterMenu() const { return Pop_Master; }
+    // The sort button's menus (by name, by date).
+    TVantLibraryMenuHelper* MasterMenuHelper() const { return FMasterMenuHelper; }
+    TUXSpeedButton* MasterSortButton() const { return BtnMasterSort; }
+
+public slots:
+    // The stored link-flag setting changed (the page worker, the options dialog): the
+    // button follows it.
+    void OnComLinkFlagVisibleChanged();
+
+private:
+    void BuildMasterPanel();
+    void BuildStatusPageButtons(QHBoxLayout* ARow);
+    void Btn_ShowComLinksFlagCheckChanged();
+    void Btn_ShowEditGroupBackgroundCheckChanged();
+    void ActMasterExecute();
+    void ActUnMasterExecute();
+    void ActMasterRemoveExecute();
+    void ActMasterRenameExecute();
+    void Lst_MasterDblClick();
+    void Lst_MasterResize();
+    void BtnMasterSortClick();
+    void Pop_MasterPopup();
+    // The status line's group chain, the background button and the deletion rule's
+    // binding on the group now edited.
+    void GroupChainChanged();
+    // Other components' interactions with ACom (and with the components inside it) go.
+    void DeleteComInteractions(TVantComponent* ACom);
+    void BindMasterEvents(TProjectManager* AManager);
+    // The page's master instances counted into the master module; and dropped.
+    void CreatePageItemEvent(TVantPageItem* AItem);
+    void RemovePageItemEvent(TVantPageItem* AItem);
+    // Whether Act_Master may turn the selection into a master now.
+    bool CanSetMaster() const;
+    TUXListBox* Lst_Master = nullptr;
+    QMenu* Pop_Master = nullptr;
+    TVantLibraryMenuHelper* FMasterMenuHelper = nullptr;
+    TUXSpeedButton* BtnMasterSort = nullptr;
+    TUXSpeedButton* Btn_ShowComLinksFlag = nullptr;
+    TUXSpeedButton* Btn_ShowEditGroupBackground = nullptr;
+    std::vector<std::unique_ptr<TVantComMasterModel>> FMasterEntries;
 
     // ---- the search box ----
     // Points the search box at the component catalogue.

@@ -17,6 +17,7 @@
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "components/containers/VantMaster.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
@@ -24,6 +25,7 @@
 #include "controls/dialogs/Alert.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/VantPageWorkScrollArea.h"
+#include "controls/dragdrop/UXListBox.h"
 #include "editor/VantPageWorker.h"
 #include "editor/assist/AssistToolbar.h"
 #include "editor/VantPageWorkerContent.h"
@@ -260,10 +262,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Remark", "备注", "Ctrl+M", &F::ActRemarkExecute},
         {"Act_DisplayTextinputer", "Show Text Inputer", "", &F::ActDisplayTextinputerExecute},
         {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", nullptr},
-        {"Act_Master", "设置为母版", "", nullptr},
-        {"Act_UnMaster", "从母版脱离", "", nullptr},
-        {"Act_Master_Remove", "删除", "", nullptr},
-        {"Act_Master_Rename", "重命名", "", nullptr},
+        {"Act_Master", "设置为母版", "", &F::ActMasterExecute},
+        {"Act_UnMaster", "从母版脱离", "", &F::ActUnMasterExecute},
+        {"Act_Master_Remove", "删除", "", &F::ActMasterRemoveExecute},
+        {"Act_Master_Rename", "重命名", "", &F::ActMasterRenameExecute},
         // arrange
         {"Act_BringToFront", "置顶", "Ctrl+Shift+Up", &F::ActBringToFrontExecute},
         {"Act_SendToBack", "置底", "Ctrl+Shift+Down", &F::ActSendToBackExecute},
@@ -447,6 +449,14 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewPage);
         else if (name == QLatin1String("Act_ProjectNewModule"))
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewModule);
+        else if (name == QLatin1String("Act_Master"))
+            enabled = enabled && CanSetMaster();
+        else if (name == QLatin1String("Act_UnMaster"))
+            enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() == 1 &&
+                qobject_cast<TVantMaster*>(activeGroup->SelItems().first()) != nullptr;
+        else if (name == QLatin1String("Act_Master_Remove") || name == QLatin1String("Act_Master_Rename"))
+            enabled = enabled && FProjectManager && Lst_Master && Lst_Master->currentItem() &&
+                Lst_Master->currentItem()->isSelected();
         action->setEnabled(enabled);
     }
     // The project panel's title row follows what the page tree can do.

@@ -350,6 +350,7 @@ void TFrm_Main::CreateProjectManager()
     if (IsPreviewRunMode())
         FProjectManager->IsUseBackup = false;
     FMainManager->BindProjectManager(FProjectManager.get());
+    BindMasterEvents(FProjectManager.get());
 }
 
 void TFrm_Main::BindProjectTree()
@@ -373,6 +374,7 @@ void TFrm_Main::BindProjectTree()
         UXSBtn_Search->setEnabled(true);
         UXSBtn_Search->SetIsChecked(GetAppOption().GetIsShowPageQuickSearch());
     }
+    RefreshMasterList();
 }
 
 void TFrm_Main::FreeProjectManager()
@@ -389,6 +391,7 @@ void TFrm_Main::FreeProjectManager()
     if (FSyncManager)
         FSyncManager->Init(nullptr, nullptr);
     FProjectManager.reset();
+    RefreshMasterList();
 }
 
 void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)

@@ -11,6 +11,7 @@
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/edits/NumberEdits.h"
 #include "foundation/settings/AppOption.h"
+#include "project/manager/ProjectManager.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ void TFrm_Main::SetupQuickSearch()
     const TLibType kind = FCurrentLibType;
     const bool withThumbs = kind == LtCom || kind == LtIcon;
     QuickComboEdit_Search->SetQuickSearch(kind == LtCom ? ComModelManager() : nullptr);
+    // Masters: the project's master search list (none without a project).
+    if (kind == LtMaster) {
+        if (FProjectManager)
+            FProjectManager->MasterSearchAdapter.RefreshSearchList();
+        QuickComboEdit_Search->SetQuickSearch(FProjectManager ? &FProjectManager->MasterSearchAdapter : nullptr);
+    }
     QString prompt = QStringLiteral("搜索收藏");
     if (kind == LtCom)
         prompt = QStringLiteral("搜索组件");
@@ -54,6 +61,10 @@ void TFrm_Main::SetupQuickSearch()
 
 void TFrm_Main::QuickComboEdit_SearchQuickSelected(const QString& AKey)
 {
+    if (!AKey.isEmpty() && FCurrentLibType == LtMaster) {
+        AddMasterAt(AKey, QPointF(10, 10));
+        return;
+    }
     if (AKey.isEmpty() || FCurrentLibType != LtCom)
         return;
     // The catalogue lists kinds the program cannot make yet: those are left alone.

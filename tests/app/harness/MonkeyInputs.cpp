@@ -231,6 +231,13 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
+        // the status line's page buttons left of the zoom box (link flags shown, the edited
+        // group's background); the masters panel (Ctrl+Tab reaches it) lies in the left
+        // panel's area: its title's sort button opens the sort menu, a right click on a
+        // master its menu ("重命名" asks a name, "删除" removes it or names the pages using it),
+        // a double click places an instance
+        {"status line page buttons", 0.88, 0.97, 0.93, 1.00, 1},
+        {"masters panel title", 0.00, 0.045, 0.075, 0.08, 1},
         // while the preview runs: its side panel over the left of the work area (page tree,
         // navigation buttons, settings) and its toolbar's settings and close buttons
         {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},
