@@ -190,9 +190,8 @@ void TMainManager::PasteFromClipboard(const QPointF& APos)
             offset = QPointF(20, RoundHalfEven<int>(visibleTop.y()) + 20);
         }
     }
-    const QList<TVantComponent*> pasted = worker->PasteFromClipboard(autoPlace, offset);
-    // TODO(#95 masters): every pasted master the master list lacks joins it (PutMasterEntry).
-    Q_UNUSED(pasted);
+    // Every pasted master the master list lacks joins it.
+    FForm->PutMissingMasterEntries(worker->PasteFromClipboard(autoPlace, offset));
 }
 
 // =======================================================================================
@@ -274,7 +273,7 @@ bool TMainManager::DropOnPage(const TPageDropData& AData, const QPointF& APoint)
             QList<TVantComponent*> imported;
             group->ImportCom(sheet, &imported, APoint);
             worker->AddListComponentToAddCmd(imported);
-            // TODO(#95 masters): every imported master the master list lacks joins it.
+            FForm->PutMissingMasterEntries(imported);
             return !imported.isEmpty();
         }
         if (auto* asset = dynamic_cast<TVantIconAsset*>(AData.Asset)) {
@@ -286,10 +285,8 @@ bool TMainManager::DropOnPage(const TPageDropData& AData, const QPointF& APoint)
             worker->AddComponentToAddCmd(icon);
             return true;
         }
-        if (AData.Master) {
-            // TODO(#95 masters): AddMasterAt(AData.Master's ID, APoint).
-            return false;
-        }
+        if (AData.Master)
+            return FForm->AddMasterAt(AData.Master->MasterID, APoint) != nullptr;
         TVantComponent* com = CreateComponentAt(AData.ComID, APoint, true);
         if (!com)
             return false;
