@@ -229,6 +229,37 @@ namespace {
         EXPECT_TRUE(PageComponents().isEmpty());
     }
 
+    TEST_F(MainWindowPasteTest, AMasterDraggedFromTheMastersListBecomesAnInstanceWhereItIsDropped)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        worker->RootGroup()->CreateComItemsByXMLStr(
+            QStringLiteral(R"(<controls><control controlID="B" controlTypeID="Button" isShow="True" caption="OK" )"
+                           R"(x="40" y="40" w="80" h="30" zOrder="0"/></controls>)"),
+            nullptr, QPointF(0, 0), zmForceEqual, false);
+        worker->ActiveGroup()->SelOneItem(worker->RootGroup()->GetComByID(QStringLiteral("B"), false));
+        form->ActionListUpdate();
+        ASSERT_TRUE(form->Action(QStringLiteral("Act_Master"))->isEnabled());
+        form->Action(QStringLiteral("Act_Master"))->trigger();
+        TUXListBox* list = form->MasterList();
+        ASSERT_EQ(list->count(), 1);
+        const int before = PageComponents().size();
+
+        TDragObject data;
+        data.Sender = list;
+        data.Source = list->item(0);
+        ASSERT_TRUE(form->MainManager()->CanDropOnPage(data));
+        const QPoint viewport =
+            form->ScrollArea()->mapFromScene(worker->RootGroup()->LocalToAbsolute(QPointF(300, 200)));
+        form->MainManager()->PageDragDrop(data, QPointF(viewport));
+        const QList<TVantComponent*> top = worker->RootGroup()->Items();
+        ASSERT_EQ(top.size(), 2);
+        EXPECT_EQ(top.last()->Position(), QPointF(300, 200));
+        EXPECT_GT(PageComponents().size(), before);
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(worker->RootGroup()->Items().size(), 1);
+    }
+
     TEST_F(MainWindowPasteTest, AnIconDroppedBecomesAnIconComponentHoldingIt)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
