@@ -125,6 +125,11 @@ void TMainManager::PasteFromClipboard(const QPointF& APos)
         auto* image = qobject_cast<TVantImage*>(group->ImportImage(copy, imagePoint, false));
         if (!image)
             continue;
+        // A file that only starts like a picture leaves no empty image behind.
+        if (!image->HasPicture()) {
+            group->RemoveChildCom(image, false, false);
+            continue;
+        }
         image->ResizeToPicture();
         images.append(image);
         imagePoint += QPointF(KPastedImageStep, KPastedImageStep);

@@ -105,8 +105,8 @@ namespace {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG is what this text file starts with, not a picture");
         file.close();
-        // A ".txt" file that only starts like a PNG is still taken by its first bytes; a
-        // plain text file is no picture at all.
+        // A file that only starts like a PNG is taken by its first bytes but gives no
+        // picture; a plain text file is no picture at all.
         const QString plain = Dir.filePath(QStringLiteral("plain.txt"));
         QFile plainFile(plain);
         ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
@@ -124,7 +124,13 @@ namespace {
         QImage bitmap(50, 30, QImage::Format_RGB32);
         bitmap.fill(Qt::darkGreen);
         const QList<TCase> cases = {
-            {"text files, then text", [&] { SetClipboard({plain}, QStringLiteral("hello")); }, "TextArea", {}, 5},
+            {"text files, then text",
+             [&] {
+                 SetClipboard({notes, plain}, QStringLiteral("hello"));
+             },
+             "TextArea",
+             {},
+             5},
             {"a bitmap", [&] { QApplication::clipboard()->setImage(bitmap); }, "Image", {50, 30}, -1},
             {"long text", [&] { SetClipboard({}, longText); }, "TextArea", {}, 5120},
         };
