@@ -9,6 +9,7 @@
 #include "controls/HintManager.h"
 #include "controls/PromptWindows.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/dragdrop/UXListBox.h"
 #include "controls/splitter/UXSplitter.h"
 #include "controls/tabs/UxTabButtons.h"
 #include "components/VantGroup.h"
