@@ -30,6 +30,7 @@
 #include "editor/library/VantAssetEntry.h"
 #include "foundation/appstate/VantUtils.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/upgrades/ComDataUpdate.h"
@@ -51,6 +52,18 @@ bool IsPictureFile(const QString& AFile)
 {
     const int type = GetImageFileType(AFile);
     return type == 1 || type == 4;
+}
+
+// A toast over the dialog in front, else over the window; it fades by itself.
+void ShowPasteToast(const QString& AText, QWidget* AWindow)
+{
+    QWidget* owner = GetCurrentModalForm();
+    if (!owner)
+        owner = AWindow;
+    auto* toast = new TToast(owner);
+    toast->SetText(AText, true, 0);
+    toast->move((owner->width() - toast->width()) / 2, (owner->height() - toast->height()) / 2);
+    toast->Start();
 }
 
 } // namespace
@@ -115,7 +128,7 @@ void TMainManager::PasteFromClipboard(const QPointF& APos)
         if (!IsPictureFile(file))
             continue;
         if (images.size() == KMaxPastedImages) {
-            TToast::Show(QStringLiteral("一次最多粘贴%1张图片。").arg(KMaxPastedImages));
+            ShowPasteToast(QStringLiteral("一次最多粘贴%1张图片。").arg(KMaxPastedImages), FForm);
             break;
         }
         // Pages show only pictures of the temp folder: the file is copied there.

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QUrl>
+#include <sstream>
 
 #include "MainWindowFixture.h"
 #include "assets/VantComAssets.h"
@@ -311,18 +312,27 @@ namespace {
         const QSizeF content = worker->GetContentSize();
         TVantAssetLib* lib = form->TemplateAssetLibGroup()->CreateNewLib(QStringLiteral("模板"));
         ASSERT_TRUE(lib);
-        const auto addTemplate = [&](quint32 AWidth, quint32 AHeight) {
+        // The page's own measure, or one 100 wider.
+        const auto addTemplate = [&](int AExtraWidth) {
+            pugi::xml_document page;
+            const QByteArray source = worker->CurrentPage()->GetPageDocument()->WriteToString().toUtf8();
+            EXPECT_TRUE(page.load_buffer(source.constData(), size_t(source.size())));
+            pugi::xml_attribute measure = page.document_element().attribute("measureW");
+            EXPECT_TRUE(measure);
+            measure.set_value(measure.as_int() + AExtraWidth);
+            std::ostringstream text;
+            page.save(text, "", pugi::format_raw);
             TVantAssetEntry entry;
-            entry.Source = worker->CurrentPage()->GetPageDocument()->WriteToString();
+            entry.Source = QString::fromStdString(text.str());
             entry.VantPlatform = MtMobile;
-            entry.Width = AWidth;
-            entry.Height = AHeight;
+            entry.Width = quint32(content.width());
+            entry.Height = quint32(content.height());
             entry.Thumb = QImage(8, 8, QImage::Format_ARGB32);
             lib->Add(entry);
             return dynamic_cast<TVantTemplateAsset*>(lib->Asset(lib->Count() - 1));
         };
-        TVantTemplateAsset* fitting = addTemplate(quint32(content.width()), quint32(content.height()));
-        TVantTemplateAsset* larger = addTemplate(quint32(content.width()) + 100, quint32(content.height()));
+        TVantTemplateAsset* fitting = addTemplate(0);
+        TVantTemplateAsset* larger = addTemplate(100);
         ASSERT_TRUE(fitting && larger);
         const int pages = form->ProjectManager()->GetMainModule()->GetAllChildPageCount();
         // A copy outlives the library's listing, which follows the open project's platform.
