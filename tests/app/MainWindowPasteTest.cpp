@@ -301,6 +301,8 @@ namespace {
     TEST_F(MainWindowPasteTest, TemplatesDropByPlatformSizeAndOntoANewPageWhenThePageIsNotEmpty)
     {
         QDir(GetUserLibPath()).removeRecursively();
+        // Projects are made before the window: one window at a time registers its observers.
+        const QString desk = MakeProject(QStringLiteral("desk"));
         // A phone page with one button becomes a template of the given measure.
         TFrm_Main* form = Start(MakeProject(QStringLiteral("phone"), MtMobile));
         TVantPageWorker* worker = form->PageWorker();
@@ -365,7 +367,7 @@ namespace {
         Log.Answer = mrNo;
         ASSERT_TRUE(form->CloseProjectQuery(false));
         Log.Answer = mrOk;
-        form->OpenProjectFromFile(MakeProject(QStringLiteral("desk")), true);
+        form->OpenProjectFromFile(desk, true);
         ASSERT_TRUE(form->PageWorker() && form->PageWorker()->CurrentPage());
         Log.Requests.clear();
         data.Asset = kept.get();
