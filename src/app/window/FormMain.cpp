@@ -494,6 +494,7 @@ void TFrm_Main::InitStep20WorkArea()
     FPageWorkContainer = new TVantPageWorkContainer(FWorkSplitter);
     FPageWorkContainer->setObjectName(QStringLiteral("PageWorkContainer"));
     FScrollArea = FPageWorkContainer->ScrollArea();
+    InitPageDrops();
     FScrollArea->setObjectName(QStringLiteral("ScrollArea_PageWork"));
     FScrollArea->setFrameShape(QFrame::NoFrame);
     FWorkSplitter->addWidget(FPageWorkContainer);

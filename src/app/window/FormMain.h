@@ -315,6 +315,15 @@ public:
     // The undo histories of the open project's page worker; nullptr without one.
     TUndoManager* UndoHost() const;
 
+    // ---- components from outside the page (FormMainPaste.cpp) ----
+    // The screen point where the component or page menu opened last; the page menu's paste
+    // and the fragment import place there.
+    QPointF FComPopupMenuMousePos;
+    // Whether the clipboard holds a component sheet, files or a picture.
+    static bool IsClipboardPastable();
+    // Both paste actions shown only when the clipboard holds something to paste.
+    void SetActPasteVisible();
+
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void keyReleaseEvent(QKeyEvent* AEvent) override;
@@ -485,6 +494,13 @@ private:
     void ActCopyComExecute();
     void ActCutComExecute();
     void ActPasteComExecute();
+    void ActPasteComFromMousePointExecute();
+    void ActExportControlFragmentExecute();
+    void ActImportControlFragmentExecute();
+    // The page takes the drops of the library lists.
+    void InitPageDrops();
+    // FComPopupMenuMousePos in the active group's coordinates.
+    QPointF PopupPointInActiveGroup() const;
     void ActCloneComExecute();
     void ActDeleteComExecute();
     void ActSelAllComExecute();

@@ -249,7 +249,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_CopyCom", "复制", "Ctrl+C", &F::ActCopyComExecute},
         {"Act_CutCom", "剪切", "Ctrl+X", &F::ActCutComExecute},
         {"Act_PasteCom", "粘贴", "Ctrl+V", &F::ActPasteComExecute},
-        {"Act_PasteComFromMousePoint", "粘贴", "", nullptr},
+        {"Act_PasteComFromMousePoint", "粘贴", "", &F::ActPasteComFromMousePointExecute},
         {"Act_CloneCom", "克隆", "Ctrl+D", &F::ActCloneComExecute},
         {"Act_DeleteCom", "删除", "Del", &F::ActDeleteComExecute},
         {"Act_SelAllCom", "全选", "Ctrl+A", &F::ActSelAllComExecute},
@@ -309,9 +309,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Library_Rename", "重命名", "", &F::ActLibraryRenameExecute},
         {"Act_Library_Delete", "删除", "", &F::ActLibraryDeleteExecute},
         {"Act_RightSwitchLib", "", "Ctrl+Tab", &F::ActRightSwitchLibExecute},
-        {"Act_ExportControlFragment", "导出为组件碎片...", "", nullptr},
+        {"Act_ExportControlFragment", "导出为组件碎片...", "", &F::ActExportControlFragmentExecute},
         {"Act_ExportProjectFragment", "导出为项目碎片...", "", &F::ActExportProjectFragmentExecute},
-        {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
+        {"Act_ImportControlFragment", "从组件碎片添加...", "", &F::ActImportControlFragmentExecute},
         {"Act_ImportProjectFragment", "从项目碎片添加...", "", &F::ActImportProjectFragmentExecute},
         // view
         {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
@@ -389,7 +389,12 @@ void TFrm_Main::ActionListUpdate()
         else if (name == QLatin1String("Act_PasteCom")) {
             enabled = enabled && pageOpen && !preview;
             action->setVisible(pageOpen);
-        } else if (name == QLatin1String("Act_SelAllCom"))
+        } else if (name == QLatin1String("Act_PasteComFromMousePoint") ||
+                   name == QLatin1String("Act_ImportControlFragment"))
+            enabled = enabled && pageOpen && !preview;
+        else if (name == QLatin1String("Act_ExportControlFragment"))
+            enabled = enabled && pageOpen && !preview && activeGroup && !activeGroup->SelItems().isEmpty();
+        else if (name == QLatin1String("Act_SelAllCom"))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0;
         else if (IsSelectionEditAction(name) || IsZOrderAction(name) || IsSelectionStepAction(name))
             enabled = enabled && pageOpen && !preview;
@@ -644,15 +649,6 @@ void TFrm_Main::ActCutComExecute()
     // Nothing is deleted unless it reached the clipboard.
     if (group && FPageWorker->CopySelectionToClipboard())
         group->DeleteSelComs(true);
-    ActionListUpdate();
-}
-
-void TFrm_Main::ActPasteComExecute()
-{
-    if (EditedGroup()) {
-        FScrollArea->setFocus();
-        FPageWorker->PasteFromClipboard(true, QPointF(0, 0));
-    }
     ActionListUpdate();
 }
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/window/FormMain.h"
-#include "app/FragmentManager.h"
+#include "app/fragments/FragmentManager.h"
 #include "app/MainManager.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"

@@ -173,6 +173,9 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the components panel on the left: the basic kinds and the drawer's sections
         // (titles open them, a double click on a kind adds it)
         {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
+        // the components panel with the page beside it: a kind dragged from the panel lands
+        // on the page where it is let go
+        {"components panel and page", 0.00, 0.10, 0.80, 0.90, 1},
         // the project panel on the right: its title-row buttons (move up and down, the page
         // status popup), the page tree with its context menu (its fragment items open the
         // export and import file dialogs) and the thumbnail popup
