@@ -41,7 +41,8 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
              screens) and the inspector's orientation and screen choices;
   windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
              and the tool tip's direction choices;
-  doodle   - the doodle canvas's OK, cancel and erase buttons.
+  doodle   - the doodle canvas's OK, cancel and erase buttons;
+  newproject - the new-project dialog's platform pictures and the look chooser's previews.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -73,6 +74,7 @@ from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
+from pictures.newproject import new_project_pictures  # noqa: E402
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
 from pictures.preview import preview_pictures  # noqa: E402
 from pictures.webpreview import webpreview_pictures  # noqa: E402
@@ -130,6 +132,7 @@ def main():
     tooltip_direction_pictures()
     doodle_pictures()
     frame_pictures()
+    new_project_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 
