@@ -66,14 +66,15 @@ TEST(ShellDialogsGallery, EveryDialogLook)
     }
     GetAppOption().SetWebSiteURL(QString());
     GetAppOption().SetSupportEmail(QString());
-    GetAppOption().SetOfficialAccountID(QStringLiteral("vantplex_design"));
-    GetAppOption().SetOfficialAccountURL(QStringLiteral("https://vantplex.example/account/follow"));
+    GetAppOption().Write(QStringLiteral("officialAccountID"), QStringLiteral("vantplex_design"), QStringLiteral("app"));
+    GetAppOption().Write(QStringLiteral("officialAccountURL"),
+                         QStringLiteral("https://vantplex.example/account/follow"), QStringLiteral("app"));
     {
         TFrm_VantWechat account;
         looks << std::pair{QStringLiteral("official account"), GrabWindow(&account)};
     }
-    GetAppOption().SetOfficialAccountID(QString());
-    GetAppOption().SetOfficialAccountURL(QString());
+    GetAppOption().Write(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"));
+    GetAppOption().Write(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"));
 
     const QString difference = SaveLooksSheet(looks, QStringLiteral("shell-dialogs"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();

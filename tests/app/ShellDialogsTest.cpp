@@ -19,6 +19,7 @@
 #include "controls/Uxlabel.h"
 #include "controls/edits/NumberEdits.h"
 #include "controls/imageselect/ImageSelectGroup.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "render/webpreview/UxQRCode.h"
 
@@ -345,11 +346,10 @@ TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
     GetAppOption().SetWebSiteURL(QStringLiteral("https://vantplex.example"));
     GetAppOption().SetSupportEmail(QStringLiteral("support@vantplex.example"));
     QStringList opened;
-    const auto previous = TFrm_About::OpenLinkHook();
-    TFrm_About::OpenLinkHook() = [&](const QString& AUrl) {
-        opened << AUrl;
+    SetExternalLinkOpener([&](const QUrl& AUrl) {
+        opened << AUrl.toString();
         return true;
-    };
+    });
     {
         TFrm_About dialog;
         dialog.show();
@@ -358,7 +358,7 @@ TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
         QTest::mouseClick(dialog.Lbl_WebSite(), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseClick(dialog.Lbl_Email(), Qt::LeftButton, {}, QPoint(4, 4));
     }
-    TFrm_About::OpenLinkHook() = previous;
+    SetExternalLinkOpener({});
     GetAppOption().SetWebSiteURL(QString());
     GetAppOption().SetSupportEmail(QString());
     EXPECT_EQ(
@@ -369,16 +369,16 @@ TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
 TEST(VantWechatDialogTest, ShowsTheAccountAndAQrCodeOfItsAddress)
 {
     const QString url = QStringLiteral("https://vantplex.example/account/follow");
-    GetAppOption().SetOfficialAccountID(QStringLiteral("vantplex_design"));
-    GetAppOption().SetOfficialAccountURL(url);
+    GetAppOption().Write(QStringLiteral("officialAccountID"), QStringLiteral("vantplex_design"), QStringLiteral("app"));
+    GetAppOption().Write(QStringLiteral("officialAccountURL"), url, QStringLiteral("app"));
     TFrm_VantWechat dialog;
     dialog.show();
     EXPECT_EQ(dialog.size(), QSize(700, 450));
     EXPECT_EQ(dialog.Title(), QStringLiteral("微信号"));
     EXPECT_EQ(dialog.Lbl_Account()->text(), QStringLiteral("微信号: vantplex_design"));
     EXPECT_EQ(dialog.Lbl_Slogan()->text(), QStringLiteral("关注Vantplex   享受原型设计乐趣"));
-    GetAppOption().SetOfficialAccountID(QString());
-    GetAppOption().SetOfficialAccountURL(QString());
+    GetAppOption().Write(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"));
+    GetAppOption().Write(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"));
 
     // What the dialog shows is read back by a QR reader.
     QTemporaryDir dir;

@@ -30,20 +30,11 @@ TUxlabel* LinkLabel(QWidget* AParent, const char* AName, const QString& AText, c
     label->SetIsLink(true);
     label->SetText(AText);
     label->move((428 - label->width()) / 2, ATop);
-    QObject::connect(label, &TUxlabel::clicked, label, [AUrl] {
-        if (const auto& open = TFrm_About::OpenLinkHook())
-            open(AUrl);
-    });
+    QObject::connect(label, &TUxlabel::clicked, label, [AUrl] { OpenExternalLink(AUrl); });
     return label;
 }
 
 } // namespace
-
-std::function<bool(const QString& AUrl)>& TFrm_About::OpenLinkHook()
-{
-    static std::function<bool(const QString&)> hook = [](const QString& AUrl) { return OpenExternalLink(AUrl); };
-    return hook;
-}
 
 TFrm_About::TFrm_About(QWidget* AOwner) : TFrm_Dialog(AOwner)
 {

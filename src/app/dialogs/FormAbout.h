@@ -18,8 +18,6 @@ public:
     // nullptr when the setting is empty.
     TUxlabel* Lbl_WebSite() const { return FLbl_WebSite; }
     TUxlabel* Lbl_Email() const { return FLbl_Email; }
-    // Opens an address with the desktop's handler; tests replace it.
-    static std::function<bool(const QString& AUrl)>& OpenLinkHook();
 
 protected:
     void InitStringResource() override;

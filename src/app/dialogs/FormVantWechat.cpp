@@ -6,6 +6,22 @@
 #include "foundation/settings/AppOption.h"
 #include "render/webpreview/UxQRCode.h"
 
+QString OfficialAccountID()
+{
+    return GetAppOption()
+        .Read(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"))
+        .toString()
+        .trimmed();
+}
+
+QString OfficialAccountURL()
+{
+    return GetAppOption()
+        .Read(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"))
+        .toString()
+        .trimmed();
+}
+
 TFrm_VantWechat::TFrm_VantWechat(QWidget* AOwner) : TFrm_Dialog(AOwner)
 {
     setObjectName(QStringLiteral("Frm_VantWechat"));
@@ -13,7 +29,7 @@ TFrm_VantWechat::TFrm_VantWechat(QWidget* AOwner) : TFrm_Dialog(AOwner)
     FImg_QRCode = new TUxQRCode(this);
     FImg_QRCode->setObjectName(QStringLiteral("Img_QRCode"));
     FImg_QRCode->setGeometry(70, 80, 200, 200);
-    FImg_QRCode->SetText(GetAppOption().GetOfficialAccountURL().trimmed());
+    FImg_QRCode->SetText(OfficialAccountURL());
     FLbl_Account = new QLabel(this);
     FLbl_Account->setObjectName(QStringLiteral("Lbl_Account"));
     FLbl_Account->setStyleSheet(QStringLiteral("color: #1A1A1A; font-size: 16px; background: transparent;"));
@@ -34,6 +50,6 @@ void TFrm_VantWechat::InitStringResource()
     if (ButtonOK())
         ButtonOK()->setText(QStringLiteral("确定"));
     SetTitle(QStringLiteral("微信号"));
-    FLbl_Account->setText(QStringLiteral("微信号: ") + GetAppOption().GetOfficialAccountID().trimmed());
+    FLbl_Account->setText(QStringLiteral("微信号: ") + OfficialAccountID());
     FLbl_Slogan->setText(QStringLiteral("关注Vantplex   享受原型设计乐趣"));
 }

@@ -7,6 +7,12 @@
 class QLabel;
 class TUxQRCode;
 
+// The official account: its ID and the address its QR code holds, the settings
+// "officialAccountID" and "officialAccountURL" of section "app" (empty by default; without
+// an ID the account's command is hidden).
+QString OfficialAccountID();
+QString OfficialAccountURL();
+
 class TFrm_VantWechat : public TFrm_Dialog {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "app/window/FormMain.h"
+#include "app/dialogs/FormVantWechat.h"
 #include "assets/crop/CropUtil.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
@@ -445,7 +446,7 @@ void TFrm_Main::ActionListUpdate()
         else if (name == QLatin1String("Act_Sketch") || name == QLatin1String("Act_Wireframe"))
             enabled = enabled && !preview;
         else if (name == QLatin1String("Act_VantWechat"))
-            action->setVisible(!GetAppOption().GetOfficialAccountID().trimmed().isEmpty());
+            action->setVisible(!OfficialAccountID().isEmpty());
         action->setEnabled(enabled);
     }
     // The project panel's title row follows what the page tree can do.

@@ -86,7 +86,7 @@ void TFrm_Main::ActAboutExecute()
 
 void TFrm_Main::ActVantWechatExecute()
 {
-    if (GetAppOption().GetOfficialAccountID().trimmed().isEmpty())
+    if (OfficialAccountID().isEmpty())
         return;
     TFrm_VantWechat dialog;
     ExecShellDialog(&dialog);
