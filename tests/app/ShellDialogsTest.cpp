@@ -253,6 +253,7 @@ TEST_F(NewProjectDialogTest, TheSelectedPresetHasAMarkerAndDarkText)
     group.SetSelectedIndex(1);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(group.GetCurrentScale(), 2);
+    group.show();
     QImage picture(group.size(), QImage::Format_ARGB32);
     picture.fill(Qt::white);
     group.render(&picture);
