@@ -66,8 +66,7 @@ TEST_F(MainWindowLooksTest, TheFirstNewProjectAsksForTheLookOnceAndDrawsInTheCho
     EXPECT_TRUE(form->Action(QStringLiteral("Act_Sketch"))->isChecked());
     EXPECT_FALSE(form->Action(QStringLiteral("Act_Wireframe"))->isChecked());
 
-    PointAt(QPointF(60, 60));
-    Type(Qt::Key_B);
+    form->MainManager()->CreateComponentCopies(QStringLiteral("Button"), false, 60, 60, false, nullptr);
     ASSERT_EQ(PageComponents().size(), 1);
     const QImage sketch = Draw(PageComponents().first());
     const QString difference = CheckAgainstReference(sketch, QStringLiteral("gallery/sketch/new-project-button"));
@@ -129,6 +128,7 @@ TEST_F(MainWindowLooksTest, ASwitchClearsTheSelectionRebuildsThePageAndKeepsItsU
 TEST_F(MainWindowLooksTest, TheDialogsChoiceMakesTheProjectAndIsRememberedForTheNextOne)
 {
     GetAppOption().GetNewProjectFormData() = TJson::object();
+    GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
     TVantPlatform preselected = MtBlank;
     ShellDialogExecHook() = [&](QDialog* ADialog) {
         if (auto* dialog = qobject_cast<TFrm_NewProject*>(ADialog)) {

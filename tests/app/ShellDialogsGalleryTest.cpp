@@ -10,6 +10,7 @@
 #include "components/VantComModels.h"
 #include "controls/ControlEx.h"
 #include "controls/edits/NumberEdits.h"
+#include "controls/imageselect/ImageSelectGroup.h"
 #include "foundation/settings/AppOption.h"
 #include "support/GallerySheet.h"
 #include "support/PictureCompare.h"

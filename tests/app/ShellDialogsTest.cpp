@@ -261,8 +261,9 @@ TEST_F(NewProjectDialogTest, TheSelectedPresetHasAMarkerAndDarkText)
     const int textLeft = TMobileScaleGroup::KInnerLeft + 16;
     // The marker at the selected item's left edge, none beside the others.
     EXPECT_EQ(picture.pixel(TMobileScaleGroup::KInnerLeft + 6, h + h / 2), TBoxItem::KDotFill);
-    EXPECT_EQ(picture.pixel(TMobileScaleGroup::KInnerLeft + 6, h / 2), qRgb(255, 255, 255));
-    EXPECT_EQ(picture.pixel(TMobileScaleGroup::KInnerLeft + 6, 2 * h + h / 2), qRgb(255, 255, 255));
+    const QRgb ground = picture.pixel(2, h / 2);
+    EXPECT_EQ(picture.pixel(TMobileScaleGroup::KInnerLeft + 6, h / 2), ground);
+    EXPECT_EQ(picture.pixel(TMobileScaleGroup::KInnerLeft + 6, 2 * h + h / 2), ground);
     EXPECT_TRUE(CloseTo(DarkestIn(picture, QRect(textLeft, h, 200, h)), TBoxItem::KSelectedTextColor));
     EXPECT_TRUE(CloseTo(DarkestIn(picture, QRect(textLeft, 0, 200, h)), TBoxItem::KTextColor));
     EXPECT_TRUE(CloseTo(DarkestIn(picture, QRect(textLeft, 2 * h, 200, h)), TBoxItem::KTextColor));

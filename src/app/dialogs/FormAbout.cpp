@@ -59,6 +59,8 @@ TFrm_About::TFrm_About(QWidget* AOwner) : TFrm_Dialog(AOwner)
     if (!email.isEmpty())
         FLbl_Email = LinkLabel(this, "Lbl_Email", email, QStringLiteral("mailto:") + email, top);
 
+    // The window's own size, its shadow margins included.
+    FIsAdjustSize = false;
     resize(500, 360);
     DoCreateInitia({BtOk}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape});
 }

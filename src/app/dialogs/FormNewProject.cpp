@@ -337,10 +337,15 @@ TFrm_NewProject::TFrm_NewProject(QWidget* AOwner) : TFrm_Dialog(AOwner)
 
     FPop_Prompt = new TNewProjectPrompt(FRect_Options);
 
+    // The window's own size, its shadow margins included.
+    FIsAdjustSize = false;
     resize(958, 570);
     DoCreateInitia({BtOk, BtCancel}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape});
     SetSkin(DsDark);
     SetTitleBarMode(tmFloat);
+    // The platform pictures draw through effects of their own, which misplace them under
+    // the panel's shadow effect: the dark panel goes without one.
+    SetShadowVisible(false);
     FImageGroup->OnChange = [this](QObject*) { PlatformChanged(); };
     FillRatioLists();
     Refresh();

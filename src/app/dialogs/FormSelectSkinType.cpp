@@ -104,6 +104,8 @@ TFrm_SelectSkinType::TFrm_SelectSkinType(QWidget* AOwner) : TFrm_Dialog(AOwner)
         MakeLabel(this, "Lbl_WireframeNote", note, QRect(KWireframeLeft, captionTop + 24, KPreviewWidth, 20));
     FLbl_Later = MakeLabel(this, "Lbl_Later", note, QRect(60, captionTop + 62, 508, 20));
 
+    // The window's own size, its shadow margins included.
+    FIsAdjustSize = false;
     resize(700, 530);
     DoCreateInitia({BtOk}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape});
     // On show the wireframe look is chosen.

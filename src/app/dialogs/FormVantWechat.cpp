@@ -40,6 +40,8 @@ TFrm_VantWechat::TFrm_VantWechat(QWidget* AOwner) : TFrm_Dialog(AOwner)
     FLbl_Slogan->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 13px; background: transparent;"));
     FLbl_Slogan->setGeometry(310, 176, 300, 22);
 
+    // The window's own size, its shadow margins included.
+    FIsAdjustSize = false;
     resize(700, 450);
     DoCreateInitia({BtOk}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape});
 }

@@ -9,7 +9,9 @@
 #include "components/VantComModels.h"
 #include "components/VantGroup.h"
 #include "controls/AcrossAction.h"
+#include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "editor/VantSelectFrame.h"
 #include "app/Applications.h"
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageItem.h"
@@ -52,8 +54,11 @@ void TFrm_Main::SwitchComponentSkin(TVantComponentSkinType ALook)
     // Icon group: here it follows the look, keeping the current icon library by title, and
     // the icon tag and icon panels are refreshed. The icon libraries are not in the program
     // yet; their look switch is called from this place when they are.
-    if (page)
-        FPageWorker->LoadPage(page, false, false);
+    if (page && FPageWorker->LoadPage(page, false, false) && FPageWorker->SelFrame()) {
+        // The keys go on reaching the page.
+        FScrollArea->setFocus();
+        FPageWorker->SelFrame()->setFocus();
+    }
     ActionListUpdate();
 }
 
