@@ -44,6 +44,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
              and the tool tip's direction choices;
   doodle   - the doodle canvas's OK, cancel and erase buttons;
   masters  - the masters panel's sort button and the status line's page buttons.
+  newproject - the new-project dialog's platform pictures and the look chooser's previews.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -77,6 +78,7 @@ from pictures.libraries import library_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
+from pictures.newproject import new_project_pictures  # noqa: E402
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
 from pictures.preview import preview_pictures  # noqa: E402
 from pictures.webpreview import webpreview_pictures  # noqa: E402
@@ -136,6 +138,7 @@ def main():
     frame_pictures()
     master_pictures()
     library_pictures()
+    new_project_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

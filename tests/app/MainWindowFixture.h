@@ -20,6 +20,7 @@
 
 #include "app/window/FormMain.h"
 #include "app/FrameStartup.h"
+#include "app/dialogs/ShellDialogRunner.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -78,6 +79,12 @@ protected:
         GetAppOption().SetIsShowRuler(false);
         GetAppOption().SetIsShowGuideLines(false);
         GetAppOption().Save();
+        // The shell's dialogs answer OK at once: a new project takes the new-project
+        // dialog's choices as it opens, the look chooser keeps the look.
+        ShellDialogExecHook() = [](QDialog* ADialog) {
+            ADialog->done(mrOk);
+            return ADialog->result();
+        };
         Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
             Log.Requests.append(ARequest);
             if (Log.OnRequest)
@@ -92,6 +99,7 @@ protected:
         Form.reset();
         Responder.reset();
         SetIconLibPath(QString());
+        ShellDialogExecHook() = nullptr;
     }
 
     // A window of 1500 x 950 shown with APath as its command-line project.

@@ -10,9 +10,11 @@
 // Commands (replies are lines starting with "= "):
 //   advance <ms>   moves the fake clock on, firing the timers due on the way -> "advanced <ms>"
 //   count          the number of components on the open page -> "<n>", or "none"
+//   status         the status line under the work area -> its text, or "none"
 //   quit           -> "bye"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QtGlobal>
 #include <memory>
@@ -80,6 +82,9 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
         QList<TVantComponent*> list;
         worker->RootGroup()->GetAllChildComs(list);
         Reply(QString::number(list.size()));
+    } else if (ACommand == QLatin1String("status")) {
+        auto* form = qobject_cast<TFrm_Main*>(GetApplicationMainForm());
+        Reply(form && form->StatusLabel() ? form->StatusLabel()->text() : QStringLiteral("none"));
     } else {
         return false;
     }

@@ -358,6 +358,7 @@ void TFrm_Main::InitStep12Catalogue()
     if (!catalogue->Load())
         throw std::runtime_error("Cannot load component model file(coms.model)");
     FillComDrawer(catalogue->Models);
+    UpdateSkinActions();
 }
 
 void TFrm_Main::InitStep11ComDrawer()

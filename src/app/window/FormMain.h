@@ -115,7 +115,7 @@ public:
     bool FormShowDone() const { return FFormShowDone; }
 
     // ---- project flows ----
-    // The new-project flow with the new-project dialog's defaults.
+    // The new-project dialog (the platform chosen last preselected), then DoCreateNewProject.
     void CreateNewProject();
     void DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSaveProject);
     // The file dialog, then DoOpenProjectFromFile.
@@ -273,6 +273,20 @@ public:
 
     // The action rows, in their order.
     static const QList<TMainActionRow>& ActionRows();
+
+    // ---- the component look and the small shell dialogs (FormMainLooks.cpp) ----
+    // Switches the component look (nothing when it is current): the selection is cleared
+    // and the page written back, the picture cache emptied, the catalogue read for the
+    // look, the drawer refilled and the page loaded again, its unsaved edits kept.
+    void SwitchComponentSkin(TVantComponentSkinType ALook);
+    // After a project was created or opened: the look chooser, once per profile.
+    void FirstProjectSkinPrompt();
+    // Ticks Act_Sketch or Act_Wireframe for the catalogue's look.
+    void UpdateSkinActions();
+    void ActSketchExecute();
+    void ActWireframeExecute();
+    void ActAboutExecute();
+    void ActVantWechatExecute();
 
     // ---- property window ----
     // The property window at the bottom of the project panel, the bar above it and what it

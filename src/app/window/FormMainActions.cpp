@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "app/window/FormMain.h"
+#include "app/dialogs/FormVantWechat.h"
 #include "assets/crop/CropUtil.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
@@ -328,8 +329,8 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_AlignGrid", "", "Ctrl+Shift+,", &F::ActAlignGridExecute},
         {"Act_FullScreen", "", "F11", &F::ActFullScreenExecute},
         {"Act_ChangeScreenOrint", "", "", &F::ActChangeScreenOrintExecute},
-        {"Act_Sketch", "素描", "", nullptr},
-        {"Act_Wireframe", "线框", "", nullptr},
+        {"Act_Sketch", "素描", "", &F::ActSketchExecute},
+        {"Act_Wireframe", "线框", "", &F::ActWireframeExecute},
         {"Act_Display_ProjectPanel", "Project", "", &F::ActDisplayProjectPanelExecute},
         {"Act_ShowPropWindow", "", "", nullptr},
         {"Act_SetSearchEditFocus", "", "", nullptr},
@@ -338,10 +339,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Support", "支持", "", nullptr},
         {"Act_Blog", "Vantplex 博客", "", nullptr},
         {"Act_HomePage", "主页", "", nullptr},
-        {"Act_About", "关于...", "", nullptr},
+        {"Act_About", "关于...", "", &F::ActAboutExecute},
         {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
         {"Act_Login", "登录...", "", nullptr},
-        {"Act_VantWechat", "Vantplex微信公众号", "", nullptr},
+        {"Act_VantWechat", "Vantplex微信公众号", "", &F::ActVantWechatExecute},
         {"Act_Display_Setting", "选项...", "", nullptr},
     };
     return rows;
@@ -457,6 +458,10 @@ void TFrm_Main::ActionListUpdate()
         else if (name == QLatin1String("Act_Master_Remove") || name == QLatin1String("Act_Master_Rename"))
             enabled = enabled && FProjectManager && Lst_Master && Lst_Master->currentItem() &&
                 Lst_Master->currentItem()->isSelected();
+        else if (name == QLatin1String("Act_Sketch") || name == QLatin1String("Act_Wireframe"))
+            enabled = enabled && !preview;
+        else if (name == QLatin1String("Act_VantWechat"))
+            action->setVisible(!OfficialAccountID().isEmpty());
         action->setEnabled(enabled);
     }
     // The project panel's title row follows what the page tree can do.
