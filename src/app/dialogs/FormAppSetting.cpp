@@ -79,6 +79,8 @@ TUxComboColorBox* ColorBox(const char* AName, QWidget* AParent)
     box->setObjectName(QLatin1String(AName));
     box->SetIsUseGradient(false);
     box->SetIsUseAlpha(false);
+    // The box paints itself at its designed size; the rows' layouts keep it.
+    box->setFixedSize(60, 22);
     return box;
 }
 
@@ -313,7 +315,8 @@ void TFrmAppSetting::BuildSystemPage()
     Btn_SystemBackupClean = new QPushButton(QStringLiteral("立即清理"), body);
     Btn_SystemBackupClean->setObjectName(QStringLiteral("Btn_SystemBackupClean"));
     for (QPushButton* button : {Btn_SystemOpenBackupFile, Btn_SystemBackupClean}) {
-        button->setProperty("buttonStyle", QStringLiteral("secondary"));
+        button->setProperty("StyleLookup", QStringLiteral("buttonstyle"));
+        button->setAutoDefault(false);
         button->setMinimumWidth(std::max(100, button->sizeHint().width() + 16));
         button->setFixedHeight(30);
     }

@@ -56,8 +56,8 @@ TFrm_ShortCuts::TFrm_ShortCuts(QWidget* AOwner) : TFrm_Dialog(AOwner)
     StringGrid1->setStyleSheet(QStringLiteral(
         "QTableWidget { border: 1px solid #e3e5e8; gridline-color: #e3e5e8; background: #ffffff;"
         " alternate-background-color: #f6f7f9; color: #333333; font-size: 13px; }"
-        "QTableWidget::item { padding-left: 8px; }"
-        "QTableWidget::item:selected { background: #dff3f6; color: #333333; }"
+        "QTableWidget::item { padding-left: 8px; border: none; }"
+        "QTableWidget::item:selected { background: #dff3f6; color: #333333; padding-left: 8px; border: none; }"
         "QHeaderView::section { background: #f0f1f3; color: #555555; border: none;"
         " border-right: 1px solid #e3e5e8; border-bottom: 1px solid #e3e5e8; padding: 6px 8px; font-size: 13px; }"));
     content->addWidget(StringGrid1, 1);

@@ -128,6 +128,12 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
         {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
         {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
+        // the options dialog through the top bar's options button (right of undo and redo): a
+        // key in its page category, then Escape closes it; Ctrl+F1 lists the shortcuts, which
+        // Escape closes; F1 shows the help panel
+        {"options button: Tab, space, Escape", A::ClickKeys, "Tab space Escape", 1, 330, 22},
+        {"Ctrl+F1, Escape", A::Key, "ctrl+F1 Escape", 1},
+        {"F1", A::Key, "F1", 1},
         // the pointer
         // the assist toolbar: a click selects a component, the second lands where its bar
         // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
