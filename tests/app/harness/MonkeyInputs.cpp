@@ -122,12 +122,13 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
         // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
         // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
-        // (from its end: "退出", "打印...", then "导出" and its submenu), closed with Escape
+        // (from its end: "退出", "快捷键...", "打印...", then "导出" and its submenu), closed with
+        // Escape
         {"Ctrl+E, Escape", A::Key, "ctrl+e Escape", 1},
         {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
         {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
-        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
-        {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Up Right Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the options dialog through the top bar's options button (right of undo and redo): a
         // key in its page category, then Escape closes it; Ctrl+F1 lists the shortcuts, which
         // Escape closes; F1 shows the help panel
