@@ -611,6 +611,10 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     bar->addSpacing(10);
     AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
+    bar->addSpacing(10);
+    Btn_Setting = AddBarButton(Lay_Top, QStringLiteral("Btn_Setting"), QStringLiteral("Act_Display_Setting"),
+                               QStringLiteral("shell_setting"));
+    Btn_Setting->setProperty("hintText", QStringLiteral("选项"));
     BuildToolbarParts(bar);
     Btn_Run = AddBarButton(Lay_Toolbar_center, QStringLiteral("Btn_Run"), QStringLiteral("Act_Preview"),
                            QStringLiteral("shell_run"));

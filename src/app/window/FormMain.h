@@ -834,6 +834,21 @@ private:
     // The scroll-area editor of phone and pad pages (FormMainScrollClip.cpp).
     std::unique_ptr<TScrollClipManager> FScrollClipMananger;
 
+    // ---- the options dialog, the shortcut list and help (FormMainSettings.cpp) ----
+public:
+    // The options dialog on its page category, given the open page's worker, the project
+    // manager and the work area; shown modally.
+    void ActDisplaySettingExecute();
+    // Ctrl+F1: the list of keyboard and mouse shortcuts, shown modally.
+    void ActShortCutsExecute();
+    // F1: the help panel on the right.
+    void ActHelpExecute();
+    // The top bar's options button (hint "选项").
+    TUXSpeedButton* SettingButton() const { return Btn_Setting; }
+
+private:
+    TUXSpeedButton* Btn_Setting = nullptr;
+
     // ---- the user's asset libraries (FormMainLibraries.cpp) ----
 public:
     TVantComAssetLibGroup* ComAssetLibGroup() const { return FComAssetLibGroup.get(); }

@@ -335,7 +335,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_ShowPropWindow", "", "", nullptr},
         {"Act_SetSearchEditFocus", "", "", nullptr},
         // help, account, settings
-        {"Act_shortCuts", "快捷键...", "Ctrl+F1", nullptr},
+        {"Act_shortCuts", "快捷键...", "Ctrl+F1", &F::ActShortCutsExecute},
         {"Act_Support", "支持", "", nullptr},
         {"Act_Blog", "Vantplex 博客", "", nullptr},
         {"Act_HomePage", "主页", "", nullptr},
@@ -343,7 +343,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
         {"Act_Login", "登录...", "", nullptr},
         {"Act_VantWechat", "Vantplex微信公众号", "", &F::ActVantWechatExecute},
-        {"Act_Display_Setting", "选项...", "", nullptr},
+        {"Act_Display_Setting", "选项...", "", &F::ActDisplaySettingExecute},
+        // F1 shows the help panel, as the top bar's help button does.
+        {"Act_Help", "帮助", "F1", &F::ActHelpExecute},
     };
     return rows;
 }

@@ -122,22 +122,28 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
         // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
         // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
-        // (from its end: "退出", "关于...", "打印...", then "导出" and its submenu), closed
-        // with Escape
+        // (from its end: "退出", "关于...", "快捷键...", "打印...", then "导出" and its
+        // submenu), closed with Escape
         {"Ctrl+E, Escape", A::Key, "ctrl+e Escape", 1},
         {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
         {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
-        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Up Right Down Return Escape Escape", 1, 27, 22},
-        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Up Up Right Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the new-project dialog: Ctrl+Shift+N, then OK (Enter; the look chooser of a first
         // project answered with Enter too) or Cancel; the quick menu's "关于..." (second from
-        // its end) closed with Escape, and its "风格" (sixth from its end while a page is open)
+        // its end) closed with Escape, and its "风格" (seventh from its end while a page is open)
         // with the sketch and wireframe looks
         {"Ctrl+Shift+N, Return, Return", A::Key, "ctrl+shift+n Return Return", 1},
         {"Ctrl+Shift+N, Escape", A::Key, "ctrl+shift+n Escape", 1},
         {"quick menu: about", A::ClickKeys, "Up Up Return Escape", 1, 27, 22},
-        {"quick menu: sketch look", A::ClickKeys, "Up Up Up Up Up Right Return", 1, 27, 22},
-        {"quick menu: wireframe look", A::ClickKeys, "Up Up Up Up Up Right Down Return", 1, 27, 22},
+        {"quick menu: sketch look", A::ClickKeys, "Up Up Up Up Up Up Up Right Return", 1, 27, 22},
+        {"quick menu: wireframe look", A::ClickKeys, "Up Up Up Up Up Up Up Right Down Return", 1, 27, 22},
+        // the options dialog through the top bar's options button (right of undo and redo): a
+        // key in its page category, then Escape closes it; Ctrl+F1 lists the shortcuts, which
+        // Escape closes; F1 shows the help panel
+        {"options button: Tab, space, Escape", A::ClickKeys, "Tab space Escape", 1, 330, 22},
+        {"Ctrl+F1, Escape", A::Key, "ctrl+F1 Escape", 1},
+        {"F1", A::Key, "F1", 1},
         // the pointer
         // the assist toolbar: a click selects a component, the second lands where its bar
         // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
