@@ -51,9 +51,9 @@ void TFrm_Main::SwitchComponentSkin(TVantComponentSkinType ALook)
         FMainManager->UpdateWorkAreaFill();
     }
     UpdateSkinActions();
-    // Icon group: here it follows the look, keeping the current icon library by title, and
-    // the icon tag and icon panels are refreshed. The icon libraries are not in the program
-    // yet; their look switch is called from this place when they are.
+    // The icon group follows the look (keeping the current library by title) before the
+    // page is built again, and the icon panels are refreshed.
+    ApplyIconLook(ALook);
     if (page && FPageWorker->LoadPage(page, false, false) && FPageWorker->SelFrame()) {
         // The keys go on reaching the page.
         FScrollArea->setFocus();
