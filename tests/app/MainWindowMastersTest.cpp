@@ -272,6 +272,33 @@ namespace {
         EXPECT_EQ(m->GetRefPageList().size(), 2);
     }
 
+    // A page from an older or foreign file can hold an instance of a master the project
+    // lacks: the page comes in all the same, and its instances of known masters count.
+    TEST_F(MainWindowMastersTest, APageWithAnInstanceOfAMissingMasterComesInAndCountsTheRest)
+    {
+        TFrm_Main* form = StartMasters();
+        TVantMasterPage* m = Masters()->ToMasterArray().value(0);
+        ASSERT_TRUE(m);
+        TProjectManager* manager = form->ProjectManager();
+        TVantPage* page2 = PageAt(QStringLiteral("模块/页2"));
+        ASSERT_TRUE(page2);
+        TVantPage* copy = manager->AddPage(QStringLiteral("页3"), page2->GetParentModule());
+        ASSERT_TRUE(copy);
+        copy->GetPageDocument()->Load(page2->GetPageDocument()->ExtractStream());
+        // Before and after M's id in the module's order of counts.
+        for (const char* missing : {"0MISSING", "~MISSING"}) {
+            pugi::xml_node stray = copy->GetPageDocument()->GetControlsData().append_child("control");
+            stray.append_attribute("controlID") = missing;
+            stray.append_attribute("masterID") = missing;
+        }
+        EXPECT_NO_THROW(manager->SendCreatePageMessage(copy));
+        int counted = 0;
+        for (const TMasterPageRef& ref : m->GetRefPageList())
+            if (ref.PageID == copy->GetID())
+                counted = ref.RefCount;
+        EXPECT_EQ(counted, 1);
+    }
+
     TEST_F(MainWindowMastersTest, AMasterInUseIsKeptAndItsPagesNamedAnUnusedOneGoes)
     {
         TFrm_Main* form = StartMasters();

@@ -546,7 +546,21 @@ void TFrm_Main::CreatePageItemEvent(TVantPageItem* AItem)
         return;
     QMap<QString, int> counts;
     ComputeMasterRef(document->GetControlsData(), counts);
-    module->RefreshReference(page->GetID(), counts);
+    // An instance of a master the project does not hold (a page from an older or foreign
+    // file) is left out: the module refuses such counts, and the page must still come in.
+    for (auto it = counts.begin(); it != counts.end();) {
+        if (module->GetMasterByID(it.key())) {
+            ++it;
+            continue;
+        }
+        AppendSysLog(QStringLiteral("Page %1 uses the missing master %2.").arg(page->GetID(), it.key()));
+        it = counts.erase(it);
+    }
+    try {
+        module->RefreshReference(page->GetID(), counts);
+    } catch (const std::exception& e) {
+        AppendSysLog(QStringLiteral("CreatePageItemEvent: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
 }
 
 void TFrm_Main::RemovePageItemEvent(TVantPageItem* AItem)
