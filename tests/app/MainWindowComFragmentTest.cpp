@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "MainWindowFixture.h"
+#include "support/CraftedArchive.h"
 #include "app/fragments/FragmentManager.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "editor/undo/UndoManager.h"
@@ -253,6 +254,74 @@ namespace {
             suffixes.append(QFileInfo(url).suffix());
         suffixes.sort();
         EXPECT_EQ(suffixes, (QStringList{QStringLiteral("jpg"), QStringLiteral("png")}));
+    }
+
+    // The temp folder's file names.
+    QSet<QString> TempFiles()
+    {
+        const QStringList names = QDir(GetTempPath()).entryList(QDir::Files);
+        return QSet<QString>(names.begin(), names.end());
+    }
+
+    TEST(ComFragmentReadTest, EachPictureIsWrittenOnceAndNoOtherTempFileIsReplaced)
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(GetTempPath());
+        const QString temp = QFileInfo(GetTempPath()).canonicalFilePath();
+        // A picture a page shows, under a GUID name the fragment also uses for other bytes.
+        const QString shown = QStringLiteral("5C0F4E52-9D1B-4E3A-A1C4-2B7A90F1D6E3.png");
+        const QByteArray shownBytes("the picture a page shows");
+        {
+            QFile file(temp + QLatin1Char('/') + shown);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(shownBytes);
+        }
+        const QString repeated = QStringLiteral("photo.png");
+        const QString trailing = QStringLiteral("7E2B1C44-0A9F-4B6D-8E31-C5D2F0A4B817.png\n");
+        QString index = QStringLiteral("<ComponentLib><controls>");
+        for (int i = 0; i < 50; ++i)
+            index += QStringLiteral("<control><URL>%1</URL></control>").arg(repeated);
+        index += QStringLiteral("<control><URL>%1</URL></control>").arg(shown);
+        index += QStringLiteral("<control><URL>%1</URL></control>").arg(trailing);
+        index += QStringLiteral("</controls></ComponentLib>");
+        const QString image = TVantProjectIndex::GetImagePath() + QLatin1Char('\\');
+        const QByteArray archive = CraftArchive({
+            {QStringLiteral("index.xml"), index.toUtf8()},
+            {image + repeated, QByteArray("repeated picture")},
+            {image + shown, QByteArray("other bytes under the shown name")},
+            {image + trailing, QByteArray("a name with a line break")},
+        });
+        const QString fragment = dir.filePath(QStringLiteral("crafted.cx"));
+        {
+            QFile file(fragment);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(archive);
+        }
+
+        const QSet<QString> before = TempFiles();
+        const QString sheet = TFragmentManager::ReadComFragment(fragment);
+        const QSet<QString> added = TempFiles() - before;
+
+        pugi::xml_document doc;
+        const QByteArray utf8 = sheet.toUtf8();
+        ASSERT_TRUE(doc.load_buffer(utf8.constData(), size_t(utf8.size())));
+        QStringList urls;
+        for (const pugi::xpath_node& url : doc.select_nodes("//URL"))
+            urls.append(QString::fromUtf8(url.node().text().get()));
+        ASSERT_EQ(urls.size(), 52);
+        // Fifty elements naming one picture: one file, named by all of them.
+        EXPECT_EQ(QSet<QString>(urls.begin(), urls.begin() + 50).size(), 1);
+        EXPECT_EQ(ReadFileBytes(urls[0]), QByteArray("repeated picture"));
+        // The shown picture keeps its bytes; the fragment's picture comes in under a new name.
+        EXPECT_EQ(ReadFileBytes(temp + QLatin1Char('/') + shown), shownBytes);
+        EXPECT_NE(QFileInfo(urls[50]).fileName(), shown);
+        EXPECT_EQ(ReadFileBytes(urls[50]), QByteArray("other bytes under the shown name"));
+        // A GUID name followed by a line break is no GUID name.
+        EXPECT_FALSE(urls[51].contains(QLatin1Char('\n')));
+        EXPECT_EQ(QFileInfo(urls[51]).absolutePath(), temp);
+        EXPECT_EQ(ReadFileBytes(urls[51]), QByteArray("a name with a line break"));
+        EXPECT_EQ(added.size(), 3);
     }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cstring>
@@ -53,23 +54,43 @@ void SetElementText(pugi::xml_node ANode, const QString& AText)
         ANode.text().set(AText.toUtf8().constData());
 }
 
-// The extension a picture keeps: the value's own when it is 1 to 5 letters or digits.
+// The extension a picture keeps: the value's own when it is 1 to 5 letters or digits and
+// nothing else (not even a line break).
 QString SafeExtension(const QString& AName)
 {
-    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,5}$"));
+    static const QRegularExpression extension(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{1,5}")));
     const QString suffix = QFileInfo(AName).suffix();
     return extension.match(suffix).hasMatch() ? suffix : QString();
 }
 
-// The name a picture of the archive is written under in the temp folder: the name the
-// archive gives when it is a GUID with a short extension, otherwise a new GUID name.
-QString TempPictureName(const QString& AValue)
+// A new GUID name with the value's extension when it is a safe one.
+QString NewPictureName(const QString& AValue)
 {
-    static const QRegularExpression guidName(QStringLiteral("^[0-9A-Fa-f-]{36}\\.[A-Za-z0-9]{1,5}$"));
-    if (guidName.match(AValue).hasMatch())
-        return AValue;
     const QString extension = SafeExtension(AValue);
     return GetGUID() + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+}
+
+// The name a picture of the archive is written under in the temp folder: the name the
+// archive gives when it is a GUID with a short extension (and nothing after it, not even
+// a line break), otherwise a new GUID name.
+QString TempPictureName(const QString& AValue)
+{
+    static const QRegularExpression guidName(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f-]{36}\\.[A-Za-z0-9]{1,5}")));
+    return guidName.match(AValue).hasMatch() ? AValue : NewPictureName(AValue);
+}
+
+// The file of the temp folder that takes a picture of the archive: its own name, unless a
+// file of that name holds other bytes (a picture some page shows); then a new name.
+QString TempPictureTarget(const QString& ATempFolder, const QString& AValue, const QByteArray& ABytes)
+{
+    const QString target = ATempFolder + QLatin1Char('/') + TempPictureName(AValue);
+    QFile existing(target);
+    if (!existing.exists())
+        return target;
+    if (existing.size() == ABytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == ABytes)
+        return target;
+    return ATempFolder + QLatin1Char('/') + NewPictureName(AValue);
 }
 
 bool IsInsideFolder(const QString& ACanonicalFile, const QString& AFolder)
@@ -257,20 +278,27 @@ QString TFragmentManager::ReadComFragment(const QString& AFileName)
             !doc.document_element())
             throw TVantException(QStringLiteral("The fragment's index is no XML."));
         const QString image = TVantProjectIndex::GetImagePath();
+        // Each picture named is unpacked and written once, however many elements name it:
+        // what the fragment writes stays within what its archive may unpack to.
+        QHash<QString, QString> written;
         for (pugi::xml_node url : UrlElements(doc)) {
             const QString value = QString::fromUtf8(url.text().get());
-            // The value only names an entry (both separators are found); it never becomes
-            // a path unless it is a plain GUID name.
-            QString entry = image + QLatin1Char('\\') + value;
-            if (!zip.IsExist(entry))
-                entry = image + QLatin1Char('/') + value;
-            const QByteArray bytes = zip.GetResource(entry);
-            const QString target = tempFolder + QLatin1Char('/') + TempPictureName(value);
-            if (QFileInfo(target).absolutePath() != tempFolder)
-                throw TVantException(QStringLiteral("A picture name leads out of the temp folder: ") + value);
-            QSaveFile out(target);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-                throw TVantException(QStringLiteral("The picture could not be written: ") + target);
+            QString target = written.value(value);
+            if (target.isEmpty()) {
+                // The value only names an entry (both separators are found); it never
+                // becomes a path unless it is a plain GUID name.
+                QString entry = image + QLatin1Char('\\') + value;
+                if (!zip.IsExist(entry))
+                    entry = image + QLatin1Char('/') + value;
+                const QByteArray bytes = zip.GetResource(entry);
+                target = TempPictureTarget(tempFolder, value, bytes);
+                if (QFileInfo(target).absolutePath() != tempFolder)
+                    throw TVantException(QStringLiteral("A picture name leads out of the temp folder: ") + value);
+                QSaveFile out(target);
+                if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                    throw TVantException(QStringLiteral("The picture could not be written: ") + target);
+                written.insert(value, target);
+            }
             SetElementText(url, target);
         }
     } catch (...) {

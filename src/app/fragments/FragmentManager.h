@@ -64,8 +64,9 @@ public:
     // and logged. Raises TVantException on failure.
     static void WriteComFragment(const QString& AFileName, const QString& ASheet, const QImage& ASnapshot);
     // The sheet of a component fragment with its pictures written into the temp folder and
-    // every "URL" the full path of its file. Raises TVantException when the file is no
-    // archive, has no "index.xml" or lacks a picture it names.
+    // every "URL" the full path of its file. Each picture is written once; a temp file of
+    // its name that holds other bytes is left alone and the picture gets a new name. Raises TVantException when the
+    // file is no archive, has no "index.xml" or lacks a picture it names.
     static QString ReadComFragment(const QString& AFileName);
     // ReadComFragment; a failure says "导入碎片出现异常。" and gives an empty text.
     static QString LoadComFragment(const QString& AFileName);
