@@ -119,9 +119,10 @@ protected:
     }
 
     // A saved project (page "首页") made through a window of its own, with pages of known
-    // sizes: a desktop page 1200 x 800, a 9:16 phone page 360 x 640. The new-project dialog
-    // leaves a desktop page the size of the window's work area, which a window never shown
-    // has not got; the project is made with its sizes given, as a template would make it.
+    // sizes: a desktop page 1200 x 800 (larger than the view, which scrolls), a 9:16 phone
+    // page 360 x 640. The new-project dialog gives a desktop project no size (its page takes
+    // the default 800 x 600) and a phone page a size from the work area; the project is made
+    // here with its sizes given, as a template would make it.
     QString MakeProject(const QString& AName, TVantPlatform APlatform = MtDesktop)
     {
         const QString path = Dir.filePath(AName + QStringLiteral(".vx"));

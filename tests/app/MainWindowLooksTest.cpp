@@ -163,7 +163,7 @@ TEST_F(MainWindowLooksTest, TheDialogsChoiceMakesTheProjectAndIsRememberedForThe
     EXPECT_TRUE(Log.Requests.isEmpty());
 }
 
-TEST_F(MainWindowLooksTest, ADesktopPageTakesTheWorkAreaAndAWebPageTheDialogsWidth)
+TEST_F(MainWindowLooksTest, ANewDesktopPageTakesTheDefaultSizeAndAWebPageTheDialogsWidth)
 {
     struct TCase {
         const char* Name;
@@ -187,14 +187,12 @@ TEST_F(MainWindowLooksTest, ADesktopPageTakesTheWorkAreaAndAWebPageTheDialogsWid
         TVantPage* page = form->ProjectManager()->Display()->GetCurrentOpenPage();
         ASSERT_NE(page, nullptr);
         const QSize size = page->GetPageDocument()->GetPageSize();
-        if (c.Platform == MtWeb) {
+        // The dialog gives a desktop project no size: its page takes the default 800 x 600
+        // (not the size of the work area).
+        if (c.Platform == MtWeb)
             EXPECT_EQ(size.width(), 1280);
-        } else {
-            // The work area the window measured when it was shown, no size of its own.
-            const QSizeF area = form->PageWorker()->ViewAreaSize();
-            ASSERT_FALSE(area.isEmpty());
-            EXPECT_EQ(size, area.toSize());
-        }
+        else
+            EXPECT_EQ(size, QSize(800, 600));
         EXPECT_EQ(form->StatusLabel()->text(),
                   QStringLiteral("项目 - 首页 [ %1 x %2 ]").arg(size.width()).arg(size.height()));
         Form.reset();
