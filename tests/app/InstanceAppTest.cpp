@@ -74,6 +74,7 @@ TEST(InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItAndEndsWit
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     ASSERT_TRUE(QDir(session.Home()).mkpath("x"));
 
@@ -116,6 +117,7 @@ TEST(InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     const QString r = CopyProject(session, "r");
 
@@ -143,6 +145,7 @@ TEST(InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     const QString q = CopyProject(session, "q");
 
@@ -209,6 +212,7 @@ TEST(InstanceApp, BadArgumentsLeaveAUsableWindowAndEndWithZero)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     ASSERT_TRUE(QDir(session.Home()).mkpath("folder"));
     WriteFileBytes(session.Home() + "/x.txt", "hello");
     WriteFileBytes(session.Home() + "/z.vx", QByteArray());

@@ -8,6 +8,7 @@
 #include "app/dialogs/FormSelectSkinType.h"
 #include "app/dialogs/ShellDialogRunner.h"
 #include "components/VantComModels.h"
+#include "controls/edits/NumberEdits.h"
 #include "support/PictureCompare.h"
 
 namespace vantplex::test {
@@ -160,6 +161,42 @@ TEST_F(MainWindowLooksTest, TheDialogsChoiceMakesTheProjectAndIsRememberedForThe
     EXPECT_EQ(preselected, MtPad);
     EXPECT_EQ(form->ProjectManager(), manager);
     EXPECT_TRUE(Log.Requests.isEmpty());
+}
+
+TEST_F(MainWindowLooksTest, ANewDesktopPageTakesTheDefaultSizeAndAWebPageTheDialogsWidth)
+{
+    struct TCase {
+        const char* Name;
+        TVantPlatform Platform;
+        const char* WebWidth;
+    } cases[] = {{"desktop", MtDesktop, ""}, {"web", MtWeb, "1280"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShellDialogExecHook() = [&](QDialog* ADialog) {
+            if (auto* dialog = qobject_cast<TFrm_NewProject*>(ADialog)) {
+                dialog->SetSelectedPlatform(c.Platform);
+                if (c.Platform == MtWeb)
+                    dialog->Edit_Size()->setText(QLatin1String(c.WebWidth));
+            }
+            ADialog->done(mrOk);
+            return ADialog->result();
+        };
+        TFrm_Main* form = Start();
+        form->CreateNewProject();
+        ASSERT_NE(form->PageWorker(), nullptr);
+        TVantPage* page = form->ProjectManager()->Display()->GetCurrentOpenPage();
+        ASSERT_NE(page, nullptr);
+        const QSize size = page->GetPageDocument()->GetPageSize();
+        // The dialog gives a desktop project no size: its page takes the default 800 x 600
+        // (not the size of the work area).
+        if (c.Platform == MtWeb)
+            EXPECT_EQ(size.width(), 1280);
+        else
+            EXPECT_EQ(size, QSize(800, 600));
+        EXPECT_EQ(form->StatusLabel()->text(),
+                  QStringLiteral("项目 - 首页 [ %1 x %2 ]").arg(size.width()).arg(size.height()));
+        Form.reset();
+    }
 }
 
 } // namespace vantplex::test

@@ -84,6 +84,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         const QMap<QString, int> before = StoredKinds(p);
         ASSERT_EQ(before.value("Button"), 1);
@@ -110,6 +111,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         QProcessEnvironment environment = session.Environment();
         environment.insert("VANTPLEX_PROBE_FAULT_KEY", "F12");
@@ -140,6 +142,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         const QString backupFolder = session.VantplexData() + "/backup";
         {

@@ -67,15 +67,14 @@ TEST(ShellDialogsGallery, EveryDialogLook)
     }
     GetAppOption().SetWebSiteURL(QString());
     GetAppOption().SetSupportEmail(QString());
-    GetAppOption().Write(QStringLiteral("officialAccountID"), QStringLiteral("vantplex_design"), QStringLiteral("app"));
-    GetAppOption().Write(QStringLiteral("officialAccountURL"),
-                         QStringLiteral("https://vantplex.example/account/follow"), QStringLiteral("app"));
+    GetAppOption().SetOfficialAccountID(QStringLiteral("vantplex_design"));
+    GetAppOption().SetOfficialAccountURL(QStringLiteral("https://vantplex.example/account/follow"));
     {
         TFrm_VantWechat account;
         looks << std::pair{QStringLiteral("official account"), GrabWindow(&account)};
     }
-    GetAppOption().Write(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"));
-    GetAppOption().Write(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"));
+    GetAppOption().SetOfficialAccountID(QString());
+    GetAppOption().SetOfficialAccountURL(QString());
 
     const QString difference = SaveLooksSheet(looks, QStringLiteral("shell-dialogs"));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();

@@ -371,16 +371,16 @@ TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
 TEST(VantWechatDialogTest, ShowsTheAccountAndAQrCodeOfItsAddress)
 {
     const QString url = QStringLiteral("https://vantplex.example/account/follow");
-    GetAppOption().Write(QStringLiteral("officialAccountID"), QStringLiteral("vantplex_design"), QStringLiteral("app"));
-    GetAppOption().Write(QStringLiteral("officialAccountURL"), url, QStringLiteral("app"));
+    GetAppOption().SetOfficialAccountID(QStringLiteral("vantplex_design"));
+    GetAppOption().SetOfficialAccountURL(url);
     TFrm_VantWechat dialog;
     dialog.show();
     EXPECT_EQ(dialog.size(), QSize(700, 450));
     EXPECT_EQ(dialog.Title(), QStringLiteral("微信号"));
     EXPECT_EQ(dialog.Lbl_Account()->text(), QStringLiteral("微信号: vantplex_design"));
     EXPECT_EQ(dialog.Lbl_Slogan()->text(), QStringLiteral("关注Vantplex   享受原型设计乐趣"));
-    GetAppOption().Write(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"));
-    GetAppOption().Write(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"));
+    GetAppOption().SetOfficialAccountID(QString());
+    GetAppOption().SetOfficialAccountURL(QString());
 
     // What the dialog shows is read back by a QR reader.
     QTemporaryDir dir;

@@ -8,18 +8,12 @@
 
 QString OfficialAccountID()
 {
-    return GetAppOption()
-        .Read(QStringLiteral("officialAccountID"), QString(), QStringLiteral("app"))
-        .toString()
-        .trimmed();
+    return GetAppOption().GetOfficialAccountID().trimmed();
 }
 
 QString OfficialAccountURL()
 {
-    return GetAppOption()
-        .Read(QStringLiteral("officialAccountURL"), QString(), QStringLiteral("app"))
-        .toString()
-        .trimmed();
+    return GetAppOption().GetOfficialAccountURL().trimmed();
 }
 
 TFrm_VantWechat::TFrm_VantWechat(QWidget* AOwner) : TFrm_Dialog(AOwner)

@@ -131,8 +131,8 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
         // the new-project dialog: Ctrl+Shift+N, then OK (Enter; the look chooser of a first
         // project answered with Enter too) or Cancel; the quick menu's "关于..." (second from
-        // its end) closed with Escape, and its "风格" (seventh from its end while a page is open)
-        // with the sketch and wireframe looks
+        // its end) closed with Escape, and its "风格" (the seventh entry from its end that the keys
+        // reach while a page is open) with the sketch and wireframe looks
         {"Ctrl+Shift+N, Return, Return", A::Key, "ctrl+shift+n Return Return", 1},
         {"Ctrl+Shift+N, Escape", A::Key, "ctrl+shift+n Escape", 1},
         {"quick menu: about", A::ClickKeys, "Up Up Return Escape", 1, 27, 22},
