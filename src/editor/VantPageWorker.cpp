@@ -671,6 +671,16 @@ void TVantPageWorker::UpdateInteractiveFaceData()
 void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
 {
     FIsShowComLinkFlag = AValue;
+    // Every component of the page, through its groups, shows or hides its flags.
+    if (FRootGroup) {
+        QList<TVantComponent*> all;
+        FRootGroup->GetAllChildComs(all);
+        for (TVantComponent* com : all) {
+            com->SetLinkFlagVisible(AValue);
+            com->SetRemarkFlagVisible(AValue);
+            com->SetInteractiveFlagVisible(AValue);
+        }
+    }
     if (OnComLinkFlagVisibleChanged)
         OnComLinkFlagVisibleChanged(this);
 }
