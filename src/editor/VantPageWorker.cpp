@@ -671,16 +671,18 @@ void TVantPageWorker::UpdateInteractiveFaceData()
 void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
 {
     FIsShowComLinkFlag = AValue;
-    // The page's components show or hide their link and interaction flags at once; those
-    // made later take the stored setting.
+    // Every component of the page, through its groups, shows or hides its flags at once;
+    // those made later take the stored setting.
     if (FRootGroup) {
-        QList<TVantComponent*> coms;
-        FRootGroup->GetAllChildComs(coms);
-        for (TVantComponent* com : std::as_const(coms))
-            if (com && com != FRootGroup) {
-                com->SetLinkFlagVisible(AValue);
-                com->SetInteractiveFlagVisible(AValue);
-            }
+        QList<TVantComponent*> all;
+        FRootGroup->GetAllChildComs(all);
+        for (TVantComponent* com : std::as_const(all)) {
+            if (!com || com == FRootGroup)
+                continue;
+            com->SetLinkFlagVisible(AValue);
+            com->SetRemarkFlagVisible(AValue);
+            com->SetInteractiveFlagVisible(AValue);
+        }
     }
     if (OnComLinkFlagVisibleChanged)
         OnComLinkFlagVisibleChanged(this);

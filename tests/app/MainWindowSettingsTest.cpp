@@ -15,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "app/dialogs/FormAppSetting.h"
 #include "app/dialogs/FormShortCuts.h"
+#include "components/VantGroup.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
 #include "foundation/forms/UXSpeedButton.h"
@@ -201,11 +202,31 @@ namespace {
         }
         Form.reset();
         Start(MakeProject(QStringLiteral("flags")));
+        // Components of the page, one of them inside a container: their flags are what the
+        // page draws.
+        TVantGroup* root = Form->PageWorker()->RootGroup();
+        TVantComponent* image = root->CreateNewCom(QStringLiteral("Image"), QPointF(200, 200), false);
+        auto* stack =
+            qobject_cast<TVantGroup*>(root->CreateNewCom(QStringLiteral("StackPanel"), QPointF(400, 200), false));
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(stack, nullptr);
+        TVantComponent* inner = stack->CreateNewCom(QStringLiteral("Image"), QPointF(10, 10), false);
+        ASSERT_NE(inner, nullptr);
+        for (TVantComponent* com : {image, inner})
+            ASSERT_TRUE(com->LinkFlagVisible());
         std::unique_ptr<TFrmAppSetting> dialog = OpenSettings();
         QSignalSpy raised(dialog.get(), &TFrmAppSetting::OnComLinkFlagVisibleChanged);
         dialog->Chk_ShowLinks->click();
         EXPECT_FALSE(Form->PageWorker()->IsShowComLinkFlag());
         EXPECT_EQ(raised.size(), 0) << "the worker reports it itself";
+        for (TVantComponent* com : {image, static_cast<TVantComponent*>(stack), inner}) {
+            EXPECT_FALSE(com->LinkFlagVisible()) << com->TypeID().toStdString();
+            EXPECT_FALSE(com->RemarkFlagVisible()) << com->TypeID().toStdString();
+            EXPECT_FALSE(com->InteractiveFlagVisible()) << com->TypeID().toStdString();
+        }
+        dialog->Chk_ShowLinks->click();
+        EXPECT_TRUE(inner->LinkFlagVisible());
+        EXPECT_TRUE(image->RemarkFlagVisible());
     }
 
     TEST_F(MainWindowSettingsTest, PageOptionsReachTheOpenPageAndAreStoredAsTheyChange)
@@ -258,6 +279,11 @@ namespace {
         ChooseGridSize(*dialog, QStringLiteral("50"));
         dialog->Chk_Page_ShowGrid->click();
         ASSERT_TRUE(Form->PageWorker()->IsShowGrid());
+        dialog->NumberEdit_BackupInternal->setText(QStringLiteral("30"));
+        QTest::keyClick(dialog->NumberEdit_BackupInternal, Qt::Key_Return);
+        TBackupManager* backups = Form->ProjectManager()->BackupManager.get();
+        ASSERT_NE(backups, nullptr);
+        ASSERT_EQ(backups->GetBackupInterval(), 30 * 60000);
         const QByteArray stored = ReadFileBytes(OptionsFile());
 
         Log.Answer = mrNo;
@@ -277,6 +303,8 @@ namespace {
         EXPECT_FALSE(dialog->Chk_Page_ShowGrid->isChecked());
         EXPECT_FALSE(Form->PageWorker()->IsShowGrid());
         EXPECT_EQ(Form->PageWorker()->SnapGridSize(), 10);
+        EXPECT_EQ(dialog->NumberEdit_BackupInternal->text(), QStringLiteral("10"));
+        EXPECT_EQ(backups->GetBackupInterval(), 10 * 60000) << "the open project's backups follow the default";
         EXPECT_EQ(GetAppOption().GetWebServiceURL(), QStringLiteral("http://127.0.0.1:9/"));
         EXPECT_EQ(GetAppOption().Proxy().GetProxyAddress(), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(GetAppOption().Proxy().GetProxyProt(), 3128);

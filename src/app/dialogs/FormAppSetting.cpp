@@ -680,4 +680,7 @@ void TFrmAppSetting::RestoreDefaults()
     options.Save();
     LoadControls();
     ApplyPageOptions();
+    // The open project's backups run at the interval now stored, not the one replaced.
+    if (FProjectManager && FProjectManager->BackupManager)
+        FProjectManager->BackupManager->SetBackupInterval(options.GetAutoBackupInternal());
 }
