@@ -6,9 +6,9 @@
 void TFrm_Main::ActDisplaySettingExecute()
 {
     TFrmAppSetting dialog(this);
-    connect(&dialog, &TFrmAppSetting::OnComLinkFlagVisibleChanged, this, [](QObject*) {
-        // LINK-FLAG CALL SITE: OnComLinkFlagVisibleChanged(ASender) of the masters work goes here.
-    });
+    // Without a page the dialog reports the link-flag choice here; the status line's button follows it.
+    connect(&dialog, &TFrmAppSetting::OnComLinkFlagVisibleChanged, this,
+            [this](QObject*) { OnComLinkFlagVisibleChanged(); });
     dialog.SetPageWorker(FPageWorker);
     dialog.SetProjectManager(FProjectManager.get());
     dialog.SetPageWorkerContainer(FPageWorkContainer);
