@@ -59,6 +59,8 @@ struct TIconLibTestSpec {
     // Items whose picture is left out of the archive, or replaced by bytes no reader takes.
     QStringList WithoutPicture;
     QStringList BadPicture;
+    // Items whose picture is given here instead of the usual small one.
+    QHash<QString, QByteArray> Pictures;
     QString Key = IconLibraryKey();
 };
 
@@ -90,8 +92,10 @@ protected:
         index.FLibItemList = ASpec.Items;
         QList<std::pair<QString, QByteArray>> pictures;
         for (const TIconLibItem& item : ASpec.Items)
-            pictures.append(
-                {item.ID, ASpec.BadPicture.contains(item.ID) ? QByteArray("not a picture") : IconLibTestPng()});
+            pictures.append({item.ID,
+                             ASpec.Pictures.contains(item.ID)         ? ASpec.Pictures.value(item.ID)
+                                 : ASpec.BadPicture.contains(item.ID) ? QByteArray("not a picture")
+                                                                      : IconLibTestPng()});
         // The packer refuses an item without picture: such a file comes from elsewhere,
         // so it is packed here with an index naming one picture more than it holds.
         QList<std::pair<QString, QByteArray>> kept;
@@ -302,6 +306,29 @@ TEST_F(IconLibraryTest, DamagedLibrariesAndPicturesAreLeftOutAlone)
     TVantIconAssetLibGroup group(McSketch);
     EXPECT_EQ(Titles(group), QStringList{QStringLiteral("Gaps")});
     EXPECT_EQ(Ids(group.AllAssets()), QStringList{QStringLiteral("Kept.png")});
+}
+
+TEST_F(IconLibraryTest, PicturesOfOneLibraryTogetherStayWithinAMemoryBound)
+{
+    // A one-colour picture of 4500 x 4500 packs into a few kilobytes but takes 81 MB as
+    // colour pixels: three such icons are read, a fourth would pass the bound of the
+    // library together with them and is left out; the small icon behind them is still read.
+    QImage huge(4500, 4500, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray hugeBytes;
+    QBuffer buffer(&hugeBytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    ASSERT_LT(hugeBytes.size(), 1 << 20);
+    TIconLibTestSpec spec{QStringLiteral("sketch/Huge.vki"), {}};
+    for (const char* id : {"Huge1.png", "Huge2.png", "Huge3.png", "Huge4.png"}) {
+        spec.Items.append(IconLibTestItem(QLatin1String(id)));
+        spec.Pictures.insert(QLatin1String(id), hugeBytes);
+    }
+    spec.Items.append(IconLibTestItem(QStringLiteral("Small.png")));
+    Pack(spec);
+    TVantIconAssetLibGroup group(McSketch);
+    EXPECT_EQ(Ids(group.AllAssets()), (QStringList{"Huge1.png", "Huge2.png", "Huge3.png", "Small.png"}));
 }
 
 TEST_F(IconLibraryTest, PackingRefusesRepeatedIdsMissingPicturesAndUnsafeNames)

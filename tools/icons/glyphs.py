@@ -1610,3 +1610,625 @@ WORDS.update({
     'bucket': _cup, 'hospital': _building, 'castle': _bank, 'blender': _bottle, 'kettle': _cup,
 })
 GLYPHS['Lifebuoy'] = _lifebuoy
+
+
+# ---------------------------------------------------------------------------
+# Animals, foods and things of daily life that had only a letter mark
+# ---------------------------------------------------------------------------
+def _ellipse_pts(p, cx, cy, rx, ry, tilt=0.0, n=36):
+    """The points of an ellipse turned by tilt degrees."""
+    t = math.radians(tilt)
+    pts = []
+    for x, y in p.arc_pts(0, 0, rx, ry, 0, 360, n)[:-1]:
+        pts.append((cx + x * math.cos(t) - y * math.sin(t), cy + x * math.sin(t) + y * math.cos(t)))
+    return pts
+
+
+def _eyes(p, y=16, dx=4, r=1.3, cx=16):
+    p.dot(cx - dx, y, r)
+    p.dot(cx + dx, y, r)
+
+
+def _bear(p):
+    p.circle(8.5, 9.5, 3.5)
+    p.circle(23.5, 9.5, 3.5)
+    p.circle(16, 18, 10.5)
+    _eyes(p, 16)
+    p.circle(16, 22.5, 3.8, ry=3)
+    p.dot(16, 21.3, 1.3)
+
+
+def _panda(p):
+    p.circle(8.5, 9.5, 3.5, filled=True)
+    p.circle(23.5, 9.5, 3.5, filled=True)
+    p.circle(16, 18, 10.5)
+    p.shape(_ellipse_pts(p, 11.5, 17, 2.4, 3.2, 25), filled=True)
+    p.shape(_ellipse_pts(p, 20.5, 17, 2.4, 3.2, -25), filled=True)
+    p.dot(16, 22, 1.4)
+    p.line([(14, 24.5), (16, 25.5), (18, 24.5)], width=1.5)
+
+
+def _pig(p):
+    p.line([(7, 12), (6, 4), (12, 8)])
+    p.line([(25, 12), (26, 4), (20, 8)])
+    p.circle(16, 17, 11)
+    _eyes(p, 13.5, 4.5)
+    p.circle(16, 20.5, 4.5, ry=3.2)
+    p.dot(14.3, 20.5, 1.0)
+    p.dot(17.7, 20.5, 1.0)
+
+
+def _rabbit(p):
+    p.circle(12.5, 8, 2.6, ry=6.5)
+    p.circle(19.5, 8, 2.6, ry=6.5)
+    p.circle(16, 21, 8)
+    _eyes(p, 19.5, 3.2)
+    p.line([(16, 23), (14.5, 25)], width=1.5)
+    p.line([(16, 23), (17.5, 25)], width=1.5)
+
+
+def _tiger(p):
+    p.circle(8, 9, 3.2)
+    p.circle(24, 9, 3.2)
+    p.circle(16, 18, 10.5)
+    for x in (13, 16, 19):
+        p.line([(x, 8), (x, 11.5)], width=1.6)
+    p.line([(6, 17), (9, 18)], width=1.6)
+    p.line([(26, 17), (23, 18)], width=1.6)
+    _eyes(p, 16.5)
+    p.fill([(14, 21), (18, 21), (16, 23)])
+    p.line([(16, 23), (16, 25), (13.5, 26)], width=1.5)
+    p.line([(16, 25), (18.5, 26)], width=1.5)
+
+
+def _lion(p):
+    mane = []
+    for k in range(24):
+        a = math.radians(k * 15)
+        r = 13.5 if k % 2 else 11.5
+        mane.append((16 + r * math.cos(a), 16 + r * math.sin(a)))
+    p.line(mane, closed=True)
+    p.circle(16, 16, 7.5)
+    _eyes(p, 14.5, 3)
+    p.fill([(14.3, 17.5), (17.7, 17.5), (16, 19.5)])
+    p.line([(13.5, 21), (16, 19.5), (18.5, 21)], width=1.5)
+
+
+def _fox(p):
+    p.line([(4, 4), (11, 10), (21, 10), (28, 4), (27, 16), (16, 28), (5, 16)], closed=True)
+    p.line([(5, 16), (11, 18), (16, 28), (21, 18), (27, 16)], width=1.5)
+    _eyes(p, 15, 4.5)
+    p.dot(16, 25.5, 1.5)
+
+
+def _dog(p):
+    p.rect(8, 6, 16, 20, r=7)
+    p.shape([(8, 8), (3, 11), (4, 20), (8, 17)], filled=True)
+    p.shape([(24, 8), (29, 11), (28, 20), (24, 17)], filled=True)
+    _eyes(p, 14, 3.5)
+    p.circle(16, 20, 2.2, ry=1.6, filled=True)
+    p.line([(16, 21.5), (16, 23.5)], width=1.5)
+
+
+def _deer(p):
+    p.line([(11, 13), (8, 6), (4, 4)])
+    p.line([(8, 6), (9, 2.5)])
+    p.line([(9.3, 9), (5, 9)])
+    p.line([(21, 13), (24, 6), (28, 4)])
+    p.line([(24, 6), (23, 2.5)])
+    p.line([(22.7, 9), (27, 9)])
+    p.line([(10, 14), (22, 14), (21, 22), (18, 28), (14, 28), (11, 22)], closed=True)
+    p.line([(10, 14), (5, 15)])
+    p.line([(22, 14), (27, 15)])
+    _eyes(p, 18, 3)
+    p.dot(16, 26, 1.4)
+
+
+def _horse(p):
+    p.line([(12, 29), (13, 23), (8, 24), (4, 22), (4, 18), (11, 9), (13, 3), (16, 7), (21, 7), (27, 14), (28, 29)])
+    p.line([(16, 7), (22, 11), (25, 20)], width=1.6)
+    p.dot(11, 13, 1.3)
+
+
+def _elephant(p):
+    p.circle(16, 14, 8)
+    p.line([(9, 10), (3, 8), (3, 20), (9.5, 19)])
+    p.line([(23, 10), (29, 8), (29, 20), (22.5, 19)])
+    _eyes(p, 12.5, 3.5)
+    p.line([(14, 21), (14, 27), (17, 29), (19, 27)])
+    p.line([(18, 21), (18, 26)])
+
+
+def _chicken(p):
+    p.line([(11, 8), (10, 15), (6, 13), (5, 20), (10, 25), (20, 25), (25, 19), (27, 13), (23, 15), (20, 13),
+            (19, 8), (16, 6), (11, 8)])
+    p.fill([(12, 6.5), (13, 3), (15, 5), (17, 3), (18, 6.5)])
+    p.fill([(10.5, 9.5), (6.5, 11), (10.5, 12)])
+    p.dot(14, 9.5, 1.2)
+    p.line([(13, 25), (13, 29), (11, 29)], width=1.6)
+    p.line([(18, 25), (18, 29), (20, 29)], width=1.6)
+
+
+def _frog(p):
+    p.shape(_ellipse_pts(p, 16, 19, 13, 9))
+    p.circle(10, 10, 4)
+    p.circle(22, 10, 4)
+    p.dot(10, 10, 1.6)
+    p.dot(22, 10, 1.6)
+    p.arc(16, 18, 7, 25, 155)
+
+
+def _kangaroo(p):
+    p.line([(20, 3), (21, 8), (24, 7), (26, 10), (22, 12), (21, 15), (23, 20), (22, 26), (25, 28), (16, 28),
+            (13, 24), (4, 29), (11, 21), (14, 15), (18, 11), (18, 4)], closed=True)
+    p.line([(21, 15), (25, 17)], width=1.6)
+    p.dot(22, 9, 1.1)
+
+
+def _whale(p):
+    p.line([(3, 17)] + p.arc_pts(14, 17, 11, 8, 180, 360, 14)[1:] + [(25, 17), (28, 13), (30, 11), (29, 16),
+                                                                      (30, 21), (27, 19)]
+           + p.arc_pts(14, 17, 11, 8, 0, 180, 14)[1:], closed=True)
+    p.dot(8, 16, 1.3)
+    p.line([(12, 8), (12, 4)], width=1.6)
+    p.arc(10, 4, 2, 270, 360, width=1.4)
+    p.arc(14, 4, 2, 180, 270, width=1.4)
+
+
+def _octopus(p):
+    p.line(p.arc_pts(16, 13, 9, 9, 150, 390, 18))
+    _eyes(p, 12.5, 3.5)
+    for x0 in (8, 12.5, 16, 19.5, 24):
+        d = -1 if x0 < 16 else 1
+        p.line([(x0, 18), (x0 + d * 1.5, 22), (x0 - d * 0.5, 25), (x0 + d * 1.5, 28)], width=1.8)
+
+
+def _jellyfish(p):
+    p.line(p.arc_pts(16, 15, 11, 10, 180, 360, 16) + [(27, 15), (5, 15)], closed=True)
+    for x0 in (9, 14, 18, 23):
+        p.line([(x0, 15), (x0 - 1.5, 19), (x0 + 1, 23), (x0 - 1, 28)], width=1.6)
+
+
+def _bee(p):
+    p.shape(_ellipse_pts(p, 11, 10, 4, 6, -30))
+    p.shape(_ellipse_pts(p, 21, 10, 4, 6, 30))
+    p.circle(16, 20, 7, ry=8.5)
+    p.line([(9.5, 18), (22.5, 18)], width=2.4)
+    p.line([(10, 23), (22, 23)], width=2.4)
+    p.line([(16, 28.5), (16, 30.5)], width=1.8)
+
+
+def _butterfly(p):
+    p.shape(_ellipse_pts(p, 9, 11, 6, 5, -20))
+    p.shape(_ellipse_pts(p, 23, 11, 6, 5, 20))
+    p.shape(_ellipse_pts(p, 10.5, 21, 4.5, 4, 20))
+    p.shape(_ellipse_pts(p, 21.5, 21, 4.5, 4, -20))
+    p.line([(16, 9), (16, 26)], width=2.6)
+    p.line([(16, 9), (13, 4)], width=1.4)
+    p.line([(16, 9), (19, 4)], width=1.4)
+
+
+def _dragon(p):
+    p.line([(4, 27), (8, 19), (7, 13), (11, 8), (15, 7), (19, 3), (19, 8), (25, 9), (29, 13), (27, 15), (21, 14),
+            (17, 16), (18, 21), (14, 27)], closed=True)
+    p.line([(11, 8), (9, 3), (14, 7)], width=1.6)
+    p.dot(21, 10.5, 1.3)
+    p.line([(8, 19), (4, 17)], width=1.5)
+    p.line([(7, 13), (3, 11)], width=1.5)
+
+
+def _bone(p):
+    p.line([(10, 12), (22, 12)])
+    p.line([(10, 20), (22, 20)])
+    for cx in (8, 24):
+        p.circle(cx, 12.3, 3.3)
+        p.circle(cx, 19.7, 3.3)
+
+
+def _ghost(p):
+    p.line(p.arc_pts(16, 14, 10, 10, 180, 360, 16)
+           + [(26, 28), (22.5, 25), (19, 28), (16, 25), (13, 28), (9.5, 25), (6, 28), (6, 14)], closed=True)
+    p.circle(12, 14, 1.8, filled=True)
+    p.circle(20, 14, 1.8, filled=True)
+    p.circle(16, 20, 1.6, ry=2.2)
+
+
+def _cactus(p):
+    p.line([(13, 25), (13, 7)] + p.arc_pts(16, 7, 3, 3, 180, 360, 6) + [(19, 25)])
+    p.line([(13, 18), (9, 18)] + p.arc_pts(9, 15, 3, 3, 90, 180, 4) + [(6, 15), (6, 11)])
+    p.line([(19, 15), (23, 15)] + p.arc_pts(23, 12, 3, 3, 90, 0, 4) + [(26, 12), (26, 8)])
+    p.line([(8, 25), (24, 25), (22, 30), (10, 30)], closed=True)
+
+
+def _carrot(p):
+    p.line([(9, 27), (25, 11), (21, 7), (5, 23)], closed=False)
+    p.line([(5, 23), (4, 28), (9, 27)])
+    p.line([(23, 9), (28, 3)])
+    p.line([(24, 10), (30, 8)])
+    p.line([(22, 8), (23, 2)])
+    p.line([(12, 19), (14, 21)], width=1.5)
+    p.line([(16, 15), (18, 17)], width=1.5)
+
+
+def _cherry(p):
+    p.circle(9, 23, 5)
+    p.circle(22, 23, 5)
+    p.line([(9, 18), (16, 4), (22, 18)])
+    p.fill([(16, 4), (22, 3), (26, 6), (20, 7)])
+
+
+def _grapes(p):
+    for x, y in ((10, 11), (16, 11), (22, 11), (13, 16.5), (19, 16.5), (16, 22)):
+        p.circle(x, y, 3.2)
+    p.circle(16, 27.5, 2.6)
+    p.line([(16, 8), (16, 3)])
+    p.line([(16, 5), (21, 3)])
+
+
+def _lemon(p):
+    p.line([(4, 16)] + p.arc_pts(16, 16, 10, 8, 195, 345, 14) + [(28, 16)]
+           + p.arc_pts(16, 16, 10, 8, 15, 165, 14) + [(4, 16)], closed=True)
+    p.line([(9, 14), (12, 12)], width=1.4)
+
+
+def _tomato(p):
+    p.circle(16, 18, 11, ry=10)
+    p.line([(16, 8), (16, 4)])
+    p.line([(10, 9), (16, 10), (12, 12.5)], width=1.8)
+    p.line([(22, 9), (16, 10), (20, 12.5)], width=1.8)
+
+
+def _pumpkin(p):
+    p.circle(16, 18, 12, ry=10)
+    p.circle(16, 18, 5, ry=10)
+    p.line([(16, 8), (17, 3), (20, 3)])
+
+
+def _mushroom(p):
+    p.line([(3, 16)] + p.arc_pts(16, 16, 13, 12, 180, 360, 16) + [(29, 16), (3, 16)], closed=True)
+    p.line([(12, 16), (11, 28), (21, 28), (20, 16)])
+    p.circle(10, 10.5, 1.8)
+    p.circle(18, 7.5, 1.6)
+    p.circle(22, 12, 1.6)
+
+
+def _egg(p):
+    p.line(p.arc_pts(16, 18, 9, 11, 0, 180, 16) + p.arc_pts(16, 18, 9, 14, 180, 360, 16)[1:], closed=True)
+
+
+def _bread(p):
+    p.line([(6, 28), (6, 14)] + p.arc_pts(10, 12, 6, 6, 180, 270, 4) + p.arc_pts(22, 12, 6, 6, 270, 360, 4)
+           + [(26, 14), (26, 28)], closed=True)
+    for x in (11, 16, 21):
+        p.line([(x, 11), (x + 2, 14)], width=1.5)
+
+
+def _bowl(p):
+    p.line([(3, 16), (29, 16)] + p.arc_pts(16, 16, 13, 11, 0, 180, 16)[1:], closed=True)
+    p.line([(11, 27), (21, 27)])
+    for x in (11, 16, 21):
+        p.line([(x, 12), (x - 1.5, 9), (x + 0.5, 6), (x - 1, 3)], width=1.5)
+
+
+def _cookie(p):
+    p.circle(16, 16, 12)
+    for x, y in ((11, 11), (19, 10), (21, 18), (13, 20), (17, 24), (9, 16.5)):
+        p.dot(x, y, 1.4)
+
+
+def _donut(p):
+    p.circle(16, 16, 12)
+    p.circle(16, 16, 4)
+    for x, y, dx, dy in ((9, 12, 1.5, -1), (22, 10, 1, 1.5), (23, 20, -1.5, 1), (11, 22, 1.5, 1), (16, 7, 1.5, 0)):
+        p.line([(x, y), (x + dx, y + dy)], width=1.5)
+
+
+def _hamburger(p):
+    p.line([(4, 13)] + p.arc_pts(16, 13, 12, 9, 180, 360, 14)[1:] + [(28, 13)], closed=True)
+    p.line([(4, 17), (8, 19), (12, 17), (16, 19), (20, 17), (24, 19), (28, 17)])
+    p.line([(4, 21.5), (28, 21.5)], width=2.6)
+    p.rect(4, 24, 24, 5, r=2.5)
+
+
+def _fork_knife(p):
+    p.line([(5, 3), (5, 10), (9, 14), (13, 10), (13, 3)])
+    p.line([(9, 3), (9, 10)])
+    p.line([(9, 14), (9, 29)], width=2.6)
+    p.line([(23, 29), (23, 3), (27, 7), (27, 17), (23, 17)], width=2.2)
+
+
+def _knife(p):
+    p.line([(12, 17), (25, 3), (28, 4), (16, 21)], closed=True)
+    p.line([(14, 19), (5, 28)], width=3.6)
+
+
+def _axe(p):
+    p.line([(8, 29), (22, 6)], width=2.6)
+    p.line([(17, 7), (22, 2), (29, 9), (26, 15), (21, 12)], closed=False)
+    p.line([(17, 7), (21, 12)])
+
+
+def _sword(p):
+    p.line([(26, 3), (30, 3), (29, 7), (12, 24), (8, 20)], closed=True)
+    p.line([(6, 18), (14, 26)], width=2.6)
+    p.line([(10, 22), (4, 28)], width=2.6)
+    p.dot(3.5, 28.5, 1.5)
+
+
+def _atom(p):
+    for tilt in (0, 60, 120):
+        p.shape(_ellipse_pts(p, 16, 16, 13, 5, tilt))
+    p.dot(16, 16, 2)
+
+
+def _baby(p):
+    p.circle(16, 17, 11)
+    p.line([(16, 6), (14, 4), (17, 2.5), (19, 4.5)], width=1.6)
+    _eyes(p, 16, 4)
+    p.arc(16, 19, 4, 30, 150)
+    p.circle(16, 26, 1.5)
+
+
+def _backpack(p):
+    p.rect(7, 7, 18, 22, r=5)
+    p.line([(12, 7)] + p.arc_pts(16, 7, 4, 4, 180, 360, 6) + [(20, 7)])
+    p.rect(10, 18, 12, 7, r=1.5)
+    p.line([(10, 21), (22, 21)], width=1.5)
+
+
+def _handbag(p):
+    p.line([(8, 12), (24, 12), (28, 28), (4, 28)], closed=True)
+    p.line([(11, 12)] + p.arc_pts(16, 12, 5, 6, 180, 360, 8) + [(21, 12)])
+    p.line([(14, 17), (18, 17)], width=1.6)
+
+
+def _shopping_bag(p):
+    p.rect(6, 11, 20, 18, r=1.5)
+    p.line([(11, 15), (11, 10)] + p.arc_pts(16, 10, 5, 5, 180, 360, 8) + [(21, 10), (21, 15)])
+    p.dot(11, 15.5, 1.2)
+    p.dot(21, 15.5, 1.2)
+
+
+def _baseball(p):
+    p.circle(16, 16, 12)
+    p.arc(3, 16, 9, -55, 55)
+    p.arc(29, 16, 9, 125, 235)
+    for y in (11, 16, 21):
+        p.line([(10, y - 1), (12.5, y + 0.5)], width=1.2)
+        p.line([(22, y - 1), (19.5, y + 0.5)], width=1.2)
+
+
+def _basketball(p):
+    p.circle(16, 16, 12)
+    p.line([(16, 4), (16, 28)], width=1.6)
+    p.line([(4, 16), (28, 16)], width=1.6)
+    p.arc(3, 16, 9.5, -58, 58, width=1.6)
+    p.arc(29, 16, 9.5, 122, 238, width=1.6)
+
+
+def _soccer(p):
+    p.circle(16, 16, 12)
+    pent = [(16 + 4.5 * math.cos(math.radians(a)), 16 + 4.5 * math.sin(math.radians(a)))
+            for a in (-90, -18, 54, 126, 198)]
+    p.shape(pent, filled=True)
+    for x, y in pent:
+        p.line([(x, y), (16 + (x - 16) * 2.6, 16 + (y - 16) * 2.6)], width=1.6)
+
+
+def _barcode(p):
+    x = 6.0
+    for w in (2, 1, 1, 2.5, 1, 2, 1, 1, 2.5, 1, 2):
+        p.line([(x, 8), (x, 24)], width=w * 0.9)
+        x += w * 0.9 / 2 + 1.6 + (0.45 * w)
+    p.line([(3, 5), (3, 9)], width=1.4)
+    p.line([(3, 5), (7, 5)], width=1.4)
+    p.line([(29, 23), (29, 27)], width=1.4)
+    p.line([(25, 27), (29, 27)], width=1.4)
+
+
+def _basket(p):
+    p.line([(3, 14), (29, 14), (25, 28), (7, 28)], closed=True)
+    p.line([(8, 14), (13, 4)])
+    p.line([(24, 14), (19, 4)])
+    for x in (11, 16, 21):
+        p.line([(x, 17), (x, 25)], width=1.5)
+
+
+def _bath(p):
+    p.line([(3, 15), (29, 15), (27, 23), (22, 26), (10, 26), (5, 23)], closed=True)
+    p.line([(7, 15), (7, 6)] + p.arc_pts(10, 6, 3, 3, 180, 360, 4) + [(13, 8)])
+    p.line([(9, 26), (8, 29)])
+    p.line([(23, 26), (24, 29)])
+
+
+def _binoculars(p):
+    p.circle(9, 21, 6)
+    p.circle(23, 21, 6)
+    p.line([(4, 19), (7, 7), (12, 7), (13, 15)])
+    p.line([(28, 19), (25, 7), (20, 7), (19, 15)])
+    p.line([(13, 15), (19, 15)])
+
+
+def _brain(p):
+    p.line(p.arc_pts(10, 10, 5, 5, 150, 300, 6) + p.arc_pts(16, 7, 4, 4, 220, 320, 4)
+           + p.arc_pts(22, 10, 5, 5, 240, 390, 6) + p.arc_pts(23, 19, 6, 6, 300, 440, 8)
+           + p.arc_pts(16, 24, 5, 4, 20, 160, 6) + p.arc_pts(9, 19, 6, 6, 100, 240, 8), closed=True)
+    p.line([(16, 6), (16, 27)], width=1.5)
+    p.line([(9, 14), (12, 16), (10, 19)], width=1.4)
+    p.line([(23, 14), (20, 16), (22, 19)], width=1.4)
+
+
+def _chess_knight(p):
+    p.line([(9, 25), (11, 17), (6, 15), (7, 11), (13, 5), (14, 2.5), (17, 4), (22, 7), (24, 14), (23, 25)],
+           closed=True)
+    p.rect(6, 25, 20, 4, r=1)
+    p.dot(15, 9, 1.3)
+
+
+def _desk(p):
+    p.line([(2, 11), (30, 11)], width=2.6)
+    p.line([(5, 11), (5, 28)])
+    p.rect(17, 11, 10, 17)
+    p.line([(17, 17.5), (27, 17.5)])
+    p.line([(20.5, 14.5), (23.5, 14.5)], width=1.5)
+    p.line([(20.5, 21), (23.5, 21)], width=1.5)
+
+
+def _eraser(p):
+    p.line([(4, 20), (17, 7), (28, 18), (19, 27), (11, 27)], closed=True)
+    p.line([(10, 14), (21, 25)])
+    p.line([(14, 29), (29, 29)], width=1.5)
+
+
+def _fan(p):
+    p.circle(16, 13, 10)
+    for a in (0, 120, 240):
+        p.shape(_ellipse_pts(p, 16 + 4.5 * math.cos(math.radians(a - 90)), 13 + 4.5 * math.sin(math.radians(a - 90)),
+                             2.4, 4.5, a))
+    p.dot(16, 13, 1.3)
+    p.line([(16, 23), (16, 27)])
+    p.line([(10, 29), (22, 29)])
+
+
+def _hat(p):
+    p.line([(8, 20), (8, 12)] + p.arc_pts(16, 12, 8, 7, 180, 360, 10) + [(24, 12), (24, 20)])
+    p.shape(_ellipse_pts(p, 16, 21, 14, 4))
+    p.line([(8, 17), (24, 17)], width=1.6)
+
+
+def _helicopter(p):
+    p.line([(3, 6), (23, 6)], width=2.2)
+    p.line([(13, 6), (13, 10)])
+    p.shape(_ellipse_pts(p, 13, 16, 8, 6))
+    p.line([(5.5, 15), (12, 15), (12, 10.5)], width=1.5)
+    p.line([(21, 15), (29, 13)])
+    p.line([(29, 10), (29, 16)], width=1.6)
+    p.line([(6, 26), (20, 26)])
+    p.line([(9, 21.5), (9, 26)], width=1.6)
+    p.line([(17, 21.5), (17, 26)], width=1.6)
+
+
+def _igloo(p):
+    p.line([(3, 26)] + p.arc_pts(16, 26, 13, 14, 180, 360, 18)[1:] + [(29, 26), (3, 26)], closed=True)
+    p.line([(12, 26), (12, 22)] + p.arc_pts(16, 22, 4, 4, 180, 360, 6) + [(20, 26)])
+    p.line([(5, 19), (12, 19)], width=1.5)
+    p.line([(20, 19), (27, 19)], width=1.5)
+    p.line([(8, 13), (24, 13)], width=1.5)
+    p.line([(16, 13), (16, 18)], width=1.5)
+
+
+def _island(p):
+    p.line([(4, 25)] + p.arc_pts(15, 27, 11, 5, 200, 340, 10) + [(26, 25)])
+    p.line([(3, 29), (7, 28), (11, 29), (15, 28), (19, 29), (23, 28), (27, 29)], width=1.5)
+    p.line([(15, 23), (16, 14), (17, 8)])
+    p.line([(17, 8), (11, 7), (7, 11)])
+    p.line([(17, 8), (22, 5), (27, 8)])
+    p.line([(17, 8), (13, 3)])
+    p.line([(17, 8), (23, 12)])
+
+
+def _jacket(p):
+    p.line([(12, 4), (5, 8), (3, 28), (29, 28), (27, 8), (20, 4), (16, 9)], closed=True)
+    p.line([(16, 9), (16, 28)], width=1.5)
+    p.line([(12, 4), (16, 14), (20, 4)], width=1.5)
+    p.line([(8, 12), (8, 28)], width=1.5)
+    p.line([(24, 12), (24, 28)], width=1.5)
+
+
+def _kite(p):
+    p.line([(20, 2), (29, 11), (20, 20), (11, 11)], closed=True)
+    p.line([(20, 2), (20, 20)], width=1.5)
+    p.line([(11, 11), (29, 11)], width=1.5)
+    p.line([(20, 20), (16, 23), (13, 21), (10, 25), (7, 23), (4, 29)], width=1.6)
+
+
+def _motorcycle(p):
+    p.circle(7, 22, 5)
+    p.circle(25, 22, 5)
+    p.line([(7, 22), (12, 16), (19, 16), (25, 22)])
+    p.line([(12, 16), (10, 13), (5, 13)])
+    p.line([(19, 16), (22, 9), (25, 9)])
+    p.line([(14, 16), (15, 21), (19, 21)])
+
+
+def _necklace(p):
+    pts = p.arc_pts(16, 6, 12, 14, 0, 180, 12)
+    for x, y in pts[1:-1]:
+        p.circle(x, y, 1.6)
+    p.shape([(16, 20.5), (19, 24.5), (16, 29), (13, 24.5)])
+
+
+def _parachute(p):
+    p.line([(3, 14)] + p.arc_pts(16, 14, 13, 11, 180, 360, 16)[1:] + [(29, 14), (24, 13), (20, 14), (16, 13),
+                                                                      (12, 14), (8, 13), (3, 14)], closed=True)
+    p.line([(3, 14), (14, 24)], width=1.4)
+    p.line([(29, 14), (18, 24)], width=1.4)
+    p.line([(16, 13), (16, 24)], width=1.4)
+    p.rect(13, 24, 6, 5, r=1)
+
+
+def _rainbow(p):
+    for r in (13, 10, 7):
+        p.arc(16, 25, r, 180, 360)
+    p.line([(1.5, 25.5), (8.5, 25.5)], width=1.5)
+    p.line([(23.5, 25.5), (30.5, 25.5)], width=1.5)
+
+
+def _shell(p):
+    p.line([(16, 28)] + p.arc_pts(16, 17, 13, 12, 170, 370, 20) + [(16, 28)], closed=True)
+    for a in (200, 235, 270, 305, 340):
+        r = math.radians(a)
+        p.line([(16, 28), (16 + 12.5 * math.cos(r), 17 + 11.5 * math.sin(r))], width=1.4)
+    p.line([(12, 28), (20, 28)])
+
+
+def _shoe(p):
+    p.line([(3, 25), (3, 10), (10, 10), (14, 16), (24, 18), (29, 21), (29, 25)], closed=True)
+    p.line([(3, 21), (29, 21)], width=1.5)
+    p.line([(9, 13), (12, 12)], width=1.4)
+    p.line([(11, 16), (14, 15)], width=1.4)
+
+
+def _snowman(p):
+    p.circle(16, 21, 8)
+    p.circle(16, 9.5, 5)
+    p.rect(12, 2, 8, 3.5, filled=True)
+    p.line([(10, 5.5), (22, 5.5)])
+    _eyes(p, 9, 2)
+    p.dot(16, 18, 1.1)
+    p.dot(16, 22, 1.1)
+    p.line([(8.5, 17), (3, 13)], width=1.6)
+    p.line([(23.5, 17), (29, 13)], width=1.6)
+
+
+def _tooth(p):
+    p.line([(6, 10), (8, 6), (12, 5), (16, 7), (20, 5), (24, 6), (26, 10), (25, 16), (23, 21), (22, 28), (19, 28),
+            (18, 21), (14, 21), (13, 28), (10, 28), (9, 21), (7, 16)], closed=True)
+
+
+def _tractor(p):
+    p.circle(10, 21, 7)
+    p.circle(10, 21, 2)
+    p.circle(25, 24, 4)
+    p.line([(5, 14), (5, 6), (15, 6), (17, 14), (28, 14), (28, 20)])
+    p.line([(17, 21), (21, 21)])
+    p.line([(23, 14), (23, 8)], width=2.2)
+
+
+WORDS.update({
+    'atom': _atom, 'axe': _axe, 'baby': _baby, 'backpack': _backpack, 'bag': _handbag, 'bag shopping': _shopping_bag,
+    'ball': _baseball, 'barcode': _barcode, 'basket': _basket, 'basketball': _basketball, 'bath': _bath,
+    'bear': _bear, 'bee': _bee, 'binoculars': _binoculars, 'bone': _bone, 'bowl': _bowl, 'brain': _brain,
+    'bread': _bread, 'butterfly': _butterfly, 'cactus': _cactus, 'carrot': _carrot, 'cherry': _cherry,
+    'chess': _chess_knight, 'chicken': _chicken, 'cookie': _cookie, 'deer': _deer, 'desk': _desk, 'dog': _dog,
+    'donut': _donut, 'dragon': _dragon, 'egg': _egg, 'elephant': _elephant, 'eraser': _eraser, 'fan': _fan,
+    'football': _soccer, 'fork': _fork_knife, 'fox': _fox, 'frog': _frog, 'ghost': _ghost, 'grapes': _grapes,
+    'hamburger': _hamburger, 'hat': _hat, 'helicopter': _helicopter, 'horse': _horse, 'igloo': _igloo,
+    'island': _island, 'jacket': _jacket, 'jellyfish': _jellyfish, 'kangaroo': _kangaroo, 'kite': _kite,
+    'knife': _knife, 'lemon': _lemon, 'lion': _lion, 'motorcycle': _motorcycle, 'mushroom': _mushroom,
+    'necklace': _necklace, 'octopus': _octopus, 'panda': _panda, 'parachute': _parachute, 'pig': _pig,
+    'pumpkin': _pumpkin, 'rabbit': _rabbit, 'rainbow': _rainbow, 'shell': _shell, 'shoe': _shoe,
+    'snowman': _snowman, 'sword': _sword, 'tiger': _tiger, 'tomato': _tomato, 'tooth': _tooth,
+    'tractor': _tractor, 'whale': _whale,
+})
+GLYPHS['Bag, shopping, streamline'] = _shopping_bag

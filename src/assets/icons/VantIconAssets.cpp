@@ -22,10 +22,14 @@ namespace {
 constexpr qint64 KMaxIconHistoryBytes = qint64(4) << 20;
 // The pixels of one icon picture: at most this many bytes once decoded.
 constexpr qint64 KMaxIconPictureBytes = qint64(256) << 20;
+// The pixels of all pictures of one library together. A library file is small (a PNG of
+// huge size but one colour packs into a few hundred bytes), so without this bound a
+// library from elsewhere could make the program hold far more than the memory it has.
+constexpr qint64 KMaxIconLibPictureBytes = qint64(256) << 20;
 
 // The picture of one icon from its bytes; a null picture when it cannot be read or would
-// take more memory than an icon may.
-QImage ReadIconPicture(const QByteArray& ABytes)
+// take more memory than an icon may or than ABudget still allows (which it is reduced by).
+QImage ReadIconPicture(const QByteArray& ABytes, qint64& ABudget)
 {
     QBuffer buffer;
     buffer.setData(ABytes);
@@ -33,11 +37,13 @@ QImage ReadIconPicture(const QByteArray& ABytes)
         return QImage();
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > KMaxIconPictureBytes)
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() * 4 : -1;
+    if (pixels < 0 || pixels > KMaxIconPictureBytes || pixels > ABudget)
         return QImage();
     QImage picture;
     if (!reader.read(&picture))
         return QImage();
+    ABudget -= pixels;
     return picture;
 }
 
@@ -119,6 +125,7 @@ void TVantIconAssetLib::LoadAssets()
     }
     const TIconLibDocument* index = FLoadStrategy->GetLibDocument();
     FParams = index->FLibParams;
+    qint64 budget = KMaxIconLibPictureBytes;
     for (const TIconLibItem& item : index->FLibItemList) {
         QByteArray bytes;
         try {
@@ -126,7 +133,7 @@ void TVantIconAssetLib::LoadAssets()
         } catch (const EIconLibError&) {
             continue;
         }
-        const QImage picture = ReadIconPicture(bytes);
+        const QImage picture = ReadIconPicture(bytes, budget);
         if (picture.isNull())
             continue;
         auto icon = std::make_unique<TVantIconAsset>(this);
