@@ -4,6 +4,7 @@
 // buttons, the icon panel (tag boxes with the more button over the icon list), the icon
 // preview, the search box's rows and the library menus with their marks.
 #include <QApplication>
+#include <QCursor>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -62,12 +63,18 @@ namespace {
 
     TEST(LibraryPanelsGallery, ShellLibraries)
     {
+        // The pointer far from every part: a part shown under it would draw its hover look,
+        // and where an earlier test left it would decide the sheet.
+        QCursor::setPos(QPoint(5000, 5000));
+        QApplication::processEvents();
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         SetIconLibPath(dir.path());
+        // More tags than two rows hold: the last ones go behind the more button.
         const QStringList tagNames = {QStringLiteral("提示"), QStringLiteral("导航"), QStringLiteral("文件"),
                                       QStringLiteral("编辑"), QStringLiteral("社交"), QStringLiteral("媒体"),
-                                      QStringLiteral("天气"), QStringLiteral("交通")};
+                                      QStringLiteral("天气"), QStringLiteral("交通"), QStringLiteral("购物"),
+                                      QStringLiteral("音乐")};
         QList<TIconLibItem> items;
         for (int i = 0; i < 16; ++i)
             items << IconLibraryItem(QStringLiteral("I%1.png").arg(i), tagNames[i % tagNames.size()],

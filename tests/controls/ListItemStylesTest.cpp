@@ -107,4 +107,55 @@ TEST(ListItemStyles, ItemDataAndColumnsFollowTheList)
     EXPECT_EQ(list.gridSize(), ListItemCellSize(ListItemStyles::LargeImage, (list.viewport()->width() - 1) / 4));
 }
 
+// Counts the resizes of a list's viewport.
+class TViewportResizes : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        Count += AEvent->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+TEST(ListItemStyles, AListWhoseItemsJustFitSettlesWithItsScrollBarShownOrNot)
+{
+    // A narrow icon list with its scroll bar as needed: the cells must not depend on
+    // whether the bar shows, or the bar comes and goes for ever (the program busy, the
+    // list flickering between one and two columns).
+    for (const int count : {12, 15, 30}) {
+        QListWidget list;
+        list.setViewMode(QListView::IconMode);
+        list.setMovement(QListView::Static);
+        list.setResizeMode(QListView::Adjust);
+        list.setUniformItemSizes(true);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list.setItemDelegate(new TListItemStyleDelegate(&list));
+        list.resize(96, 520);
+        for (int i = 0; i < count; ++i) {
+            auto* item = new QListWidgetItem(&list);
+            item->setData(LrStyleLookup, ListItemStyles::Icon);
+            item->setData(Qt::DecorationRole, FilledPicture(Qt::black));
+        }
+        TViewportResizes resizes;
+        list.viewport()->installEventFilter(&resizes);
+        list.show();
+        SetListColumns(&list, 2, ListItemStyles::Icon);
+        for (int i = 0; i < 50; ++i)
+            QApplication::processEvents();
+        const int settled = resizes.Count;
+        const QSize grid = list.gridSize();
+        for (int i = 0; i < 50; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(resizes.Count, settled) << count << " items";
+        EXPECT_EQ(list.gridSize(), grid) << count << " items";
+        // Two columns: the second item beside the first.
+        EXPECT_EQ(list.visualItemRect(list.item(1)).top(), list.visualItemRect(list.item(0)).top()) << count;
+        EXPECT_GT(list.visualItemRect(list.item(1)).left(), list.visualItemRect(list.item(0)).left()) << count;
+    }
+}
+
 } // namespace

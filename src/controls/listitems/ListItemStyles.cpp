@@ -7,6 +7,8 @@
 #include <QListWidgetItem>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -205,8 +207,14 @@ void ApplyColumns(QListView* AList)
     const int columns = AList->property(KColumnsProperty).toInt();
     if (columns <= 0)
         return;
+    // The cells do not depend on whether the vertical scroll bar shows: its room is kept
+    // whenever it may show. Cells measured from the viewport would grow when the bar goes,
+    // need the bar again, shrink, and so on for ever.
+    int available = AList->contentsRect().width();
+    if (AList->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        available -= AList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, AList->verticalScrollBar());
     // The view wraps a row before a cell that reaches its right edge: a pixel spare.
-    const int width = std::max(1, (AList->viewport()->width() - 1) / columns);
+    const int width = std::max(1, (available - 1) / columns);
     const QSize cell = ListItemCellSize(AList->property(KColumnsStyleProperty).toString(), width);
     if (AList->gridSize() != cell)
         AList->setGridSize(cell);
