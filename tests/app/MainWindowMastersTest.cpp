@@ -460,7 +460,7 @@ namespace {
         Masters()->SetSortType(stDate);
         form->RefreshMasterList();
         ASSERT_EQ(ListTexts(), QStringList({QStringLiteral("M"), QStringLiteral("A")}));
-        TVantLibraryMenuHelper* helper = form->MasterMenuHelper();
+        TVantLibraryMenuHelper* helper = form->LibMenuHelper();
         QMenu* shown = nullptr;
         helper->OnPopup = [&](QMenu* AMenu, const QPoint&) { shown = AMenu; };
         ClickMasterButton(form->MasterSortButton());

@@ -631,7 +631,6 @@ public:
     QLabel* GroupChainLabel() const { return Lab_GroupChain; }
     QMenu* MasterMenu() const { return Pop_Master; }
     // The sort button's menus (by name, by date).
-    TVantLibraryMenuHelper* MasterMenuHelper() const { return FMasterMenuHelper; }
     TUXSpeedButton* MasterSortButton() const { return BtnMasterSort; }
 
 public slots:
@@ -667,7 +666,6 @@ private:
     bool CanSetMaster() const;
     TUXListBox* Lst_Master = nullptr;
     QMenu* Pop_Master = nullptr;
-    TVantLibraryMenuHelper* FMasterMenuHelper = nullptr;
     TUXSpeedButton* BtnMasterSort = nullptr;
     TUXSpeedButton* Btn_ShowComLinksFlag = nullptr;
     TUXSpeedButton* Btn_ShowEditGroupBackground = nullptr;

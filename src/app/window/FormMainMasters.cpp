@@ -84,11 +84,7 @@ void TFrm_Main::BuildMasterPanel()
         row->addWidget(BtnMasterSort);
     }
     // The sort button opens the library menu of the masters: by name, by date.
-    FMasterMenuHelper = new TVantLibraryMenuHelper(this);
-    FMasterMenuHelper->OnControlClick = [this](TLibType, TControlMenuType AType) {
-        if (AType == MtSortName || AType == MtSortDate)
-            SetMasterSortType(AType == MtSortName ? stName : stDate);
-    };
+    OnMasterSortChange = [this](TAssetSortType ASortType) { SetMasterSortType(ASortType); };
     if (BtnMasterSort)
         connect(BtnMasterSort, &QAbstractButton::clicked, this, [this] { BtnMasterSortClick(); });
     Lst_Master = new TUXListBox(Pnl_Master);
@@ -358,8 +354,8 @@ void TFrm_Main::SetMasterSortType(TAssetSortType AType)
 void TFrm_Main::BtnMasterSortClick()
 {
     TVantMasterModule* module = FProjectManager ? FProjectManager->GetMasterManager() : nullptr;
-    if (module)
-        FMasterMenuHelper->CreateControlMenu(LtMaster, MiAll, module->GetSortType(), BtnMasterSort);
+    if (module && FLibMenuHelper)
+        FLibMenuHelper->CreateControlMenu(LtMaster, MiAll, module->GetSortType(), BtnMasterSort);
 }
 
 // =======================================================================================
