@@ -55,6 +55,7 @@ TEST(ProgramIconPanel, ClicksOnTheIconsATagTheButtonAndAnIconThenCtrlSSaveTheIco
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
     ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);

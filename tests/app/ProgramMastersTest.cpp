@@ -71,6 +71,7 @@ TEST(ProgramMasters, RemovingAMasterInUseFromItsMenuBringsUpTheWindowThatRefuses
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString path = session.Home() + "/masters.vx";
     ASSERT_TRUE(QFile::copy(FixturePath("app/masters.vx"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -38,6 +38,7 @@ namespace {
             GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = session.Home() + "/p.vx";
         ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);

@@ -117,6 +117,7 @@ TEST(ProgramSettings, CtrlF1ListsTheShortcutsAndTheOptionsButtonShowsTheGridBehi
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
     ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);

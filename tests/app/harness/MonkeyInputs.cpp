@@ -128,7 +128,8 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
         {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
         {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Up Up Right Down Return Escape Escape", 1, 27, 22},
-        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Up Right Down Down Return Escape Escape", 1, 27,
+         22},
         // the new-project dialog: Ctrl+Shift+N, then OK (Enter; the look chooser of a first
         // project answered with Enter too) or Cancel; the quick menu's "关于..." (second from
         // its end) closed with Escape, and its "风格" (the seventh entry from its end that the keys
