@@ -14,6 +14,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/ComXmlHelper.h"
 #include "editor/CopyHelper.h"
+#include "editor/VantLinkDragButtonBar.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"

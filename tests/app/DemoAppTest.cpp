@@ -98,8 +98,7 @@ namespace {
             ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
             TScopedFakeDisplays displays;
             const QString project = root + QStringLiteral("/Demo.vx");
-            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/Demo.vx")), project));
-            QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(CopyFixture(QStringLiteral("render/export/Demo.vx"), project));
             WriteFileBytes(root + QStringLiteral("/lib/icons/sketch/b.vki"), "icon");
             SetIconLibPath(root + QStringLiteral("/lib"));
             {

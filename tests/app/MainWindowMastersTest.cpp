@@ -97,8 +97,7 @@ namespace {
         {
             const QString path = Dir.filePath(QStringLiteral("masters.vx"));
             QFile::remove(path);
-            EXPECT_TRUE(QFile::copy(FixturePath("app/masters.vx"), path));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_TRUE(CopyFixture("app/masters.vx", path));
             TFrm_Main* form = Start(path);
             form->ShowLeftPanel(LtMaster);
             return form;

@@ -23,8 +23,7 @@ namespace {
     QString CopyBasicProject(const TXvfbSession& ASession, const QString& AName)
     {
         const QString path = ASession.Home() + "/" + AName + ".vx";
-        EXPECT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(CopyFixture("project/archive/basic.vx", path));
         return QFileInfo(path).canonicalFilePath();
     }
 

@@ -57,8 +57,7 @@ TEST(ProgramIconPanel, ClicksOnTheIconsATagTheButtonAndAnIconThenCtrlSSaveTheIco
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
     session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
-    ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
     const QString before = StoredIconIds(p, "Button");
     ASSERT_FALSE(before.startsWith("error")) << before.toStdString();
     ASSERT_EQ(before.split(',').size(), 1) << before.toStdString();

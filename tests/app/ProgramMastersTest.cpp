@@ -73,8 +73,7 @@ TEST(ProgramMasters, RemovingAMasterInUseFromItsMenuBringsUpTheWindowThatRefuses
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
     session.ChooseLookBeforehand();
     const QString path = session.Home() + "/masters.vx";
-    ASSERT_TRUE(QFile::copy(FixturePath("app/masters.vx"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CopyFixture("app/masters.vx", path));
 
     TAppProcess app(session, {path});
     const TXWindow window = app.WaitForWindowNamed("masters");

@@ -40,8 +40,7 @@ namespace {
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
         session.ChooseLookBeforehand();
         const QString p = session.Home() + "/p.vx";
-        ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
-        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
         const int before = StoredImages(p);
         ASSERT_GE(before, 0);
 

@@ -119,8 +119,7 @@ TEST(ProgramSettings, CtrlF1ListsTheShortcutsAndTheOptionsButtonShowsTheGridBehi
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
     session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
-    ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
     const auto xdo = [&](const QStringList& AArguments) { session.Run("xdotool", AArguments); };
 
     TAppProcess app(session, {p});

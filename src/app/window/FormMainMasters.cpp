@@ -130,7 +130,7 @@ void TFrm_Main::BuildMasterPanel()
 
 void TFrm_Main::BuildStatusPageButtons(QHBoxLayout* ARow)
 {
-    const auto make = [this, ARow](const QString& AName, const QString& APicture, const QString& AHint) {
+    const auto make = [ARow](const QString& AName, const QString& APicture, const QString& AHint) {
         auto* button = new TUXSpeedButton(ARow->parentWidget());
         button->setObjectName(AName);
         button->setFixedSize(24, 20);
