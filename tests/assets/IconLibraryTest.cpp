@@ -48,8 +48,8 @@ TIconLibItem IconLibTestItem(const QString& AID, const QString& ATagZn = QString
     return item;
 }
 
-struct TIconLibTestSpec {
-    TIconLibTestSpec(const QString& AFile, const QList<TIconLibItem>& AItems) : File(AFile), Items(AItems) {}
+struct TIconLibFile {
+    TIconLibFile(const QString& AFile, const QList<TIconLibItem>& AItems) : File(AFile), Items(AItems) {}
     QString File; // below the icon root, e.g. "sketch/Basic.vki"
     QList<TIconLibItem> Items;
     TIconOwnerType Owner = CtSystem;
@@ -82,37 +82,37 @@ protected:
     }
     QString Root() const { return Dir.filePath(QStringLiteral("icons")); }
 
-    void Pack(const TIconLibTestSpec& ASpec)
+    void Pack(const TIconLibFile& ALib)
     {
         TIconLibDocument index;
-        index.FLibParams.OwnerType = ASpec.Owner;
-        index.FLibParams.SortType = ASpec.Sort;
-        index.FLibParams.HasOwnerType = ASpec.HasOwner;
-        index.FLibParams.HasSortType = ASpec.HasSort;
-        index.FLibItemList = ASpec.Items;
+        index.FLibParams.OwnerType = ALib.Owner;
+        index.FLibParams.SortType = ALib.Sort;
+        index.FLibParams.HasOwnerType = ALib.HasOwner;
+        index.FLibParams.HasSortType = ALib.HasSort;
+        index.FLibItemList = ALib.Items;
         QList<std::pair<QString, QByteArray>> pictures;
-        for (const TIconLibItem& item : ASpec.Items)
+        for (const TIconLibItem& item : ALib.Items)
             pictures.append({item.ID,
-                             ASpec.Pictures.contains(item.ID)         ? ASpec.Pictures.value(item.ID)
-                                 : ASpec.BadPicture.contains(item.ID) ? QByteArray("not a picture")
-                                                                      : IconLibTestPng()});
+                             ALib.Pictures.contains(item.ID)         ? ALib.Pictures.value(item.ID)
+                                 : ALib.BadPicture.contains(item.ID) ? QByteArray("not a picture")
+                                                                     : IconLibTestPng()});
         // The packer refuses an item without picture: such a file comes from elsewhere,
         // so it is packed here with an index naming one picture more than it holds.
         QList<std::pair<QString, QByteArray>> kept;
         for (const auto& picture : pictures)
-            if (!ASpec.WithoutPicture.contains(picture.first))
+            if (!ALib.WithoutPicture.contains(picture.first))
                 kept.append(picture);
         if (kept.size() != pictures.size())
             kept.append({QStringLiteral("placeholder.png"), IconLibTestPng()});
         TIconLibDocument packed = index;
         packed.FLibItemList.clear();
         for (const TIconLibItem& item : index.FLibItemList)
-            if (!ASpec.WithoutPicture.contains(item.ID))
+            if (!ALib.WithoutPicture.contains(item.ID))
                 packed.FLibItemList.append(item);
-        QByteArray bytes = PackIconLibrary(packed, kept, ASpec.Key);
+        QByteArray bytes = PackIconLibrary(packed, kept, ALib.Key);
         if (packed.FLibItemList.size() != index.FLibItemList.size())
-            bytes = RepackWithIndex(bytes, index, ASpec.Key);
-        const QString file = QDir(Root()).filePath(ASpec.File);
+            bytes = RepackWithIndex(bytes, index, ALib.Key);
+        const QString file = QDir(Root()).filePath(ALib.File);
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -240,14 +240,14 @@ TEST_F(IconLibraryTest, LibrariesAreOrderedByOwnerThenMostTopThenTop)
     } libs[] = {
         {"A", CtCustom, StNone}, {"B", CtSystem, StTop}, {"C", CtSystem, StMostTop}, {"D", CtCustom, StMostTop}};
     for (const auto& lib : libs) {
-        TIconLibTestSpec spec{QStringLiteral("sketch/%1.vki").arg(QLatin1String(lib.Name)),
-                              {IconLibTestItem(QStringLiteral("%1.png").arg(QLatin1String(lib.Name)))}};
-        spec.Owner = lib.Owner;
-        spec.Sort = lib.Sort;
-        Pack(spec);
+        TIconLibFile libFile{QStringLiteral("sketch/%1.vki").arg(QLatin1String(lib.Name)),
+                             {IconLibTestItem(QStringLiteral("%1.png").arg(QLatin1String(lib.Name)))}};
+        libFile.Owner = lib.Owner;
+        libFile.Sort = lib.Sort;
+        Pack(libFile);
     }
     // A library whose index names no known values counts as neither: it stays last.
-    TIconLibTestSpec unnamed{QStringLiteral("sketch/0.vki"), {IconLibTestItem(QStringLiteral("0.png"))}};
+    TIconLibFile unnamed{QStringLiteral("sketch/0.vki"), {IconLibTestItem(QStringLiteral("0.png"))}};
     unnamed.HasOwner = false;
     unnamed.HasSort = false;
     Pack(unnamed);
@@ -286,13 +286,12 @@ TEST_F(IconLibraryTest, TheLookFolderWinsOverTheRootAndARepeatedIdOffersNothing)
 
 TEST_F(IconLibraryTest, DamagedLibrariesAndPicturesAreLeftOutAlone)
 {
-    TIconLibTestSpec wrongKey{QStringLiteral("sketch/WrongKey.vki"), {IconLibTestItem(QStringLiteral("W.png"))}};
+    TIconLibFile wrongKey{QStringLiteral("sketch/WrongKey.vki"), {IconLibTestItem(QStringLiteral("W.png"))}};
     wrongKey.Key = QStringLiteral("not the key of the icon libraries!!!");
     Pack(wrongKey);
-    TIconLibTestSpec gaps{QStringLiteral("sketch/Gaps.vki"),
-                          {IconLibTestItem(QStringLiteral("Kept.png")),
-                           IconLibTestItem(QStringLiteral("NoPicture.png")),
-                           IconLibTestItem(QStringLiteral("Unreadable.png"))}};
+    TIconLibFile gaps{QStringLiteral("sketch/Gaps.vki"),
+                      {IconLibTestItem(QStringLiteral("Kept.png")), IconLibTestItem(QStringLiteral("NoPicture.png")),
+                       IconLibTestItem(QStringLiteral("Unreadable.png"))}};
     gaps.WithoutPicture = {QStringLiteral("NoPicture.png")};
     gaps.BadPicture = {QStringLiteral("Unreadable.png")};
     Pack(gaps);
@@ -320,13 +319,13 @@ TEST_F(IconLibraryTest, PicturesOfOneLibraryTogetherStayWithinAMemoryBound)
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.save(&buffer, "PNG"));
     ASSERT_LT(hugeBytes.size(), 1 << 20);
-    TIconLibTestSpec spec{QStringLiteral("sketch/Huge.vki"), {}};
+    TIconLibFile libFile{QStringLiteral("sketch/Huge.vki"), {}};
     for (const char* id : {"Huge1.png", "Huge2.png", "Huge3.png", "Huge4.png"}) {
-        spec.Items.append(IconLibTestItem(QLatin1String(id)));
-        spec.Pictures.insert(QLatin1String(id), hugeBytes);
+        libFile.Items.append(IconLibTestItem(QLatin1String(id)));
+        libFile.Pictures.insert(QLatin1String(id), hugeBytes);
     }
-    spec.Items.append(IconLibTestItem(QStringLiteral("Small.png")));
-    Pack(spec);
+    libFile.Items.append(IconLibTestItem(QStringLiteral("Small.png")));
+    Pack(libFile);
     TVantIconAssetLibGroup group(McSketch);
     EXPECT_EQ(Ids(group.AllAssets()), (QStringList{"Huge1.png", "Huge2.png", "Huge3.png", "Small.png"}));
 }
