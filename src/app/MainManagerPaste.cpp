@@ -13,7 +13,6 @@
 #include "app/window/FormMain.h"
 #include "assets/VantComAssets.h"
 #include "assets/VantIconAsset.h"
-#include "assets/icons/VantIconAssets.h"
 #include "components/VantComModels.h"
 #include "components/VantGroup.h"
 #include "components/kinds/pictures/VantIcon.h"
@@ -299,10 +298,7 @@ bool TMainManager::DropOnPage(const TPageDropData& AData, const QPointF& APoint)
             auto* icon = qobject_cast<TVantIcon*>(CreateComponentAt(QStringLiteral("Icon"), APoint, false));
             if (!icon)
                 return false;
-            // The group's own icon, not a copy of the recent list (which goes when it leaves it).
-            TVantIconAssetLibGroup* icons = FForm->IconLibGroup();
-            TVantIconAsset* own = icons ? icons->FindIcon(asset->ID) : nullptr;
-            icon->SetIconAsset(own ? own : asset);
+            icon->SetIconAsset(asset);
             group->SelOneItem(icon);
             worker->AddComponentToAddCmd(icon);
             return true;

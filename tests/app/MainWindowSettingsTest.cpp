@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "app/dialogs/FormAppSetting.h"
@@ -227,6 +228,35 @@ namespace {
         dialog->Chk_ShowLinks->click();
         EXPECT_TRUE(inner->LinkFlagVisible());
         EXPECT_TRUE(image->RemarkFlagVisible());
+    }
+
+    TEST_F(MainWindowSettingsTest, TheOptionsCommandWithoutAProjectTicksTheStatusLinesLinkFlagButton)
+    {
+        Start();
+        TUXSpeedButton* button = Form->ComLinksFlagButton();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsChecked());
+        // The command shows the dialog modally: the link-flag box is unticked in it, then it
+        // is closed.
+        int clicks = 0;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<TFrmAppSetting*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            dialog->Chk_ShowLinks->click();
+            ++clicks;
+            dialog->reject();
+        });
+        answer.start();
+        Form->ActionListUpdate();
+        Form->Action(QStringLiteral("Act_Display_Setting"))->trigger();
+        answer.stop();
+        ASSERT_EQ(clicks, 1);
+        EXPECT_FALSE(button->IsChecked());
+        EXPECT_FALSE(GetAppOption().Read(QStringLiteral("comLinkFlagVisible"), true, QStringLiteral("app")).toBool());
     }
 
     TEST_F(MainWindowSettingsTest, PageOptionsReachTheOpenPageAndAreStoredAsTheyChange)

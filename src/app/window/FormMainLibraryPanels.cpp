@@ -801,10 +801,6 @@ void TFrm_Main::ApplyIconToSelection(TVantIconAsset* AIcon)
 {
     if (!FPageWorker || !AIcon || !FPageWorker->ActiveGroup())
         return;
-    // The components keep the group's own icon: the recent list holds copies, which go
-    // when they fall out of it.
-    if (TVantIconAsset* own = IconLibGroup() ? IconLibGroup()->FindIcon(AIcon->ID) : nullptr)
-        AIcon = own;
     TUndoRecord record;
     record.Kind = UrProperty;
     for (TVantComponent* com : FPageWorker->ActiveGroup()->SelItems()) {
