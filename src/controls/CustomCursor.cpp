@@ -87,6 +87,11 @@ void TCustomCursor::Close()
         State().Instance->hide();
 }
 
+bool TCustomCursor::IsShown()
+{
+    return State().Instance && !State().Instance->isHidden();
+}
+
 void TCustomCursor::Release()
 {
     delete State().Instance.data();

@@ -30,6 +30,8 @@ public:
     static void Show(qreal screenX, qreal screenY);
     // Hides it (nothing when hidden).
     static void Close();
+    // Whether the picture shows (false when there is no instance; none is made).
+    static bool IsShown();
     // Frees the instance (the main window calls it while shutting down).
     static void Release();
 

@@ -25,6 +25,7 @@
 #include "project/backups/BackupUtils.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
+#include "controls/CustomCursor.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
@@ -134,7 +135,6 @@ TFrm_Main::~TFrm_Main()
         if (TMultiInstanceManager* instances = GetMultiInstanceManager())
             if (IProjectService* projects = instances->ProjectService())
                 projects->SetCloseProject(FProjectManager->FileName);
-    FreeProjectManager();
     // The copies edit may still lose the focus while the window's children go: it stores
     // nothing once the settings are gone.
     if (Edt_SearchCopiesCount)
@@ -198,6 +198,7 @@ void TFrm_Main::AppInit()
     InitStep25LinkDrag();
     InitStep26ScrollClip();
     InitLibraryPanels();
+    InitCopiesEdit();
 }
 
 void TFrm_Main::InitStep1TempFolder()
@@ -874,27 +875,43 @@ void TFrm_Main::resizeEvent(QResizeEvent* AEvent)
 
 void TFrm_Main::AppFinalize()
 {
+    // In this order: what the window's controls use last goes first, the project after the
+    // managers that watch it, the shared folders' cleaning after everything that writes
+    // there, the settings store last.
     FStartupFrame.clear();
-    FScrollClipMananger.reset();
-    FinalizeLibraryPanels();
-    FinalizeLibraries();
-    // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
+    // 1. The user's colours are written (the colour boxes keep the emptied lists to the
+    // end); the custom cursor's picture goes, the system cursor comes back.
     GetColorsManager()->Save();
     GetColorsManager()->Clear();
-    // The application status manager ends with the window: a quitting status does not
+    if (FSystemCursorHidden) {
+        QGuiApplication::restoreOverrideCursor();
+        FSystemCursorHidden = false;
+    }
+    TCustomCursor::Release();
+    // 2. and 3. The scroll-area editor and the link drag let go of the page worker; the
+    // search box forgets its adapter, the library menus go; the project with its page
+    // worker; then the library groups (no longer building assets for other instances).
+    FScrollClipMananger.reset();
+    FLinkDragManager.reset();
+    FinalizeLibraryPanels();
+    FreeProjectManager();
+    FinalizeLibraries();
+    // 4. The application status manager ends with the window: a quitting status does not
     // outlive it.
     GetAppStatusManager()->OnChange = nullptr;
     GetAppStatusManager()->RestoreAppStatus(asQuitApp);
-    // The last instance to end cleans the shared temporary folder (it still counts itself).
+    // 5. The last instance to end cleans the shared temporary folder (it still counts itself).
     CleanTempIfLastInstance(GetTempPath());
-    // The snapshot cache keeps its index and stays within its size.
+    // 6. A demo player's unpacked project goes with it; links in it are removed, not followed.
+    if (IsPreviewRunMode() && !AppRestoreParams().PreviewDir.isEmpty())
+        QDir(AppRestoreParams().PreviewDir).removeRecursively();
+    // 7. The snapshot cache keeps its index and stays within its size.
     TVantCacheManager* cache = GetVantCacheManager();
     cache->Save();
     cache->CheckDiskSizeAndClean();
     FreeVantCacheManager();
-    // A demo player's unpacked project goes with it; links in it are removed, not followed.
-    if (IsPreviewRunMode() && !AppRestoreParams().PreviewDir.isEmpty())
-        QDir(AppRestoreParams().PreviewDir).removeRecursively();
-    // The settings store, last.
+    // 8. The interaction target chooser.
+    FInteractiveTargetComSelector.reset();
+    // 9. The settings store, last.
     FreeAppOption();
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/FrameStartup.h"
+#include "app/ModalMemo.h"
 #include "app/instance/UncleanExit.h"
 #include "app/libraries/VantLibraryMenus.h"
 #include "controls/dragdrop/VantForm.h"
@@ -72,6 +73,7 @@ class TUpdateManager;
 class TSyncManager;
 class TVantPropPanelContainer;
 class TVantComponent;
+class QChildEvent;
 class TVantPreviewController;
 class TVantLinkDragButtonBar;
 class TVantLinkDragManager;
@@ -692,6 +694,55 @@ private:
     bool IsOwnWidget(QObject* AObject) const;
     void FocusChanged(QWidget* AOld, QWidget* ANew);
 
+    // ---- keys, mouse and the window (FormMainInput.cpp) ----
+public:
+    // The modal memo open over the window (nullptr when none): the window learns of it
+    // when it comes and goes (Notification); Escape and the letter keys defer to it.
+    TModalMemo* ModelMemo() const { return FModelMemo; }
+    // Whether the action list waits: a form came up over the window and another modal
+    // window is active; the rules are not run meanwhile.
+    bool IsActionListSuspended() const;
+    // Ctrl+1: the page back at 100 %.
+    void ActRestoreWorkerExecute();
+    // The top bar's search box takes the focus.
+    void ActSetSearchEditFocusExecute();
+
+protected:
+    void childEvent(QChildEvent* AEvent) override;
+
+private:
+    // A child object of the window came (AInserted) or went.
+    void Notification(QObject* AComponent, bool AInserted);
+    // Keys that belong to the open memo; true when the stroke is used.
+    bool DoMemoKey(QKeyEvent* AEvent);
+    // A press at APoint (window coordinates) before the widgets have it: the text editor
+    // over the page closes unless the press lies on it.
+    void WindowMouseDownBefore(const QPointF& APoint, bool ADouble);
+    // After the widgets had the press, the move or the release.
+    void WindowMouseDownAfter(const QPointF& AGlobal);
+    void WindowMouseMoveAfter(const QPointF& APoint, const QPointF& AGlobal);
+    void WindowMouseUpAfter(const QPointF& APoint);
+    // Minimising keeps the state it left; coming back from it restores a maximised window.
+    void WindowStateChanged(Qt::WindowStates AOldState);
+    // The selection frame's focus: on entering the editing shortcuts come on; on leaving the
+    // selection's go off unless the mouse is over the page tree.
+    void BindSelFrameFocus(TVantPageWorker* AWorker);
+    void SelFrameExit();
+    // The copies edit: a click selects its text, Enter creates the search box's first match.
+    void InitCopiesEdit();
+    // The pop-up windows open now (menus and drop-down lists).
+    static int PopupFormCount();
+    QPointer<TModalMemo> FModelMemo;
+    // The window's state before it was minimised last.
+    Qt::WindowStates FOldWindowState;
+    // The window's state before it went full screen.
+    Qt::WindowStates FStateBeforeFullScreen;
+    bool FActionListSuspended = false;
+    // The system cursor was hidden under the custom cursor's picture.
+    bool FSystemCursorHidden = false;
+    // A release is being delivered to the widgets before the window's own steps.
+    bool FDeliveringRelease = false;
+
     // ---- the window's frame (FormMainPanels.cpp) ----
     void BuildToolbarParts(QHBoxLayout* ABar);
     void BuildLibPanels();
@@ -754,7 +805,6 @@ private:
     bool FIsNeedResizeScrollChange = false;
     bool FIsInteractvePanelExpanded = false;
     bool FIsRuningSwitchLeftPanel = true;
-    Qt::WindowStates FOldWindowState;
     QSizeF FWorkerFixViewAreaSize;
     int FLeftPanelWidth = 110;
     int FRightPanelWidth = 280;

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "app/window/FormMain.h"
 #include "app/dialogs/FormVantWechat.h"
@@ -317,7 +318,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         // view
         {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
         {"Act_ZoomOut", "缩小", "Ctrl+-", &F::ActZoomOutExecute},
-        {"Act_RestoreWorker", "", "Ctrl+1", nullptr},
+        {"Act_RestoreWorker", "", "Ctrl+1", &F::ActRestoreWorkerExecute},
         {"Act_ShowRuler", "显示标尺", "Ctrl+R", &F::ActShowRulerExecute},
         {"Act_ShowGuideLines", "显示参考线", "Ctrl+H", &F::ActShowGuideLinesExecute},
         {"Act_RulerModePixel", "像素", "", &F::ActRulerModePixelExecute},
@@ -333,7 +334,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Wireframe", "线框", "", &F::ActWireframeExecute},
         {"Act_Display_ProjectPanel", "Project", "", &F::ActDisplayProjectPanelExecute},
         {"Act_ShowPropWindow", "", "", nullptr},
-        {"Act_SetSearchEditFocus", "", "", nullptr},
+        {"Act_SetSearchEditFocus", "", "", &F::ActSetSearchEditFocusExecute},
         // help, account, settings
         {"Act_shortCuts", "快捷键...", "Ctrl+F1", &F::ActShortCutsExecute},
         {"Act_Support", "支持", "", nullptr},
@@ -370,6 +371,11 @@ void TFrm_Main::CreateActions()
 
 void TFrm_Main::ActionListUpdate()
 {
+    // Another modal window is active: the actions keep their state until it closes (the
+    // window's activation runs the rules again).
+    if (IsActionListSuspended())
+        return;
+    FActionListSuspended = false;
     const bool normal = GetAppStatusManager()->AppStatus() == asNormal;
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
     const bool preview = FPageWorker && FPageWorker->IsPreview();
@@ -492,6 +498,9 @@ void TFrm_Main::ActiveComActionShortCuts()
     // Off while a preview runs or the application is busy, whatever has the focus.
     if (!FPageWorker || !FPageWorker->CurrentPage() || FPageWorker->IsPreview() ||
         GetAppStatusManager()->AppStatus() != asNormal)
+        return;
+    // A menu opened from another pop-up has the keys.
+    if (PopupFormCount() > 1)
         return;
     // While a text is typed over the page, or in the remark memo, the keys are the
     // editor's.
@@ -711,12 +720,12 @@ void TFrm_Main::ActFullScreenExecute()
 {
     FIsFullScreen = !FIsFullScreen;
     if (FIsFullScreen) {
-        FOldWindowState = windowState() & ~Qt::WindowFullScreen;
+        FStateBeforeFullScreen = windowState() & ~Qt::WindowFullScreen;
         setWindowState(windowState() | Qt::WindowFullScreen);
         Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen_exit")));
         GetHintManager()->SetHint(Btn_FullScreen, QStringLiteral("退出全屏 (F11)"));
     } else {
-        setWindowState((windowState() & ~Qt::WindowFullScreen) | (FOldWindowState & Qt::WindowMaximized));
+        setWindowState((windowState() & ~Qt::WindowFullScreen) | (FStateBeforeFullScreen & Qt::WindowMaximized));
         Btn_FullScreen->SetBitmap(LoadShellPicture(QStringLiteral("shell_fullscreen")));
         GetHintManager()->SetHint(Btn_FullScreen, QStringLiteral("全屏 (F11)"));
     }
@@ -837,7 +846,10 @@ bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
             return true;
         }
         // A press that skipped the shortcut check (inside a key sequence) reaches it here.
-        return !fed && FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), true);
+        if (!fed && FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), true))
+            return true;
+        // The open memo has Escape before its edit takes it.
+        return DoMemoKey(static_cast<QKeyEvent*>(AEvent));
     }
     case QEvent::KeyRelease:
         return FeedKeyToHub(static_cast<QKeyEvent*>(AEvent), false);
@@ -847,8 +859,10 @@ bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
         // The widgets have the press first, the hub last.
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
         const QPointF point = mouse->position();
+        const QPointF global = mouse->globalPosition();
         const Qt::MouseButton button = mouse->button();
         const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+        WindowMouseDownBefore(point, false);
         struct TDelivering {
             QPointer<TFrm_Main> Form;
             ~TDelivering()
@@ -862,18 +876,37 @@ bool TFrm_Main::RouteWindowInput(QWindow* AWindow, QEvent* AEvent)
         if (!delivering.Form)
             return true;
         FDeliveringPress = false;
+        WindowMouseDownAfter(global);
         hub->RegMouseDown(button, modifiers, float(point.x()), float(point.y()));
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
-        hub->RegMouseUp(mouse->button(), mouse->modifiers(), float(mouse->position().x()),
-                        float(mouse->position().y()));
-        return false;
+        const QPointF point = mouse->position();
+        hub->RegMouseUp(mouse->button(), mouse->modifiers(), float(point.x()), float(point.y()));
+        if (FDeliveringRelease)
+            return false;
+        // The hub has the release first, then the widgets, then the window's own steps.
+        struct TDelivering {
+            QPointer<TFrm_Main> Form;
+            ~TDelivering()
+            {
+                if (Form)
+                    Form->FDeliveringRelease = false;
+            }
+        } delivering{this};
+        FDeliveringRelease = true;
+        static_cast<QObject*>(AWindow)->event(AEvent);
+        if (!delivering.Form)
+            return true;
+        FDeliveringRelease = false;
+        WindowMouseUpAfter(point);
+        return true;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
         hub->RegMouseMove(mouse->modifiers(), float(mouse->position().x()), float(mouse->position().y()));
+        WindowMouseMoveAfter(mouse->position(), mouse->globalPosition());
         return false;
     }
     case QEvent::Wheel: {
@@ -909,6 +942,8 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
         return false;
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
     if (AEvent->key() == Qt::Key_Escape) {
+        if (DoMemoKey(AEvent))
+            return true;
         bool consumed = false;
         if (pageOpen) {
             // While a link is dragged onto a target the key belongs to that gesture.
@@ -933,6 +968,9 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
         return consumed;
     }
     if (AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // The open memo has the keys.
+    if (FModelMemo && FModelMemo->isVisible())
         return false;
     const QString text = AEvent->text();
     if (text == QLatin1String("/")) {
@@ -1013,6 +1051,8 @@ void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 void TFrm_Main::changeEvent(QEvent* AEvent)
 {
     TVantForm::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::WindowStateChange)
+        WindowStateChanged(static_cast<QWindowStateChangeEvent*>(AEvent)->oldState());
     if (AEvent->type() != QEvent::ActivationChange || GetAppStatusManager()->AppStatus() == asQuitApp)
         return;
     if (isActiveWindow()) {

@@ -409,6 +409,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FMainManager->BindPageWorker(FPageWorker);
     FPageWorker->OnLibraryChange = [this](TLibType ALibType) { OnLibraryChange(ALibType); };
     BindScrollClipPageWorker(FPageWorker);
+    BindSelFrameFocus(FPageWorker);
     InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);
     FInteractivePanel->SetPageWorker(FPageWorker);

@@ -156,6 +156,11 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // clicks and drags act and Ctrl+W ends it
         {"assist bar: select, then its second button", A::ClickThen, "", 1, 36, -16},
         {"Ctrl+W", A::Key, "ctrl+w", 1},
+        // the view and the memo: Ctrl+1 zooms back to 100 %; Escape closes the remark memo
+        // first; the space bar alone (over a selected popup panel it opens the panel's text)
+        {"Ctrl+1", A::Key, "ctrl+1", 1},
+        {"remark: Ctrl+M, Escape", A::Key, "ctrl+m Escape", 1},
+        {"space", A::Key, "space", 1},
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},
