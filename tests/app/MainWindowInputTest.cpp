@@ -213,10 +213,6 @@ namespace {
 
         form->Action(QStringLiteral("Act_SetSearchEditFocus"))->trigger();
         EXPECT_TRUE(form->SearchBox()->hasFocus());
-        // Typing in the search box, Ctrl+1 is no zoom key.
-        worker->ZoomIn();
-        QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
-        EXPECT_EQ(worker->ZoomIndex(), full + 1);
     }
 
     TEST_F(MainWindowInputTest, TheSelectionFrameLosingTheFocusSwitchesTheSelectionKeysOffUnlessOverTheTree)

@@ -699,8 +699,8 @@ public:
     // The modal memo open over the window (nullptr when none): the window learns of it
     // when it comes and goes (Notification); Escape and the letter keys defer to it.
     TModalMemo* ModelMemo() const { return FModelMemo; }
-    // Whether the action list waits: a form came up over the window and another modal
-    // window is active; the rules are not run meanwhile.
+    // Whether the action list waits: another modal window (a dialog that came up over this
+    // one) is active; the rules are not run meanwhile.
     bool IsActionListSuspended() const;
     // Ctrl+1: the page back at 100 %.
     void ActRestoreWorkerExecute();
@@ -737,7 +737,6 @@ private:
     Qt::WindowStates FOldWindowState;
     // The window's state before it went full screen.
     Qt::WindowStates FStateBeforeFullScreen;
-    bool FActionListSuspended = false;
     // The system cursor was hidden under the custom cursor's picture.
     bool FSystemCursorHidden = false;
     // A release is being delivered to the widgets before the window's own steps.

@@ -375,7 +375,6 @@ void TFrm_Main::ActionListUpdate()
     // window's activation runs the rules again).
     if (IsActionListSuspended())
         return;
-    FActionListSuspended = false;
     const bool normal = GetAppStatusManager()->AppStatus() == asNormal;
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
     const bool preview = FPageWorker && FPageWorker->IsPreview();

@@ -45,13 +45,10 @@ void TFrm_Main::Notification(QObject* AComponent, bool AInserted)
     if (!AComponent)
         return;
     if (AInserted) {
+        // A dialog that comes up over the window needs no note: the action list waits while
+        // any other modal window is active (IsActionListSuspended).
         if (auto* memo = qobject_cast<TModalMemo*>(AComponent))
             FModelMemo = memo;
-        // A window of its own over this one (a dialog; menus and drop-downs are not): the
-        // action list waits while it is modal.
-        if (auto* widget = qobject_cast<QWidget*>(AComponent);
-            widget && widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip)
-            FActionListSuspended = true;
         return;
     }
     if (AComponent == FModelMemo.data())
@@ -231,14 +228,15 @@ void TFrm_Main::BindSelFrameFocus(TVantPageWorker* AWorker)
     TVantSelectFrame* frame = AWorker->SelFrame();
     // The frame's focus is the scene's: it has it only while the editor pane has the focus.
     // The frame taking the focus of a scene whose view has none (the inspector's edits
-    // move the selection while the user types) switches nothing on.
+    // move the selection while the user types) switches nothing on; a frame hidden with
+    // the selection leaves the keys as they are (nothing is selected to act on).
     connect(AWorker->scene(), &QGraphicsScene::focusItemChanged, this,
             [this, frame](QGraphicsItem* ANew, QGraphicsItem* AOld, Qt::FocusReason) {
                 if (!FPageWorker || FPageWorker->SelFrame() != frame)
                     return;
                 if (ANew == frame && AOld != frame && FScrollArea && FScrollArea->hasFocus())
                     ActiveComActionShortCuts();
-                else if (AOld == frame && ANew != frame)
+                else if (AOld == frame && ANew != frame && frame->isVisible())
                     SelFrameExit();
             });
 }
