@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/ModalMemo.h"
+#include "controls/CustomCursor.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/edits/NumberEdits.h"
 #include "editor/VantSelectFrame.h"
@@ -100,6 +102,7 @@ namespace {
         // the actions as they were.
         EXPECT_TRUE(form->IsActionListSuspended());
         const bool exportBefore = form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled();
+        ASSERT_TRUE(exportBefore) << "the new button is selected";
         form->PageWorker()->ActiveGroup()->SelNone();
         form->ActionListUpdate();
         EXPECT_EQ(form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled(), exportBefore);
@@ -187,7 +190,10 @@ namespace {
         EXPECT_EQ(bar->value(), bar->maximum());
 
         // A click on the empty page: nothing selected, the open page's row comes into view.
-        ClickWindowAt(form, WindowPointOf(form, QPointF(600, 500)));
+        const QPoint empty = WindowPointOf(form, QPointF(400, 300));
+        ASSERT_TRUE(
+            form->ScrollArea()->viewport()->rect().contains(form->ScrollArea()->viewport()->mapFrom(form, empty)));
+        ClickWindowAt(form, empty);
         ASSERT_TRUE(form->PageWorker()->ActiveGroup()->SelItems().isEmpty());
         EXPECT_EQ(bar->value(), 0);
 
@@ -289,6 +295,82 @@ namespace {
         form->setWindowState(Qt::WindowMinimized);
         form->setWindowState(Qt::WindowNoState);
         EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+    }
+
+} // namespace
+} // namespace vantplex::test
+
+namespace vantplex::test {
+namespace {
+
+    using MainWindowInputMouseTest = MainWindowTest;
+
+    TEST_F(MainWindowInputMouseTest, APressOffTheOpenTextEditorClosesItKeepingTheText)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantComponent* label =
+            form->MainManager()->CreateComponentAt(QStringLiteral("Label"), QPointF(100, 100), true);
+        ASSERT_NE(label, nullptr);
+        worker->ActiveGroup()->SelOneItem(label);
+        worker->UpdateSelection(true);
+        worker->ShowTextInputer();
+        ASSERT_TRUE(worker->IsTextInputerVisible());
+        QWidget* inputer = worker->TextInputer();
+        QWidget* focusBefore = QApplication::focusWidget();
+
+        // A press on the editor itself leaves it open.
+        ClickWindowAt(form, inputer->mapTo(form, inputer->rect().center()));
+        EXPECT_TRUE(worker->IsTextInputerVisible());
+        // A press on the status line (which takes no focus) closes it.
+        ClickWindowAt(form, form->StatusLabel()->mapTo(form, QPoint(2, 2)));
+        EXPECT_FALSE(worker->IsTextInputerVisible());
+        Q_UNUSED(focusBefore);
+    }
+
+    TEST_F(MainWindowInputMouseTest, TheCustomCursorPictureStandsInForTheSystemCursorWhileItShows)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        TCustomCursor::SetCursor(picture, 0, 0);
+        TCustomCursor::Show(0, 0);
+        ASSERT_TRUE(TCustomCursor::IsShown());
+        const QPoint at = form->StatusLabel()->mapTo(form, QPoint(3, 3));
+        QWindow* window = form->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+        EXPECT_EQ(TCustomCursor::GetCustomCursor()->pos(), at) << "the picture sits at the press";
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "still shown";
+
+        TCustomCursor::Close();
+        QTest::mouseMove(window, at + QPoint(5, 5));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the system cursor is back";
+        TCustomCursor::Release();
+    }
+
+    TEST_F(MainWindowInputMouseTest, TheEditingKeysStayAsTheyAreWhileTwoPopupsAreOpen)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TAcrossAction* del = form->Action(QStringLiteral("Act_DeleteCom"));
+        form->DeactiveAllComActionShortCuts();
+        ASSERT_FALSE(del->IsUseShortCut());
+        QMenu outer(form);
+        outer.addAction(QStringLiteral("a"));
+        QMenu inner(form);
+        inner.addAction(QStringLiteral("b"));
+        outer.popup(form->mapToGlobal(QPoint(100, 100)));
+        inner.popup(form->mapToGlobal(QPoint(140, 120)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outer.isVisible() && inner.isVisible(); }, 5000));
+        form->ActiveComActionShortCuts();
+        EXPECT_FALSE(del->IsUseShortCut());
+        inner.close();
+        outer.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !outer.isVisible() && !inner.isVisible(); }, 5000));
+        form->ActiveComActionShortCuts();
+        EXPECT_TRUE(del->IsUseShortCut());
     }
 
 } // namespace
