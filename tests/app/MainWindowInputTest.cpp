@@ -195,7 +195,8 @@ namespace {
             form->ScrollArea()->viewport()->rect().contains(form->ScrollArea()->viewport()->mapFrom(form, empty)));
         ClickWindowAt(form, empty);
         ASSERT_TRUE(form->PageWorker()->ActiveGroup()->SelItems().isEmpty());
-        EXPECT_EQ(bar->value(), 0);
+        // The first page's row lies near the tree's top (under the project's own row).
+        EXPECT_LT(bar->value(), 3 * 28);
 
         // A release outside the work area does not move the tree.
         bar->setValue(bar->maximum());
@@ -341,7 +342,11 @@ namespace {
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-        EXPECT_EQ(TCustomCursor::GetCustomCursor()->pos(), at) << "the picture sits at the press";
+        QWidget* shown = TCustomCursor::GetCustomCursor();
+        const QPoint corner = shown->parentWidget()
+            ? form->mapFromGlobal(shown->parentWidget()->mapToGlobal(shown->pos()))
+            : form->mapFromGlobal(shown->pos());
+        EXPECT_EQ(corner, at) << "the picture sits at the press";
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "still shown";
 

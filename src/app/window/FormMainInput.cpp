@@ -129,7 +129,8 @@ void TFrm_Main::InitCopiesEdit()
     // Enter (after the number is committed) creates the search box's first match and
     // empties the box.
     connect(Edt_SearchCopiesCount, &QLineEdit::returnPressed, this, [this] {
-        if (!QuickComboEdit_Search)
+        // An emptied box has no match left, whatever list it showed last.
+        if (!QuickComboEdit_Search || QuickComboEdit_Search->text().isEmpty())
             return;
         QuickComboEdit_Search->DispatchSelected(0);
         QuickComboEdit_Search->clear();
