@@ -67,6 +67,7 @@ from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.doodle import doodle_pictures  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.frame import frame_pictures  # noqa: E402
+from pictures.syncbar import sync_bar_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
@@ -130,6 +131,7 @@ def main():
     tooltip_direction_pictures()
     doodle_pictures()
     frame_pictures()
+    sync_bar_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

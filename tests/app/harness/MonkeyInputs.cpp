@@ -199,6 +199,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // article list) and the layout button that hides and brings back both side panels
         {"top bar libraries", 0.18, 0.005, 0.30, 0.04, 2},
         {"top bar project, help and layout", 0.80, 0.005, 0.94, 0.04, 2},
+        // the top bar's account and cloud buttons: the avatar at its right, the sync button
+        // with its menu beside undo and redo, publishing beside sharing (shown only with a
+        // service address; without one the clicks land on the bar)
+        {"top bar avatar", 0.94, 0.005, 0.97, 0.04, 1},
+        {"top bar sync and publish", 0.14, 0.005, 0.18, 0.04, 1},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
         {"copies box", 0.37, 0.01, 0.40, 0.035, 1},
         // the project panel's title row: the search button shows the page search box below
