@@ -1,8 +1,8 @@
 # What the Linux demo package takes beside the program (tools/pack_linux_runtime.py): the
 # libraries of the program and its Qt plug-ins, the plug-ins and the looks' fonts, copied
 # from this machine into dat/linux-runtime beside the program after every link, and
-# installed with the program's data. The empty system icon-library folder "libs/icons" is
-# made beside it until icon libraries ship.
+# installed with the program's data. The system icon-library folder "libs/icons" is made
+# beside it (cmake/VantplexIcons.cmake packs the icon sets into it).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VANTPLEX_QT_PLUGINS_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
 set(VANTPLEX_DATA_DIR ${PROJECT_BINARY_DIR}/bin)

@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-comic-neue fontconfig
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
-  xvfb openbox xdotool x11-utils imagemagick gdb
+  xvfb openbox xdotool x11-utils imagemagick gdb xclip
   poppler-utils
   zbar-tools
   nodejs

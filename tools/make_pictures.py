@@ -32,6 +32,7 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
   cloud    - cloud sync's state badges and the sync dialog's pictures;
   project  - the project tree's icons, the project dialogs' and the project panel's pictures;
   shell    - the main window's top bar;
+  libraries - the library panels' menu mark and the icon tag panel's more button;
   preview  - the full-window preview's panel and toolbar buttons, the top bar's play button;
   webpreview - the phone preview panel's help, settings, close and error pictures;
   devices  - the device shell around phone and pad pages, the orientation button;
@@ -41,7 +42,9 @@ The pictures are drawn by the modules of tools/pictures/, one per capability:
              screens) and the inspector's orientation and screen choices;
   windows  - the window kinds' pictures (title window, pointy button, popover, toolbars)
              and the tool tip's direction choices;
-  doodle   - the doodle canvas's OK, cancel and erase buttons.
+  doodle   - the doodle canvas's OK, cancel and erase buttons;
+  masters  - the masters panel's sort button and the status line's page buttons.
+  newproject - the new-project dialog's platform pictures and the look chooser's previews.
 A new set of pictures goes into the module of its capability, or a new module, and is
 called from main() below.
 
@@ -70,10 +73,13 @@ from pictures.frame import frame_pictures  # noqa: E402
 from pictures.syncbar import sync_bar_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
+from pictures.masters import master_pictures  # noqa: E402
 from pictures.mobile import mobile_choice_icons, mobile_kind_pictures  # noqa: E402
+from pictures.libraries import library_pictures  # noqa: E402
 from pictures.kinds import (arrow_pictures, bar_pictures, bubble_pictures, button_bar_pictures, input_kind_pictures,  # noqa: E402
                             kind_pictures, mark_kind_pictures, markup_kind_pictures, note_pictures, picture_kind_pictures, placeholder_pictures,
                             slider_pictures, tab_pictures)
+from pictures.newproject import new_project_pictures  # noqa: E402
 from pictures.project import project_panel_pictures, project_pictures, tree_pictures  # noqa: E402
 from pictures.preview import preview_pictures  # noqa: E402
 from pictures.webpreview import webpreview_pictures  # noqa: E402
@@ -132,6 +138,9 @@ def main():
     doodle_pictures()
     frame_pictures()
     sync_bar_pictures()
+    master_pictures()
+    library_pictures()
+    new_project_pictures()
     print(f'{len(ids)} kinds, thumbnails, common, scroll-bar, kind, flag, toolkit, project, tree and selector pictures written under {RES}')
 
 

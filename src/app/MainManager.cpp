@@ -6,10 +6,12 @@
 #include "app/window/FormMain.h"
 #include "render/webpreview/LocalWebServerPresenter.h"
 #include "app/FormPageErrorHint.h"
+#include "app/window/PageEventRoutines.h"
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "components/kinds/pictures/VantIcon.h"
 #include "controls/AcrossAction.h"
 #include "editor/VantPageWorkContainer.h"
 #include "project/tree/VantProjectTree.h"
@@ -138,8 +140,9 @@ void TMainManager::UpdateWorkAreaFill()
 
 void TMainManager::CancelPageWorkerDragging()
 {
-    // The page worker's hand panning (space bar) comes with the work area's scroll bars;
-    // until then no page drag can be running.
+    // A hand panning of the page (space bar held) ends.
+    if (FForm->FPageWorker && FForm->FPageWorker->IsDragging())
+        FForm->FPageWorker->SetIsDragging(false);
 }
 
 TVantGroup* TMainManager::GetActiveGroup() const
@@ -212,11 +215,13 @@ TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAt
     } else {
         point = QPointF(RoundHalfEven<int>(AX), RoundHalfEven<int>(AY));
     }
-    Q_UNUSED(AIconAsset); // the icon kind takes its asset when the icon libraries exist
     QList<TVantComponent*> created;
     TVantComponent* result = nullptr;
     for (int i = 0; i < copies; ++i) {
         result = CreateComponentAt(AID, point, false);
+        // An icon component takes the icon before the add step records it.
+        if (auto* icon = dynamic_cast<TVantIcon*>(result); icon && AIconAsset)
+            icon->SetIconAsset(AIconAsset);
         if (result)
             created.append(result);
         point += QPointF(KCreateCopiesStep, KCreateCopiesStep);
@@ -253,12 +258,16 @@ void TMainManager::BindPageWorker(TVantPageWorker* AWorker)
     // Editing a group leaves the page's properties; back on the page's top level with
     // nothing selected they show again (a selection shows the layout panel instead).
     AWorker->OnGroupChainChange = [this](QObject*, const QList<TVantGroup*>&) {
+        FForm->GroupChainChanged();
         TVantPageWorker* worker = FForm->FPageWorker;
         if (!worker || worker->ActiveGroup() != worker->RootGroup() || worker->ActiveGroup()->SelItems().isEmpty())
             FForm->PagePropertiesRule();
     };
     AWorker->OnComInteractiveDataChanged = [this](QObject*) { PageWorkerInteractiveDataChanged(); };
+    AWorker->OnComLinkFlagVisibleChanged = [this](QObject*) { FForm->OnComLinkFlagVisibleChanged(); };
     BindInspectorEvents(AWorker);
+    // The page's top level takes the deletion rule (an edited group takes it when entered).
+    FForm->GroupChainChanged();
     AWorker->OnTextInputerVisibleChange = [this](QObject*, bool AVisible, int ACloseResult) {
         OnTextInputerVisibleChange(AVisible, ACloseResult);
     };
@@ -417,6 +426,7 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
     TVantPageWorker* worker = FForm->FPageWorker;
     if (!APage || !worker)
         return;
+    CancelPageWorkerDragging();
     TVantGroup* root = worker->RootGroup();
     if (root)
         root->SelNone();
@@ -428,21 +438,27 @@ void TMainManager::ProjectPageChanged(TVantPage* APage, TPageChangeMode AMode)
             worker->SavePageComsData(true);
         break;
     case PmRemove:
-        if (isCurrent) {
+        if (isCurrent)
             worker->SavePageComsData(true);
+        // Links from other pages and masters to the page go with it.
+        ClearInvalidComLinks(FForm->FProjectManager.get(), worker, APage);
+        worker->Repaint();
+        if (isCurrent)
             worker->Clear(false, false);
-        }
         break;
     case PmRename:
         UpdatePageWorkStatus(true, false);
         break;
     case PmReload:
+        FForm->FollowProjectModel();
         if (!worker->IsPreview())
             worker->Reload();
         break;
     case PmNone:
         if (isCurrent)
             return;
+        // A project read again has a new document.
+        FForm->FollowProjectModel();
         if (!worker->IsPreview())
             worker->LoadPage(APage, false, true);
         worker->ScrollArea()->SetPosValue(QPointF(0, 0));

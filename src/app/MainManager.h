@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 #include "foundation/core/VantTypes.h"
 #include "components/PageWorkerServices.h"
@@ -21,6 +22,10 @@ class TVantGroup;
 class TVantIconAsset;
 class TVantPage;
 class TVantPageWorker;
+class QListWidgetItem;
+class TVantAsset;
+class TVantComMasterModel;
+struct TDragObject;
 
 // The fill around pages of every platform but the blank one.
 constexpr TAlphaColor KWorkAreaFillColor = 0xFFC4C4C4u;
@@ -61,6 +66,42 @@ public:
     // kind the factory does not have.
     TVantComponent* CreateComponentCopies(const QString& AID, bool AAtViewOrigin, float AX, float AY, bool ASingleCopy,
                                           TVantIconAsset* AIconAsset);
+
+    // ---- from outside the page: the clipboard and drops (MainManagerPaste.cpp) ----
+    // Ctrl+V (APos zero) and the page menu's paste (APos in active-group coordinates): up
+    // to five picture files of the clipboard, else a bitmap, else text as a text area (both
+    // only when the clipboard holds no component sheet), else the sheet. Each paste is one
+    // undo step. With a zero APos files, bitmap and text go under the pointer (at the view's
+    // corner when the pointer is not over the page); the sheet places by its own rule.
+    void PasteFromClipboard(const QPointF& APos);
+    // The local files the clipboard lists (text/uri-list), in order; empty for none.
+    static QStringList ReadClipboardFileList();
+    // The pointer's place in the active group's coordinates; false when it is not over the
+    // visible page area (AGlobal: a screen point; none: the last pointer position seen).
+    bool MousePointInActiveGroup(QPointF& APoint) const;
+    bool ScreenPointInActiveGroup(const QPointF& AGlobal, QPointF& APoint) const;
+
+    // What a list item dragged onto the page carries: a library asset (template, image,
+    // component, icon), a master entry or a catalogue kind.
+    struct TPageDropData {
+        TVantAsset* Asset = nullptr;
+        TVantComMasterModel* Master = nullptr;
+        QString ComID;
+        bool IsEmpty() const { return !Asset && !Master && ComID.isEmpty(); }
+    };
+    // Whether the page takes the drag: an item of one of the library lists (the icons, my
+    // components, images and templates, the basic kinds, the masters, the drawer's lists).
+    bool CanDropOnPage(const TDragObject& AData) const;
+    // What a dragged list item carries (empty for a list the page does not take).
+    TPageDropData DropDataOf(const TDragObject& AData) const;
+    // The drop at a point of the scroll area's viewport: outside the visible area nothing.
+    void PageDragDrop(const TDragObject& AData, const QPointF& AViewportPoint);
+    // Places what was dropped at APoint (active-group coordinates, whole pixels). False
+    // when nothing was added.
+    bool DropOnPage(const TPageDropData& AData, const QPointF& APoint);
+    // A template: same platform, a page size that differs is confirmed, and a page with
+    // components gets a new page first.
+    bool DropTemplate(TVantAsset* AAsset);
 
     // ---- page worker events ----
     void BindPageWorker(TVantPageWorker* AWorker);

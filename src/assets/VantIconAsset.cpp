@@ -1,6 +1,7 @@
 #include "assets/VantIconAsset.h"
 
 #include <QFileInfo>
+#include <map>
 
 #include "assets/VantAssetLib.h"
 #include "controls/dialogs/Alert.h"
@@ -10,11 +11,37 @@
 
 namespace {
 
-const TVantIconAssetLibGroup*& InstalledIconGroup()
+const IVantIconFinder*& InstalledIconGroup()
 {
-    static const TVantIconAssetLibGroup* group = nullptr;
+    static const IVantIconFinder* group = nullptr;
     return group;
 }
+
+class TVantIconAssetSearchEntry : public TVantAssetSearchEntry {
+public:
+    using TVantAssetSearchEntry::TVantAssetSearchEntry;
+
+    void RefreshEntry() override
+    {
+        const TVantAsset* asset = Asset();
+        if (!asset)
+            return;
+        TQuickSearchEntry& entry = QuickSearchEntry();
+        const QString name = QFileInfo(asset->ID).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        entry.Key = dot >= 0 ? name.left(dot) : name;
+        entry.Key1 = asset->Lib ? asset->Lib->Title() : asset->LibName;
+        entry.Clear();
+        entry.AddSearchKey(entry.Key);
+        if (GetLanguageManager()->IsChinese())
+            entry.AddSearchKey(ConvertStringToEnString(entry.Key));
+        for (const QString& key : asset->SearchKeys)
+            entry.AddSearchKey(key);
+        entry.BuildSearchKeyByKeyArray();
+        entry.Bitmap = const_cast<QImage*>(&asset->Thumbnail());
+        entry.DisplayName = asset->Title;
+    }
+};
 
 } // namespace
 
@@ -158,6 +185,26 @@ std::unique_ptr<TVantAsset> TVantIconAsset::NewInstance(TVantAssetLib* ALib) con
     return std::make_unique<TVantIconAsset>(ALib);
 }
 
+std::unique_ptr<TVantAssetSearchEntry> TVantIconAsset::CreateSearchEntry()
+{
+    return std::make_unique<TVantIconAssetSearchEntry>(this);
+}
+
+void TVantIconAsset::Assign(const TVantAsset* ASource)
+{
+    if (const auto* icon = dynamic_cast<const TVantIconAsset*>(ASource)) {
+        if (icon == this)
+            return;
+        TVantAsset::Assign(ASource);
+        SearchKeys = icon->SearchKeys;
+        ShowTags = icon->ShowTags;
+        PriorityList = icon->PriorityList;
+        ShowSearchKeyList = icon->ShowSearchKeyList;
+        return;
+    }
+    TVantAsset::Assign(ASource);
+}
+
 void TVantIconAsset::Assign(const TVantIconAsset* ASource)
 {
     if (!ASource) {
@@ -172,6 +219,18 @@ void TVantIconAsset::Assign(const TVantIconAsset* ASource)
     FThumbnail = ASource->FThumbnail;
     Lib = ASource->Lib;
     SearchKeys = ASource->SearchKeys;
+    ShowTags = ASource->ShowTags;
+    PriorityList = ASource->PriorityList;
+    ShowSearchKeyList = ASource->ShowSearchKeyList;
+}
+
+void TVantIconAsset::Clear()
+{
+    TVantAsset::Clear();
+    SearchKeys.clear();
+    ShowTags.clear();
+    PriorityList.clear();
+    ShowSearchKeyList.clear();
 }
 
 QImage TVantIconAsset::GetBitmap() const
@@ -179,18 +238,33 @@ QImage TVantIconAsset::GetBitmap() const
     return IsEmpty() ? QImage() : FThumbnail;
 }
 
-void SetIconAssetLibGroup(const TVantIconAssetLibGroup* AGroup)
+void SetIconAssetLibGroup(const IVantIconFinder* AGroup)
 {
     InstalledIconGroup() = AGroup;
 }
 
-const TVantIconAssetLibGroup* IconAssetLibGroup()
+const IVantIconFinder* IconAssetLibGroup()
 {
     return InstalledIconGroup();
 }
 
 const TVantIconAsset* FindIconAsset(const QString& AID)
 {
-    const TVantIconAssetLibGroup* group = InstalledIconGroup();
+    const IVantIconFinder* group = InstalledIconGroup();
     return group && !AID.isEmpty() ? group->FindAsset(AID) : nullptr;
+}
+
+const TVantIconAsset* FindIconAssetKeepingID(const QString& AID)
+{
+    if (AID.isEmpty())
+        return nullptr;
+    if (const TVantIconAsset* found = FindIconAsset(AID))
+        return found;
+    static std::map<QString, std::unique_ptr<TVantIconAsset>> standIns;
+    std::unique_ptr<TVantIconAsset>& standIn = standIns[AID];
+    if (!standIn) {
+        standIn = std::make_unique<TVantIconAsset>();
+        standIn->LoadFromID(QString(), AID);
+    }
+    return standIn.get();
 }

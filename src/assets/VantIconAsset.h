@@ -6,6 +6,7 @@
 // start-up.
 
 #include <QImage>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -102,31 +103,48 @@ public:
     TVantIconAsset() = default;
     explicit TVantIconAsset(TVantAssetLib* ALib) : TVantAsset(ALib) {}
 
-    using TVantAsset::Assign;
-    // Copies another icon: id, title, library name, picture, library and search keys;
-    // nullptr clears.
+    // The tag names of the icon (one per tag of its library's index) with their
+    // priorities, and the search words shown with it.
+    QStringList ShowTags;
+    QList<int> PriorityList;
+    QStringList ShowSearchKeyList;
+
+    // Copies another asset as the base does; from an icon also its tags and shown words.
+    void Assign(const TVantAsset* ASource) override;
+    // Copies another icon: id, title, library name, picture, library, search keys, tags
+    // and shown words; nullptr clears.
     void Assign(const TVantIconAsset* ASource);
     std::unique_ptr<TVantAsset> NewInstance(TVantAssetLib* ALib) const override;
+    // The entry's key is the id up to its last "." (so the id is searchable), its second
+    // key the library's title, its search keys the id's name and SearchKeys; it lists the
+    // icon's title.
+    std::unique_ptr<TVantAssetSearchEntry> CreateSearchEntry() override;
     // The icon's picture; a null picture for an empty asset.
     QImage GetBitmap() const;
     QImage Bitmap() const { return GetBitmap(); }
     bool IsEmpty() const { return ID.isEmpty(); }
+    // The shown search words joined with ",".
+    QString GetShowSearchKeys() const { return ShowSearchKeyList.join(QLatin1Char(',')); }
+    void Clear() override;
 };
 
 Q_DECLARE_METATYPE(TVantIconAsset*)
 
-// The application's icon library group: every icon of every icon library by id. The
-// icon libraries derive from it and install their group at start-up; until then no icon
-// is found.
-class TVantIconAssetLibGroup {
+// Finds icons by id: the application's icon library group implements it and is installed
+// at start-up; until then no icon is found.
+class IVantIconFinder {
 public:
-    virtual ~TVantIconAssetLibGroup() = default;
-    // The icon with that id in the group; nullptr when there is none.
+    virtual ~IVantIconFinder() = default;
+    // The icon with that id; nullptr when there is none.
     virtual const TVantIconAsset* FindAsset(const QString& AID) const = 0;
 };
 
-// The installed group (not owned; nullptr uninstalls it).
-void SetIconAssetLibGroup(const TVantIconAssetLibGroup* AGroup);
-const TVantIconAssetLibGroup* IconAssetLibGroup();
-// FindAsset of the installed group; nullptr without a group or for an empty id.
+// The installed finder (not owned; nullptr uninstalls it).
+void SetIconAssetLibGroup(const IVantIconFinder* AGroup);
+const IVantIconFinder* IconAssetLibGroup();
+// FindAsset of the installed finder; nullptr without one or for an empty id.
 const TVantIconAsset* FindIconAsset(const QString& AID);
+// The icon of that id, or, for an id no library holds (a library missing or not read),
+// a stand-in that keeps the id without a picture, so that a component keeps and saves
+// it; the stand-ins live until the program ends. nullptr for an empty id.
+const TVantIconAsset* FindIconAssetKeepingID(const QString& AID);

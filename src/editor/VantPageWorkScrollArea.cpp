@@ -445,3 +445,15 @@ void TVantPageWorkScrollArea::mouseReleaseEvent(QMouseEvent* AEvent)
     if (!ForwardToPanningContent(AEvent))
         QGraphicsView::mouseReleaseEvent(AEvent);
 }
+
+void TVantPageWorkScrollArea::DragOver(const TDragObject& AData, const QPointF& APoint, TDragOperation& AOperation)
+{
+    Q_UNUSED(APoint);
+    AOperation = OnPageDragOver && OnPageDragOver(AData) ? TDragOperation::Copy : TDragOperation::None;
+}
+
+void TVantPageWorkScrollArea::DragDrop(const TDragObject& AData, const QPointF& APoint)
+{
+    if (OnPageDragDrop)
+        OnPageDragDrop(AData, QPointF(viewport()->mapFrom(this, APoint.toPoint())));
+}

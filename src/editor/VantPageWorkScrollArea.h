@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "components/VantControl.h"
+#include "controls/dragdrop/VantForm.h"
 
 class QScrollBar;
 class QWidget;
@@ -76,7 +77,7 @@ private:
     bool FVisible = false;
 };
 
-class TVantPageWorkScrollArea : public QGraphicsView {
+class TVantPageWorkScrollArea : public QGraphicsView, public IVantDragTarget {
     Q_OBJECT
 public:
     // The thickness of the bars, in screen pixels.
@@ -143,6 +144,14 @@ public:
     std::function<void(TVantPageWorkScrollArea*)> OnScrollResize;
     // Repaints the rulers that follow the bars.
     std::function<void()> OnRepaintRulers;
+    // The window's in-form drags over the page: whether the page takes what is dragged,
+    // and the drop (point in the viewport's coordinates). Without them nothing is taken.
+    std::function<bool(const TDragObject&)> OnPageDragOver;
+    std::function<void(const TDragObject&, const QPointF&)> OnPageDragDrop;
+    // IVantDragTarget (point in the area's coordinates).
+    void DragOver(const TDragObject& AData, const QPointF& APoint, TDragOperation& AOperation) override;
+    void DragDrop(const TDragObject& AData, const QPointF& APoint) override;
+    void DragLeave() override {}
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;

@@ -14,6 +14,7 @@
 #include "components/VantRootGroup.h"
 #include "editor/ComXmlHelper.h"
 #include "editor/CopyHelper.h"
+#include "editor/VantLinkDragButtonBar.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorkerContent.h"
 #include "editor/VantSelectFrame.h"
@@ -671,6 +672,19 @@ void TVantPageWorker::UpdateInteractiveFaceData()
 void TVantPageWorker::SetIsShowComLinkFlag(bool AValue)
 {
     FIsShowComLinkFlag = AValue;
+    // Every component of the page, through its groups, shows or hides its flags at once;
+    // those made later take the stored setting.
+    if (FRootGroup) {
+        QList<TVantComponent*> all;
+        FRootGroup->GetAllChildComs(all);
+        for (TVantComponent* com : std::as_const(all)) {
+            if (!com || com == FRootGroup)
+                continue;
+            com->SetLinkFlagVisible(AValue);
+            com->SetRemarkFlagVisible(AValue);
+            com->SetInteractiveFlagVisible(AValue);
+        }
+    }
     if (OnComLinkFlagVisibleChanged)
         OnComLinkFlagVisibleChanged(this);
 }

@@ -98,8 +98,7 @@ namespace {
             ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
             TScopedFakeDisplays displays;
             const QString project = root + QStringLiteral("/Demo.vx");
-            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/Demo.vx")), project));
-            QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(CopyFixture(QStringLiteral("render/export/Demo.vx"), project));
             WriteFileBytes(root + QStringLiteral("/lib/icons/sketch/b.vki"), "icon");
             SetIconLibPath(root + QStringLiteral("/lib"));
             {
@@ -227,6 +226,9 @@ namespace {
         const QByteArray bytes = ReadFileBytes(program);
         WriteFileBytes(cut, bytes.left(bytes.size() - 32));
         QFile::setPermissions(cut, QFile::permissions(cut) | QFileDevice::ExeOwner);
+        // The editor needs its icon folder beside it (the package carries the icons of its
+        // demo only, for the player).
+        QDir().mkpath(Package->path() + QStringLiteral("/pkg/Demo/bin/libs/icons"));
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
         QProcessEnvironment environment = session.Environment();

@@ -20,8 +20,7 @@ namespace {
 QString CopyProject(const TXvfbSession& ASession, const QString& AName)
 {
     const QString path = ASession.Home() + "/" + AName + ".vx";
-    EXPECT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(CopyFixture("project/archive/basic.vx", path));
     return QFileInfo(path).canonicalFilePath();
 }
 
@@ -74,6 +73,7 @@ TEST(InstanceApp, TheSameProjectStartedAgainRaisesTheInstanceThatHasItAndEndsWit
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     ASSERT_TRUE(QDir(session.Home()).mkpath("x"));
 
@@ -116,6 +116,7 @@ TEST(InstanceApp, AProjectHandedOverOpensInTheInstanceWithoutADialog)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     const QString r = CopyProject(session, "r");
 
@@ -143,6 +144,7 @@ TEST(InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = CopyProject(session, "p");
     const QString q = CopyProject(session, "q");
 
@@ -209,6 +211,7 @@ TEST(InstanceApp, BadArgumentsLeaveAUsableWindowAndEndWithZero)
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     ASSERT_TRUE(QDir(session.Home()).mkpath("folder"));
     WriteFileBytes(session.Home() + "/x.txt", "hello");
     WriteFileBytes(session.Home() + "/z.vx", QByteArray());

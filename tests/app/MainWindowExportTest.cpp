@@ -70,8 +70,7 @@ namespace {
         QString StartWith(const QString& AFixture)
         {
             const QString path = Dir.filePath(QFileInfo(AFixture).fileName());
-            EXPECT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/") + AFixture), path));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_TRUE(CopyFixture(QStringLiteral("render/export/") + AFixture, path));
             Start(path);
             Form->ActionListUpdate();
             return path;

@@ -20,6 +20,7 @@
 
 #include "app/window/FormMain.h"
 #include "app/FrameStartup.h"
+#include "app/dialogs/ShellDialogRunner.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -29,6 +30,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
@@ -68,6 +70,8 @@ protected:
     void SetUp() override
     {
         InstallProjectServices();
+        // The icon libraries the build packs for the program.
+        SetIconLibPath(QStringLiteral(VANTPLEX_BINARY_DIR) + QStringLiteral("/bin/libs"));
         TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
         ASSERT_TRUE(Dir.isValid());
         GetAppOption().SetOpenProjectFilename(QString());
@@ -79,6 +83,12 @@ protected:
         GetAppOption().SetIsShowRuler(false);
         GetAppOption().SetIsShowGuideLines(false);
         GetAppOption().Save();
+        // The shell's dialogs answer OK at once: a new project takes the new-project
+        // dialog's choices as it opens, the look chooser keeps the look.
+        ShellDialogExecHook() = [](QDialog* ADialog) {
+            ADialog->done(mrOk);
+            return ADialog->result();
+        };
         Responder = std::make_unique<TScopedAlertResponder>([this](const TAlertRequest& ARequest) {
             Log.Requests.append(ARequest);
             if (Log.OnRequest)
@@ -92,6 +102,8 @@ protected:
     {
         Form.reset();
         Responder.reset();
+        SetIconLibPath(QString());
+        ShellDialogExecHook() = nullptr;
         // A test that signed in leaves nobody signed in, and no profile, behind it.
         if (FSignedIn) {
             FreeUserManager();
@@ -138,14 +150,32 @@ protected:
         return Form.get();
     }
 
-    // A saved desktop project (page "首页", 1200 x 800) made through a window of its own.
+    // A saved project (page "首页") made through a window of its own, with pages of known
+    // sizes: a desktop page 1200 x 800 (larger than the view, which scrolls), a 9:16 phone
+    // page 360 x 640. The new-project dialog gives a desktop project no size (its page takes
+    // the default 800 x 600) and a phone page a size from the work area; the project is made
+    // here with its sizes given, as a template would make it.
     QString MakeProject(const QString& AName, TVantPlatform APlatform = MtDesktop)
     {
         const QString path = Dir.filePath(AName + QStringLiteral(".vx"));
         GetAppOption().SetLastChoosedPlatform(int(APlatform));
         {
+            TVantProjectParams params;
+            QSize size(1200, 800);
+            if (APlatform == MtMobile) {
+                params.PageScale = 16.0f / 9.0f;
+                size = QSize(360, 640);
+            } else if (APlatform == MtPad) {
+                params.PageScale = 4.0f / 3.0f;
+                size = QSize(768, 1024);
+            } else if (APlatform == MtWeb) {
+                size = QSize(1100, 800);
+            }
+            params.Create(APlatform, QSizeF(size));
+            params.SetDefaultPageSize(size);
+            params.BackgroundColor = 0xFFFFFFFFu;
             TFrm_Main maker;
-            maker.CreateNewProject();
+            maker.DoCreateNewProject(params, false);
             maker.OnAskSaveFileName = [&](const QString&) { return path; };
             EXPECT_TRUE(maker.SaveProjectAs());
             EXPECT_TRUE(maker.CloseProjectQuery(false));

@@ -9,6 +9,7 @@
 #include "controls/HintManager.h"
 #include "controls/PromptWindows.h"
 #include "controls/combo/QuickComboEdit.h"
+#include "controls/dragdrop/UXListBox.h"
 #include "controls/splitter/UXSplitter.h"
 #include "controls/tabs/UxTabButtons.h"
 #include "components/VantGroup.h"
@@ -265,7 +266,8 @@ namespace {
         QWidget* work = form->WorkArea()->parentWidget();
         QWidget* search = form->ToolbarPart(QStringLiteral("Lay_Toolbar_Search"));
         QWidget* right = form->ToolbarPart(QStringLiteral("Lay_Toolbar_Right"));
-        for (int leftWidth : {300, 400}) {
+        // Left panels wide enough for the part to clear the search box in a window 1500 wide.
+        for (int leftWidth : {350, 400}) {
             form->SetLeftPanelHidden(true);
             GetAppOption().SetLeftPanelExpandWidth(leftWidth);
             form->SetLeftPanelHidden(false);

@@ -20,8 +20,7 @@ namespace {
         TVantProjectTree* OpenTree()
         {
             const QString path = Dir.filePath(QStringLiteral("tree.vx"));
-            EXPECT_TRUE(QFile::copy(FixturePath(QStringLiteral("project/archive/tree.vx")), path));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_TRUE(CopyFixture(QStringLiteral("project/archive/tree.vx"), path));
             Start(path);
             auto* tree = dynamic_cast<TVantProjectTree*>(Form->ProjectDisplay());
             EXPECT_NE(tree, nullptr);

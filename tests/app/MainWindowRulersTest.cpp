@@ -11,6 +11,7 @@
 #include "editor/VantPageWorkContainer.h"
 #include "editor/rulers/GuideLines.h"
 #include "editor/rulers/Rulers.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "render/preview/VantPreviewController.h"
 
 namespace vantplex::test {

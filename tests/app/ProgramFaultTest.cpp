@@ -23,8 +23,7 @@ namespace {
     QString CopyBasicProject(const TXvfbSession& ASession, const QString& AName)
     {
         const QString path = ASession.Home() + "/" + AName + ".vx";
-        EXPECT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(CopyFixture("project/archive/basic.vx", path));
         return QFileInfo(path).canonicalFilePath();
     }
 
@@ -84,6 +83,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         const QMap<QString, int> before = StoredKinds(p);
         ASSERT_EQ(before.value("Button"), 1);
@@ -110,6 +110,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         QProcessEnvironment environment = session.Environment();
         environment.insert("VANTPLEX_PROBE_FAULT_KEY", "F12");
@@ -140,6 +141,7 @@ namespace {
     {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
         const QString p = CopyBasicProject(session, "p");
         const QString backupFolder = session.VantplexData() + "/backup";
         {

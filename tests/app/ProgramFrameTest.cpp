@@ -50,9 +50,9 @@ TEST(ProgramFrame, TheLayoutButtonHidesAndBringsBackTheSidePanelsAndTheLeftWidth
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
-    ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
 
     const auto xdo = [&](const QStringList& AArguments) { session.Run("xdotool", AArguments); };
     QImage picture;

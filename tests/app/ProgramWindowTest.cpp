@@ -16,9 +16,9 @@ TEST(ProgramWindow, AProjectOnTheCommandLineOpensInTheMaximisedWindowNamedAfterI
 {
     TXvfbSession session;
     ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+    session.ChooseLookBeforehand();
     const QString p = session.Home() + "/p.vx";
-    ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), p));
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
 
     TAppProcess app(session, {p});
     const TXWindow window = app.WaitForWindowNamed("p");

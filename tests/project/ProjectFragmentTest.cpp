@@ -182,8 +182,7 @@ namespace {
     TEST_F(ProjectFragmentTest, PicturesTravelWithTheMergedPagesAndMasters)
     {
         const QString shop = PathOf("shop.vx");
-        ASSERT_TRUE(QFile::copy(FixturePath("project/archive/basic.vx"), shop));
-        QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(CopyFixture("project/archive/basic.vx", shop));
         {
             auto source = Open(shop);
             UseMaster(source->Finder.FindPageByTitle("首页"), "B1000000-0000-4000-8000-0000000000B1");

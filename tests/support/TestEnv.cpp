@@ -36,6 +36,13 @@ QString FixturePath(const QString& name)
     return QStringLiteral(VANTPLEX_FIXTURES_DIR) + "/" + name;
 }
 
+bool CopyFixture(const QString& name, const QString& target)
+{
+    if (!QFile::copy(FixturePath(name), target))
+        return false;
+    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QString ToolPath(const QString& name)
 {
     return QStringLiteral(VANTPLEX_TOOLS_DIR) + "/" + name;

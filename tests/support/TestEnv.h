@@ -15,6 +15,10 @@ QString UserDataHome();
 // tests/fixtures/<name>
 QString FixturePath(const QString& name);
 
+// Copies tests/fixtures/<name> to target, writable by its owner (fixtures in the tree
+// may be read-only); false when it cannot be copied.
+bool CopyFixture(const QString& name, const QString& target);
+
 // tools/<name>
 QString ToolPath(const QString& name);
 

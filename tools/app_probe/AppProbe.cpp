@@ -10,16 +10,28 @@
 // Commands (replies are lines starting with "= "):
 //   advance <ms>   moves the fake clock on, firing the timers due on the way -> "advanced <ms>"
 //   count          the number of components on the open page -> "<n>", or "none"
+//   status         the status line under the work area -> its text, or "none"
+//   where button <objectName>   the screen point at the middle of the window's visible button
+//                               of that name -> "<x> <y>", or "none"
+//   where tag <text>            the middle of the icon tag box of that title
+//   where icon <row>            the middle of that row of the icon list
+//   tags           the titles of the icon tag boxes shown, in order -> "<title>,<title>,..."
+//   icon <row>     the id of the icon in that row of the icon list -> "<id>", or "none"
 //   quit           -> "bye"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QtGlobal>
 #include <memory>
 #include <unistd.h>
 
 #include "app/Applications.h"
+#include "app/libraries/VantIconTagPanel.h"
 #include "app/window/FormMain.h"
+#include "assets/VantIconAsset.h"
+#include "controls/dragdrop/UXListBox.h"
+#include "controls/listitems/ListItemStyles.h"
 #include "app/FrameStartup.h"
 #include "app/VantApplication.h"
 #include "components/VantComponent.h"
@@ -29,6 +41,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
 #include "player/InteractionPlayer.h"
 #include "probe_common/ProbeLoop.h"
 #include "project/VantFactory.h"
@@ -64,13 +77,62 @@ private:
     quint64 FLastPress = 0;
 };
 
+QString ScreenPoint(const QWidget* AWidget, const QPoint& ALocal)
+{
+    const QPoint at = AWidget->mapToGlobal(ALocal);
+    return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+}
+
+// Where a person finds a thing of the window on the screen (see the commands above).
+QString WhereIs(TFrm_Main* AForm, const QString& AWhat, const QString& AName)
+{
+    if (AWhat == QLatin1String("button")) {
+        for (QWidget* widget : AForm->findChildren<QWidget*>(AName))
+            if (widget->isVisible())
+                return ScreenPoint(widget, widget->rect().center());
+    } else if (AWhat == QLatin1String("tag")) {
+        if (TVantIconTagPanel* panel = AForm->IconTagPanel())
+            for (TVantIconTag* tag : panel->Tags())
+                if (tag->isVisible() && tag->Text() == AName)
+                    return ScreenPoint(tag, tag->rect().center());
+    } else if (AWhat == QLatin1String("icon")) {
+        TUXListBox* list = AForm->LibList(LtIcon);
+        if (QListWidgetItem* item = list ? list->item(AName.toInt()) : nullptr)
+            return ScreenPoint(list->viewport(), list->visualItemRect(item).center());
+    }
+    return QString();
+}
+
 bool RunCommand(const QString& ACommand, const QString& AArg)
 {
+    auto* form = qobject_cast<TFrm_Main*>(GetApplicationMainForm());
+    if (ACommand == QLatin1String("where")) {
+        const QString what = AArg.section(QLatin1Char(' '), 0, 0);
+        const QString name = AArg.section(QLatin1Char(' '), 1);
+        const QString point = form ? WhereIs(form, what, name) : QString();
+        Reply(point.isEmpty() ? QStringLiteral("none") : point);
+        return true;
+    }
+    if (ACommand == QLatin1String("tags")) {
+        QStringList titles;
+        if (TVantIconTagPanel* panel = form ? form->IconTagPanel() : nullptr)
+            for (TVantIconTag* tag : panel->Tags())
+                if (tag->isVisible())
+                    titles << tag->Text();
+        Reply(titles.join(QLatin1Char(',')));
+        return true;
+    }
+    if (ACommand == QLatin1String("icon")) {
+        TUXListBox* list = form ? form->LibList(LtIcon) : nullptr;
+        QListWidgetItem* item = list ? list->item(AArg.toInt()) : nullptr;
+        const TVantIconAsset* icon = item ? ListItemData<TVantIconAsset>(item) : nullptr;
+        Reply(icon ? icon->ID : QStringLiteral("none"));
+        return true;
+    }
     if (ACommand == QLatin1String("advance")) {
         TVantClock::Advance(AArg.toLongLong());
         Reply(QStringLiteral("advanced ") + AArg);
     } else if (ACommand == QLatin1String("count")) {
-        auto* form = qobject_cast<TFrm_Main*>(GetApplicationMainForm());
         TVantPageWorker* worker = form ? form->PageWorker() : nullptr;
         if (!worker || !worker->CurrentPage() || !worker->RootGroup()) {
             Reply(QStringLiteral("none"));
@@ -79,6 +141,8 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
         QList<TVantComponent*> list;
         worker->RootGroup()->GetAllChildComs(list);
         Reply(QString::number(list.size()));
+    } else if (ACommand == QLatin1String("status")) {
+        Reply(form && form->StatusLabel() ? form->StatusLabel()->text() : QStringLiteral("none"));
     } else {
         return false;
     }
@@ -95,6 +159,7 @@ int main(int argc, char** argv)
         TVantClock::UseFakeClock(0);
     TVantApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantplex"));
+    SetIconLibPath(QStringLiteral(VANTPLEX_PROBE_ICON_LIBS));
     InstallToolkitHooks();
     InstallProjectServices();
     InstallInteractionPlayer();

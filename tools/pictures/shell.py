@@ -1,3 +1,5 @@
+import math
+
 from .canvas import WIRE, picture
 
 
@@ -33,3 +35,17 @@ def shell_pictures():
     picture(base + 'shell_fullscreen_exit', 40, 40, look,
             paths('M7,15 H15 V7', 'M25,7 V15 H33', 'M33,25 H25 V33', 'M15,33 V25 H7'))
     picture(base + 'shell_close', 40, 40, look, paths('M11,11 L29,29', 'M29,11 L11,29'))
+
+    # The options button: a gear of eight teeth around a hollow hub.
+    def gear(c):
+        points = []
+        for i in range(8):
+            centre = i * math.pi / 4
+            for angle, radius in ((centre - 0.27, 14.2), (centre - 0.17, 15.4), (centre + 0.17, 15.4),
+                                  (centre + 0.27, 14.2), (centre + math.pi / 8 - 0.1, 11.6),
+                                  (centre + math.pi / 8 + 0.1, 11.6)):
+                points.append(f'{20 + radius * math.cos(angle):.2f},{20 + radius * math.sin(angle):.2f}')
+        c.items.append(f'<path d="M{" L".join(points)} Z" {line}/>')
+        c.items.append(f'<circle cx="20" cy="20" r="4.6" {line}/>')
+
+    picture(base + 'shell_setting', 40, 40, look, gear)

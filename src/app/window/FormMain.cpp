@@ -21,6 +21,7 @@
 #include "app/FrameStartup.h"
 #include "app/instance/CleanTemp.h"
 #include "app/MainManager.h"
+#include "app/libraries/QuickSearchAdapter.h"
 #include "project/backups/BackupUtils.h"
 #include "components/VantComModels.h"
 #include "controls/AcrossAction.h"
@@ -59,6 +60,7 @@
 #include "services/cloud/SyncManager.h"
 #include "services/update/UpdateManager.h"
 #include "assets/VantComAssets.h"
+#include "assets/icons/VantIconAssets.h"
 
 namespace {
 
@@ -197,6 +199,7 @@ void TFrm_Main::AppInit()
     InitStep21Hints();
     InitStep25LinkDrag();
     InitStep26ScrollClip();
+    InitLibraryPanels();
     InitStep22Avatar();
     InitStep28Sync();
 }
@@ -353,6 +356,7 @@ void TFrm_Main::InitStep12Catalogue()
     if (!catalogue->Load())
         throw std::runtime_error("Cannot load component model file(coms.model)");
     FillComDrawer(catalogue->Models);
+    UpdateSkinActions();
 }
 
 void TFrm_Main::InitStep11ComDrawer()
@@ -489,6 +493,7 @@ void TFrm_Main::InitStep20WorkArea()
     FPageWorkContainer = new TVantPageWorkContainer(FWorkSplitter);
     FPageWorkContainer->setObjectName(QStringLiteral("PageWorkContainer"));
     FScrollArea = FPageWorkContainer->ScrollArea();
+    InitPageDrops();
     FScrollArea->setObjectName(QStringLiteral("ScrollArea_PageWork"));
     FScrollArea->setFrameShape(QFrame::NoFrame);
     FWorkSplitter->addWidget(FPageWorkContainer);
@@ -604,6 +609,10 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     bar->addSpacing(10);
     AddBarButton(Lay_Top, QStringLiteral("Btn_Undo"), QStringLiteral("Act_Undo"), QStringLiteral("shell_undo"));
     AddBarButton(Lay_Top, QStringLiteral("Btn_Redo"), QStringLiteral("Act_Redo"), QStringLiteral("shell_redo"));
+    bar->addSpacing(10);
+    Btn_Setting = AddBarButton(Lay_Top, QStringLiteral("Btn_Setting"), QStringLiteral("Act_Display_Setting"),
+                               QStringLiteral("shell_setting"));
+    Btn_Setting->setProperty("hintText", QStringLiteral("选项"));
     BuildToolbarParts(bar);
     Btn_Run = AddBarButton(Lay_Toolbar_center, QStringLiteral("Btn_Run"), QStringLiteral("Act_Preview"),
                            QStringLiteral("shell_run"));
@@ -684,6 +693,7 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
     Lab_GroupChain->setFont(MainFont(12));
     row->addWidget(Lab_PageWokeStatus, 1);
     row->addWidget(Lab_GroupChain);
+    BuildStatusPageButtons(row);
     row->addSpacing(12);
     Cmb_Zoom = new QComboBox(status);
     Cmb_Zoom->setObjectName(QStringLiteral("Cmb_Zoom"));
@@ -888,6 +898,7 @@ void TFrm_Main::AppFinalize()
 {
     FStartupFrame.clear();
     FScrollClipMananger.reset();
+    FinalizeLibraryPanels();
     FinalizeLibraries();
     // The user's colours are written; the colour boxes keep the (emptied) lists to the end.
     GetColorsManager()->Save();

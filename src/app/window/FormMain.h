@@ -12,16 +12,20 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/FrameStartup.h"
 #include "app/instance/UncleanExit.h"
+#include "app/libraries/VantLibraryMenus.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/appstate/VantLanguageManager.h"
+#include "foundation/core/AssetTypes.h"
 #include "foundation/core/VantTypes.h"
 #include "services/cloud/CloudTypes.h"
 
@@ -47,6 +51,10 @@ class TUXSpeedButton;
 class TUndoManager;
 class TUXListBox;
 class TVantComModel;
+class TVantComMasterModel;
+class TVantLibraryMenuHelper;
+class QListWidgetItem;
+class TVantPageItem;
 class TVantDrawerGroup;
 class TVantDrawerItem;
 class TVantCacheAdapter;
@@ -61,6 +69,7 @@ class TVantAssetLibGroup;
 class TVantComAssetLibGroup;
 class TVantImageAssetLibGroup;
 class TVantTemplateAssetLibGroup;
+class TVantIconAssetLibGroup;
 class TUpdateManager;
 class TSyncManager;
 class TSyncButton;
@@ -72,6 +81,13 @@ class TVantLinkDragButtonBar;
 class TVantLinkDragManager;
 class TScrollClipManager;
 class TLocalWebServerPresenter;
+class TIconZoomer;
+class TVantIconTagPanel;
+class TQuickSearchAdapter;
+class TVantAsset;
+class TVantIconAsset;
+class TVantLibraryMenuHelper;
+class QListWidget;
 
 // One row of the action table: the action's name, caption, shortcut and handler. A row
 // without a handler makes a disabled action.
@@ -103,7 +119,7 @@ public:
     bool FormShowDone() const { return FFormShowDone; }
 
     // ---- project flows ----
-    // The new-project flow with the new-project dialog's defaults.
+    // The new-project dialog (the platform chosen last preselected), then DoCreateNewProject.
     void CreateNewProject();
     void DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSaveProject);
     // The file dialog, then DoOpenProjectFromFile.
@@ -262,6 +278,20 @@ public:
     // The action rows, in their order.
     static const QList<TMainActionRow>& ActionRows();
 
+    // ---- the component look and the small shell dialogs (FormMainLooks.cpp) ----
+    // Switches the component look (nothing when it is current): the selection is cleared
+    // and the page written back, the picture cache emptied, the catalogue read for the
+    // look, the drawer refilled and the page loaded again, its unsaved edits kept.
+    void SwitchComponentSkin(TVantComponentSkinType ALook);
+    // After a project was created or opened: the look chooser, once per profile.
+    void FirstProjectSkinPrompt();
+    // Ticks Act_Sketch or Act_Wireframe for the catalogue's look.
+    void UpdateSkinActions();
+    void ActSketchExecute();
+    void ActWireframeExecute();
+    void ActAboutExecute();
+    void ActVantWechatExecute();
+
     // ---- property window ----
     // The property window at the bottom of the project panel, the bar above it and what it
     // shows (the page's properties or the layout panel).
@@ -302,6 +332,15 @@ public:
     // ---- undo ----
     // The undo histories of the open project's page worker; nullptr without one.
     TUndoManager* UndoHost() const;
+
+    // ---- components from outside the page (FormMainPaste.cpp) ----
+    // The screen point where the component or page menu opened last; the page menu's paste
+    // and the fragment import place there.
+    QPointF FComPopupMenuMousePos;
+    // Whether the clipboard holds a component sheet, files or a picture.
+    static bool IsClipboardPastable();
+    // Both paste actions shown only when the clipboard holds something to paste.
+    void SetActPasteVisible();
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -473,6 +512,13 @@ private:
     void ActCopyComExecute();
     void ActCutComExecute();
     void ActPasteComExecute();
+    void ActPasteComFromMousePointExecute();
+    void ActExportControlFragmentExecute();
+    void ActImportControlFragmentExecute();
+    // The page takes the drops of the library lists.
+    void InitPageDrops();
+    // FComPopupMenuMousePos in the active group's coordinates.
+    QPointF PopupPointInActiveGroup() const;
     void ActCloneComExecute();
     void ActDeleteComExecute();
     void ActSelAllComExecute();
@@ -613,6 +659,72 @@ private:
         bool ShowRule = false;
     } FPreviewStatusData;
     bool FGuidesBeforePreview = false;
+
+    // ---- masters, the status line's page buttons, page and project events (FormMainMasters.cpp) ----
+public:
+    // The project's masters in the masters panel, one item per master (its entry, a
+    // TVantComMasterModel, is the item's data: MasterEntryOf, ListItemData).
+    TUXListBox* MasterList() const { return Lst_Master; }
+    TVantComMasterModel* MasterEntryOf(const QListWidgetItem* AItem) const;
+    // The list built anew from the project's master module, in the module's order; empty
+    // without a project.
+    void RefreshMasterList();
+    bool HasMasterEntry(const QString& AMasterID) const;
+    // Replaces the picture and text of the item of that master, or adds an item.
+    void PutMasterEntry(std::unique_ptr<TVantComMasterModel> AEntry);
+    // Puts an entry for every master instance among AComs whose master the list lacks
+    // (pictured by the page worker).
+    void PutMissingMasterEntries(const QList<TVantComponent*>& AComs);
+    // An instance of the master at APos (active-group coordinates), selected and recorded
+    // as one add step; nullptr when the master or the page is missing.
+    TVantComponent* AddMasterAt(const QString& AMasterID, const QPointF& APos);
+    // The master list's order: by name or by date (the master module keeps it).
+    void SetMasterSortType(TAssetSortType AType);
+    // The status line's buttons: the components' link flags, the edited group's background.
+    TUXSpeedButton* ComLinksFlagButton() const { return Btn_ShowComLinksFlag; }
+    TUXSpeedButton* EditGroupBackgroundButton() const { return Btn_ShowEditGroupBackground; }
+    QLabel* GroupChainLabel() const { return Lab_GroupChain; }
+    QMenu* MasterMenu() const { return Pop_Master; }
+    // The sort button's menus (by name, by date).
+    TUXSpeedButton* MasterSortButton() const { return BtnMasterSort; }
+
+public slots:
+    // The stored link-flag setting changed (the page worker, the options dialog): the
+    // button follows it.
+    void OnComLinkFlagVisibleChanged();
+
+private:
+    void BuildMasterPanel();
+    void BuildStatusPageButtons(QHBoxLayout* ARow);
+    void Btn_ShowComLinksFlagCheckChanged();
+    void Btn_ShowEditGroupBackgroundCheckChanged();
+    void ActMasterExecute();
+    void ActUnMasterExecute();
+    void ActMasterRemoveExecute();
+    void ActMasterRenameExecute();
+    void Lst_MasterDblClick();
+    void Lst_MasterResize();
+    void BtnMasterSortClick();
+    void Pop_MasterPopup();
+    // The status line's group chain, the background button and the deletion rule's
+    // binding on the group now edited.
+    void GroupChainChanged();
+    // Other components' interactions with ACom (and with the components inside it) go.
+    void DeleteComInteractions(TVantComponent* ACom);
+    void BindMasterEvents(TProjectManager* AManager);
+    // The components read master instances (and pictures) from the open project's document.
+    void FollowProjectModel();
+    // The page's master instances counted into the master module; and dropped.
+    void CreatePageItemEvent(TVantPageItem* AItem);
+    void RemovePageItemEvent(TVantPageItem* AItem);
+    // Whether Act_Master may turn the selection into a master now.
+    bool CanSetMaster() const;
+    TUXListBox* Lst_Master = nullptr;
+    QMenu* Pop_Master = nullptr;
+    TUXSpeedButton* BtnMasterSort = nullptr;
+    TUXSpeedButton* Btn_ShowComLinksFlag = nullptr;
+    TUXSpeedButton* Btn_ShowEditGroupBackground = nullptr;
+    std::vector<std::unique_ptr<TVantComMasterModel>> FMasterEntries;
 
     // ---- the search box ----
     // Points the search box at the component catalogue.
@@ -775,6 +887,21 @@ private:
     // The scroll-area editor of phone and pad pages (FormMainScrollClip.cpp).
     std::unique_ptr<TScrollClipManager> FScrollClipMananger;
 
+    // ---- the options dialog, the shortcut list and help (FormMainSettings.cpp) ----
+public:
+    // The options dialog on its page category, given the open page's worker, the project
+    // manager and the work area; shown modally.
+    void ActDisplaySettingExecute();
+    // Ctrl+F1: the list of keyboard and mouse shortcuts, shown modally.
+    void ActShortCutsExecute();
+    // F1: the help panel on the right.
+    void ActHelpExecute();
+    // The top bar's options button (hint "选项").
+    TUXSpeedButton* SettingButton() const { return Btn_Setting; }
+
+private:
+    TUXSpeedButton* Btn_Setting = nullptr;
+
     // ---- the user's asset libraries (FormMainLibraries.cpp) ----
 public:
     TVantComAssetLibGroup* ComAssetLibGroup() const { return FComAssetLibGroup.get(); }
@@ -795,9 +922,102 @@ private:
     void ActAddComToLibExecute();
     void ActAddImageToLibExecute();
     void ActAddPageToTemplateLibExecute();
+    // ---- the library panels (FormMainLibraryPanels.cpp) ----
+public:
+    // Refills the list of a library kind from its group (the masters' list is the masters
+    // panel's, the components' the drawer's); a library that fails to load leaves the list
+    // empty and says "收藏库加载失败！".
+    void RefreshLibraryPanel(TLibType ALibType, bool AFillItems);
+    // The icon, custom-component, template and image lists.
+    void RefreshLibraryPanels();
+    // The tag boxes and the list of the icons after the icon group was read again.
+    void RefreshIconPanels();
+    // The icon list from the icon group's current tag.
+    void BuildIconAssetLibrary();
+    // Gives the icon to the selected components that carry one, as one undo step.
+    void ApplyIconToSelection(TVantIconAsset* AIcon);
+    // The selected asset of my libraries' list shown (nullptr for other kinds or none).
+    TVantAsset* GetSelectedAsset() const;
+    // Writes the library as an archive (not the history library, only my libraries).
+    void ExportAssetLib(TVantAssetLibGroup* AGroup, TVantAssetLib* ALib);
+    // A library archive chosen by the user into the kind's group, made current.
+    void ImportAssetLib(TLibType AKind);
+    // The page worker asks for a library kind: the icons come up.
+    void OnLibraryChange(TLibType ALibType);
+    // The columns of a library list that wide.
+    static int LibListColumnCount(TLibType AKind, int AWidth);
+    TUXListBox* LibList(TLibType AKind) const;
+    TVantAssetLibGroup* LibGroup(TLibType AKind) const;
+    TUXSpeedButton* LibChoiceButton(TLibType AKind) const;
+    TUXSpeedButton* LibMenuButton(TLibType AKind) const;
+    TVantLibraryMenuHelper* LibMenuHelper() const { return FLibMenuHelper; }
+    TQuickSearchAdapter* QuickSearchAdapter() const { return FQuickSearchAdapter.get(); }
+    TIconZoomer* IconZoomer() const { return FIconZoomer; }
+    TVantIconTagPanel* IconTagPanel() const { return FIconTagPanel; }
+    QMenu* CustomLibPopup() const { return Pop_CustomLib; }
+    // The panels' menu choices and library choices.
+    void LibControlMenuClick(TLibType AKind, TControlMenuType AType);
+    void LibSelectMenuClick(TLibType AKind, int AIndex);
+    void LibMenuButtonClick(TLibType AKind);
+    void LibChoiceButtonClick(TLibType AKind);
+    // Ask the archive an export writes (proposed name: the library's title) and the one
+    // an import reads; tests replace them. Empty: cancelled.
+    std::function<QString(const QString& ATitle)> OnAskLibExportFileName;
+    std::function<QString()> OnAskLibImportFileName;
+    // The masters' sort choice (the masters panel sorts its list).
+    std::function<void(TAssetSortType ASortType)> OnMasterSortChange;
+    // The rename and delete of the library-list menu, enabled for its selection.
+    void Pop_CustomLibPopup();
+    void ActLibraryRenameExecute();
+    void ActLibraryDeleteExecute();
+
+private:
+    void InitLibraryPanels();
+    void FinalizeLibraryPanels();
+    void LibListResize(TLibType AKind);
+    bool LibListViewportEvent(TLibType AKind, QEvent* AEvent);
+    void CancelOtherListBoxSelection(QListWidget* AList);
+    void CalcDragThumbOffsetAndSize(TUXListBox* AList, const QPoint& AViewportPos);
+    void IconListEnter();
+    void IconListMouseMove(const QPoint& AViewportPos);
+    // A search result of my libraries or the icons put on the page.
+    void CreateLibraryAssetBySearch(TLibType AKind, const QString& AKey);
+    void CreateIconBySearch(const QString& AKey);
+    // The tag boxes over the icon list (a tag chosen refills it).
+    void InitIconTagPanel();
+    TVantLibraryMenuHelper* FLibMenuHelper = nullptr;
+    std::unique_ptr<TQuickSearchAdapter> FQuickSearchAdapter;
+    TIconZoomer* FIconZoomer = nullptr;
+    TVantIconTagPanel* FIconTagPanel = nullptr;
+    QMenu* Pop_CustomLib = nullptr;
+    // The screen square around the last press on the icon list (a release inside is a click).
+    QRectF FListBoxMouseDownPosRange;
+    bool FListBoxMouseDownValid = false;
+    TUXSpeedButton* Btn_SelectCustomLib = nullptr;
+    TUXSpeedButton* Btn_TemplateLibGroup = nullptr;
+    TUXSpeedButton* Btn_ImageLibGroup = nullptr;
+    TUXSpeedButton* Btn_CustomLibMenu = nullptr;
+    TUXSpeedButton* Btn_TemplateMenu = nullptr;
+    TUXSpeedButton* Btn_ImageLibMenu = nullptr;
+
     std::unique_ptr<TVantComAssetLibGroup> FComAssetLibGroup;
     std::unique_ptr<TVantTemplateAssetLibGroup> FTemplateAssetLibGroup;
     std::unique_ptr<TVantImageAssetLibGroup> FImageAssetLibGroup;
+
+    // ---- the icon libraries (FormMainIcons.cpp) ----
+public:
+    // The icon group, installed for the components from start-up to the end.
+    TVantIconAssetLibGroup* IconLibGroup() const { return FIconAssetLibGroup.get(); }
+    // The icon libraries of another look; call before the page is read again.
+    void ApplyIconLook(TVantComponentSkinType ALook);
+
+private:
+    // Reads the icon libraries of the catalogue's look and installs the group; the last
+    // icon library becomes current. A missing icon root raises TVantException.
+    void InitIconLibraries();
+    void StoreIconLibraryState();
+    void FinalizeIconLibraries();
+    std::unique_ptr<TVantIconAssetLibGroup> FIconAssetLibGroup;
     QLabel* Lab_PageWokeStatus = nullptr;
     QLabel* Lab_GroupChain = nullptr;
     QComboBox* Cmb_Zoom = nullptr;

@@ -14,10 +14,12 @@
 #include <QWindow>
 
 #include "app/window/FormMain.h"
+#include "app/dialogs/FormVantWechat.h"
 #include "assets/crop/CropUtil.h"
 #include "app/MainManager.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "components/containers/VantMaster.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
 #include "controls/RootUIManger.h"
@@ -25,6 +27,7 @@
 #include "controls/dialogs/Alert.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "editor/VantPageWorkScrollArea.h"
+#include "controls/dragdrop/UXListBox.h"
 #include "editor/VantPageWorker.h"
 #include "editor/assist/AssistToolbar.h"
 #include "editor/VantPageWorkerContent.h"
@@ -249,7 +252,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_CopyCom", "复制", "Ctrl+C", &F::ActCopyComExecute},
         {"Act_CutCom", "剪切", "Ctrl+X", &F::ActCutComExecute},
         {"Act_PasteCom", "粘贴", "Ctrl+V", &F::ActPasteComExecute},
-        {"Act_PasteComFromMousePoint", "粘贴", "", nullptr},
+        {"Act_PasteComFromMousePoint", "粘贴", "", &F::ActPasteComFromMousePointExecute},
         {"Act_CloneCom", "克隆", "Ctrl+D", &F::ActCloneComExecute},
         {"Act_DeleteCom", "删除", "Del", &F::ActDeleteComExecute},
         {"Act_SelAllCom", "全选", "Ctrl+A", &F::ActSelAllComExecute},
@@ -262,10 +265,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_Remark", "备注", "Ctrl+M", &F::ActRemarkExecute},
         {"Act_DisplayTextinputer", "Show Text Inputer", "", &F::ActDisplayTextinputerExecute},
         {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", nullptr},
-        {"Act_Master", "设置为母版", "", nullptr},
-        {"Act_UnMaster", "从母版脱离", "", nullptr},
-        {"Act_Master_Remove", "删除", "", nullptr},
-        {"Act_Master_Rename", "重命名", "", nullptr},
+        {"Act_Master", "设置为母版", "", &F::ActMasterExecute},
+        {"Act_UnMaster", "从母版脱离", "", &F::ActUnMasterExecute},
+        {"Act_Master_Remove", "删除", "", &F::ActMasterRemoveExecute},
+        {"Act_Master_Rename", "重命名", "", &F::ActMasterRenameExecute},
         // arrange
         {"Act_BringToFront", "置顶", "Ctrl+Shift+Up", &F::ActBringToFrontExecute},
         {"Act_SendToBack", "置底", "Ctrl+Shift+Down", &F::ActSendToBackExecute},
@@ -306,12 +309,12 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_AddImageToLib", "收藏此图片", "", &F::ActAddImageToLibExecute},
         {"Act_AddComToLib", "收藏此组件", "", &F::ActAddComToLibExecute},
         {"Act_AddPageToTemplateLib", "把本页面收藏到模板", "", &F::ActAddPageToTemplateLibExecute},
-        {"Act_Library_Rename", "重命名", "", nullptr},
-        {"Act_Library_Delete", "删除", "", nullptr},
+        {"Act_Library_Rename", "重命名", "", &F::ActLibraryRenameExecute},
+        {"Act_Library_Delete", "删除", "", &F::ActLibraryDeleteExecute},
         {"Act_RightSwitchLib", "", "Ctrl+Tab", &F::ActRightSwitchLibExecute},
-        {"Act_ExportControlFragment", "导出为组件碎片...", "", nullptr},
+        {"Act_ExportControlFragment", "导出为组件碎片...", "", &F::ActExportControlFragmentExecute},
         {"Act_ExportProjectFragment", "导出为项目碎片...", "", &F::ActExportProjectFragmentExecute},
-        {"Act_ImportControlFragment", "从组件碎片添加...", "", nullptr},
+        {"Act_ImportControlFragment", "从组件碎片添加...", "", &F::ActImportControlFragmentExecute},
         {"Act_ImportProjectFragment", "从项目碎片添加...", "", &F::ActImportProjectFragmentExecute},
         // view
         {"Act_ZoomIn", "放大", "Ctrl+=", &F::ActZoomInExecute},
@@ -328,21 +331,23 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_AlignGrid", "", "Ctrl+Shift+,", &F::ActAlignGridExecute},
         {"Act_FullScreen", "", "F11", &F::ActFullScreenExecute},
         {"Act_ChangeScreenOrint", "", "", &F::ActChangeScreenOrintExecute},
-        {"Act_Sketch", "素描", "", nullptr},
-        {"Act_Wireframe", "线框", "", nullptr},
+        {"Act_Sketch", "素描", "", &F::ActSketchExecute},
+        {"Act_Wireframe", "线框", "", &F::ActWireframeExecute},
         {"Act_Display_ProjectPanel", "Project", "", &F::ActDisplayProjectPanelExecute},
         {"Act_ShowPropWindow", "", "", nullptr},
         {"Act_SetSearchEditFocus", "", "", nullptr},
         // help, account, settings
-        {"Act_shortCuts", "快捷键...", "Ctrl+F1", nullptr},
+        {"Act_shortCuts", "快捷键...", "Ctrl+F1", &F::ActShortCutsExecute},
         {"Act_Support", "支持", "", nullptr},
         {"Act_Blog", "Vantplex 博客", "", nullptr},
         {"Act_HomePage", "主页", "", nullptr},
-        {"Act_About", "关于...", "", nullptr},
+        {"Act_About", "关于...", "", &F::ActAboutExecute},
         {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
         {"Act_Login", "登录...", "", &F::ActLoginExecute},
-        {"Act_VantWechat", "Vantplex微信公众号", "", nullptr},
-        {"Act_Display_Setting", "选项...", "", nullptr},
+        {"Act_VantWechat", "Vantplex微信公众号", "", &F::ActVantWechatExecute},
+        {"Act_Display_Setting", "选项...", "", &F::ActDisplaySettingExecute},
+        // F1 shows the help panel, as the top bar's help button does.
+        {"Act_Help", "帮助", "F1", &F::ActHelpExecute},
     };
     return rows;
 }
@@ -389,7 +394,12 @@ void TFrm_Main::ActionListUpdate()
         else if (name == QLatin1String("Act_PasteCom")) {
             enabled = enabled && pageOpen && !preview;
             action->setVisible(pageOpen);
-        } else if (name == QLatin1String("Act_SelAllCom"))
+        } else if (name == QLatin1String("Act_PasteComFromMousePoint") ||
+                   name == QLatin1String("Act_ImportControlFragment"))
+            enabled = enabled && pageOpen && !preview;
+        else if (name == QLatin1String("Act_ExportControlFragment"))
+            enabled = enabled && pageOpen && !preview && activeGroup && !activeGroup->SelItems().isEmpty();
+        else if (name == QLatin1String("Act_SelAllCom"))
             enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->GetComCount() > 0;
         else if (IsSelectionEditAction(name) || IsZOrderAction(name) || IsSelectionStepAction(name))
             enabled = enabled && pageOpen && !preview;
@@ -446,6 +456,18 @@ void TFrm_Main::ActionListUpdate()
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewPage);
         else if (name == QLatin1String("Act_ProjectNewModule"))
             enabled = enabled && ProjectDisplay() && ProjectDisplay()->CanExecuteAction(paNewModule);
+        else if (name == QLatin1String("Act_Master"))
+            enabled = enabled && CanSetMaster();
+        else if (name == QLatin1String("Act_UnMaster"))
+            enabled = enabled && pageOpen && !preview && activeGroup && activeGroup->SelItems().size() == 1 &&
+                qobject_cast<TVantMaster*>(activeGroup->SelItems().first()) != nullptr;
+        else if (name == QLatin1String("Act_Master_Remove") || name == QLatin1String("Act_Master_Rename"))
+            enabled = enabled && FProjectManager && Lst_Master && Lst_Master->currentItem() &&
+                Lst_Master->currentItem()->isSelected();
+        else if (name == QLatin1String("Act_Sketch") || name == QLatin1String("Act_Wireframe"))
+            enabled = enabled && !preview;
+        else if (name == QLatin1String("Act_VantWechat"))
+            action->setVisible(!OfficialAccountID().isEmpty());
         action->setEnabled(enabled);
     }
     // The project panel's title row follows what the page tree can do.
@@ -649,15 +671,6 @@ void TFrm_Main::ActCutComExecute()
     // Nothing is deleted unless it reached the clipboard.
     if (group && FPageWorker->CopySelectionToClipboard())
         group->DeleteSelComs(true);
-    ActionListUpdate();
-}
-
-void TFrm_Main::ActPasteComExecute()
-{
-    if (EditedGroup()) {
-        FScrollArea->setFocus();
-        FPageWorker->PasteFromClipboard(true, QPointF(0, 0));
-    }
     ActionListUpdate();
 }
 

@@ -142,6 +142,8 @@ TUXListBox* MakeComList(QWidget* AParent, const QString& AName, bool AWithName)
     list->setItemDelegate(new TComItemDelegate(list, AWithName));
     list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"));
     list->setFocusPolicy(Qt::NoFocus);
+    // A kind dragged onto the page lands where it is dropped.
+    list->SetAllowDrag(true);
     return list;
 }
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/window/FormMain.h"
-#include "app/FragmentManager.h"
+#include "app/fragments/FragmentManager.h"
 #include "app/MainManager.h"
 #include "controls/AcrossAction.h"
 #include "controls/HintManager.h"
@@ -78,6 +78,8 @@ void TFrm_Main::ActImportProjectFragmentExecute()
         if (FProjectManager)
             FProjectManager->Fragment.ImportFragment(AFileName);
     });
+    // The fragment's masters join the list.
+    RefreshMasterList();
     ActionListUpdate();
 }
 

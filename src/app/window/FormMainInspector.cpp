@@ -6,6 +6,7 @@
 #include "app/ModalMemo.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "components/VantPropConsts.h"
 #include "editor/VantPageWorker.h"
 #include "editor/inspector/VantTextInputer.h"

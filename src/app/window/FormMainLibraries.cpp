@@ -24,6 +24,7 @@ void MakeCurrentByName(TVantAssetLibGroup* AGroup, const QString& AName)
 
 void TFrm_Main::InitStep13Libraries()
 {
+    InitIconLibraries();
     TInterfaceOption& options = GetAppOption().InterfaceOption();
     FComAssetLibGroup = std::make_unique<TVantComAssetLibGroup>();
     FTemplateAssetLibGroup = std::make_unique<TVantTemplateAssetLibGroup>();
@@ -84,6 +85,7 @@ void TFrm_Main::FilterLibrariesByPlatform(TVantPlatform APlatform)
 
 void TFrm_Main::StoreLibraryState()
 {
+    StoreIconLibraryState();
     if (!FComAssetLibGroup)
         return;
     TInterfaceOption& options = GetAppOption().InterfaceOption();
@@ -107,6 +109,7 @@ void TFrm_Main::FinalizeLibraries()
     FComAssetLibGroup.reset();
     FTemplateAssetLibGroup.reset();
     FImageAssetLibGroup.reset();
+    FinalizeIconLibraries();
 }
 
 TVantAssetLib* TFrm_Main::CurrentOrNewLib(TVantAssetLibGroup* AGroup)

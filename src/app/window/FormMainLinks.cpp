@@ -134,6 +134,17 @@ void TFrm_Main::BindComLinkEvents(TVantComponent* ACom)
         FLinkDragManager->ShowLinkTargetIndicator(ASender, ATrigger, true);
     };
     ACom->OnComLinkLeave = [this](TVantComponent*, const TTriggerRecord&) { HideLinkTargetIndicators(); };
+    // An external address opens only as http, https or mailto (anything else is refused
+    // and logged).
+    ACom->OnTriggerExternalLinkEvent = [](TVantComponent* ASender) {
+        if (ASender)
+            OpenExternalLink(ASender->ExternalURL());
+    };
+    ACom->OnInteractiveParamChanged = [this](TVantComponent* ASender, const QString& ACmdName,
+                                             const QString& AParamName, const QVariant& AValue) {
+        if (FPageWorker)
+            FPageWorker->UpdateComInteractiveCmdParam(ASender, ACmdName, AParamName, AValue);
+    };
     if (auto* group = qobject_cast<TVantGroup*>(ACom)) {
         QList<TVantComponent*> children;
         group->GetAllChildComs(children);

@@ -356,7 +356,7 @@ void TFrm_Main::BuildLibPanels()
 
     Pnl_Master = MakeLibPanel(Lay_LeftPanel, QStringLiteral("Pnl_Master"), QStringLiteral("Lab_MasterTitle"),
                               QStringLiteral("母版"));
-    MakeLibList(Pnl_Master, QStringLiteral("Lst_Master"));
+    BuildMasterPanel();
 
     // The panels keep the left panel's width; the tab bar follows narrow panels.
     new TFrameEventWatch(Lay_LeftPanel, QEvent::Resize, [this] { Lay_LeftPanelResize(); });

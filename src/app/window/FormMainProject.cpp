@@ -13,10 +13,14 @@
 
 #include "app/Applications.h"
 #include "app/window/FormMain.h"
+#include "components/ComponentServices.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropStatePanel.h"
 #include "app/FrameStartup.h"
 #include "app/MainManager.h"
+#include "app/dialogs/FormNewProject.h"
+#include "app/dialogs/ShellDialogRunner.h"
+#include "foundation/drawing/AppRes.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "foundation/instances/ProjectPaths.h"
 #include "foundation/instances/InstanceServiceImp.h"
@@ -94,26 +98,17 @@ void ClearComsClipBoard(const QString& AProjectID)
 
 void TFrm_Main::CreateNewProject()
 {
-    // Until the new-project dialog exists, the project is made with the dialog's defaults
-    // for the platform chosen last: a 9:16 phone, a 3:4 tablet, a web page 1100 wide, a
-    // desktop or free-form page.
     TVantProjectParams params;
-    TVantPlatform platform = MtMobile;
-    const int last = GetAppOption().GetLastChoosedPlatform();
-    if (last >= int(MtMobile) && last <= int(MtBlank))
-        platform = static_cast<TVantPlatform>(last);
-    QSize size(1200, 800);
-    if (platform == MtMobile) {
-        params.PageScale = 16.0f / 9.0f;
-        size = QSize(360, 640);
-    } else if (platform == MtPad) {
-        params.PageScale = 4.0f / 3.0f;
-        size = QSize(768, 1024);
-    } else if (platform == MtWeb) {
-        size = QSize(1100, 800);
+    {
+        TFrm_NewProject dialog;
+        const int last = GetAppOption().GetLastChoosedPlatform();
+        if (last >= int(MtMobile) && last <= int(MtBlank))
+            dialog.SetSelectedPlatform(static_cast<TVantPlatform>(last));
+        if (ExecShellDialog(&dialog) != mrOk)
+            return;
+        params = dialog.GetProjectParams();
     }
-    params.Create(platform, QSizeF(size));
-    params.SetDefaultPageSize(size);
+    // No background colour of its own: "none", every bit set.
     params.BackgroundColor = 0xFFFFFFFFu;
     DoCreateNewProject(params, true);
 }
@@ -152,6 +147,7 @@ void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSa
         FSyncManager->Init(FPageWorker, FProjectManager.get());
         FSyncManager->SymbolProjectSyncState();
     }
+    FirstProjectSkinPrompt();
     GetAppOption().SetLastChoosedPlatform(int(AParams.VantPlatform));
 }
 
@@ -163,15 +159,18 @@ void TFrm_Main::OpenProjectFromFile()
     const QString fileName = OnAskOpenFileName
         ? OnAskOpenFileName()
         : QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Vantplex Project (*.vx)"));
-    if (!fileName.isEmpty())
-        DoOpenProjectFromFile(fileName);
+    if (fileName.isEmpty())
+        return;
+    DoOpenProjectFromFile(fileName);
+    FirstProjectSkinPrompt();
 }
 
 void TFrm_Main::OpenProjectFromFile(const QString& AFileName, bool AIsAlert)
 {
-    if (QFileInfo(AFileName).isFile())
+    if (QFileInfo(AFileName).isFile()) {
         DoOpenProjectFromFile(AFileName);
-    else if (AIsAlert)
+        FirstProjectSkinPrompt();
+    } else if (AIsAlert)
         TAlert::Ok(MissingFileMessage(AFileName), QStringLiteral("提示"));
 }
 
@@ -329,6 +328,9 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     Lab_GroupChain->clear();
     UpdateCaption();
     SetProjectUIState(false);
+    RefreshLibraryPanels();
+    // The interface pictures are read again when next asked for.
+    GetResourceManager()->Clear();
     SaveInterfaceState();
     if (!fileName.isEmpty())
         if (IProjectService* projects = ProjectService())
@@ -396,6 +398,7 @@ void TFrm_Main::CreateProjectManager()
     if (IsPreviewRunMode())
         FProjectManager->IsUseBackup = false;
     FMainManager->BindProjectManager(FProjectManager.get());
+    BindMasterEvents(FProjectManager.get());
 }
 
 void TFrm_Main::BindProjectTree()
@@ -419,6 +422,8 @@ void TFrm_Main::BindProjectTree()
         UXSBtn_Search->setEnabled(true);
         UXSBtn_Search->SetIsChecked(GetAppOption().GetIsShowPageQuickSearch());
     }
+    FollowProjectModel();
+    RefreshMasterList();
 }
 
 void TFrm_Main::FreeProjectManager()
@@ -434,7 +439,9 @@ void TFrm_Main::FreeProjectManager()
     // A reply still on its way finds no project to touch.
     if (FSyncManager)
         FSyncManager->Init(nullptr, nullptr);
+    SetCurrentProjectModel(nullptr);
     FProjectManager.reset();
+    RefreshMasterList();
 }
 
 void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
@@ -446,6 +453,7 @@ void TFrm_Main::CreatePageWorker(const TVantProjectParams& AParams)
     FPageWorker->SetPosition(QPointF(0, 0));
     FPageWorkContainer->SetWorker(FPageWorker);
     FMainManager->BindPageWorker(FPageWorker);
+    FPageWorker->OnLibraryChange = [this](TLibType ALibType) { OnLibraryChange(ALibType); };
     BindScrollClipPageWorker(FPageWorker);
     InspectorPageWorkerBound();
     FInteractiveTargetComSelector->SetPageWorker(FPageWorker);

@@ -1,16 +1,19 @@
-// The main window's search box: the kinds of the component catalogue, found by name,
-// English name or pinyin, created by Enter or a click.
+// The main window's search box over the library shown: the kinds of the component
+// catalogue (by name, English name or pinyin), the icons, my libraries' assets; a result
+// chosen by Enter or a click goes on the page.
 #include "app/window/FormMain.h"
 
 #include <QLineEdit>
 
 #include "app/MainManager.h"
+#include "app/libraries/QuickSearchAdapter.h"
 #include "components/ComponentServices.h"
 #include "components/VantComModels.h"
 #include "components/VantComStates.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/edits/NumberEdits.h"
 #include "foundation/settings/AppOption.h"
+#include "project/manager/ProjectManager.h"
 
 namespace {
 
@@ -27,11 +30,21 @@ void TFrm_Main::SetupQuickSearch()
 {
     if (!QuickComboEdit_Search)
         return;
-    // The box searches the library shown: the catalogue's kinds for the components; the
-    // other libraries' entries come from their own lists (none yet).
+    // The box searches the library shown: the catalogue's kinds, the icons, the current
+    // library of my components, templates or images (the masters have a source of their own).
     const TLibType kind = FCurrentLibType;
     const bool withThumbs = kind == LtCom || kind == LtIcon;
-    QuickComboEdit_Search->SetQuickSearch(kind == LtCom ? ComModelManager() : nullptr);
+    if (FQuickSearchAdapter)
+        FQuickSearchAdapter->SetCurrentLibType(kind);
+    IQuickSearch* source = FQuickSearchAdapter ? static_cast<IQuickSearch*>(FQuickSearchAdapter.get())
+                                               : static_cast<IQuickSearch*>(ComModelManager());
+    QuickComboEdit_Search->SetQuickSearch(kind == LtMaster ? nullptr : source);
+    // Masters: the project's master search list (none without a project).
+    if (kind == LtMaster) {
+        if (FProjectManager)
+            FProjectManager->MasterSearchAdapter.RefreshSearchList();
+        QuickComboEdit_Search->SetQuickSearch(FProjectManager ? &FProjectManager->MasterSearchAdapter : nullptr);
+    }
     QString prompt = QStringLiteral("搜索收藏");
     if (kind == LtCom)
         prompt = QStringLiteral("搜索组件");
@@ -54,7 +67,21 @@ void TFrm_Main::SetupQuickSearch()
 
 void TFrm_Main::QuickComboEdit_SearchQuickSelected(const QString& AKey)
 {
-    if (AKey.isEmpty() || FCurrentLibType != LtCom)
+    if (AKey.isEmpty())
+        return;
+    if (FCurrentLibType == LtMaster) {
+        AddMasterAt(AKey, QPointF(10, 10));
+        return;
+    }
+    if (FCurrentLibType == LtIcon) {
+        CreateIconBySearch(AKey);
+        return;
+    }
+    if (FCurrentLibType == LtCustomCom || FCurrentLibType == LtTemplete || FCurrentLibType == LtImage) {
+        CreateLibraryAssetBySearch(FCurrentLibType, AKey);
+        return;
+    }
+    if (FCurrentLibType != LtCom)
         return;
     // The catalogue lists kinds the program cannot make yet: those are left alone.
     IVantFactory* factory = ComFactory();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
+#include "controls/listitems/ListItemStyles.h"
 #include "foundation/core/VantClock.h"
 
 TQuickComboEdit::TQuickComboEdit(QWidget* AParent) : TVantComboEdit(AParent)
@@ -78,6 +79,11 @@ void TQuickComboEdit::RebuildList()
     const bool thumbs = FIsShowThumb;
     const int side = std::max(8, int(ItemHeight()) - 6);
     list->setIconSize(thumbs ? QSize(side, side) : QSize());
+    // The rows take the look the box names (drawn by the list items' delegate).
+    if (!FItemStyleLookup.isEmpty() && !qobject_cast<TListItemStyleDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new TListItemStyleDelegate(list));
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setData(LrStyleLookup, FItemStyleLookup);
     if (!thumbs)
         return;
     const auto& results = FEngine.Results();

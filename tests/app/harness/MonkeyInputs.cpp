@@ -122,12 +122,29 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the export and print commands: the image export dialog (Ctrl+E) and the print dialog
         // of the open page (Ctrl+P) and of the whole project (Ctrl+Shift+P), each closed with
         // Escape; the HTML demo and demo application dialogs through the quick menu's "导出"
-        // (from its end: "退出", "打印...", then "导出" and its submenu), closed with Escape
+        // (from its end: "退出", "关于...", "快捷键...", "打印...", then "导出" and its
+        // submenu), closed with Escape
         {"Ctrl+E, Escape", A::Key, "ctrl+e Escape", 1},
         {"Ctrl+P, Escape", A::Key, "ctrl+p Escape", 1},
         {"Ctrl+Shift+P, Escape", A::Key, "ctrl+shift+p Escape", 1},
-        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Right Down Return Escape Escape", 1, 27, 22},
-        {"quick menu: demo application", A::ClickKeys, "Up Up Up Right Down Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: HTML demo", A::ClickKeys, "Up Up Up Up Up Right Down Return Escape Escape", 1, 27, 22},
+        {"quick menu: demo application", A::ClickKeys, "Up Up Up Up Up Right Down Down Return Escape Escape", 1, 27,
+         22},
+        // the new-project dialog: Ctrl+Shift+N, then OK (Enter; the look chooser of a first
+        // project answered with Enter too) or Cancel; the quick menu's "关于..." (second from
+        // its end) closed with Escape, and its "风格" (the seventh entry from its end that the keys
+        // reach while a page is open) with the sketch and wireframe looks
+        {"Ctrl+Shift+N, Return, Return", A::Key, "ctrl+shift+n Return Return", 1},
+        {"Ctrl+Shift+N, Escape", A::Key, "ctrl+shift+n Escape", 1},
+        {"quick menu: about", A::ClickKeys, "Up Up Return Escape", 1, 27, 22},
+        {"quick menu: sketch look", A::ClickKeys, "Up Up Up Up Up Up Up Right Return", 1, 27, 22},
+        {"quick menu: wireframe look", A::ClickKeys, "Up Up Up Up Up Up Up Right Down Return", 1, 27, 22},
+        // the options dialog through the top bar's options button (right of undo and redo): a
+        // key in its page category, then Escape closes it; Ctrl+F1 lists the shortcuts, which
+        // Escape closes; F1 shows the help panel
+        {"options button: Tab, space, Escape", A::ClickKeys, "Tab space Escape", 1, 330, 22},
+        {"Ctrl+F1, Escape", A::Key, "ctrl+F1 Escape", 1},
+        {"F1", A::Key, "F1", 1},
         // the pointer
         // the assist toolbar: a click selects a component, the second lands where its bar
         // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
@@ -173,6 +190,9 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the components panel on the left: the basic kinds and the drawer's sections
         // (titles open them, a double click on a kind adds it)
         {"components panel", 0.00, 0.05, 0.08, 0.95, 3},
+        // the components panel with the page beside it: a kind dragged from the panel lands
+        // on the page where it is let go
+        {"components panel and page", 0.00, 0.10, 0.80, 0.90, 1},
         // the project panel on the right: its title-row buttons (move up and down, the page
         // status popup), the page tree with its context menu (its fragment items open the
         // export and import file dialogs) and the thumbnail popup
@@ -204,6 +224,12 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // service address; without one the clicks land on the bar)
         {"top bar avatar", 0.94, 0.005, 0.97, 0.04, 1},
         {"top bar sync and publish", 0.14, 0.005, 0.18, 0.04, 1},
+        // the library panels' bars over the left panel's lists (the library buttons above
+        // switch to them): the icons' tag boxes and their more button with its menu, my
+        // libraries' tab bar, library choice and menu buttons with their menus, the icon
+        // list with its preview; a right click on my libraries' lists opens rename and delete
+        {"library panel bars", 0.00, 0.05, 0.08, 0.20, 2},
+        {"library lists", 0.00, 0.20, 0.08, 0.95, 2},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
         {"copies box", 0.37, 0.01, 0.40, 0.035, 1},
         // the project panel's title row: the search button shows the page search box below
@@ -233,6 +259,13 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // the status line with the zoom box and the orientation button beside it
         {"status line", 0.00, 0.97, 1.00, 1.00, 1},
         {"orientation button", 0.85, 0.97, 1.00, 1.00, 1},
+        // the status line's page buttons left of the zoom box (link flags shown, the edited
+        // group's background); the masters panel (Ctrl+Tab reaches it) lies in the left
+        // panel's area: its title's sort button opens the sort menu, a right click on a
+        // master its menu ("重命名" asks a name, "删除" removes it or names the pages using it),
+        // a double click places an instance
+        {"status line page buttons", 0.88, 0.97, 0.93, 1.00, 1},
+        {"masters panel title", 0.00, 0.045, 0.075, 0.08, 1},
         // while the preview runs: its side panel over the left of the work area (page tree,
         // navigation buttons, settings) and its toolbar's settings and close buttons
         {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
@@ -92,6 +94,23 @@ QString TXvfbSession::RuntimeDir() const
 QString TXvfbSession::VantplexData() const
 {
     return DataHome() + QStringLiteral("/Vantplex2");
+}
+
+void TXvfbSession::ChooseLookBeforehand() const
+{
+    QDir().mkpath(VantplexData());
+    QFile file(VantplexData() + QStringLiteral("/options.vko"));
+    QJsonObject options;
+    if (file.open(QIODevice::ReadOnly))
+        options = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    if (!options.contains(QStringLiteral("optionfile")))
+        options.insert(QStringLiteral("optionfile"), QJsonObject{{QStringLiteral("version"), 2}});
+    QJsonObject project = options.value(QStringLiteral("project")).toObject();
+    project.insert(QStringLiteral("isFirstDisplaySkinSelectForm"), false);
+    options.insert(QStringLiteral("project"), project);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(options).toJson());
 }
 
 QProcessEnvironment TXvfbSession::Environment() const

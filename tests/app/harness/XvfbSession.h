@@ -57,6 +57,10 @@ public:
     // The program's per-user data root (the XDG data folder + "/Vantplex2").
     QString VantplexData() const;
 
+    // Makes the profile one whose user has chosen the component look already: the look
+    // chooser that a profile's first project brings does not come.
+    void ChooseLookBeforehand() const;
+
     // The environment of a program run in this session: the display, the folders above,
     // the xcb platform, a UTF-8 locale and the PATH of this process.
     QProcessEnvironment Environment() const;

@@ -51,7 +51,7 @@ inline QImage TestIconPicture()
 }
 
 // The test icons: "HomeMobile.png" of the library "Mobile".
-class TTestIconGroup : public TVantIconAssetLibGroup {
+class TTestIconGroup : public IVantIconFinder {
 public:
     TTestIconGroup()
     {

@@ -198,13 +198,15 @@ TEST_F(KindsTest, GoldenElementsLoadThroughTheRootGroupAndWriteBackIdentical)
         ++i;
     }
 
-    // An icon that the icon library group does not hold leaves the button without one.
+    // An icon that the icon library group does not hold keeps its id without a picture,
+    // and the id is written again.
     pugi::xml_document doc;
     pugi::xml_node element = doc.append_copy(button->GetXmlNode());
     element.child("controlProperties").child("icon").child("ID").text().set("Gone.png");
     button->SetXmlNode(element);
-    EXPECT_FALSE(button->HasIcon());
-    EXPECT_STREQ(Props(button).child("icon").child("ID").text().get(), "");
+    EXPECT_TRUE(button->HasIcon());
+    EXPECT_TRUE(button->IconAsset()->GetBitmap().isNull());
+    EXPECT_STREQ(Props(button).child("icon").child("ID").text().get(), "Gone.png");
 }
 
 TEST_F(KindsTest, IconAssetTravelsByNameAsItsId)
@@ -214,8 +216,10 @@ TEST_F(KindsTest, IconAssetTravelsByNameAsItsId)
     button->SetComponentPropValue("IconAsset", "HomeMobile.png");
     EXPECT_TRUE(button->HasIcon());
     EXPECT_EQ(button->GetComponentPropValue("IconAsset").toString(), "HomeMobile.png");
+    // A name no library holds is kept without a picture.
     button->SetComponentPropValue("IconAsset", "Nothing.png");
-    EXPECT_FALSE(button->HasIcon());
+    EXPECT_EQ(button->GetComponentPropValue("IconAsset").toString(), "Nothing.png");
+    EXPECT_TRUE(button->IconAsset()->GetBitmap().isNull());
     TVantIconAsset* none = nullptr;
     EXPECT_EQ(TVantPropertyResolver::ObjectToVariant(TVantPropertyResolver::Find(button, "IconAsset").Prop,
                                                      QVariant::fromValue(none))

@@ -224,7 +224,8 @@ void WriteIconElement(pugi::xml_node AProps, const TVantIconAsset& AAsset, bool 
 const TVantIconAsset* ReadIconElement(const pugi::xml_node& AProps)
 {
     const pugi::xml_node icon = AProps.child("icon");
-    return icon ? FindIconAsset(XmlChildText(icon, "ID")) : nullptr;
+    // An id no library holds is kept (drawn with the stand-by picture) and saved again.
+    return icon ? FindIconAssetKeepingID(XmlChildText(icon, "ID")) : nullptr;
 }
 
 void RegisterIconAssetPropertyType()
@@ -233,7 +234,8 @@ void RegisterIconAssetPropertyType()
         RegisterObjectPropertyType<TVantIconAsset>(
             [](TVantIconAsset* AAsset) { return QVariant(AAsset ? AAsset->ID : QStringLiteral("||")); },
             [](TVantIconAsset*, const QVariant& AValue) {
-                return const_cast<TVantIconAsset*>(FindIconAsset(AValue.toString()));
+                const QString id = AValue.toString();
+                return id == QLatin1String("||") ? nullptr : const_cast<TVantIconAsset*>(FindIconAssetKeepingID(id));
             });
         return true;
     }();

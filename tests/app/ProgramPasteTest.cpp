@@ -1,0 +1,87 @@
+// The real program on a desktop of its own: picture files copied as a file manager copies
+// them (a text/uri-list on the clipboard), pasted with Ctrl+V and saved with Ctrl+S.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "harness/XvfbSession.h"
+#include "support/TestEnv.h"
+
+namespace vantplex::test {
+namespace {
+
+    // The number of Image controls of every page file the saved archive holds, read with
+    // Python's zipfile.
+    int StoredImages(const QString& AFile)
+    {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "print(sum(z.read(n).count(b'controlTypeID=\"Image\"') for n in z.namelist()"
+                                     " if n.endswith('.vbx')))\n"),
+                      AFile});
+        if (!python.waitForFinished(30000) || python.exitCode() != 0)
+            return -1;
+        return python.readAllStandardOutput().trimmed().toInt();
+    }
+
+    TEST(ProgramPaste, SevenPictureFilesOnTheClipboardPasteFiveImagesThatCtrlSSaves)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
+        const QString p = session.Home() + "/p.vx";
+        ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
+        const int before = StoredImages(p);
+        ASSERT_GE(before, 0);
+
+        QStringList uris;
+        for (int i = 0; i < 7; ++i) {
+            QImage picture(30 + i, 20, QImage::Format_RGB32);
+            picture.fill(QColor(40 * i % 255, 120, 200));
+            const QString path = session.Home() + QStringLiteral("/copied%1.png").arg(i);
+            ASSERT_TRUE(picture.save(path, "PNG"));
+            uris.append(QUrl::fromLocalFile(path).toString());
+        }
+        const QString list = session.Home() + "/uris.txt";
+        QFile listFile(list);
+        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+        listFile.write((uris.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        listFile.close();
+
+        TAppProcess app(session, {p});
+        const TXWindow window = app.WaitForWindowNamed("p");
+        ASSERT_NE(window, 0u) << app.Output().toStdString();
+
+        // xclip keeps serving the clipboard in the background until the display ends.
+        int code = -1;
+        session.Run(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                     QStringLiteral("text/uri-list"), QStringLiteral("-i"), list},
+                    &code);
+        ASSERT_EQ(code, 0);
+        WaitUntil([&] {
+            session.Run("xdotool", {"windowactivate", QString::number(window)});
+            return session.ActiveWindow() == window;
+        });
+        session.Run("xdotool",
+                    {"mousemove", "--window", QString::number(window), "700", "450", "key", "ctrl+v", "key", "ctrl+s"});
+        EXPECT_TRUE(WaitUntil([&] { return StoredImages(p) == before + 5 || !app.IsRunning(); }))
+            << StoredImages(p) << " " << app.Output().toStdString();
+        EXPECT_EQ(StoredImages(p), before + 5);
+        ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
+        app.CloseWindow(window);
+        EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
+    }
+
+} // namespace
+} // namespace vantplex::test
