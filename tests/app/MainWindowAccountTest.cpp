@@ -5,11 +5,15 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "app/libraries/VantLibraryMenus.h"
 #include "app/window/VantReviewMessageIcon.h"
 #include "controls/HintManager.h"
+#include "controls/dragdrop/UXListBox.h"
+#include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "services/account/AccessController.h"
 #include "services/account/AccountForms.h"
@@ -176,6 +180,10 @@ namespace {
         form->ActionListUpdate();
         QAction* login = form->Action(QStringLiteral("Act_Login"));
         EXPECT_TRUE(login->isVisible());
+        // What the icon list shows before: the sign-in fills it again.
+        TUXListBox* icons = form->LibList(LtIcon);
+        ASSERT_NE(icons, nullptr);
+        icons->addItem(QStringLiteral("stale"));
 
         // "登录...": the welcome offers the sign-in, which the user fills in.
         TOnAccountDialog onWelcome("TFormWelcome1",
@@ -194,6 +202,7 @@ namespace {
         EXPECT_EQ(avatar->Data(), GetUserManager()->CurrentUser());
         form->ActionListUpdate();
         EXPECT_FALSE(login->isVisible());
+        EXPECT_TRUE(icons->findItems(QStringLiteral("stale"), Qt::MatchExactly).isEmpty()) << "the icon list refilled";
         // The service's picture arrives and becomes the avatar.
         ASSERT_TRUE(RunEventsUntil([&] {
             return !GetUserManager()->IsAvatarDownloading() &&
@@ -295,6 +304,7 @@ namespace {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
         ASSERT_TRUE(form->AvatarButton()->isVisibleTo(form));
 
+        // Another instance runs (the real count of two programs is the desktop test's).
         form->OnProcessCount = [] { return 2; };
         GetUserManager()->Logout();
         EXPECT_EQ(AlertsWithText(QStringLiteral("目前有多个Vantplex正在运行，请先关闭其它Vantplex再进行注销。")).size(),
@@ -377,6 +387,62 @@ namespace {
         ASSERT_TRUE(
             RunEventsUntil([&] { return RequestsTo(QStringLiteral("/sync/publish")) == 1 && !released.isEmpty(); }));
         EXPECT_TRUE(Service.SyncProjects()[0][QStringLiteral("Published")].toBool());
+    }
+
+    TEST_F(MainWindowAccountTest, TheSyncMenuOpensUnderItsButtonListsTheCloudProjectsAndOpensTheHelpPage)
+    {
+        SignInFirst(Service);
+        GetAppOption().SetWebSiteURL(QString());
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("shop")));
+        TSyncManager* sync = form->SyncManager();
+        ASSERT_NE(sync, nullptr);
+        ASSERT_TRUE(RunEventsUntil([&] { return !sync->IsRuning(); }));
+        TVantLibraryMenuHelper* helper = form->LibMenuHelper();
+        ASSERT_NE(helper, nullptr);
+        QMenu* shown = nullptr;
+        QPoint shownAt;
+        helper->OnPopup = [&](QMenu* AMenu, const QPoint& AAt) {
+            shown = AMenu;
+            shownAt = AAt;
+        };
+        QStringList opened;
+        SetExternalLinkOpener([&](const QUrl& AURL) {
+            opened << AURL.toString();
+            return true;
+        });
+        int lists = 0;
+        sync->ModalRunner = [&](QDialog* ADialog) {
+            lists += qobject_cast<TFrm_CloudList*>(ADialog) ? 1 : 0;
+            return int(mrCancel);
+        };
+        const auto item = [&](const QString& AText) -> QAction* {
+            for (QAction* action : helper->SyncMenu()->actions())
+                if (action->text() == AText)
+                    return action;
+            return nullptr;
+        };
+
+        // Without a web site: the help item is hidden; the list item shows the cloud list.
+        QTest::mouseClick(form->SyncMenuButton(), Qt::LeftButton);
+        ASSERT_EQ(shown, helper->SyncMenu());
+        EXPECT_EQ(shownAt, TVantLibraryMenuHelper::PopupPointOf(form->SyncMenuButton()));
+        ASSERT_TRUE(item(QStringLiteral("查看我的云项目")) && item(QStringLiteral("如何使用")));
+        EXPECT_TRUE(item(QStringLiteral("查看我的云项目"))->isVisible());
+        EXPECT_FALSE(item(QStringLiteral("如何使用"))->isVisible());
+        item(QStringLiteral("查看我的云项目"))->trigger();
+        EXPECT_EQ(lists, 1);
+
+        // With a site the help page opens in the browser.
+        GetAppOption().SetWebSiteURL(QStringLiteral("https://www.example.com/"));
+        shown = nullptr;
+        QTest::mouseClick(form->SyncMenuButton(), Qt::LeftButton);
+        ASSERT_EQ(shown, helper->SyncMenu());
+        ASSERT_TRUE(item(QStringLiteral("如何使用")) && item(QStringLiteral("如何使用"))->isVisible());
+        item(QStringLiteral("如何使用"))->trigger();
+        SetExternalLinkOpener({});
+        GetAppOption().SetWebSiteURL(QString());
+        EXPECT_EQ(opened, QStringList({QStringLiteral("https://www.example.com/skill/single/secEMA")}));
+        EXPECT_EQ(lists, 1);
     }
 
     TEST_F(MainWindowAccountTest, ClosingWithAPendingChangeUploadsItFirstAndThenClosesOnce)

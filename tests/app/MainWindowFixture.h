@@ -39,7 +39,6 @@
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
 #include "services/UserManager.h"
-#include "foundation/platform/AppUtils.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"

@@ -601,7 +601,7 @@ public:
     TUXSpeedButton* SyncMenuButton() const { return Btn_SyncMenu; }
     TUXSpeedButton* PublishButton() const { return Btn_Publish; }
     TSyncButton* SyncBadge() const { return FSyncBadge; }
-    // What a choice of the sync menu does ("查看我的云项目", "如何使用").
+    // What a choice of the sync menu does ("查看我的云项目", "如何使用", "发布").
     void OnSyncMenuClick(const QString& AText);
     // The interface language the next window starts with (tests; Chinese by default).
     static void SetStartLanguage(TLanguage ALanguage);

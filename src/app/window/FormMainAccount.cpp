@@ -45,9 +45,13 @@ int TFrm_Main::ProcessCount() const
 {
     if (OnProcessCount)
         return OnProcessCount();
+    // The count this instance read last may be old (it is read again when the main window
+    // is activated, not while one of its dialogs is): the shared state is read now.
     if (TMultiInstanceManager* instances = GetMultiInstanceManager())
-        if (IProcessService* processes = instances->ProcessService())
+        if (IProcessService* processes = instances->ProcessService()) {
+            instances->CheckService();
             return processes->GetProcessCount();
+        }
     return 1;
 }
 
@@ -164,8 +168,8 @@ void TFrm_Main::OnLoginStateChange(bool ASignedIn)
         return;
     if (ASignedIn) {
         ShowSignedInUser();
-        // The icon list shows what the user may use: the library panels' refill of the
-        // icon list, RefreshLibraryPanel(LtIcon, true), is called here once they are in.
+        // The icon list shows what the signed-in user may use.
+        RefreshLibraryPanel(LtIcon, true);
     } else {
         ShowSignedOutUser();
     }

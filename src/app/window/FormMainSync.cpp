@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/window/FormMain.h"
+#include "app/libraries/VantLibraryMenus.h"
 #include "controls/HintManager.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/appstate/AppStatus.h"
@@ -114,6 +115,9 @@ void TFrm_Main::BuildSyncButtons(QHBoxLayout* ABar)
 
 void TFrm_Main::InitStep28Sync()
 {
+    // The sync menu is the library menus' helper's; its choices come back here.
+    if (FLibMenuHelper)
+        FLibMenuHelper->OnSyncMenuClick = [this](const QString& AText) { OnSyncMenuClick(AText); };
     InitSyncManager();
     UpdateAccountUI();
 }
@@ -198,27 +202,26 @@ void TFrm_Main::BtnSyncProjectClick()
 
 void TFrm_Main::BtnSyncMenuClick()
 {
-    if (!FSyncManager || GetAppStatusManager()->AppStatus() != asNormal)
+    if (!FSyncManager || !FLibMenuHelper || GetAppStatusManager()->AppStatus() != asNormal)
         return;
-    // The library menus' sync menu (CreateSyncMenu) takes this place once the library
-    // panels are in; until then the same two choices are offered here.
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("SyncMenu"));
-    for (const QString& text : {QStringLiteral("查看我的云项目"), QStringLiteral("如何使用")}) {
-        QAction* item = menu.addAction(text);
-        if (text == QLatin1String("如何使用"))
-            item->setVisible(TServiceConfig::HasWebSite());
-        connect(item, &QAction::triggered, this, [this, text] { OnSyncMenuClick(text); });
-    }
-    menu.exec(Btn_SyncMenu->mapToGlobal(QPoint(0, Btn_SyncMenu->height())));
+    FLibMenuHelper->CreateSyncMenu(Btn_SyncMenu);
+    // The help page is the web site's: without a site the item has nowhere to go.
+    if (QMenu* menu = FLibMenuHelper->SyncMenu())
+        for (QAction* item : menu->actions())
+            if (item->text() == QStringLiteral("如何使用"))
+                item->setVisible(TServiceConfig::HasWebSite());
 }
 
 void TFrm_Main::OnSyncMenuClick(const QString& AText)
 {
-    if (AText == QLatin1String("查看我的云项目"))
+    if (!FSyncManager)
+        return;
+    if (AText == QStringLiteral("查看我的云项目"))
         ActSyncProjectListExecute();
-    else if (AText == QLatin1String("如何使用") && TServiceConfig::HasWebSite())
+    else if (AText == QStringLiteral("如何使用") && TServiceConfig::HasWebSite())
         OpenExternalLink(TServiceConfig::WebSiteURL() + QStringLiteral("/skill/single/secEMA"));
+    else if (AText == QStringLiteral("发布"))
+        BtnPublishClick();
 }
 
 void TFrm_Main::BtnPublishClick()
