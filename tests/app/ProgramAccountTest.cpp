@@ -131,20 +131,21 @@ public:
         Xdo({"type", "--delay", "30", KPassword});
         Xdo({"key", "Return"});
     }
-    // Opens the user's information from the avatar and chooses "退出登录".
-    void SignOut(TAppProcess& AApp, TXWindow AMain) const
+    // Opens the user's information from the avatar.
+    TXWindow OpenUserInfo(TAppProcess& AApp, TXWindow AMain) const
     {
         const QRect avatar = UserAvatar(AMain);
-        ASSERT_FALSE(avatar.isEmpty());
+        EXPECT_FALSE(avatar.isEmpty());
         Xdo({"windowactivate", "--sync", QString::number(AMain)});
         Xdo({"mousemove", QString::number(avatar.center().x()), QString::number(avatar.center().y())});
         Xdo({"click", "1"});
         const TXWindow info = AApp.WaitForWindowNamed(QStringLiteral("用户信息"));
-        ASSERT_NE(info, 0u) << AApp.Output().toStdString();
-        ASSERT_TRUE(AApp.WaitUntilIdle());
-        // The link sits at (32, 280) of the panel, one line high.
-        ClickAt(info, QPoint(KShadowLeft + 32 + 20, KShadowTop + 280 + 8));
+        EXPECT_NE(info, 0u) << AApp.Output().toStdString();
+        EXPECT_TRUE(AApp.WaitUntilIdle());
+        return info;
     }
+    // Chooses "退出登录" there: the link sits at (32, 280) of the panel, one line high.
+    void ChooseSignOut(TXWindow AInfo) const { ClickAt(AInfo, QPoint(KShadowLeft + 32 + 20, KShadowTop + 280 + 8)); }
 
     TXvfbSession& Session;
 };
@@ -205,19 +206,21 @@ TEST(ProgramAccount, AFreshProfileSignsInOverTheWindowTheNextStartAsksNothingAnd
         EXPECT_EQ(app.VisibleWindows(), QList<TXWindow>{main});
         ASSERT_TRUE(WaitUntil([&] { return !desktop.UserAvatar(main).isEmpty(); }));
 
-        // A second program runs: signing out is refused with a message, the user stays.
+        // A second program starts while the user's information is open: signing out is
+        // refused with a message, the user stays.
         {
+            const TXWindow info = desktop.OpenUserInfo(app, main);
+            ASSERT_NE(info, 0u);
             TAppProcess other(session, {});
             ASSERT_NE(other.WaitForWindowNamed(QStringLiteral("Vantplex")), 0u) << other.Output().toStdString();
             ASSERT_TRUE(other.WaitUntilIdle());
-            desktop.SignOut(app, main);
+            desktop.ChooseSignOut(info);
             const TXWindow refused = app.WaitForWindowNamed(QStringLiteral("提示"));
             ASSERT_NE(refused, 0u) << app.Output().toStdString();
             ASSERT_TRUE(app.WaitUntilIdle());
             desktop.ClickRedButton(refused);
             EXPECT_TRUE(WaitUntil([&] { return !app.VisibleWindows().contains(refused); }));
-            const TXWindow info = app.WaitForWindowNamed(QStringLiteral("用户信息"));
-            ASSERT_NE(info, 0u);
+            ASSERT_TRUE(app.VisibleWindows().contains(info));
             session.Run("xdotool", {"windowactivate", "--sync", QString::number(info)});
             session.Run("xdotool", {"key", "Escape"});
             EXPECT_TRUE(WaitUntil([&] { return app.VisibleWindows() == QList<TXWindow>{main}; }));
@@ -228,7 +231,7 @@ TEST(ProgramAccount, AFreshProfileSignsInOverTheWindowTheNextStartAsksNothingAnd
         }
 
         // Alone: signing out brings the sign-in over the window (the grey avatar behind it).
-        desktop.SignOut(app, main);
+        desktop.ChooseSignOut(desktop.OpenUserInfo(app, main));
         const TXWindow login = app.WaitForWindowNamed(QStringLiteral("登录"));
         ASSERT_NE(login, 0u) << app.Output().toStdString();
         EXPECT_TRUE(WaitUntil([&] { return desktop.UserAvatar(main).isEmpty(); }));
