@@ -70,6 +70,7 @@ from pictures.devices import device_pictures, orientation_button  # noqa: E402
 from pictures.doodle import doodle_pictures  # noqa: E402
 from pictures.editor import cursors, flags, selectors, shape_selectors  # noqa: E402
 from pictures.frame import frame_pictures  # noqa: E402
+from pictures.syncbar import sync_bar_pictures  # noqa: E402
 from pictures.inspector import inspector_pictures  # noqa: E402
 from pictures.interactions import interaction_pictures  # noqa: E402
 from pictures.masters import master_pictures  # noqa: E402
@@ -136,6 +137,7 @@ def main():
     tooltip_direction_pictures()
     doodle_pictures()
     frame_pictures()
+    sync_bar_pictures()
     master_pictures()
     library_pictures()
     new_project_pictures()

@@ -28,6 +28,7 @@
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
+#include "services/cloud/SyncManager.h"
 
 // =======================================================================================
 // status line, placement, fill
@@ -401,6 +402,13 @@ void TMainManager::BindProjectManager(TProjectManager* AManager)
     event.OnBeforeSave = [this](TProjectManager*) { ProjectBeforeSave(); };
     event.OnSavePageThumb = [this](TProjectManager*) { FForm->SavePageThumb(); };
     event.OnAfterSave = [this](TProjectManager*) { ProjectAfterSave(); };
+    event.OnModifiedChanged = [this](TProjectManager*) {
+        // A running phone preview offers the changed state; the badge follows it.
+        if (TLocalWebServerPresenter* presenter = FForm->LocalWebPresenter())
+            presenter->RefreshWebServer();
+        if (TSyncManager* sync = FForm->SyncManager())
+            sync->SymbolProjectSyncState();
+    };
     event.OnRestoreProject = [this](const QString&) {
         if (FForm->FPageWorker)
             FForm->FPageWorker->SavePageComsData(true);
@@ -486,6 +494,9 @@ void TMainManager::ProjectAfterSave()
     TVantPageWorker* worker = FForm->FPageWorker;
     if (manager && !manager->CanSave() && worker && worker->UndoManager())
         worker->UndoManager()->SetProjectSaveState();
+    // The saved project is the one the cloud sync works on.
+    if (TSyncManager* sync = FForm->SyncManager(); sync && manager && !manager->CanSave())
+        sync->Init(worker, manager);
 }
 
 void TMainManager::ProjectBeforeBackup()

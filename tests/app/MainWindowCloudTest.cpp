@@ -61,7 +61,7 @@ namespace {
         form->ActionListUpdate();
         ASSERT_TRUE(form->Action(QStringLiteral("Act_SyncProjectList"))->isEnabled());
 
-        // The open project goes to the cloud by hand (the sync button comes with the shell).
+        // The open project goes to the cloud by hand (the top bar's sync button).
         sync->ModalRunner = [](QDialog* ADialog) {
             auto* dialog = qobject_cast<TFrmSyncAlarmInfo*>(ADialog);
             if (!dialog)
@@ -74,8 +74,7 @@ namespace {
             dialog->Btn_Upload->click();
             return result;
         };
-        sync->Init(form->PageWorker(), form->ProjectManager());
-        sync->Execute(project, StNormal, false);
+        QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
         ASSERT_TRUE(RunEventsUntil([&] { return !sync->IsRuning() && Service.SyncProjects().size() == 1; }));
 
         // The list: the project downloads to a new file, which the window then opens.
@@ -103,7 +102,9 @@ namespace {
         ASSERT_NE(form->ProjectManager(), nullptr);
         EXPECT_EQ(QFileInfo(form->ProjectManager()->FileName).fileName(), QStringLiteral("copy.vx"));
         EXPECT_EQ(sync->GetSyncState(), SyFinish);
-        EXPECT_FALSE(sync->Block());
+        // The sync its opening queued found the manager blocked: the copy is the cloud's.
+        EXPECT_TRUE(RunEventsUntil([&] { return !sync->Block(); }));
+        EXPECT_EQ(sync->GetSyncState(), SyFinish);
 
         // The start page's button opens the same list.
         ASSERT_TRUE(form->CloseProjectQuery(false));

@@ -38,7 +38,10 @@
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "services/UserManager.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
+#include "support/RefService.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -100,6 +103,30 @@ protected:
         Responder.reset();
         SetIconLibPath(QString());
         ShellDialogExecHook() = nullptr;
+        // A test that signed in leaves nobody signed in, and no profile, behind it.
+        if (FSignedIn) {
+            FreeUserManager();
+            QFile::remove(GetVantplexPath() + QStringLiteral("/Vantplex.dat"));
+            FSignedIn = false;
+        }
+    }
+
+    // With a web service the window asks for a signed-in user when it shows: the account is
+    // made at the service, the service becomes the program's and the user signs in.
+    void SignInFirst(TRefService& AService, const QString& AEmail = QStringLiteral("user@example.com"))
+    {
+        ASSERT_TRUE(AService.IsRunning()) << AService.Error().toStdString();
+        AService.SeedUser(AEmail, QStringLiteral("secret1"));
+        GetAppOption().SetWebServiceURL(AService.BaseURL());
+        TUserInfo record;
+        record.SetEmail(AEmail);
+        record.SetPassword(QStringLiteral("secret1"));
+        bool done = false;
+        FSignedIn = true;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
+        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
+        ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
     }
 
     // A window of 1500 x 950 shown with APath as its command-line project.
@@ -207,6 +234,7 @@ protected:
     TAlertLog Log;
     std::unique_ptr<TScopedAlertResponder> Responder;
     std::unique_ptr<TFrm_Main> Form;
+    bool FSignedIn = false;
 };
 
 } // namespace vantplex::test

@@ -299,7 +299,7 @@ namespace {
                                    {QStringLiteral("link"), QStringLiteral("file:///etc/passwd")}},
                        QJsonObject{{QStringLiteral("title"), QStringLiteral("链接")},
                                    {QStringLiteral("link"), QStringLiteral("https://example.com/links")}}});
-        GetAppOption().SetWebServiceURL(service.BaseURL());
+        SignInFirst(service);
         QStringList opened;
         SetExternalLinkOpener([&](const QUrl& AUrl) {
             opened << AUrl.toString();
@@ -335,7 +335,7 @@ namespace {
         ASSERT_TRUE(service.IsRunning()) << service.Error().toStdString();
         service.Fault(QStringLiteral("/skill/list"), QStringLiteral("code"), 1,
                       QJsonObject{{QStringLiteral("code"), 1001}, {QStringLiteral("message"), QStringLiteral("no")}});
-        GetAppOption().SetWebServiceURL(service.BaseURL());
+        SignInFirst(service);
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
         ClickButton(form->HelpButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->HelpLoadingIndicator()->isVisible(); }, 15000));

@@ -54,6 +54,14 @@ namespace {
             GetAppOption().SetWebServiceURL(QString());
             TVantClock::UseRealClock();
         }
+        int UpdateRequests()
+        {
+            int count = 0;
+            for (const QJsonValue& request : Service.Requests())
+                count += request[QStringLiteral("path")].toString() ==
+                    QLatin1String("/software/checkNewerVersionForVantupV2");
+            return count;
+        }
         TRefService Service;
     };
 
@@ -71,7 +79,7 @@ namespace {
     {
         ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
         const QString project = MakeProject(QStringLiteral("p"));
-        GetAppOption().SetWebServiceURL(Service.BaseURL());
+        SignInFirst(Service);
         GetAppOption().SetIsAutoUpdate(true);
         GetAppOption().SetNotAlertUpdateVersion(QString());
         Service.SetUpdateOffer({{QStringLiteral("version"), QStringLiteral("2.2.0.0")}});
@@ -86,7 +94,7 @@ namespace {
 
         // The launch check waits 800 ms on the clock, then the offer opens the dialog.
         EXPECT_TRUE(form->UpdateManager()->IsDelayedCheckWaiting());
-        EXPECT_EQ(Service.Requests().size(), 0);
+        EXPECT_EQ(UpdateRequests(), 0);
         {
             TModalCloser closer("TUpdateForm");
             TVantClock::Advance(800);
@@ -99,7 +107,7 @@ namespace {
             form->Action(QStringLiteral("Act_CheckForUpdate"))->trigger();
             EXPECT_TRUE(QTest::qWaitFor([&] { return closer.Count == 1; }, 15000));
         }
-        EXPECT_EQ(Service.Requests().size(), 2);
+        EXPECT_EQ(UpdateRequests(), 2);
 
         // "分享..." opens the share dialog of the open page, its picture made.
         form->ActionListUpdate();
@@ -164,8 +172,8 @@ namespace {
     TEST_F(MainWindowServicesTest, AWebProjectConvertedAndAcceptedOpensInTheWindow)
     {
         ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
+        const QString project = MakeProject(QStringLiteral("p"));
         GetAppOption().SetWebServiceURL(Service.BaseURL());
-        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
         Service.SeedAccount({{QStringLiteral("email"), QStringLiteral("web@example.com")},
                              {QStringLiteral("password"), QStringLiteral("secret1")},
                              {QStringLiteral("webProjects"),
@@ -181,6 +189,8 @@ namespace {
             [&](TUserInfo*) { signedIn = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn; }, 15000));
         ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+        // Signed in before the window shows: it asks for nobody.
+        TFrm_Main* form = Start(project);
 
         // The user picks the project and a file; the question to open it is answered Yes.
         const QString target = Dir.filePath(QStringLiteral("web.vx"));

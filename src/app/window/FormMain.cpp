@@ -58,6 +58,7 @@
 #include "render/preview/VantPreviewController.h"
 #include "editor/links/LinkDragManager.h"
 #include "services/ServiceConfig.h"
+#include "services/cloud/SyncManager.h"
 #include "services/update/UpdateManager.h"
 #include "assets/VantComAssets.h"
 #include "assets/icons/VantIconAssets.h"
@@ -130,6 +131,7 @@ TFrm_Main::~TFrm_Main()
     // FormDestroy
     FInputFilter.reset();
     disconnect(qApp, nullptr, this, nullptr);
+    UnbindUserManagerEvents();
     // A project still open (the window ends without its close) is no longer open here.
     if (FProjectManager && !FProjectManager->FileName.isEmpty())
         if (TMultiInstanceManager* instances = GetMultiInstanceManager())
@@ -199,6 +201,8 @@ void TFrm_Main::AppInit()
     InitStep26ScrollClip();
     InitLibraryPanels();
     InitCopiesEdit();
+    InitStep22Avatar();
+    InitStep28Sync();
 }
 
 void TFrm_Main::InitStep1TempFolder()
@@ -213,11 +217,6 @@ void TFrm_Main::InitStep2InputHub()
     // (RouteInput), in its own client coordinates.
     GetRootUIManger();
     SetRootUIMainForm(this);
-}
-
-void TFrm_Main::InitStep3Language()
-{
-    GetLanguageManager()->SetCurrentLanaguage(ZH_CN);
 }
 
 void TFrm_Main::InitStep4Flags()
@@ -349,7 +348,6 @@ void TFrm_Main::InitStep10Network()
     GetVantCacheManager();
     // The update check; the first showing starts it.
     FUpdateManager = new TUpdateManager(this);
-    InitSyncManager();
 }
 
 void TFrm_Main::InitStep12Catalogue()
@@ -642,6 +640,7 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     Btn_Share->SetTextSize(13);
     Btn_Share->SetTextColor(0xFFE8EAEDu);
     Btn_Share->setFixedSize(68, 32);
+    BuildSyncButtons(bar);
 
     // The search box: kinds of the catalogue by name, English name or pinyin.
     QuickComboEdit_Search = new TQuickComboEdit(Lay_Toolbar_Search);
@@ -671,6 +670,7 @@ void TFrm_Main::BuildTopBar(QVBoxLayout* ALayout)
     });
     Lay_Toolbar_Search->layout()->addWidget(Edt_SearchCopiesCount);
 
+    CreateAvatarButton();
     Btn_FullScreen = AddBarButton(Lay_Top, QStringLiteral("Btn_FullScreen"), QStringLiteral("Act_FullScreen"),
                                   QStringLiteral("shell_fullscreen"));
     Btn_ProjectClose = AddBarButton(Lay_Top, QStringLiteral("Btn_ProjectClose"), QStringLiteral("Act_ProjectClose"),
@@ -774,8 +774,13 @@ void TFrm_Main::showEvent(QShowEvent* AEvent)
 void TFrm_Main::FormShow()
 {
     ApplyPanelWidths();
-    if (IsPreviewRunMode() && !FIsFullScreen)
-        ActFullScreenExecute();
+    if (IsPreviewRunMode()) {
+        // A demo player syncs nothing.
+        if (FSyncManager)
+            FSyncManager->SetBlock(true);
+        if (!FIsFullScreen)
+            ActFullScreenExecute();
+    }
     if (GetAppOption().GetIsShowStartupForm())
         ShowStartupFrame();
     FWorkerFixViewAreaSize = QSizeF(FScrollArea->width(), FScrollArea->height());
@@ -798,6 +803,11 @@ void TFrm_Main::FormShow()
     const QString path = FCommandLinePath;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenProjectFromFile(path, true);
+    // With a web service a user must be signed in; without one the window closes.
+    if (!RequireSignIn()) {
+        FFormShowDone = true;
+        return;
+    }
 
     // A project mark left by the last run: it ended without closing its project. Afterwards
     // the mark names the project open now.
@@ -825,7 +835,19 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    if (FProjectManager && !CloseProjectQuery(true)) {
+    if (IsPreviewRunMode() && FSyncManager)
+        FSyncManager->SetBlock(true);
+    bool askSave = true;
+    if (FProjectManager && FSyncManager) {
+        // After a close-time sync the window closes (this road, a second time).
+        TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
+        // Only this road goes on after the sync (not one an earlier close left set).
+        flow.ClearAllCloseProc();
+        flow.SetCloseExitProc([this] { QTimer::singleShot(0, this, [this] { close(); }); });
+        flow.InitCloseArgs();
+        askSave = FSyncManager->GetSyncType() != StClosing;
+    }
+    if (FProjectManager && !CloseProjectQuery(askSave)) {
         AEvent->ignore();
         return;
     }

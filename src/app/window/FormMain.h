@@ -25,8 +25,10 @@
 #include "app/libraries/VantLibraryMenus.h"
 #include "controls/dragdrop/VantForm.h"
 #include "foundation/appstate/AppStatus.h"
+#include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/core/AssetTypes.h"
 #include "foundation/core/VantTypes.h"
+#include "services/cloud/CloudTypes.h"
 
 class IProjectDisplay;
 class QFrame;
@@ -71,6 +73,8 @@ class TVantTemplateAssetLibGroup;
 class TVantIconAssetLibGroup;
 class TUpdateManager;
 class TSyncManager;
+class TSyncButton;
+class TVantReviewMessageIcon;
 class TVantPropPanelContainer;
 class TVantComponent;
 class QChildEvent;
@@ -590,6 +594,57 @@ private:
     void ActSyncProjectListExecute();
     void InitSyncManager();
     TSyncManager* FSyncManager = nullptr;
+
+    // ---- the signed-in user and cloud sync (FormMainAccount.cpp, FormMainSync.cpp) ----
+public:
+    // The top bar's avatar, sync, sync-menu and publish buttons and the sync badge.
+    TVantReviewMessageIcon* AvatarButton() const { return Btn_UserAvatar; }
+    TUXSpeedButton* SyncProjectButton() const { return Btn_SyncProject; }
+    TUXSpeedButton* SyncMenuButton() const { return Btn_SyncMenu; }
+    TUXSpeedButton* PublishButton() const { return Btn_Publish; }
+    TSyncButton* SyncBadge() const { return FSyncBadge; }
+    // What a choice of the sync menu does ("查看我的云项目", "如何使用", "发布").
+    void OnSyncMenuClick(const QString& AText);
+    // The interface language the next window starts with (tests; Chinese by default).
+    static void SetStartLanguage(TLanguage ALanguage);
+    // How many instances run (the instance coordinator's count; tests replace it).
+    std::function<int()> OnProcessCount;
+
+private:
+    void InitStep22Avatar();
+    void InitStep28Sync();
+    void CreateAvatarButton();
+    void BuildSyncButtons(QHBoxLayout* ABar);
+    void BindUserManagerEvents();
+    void UnbindUserManagerEvents();
+    void OnLoginStateChange(bool ASignedIn);
+    void OnAvatarChange();
+    void ShowSignedInUser();
+    void ShowSignedOutUser();
+    void AvatarClick();
+    void OnBeforeLogout(bool& ACanLogout);
+    void ActLoginExecute();
+    int ProcessCount() const;
+    // After the first showing: another instance's sign-in reaches this one, and a user must
+    // be signed in. False when the window closes for want of one.
+    bool RequireSignIn();
+    // The online buttons and Act_Login follow the address and the sign-in state.
+    void UpdateAccountUI();
+    void DoSyncProject(TSyncType AType);
+    void SyncStateChanged(TSyncState AState);
+    void BtnSyncProjectClick();
+    void BtnSyncMenuClick();
+    void BtnPublishClick();
+    bool IsSignedIn() const;
+    TVantReviewMessageIcon* Btn_UserAvatar = nullptr;
+    QWidget* Lay_Toolbar_SysButton = nullptr;
+    QWidget* Lay_NewProjectShortcut = nullptr;
+    TUXSpeedButton* Btn_SyncProject = nullptr;
+    TUXSpeedButton* Btn_SyncMenu = nullptr;
+    TUXSpeedButton* Btn_Publish = nullptr;
+    TSyncButton* FSyncBadge = nullptr;
+    // The user manager whose events this window handles.
+    QPointer<QObject> FBoundUserManager;
 
     // ---- the full-window preview (FormMainPreview.cpp) ----
     void StartPreview();

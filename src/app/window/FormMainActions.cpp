@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <QWindow>
@@ -43,6 +44,7 @@
 #include "editor/inspector/VantTextInputer.h"
 #include "project/recent/HistoryProjectManager.h"
 #include "services/ServiceConfig.h"
+#include "services/cloud/SyncManager.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "components/VantRootGroup.h"
 
@@ -342,7 +344,7 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_HomePage", "主页", "", nullptr},
         {"Act_About", "关于...", "", &F::ActAboutExecute},
         {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
-        {"Act_Login", "登录...", "", nullptr},
+        {"Act_Login", "登录...", "", &F::ActLoginExecute},
         {"Act_VantWechat", "Vantplex微信公众号", "", &F::ActVantWechatExecute},
         {"Act_Display_Setting", "选项...", "", &F::ActDisplaySettingExecute},
         // F1 shows the help panel, as the top bar's help button does.
@@ -445,6 +447,8 @@ void TFrm_Main::ActionListUpdate()
             action->setVisible(TServiceConfig::IsConfigured());
         else if (name == QLatin1String("Act_SyncProjectList"))
             enabled = enabled && FSyncManager && !preview;
+        else if (name == QLatin1String("Act_Login"))
+            action->setVisible(TServiceConfig::IsConfigured() && !IsSignedIn());
         else if (name == QLatin1String("Act_RightSwitchLib"))
             enabled = enabled && FProjectManager && !preview;
         else if (name == QLatin1String("Act_DisplayGrid") || name == QLatin1String("Act_AlignGrid"))
@@ -583,7 +587,18 @@ void TFrm_Main::ActProjectOpenExecute()
 
 void TFrm_Main::ActProjectCloseExecute()
 {
-    if (CloseProjectQuery(true))
+    bool askSave = true;
+    if (FSyncManager && FProjectManager) {
+        // After a close-time sync the close goes on (this road, a second time).
+        TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
+        // Only this road goes on after the sync (not one an earlier close left set).
+        flow.ClearAllCloseProc();
+        flow.SetCloseNormalProc(
+            [this](QObject*) { QTimer::singleShot(0, this, [this] { ActProjectCloseExecute(); }); });
+        flow.InitCloseArgs(static_cast<QObject*>(nullptr));
+        askSave = FSyncManager->GetSyncType() != StClosing;
+    }
+    if (CloseProjectQuery(askSave))
         ShowStartupFrame();
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QLayout>
+#include <QTimer>
 #include <pugixml.hpp>
 
 #include "app/Applications.h"
@@ -114,6 +115,18 @@ void TFrm_Main::CreateNewProject()
 
 void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSaveProject)
 {
+    if (FSyncManager) {
+        // After a close-time sync of the open project the new one is made.
+        TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
+        // Only this road goes on after the sync (not one an earlier close left set).
+        flow.ClearAllCloseProc();
+        flow.SetCloseCreateProc([this](const TVantProjectParams& AArgs, bool ASave) {
+            QTimer::singleShot(0, this, [this, AArgs, ASave] { DoCreateNewProject(AArgs, ASave); });
+        });
+        flow.InitCloseArgs(AParams, false);
+        if (FSyncManager->GetSyncType() == StClosing)
+            AIsSaveProject = false;
+    }
     if (!CloseProjectQuery(AIsSaveProject))
         return;
     HideStartupFrame();
@@ -130,6 +143,10 @@ void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSa
         if (TVantPage* page = display->GetCurrentOpenPage())
             FPageWorker->LoadPage(page, false, false);
     AfterProjectShown();
+    if (FSyncManager) {
+        FSyncManager->Init(FPageWorker, FProjectManager.get());
+        FSyncManager->SymbolProjectSyncState();
+    }
     FirstProjectSkinPrompt();
     GetAppOption().SetLastChoosedPlatform(int(AParams.VantPlatform));
 }
@@ -188,8 +205,21 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
     }
 
     TAppStatusScope opening(asOpeningProject);
-    if (!CloseProjectQuery(true))
+    bool askSave = true;
+    if (FSyncManager && FProjectManager) {
+        // After a close-time sync of the open project this one opens.
+        TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
+        flow.ClearAllCloseProc();
+        flow.SetCloseOpenProc([this](const QString& APath) {
+            QTimer::singleShot(0, this, [this, APath] { DoOpenProjectFromFile(APath); });
+        });
+        flow.InitCloseArgs(fileName);
+        askSave = FSyncManager->GetSyncType() != StClosing;
+    }
+    if (!CloseProjectQuery(askSave))
         return;
+    if (FSyncManager)
+        FSyncManager->SetCanClose(false);
     HideStartupFrame();
     CreateProjectManager();
     if (!FProjectManager->OpenProject(Lay_Tree, fileName, !IsPreviewRunMode())) {
@@ -206,8 +236,14 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
     if (TVantPage* page = first ? first : display ? display->GetCurrentOpenPage() : nullptr)
         FPageWorker->LoadPage(page, false, false);
     AfterProjectShown();
+    // A close-time sync of the last project still runs: this one waits for it.
+    if (FSyncManager && FSyncManager->GetSyncType() == StClosing)
+        return;
     if (display && FPageWorker && FPageWorker->CurrentPage())
         display->OpenPage(dynamic_cast<TVantPage*>(FPageWorker->CurrentPage()));
+    // The opened project is brought in step with its cloud copy.
+    if (FSyncManager && !FSyncManager->IsRuning() && !IsPreviewRunMode())
+        DoSyncProject(StOpened);
     // A demo's project is no project of the user's: no unclean-exit mark.
     if (IsPreviewRunMode())
         return;
@@ -249,11 +285,16 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
             return false;
     SaveGuideLines();
     TAppStatusScope closing(asClosingProject);
+    if (IsPreviewRunMode() && FSyncManager)
+        FSyncManager->SetBlock(true);
     if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
     if (FProjectManager->CanSave()) {
-        // Without a signed-in user (no web service) the question has no Cancel.
-        TAlert::YesNo(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        // A signed-in user may also cancel; without one the question has Yes and No.
+        if (IsSignedIn())
+            TAlert::YesNoCanel(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        else
+            TAlert::YesNo(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
         if (TAlert::LastModalResult == mrYes) {
             if (FPageWorker)
                 FPageWorker->SavePageComsData(true);
@@ -271,7 +312,12 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
 
 bool TFrm_Main::NormalClose(bool AIsSaved)
 {
-    Q_UNUSED(AIsSaved); // what the cloud sync is told, when it exists
+    if (FSyncManager) {
+        // The close-time sync, when one is due, runs first; its close flow comes back here.
+        FSyncManager->Clear(AIsSaved);
+        if (FSyncManager->IsRuning())
+            return false;
+    }
     Btn_Vantplex->setFocus();
     ClearComsClipBoard(FProjectManager->GetID());
     const QString fileName = FProjectManager->FileName;

@@ -40,30 +40,6 @@ void TFrm_Main::ActProjectRemoteExecute()
     manager.ShowRemoteProjectList(FProjectManager ? FProjectManager->FileName : QString());
 }
 
-void TFrm_Main::InitSyncManager()
-{
-    if (FSyncManager || !TSyncManager::IsAvailable())
-        return;
-    FSyncManager = new TSyncManager(this);
-    FSyncManager->setParent(this);
-    // A project merged from the cloud is read again; the reopening syncs nothing more.
-    FSyncManager->OnPullProc = [this] {
-        if (!FProjectManager)
-            return;
-        FSyncManager->SetBlock(true);
-        FProjectManager->ReloadProject();
-        FSyncManager->SetBlock(false);
-    };
-    // A cloud project downloaded from the list opens like any project file.
-    FSyncManager->OnSyncProjectDownloadProc = [this](const QString& AFileName) {
-        FSyncManager->Init(nullptr, nullptr);
-        FSyncManager->SetBlock(true);
-        OpenProjectFromFile(AFileName, false);
-        FSyncManager->SetBlock(false);
-        FSyncManager->Init(FPageWorker, FProjectManager.get());
-    };
-}
-
 void TFrm_Main::ActSyncProjectListExecute()
 {
     if (!FSyncManager || GetAppStatusManager()->AppStatus() != asNormal)

@@ -224,6 +224,11 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // article list) and the layout button that hides and brings back both side panels
         {"top bar libraries", 0.18, 0.005, 0.30, 0.04, 2},
         {"top bar project, help and layout", 0.80, 0.005, 0.94, 0.04, 2},
+        // the top bar's account and cloud buttons: the avatar at its right, the sync button
+        // with its menu beside undo and redo, publishing beside sharing (shown only with a
+        // service address; without one the clicks land on the bar)
+        {"top bar avatar", 0.94, 0.005, 0.97, 0.04, 1},
+        {"top bar sync and publish", 0.14, 0.005, 0.18, 0.04, 1},
         // the library panels' bars over the left panel's lists (the library buttons above
         // switch to them): the icons' tag boxes and their more button with its menu, my
         // libraries' tab bar, library choice and menu buttons with their menus, the icon
