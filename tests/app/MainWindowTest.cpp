@@ -315,8 +315,14 @@ namespace {
         TFrm_Main* form = Start();
         form->CreateNewProject();
         ASSERT_NE(form->PageWorker(), nullptr);
-        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral(".vx")); };
+        QStringList suggested;
+        form->OnAskSaveFileName = [&](const QString& ASuggested) {
+            suggested << ASuggested;
+            return Dir.filePath(QStringLiteral(".vx"));
+        };
         EXPECT_FALSE(form->SaveProjectAs());
+        // A project never saved suggests no name.
+        EXPECT_EQ(suggested, QStringList{QString()});
         ASSERT_EQ(Log.Requests.size(), 1);
         EXPECT_EQ(Log.Requests.first().Text, QStringLiteral("请输入文件名"));
         EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("提示"));
@@ -327,6 +333,14 @@ namespace {
         EXPECT_EQ(form->windowTitle(), QStringLiteral("demo"));
         EXPECT_EQ(GetAppOption().GetOpenProjectFilename(),
                   QFileInfo(Dir.filePath(QStringLiteral("demo.vx"))).canonicalFilePath());
+
+        // Once saved, the project's own name is suggested.
+        form->OnAskSaveFileName = [&](const QString& ASuggested) {
+            suggested << ASuggested;
+            return QString();
+        };
+        EXPECT_FALSE(form->SaveProjectAs());
+        EXPECT_EQ(suggested.last(), QStringLiteral("demo.vx"));
     }
 
     TEST_F(MainWindowTest, EscapeClearsTheSelectionFirstThenLeavesFullScreen)

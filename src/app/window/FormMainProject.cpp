@@ -352,7 +352,7 @@ bool TFrm_Main::SaveProjectAs()
     SaveGuideLines();
     QString suggested;
     const TVantMainModule* main = FProjectManager->GetMainModule();
-    if (main && main->GetTitle() != QLatin1String("项目"))
+    if (main && main->GetTitle() != QStringLiteral("项目"))
         suggested = FProjectManager->GetName() + QStringLiteral(".vx");
     QString fileName = OnAskSaveFileName ? OnAskSaveFileName(suggested) : SaveFileNameDialog(suggested);
     if (fileName.isEmpty())
