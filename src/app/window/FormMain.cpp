@@ -129,6 +129,9 @@ TFrm_Main::~TFrm_Main()
     // FormDestroy
     FInputFilter.reset();
     disconnect(qApp, nullptr, this, nullptr);
+    // The recent-project list no longer tells this window.
+    delete FRecentObserver;
+    FRecentObserver = nullptr;
     // A project still open (the window ends without its close) is no longer open here.
     if (FProjectManager && !FProjectManager->FileName.isEmpty())
         if (TMultiInstanceManager* instances = GetMultiInstanceManager())
@@ -797,6 +800,8 @@ void TFrm_Main::FormShow()
     const QString path = FCommandLinePath;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenProjectFromFile(path, true);
+    // An interface in another language goes without the items of the Chinese service.
+    HideItemsForLanguage();
 
     // A project mark left by the last run: it ended without closing its project. Afterwards
     // the mark names the project open now.
