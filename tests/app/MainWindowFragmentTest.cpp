@@ -98,7 +98,7 @@ namespace {
         EXPECT_EQ(captions(menu).join('|'),
                   QStringLiteral("新建项目|打开项目|最近使用|查看我的云项目|历史备份...|-|保存|另存为...|关闭项目|-|"
                                  "显示标尺|显示参考线|-|风格|-|选项...|-|导出|分享...|打印...|-|快捷键...|支持|"
-                                 "Vantplex微信公众号|关于...|-|退出"));
+                                 "Vantplex微信公众号|给Vantplex打分!|关于...|-|退出"));
         const auto subMenu = [menu](const QString& ACaption) -> QMenu* {
             for (QAction* item : menu->actions())
                 if (item->text() == ACaption)

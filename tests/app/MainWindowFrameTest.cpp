@@ -266,7 +266,9 @@ namespace {
         QWidget* work = form->WorkArea()->parentWidget();
         QWidget* search = form->ToolbarPart(QStringLiteral("Lay_Toolbar_Search"));
         QWidget* right = form->ToolbarPart(QStringLiteral("Lay_Toolbar_Right"));
-        // Left panels wide enough for the part to clear the search box in a window 1500 wide.
+        // Left panels wide enough for the part to clear the search box in a window 1560 wide.
+        form->resize(1560, 950);
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->width() == 1560; }, 5000));
         for (int leftWidth : {350, 400}) {
             form->SetLeftPanelHidden(true);
             GetAppOption().SetLeftPanelExpandWidth(leftWidth);

@@ -72,6 +72,7 @@ namespace {
                                "新建分组",
                                "新建子分组",
                                "-",
+                               "从最近模板新建页面",
                                "将页面归类到新分组",
                                "从项目碎片添加...",
                                "-",
@@ -88,6 +89,7 @@ namespace {
                                "移动到 ...",
                                "复制到 ...",
                                "-",
+                               "加入到模板收藏",
                                "导出为项目碎片..."}));
         EXPECT_EQ(Form->ProjectMenuItem(QStringLiteral("Mem_ProjectNewPage"))->text(),
                   QStringLiteral("新建页面\tCtrl+Enter"));

@@ -35,6 +35,8 @@ def shell_pictures():
     picture(base + 'shell_fullscreen_exit', 40, 40, look,
             paths('M7,15 H15 V7', 'M25,7 V15 H33', 'M33,25 H25 V33', 'M15,33 V25 H7'))
     picture(base + 'shell_close', 40, 40, look, paths('M11,11 L29,29', 'M29,11 L11,29'))
+    # The main menu's button: three bars.
+    picture(base + 'shell_menus', 40, 40, look, paths('M9,12 H31', 'M9,20 H31', 'M9,28 H31'))
 
     # The options button: a gear of eight teeth around a hollow hub.
     def gear(c):

@@ -132,6 +132,9 @@ TFrm_Main::~TFrm_Main()
     FInputFilter.reset();
     disconnect(qApp, nullptr, this, nullptr);
     UnbindUserManagerEvents();
+    // The recent-project list no longer tells this window.
+    delete FRecentObserver;
+    FRecentObserver = nullptr;
     // A project still open (the window ends without its close) is no longer open here.
     if (FProjectManager && !FProjectManager->FileName.isEmpty())
         if (TMultiInstanceManager* instances = GetMultiInstanceManager())
@@ -803,6 +806,8 @@ void TFrm_Main::FormShow()
     const QString path = FCommandLinePath;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenProjectFromFile(path, true);
+    // An interface in another language goes without the items of the Chinese service.
+    HideItemsForLanguage();
     // With a web service a user must be signed in; without one the window closes.
     if (!RequireSignIn()) {
         FFormShowDone = true;

@@ -72,6 +72,7 @@ class TVantImageAssetLibGroup;
 class TVantTemplateAssetLibGroup;
 class TVantIconAssetLibGroup;
 class TUpdateManager;
+class TClockTimer;
 class TSyncManager;
 class TSyncButton;
 class TVantReviewMessageIcon;
@@ -1073,6 +1074,54 @@ private:
     // Beside the zoom box: turns the page (phone and tablet projects only).
     TUXSpeedButton* SpBtnOrientation = nullptr;
     QPointer<TFrameStartup> FStartupFrame;
+
+    // ---- the main menus (FormMainMenus.cpp) ----
+public:
+    // The main menu beside the logo ("文件", two "编辑", "查看", "工具", "帮助") and its button.
+    QMenu* MainMenu() const { return Pop_Main; }
+    TUXSpeedButton* MenusButton() const { return Btn_Menus; }
+    TUXSpeedButton* LogoButton() const { return Btn_Vantplex; }
+    // The item of Pop_Main or Pop_MainHot of that object name (a submenu's own item too).
+    QAction* MainMenuItem(const QString& AName) const;
+    // The two recent-project menus, rebuilt from the recent-project list: the files but the
+    // one open now, numbered from 1, a separator and "清理所有".
+    void UpdateRecentMenus();
+    // The shown, hidden and enabled state of the main menus' submenus for the window's state.
+    void UpdateMainMenusState();
+    // The items an interface in another language than Chinese goes without.
+    void HideItemsForLanguage();
+    // The rating survey (setting "surveyURL"): opened once, then the item goes.
+    void MenuItem19Click();
+    void ActSupportExecute();
+    void ActBlogExecute();
+    void ActHomePageExecute();
+    // The page tree's template submenus: new page from a recent template, add the selected
+    // pages to a template library.
+    bool IsEnableNewPageFormTemplate();
+    void UpdateAddTemplate();
+    void UpdateNewFormTemplate();
+
+private:
+    // Both buttons open their menus through the one-shot timer (tag 1 the quick menu, 2 the
+    // main menu), so that the click has finished first.
+    void Btn_VantplexClick();
+    void Btn_MenusClick();
+    void Timer_VantplexTimer();
+    void FillRecentMenu(QMenu* AMenu, const QStringList& AFiles);
+    void AddAssetToMenu(QMenu* AMenu, TVantAsset* AAsset, bool AFromHistory);
+    void AddDelimiterMenu(QMenu* AMenu);
+    void NewPageFromTemplate(bool AFromHistory, const QString& AID);
+    void AddPagesToTemplateLib(const QString& ALibTitle);
+    QMenu* Pop_Main = nullptr;
+    TUXSpeedButton* Btn_Menus = nullptr;
+    TClockTimer* Timer_Vantplex = nullptr;
+    int FVantplexTimerTag = 0;
+    QMenu* MenuItem_OpenRecent = nullptr;
+    QMenu* MenuItem_OpenRecent_Hot = nullptr;
+    QMenu* Mem_NewPageFormTemplate = nullptr;
+    QMenu* mem_AddTemplate = nullptr;
+    // Observer 101 of the recent-project list (a child object, deregistered as it goes).
+    QObject* FRecentObserver = nullptr;
 };
 
 // A picture of the window's own ("Resource/images/<name>"); a null image when missing.

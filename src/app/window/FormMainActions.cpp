@@ -42,7 +42,6 @@
 #include "project/manager/ProjectManager.h"
 #include "app/ModalMemo.h"
 #include "editor/inspector/VantTextInputer.h"
-#include "project/recent/HistoryProjectManager.h"
 #include "services/ServiceConfig.h"
 #include "services/cloud/SyncManager.h"
 #include "components/kinds/pictures/VantImage.h"
@@ -339,9 +338,9 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_SetSearchEditFocus", "", "", &F::ActSetSearchEditFocusExecute},
         // help, account, settings
         {"Act_shortCuts", "快捷键...", "Ctrl+F1", &F::ActShortCutsExecute},
-        {"Act_Support", "支持", "", nullptr},
-        {"Act_Blog", "Vantplex 博客", "", nullptr},
-        {"Act_HomePage", "主页", "", nullptr},
+        {"Act_Support", "支持", "", &F::ActSupportExecute},
+        {"Act_Blog", "Vantplex 博客", "", &F::ActBlogExecute},
+        {"Act_HomePage", "主页", "", &F::ActHomePageExecute},
         {"Act_About", "关于...", "", &F::ActAboutExecute},
         {"Act_CheckForUpdate", "检查更新", "", &F::ActCheckForUpdateExecute},
         {"Act_Login", "登录...", "", &F::ActLoginExecute},
@@ -491,6 +490,8 @@ void TFrm_Main::ActionListUpdate()
     Lay_WorkAreaResize();
     if (UXSBtn_Search)
         UXSBtn_Search->setEnabled(display != nullptr);
+    // The main menus follow the window's state.
+    UpdateMainMenusState();
 }
 
 // =======================================================================================
@@ -622,11 +623,6 @@ void TFrm_Main::ActProjectSaveAsExecute()
 {
     SaveProjectAs();
     ActionListUpdate();
-}
-
-void TFrm_Main::ActCleanRecentExecute()
-{
-    GetHistoryProjectManager().CleanAll();
 }
 
 void TFrm_Main::ActExitExecute()

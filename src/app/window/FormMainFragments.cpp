@@ -1,11 +1,9 @@
 // The main window's commands on the project as a whole: exporting chosen pages as a
 // project fragment and merging a fragment into the open project, the backup history, the
-// page-properties application to one page or to all, the page search box of the project
-// panel and the quick menu under the logo button.
+// page-properties application to one page or to all and the page search box of the project
+// panel.
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
-#include <QMenu>
 #include <QVBoxLayout>
 
 #include "app/window/FormMain.h"
@@ -21,7 +19,6 @@
 #include "project/VantPageItem.h"
 #include "project/backups/BackupUtils.h"
 #include "project/manager/ProjectManager.h"
-#include "project/recent/HistoryProjectManager.h"
 
 namespace {
 
@@ -196,82 +193,4 @@ void TFrm_Main::QuickSearch_ProjectQuickSelected(const QString& AKey)
     if (QuickSearch_Project && QuickSearch_Project->isVisible())
         QuickSearch_Project->setFocus();
     ActionListUpdate();
-}
-
-// =======================================================================================
-// the quick menu under the logo button
-
-void TFrm_Main::BuildMainHotMenu()
-{
-    Pop_MainHot = new QMenu(this);
-    Pop_MainHot->setObjectName(QStringLiteral("Pop_MainHot"));
-    const auto add = [this](QMenu* AMenu, const char* AName) {
-        if (TAcrossAction* action = Action(QLatin1String(AName)))
-            AMenu->addAction(action);
-    };
-    const auto sub = [this](const char* AName, const char* ACaption) {
-        QMenu* menu = Pop_MainHot->addMenu(QString::fromUtf8(ACaption));
-        menu->setObjectName(QLatin1String(AName));
-        return menu;
-    };
-    add(Pop_MainHot, "Act_ProjectNew");
-    add(Pop_MainHot, "Act_ProjectOpen");
-    QMenu* recent = sub("MenuItem_OpenRecent_Hot", "最近使用");
-    add(Pop_MainHot, "Act_SyncProjectList");
-    add(Pop_MainHot, "Act_ProjectHistory");
-    Pop_MainHot->addSeparator();
-    add(Pop_MainHot, "Act_ProjectSave");
-    add(Pop_MainHot, "Act_ProjectSaveAs");
-    add(Pop_MainHot, "Act_ProjectClose");
-    Pop_MainHot->addSeparator();
-    add(Pop_MainHot, "Act_ShowRuler");
-    add(Pop_MainHot, "Act_ShowGuideLines");
-    Pop_MainHot->addSeparator();
-    QMenu* skin = sub("MenuItem_SwitchSkin_Hot", "风格");
-    add(skin, "Act_Sketch");
-    add(skin, "Act_Wireframe");
-    Pop_MainHot->addSeparator();
-    add(Pop_MainHot, "Act_Display_Setting");
-    Pop_MainHot->addSeparator();
-    QMenu* exports = sub("MenuItem_Export", "导出");
-    add(exports, "Act_ExportImages");
-    add(exports, "Act_ExportHtml");
-    add(exports, "Act_ExportApp");
-    add(Pop_MainHot, "Act_Share");
-    add(Pop_MainHot, "Act_PrintCurrentPage");
-    Pop_MainHot->addSeparator();
-    add(Pop_MainHot, "Act_shortCuts");
-    add(Pop_MainHot, "Act_Support");
-    add(Pop_MainHot, "Act_VantWechat");
-    add(Pop_MainHot, "Act_About");
-    Pop_MainHot->addSeparator();
-    add(Pop_MainHot, "Act_Exit");
-
-    // The recent projects, rebuilt whenever the menu opens: the files of the list but the one
-    // open now, numbered from 1, then "清理所有"; a file chosen opens once the menu has closed.
-    connect(Pop_MainHot, &QMenu::aboutToShow, this, [this, recent] {
-        recent->clear();
-        const QStringList files = GetHistoryProjectManager().HistoryList();
-        recent->setEnabled(!files.isEmpty());
-        const QString open = FProjectManager ? FProjectManager->FileName : QString();
-        int number = 0;
-        for (const QString& file : files) {
-            if (!open.isEmpty() && QFileInfo(file) == QFileInfo(open))
-                continue;
-            QAction* item = recent->addAction(QStringLiteral("%1 %2").arg(++number).arg(file));
-            connect(item, &QAction::triggered, this, [this, file] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, file] {
-                        if (QFileInfo(file).isFile())
-                            OpenProjectFromFile(file, true);
-                    },
-                    Qt::QueuedConnection);
-            });
-        }
-        recent->addSeparator();
-        if (TAcrossAction* clean = Action(QStringLiteral("Act_CleanRecent")))
-            recent->addAction(clean);
-    });
-    Btn_Vantplex->SetDropDownMenu(Pop_MainHot);
 }

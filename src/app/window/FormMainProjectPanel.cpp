@@ -23,11 +23,12 @@ namespace {
 struct TProjectMenuRow {
     const char* Name;
     const char* Caption;
-    int Action; // -1: a separator; KMainAction: the main window's action MainAction
+    int Action; // -1: a separator; KMainAction: the main window's action MainAction; KSubMenu: a submenu
     const char* ShortCut;
     const char* MainAction = nullptr;
 };
 constexpr int KMainAction = -2;
+constexpr int KSubMenu = -3;
 
 const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectNewPage", "新建页面", paNewPage, "Ctrl+Enter"},
@@ -36,6 +37,7 @@ const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectNewModule", "新建分组", paNewModule, "Ctrl+Shift+Enter"},
     {"Mem_ProjectNewChildModule", "新建子分组", paNewChildModule, ""},
     {nullptr, nullptr, -1, nullptr},
+    {"Mem_NewPageFormTemplate", "从最近模板新建页面", KSubMenu, ""},
     {"Mem_ProjectClassifyModule", "将页面归类到新分组", paNewClassfiyModule, ""},
     {"Men_AddFromFragment", "从项目碎片添加...", KMainAction, "", "Act_ImportProjectFragment"},
     {nullptr, nullptr, -1, nullptr},
@@ -52,6 +54,7 @@ const TProjectMenuRow KProjectMenuRows[] = {
     {"Mem_ProjectMoveTo", "移动到 ...", paMoveTo, ""},
     {"Mem_ProjectCopyTo", "复制到 ...", paCopyTo, ""},
     {nullptr, nullptr, -1, nullptr},
+    {"mem_AddTemplate", "加入到模板收藏", KSubMenu, ""},
     {"Men_AddToFragment", "导出为项目碎片...", KMainAction, "", "Act_ExportProjectFragment"},
 };
 
@@ -252,6 +255,17 @@ void TFrm_Main::BuildProjectMenu()
     Pop_Projects = new QMenu(this);
     Pop_Projects->setObjectName(QStringLiteral("Pop_Projects"));
     for (const TProjectMenuRow& row : KProjectMenuRows) {
+        if (row.Action == KSubMenu) {
+            // The template submenus, filled as the menu opens (FormMainMenus.cpp).
+            QMenu* menu = Pop_Projects->addMenu(QString::fromUtf8(row.Caption));
+            menu->setObjectName(QLatin1String(row.Name));
+            menu->menuAction()->setObjectName(QLatin1String(row.Name));
+            if (QLatin1String(row.Name) == QLatin1String("mem_AddTemplate"))
+                mem_AddTemplate = menu;
+            else
+                Mem_NewPageFormTemplate = menu;
+            continue;
+        }
         if (row.Action == KMainAction) {
             QAction* item = Pop_Projects->addAction(QString::fromUtf8(row.Caption));
             item->setObjectName(QLatin1String(row.Name));
@@ -312,5 +326,14 @@ void TFrm_Main::Pop_ProjectsPopup()
             item->setVisible(can(action));
         else
             item->setEnabled(can(action));
+    }
+    // The template submenus.
+    if (Mem_NewPageFormTemplate)
+        Mem_NewPageFormTemplate->menuAction()->setEnabled(IsEnableNewPageFormTemplate() && can(paNewPageFromTemplate));
+    if (display) {
+        UpdateAddTemplate();
+        UpdateNewFormTemplate();
+    } else if (mem_AddTemplate) {
+        mem_AddTemplate->menuAction()->setEnabled(false);
     }
 }

@@ -2,7 +2,7 @@
 // Observer registries: listeners keyed by integer id, kept by one registry per owning
 // object, to which the owner broadcasts messages. UI thread only.
 //
-// Ids in use: 100 the main window and 101 the start page (recent-projects manager),
+// Ids in use: 100 the start page and 101 the main window (recent-projects manager),
 // 200 the user-information presenter (user manager).
 
 #include <QObject>

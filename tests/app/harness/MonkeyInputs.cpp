@@ -142,9 +142,18 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         // the options dialog through the top bar's options button (right of undo and redo): a
         // key in its page category, then Escape closes it; Ctrl+F1 lists the shortcuts, which
         // Escape closes; F1 shows the help panel
-        {"options button: Tab, space, Escape", A::ClickKeys, "Tab space Escape", 1, 330, 22},
+        {"options button: Tab, space, Escape", A::ClickKeys, "Tab space Escape", 1, 366, 22},
         {"Ctrl+F1, Escape", A::Key, "ctrl+F1 Escape", 1},
         {"F1", A::Key, "F1", 1},
+        // the main menu beside the logo (the pointer keeps off it too: its "文件" ends with
+        // "退出"): the help menu's shortcut list, the file menu's new-project dialog, the view
+        // menu's rulers (third while a page is open, else the file menu again), the shown edit
+        // menu's first enabled item (undo, or cut; without a page the help menu's first item);
+        // Escape closes what they open
+        {"main menu: help, shortcuts", A::ClickKeys, "Up Right Return Escape", 1, 63, 22},
+        {"main menu: file, new project", A::ClickKeys, "Down Right Return Escape", 1, 63, 22},
+        {"main menu: view, rulers", A::ClickKeys, "Down Down Down Right Return Escape", 1, 63, 22},
+        {"main menu: edit, first item", A::ClickKeys, "Down Down Right Return Escape", 1, 63, 22},
         // the pointer
         // the assist toolbar: a click selects a component, the second lands where its bar
         // shows (22 high, 4 above the component's top, buttons 24 wide from its left)
@@ -236,7 +245,7 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         {"library panel bars", 0.00, 0.05, 0.08, 0.20, 2},
         {"library lists", 0.00, 0.20, 0.08, 0.95, 2},
         // the copies box of the top bar (a click, then digits, Return or leaving it)
-        {"copies box", 0.37, 0.01, 0.40, 0.035, 1},
+        {"copies box", 0.435, 0.01, 0.455, 0.035, 1},
         // the project panel's title row: the search button shows the page search box below
         // it, where letters, Backspace, the arrows and Return search and open pages
         {"project title row", 0.90, 0.045, 1.00, 0.11, 2},
@@ -289,10 +298,10 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
 const std::vector<TMonkeyKeepOut>& MonkeyKeepOuts()
 {
     static const std::vector<TMonkeyKeepOut> outs = {
-        // the logo button (at the top bar's left, 34 x 32 after a margin of 10): its quick
-        // menu ends with "退出", which ends the program, so only the quick-menu rows of the
-        // input table open it, and choose with the keys
-        {"logo button", 0, 0, 50, 48},
+        // the logo button (at the top bar's left, 34 x 32 after a margin of 10) and the main
+        // menu's button beside it: their menus hold "退出", which ends the program, so only the
+        // menu rows of the input table open them, and choose with the keys
+        {"logo and main menu buttons", 0, 0, 84, 48},
     };
     return outs;
 }
