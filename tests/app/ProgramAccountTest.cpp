@@ -41,17 +41,6 @@ void UseService(const TXvfbSession& ASession, const QString& AURL)
     file.write(QJsonDocument(options).toJson());
 }
 
-QRect WindowRect(const TXvfbSession& ASession, TXWindow AWindow)
-{
-    const QString info = ASession.Run("xwininfo", {"-id", QString::number(AWindow)});
-    const auto number = [&](const char* AName) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(AName))).match(info);
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
-}
-
 // The bounding box of the pixels of a picture's area that satisfy the condition.
 QRect PixelsWhere(const QImage& APicture, const QRect& AArea, const std::function<bool(QRgb)>& ACondition)
 {
@@ -102,7 +91,7 @@ public:
     // avatar there is the grey one).
     QRect UserAvatar(TXWindow AMain) const
     {
-        const QRect window = WindowRect(Session, AMain);
+        const QRect window = Session.WindowRect(AMain);
         const QRect bar(window.right() - 220, window.top(), 220, 44);
         return PixelsWhere(Screen(), bar, Coloured);
     }
@@ -173,7 +162,7 @@ TEST(ProgramAccount, AFreshProfileSignsInOverTheWindowTheNextStartAsksNothingAnd
         windows.removeAll(main);
         ASSERT_EQ(windows.size(), 1);
         const TXWindow welcome = windows.first();
-        EXPECT_TRUE(WindowRect(session, main).contains(WindowRect(session, welcome))) << "over the main window";
+        EXPECT_TRUE(session.WindowRect(main).contains(session.WindowRect(welcome))) << "over the main window";
         EXPECT_TRUE(desktop.UserAvatar(main).isEmpty()) << "the grey avatar";
         ASSERT_TRUE(app.WaitUntilIdle());
         desktop.ClickAt(welcome, QPoint(KShadowLeft + 300 + 110, KShadowTop + 320 + 21));
@@ -239,7 +228,7 @@ TEST(ProgramAccount, AFreshProfileSignsInOverTheWindowTheNextStartAsksNothingAnd
         // Leaving it (its close button, 30 x 24 at the panel's top right, 12 in) asks; "是"
         // ends the program.
         ASSERT_TRUE(app.WaitUntilIdle());
-        const QRect rect = WindowRect(session, login);
+        const QRect rect = session.WindowRect(login);
         desktop.ClickAt(login, QPoint(rect.width() - KShadowLeft - 12 - 15, KShadowTop + 12 + 12));
         const TXWindow question = app.WaitForWindowNamed(QStringLiteral("提示"));
         ASSERT_NE(question, 0u) << app.Output().toStdString();

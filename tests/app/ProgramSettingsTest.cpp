@@ -100,17 +100,6 @@ int GridPixelsOutside(const QImage& AScreen, const QRect& ADialog)
     return count;
 }
 
-QRect WindowRect(const TXvfbSession& ASession, TXWindow AWindow)
-{
-    const QString info = ASession.Run("xwininfo", {"-id", QString::number(AWindow)});
-    const auto number = [&](const char* AName) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(AName))).match(info);
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
-}
-
 } // namespace
 
 TEST(ProgramSettings, CtrlF1ListsTheShortcutsAndTheOptionsButtonShowsTheGridBehindTheDialog)
@@ -151,7 +140,7 @@ TEST(ProgramSettings, CtrlF1ListsTheShortcutsAndTheOptionsButtonShowsTheGridBehi
     ASSERT_TRUE(app.WaitUntilIdle());
 
     // "显示网格": the third check box of the page category's column.
-    const QRect dialogRect = WindowRect(session, options);
+    const QRect dialogRect = session.WindowRect(options);
     const int gridBefore = GridPixelsOutside(session.Grab().convertToFormat(QImage::Format_RGB32), dialogRect);
     QList<QPoint> boxes = CheckBoxIndicators(session.Grab(options).convertToFormat(QImage::Format_RGB32));
     ASSERT_GE(boxes.size(), 3);

@@ -518,6 +518,7 @@ void TFrm_Main::InitStep20WorkArea()
     layout->addWidget(FWorkArea);
     FPageWorkContainer->OnScrollResize = [this](QObject*) { FMainManager->RealignPageWorker(true); };
     InitRulersAndGuideLines();
+    InitComPopupMenus();
     FMainManager->UpdateWorkAreaFill();
     Lab_PageWokeStatus->clear();
     Lab_GroupChain->clear();

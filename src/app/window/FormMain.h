@@ -61,6 +61,8 @@ class TVantDrawerItem;
 class TVantCacheAdapter;
 class TVantPage;
 class TVantGroup;
+class TVantImage;
+class IAutoFill;
 class TVantPageWorker;
 class QComboBox;
 class TVantPageWorkContainer;
@@ -1122,6 +1124,76 @@ private:
     QMenu* mem_AddTemplate = nullptr;
     // Observer 101 of the recent-project list (a child object, deregistered as it goes).
     QObject* FRecentObserver = nullptr;
+
+    // ---- the component and page menus (FormMainPopups.cpp) ----
+public:
+    // The menu of the selected components and the menu of the page (the page worker, its
+    // content, the active group and the scroll area around the page).
+    QMenu* ComPopupMenu() const { return Pop_coms; }
+    QMenu* PagePopupMenu() const { return Pop_WorkPageContent; }
+    // A menu's item of that name (its actions' names, or the names of the items of its own).
+    QAction* PopupMenuItem(QMenu* AMenu, const QString& AName) const;
+    // A right click at a point of the scroll area's viewport: the component menu over a
+    // selected component of the active group, the page menu elsewhere; opened at AGlobal.
+    // Nothing without an open page, in preview, or while another popup is open.
+    void PopupMenuAt(const QPoint& AViewportPos, const QPoint& AGlobal);
+    // The locked component under the point where the page menu opened last (nullptr when none).
+    TVantComponent* LockComInCurrentPos() const { return FLockComInCurrentPos; }
+    // Shows or hides the page menu's unlock item (and the separator above it).
+    void SetActUnlockVisible(bool AVisible);
+    // Act_Master enabled when the active group is the page's top level and every selected
+    // component may become a master.
+    void UpdateMasterActionEnabled();
+    void OnPop_comsPopupProc();
+    void Pop_WorkPageContentPopup();
+
+private:
+    void InitComPopupMenus();
+    bool ScrollAreaViewportEvent(QEvent* AEvent);
+    void MenuItem_AutoFillAgainClick();
+    void MenuItem_AutoFillDialogClick();
+    void MenuItem_AutoFIllClearClick();
+    // Runs an auto-fill step on the one selected component that fills itself; its new text
+    // is recorded for undo and the page marked modified.
+    void RunAutoFill(const std::function<void(IAutoFill&)>& AStep);
+    QMenu* Pop_coms = nullptr;
+    QMenu* Pop_WorkPageContent = nullptr;
+    QMenu* Mu_Sp_ImageComFit = nullptr;
+    QMenu* MenuItem_AutoFill = nullptr;
+    QAction* MenuItem_AutoFillDialog = nullptr;
+    QAction* Mu_Sp_AddtoLib = nullptr;
+    QAction* MenuItem_sp_unlock = nullptr;
+    QAction* Mu_Sp_Master = nullptr;
+    QPointer<TVantComponent> FLockComInCurrentPos;
+    std::unique_ptr<QObject> FViewportMenuFilter;
+    // A menu is opened by a right click, at the point kept in FComPopupMenuMousePos.
+    bool FPopupPosGiven = false;
+
+    // ---- the commands on the selection: groups, locks, popup panels, images (FormMainComActions.cpp) ----
+public:
+    // The one selected component of the active group (nullptr for none or several).
+    TVantComponent* GetSingleSelectedCom() const;
+    // Act_Group: "合并为组" for several selected components, "解散组" for one group; hidden
+    // (and disabled) otherwise and over a master instance.
+    void Act_GroupUpdate();
+    // Act_EditGroup: "编辑组" on one selected group, "取消编辑" inside an edited group.
+    void Act_EditGroupUpdate();
+
+private:
+    // The enabling rules of the selection's commands, the image commands and the masters.
+    void ComActionListUpdate(bool APageOpen, bool APreview);
+    void ActGroupExecute();
+    void ActEditGroupExecute();
+    void ActLockComExecute();
+    void ActUnLockComExecute();
+    void ActLockComSizeSwitchExecute();
+    void ActTranslatetoPopupPanelExecute();
+    void ActImageComFitToWidthExecute();
+    void ActImageComFitToHeightExecute();
+    void ActImageComFitToActualSizeExecute();
+    void ActImageComInsertPictureExecute();
+    // The one selected image, when there is one and the page is edited.
+    TVantImage* SingleSelectedImage() const;
 };
 
 // A picture of the window's own ("Resource/images/<name>"); a null image when missing.

@@ -257,14 +257,14 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_DeleteCom", "删除", "Del", &F::ActDeleteComExecute},
         {"Act_SelAllCom", "全选", "Ctrl+A", &F::ActSelAllComExecute},
         {"Act_UnSelAllCom", "", "Ctrl+Shift+A", &F::ActUnSelAllComExecute},
-        {"Act_Group", "合并为组", "Ctrl+G", nullptr},
-        {"Act_EditGroup", "编辑组", "Ctrl+Shift+G", nullptr},
-        {"Act_LockCom", "锁定", "Ctrl+K", nullptr},
-        {"Act_UnLockCom", "解锁", "", nullptr},
-        {"Act_LockComSizeSwitch", "锁定尺寸", "", nullptr},
+        {"Act_Group", "合并为组", "Ctrl+G", &F::ActGroupExecute},
+        {"Act_EditGroup", "编辑组", "Ctrl+Shift+G", &F::ActEditGroupExecute},
+        {"Act_LockCom", "锁定", "Ctrl+K", &F::ActLockComExecute},
+        {"Act_UnLockCom", "解锁", "", &F::ActUnLockComExecute},
+        {"Act_LockComSizeSwitch", "锁定尺寸", "", &F::ActLockComSizeSwitchExecute},
         {"Act_Remark", "备注", "Ctrl+M", &F::ActRemarkExecute},
         {"Act_DisplayTextinputer", "Show Text Inputer", "", &F::ActDisplayTextinputerExecute},
-        {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", nullptr},
+        {"Act_TranslatetoPopupPanel", "转换为弹出面板", "", &F::ActTranslatetoPopupPanelExecute},
         {"Act_Master", "设置为母版", "", &F::ActMasterExecute},
         {"Act_UnMaster", "从母版脱离", "", &F::ActUnMasterExecute},
         {"Act_Master_Remove", "删除", "", &F::ActMasterRemoveExecute},
@@ -300,10 +300,10 @@ const QList<TMainActionRow>& TFrm_Main::ActionRows()
         {"Act_TextComBold", "", "Ctrl+B", &F::ActTextComBoldExecute},
         {"Act_TextComItalic", "", "Ctrl+I", &F::ActTextComItalicExecute},
         {"Act_TextComUnderline", "", "Ctrl+U", &F::ActTextComUnderlineExecute},
-        {"Act_ImageComFitToWidth", "宽度", "", nullptr},
-        {"Act_ImageComFitToHeight", "高度", "", nullptr},
-        {"Act_ImageComFitToActualSize", "原尺寸", "", nullptr},
-        {"Act_ImageComInsertPicture", "插入图片...", "", nullptr},
+        {"Act_ImageComFitToWidth", "宽度", "", &F::ActImageComFitToWidthExecute},
+        {"Act_ImageComFitToHeight", "高度", "", &F::ActImageComFitToHeightExecute},
+        {"Act_ImageComFitToActualSize", "原尺寸", "", &F::ActImageComFitToActualSizeExecute},
+        {"Act_ImageComInsertPicture", "插入图片...", "", &F::ActImageComInsertPictureExecute},
         {"Act_CropImage", "裁切图片", "", &F::ActCropImageExecute},
         {"Act_BreakImage", "分割图片", "", &F::ActBreakImageExecute},
         {"Act_AddImageToLib", "收藏此图片", "", &F::ActAddImageToLibExecute},
@@ -490,6 +490,7 @@ void TFrm_Main::ActionListUpdate()
     Lay_WorkAreaResize();
     if (UXSBtn_Search)
         UXSBtn_Search->setEnabled(display != nullptr);
+    ComActionListUpdate(pageOpen, preview);
     // The main menus follow the window's state.
     UpdateMainMenusState();
 }

@@ -195,6 +195,11 @@ TMonkeyEvent TMonkey::Next()
     case TMonkeyAction::CtrlClick:
         event.Arguments << withKey(QStringLiteral("ctrl"), {QStringLiteral("click"), QStringLiteral("1")});
         break;
+    case TMonkeyAction::RightKeys:
+        event.Arguments << QStringLiteral("click") << QStringLiteral("3") << QStringLiteral("key")
+                        << QString::fromLatin1(input->Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        event.Text += QStringLiteral(" then ") + QString::fromLatin1(input->Keys);
+        break;
     case TMonkeyAction::ClickThen: {
         event.Arguments << QStringLiteral("click") << QStringLiteral("1");
         const QPoint then = at + QPoint(input->X, input->Y);

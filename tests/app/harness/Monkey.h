@@ -32,13 +32,14 @@ enum class TMonkeyAction {
     SpacePan,    // the space bar held while the pointer moves
     ClickKeys,   // left button at the row's point (pixels of the window), then the row's keys
     ClickThen,   // left button at a point of an area, then again the row's X and Y pixels from it
+    RightKeys,   // right button at a point of an area, then the row's keys
 };
 
 // One row of the input table.
 struct TMonkeyInput {
     const char* Name;     // what the failure message calls it
     TMonkeyAction Action; //
-    const char* Keys;     // Key, ClickKeys: xdotool's key names ("ctrl+shift+a"), blank-separated
+    const char* Keys;     // Key, ClickKeys, RightKeys: xdotool's key names ("ctrl+shift+a"), blank-separated
     int Weight;           // how often it comes, against the other rows' weights
     int X = 0;            // ClickKeys: where the click lands; ClickThen: the second click's offset
     int Y = 0;

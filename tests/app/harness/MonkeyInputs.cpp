@@ -173,6 +173,18 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"click", A::Click, "", 10},
         {"double click", A::DoubleClick, "", 3},
         {"right click", A::RightClick, "", 2},
+        // the work area's menus: a right click over the selection opens the component menu
+        // (grouping, masters, popup panels, editing, layers, fits, locks, auto fill, the
+        // picture and library commands, the fragment export's file dialog, the remark memo),
+        // elsewhere on the page the page menu (undo, grouping, paste at the pointer, unlock,
+        // template, the fragment import's file dialog); an item is chosen from the top or
+        // the end with the keys, and Escape closes what it opened
+        {"right click, first item", A::RightKeys, "Down Return", 2},
+        {"right click, third item", A::RightKeys, "Down Down Down Return Escape", 1},
+        {"right click, sixth item", A::RightKeys, "Down Down Down Down Down Down Return Escape", 1},
+        {"right click, last item", A::RightKeys, "Up Return Escape", 1},
+        {"right click, second to last item", A::RightKeys, "Up Up Return Escape", 1},
+        {"right click, Escape", A::RightKeys, "Escape", 1},
         {"shift click", A::ShiftClick, "", 2},
         // the window's frame: Ctrl+Tab switches the library panel (components, icons, my
         // libraries, masters)

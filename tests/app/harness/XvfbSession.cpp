@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
@@ -237,6 +238,17 @@ QStringList TXvfbSession::WindowStates(TXWindow Window) const
     for (const QString& state : text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
         states << state.trimmed();
     return states;
+}
+
+QRect TXvfbSession::WindowRect(TXWindow Window) const
+{
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(Window)});
+    const auto number = [&](const char* AName) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(AName))).match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
 }
 
 QImage TXvfbSession::Grab(TXWindow Window) const

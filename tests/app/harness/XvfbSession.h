@@ -13,6 +13,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -76,6 +77,8 @@ public:
     TXWindow ActiveWindow() const;
     // The states of _NET_WM_STATE ("_NET_WM_STATE_MAXIMIZED_VERT", ...).
     QStringList WindowStates(TXWindow Window) const;
+    // The window's place and size on the screen (xwininfo's absolute corner, width, height).
+    QRect WindowRect(TXWindow Window) const;
     // A picture of the window (or of the whole screen with 0) as the X server holds it.
     QImage Grab(TXWindow Window = 0) const;
 
