@@ -107,10 +107,10 @@ namespace {
         form->ActionListUpdate();
         EXPECT_EQ(form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled(), exportBefore);
 
+        // The dialog going runs the rules again, whether or not the window is activated
+        // afterwards (a dialog may go while another window has the focus).
         dialog->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
         EXPECT_FALSE(form->IsActionListSuspended());
-        form->ActionListUpdate();
         EXPECT_FALSE(form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled());
         // The window's own keys again.
         form->activateWindow();
