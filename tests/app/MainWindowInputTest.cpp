@@ -107,10 +107,10 @@ namespace {
         form->ActionListUpdate();
         EXPECT_EQ(form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled(), exportBefore);
 
+        // The dialog going runs the rules again, whether or not the window is activated
+        // afterwards (a dialog may go while another window has the focus).
         dialog->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
         EXPECT_FALSE(form->IsActionListSuspended());
-        form->ActionListUpdate();
         EXPECT_FALSE(form->Action(QStringLiteral("Act_ExportControlFragment"))->isEnabled());
         // The window's own keys again.
         form->activateWindow();
@@ -134,7 +134,8 @@ namespace {
 
         int cancelled = 0;
         int accepted = 0;
-        TModalMemo* memo = TModalMemo::ShowModal(
+        // The memo deletes itself once closed: it is watched, never read after it went.
+        const QPointer<TModalMemo> memo = TModalMemo::ShowModal(
             form, QStringLiteral("t"), QStringLiteral("x"), [&](const QString&) { ++accepted; }, [&] { ++cancelled; });
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(form->ModelMemo(), memo) << "the window learns of the memo";
@@ -147,7 +148,7 @@ namespace {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(cancelled, 1);
         EXPECT_EQ(accepted, 0);
-        EXPECT_TRUE(memo->isHidden());
+        EXPECT_TRUE(!memo || memo->isHidden());
         EXPECT_TRUE(form->IsFullScreen()) << "Escape went to the memo only";
         EXPECT_EQ(form->PageWorker()->ActiveGroup()->GetSelOneItem(), button) << "the selection stays";
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->ModelMemo() == nullptr; }, 5000));

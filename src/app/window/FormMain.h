@@ -767,6 +767,7 @@ public:
 
 protected:
     void childEvent(QChildEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
 
 private:
     // A child object of the window came (AInserted) or went.

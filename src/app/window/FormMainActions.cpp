@@ -372,8 +372,8 @@ void TFrm_Main::CreateActions()
 
 void TFrm_Main::ActionListUpdate()
 {
-    // Another modal window is active: the actions keep their state until it closes (the
-    // window's activation runs the rules again).
+    // Another modal window is active: the actions keep their state until it closes (its
+    // going runs the rules again).
     if (IsActionListSuspended())
         return;
     const bool normal = GetAppStatusManager()->AppStatus() == asNormal;

@@ -40,6 +40,17 @@ void TFrm_Main::childEvent(QChildEvent* AEvent)
         Notification(AEvent->child(), false);
 }
 
+bool TFrm_Main::event(QEvent* AEvent)
+{
+    const bool result = TVantForm::event(AEvent);
+    // The modal window over this one went: the rules that waited for it run now. The window
+    // need not become active again (another program may have the focus by then).
+    if (AEvent->type() == QEvent::WindowUnblocked && GetAppStatusManager()->AppStatus() != asQuitApp &&
+        !IsActionListSuspended())
+        ActionListUpdate();
+    return result;
+}
+
 void TFrm_Main::Notification(QObject* AComponent, bool AInserted)
 {
     if (!AComponent)
