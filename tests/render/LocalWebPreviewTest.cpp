@@ -271,6 +271,28 @@ namespace {
         EXPECT_TRUE(three->Active());
     }
 
+    TEST_F(LocalWebPreviewTest, APortHeldByAnotherProgramGivesWayToTheNextOfTheList)
+    {
+        QTcpServer other;
+        ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(Ports.Table[0])));
+        auto presenter = Start(false);
+        ASSERT_TRUE(presenter->Active()) << presenter->ErrorMessage().toStdString();
+        EXPECT_EQ(presenter->WebPort(), Ports.Table[1]);
+        EXPECT_TRUE(presenter->RunURL().contains(QStringLiteral(":%1").arg(Ports.Table[1])));
+        // Both stay taken while it runs, and both are given back after.
+        EXPECT_EQ(Ports.Used, (QList<int>{Ports.Table[0], Ports.Table[1]}));
+        presenter.reset();
+        EXPECT_TRUE(Ports.Used.isEmpty());
+
+        // Every port of the list held: the panel says so, and nothing stays taken.
+        QTcpServer another;
+        ASSERT_TRUE(another.listen(QHostAddress::LocalHost, quint16(Ports.Table[1])));
+        presenter = Start(false);
+        EXPECT_FALSE(presenter->Active());
+        presenter.reset();
+        EXPECT_TRUE(Ports.Used.isEmpty());
+    }
+
     TEST_F(LocalWebPreviewTest, ThePanelShowsItsThreeStatesAtTheBottomRight)
     {
         TLocalWebServerPresenter presenter(nullptr, &Ports);

@@ -472,10 +472,16 @@ void TLocalWebServerManager::Start()
     }
     FServer =
         new TLocalWebResponder([this](const TLocalWebRequest& ARequest) { return Handle(ARequest); }, FIdleMs, this);
-    if (!FServer->listen(address, quint16(FPort))) {
-        FActiveErrLog += FServer->errorString() + QStringLiteral("\r\n");
-        DoError(QStringLiteral("Can not active service."));
-        return;
+    while (!FServer->listen(address, quint16(FPort))) {
+        const int next = FServer->serverError() == QAbstractSocket::AddressInUseError && OnPortBusy && FPort != 0
+            ? OnPortBusy(FPort)
+            : 0;
+        if (next <= 0 || next == FPort) {
+            FActiveErrLog += FServer->errorString() + QStringLiteral("\r\n");
+            DoError(QStringLiteral("Can not active service."));
+            return;
+        }
+        FPort = next;
     }
     QMutexLocker lock(&FLock);
     FRoot = Root();

@@ -128,6 +128,9 @@ public:
     int WaitingCount() const;
 
     TLocalWebErrorEvent OnError;
+    // Asked for another port when the one to listen on is held by another program (another
+    // user's preview on the same machine, say); 0 gives up.
+    std::function<int(int ABusyPort)> OnPortBusy;
 
     // The folder of the served project's files: the temporary folder + "/" + ID; the copy
     // is "mobilepreview.vx" in it, the demo the folder "lan".

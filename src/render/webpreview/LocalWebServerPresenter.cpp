@@ -60,14 +60,29 @@ TLocalWebServerPresenter::TLocalWebServerPresenter(QObject* AOwner, IWebService*
         FWebService->SetUsePort(FWebPort);
     FServer = new TLocalWebServerManager(FWebPort, false, AIdleMs, this);
     FServer->OnError = [this](QObject*, const QString&) { ShowStatus(lwLaunchError, KStartFailed); };
+    FServer->OnPortBusy = [this](int ABusyPort) {
+        if (!FWebService)
+            return 0;
+        FBusyPorts << ABusyPort;
+        const int next = FWebService->GetAvailablePort();
+        if (next <= 0 || FBusyPorts.contains(next))
+            return 0;
+        FWebService->SetUsePort(next);
+        FWebPort = next;
+        return next;
+    };
 }
 
 TLocalWebServerPresenter::~TLocalWebServerPresenter()
 {
     FServer->OnError = nullptr;
     FServer->SetActive(false);
-    if (FWebService)
+    if (FWebService) {
         FWebService->ReleaseProt(FWebPort);
+        for (int port : FBusyPorts)
+            if (port != FWebPort)
+                FWebService->ReleaseProt(port);
+    }
     delete FServer;
     FServer = nullptr;
 }

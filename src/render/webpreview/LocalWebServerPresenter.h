@@ -87,6 +87,9 @@ private:
     QString FPreviewFilename;
     QString FErrorMessage;
     int FWebPort = 0;
+    // Ports of the shared list found held by another program: kept in the list (so no
+    // other window of ours tries them) until this server goes.
+    QList<int> FBusyPorts;
     IWebService* FWebService = nullptr;
     TLocalWebServerManager* FServer = nullptr;
     TProjectManager* FProjectManager = nullptr;
