@@ -488,6 +488,120 @@ namespace {
         EXPECT_EQ(cloud, IndexMap(ReadFileBytes(project))) << "the saved change is the cloud's";
     }
 
+    // Ctrl+W and opening another project, with a saved change not yet in the cloud: the
+    // close question once, the upload, then the road's action once.
+    TEST_F(MainWindowAccountTest, EveryCloseRoadUploadsAPendingChangeFirstAndThenGoesOnOnce)
+    {
+        SignInFirst(Service);
+        struct TRow {
+            const char* Name;
+            bool OpenAnother;
+        };
+        for (const TRow& row : {TRow{"ctrlw", false}, TRow{"open", true}}) {
+            SCOPED_TRACE(row.Name);
+            const QString project = MakeProject(QString::fromLatin1(row.Name));
+            const QString other = MakeProject(QString::fromLatin1(row.Name) + QStringLiteral("-other"));
+            TFrm_Main* form = Start(project);
+            TSyncManager* sync = form->SyncManager();
+            ASSERT_NE(sync, nullptr);
+            int dialogs = 0;
+            sync->ModalRunner = [&](QDialog* ADialog) {
+                ++dialogs;
+                return Upload(ADialog);
+            };
+            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+
+            PointAt(QPointF(50, 50));
+            Type(Qt::Key_B);
+            Log.Requests.clear();
+            Log.Answer = mrYes;
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            if (row.OpenAnother)
+                form->OpenProjectFromFile(other, true);
+            else
+                Type(Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(RunEventsUntil([&] {
+                return dialogs == 2 && !sync->IsRuning() &&
+                    (!form->ProjectManager() || QFileInfo(form->ProjectManager()->FileName) == QFileInfo(other));
+            }));
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(AlertsWithText(QStringLiteral("是否需要保存该项目？")).size(), 1);
+            EXPECT_EQ(dialogs, 2) << "one upload on closing";
+            bool inCloud = false;
+            for (const QJsonValue& entry : Service.SyncProjects())
+                inCloud = inCloud || entry[QStringLiteral("index")].toObject() == IndexMap(ReadFileBytes(project));
+            EXPECT_TRUE(inCloud) << "the saved change is the cloud's";
+            if (row.OpenAnother) {
+                ASSERT_NE(form->ProjectManager(), nullptr);
+                EXPECT_TRUE(QFileInfo(form->ProjectManager()->FileName) == QFileInfo(other));
+                EXPECT_TRUE(QFileInfo(GetAppOption().GetOpenProjectFilename()) == QFileInfo(other));
+            } else {
+                EXPECT_EQ(form->ProjectManager(), nullptr);
+            }
+            Log.Answer = mrNo;
+            Form.reset();
+        }
+    }
+
+    // The project file was damaged on disk while a push waited: the close-time sync cannot
+    // read it, says so, and the close goes on at once, once. The next project is a project
+    // like any other: it opens in full, and closing it with a change still asks to save.
+    TEST_F(MainWindowAccountTest, AClosingSyncThatCannotStartLetsTheCloseGoOnAndTheNextCloseStillAsks)
+    {
+        SignInFirst(Service);
+        const QString project = MakeProject(QStringLiteral("shop"));
+        const QString other = MakeProject(QStringLiteral("other"));
+        TFrm_Main* form = Start(project);
+        TSyncManager* sync = form->SyncManager();
+        ASSERT_NE(sync, nullptr);
+        bool upload = true;
+        int dialogs = 0;
+        sync->ModalRunner = [&](QDialog* ADialog) {
+            ++dialogs;
+            return upload ? Upload(ADialog) : int(mrCancel);
+        };
+        QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+        ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+
+        // A change, saved; the sync dialog put off: the push waits.
+        PointAt(QPointF(50, 50));
+        Type(Qt::Key_B);
+        Type(Qt::Key_S, Qt::ControlModifier);
+        upload = false;
+        QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+        ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 2 && !sync->IsRuning(); }));
+        ASSERT_EQ(sync->GetSyncState(), SyPush);
+
+        WriteFileBytes(project, QByteArray("not a project"));
+        Log.Requests.clear();
+        form->OpenProjectFromFile(other, true);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(AlertsWithText(QStringLiteral("检索文件列表出错了。")).size(), 1);
+        ASSERT_NE(form->ProjectManager(), nullptr);
+        EXPECT_TRUE(QFileInfo(form->ProjectManager()->FileName) == QFileInfo(other));
+        EXPECT_TRUE(QFileInfo(GetAppOption().GetOpenProjectFilename()) == QFileInfo(other))
+            << "the opened project is marked as open";
+        EXPECT_NE(sync->GetSyncType(), StClosing);
+
+        PointAt(QPointF(50, 50));
+        Type(Qt::Key_B);
+        Log.Requests.clear();
+        Log.Answer = mrCancel;
+        // The sync dialogs have gone: the window is the active one again, for its shortcuts.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        Type(Qt::Key_W, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(AlertsWithText(QStringLiteral("是否需要保存该项目？")).size(), 1);
+        ASSERT_NE(form->ProjectManager(), nullptr) << "Cancel keeps the changed project";
+        EXPECT_TRUE(form->ProjectManager()->CanSave());
+    }
+
     TEST_F(MainWindowAccountTest, OpeningAProjectWhoseCloudCopyIsNewerPullsItAndReloadsInPlace)
     {
         SignInFirst(Service);

@@ -849,7 +849,7 @@ void TFrm_Main::closeEvent(QCloseEvent* AEvent)
         TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
         // Only this road goes on after the sync (not one an earlier close left set).
         flow.ClearAllCloseProc();
-        flow.SetCloseExitProc([this] { QTimer::singleShot(0, this, [this] { close(); }); });
+        flow.SetCloseExitProc([this] { ResumeAfterCloseSync([this] { close(); }); });
         flow.InitCloseArgs();
         askSave = FSyncManager->GetSyncType() != StClosing;
     }

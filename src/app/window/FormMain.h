@@ -639,6 +639,11 @@ private:
     void BtnSyncMenuClick();
     void BtnPublishClick();
     bool IsSignedIn() const;
+    // The action a close road hands to the close flow: it goes on (after the current event)
+    // only when that road's close was held for a close-time sync, and then once.
+    void ResumeAfterCloseSync(std::function<void()> AAction);
+    // Set while a close waits for its close-time sync.
+    bool FCloseSyncWaiting = false;
     TVantReviewMessageIcon* Btn_UserAvatar = nullptr;
     QWidget* Lay_Toolbar_SysButton = nullptr;
     QWidget* Lay_NewProjectShortcut = nullptr;

@@ -215,7 +215,7 @@ void TFrm_Main::OnBeforeLogout(bool& ACanLogout)
         TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
         // Only this road goes on after the sync (not one an earlier close left set).
         flow.ClearAllCloseProc();
-        flow.SetCloseLogoutProc([this] { QTimer::singleShot(0, this, [] { GetUserManager()->Logout(); }); });
+        flow.SetCloseLogoutProc([this] { ResumeAfterCloseSync([] { GetUserManager()->Logout(); }); });
         flow.InitCloseArgs();
         askSave = FSyncManager->GetSyncType() != StClosing;
     }

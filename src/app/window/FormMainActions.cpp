@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <QWindow>
@@ -595,8 +594,7 @@ void TFrm_Main::ActProjectCloseExecute()
         TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
         // Only this road goes on after the sync (not one an earlier close left set).
         flow.ClearAllCloseProc();
-        flow.SetCloseNormalProc(
-            [this](QObject*) { QTimer::singleShot(0, this, [this] { ActProjectCloseExecute(); }); });
+        flow.SetCloseNormalProc([this](QObject*) { ResumeAfterCloseSync([this] { ActProjectCloseExecute(); }); });
         flow.InitCloseArgs(static_cast<QObject*>(nullptr));
         askSave = FSyncManager->GetSyncType() != StClosing;
     }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QLayout>
-#include <QTimer>
 #include <pugixml.hpp>
 
 #include "app/Applications.h"
@@ -121,7 +120,7 @@ void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSa
         // Only this road goes on after the sync (not one an earlier close left set).
         flow.ClearAllCloseProc();
         flow.SetCloseCreateProc([this](const TVantProjectParams& AArgs, bool ASave) {
-            QTimer::singleShot(0, this, [this, AArgs, ASave] { DoCreateNewProject(AArgs, ASave); });
+            ResumeAfterCloseSync([this, AArgs, ASave] { DoCreateNewProject(AArgs, ASave); });
         });
         flow.InitCloseArgs(AParams, false);
         if (FSyncManager->GetSyncType() == StClosing)
@@ -210,9 +209,8 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         // After a close-time sync of the open project this one opens.
         TCloseFlowWithSyncManager& flow = FSyncManager->CloseFlowWithSyncManager();
         flow.ClearAllCloseProc();
-        flow.SetCloseOpenProc([this](const QString& APath) {
-            QTimer::singleShot(0, this, [this, APath] { DoOpenProjectFromFile(APath); });
-        });
+        flow.SetCloseOpenProc(
+            [this](const QString& APath) { ResumeAfterCloseSync([this, APath] { DoOpenProjectFromFile(APath); }); });
         flow.InitCloseArgs(fileName);
         askSave = FSyncManager->GetSyncType() != StClosing;
     }
@@ -315,8 +313,16 @@ bool TFrm_Main::NormalClose(bool AIsSaved)
     if (FSyncManager) {
         // The close-time sync, when one is due, runs first; its close flow comes back here.
         FSyncManager->Clear(AIsSaved);
-        if (FSyncManager->IsRuning())
+        if (FSyncManager->IsRuning()) {
+            FCloseSyncWaiting = true;
             return false;
+        }
+        // The close goes on now. A close-time sync that ended at once (it could not start)
+        // leaves the manager closing: it lets go of this project, or the next project's
+        // close would count as the second pass and skip its save question.
+        FCloseSyncWaiting = false;
+        if (FSyncManager->GetSyncType() == StClosing)
+            FSyncManager->Clear(AIsSaved);
     }
     Btn_Vantplex->setFocus();
     ClearComsClipBoard(FProjectManager->GetID());

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QMenu>
 #include <QTimer>
+#include <utility>
 
 #include "app/window/FormMain.h"
 #include "app/libraries/VantLibraryMenus.h"
@@ -191,11 +192,21 @@ void TFrm_Main::DoSyncProject(TSyncType AType)
     });
 }
 
+void TFrm_Main::ResumeAfterCloseSync(std::function<void()> AAction)
+{
+    // A close-time sync that ended at once (it could not start) has let its close go on
+    // already: the waiting action must not run a second time.
+    if (!std::exchange(FCloseSyncWaiting, false))
+        return;
+    QTimer::singleShot(0, this, std::move(AAction));
+}
+
 void TFrm_Main::BtnSyncProjectClick()
 {
     if (!FSyncManager || GetAppStatusManager()->AppStatus() != asNormal)
         return;
     FSyncManager->CloseFlowWithSyncManager().ClearAllCloseProc();
+    FCloseSyncWaiting = false;
     FSyncManager->SetBlock(false);
     DoSyncProject(StNormal);
 }
