@@ -216,8 +216,9 @@ namespace {
 
         // On the page's top level two buttons may become a master.
         root->SelAll();
-        QMenu* menu = RightClick(QPointF(120, 110));
+        QMenu* menu = OpenMenuAt(QPointF(120, 110));
         ASSERT_EQ(menu, form->ComPopupMenu());
+        ASSERT_EQ(root->SelItems().size(), 2);
         EXPECT_TRUE(Enabled(menu, "Act_Master"));
         EXPECT_FALSE(Shown(menu, "Act_UnMaster"));
         EXPECT_TRUE(Shown(menu, "Mu_Sp_Master"));
@@ -419,13 +420,12 @@ namespace {
         TFrm_Main* form = StartWith(Buttons());
         TVantGroup* root = form->PageWorker()->RootGroup();
         root->SelAll();
-        QMenu* menu = RightClick(QPointF(120, 110));
+        QMenu* menu = OpenMenuAt(QPointF(120, 110));
         ASSERT_EQ(menu, form->ComPopupMenu());
+        ASSERT_EQ(root->SelItems().size(), 2);
         EXPECT_TRUE(Enabled(menu, "Act_TranslatetoPopupPanel"));
         EXPECT_TRUE(Enabled(menu, "Act_LockComSizeSwitch"));
         menu->close();
-        // The right press picked one button: both are selected again.
-        root->SelAll();
         form->Action(QStringLiteral("Act_LockComSizeSwitch"))->trigger();
         EXPECT_TRUE(Com(QStringLiteral("B1"))->SizeLocked());
         EXPECT_TRUE(Com(QStringLiteral("B2"))->SizeLocked());
