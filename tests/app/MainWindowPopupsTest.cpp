@@ -154,6 +154,59 @@ namespace {
             menu->close();
     }
 
+    TEST_F(MainWindowPopupsTest, TheMouseReachesTheMenusOfASelectionOfSeveralComponents)
+    {
+        TFrm_Main* form = StartWith(Buttons());
+        TVantGroup* root = form->PageWorker()->RootGroup();
+        TVantComponent* b1 = Com(QStringLiteral("B1"));
+        TVantComponent* b2 = Com(QStringLiteral("B2"));
+        QWidget* viewport = form->ScrollArea()->viewport();
+        const auto at = [&](const QPointF& APagePoint) {
+            return form->ScrollArea()->mapFromScene(root->LocalToAbsolute(APagePoint));
+        };
+        const auto shownMenu = [&] {
+            QMenu* shown = nullptr;
+            RunEventsUntil(
+                [&] {
+                    for (QMenu* menu : {form->ComPopupMenu(), form->PagePopupMenu()})
+                        if (menu->isVisible())
+                            shown = menu;
+                    return shown != nullptr;
+                },
+                3000);
+            return shown;
+        };
+
+        // A left click picks B1; a right click with Ctrl over B2 adds it and opens the
+        // component menu for both: "合并为组", no remark.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(120, 110)));
+        ASSERT_EQ(root->SelItems(), QList<TVantComponent*>{b1});
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::ControlModifier, at(QPointF(320, 110)));
+        QMenu* menu = shownMenu();
+        ASSERT_EQ(menu, form->ComPopupMenu());
+        EXPECT_EQ(root->SelItems().size(), 2);
+        EXPECT_TRUE(Enabled(menu, "Act_Group"));
+        EXPECT_EQ(form->Action(QStringLiteral("Act_Group"))->text(), QStringLiteral("合并为组"));
+        EXPECT_FALSE(Shown(menu, "Act_Remark"));
+        EXPECT_FALSE(Shown(menu, "MenuItem_AutoFill"));
+        menu->close();
+        ASSERT_EQ(root->SelItems().size(), 2);
+
+        // A right click on the empty page keeps both selected; the page menu's "合并为组"
+        // makes one group of them.
+        menu = (QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at(QPointF(500, 300))), shownMenu());
+        ASSERT_EQ(menu, form->PagePopupMenu());
+        EXPECT_EQ(root->SelItems().size(), 2);
+        ASSERT_TRUE(Enabled(menu, "Act_Group"));
+        menu->close();
+        form->PopupMenuItem(menu, QStringLiteral("Act_Group"))->trigger();
+        ASSERT_EQ(int(root->Items().size()), 1);
+        auto* made = qobject_cast<TVantGroup*>(root->Items().first());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->Items().size(), 2);
+        EXPECT_TRUE(made->Items().contains(b1) && made->Items().contains(b2));
+    }
+
     TEST_F(MainWindowPopupsTest, SetAsMasterIsDisabledInsideAnEditedGroupAndAMasterInstanceHasNoGroupCommands)
     {
         TFrm_Main* form = StartWith(Buttons());
@@ -163,8 +216,9 @@ namespace {
 
         // On the page's top level two buttons may become a master.
         root->SelAll();
-        QMenu* menu = RightClick(QPointF(120, 110));
+        QMenu* menu = OpenMenuAt(QPointF(120, 110));
         ASSERT_EQ(menu, form->ComPopupMenu());
+        ASSERT_EQ(root->SelItems().size(), 2);
         EXPECT_TRUE(Enabled(menu, "Act_Master"));
         EXPECT_FALSE(Shown(menu, "Act_UnMaster"));
         EXPECT_TRUE(Shown(menu, "Mu_Sp_Master"));
@@ -366,13 +420,12 @@ namespace {
         TFrm_Main* form = StartWith(Buttons());
         TVantGroup* root = form->PageWorker()->RootGroup();
         root->SelAll();
-        QMenu* menu = RightClick(QPointF(120, 110));
+        QMenu* menu = OpenMenuAt(QPointF(120, 110));
         ASSERT_EQ(menu, form->ComPopupMenu());
+        ASSERT_EQ(root->SelItems().size(), 2);
         EXPECT_TRUE(Enabled(menu, "Act_TranslatetoPopupPanel"));
         EXPECT_TRUE(Enabled(menu, "Act_LockComSizeSwitch"));
         menu->close();
-        // The right press picked one button: both are selected again.
-        root->SelAll();
         form->Action(QStringLiteral("Act_LockComSizeSwitch"))->trigger();
         EXPECT_TRUE(Com(QStringLiteral("B1"))->SizeLocked());
         EXPECT_TRUE(Com(QStringLiteral("B2"))->SizeLocked());

@@ -32,6 +32,10 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+Shift+A", A::Key, "ctrl+shift+a", 1},
         {"Ctrl+S", A::Key, "ctrl+s", 1},
         {"Delete", A::Key, "Delete", 2},
+        // grouping and ungrouping the selection, entering and leaving a group, locking
+        {"Ctrl+G", A::Key, "ctrl+g", 2},
+        {"Ctrl+Shift+G", A::Key, "ctrl+shift+g", 1},
+        {"Ctrl+K", A::Key, "ctrl+k", 1},
         // the window's keys
         {"Escape", A::Key, "Escape", 2},
         {"Return", A::Key, "Return", 1},
