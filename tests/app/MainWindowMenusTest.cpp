@@ -427,5 +427,44 @@ namespace {
         EXPECT_FALSE(Form->ProjectManager()->CanSave());
     }
 
+    TEST_F(MainWindowMenusTest, ALibraryGoneFromTheDiskIsToldOnceAndNoPageIsAdded)
+    {
+        Start(ProjectCopy(QStringLiteral("p")));
+        TVantPageWorker* worker = Form->PageWorker();
+        ASSERT_TRUE(worker && worker->CurrentPage());
+        IProjectDisplay* display = Form->ProjectDisplay();
+        TVantPage* open = dynamic_cast<TVantPage*>(worker->CurrentPage());
+        QList<TVantPageItem*> pages{open};
+        for (int i = 0; i < 3; ++i) {
+            display->OpenPage(open);
+            TVantPageItem* page = display->ExecuteAction(paNewPage, nullptr);
+            ASSERT_NE(page, nullptr);
+            pages << page;
+        }
+        display->OpenPage(open);
+        TVantAssetLibGroup* group = Form->TemplateAssetLibGroup();
+        TVantAssetLib* gone = group->CreateNewLib(QStringLiteral("G"));
+        ASSERT_NE(gone, nullptr);
+        group->SetCurrentLib(gone);
+        auto* tree = dynamic_cast<TVantProjectTree*>(display);
+        ASSERT_TRUE(tree && tree->OnPopupMenu);
+        display->SetSelectedPages(pages);
+        tree->OnPopupMenu();
+        QMenu* addTemplate = Form->ProjectMenu()->findChild<QMenu*>(QStringLiteral("mem_AddTemplate"));
+        ASSERT_NE(addTemplate, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : addTemplate->actions())
+            if (action->text() == QStringLiteral("G"))
+                item = action;
+        ASSERT_NE(item, nullptr) << MenuTexts(addTemplate).join('|').toStdString();
+
+        // Another program removes the library's folder before the item is chosen.
+        ASSERT_TRUE(QDir(gone->GetLibPath()).removeRecursively());
+        item->trigger();
+        EXPECT_EQ(AlertsWithText(QStringLiteral("资源库 'G' 已删除")).size(), 1);
+        EXPECT_EQ(group->Find(QStringLiteral("G")), nullptr);
+        EXPECT_EQ(worker->CurrentPage(), open);
+    }
+
 } // namespace
 } // namespace vantplex::test

@@ -547,8 +547,9 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
     IProjectDisplay* display = ProjectDisplay();
     if (!display || !FPageWorker || !FTemplateAssetLibGroup)
         return;
+    // A library gone from the disk is told once; its group reads its libraries again.
     TVantAssetLib* lib = FTemplateAssetLibGroup->Find(ALibTitle);
-    if (!lib)
+    if (!lib || !lib->CheckAssetLibAvailable(true))
         return;
     FPageWorker->SavePageComsData(true);
     display->RefreshSelectedPages();
@@ -557,6 +558,11 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
         auto* page = item && item->IsPage() ? dynamic_cast<TVantPage*>(item) : nullptr;
         if (!page)
             continue;
+        // A library found gone while a page is added is freed by its group: the next page
+        // looks for it again and the rest stay out.
+        lib = FTemplateAssetLibGroup->Find(ALibTitle);
+        if (!lib)
+            break;
         // A page that fails is left out; the others still go.
         try {
             if (page != FPageWorker->CurrentPage() && !FPageWorker->LoadPage(page, false, true))
@@ -567,7 +573,8 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
     }
     if (current && current != FPageWorker->CurrentPage())
         FPageWorker->LoadPage(current, false, true);
-    FTemplateAssetLibGroup->SetCurrentLib(lib);
+    if (TVantAssetLib* added = FTemplateAssetLibGroup->Find(ALibTitle))
+        FTemplateAssetLibGroup->SetCurrentLib(added);
     RefreshLibraryPanel(LtTemplete, true);
     ActionListUpdate();
 }
