@@ -2,10 +2,12 @@
 // item by item; the edit menus that follow the selection; the recent projects of both menus;
 // the items an English interface goes without; the web pages and the rating survey; the
 // page tree's submenu of recent templates.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QKeySequence>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/forms/UXSpeedButton.h"
+#include "project/VantPageItem.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/tree/VantProjectTree.h"
 #include "support/EventWait.h"
@@ -207,6 +210,26 @@ namespace {
         }
     }
 
+    TEST_F(MainWindowMenusTest, ARecentPathWithAnAmpersandReadsAsItIsAndMarksNoKey)
+    {
+        ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("R&D")));
+        const QString path = Dir.filePath(QStringLiteral("R&D/p.vx"));
+        ASSERT_TRUE(CopyFixture(QStringLiteral("project/archive/basic.vx"), path));
+        GetHistoryProjectManager().AddProject(path);
+        Start();
+        for (QMenu* menu : {SubMenu(Form->MainHotMenu(), QStringLiteral("MenuItem_OpenRecent_Hot")),
+                            SubMenu(SubMenu(Form->MainMenu(), QStringLiteral("MenuItem_File")),
+                                    QStringLiteral("MenuItem_OpenRecent"))}) {
+            ASSERT_NE(menu, nullptr);
+            ASSERT_FALSE(menu->actions().isEmpty());
+            QAction* item = menu->actions().first();
+            // The text the menu shows, and no Alt key taken from the path.
+            EXPECT_EQ(item->iconText(), QStringLiteral("1 ") + path);
+            EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty()) << item->text().toStdString();
+            EXPECT_EQ(item->data().toString(), path);
+        }
+    }
+
     TEST_F(MainWindowMenusTest, AnEnglishInterfaceGoesWithoutTheItemsOfTheChineseService)
     {
         GetAppOption().SetSurveyURL(QStringLiteral("https://survey.example.com/vantplex"));
@@ -292,6 +315,11 @@ namespace {
         TVantAssetLib* lib = group->CreateNewLib(QStringLiteral("T"));
         ASSERT_NE(lib, nullptr);
         group->SetAssetSortType(stName);
+        // The templates hold a page of two components.
+        TVantGroup* root = worker->RootGroup();
+        ASSERT_TRUE(root->CreateNewCom(QStringLiteral("Button"), QPointF(40, 40), false));
+        ASSERT_TRUE(root->CreateNewCom(QStringLiteral("Button"), QPointF(40, 120), false));
+        ASSERT_TRUE(worker->SavePageComsData(true));
         const QString page = worker->CurrentPage()->GetPageDocument()->WriteToString();
         const auto add = [&](const QString& ATitle, TVantPlatform APlatform) {
             TVantAssetEntry entry;
@@ -333,12 +361,109 @@ namespace {
         TVantPage* made = dynamic_cast<TVantPage*>(Form->PageWorker()->CurrentPage());
         ASSERT_NE(made, nullptr);
         EXPECT_NE(made, before);
+        EXPECT_EQ(Form->PageWorker()->RootGroup()->GetComCount(), 2);
+        // The page the menu was opened on keeps its own two, no more.
+        Form->ProjectDisplay()->OpenPage(before);
+        EXPECT_EQ(Form->PageWorker()->RootGroup()->GetComCount(), 2);
 
         // The library submenu lists the template libraries.
         QMenu* addTemplate = Form->ProjectMenu()->findChild<QMenu*>(QStringLiteral("mem_AddTemplate"));
         ASSERT_NE(addTemplate, nullptr);
         tree->OnPopupMenu();
         EXPECT_EQ(MenuTexts(addTemplate), QStringList{QStringLiteral("T")});
+    }
+
+    TEST_F(MainWindowMenusTest, ThePagesChosenInTheTreeGoToTheLibraryChosenAndTheOpenPageStays)
+    {
+        Start(ProjectCopy(QStringLiteral("p")));
+        TVantPageWorker* worker = Form->PageWorker();
+        ASSERT_TRUE(worker && worker->CurrentPage());
+        IProjectDisplay* display = Form->ProjectDisplay();
+        ASSERT_NE(display, nullptr);
+        // Two more pages and a module besides the page open now.
+        TVantPage* open = dynamic_cast<TVantPage*>(worker->CurrentPage());
+        auto* module = dynamic_cast<TVantModule*>(display->ExecuteAction(paNewModule, nullptr));
+        ASSERT_NE(module, nullptr);
+        display->OpenPage(open);
+        QList<TVantPage*> pages{open};
+        for (int i = 0; i < 2; ++i) {
+            display->OpenPage(open);
+            auto* page = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
+            ASSERT_NE(page, nullptr);
+            pages << page;
+        }
+        display->OpenPage(pages.at(1));
+        ASSERT_EQ(worker->CurrentPage(), pages.at(1));
+        ASSERT_TRUE(Form->ProjectManager()->Save());
+        ASSERT_FALSE(Form->ProjectManager()->CanSave());
+
+        TVantAssetLibGroup* group = Form->TemplateAssetLibGroup();
+        TVantAssetLib* other = group->CreateNewLib(QStringLiteral("A"));
+        TVantAssetLib* chosen = group->CreateNewLib(QStringLiteral("B"));
+        ASSERT_TRUE(other && chosen);
+        group->SetCurrentLib(other);
+
+        // The three pages and the module selected: the module is left out.
+        display->SetSelectedPages({pages.at(0), module, pages.at(1), pages.at(2)});
+        auto* tree = dynamic_cast<TVantProjectTree*>(display);
+        ASSERT_TRUE(tree && tree->OnPopupMenu);
+        tree->OnPopupMenu();
+        QMenu* addTemplate = Form->ProjectMenu()->findChild<QMenu*>(QStringLiteral("mem_AddTemplate"));
+        ASSERT_NE(addTemplate, nullptr);
+        EXPECT_TRUE(addTemplate->menuAction()->isEnabled());
+        QAction* item = nullptr;
+        for (QAction* action : addTemplate->actions())
+            if (action->text() == QStringLiteral("B"))
+                item = action;
+        ASSERT_NE(item, nullptr) << MenuTexts(addTemplate).join('|').toStdString();
+        item->trigger();
+
+        EXPECT_EQ(group->CurrentLib(), chosen);
+        ASSERT_TRUE(chosen->Load());
+        EXPECT_EQ(chosen->Count(), 3);
+        EXPECT_EQ(other->Count(), 0);
+        // The page open before is open again, and the project has not changed.
+        EXPECT_EQ(worker->CurrentPage(), pages.at(1));
+        EXPECT_FALSE(Form->ProjectManager()->CanSave());
+    }
+
+    TEST_F(MainWindowMenusTest, ALibraryGoneFromTheDiskIsToldOnceAndNoPageIsAdded)
+    {
+        Start(ProjectCopy(QStringLiteral("p")));
+        TVantPageWorker* worker = Form->PageWorker();
+        ASSERT_TRUE(worker && worker->CurrentPage());
+        IProjectDisplay* display = Form->ProjectDisplay();
+        TVantPage* open = dynamic_cast<TVantPage*>(worker->CurrentPage());
+        QList<TVantPageItem*> pages{open};
+        for (int i = 0; i < 3; ++i) {
+            display->OpenPage(open);
+            TVantPageItem* page = display->ExecuteAction(paNewPage, nullptr);
+            ASSERT_NE(page, nullptr);
+            pages << page;
+        }
+        display->OpenPage(open);
+        TVantAssetLibGroup* group = Form->TemplateAssetLibGroup();
+        TVantAssetLib* gone = group->CreateNewLib(QStringLiteral("G"));
+        ASSERT_NE(gone, nullptr);
+        group->SetCurrentLib(gone);
+        auto* tree = dynamic_cast<TVantProjectTree*>(display);
+        ASSERT_TRUE(tree && tree->OnPopupMenu);
+        display->SetSelectedPages(pages);
+        tree->OnPopupMenu();
+        QMenu* addTemplate = Form->ProjectMenu()->findChild<QMenu*>(QStringLiteral("mem_AddTemplate"));
+        ASSERT_NE(addTemplate, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : addTemplate->actions())
+            if (action->text() == QStringLiteral("G"))
+                item = action;
+        ASSERT_NE(item, nullptr) << MenuTexts(addTemplate).join('|').toStdString();
+
+        // Another program removes the library's folder before the item is chosen.
+        ASSERT_TRUE(QDir(gone->GetLibPath()).removeRecursively());
+        item->trigger();
+        EXPECT_EQ(AlertsWithText(QStringLiteral("资源库 'G' 已删除")).size(), 1);
+        EXPECT_EQ(group->Find(QStringLiteral("G")), nullptr);
+        EXPECT_EQ(worker->CurrentPage(), open);
     }
 
 } // namespace

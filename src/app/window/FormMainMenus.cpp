@@ -36,6 +36,13 @@ constexpr int KRecentMenusObserverID = 101;
 constexpr int KNewPageTemplateMaxItems = 15;
 constexpr int KNewPageTemplateMaxRecent = 6;
 
+// A text from outside (a path, a title) as a menu item's caption: an ampersand is shown as
+// it is, not taken for the mark of an Alt key.
+QString MenuCaption(QString AText)
+{
+    return AText.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace
 
 // Rebuilds the window's recent menus whenever the recent-project list changes; a child of
@@ -343,7 +350,7 @@ void TFrm_Main::FillRecentMenu(QMenu* AMenu, const QStringList& AFiles)
     for (const QString& file : AFiles) {
         if (!open.isEmpty() && QFileInfo(file) == QFileInfo(open))
             continue;
-        QAction* item = AMenu->addAction(QStringLiteral("%1 %2").arg(++number).arg(file));
+        QAction* item = AMenu->addAction(QStringLiteral("%1 %2").arg(++number).arg(MenuCaption(file)));
         item->setData(file);
         // Opened once the menu has closed; a file gone meanwhile does nothing.
         connect(item, &QAction::triggered, this, [this, file] {
@@ -444,7 +451,7 @@ void TFrm_Main::AddAssetToMenu(QMenu* AMenu, TVantAsset* AAsset, bool AFromHisto
     if (!asset || !FProjectManager || !asset->HasPlatform ||
         asset->VantPlatform != FProjectManager->Properities.Params().VantPlatform)
         return;
-    QAction* item = AMenu->addAction(asset->Title);
+    QAction* item = AMenu->addAction(MenuCaption(asset->Title));
     // The item keeps where its template is found, not the template: the libraries may be
     // read again before it is chosen.
     const QString id = asset->ID;
@@ -512,7 +519,7 @@ void TFrm_Main::NewPageFromTemplate(bool AFromHistory, const QString& AID)
             display->OpenPage(page);
         if (FPageWorker->CurrentPage() != page)
             return;
-        FPageWorker->AddTemplate(UpdateComXmlText(data, 1));
+        FPageWorker->AddTemplate(UpdateComXmlText(data, cxmPageTemplate));
     } catch (const TVantException& e) {
         TAlert::Ok(e.Message(), QStringLiteral("提示"));
     }
@@ -528,7 +535,7 @@ void TFrm_Main::UpdateAddTemplate()
     const int libs = FTemplateAssetLibGroup ? FTemplateAssetLibGroup->LibCount() : 0;
     for (int i = 0; i < libs; ++i) {
         const QString title = FTemplateAssetLibGroup->Lib(i)->Title();
-        QAction* item = mem_AddTemplate->addAction(title);
+        QAction* item = mem_AddTemplate->addAction(MenuCaption(title));
         item->setData(title);
         connect(item, &QAction::triggered, this, [this, title] { AddPagesToTemplateLib(title); });
     }
@@ -540,8 +547,9 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
     IProjectDisplay* display = ProjectDisplay();
     if (!display || !FPageWorker || !FTemplateAssetLibGroup)
         return;
+    // A library gone from the disk is told once; its group reads its libraries again.
     TVantAssetLib* lib = FTemplateAssetLibGroup->Find(ALibTitle);
-    if (!lib)
+    if (!lib || !lib->CheckAssetLibAvailable(true))
         return;
     FPageWorker->SavePageComsData(true);
     display->RefreshSelectedPages();
@@ -550,6 +558,11 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
         auto* page = item && item->IsPage() ? dynamic_cast<TVantPage*>(item) : nullptr;
         if (!page)
             continue;
+        // A library found gone while a page is added is freed by its group: the next page
+        // looks for it again and the rest stay out.
+        lib = FTemplateAssetLibGroup->Find(ALibTitle);
+        if (!lib)
+            break;
         // A page that fails is left out; the others still go.
         try {
             if (page != FPageWorker->CurrentPage() && !FPageWorker->LoadPage(page, false, true))
@@ -560,7 +573,8 @@ void TFrm_Main::AddPagesToTemplateLib(const QString& ALibTitle)
     }
     if (current && current != FPageWorker->CurrentPage())
         FPageWorker->LoadPage(current, false, true);
-    FTemplateAssetLibGroup->SetCurrentLib(lib);
+    if (TVantAssetLib* added = FTemplateAssetLibGroup->Find(ALibTitle))
+        FTemplateAssetLibGroup->SetCurrentLib(added);
     RefreshLibraryPanel(LtTemplete, true);
     ActionListUpdate();
 }
