@@ -106,6 +106,8 @@ namespace {
         // A window, shown, whose first showing may close it again.
         TFrm_Main* Show(const std::function<void(TFrm_Main*)>& ABefore = {})
         {
+            // One main window per program: the last one goes before the next is made.
+            Form.reset();
             Form = std::make_unique<TFrm_Main>();
             EXPECT_FALSE(Form->InitFailed());
             if (ABefore)
@@ -674,7 +676,7 @@ namespace {
         QApplication::processEvents();
         QWidget* top = form->AvatarButton()->window()->findChild<QWidget*>(QStringLiteral("Lay_Top"));
         ASSERT_NE(top, nullptr);
-        const QImage left = top->grab().toImage().copy(0, 0, 420, top->height());
+        const QImage left = top->grab().toImage().copy(0, 0, 460, top->height());
         QWidget* centre = form->PublishButton()->parentWidget();
         const QImage middle = top->grab().toImage().copy(centre->geometry().adjusted(-8, 0, 8, 0));
         const QRect rightPart(top->width() - 200, 0, 200, top->height());

@@ -132,6 +132,8 @@ protected:
     // A window of 1500 x 950 shown with APath as its command-line project.
     TFrm_Main* Start(const QString& APath = QString())
     {
+        // One main window per program: the last one goes before the next is made.
+        Form.reset();
         Form = std::make_unique<TFrm_Main>();
         EXPECT_FALSE(Form->InitFailed()) << Form->InitError().toStdString();
         // The preview starts at once: its pause is tested on the fake clock.

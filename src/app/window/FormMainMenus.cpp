@@ -55,7 +55,11 @@ public:
     }
     ~TRecentMenusObserver() override
     {
-        TVantObservers::GetObservers(&GetHistoryProjectManager())->RemoveObserver(KRecentMenusObserverID, this);
+        // Only its own registration goes (never another window's under the same number).
+        TVantObservers* observers = TVantObservers::GetObservers(&GetHistoryProjectManager());
+        IVantObserver* registered = nullptr;
+        if (observers->TryIsObserving(KRecentMenusObserverID, registered) && registered == this)
+            observers->RemoveObserver(KRecentMenusObserverID, this);
     }
     void UpdateObserver(TVantMessage*) override { FForm->UpdateRecentMenus(); }
 
