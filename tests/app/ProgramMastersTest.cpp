@@ -46,25 +46,6 @@ bool MastersPanelShowsAnItem(const QImage& APicture)
     return APicture.width() > 60 && APicture.height() > 120 && APicture.pixel(55, 112) == qRgb(0xFF, 0xFF, 0xFF);
 }
 
-QRect WindowGeometry(const TXvfbSession& ASession, TXWindow AWindow)
-{
-    QRect rect;
-    const QString shell = ASession.Run("xdotool", {"getwindowgeometry", "--shell", QString::number(AWindow)});
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        const QString name = line.section(QLatin1Char('='), 0, 0);
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (name == QLatin1String("X"))
-            rect.moveLeft(value);
-        else if (name == QLatin1String("Y"))
-            rect.moveTop(value);
-        else if (name == QLatin1String("WIDTH"))
-            rect.setWidth(value);
-        else if (name == QLatin1String("HEIGHT"))
-            rect.setHeight(value);
-    }
-    return rect;
-}
-
 } // namespace
 
 TEST(ProgramMasters, RemovingAMasterInUseFromItsMenuBringsUpTheWindowThatRefusesIt)
@@ -106,7 +87,7 @@ TEST(ProgramMasters, RemovingAMasterInUseFromItsMenuBringsUpTheWindowThatRefuses
         return menu != 0;
     })) << "no menu";
     QRect geometry;
-    ASSERT_TRUE(WaitUntil([&] { return (geometry = WindowGeometry(session, menu)).height() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (geometry = session.WindowRect(menu)).height() > 0; }));
     xdo({"mousemove", "--window", QString::number(menu), QString::number(geometry.width() / 2),
          QString::number(geometry.height() * 3 / 4)});
     xdo({"click", "1"});

@@ -10,25 +10,6 @@ using namespace vantplex::test;
 
 namespace {
 
-// The window's rectangle on the screen, as the X tools read it.
-QRect ScreenRect(const TXvfbSession& ASession, TXWindow AWindow)
-{
-    const QString shell = ASession.Run("xdotool", {"getwindowgeometry", "--shell", QString::number(AWindow)});
-    QRect rect;
-    for (const QString& line : shell.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X="))
-            rect.moveLeft(value.toInt());
-        else if (line.startsWith("Y="))
-            rect.moveTop(value.toInt());
-        else if (line.startsWith("WIDTH="))
-            rect.setWidth(value.toInt());
-        else if (line.startsWith("HEIGHT="))
-            rect.setHeight(value.toInt());
-    }
-    return rect;
-}
-
 // Where the pointer is on the screen.
 QPoint MouseAt(const TXvfbSession& ASession)
 {
@@ -78,7 +59,7 @@ TEST(ProgramMenus, AClickOnTheLogoOpensTheQuickMenuUnderItAndTheNextButtonTheMai
         })) << "a menu opens";
         // Under the button: its left edge at the button's, its top at the button's bottom (the
         // button is 32 high in the 44 high top bar: 16 below the point clicked).
-        const QRect rect = ScreenRect(session, menu);
+        const QRect rect = session.WindowRect(menu);
         const QPoint mouse = MouseAt(session);
         EXPECT_NEAR(rect.left(), mouse.x() - 17, 3);
         EXPECT_NEAR(rect.top(), mouse.y() + 16, 3);
