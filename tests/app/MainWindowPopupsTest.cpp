@@ -154,6 +154,19 @@ namespace {
             menu->close();
     }
 
+    TEST_F(MainWindowPopupsTest, TheComponentMenuShowsTheKeysOfItsCommands)
+    {
+        TFrm_Main* form = StartWith(Buttons());
+        QMenu* menu = RightClick(QPointF(120, 110));
+        ASSERT_EQ(menu, form->ComPopupMenu());
+        // The menu taking the keyboard does not take the editor's keys away: they stay
+        // written beside their commands, and work again once the menu is gone.
+        for (const char* name : {"Act_CopyCom", "Act_CutCom", "Act_DeleteCom", "Act_LockCom"})
+            EXPECT_FALSE(form->Action(QLatin1String(name))->shortcut().isEmpty()) << name;
+        menu->close();
+        EXPECT_TRUE(RunEventsUntil([&] { return !form->Action(QStringLiteral("Act_CopyCom"))->shortcut().isEmpty(); }));
+    }
+
     TEST_F(MainWindowPopupsTest, TheMouseReachesTheMenusOfASelectionOfSeveralComponents)
     {
         TFrm_Main* form = StartWith(Buttons());

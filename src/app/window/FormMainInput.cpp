@@ -243,8 +243,12 @@ void TFrm_Main::BindSelFrameFocus(TVantPageWorker* AWorker)
     // move the selection while the user types) switches nothing on; a frame hidden with
     // the selection leaves the keys as they are (nothing is selected to act on).
     connect(AWorker->scene(), &QGraphicsScene::focusItemChanged, this,
-            [this, frame](QGraphicsItem* ANew, QGraphicsItem* AOld, Qt::FocusReason) {
+            [this, frame](QGraphicsItem* ANew, QGraphicsItem* AOld, Qt::FocusReason AReason) {
                 if (!FPageWorker || FPageWorker->SelFrame() != frame)
+                    return;
+                // A menu opening over the page takes the keyboard for a moment only: the
+                // keys stay (and stay written beside the menu's commands).
+                if (AReason == Qt::PopupFocusReason && !ANew)
                     return;
                 if (ANew == frame && AOld != frame && FScrollArea && FScrollArea->hasFocus())
                     ActiveComActionShortCuts();
