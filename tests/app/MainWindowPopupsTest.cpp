@@ -13,6 +13,7 @@
 #include "components/kinds/pictures/VantImage.h"
 #include "components/kinds/text/VantTextArea.h"
 #include "editor/undo/UndoManager.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "support/EventWait.h"
 
 namespace vantplex::test {
@@ -165,6 +166,29 @@ namespace {
             EXPECT_FALSE(form->Action(QLatin1String(name))->shortcut().isEmpty()) << name;
         menu->close();
         EXPECT_TRUE(RunEventsUntil([&] { return !form->Action(QStringLiteral("Act_CopyCom"))->shortcut().isEmpty(); }));
+    }
+
+    TEST_F(MainWindowPopupsTest, AControlTakingTheKeyboardWhileTheComponentMenuIsOpenTakesTheKeys)
+    {
+        TFrm_Main* form = StartWith(Buttons());
+        QMenu* menu = RightClick(QPointF(120, 110));
+        ASSERT_EQ(menu, form->ComPopupMenu());
+        ASSERT_FALSE(form->Action(QStringLiteral("Act_DeleteCom"))->shortcut().isEmpty());
+        // The logo button outside the page takes the keyboard while the menu is still open:
+        // once the menu is gone, Delete and the like must not reach the selection.
+        QWidget* logo = form->LogoButton();
+        ASSERT_NE(logo, nullptr);
+        logo->setFocusPolicy(Qt::StrongFocus);
+        logo->setFocus(Qt::OtherFocusReason);
+        menu->close();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), logo);
+        for (const char* name : {"Act_CopyCom", "Act_CutCom", "Act_DeleteCom", "Act_LockCom"})
+            EXPECT_TRUE(form->Action(QLatin1String(name))->shortcut().isEmpty()) << name;
+        // Back on the page, they work again.
+        form->ScrollArea()->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !form->Action(QStringLiteral("Act_DeleteCom"))->shortcut().isEmpty(); }));
     }
 
     TEST_F(MainWindowPopupsTest, TheMouseReachesTheMenusOfASelectionOfSeveralComponents)

@@ -1029,7 +1029,6 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 
 void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
 {
-    Q_UNUSED(AOld);
     if (!ANew || GetAppStatusManager()->AppStatus() == asQuitApp || GetPropStatePanel()->IsPopup())
         return;
     // A focus inside the assist toolbar keeps the selection; what is typed there is a name.
@@ -1054,6 +1053,11 @@ void TFrm_Main::FocusChanged(QWidget* AOld, QWidget* ANew)
         DeactiveAllComActionShortCuts();
     } else if (FWorkArea->isAncestorOf(ANew) || ANew == FWorkArea) {
         ActiveComActionShortCuts();
+    } else if (AOld && FWorkArea->isAncestorOf(AOld) && QApplication::activePopupWidget() && FPageWorker &&
+               FPageWorker->SelFrame() && FPageWorker->SelFrame()->isVisible()) {
+        // A menu over the page leaves the selection frame its keys; the page losing the
+        // keyboard to another control while the menu is open takes them as it does without.
+        SelFrameExit();
     }
 }
 
