@@ -1,12 +1,19 @@
 #include "project/DocumentFileAccess.h"
 
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <pugixml.hpp>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -547,4 +554,73 @@ void TVantDocumentDesktopProxy::AddArchiveEntry(const QString& id, qint64 index)
         throw TVantException(QStringLiteral("No archive attached."));
     CacheStream.remove(id);
     FArchiveEntries.insert(id, index);
+}
+
+// ---------------------------------------------------------------------------
+
+QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName)
+{
+    const QFileInfo info(AFileName);
+    if (!info.isFile())
+        return QStringLiteral("它不是一个文件");
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取文件（%1）").arg(file.errorString());
+    if (file.size() == 0)
+        return QStringLiteral("文件是空的");
+    if (file.size() > TVantDocumentDesktopStrategy::MaxArchiveSize)
+        return QStringLiteral("文件过大");
+    ReadTimeZoneOnce();
+    // libzip reads the directory through the open file; the pages stay unread.
+    zip_error_t error;
+    zip_error_init(&error);
+    const int handle = file.handle();
+    FILE* stream = handle >= 0 ? ::fdopen(::dup(handle), "rb") : nullptr;
+    zip_source_t* source = stream ? zip_source_filep_create(stream, 0, -1, &error) : nullptr;
+    if (!source) {
+        if (stream)
+            std::fclose(stream);
+        zip_error_fini(&error);
+        return QStringLiteral("无法读取文件");
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）");
+    }
+    zip_error_fini(&error);
+    const auto close = qScopeGuard([archive] { zip_discard(archive); });
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(TVantDocumentDesktopStrategy::MaxArchiveSize) + 1));
+        if (total > TVantDocumentDesktopStrategy::MaxArchiveSize)
+            return QStringLiteral("项目解压后过大");
+    }
+    const QByteArray indexName = AIndexName.toUtf8();
+    const zip_int64_t index = zip_name_locate(archive, indexName.constData(), ZIP_FL_ENC_RAW);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(archive, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return QStringLiteral("它不是Vantplex项目文件（缺少项目索引）");
+    if (st.size > zip_uint64_t(TVantDocumentDesktopStrategy::MaxEntrySize))
+        return QStringLiteral("项目索引过大");
+    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+    zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    const zip_int64_t read = entry ? zip_fread(entry, bytes.data(), st.size) : -1;
+    if (entry)
+        zip_fclose(entry);
+    if (read < 0 || zip_uint64_t(read) != st.size)
+        return QStringLiteral("项目索引已损坏");
+    pugi::xml_document document;
+    QString parseError;
+    if (!XmlLoadBounded(document, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto, &parseError) ||
+        !document.document_element())
+        return QStringLiteral("项目索引已损坏");
+    return QString();
 }

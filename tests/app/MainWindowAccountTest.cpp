@@ -132,7 +132,7 @@ namespace {
         TRefService Service;
     };
 
-    TEST_F(MainWindowAccountTest, WithoutAnAddressNothingShowsNothingIsAskedAndTheQuestionHasNoCancel)
+    TEST_F(MainWindowAccountTest, WithoutAnAddressNothingShowsNothingIsAskedAndTheQuestionStillOffersCancel)
     {
         ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
         GetAppOption().SetWebServiceURL(QString());
@@ -158,8 +158,8 @@ namespace {
         Type(Qt::Key_W, Qt::ControlModifier);
         const QList<TAlertRequest> asked = AlertsWithText(QStringLiteral("是否需要保存该项目？"));
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked[0].Buttons.Contains(BtYes) && asked[0].Buttons.Contains(BtNo));
-        EXPECT_FALSE(asked[0].Buttons.Contains(BtCancel));
+        EXPECT_TRUE(asked[0].Buttons.Contains(BtYes) && asked[0].Buttons.Contains(BtNo) &&
+                    asked[0].Buttons.Contains(BtCancel));
         EXPECT_EQ(form->ProjectManager(), nullptr);
         EXPECT_EQ(Service.Requests().size(), 0);
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "controls/edits/NumberEdits.h"
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
+#include "project/backups/BackupManager.h"
 #include "project/tree/VantTreeView.h"
 
 namespace vantplex::test {
@@ -165,7 +167,7 @@ namespace {
             const QList<TAlertRequest> asked = AlertsWithText(QStringLiteral("是否需要保存该项目？"));
             ASSERT_EQ(asked.size(), 1);
             EXPECT_EQ(asked.first().Title, QStringLiteral("保存"));
-            EXPECT_EQ(asked.first().Operation, TAlertOperation::YesNo);
+            EXPECT_EQ(asked.first().Operation, TAlertOperation::YesNoCanel);
             EXPECT_EQ(form->ProjectManager(), nullptr);
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Vantplex"));
             EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), QString());
@@ -173,6 +175,50 @@ namespace {
             Form.reset();
             Log.Answer = mrOk;
         }
+    }
+
+    // Cancel (the button, the title bar's close button and Escape all answer it) keeps the
+    // project open with its change on every road that closes it; Ctrl+S then saves it.
+    TEST_F(MainWindowTest, CancellingTheSaveQuestionKeepsTheProjectOpenOnEveryRoad)
+    {
+        const QString path = MakeProject(QStringLiteral("kept"));
+        const QString other = MakeProject(QStringLiteral("other"));
+        const QByteArray before = ReadFileBytes(path);
+        TFrm_Main* form = Start(path);
+        PointAt(QPointF(50, 50));
+        Type(Qt::Key_B);
+        ASSERT_EQ(PageComponents().size(), 1);
+        TVantProjectParams params;
+        params.Create(MtDesktop, QSizeF(800, 600));
+        const QList<std::pair<const char*, std::function<void()>>> roads = {
+            {"Ctrl+W", [&] { Type(Qt::Key_W, Qt::ControlModifier); }},
+            {"close", [&] { form->Action(QStringLiteral("Act_ProjectClose"))->trigger(); }},
+            {"open", [&] { form->OpenProjectFromFile(other, true); }},
+            {"handed over", [&] { form->OpenProjectFromFile(other, false); }},
+            {"new", [&] { form->DoCreateNewProject(params, true); }},
+            {"exit", [&] { form->Action(QStringLiteral("Act_Exit"))->trigger(); }},
+            {"window close", [&] { EXPECT_FALSE(form->close()); }},
+        };
+        for (const auto& [name, road] : roads) {
+            SCOPED_TRACE(name);
+            Log.Requests.clear();
+            Log.Answer = mrCancel;
+            road();
+            const QList<TAlertRequest> asked = AlertsWithText(QStringLiteral("是否需要保存该项目？"));
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked.first().Operation, TAlertOperation::YesNoCanel);
+            ASSERT_NE(form->ProjectManager(), nullptr);
+            EXPECT_EQ(QFileInfo(form->ProjectManager()->FileName).canonicalFilePath(),
+                      QFileInfo(path).canonicalFilePath());
+            EXPECT_TRUE(form->ProjectManager()->CanSave());
+            EXPECT_EQ(PageComponents().size(), 1);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(ReadFileBytes(path), before);
+        }
+        Log.Answer = mrOk;
+        Type(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_NE(ReadFileBytes(path), before);
+        EXPECT_FALSE(form->ProjectManager()->CanSave());
     }
 
     TEST_F(MainWindowTest, BadArgumentsLeaveAUsableWindow)
@@ -185,8 +231,6 @@ namespace {
         WriteFileBytes(empty, QByteArray());
         const QString notZip = Dir.filePath(QStringLiteral("y.vx"));
         WriteFileBytes(notZip, "this is not an archive");
-        const QString damaged =
-            QStringLiteral("抱歉，我们检测到项目文件读取异常，你可以在历史备份中恢复到以前的一个版本。");
         struct TCase {
             QString Path;
             QString Message; // empty: nothing is shown
@@ -195,8 +239,8 @@ namespace {
             {Dir.filePath(QStringLiteral("missing.vx")), QString()},
             {folder, QString()},
             {text, QStringLiteral("请选择正确的Vantplex项目文件\r\n\r\n文件后缀名：vx")},
-            {empty, damaged},
-            {notZip, damaged},
+            {empty, QStringLiteral("无法打开“z.vx”：文件是空的。")},
+            {notZip, QStringLiteral("无法打开“y.vx”：它不是Vantplex项目文件（无法作为项目压缩包读取）。")},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Path.toStdString());
@@ -215,6 +259,75 @@ namespace {
             EXPECT_TRUE(form->Action(QStringLiteral("Act_ProjectNew"))->isEnabled());
             Form.reset();
         }
+    }
+
+    // A file that is no project is found out before anything closes: the open project stays
+    // as it is, changed, with its undo history; the message names the file and offers the
+    // history backups only for a project that has one.
+    TEST_F(MainWindowTest, AFileThatIsNoProjectLeavesTheOpenProjectAlone)
+    {
+        const QString path = MakeProject(QStringLiteral("open"));
+        const QString backedUp = MakeProject(QStringLiteral("backed"));
+        {
+            // A backup of "backed", then its file is damaged.
+            TFrm_Main* form = Start(backedUp);
+            ASSERT_NE(form->ProjectManager()->BackupManager, nullptr);
+            ASSERT_NE(form->ProjectManager()->BackupManager->ForceBackup(bmNormal), nullptr);
+            Form.reset();
+        }
+        WriteFileBytes(backedUp, "PK\x03\x04 damaged");
+        const QString fake = Dir.filePath(QStringLiteral("fake.vx"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(fake, "PNG"));
+        const QString empty = Dir.filePath(QStringLiteral("empty.vx"));
+        WriteFileBytes(empty, QByteArray());
+        const QString noIndex = Dir.filePath(QStringLiteral("noindex.vx"));
+        {
+            QByteArray bytes;
+            TVantDocumentDesktopStrategy zip;
+            zip.BeforeSave(bytes, omReadWrite);
+            zip.AddResource(QStringLiteral("other.xml"), "<a/>");
+            zip.AfterSave();
+            WriteFileBytes(noIndex, bytes);
+        }
+        const QString backups = QStringLiteral("你可以在历史备份中恢复到以前的一个版本。");
+
+        TFrm_Main* form = Start(path);
+        PointAt(QPointF(50, 50));
+        Type(Qt::Key_B);
+        ASSERT_EQ(PageComponents().size(), 1);
+        const QByteArray before = ReadFileBytes(path);
+        struct TCase {
+            QString File;
+            QString Reason;
+            bool OffersBackups;
+        };
+        const QList<TCase> cases = {
+            {fake, QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）"), false},
+            {empty, QStringLiteral("文件是空的"), false},
+            {noIndex, QStringLiteral("它不是Vantplex项目文件（缺少项目索引）"), false},
+            {backedUp, QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）"), true},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.File.toStdString());
+            Log.Requests.clear();
+            form->OpenProjectFromFile(c.File, true);
+            ASSERT_EQ(Log.Requests.size(), 1) << "no save question before the error";
+            const QString text = Log.Requests.first().Text;
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("无法打开“%1”：%2。").arg(QFileInfo(c.File).fileName(), c.Reason)))
+                << text.toStdString();
+            EXPECT_EQ(text.contains(backups), c.OffersBackups) << text.toStdString();
+            ASSERT_NE(form->ProjectManager(), nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("open"));
+            EXPECT_TRUE(form->ProjectManager()->CanSave());
+            EXPECT_EQ(PageComponents().size(), 1);
+        }
+        // The undo history is the one from before.
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(PageComponents().size(), 0);
+        EXPECT_EQ(ReadFileBytes(path), before);
     }
 
     TEST_F(MainWindowTest, AProjectLeftOpenByTheLastRunIsReportedOnce)

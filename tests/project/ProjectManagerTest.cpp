@@ -236,7 +236,8 @@ TEST_F(ProjectManagerTest, FailedOpeningKeepsTheOpenProject)
     TVantDocument* document = manager->Document.get();
 
     EXPECT_FALSE(manager->OpenProject(nullptr, broken, false));
-    EXPECT_EQ(Messages.value(0), TVantProjectIndex::GetReadErrorMessage());
+    // No backup of it exists: the message names the file and offers no backups.
+    EXPECT_EQ(Messages.value(0), QStringLiteral("抱歉，我们检测到项目文件“broken.vx”读取异常。"));
     EXPECT_EQ(manager->FileName, path);
     EXPECT_EQ(manager->Document.get(), document);
     TProjectManager other;

@@ -11,6 +11,9 @@
 #include <pugixml.hpp>
 
 #include "app/Applications.h"
+#include "project/DocumentFileAccess.h"
+#include "project/ProjectIndex.h"
+#include "project/backups/BackupManager.h"
 #include "app/window/FormMain.h"
 #include "components/ComponentServices.h"
 #include "editor/proppanels/PropPanelContainer.h"
@@ -203,6 +206,17 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         return;
     }
 
+    // A file that is no project leaves the open project as it is: it is checked before
+    // anything closes.
+    const QString problem = CheckProjectArchiveFile(fileName, TVantProjectIndex::GetMainIndexPath());
+    if (!problem.isEmpty()) {
+        QString text = QStringLiteral("无法打开“%1”：%2。").arg(QFileInfo(AFileName).fileName(), problem);
+        if (TBackupManager::HasBackupOfProjectFile(fileName))
+            text += QStringLiteral("\r\n\r\n你可以在历史备份中恢复到以前的一个版本。");
+        TAlert::Ok(text, QStringLiteral("提示"));
+        return;
+    }
+
     TAppStatusScope opening(asOpeningProject);
     bool askSave = true;
     if (FSyncManager && FProjectManager) {
@@ -288,11 +302,9 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
     if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
     if (FProjectManager->CanSave()) {
-        // A signed-in user may also cancel; without one the question has Yes and No.
-        if (IsSignedIn())
-            TAlert::YesNoCanel(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
-        else
-            TAlert::YesNo(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        // Everyone may cancel: the title bar's close button and Escape answer Cancel too, and
+        // keep the project open with its changes.
+        TAlert::YesNoCanel(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
         if (TAlert::LastModalResult == mrYes) {
             if (FPageWorker)
                 FPageWorker->SavePageComsData(true);

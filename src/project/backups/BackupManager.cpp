@@ -376,6 +376,26 @@ void TBackupManager::PruneBackups()
 
 // ---- the list ----
 
+bool TBackupManager::HasBackupOfProjectFile(const QString& AProjectPath)
+{
+    const QFileInfo project(AProjectPath);
+    const QString wanted = project.absoluteFilePath();
+    const QString named = QStringLiteral("-") + project.completeBaseName() + QStringLiteral("-");
+    const QFileInfoList files = QDir(GetBackupPath()).entryInfoList({QStringLiteral("*") + kBackupExt}, QDir::Files);
+    for (const QFileInfo& file : files) {
+        if (!file.fileName().contains(named))
+            continue;
+        try {
+            const std::unique_ptr<TBackupEntry> entry = LoadBackupNormal(nullptr, file.absoluteFilePath());
+            if (entry && QFileInfo(entry->ProjectPath).absoluteFilePath() == wanted)
+                return true;
+        } catch (...) {
+            // a damaged backup restores nothing
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<TBackupEntry> TBackupManager::LoadBackupNormal(TBackupManager* owner, const QString& fileName)
 {
     QByteArray bytes = ReadWholeFile(fileName);

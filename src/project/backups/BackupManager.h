@@ -85,6 +85,9 @@ public:
     // is older than ten minutes. 0 on any error.
     static qint64 GetBackupDiskSize();
 
+    // Some backup in the backup folder was made of the project file at AProjectPath (its
+    // name carries the project's name, its "Vant.property" that path).
+    static bool HasBackupOfProjectFile(const QString& AProjectPath);
     // Reads one backup file's entry from its "Vant.property"; raises
     // TVantException("备份文件已损坏") for a damaged backup.
     static std::unique_ptr<TBackupEntry> LoadBackupNormal(TBackupManager* owner, const QString& fileName);

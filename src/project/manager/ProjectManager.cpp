@@ -759,6 +759,14 @@ void TProjectManager::ShowSaveFailure()
 
 // ---- public operations ----
 
+QString TProjectManager::ReadErrorText(const QString& fileName)
+{
+    // The history backups are offered only when there is one of this project.
+    if (TBackupManager::HasBackupOfProjectFile(fileName))
+        return TVantProjectIndex::GetReadErrorMessage();
+    return QStringLiteral("抱歉，我们检测到项目文件“%1”读取异常。").arg(QFileInfo(fileName).fileName());
+}
+
 bool TProjectManager::OpenProject(QWidget* parent, const QString& fileName, bool isAddHistory)
 {
     try {
@@ -766,10 +774,10 @@ bool TProjectManager::OpenProject(QWidget* parent, const QString& fileName, bool
         return true;
     } catch (const TVantException& e) {
         TVantLogger::Submit(QStringLiteral("TProjectManager.OpenProject"));
-        Alert(e.Message());
+        Alert(e.Message() == TVantProjectIndex::GetReadErrorMessage() ? ReadErrorText(fileName) : e.Message());
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TProjectManager.OpenProject"));
-        Alert(TVantProjectIndex::GetReadErrorMessage());
+        Alert(ReadErrorText(fileName));
     }
     return false;
 }

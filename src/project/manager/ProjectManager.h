@@ -174,6 +174,9 @@ public:
     static bool ValidateFileFormat(IDocumentStrategy& zipFile);
     static bool ValidateFileFormat(const QByteArray& stream);
     static bool ValidateFileFormat(const QString& path);
+    // The message of a project file that does not open: it offers the history backups only
+    // when one of this project exists, and names the file otherwise.
+    static QString ReadErrorText(const QString& fileName);
 
     QString GetID() const;
     // The file name without folder and without everything from its first "."; "项目"
