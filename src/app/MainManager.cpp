@@ -339,6 +339,9 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     if (AType == CcComDeleted || AType == CcComDeletedAll)
         InspectorComsDeleted();
     auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
+    // An undone or redone step may have changed links: the records follow them.
+    if (AType == CcUndo)
+        SyncComLinkSourcesOfPage(manager, page, worker->RootGroup());
     if (manager->Display() && page && manager->Display()->GetCurrentOpenPage() != page &&
         worker->Status() != WsClearingPage)
         manager->Display()->OpenPage(page);

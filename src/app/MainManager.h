@@ -153,6 +153,10 @@ bool IsCreatableKind(const QString& AID);
 // Records (AIsAdd) or removes the links of ACom on APage as incoming links of their target
 // pages; a link to a page the project no longer has is emptied.
 void UpdateComLinkSourceInPage(TProjectManager* AManager, TVantPage* APage, TVantComponent* ACom, bool AIsAdd);
+// Brings the incoming-link records whose source is APage in line with what the components
+// under ARoot link to now: a record of a link changed to another page or removed goes, a
+// missing one is added. Runs after a link change and after every undo and redo.
+void SyncComLinkSourcesOfPage(TProjectManager* AManager, TVantPage* APage, TVantGroup* ARoot);
 // Stores the open page's size (the worker's content, rounded) as its size and, when it has
 // none, as its default size; copies that default size into the project's parameters.
 void RememberInitPageSize(TVantPageWorker* AWorker, TProjectManager* AManager);

@@ -319,6 +319,71 @@ namespace {
         EXPECT_EQ(a->LinkContent(), before);
     }
 
+    // A link moved from one page to another, undone, redone and removed: each target page
+    // records the component exactly while the link points at it, also after saving and
+    // opening again.
+    TEST_F(MainWindowLinkDragTest, IncomingLinkRecordsFollowTheLinkThroughChangesUndoAndRemoval)
+    {
+        StartTwoPages();
+        IProjectDisplay* display = Form->ProjectDisplay();
+        TVantPage* page3 = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
+        ASSERT_NE(page3, nullptr);
+        QCoreApplication::processEvents();
+        display->OpenPage(Page1);
+        QCoreApplication::processEvents();
+        TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
+        ASSERT_NE(a, nullptr);
+        const QString sourceID = Page1->GetID();
+        const QString comID = a->ID();
+        const QString id2 = Page2->GetID();
+        const QString id3 = page3->GetID();
+        // Which of the two pages record the button, as "23", "2", "3" or "".
+        const auto recorded = [&] {
+            TVantLinkSourceQueryParameter query;
+            query.ComID = comID;
+            query.SourcePageID = sourceID;
+            TProjectFinder finder(Form->ProjectManager());
+            QString result;
+            if (TVantPage* page = finder.FindPageByID(id2); page && page->FindComLinkSource(query))
+                result += QLatin1Char('2');
+            if (TVantPage* page = finder.FindPageByID(id3); page && page->FindComLinkSource(query))
+                result += QLatin1Char('3');
+            return result;
+        };
+        const auto undo = [&](const char* AAction) {
+            Form->Action(QString::fromLatin1(AAction))->trigger();
+            QCoreApplication::processEvents();
+        };
+
+        DragBarTo(SelectForBar(a), TreeRowInForm(Page2));
+        EXPECT_EQ(recorded(), QStringLiteral("2"));
+        DragBarTo(SelectForBar(a), TreeRowInForm(page3));
+        ASSERT_EQ(a->Links().Items()[0]->TargetPageID(), id3);
+        EXPECT_EQ(recorded(), QStringLiteral("3"));
+        undo("Act_Undo");
+        EXPECT_EQ(a->Links().Items()[0]->TargetPageID(), id2);
+        EXPECT_EQ(recorded(), QStringLiteral("2"));
+        undo("Act_Redo");
+        EXPECT_EQ(recorded(), QStringLiteral("3"));
+
+        TVantLinkDragButtonBar* bar = SelectForBar(a);
+        ASSERT_NE(bar, nullptr);
+        bar->OnRemoveLink(bar);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorded(), QString());
+        undo("Act_Undo");
+        EXPECT_EQ(recorded(), QStringLiteral("3"));
+        undo("Act_Redo");
+        EXPECT_EQ(recorded(), QString());
+
+        const QString path = Form->ProjectManager()->FileName;
+        Form->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        ASSERT_FALSE(Form->ProjectManager()->CanSave());
+        Start(path);
+        ASSERT_NE(Form->ProjectManager(), nullptr);
+        EXPECT_EQ(recorded(), QString()) << "no stale record comes back";
+    }
+
     TEST_F(MainWindowLinkDragTest, RemoveEmptiesTheLinkAndGoBackAsksFirst)
     {
         StartTwoPages();

@@ -162,10 +162,10 @@ void TMainManager::OnPropPanelValueChange(const QList<TVantComponent*>& ASender,
     TVantPageWorker* worker = FForm->FPageWorker;
     if (ASender.isEmpty() || !worker)
         return;
-    if (APropInfo.Name == QLatin1String("LinkContent"))
-        for (TVantComponent* com : ASender)
-            UpdateComLinkSourceInPage(FForm->FProjectManager.get(), worker->CurrentPage(), com, true);
     worker->InspectorValueToProperty(ASender, APropInfo, AValue, AState, std::move(AUndoValue), AIsUpdateSelection);
+    // A link set, changed to another page or removed: the target pages' records follow.
+    if (APropInfo.Name == QLatin1String("LinkContent"))
+        SyncComLinkSourcesOfPage(FForm->FProjectManager.get(), worker->CurrentPage(), worker->RootGroup());
     if (AIsUpdateSelection && APropInfo.Name == VantProps::Text) {
         worker->DelayDisplayLinkDragBtn();
         worker->UpdateSelection(false);

@@ -3,6 +3,8 @@
 // page, the target page thumbnail beside a bar and the incoming-link records of pages.
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
+#include <utility>
 
 #include "app/FormCreateNewPageWithLink.h"
 #include "app/window/FormMain.h"
@@ -48,6 +50,42 @@ void UpdateComLinkSourceInPage(TProjectManager* AManager, TVantPage* APage, TVan
         } else if (TVantComLinkSource* record = target->FindComLinkSource(query)) {
             target->RemoveComLinkSource(record);
         }
+    }
+}
+
+void SyncComLinkSourcesOfPage(TProjectManager* AManager, TVantPage* APage, TVantGroup* ARoot)
+{
+    TVantMainModule* main = AManager ? AManager->GetMainModule() : nullptr;
+    if (!main || !APage || !ARoot)
+        return;
+    const QString sourceID = APage->GetID();
+    QList<TVantComponent*> coms;
+    ARoot->GetAllChildComs(coms);
+    // (target page, component) of every link on the page now.
+    QSet<std::pair<QString, QString>> wanted;
+    const TProjectFinder finder(AManager);
+    for (TVantComponent* com : std::as_const(coms)) {
+        TVantOwnedList<TVantLink>& links = com->Links().Items();
+        for (int i = 0; i < links.Count(); ++i) {
+            const QString targetID = links[i]->TargetPageID();
+            if (!targetID.isEmpty() && targetID != QLatin1String("command:back") && finder.FindPageByID(targetID))
+                wanted.insert({targetID, com->ID()});
+        }
+    }
+    for (TVantPage* page : main->GetAllChildPages(false)) {
+        // A copy: removing changes the page's list.
+        const QList<TVantComLinkSource*> records = page->ComLinkSources();
+        for (TVantComLinkSource* record : records)
+            if (record->ComLinkType() == cltPageLink && record->SourcePageID() == sourceID &&
+                !wanted.contains({page->GetID(), record->ComID()}))
+                page->RemoveComLinkSource(record);
+    }
+    for (const auto& [targetID, comID] : std::as_const(wanted)) {
+        TVantLinkSourceQueryParameter query;
+        query.SourcePageID = sourceID;
+        query.ComID = comID;
+        if (TVantPage* target = finder.FindPageByID(targetID); target && !target->FindComLinkSource(query))
+            target->GetComLinkSource(query);
     }
 }
 
