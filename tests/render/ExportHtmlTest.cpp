@@ -409,7 +409,9 @@ namespace {
             UseTemplate(name);
             Failures.clear();
             Job(TopItems())->Start();
-            EXPECT_EQ(Failures, QStringList{QString()});
+            ASSERT_EQ(Failures.size(), 1);
+            EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（")))
+                << Failures.first().toStdString();
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/x")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/js/evil")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/index.html")));
@@ -460,7 +462,8 @@ namespace {
         TExportBase::ProcessMessagesHook() = nullptr;
         Job(TopItems())->Start();
         TVantLogger::SetURL(QString());
-        EXPECT_EQ(Failures, QStringList{QString()});
+        ASSERT_EQ(Failures.size(), 1);
+        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（"))) << Failures.first().toStdString();
         EXPECT_EQ(Successes, 0);
         const QStringList reports = HtmlRunningReports();
         ASSERT_EQ(reports.size(), 1);
@@ -478,7 +481,49 @@ namespace {
         auto job = Job(TopItems());
         job->FExportSetting.IsAddRuningExe = true;
         job->Start();
-        EXPECT_EQ(Failures, QStringList{QString()});
+        ASSERT_EQ(Failures.size(), 1);
+        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（"))) << Failures.first().toStdString();
+    }
+
+    // A project file named with 84 Chinese characters (255 bytes with ".vx"): its package
+    // folder and archive get names within 255 bytes, and every page is in the package.
+    TEST_F(ExportHtmlTest, ALongProjectNameGivesNamesTheFileSystemTakes)
+    {
+        const QString name(84, QChar(0x6F14));
+        const QString path = Temp.filePath(name + QStringLiteral(".vx"));
+        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/Demo.vx")), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Manager = std::make_unique<TProjectManager>();
+        ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
+        MakeWorker(Manager->Properities.Params());
+        UseCacheAdapter();
+        Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
+        const int pages = Manager->GetMainModule()->GetAllChildPageCount();
+        for (const bool zip : {false, true}) {
+            SCOPED_TRACE(zip);
+            auto job = Job(TopItems());
+            job->FExportSetting.IsCompressZip = zip;
+            job->Start();
+            ASSERT_TRUE(Failures.isEmpty()) << Failures.join('|').toStdString();
+        }
+        const QStringList entries = QDir(Target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ASSERT_EQ(entries.size(), 2) << entries.join('|').toStdString();
+        for (const QString& entry : entries)
+            EXPECT_LE(entry.toUtf8().size(), 255) << entry.toStdString();
+        const QStringList images =
+            QDir(Target + QLatin1Char('/') + TExportHtml::FitPackageName(name) + QStringLiteral("/resources"))
+                .entryList(QDir::Files);
+        EXPECT_GE(images.size(), pages);
+    }
+
+    // A plain file where the package's folder should be: the failure names the path and why.
+    TEST_F(ExportHtmlTest, AFileInTheWayOfTheTargetIsNamedWithTheReason)
+    {
+        OpenFixture(QStringLiteral("Demo.vx"));
+        WriteFileBytes(Target, "not a folder");
+        Job(TopItems())->Start();
+        EXPECT_EQ(Failures,
+                  QStringList{QStringLiteral("无法创建文件夹“%1/Demo”：“%1”是一个文件，不是文件夹").arg(Target)});
     }
 
     TEST_F(ExportHtmlTest, TheBuilderNamesEachFailure)

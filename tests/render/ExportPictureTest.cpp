@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "controls/PromptWindows.h"
@@ -17,6 +18,7 @@
 #include "foundation/core/VantException.h"
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportPicture.h"
+#include "support/TestEnv.h"
 
 namespace vantplex::test {
 namespace {
@@ -320,7 +322,9 @@ namespace {
         job->FShowPrompt = true;
         QFile::remove(TVantCacheManager::IndexFileName());
         job->Start();
-        EXPECT_EQ(Failures, QStringList{Out(QStringLiteral("Home.png")) + " 文件正在被其他程序使用。"});
+        EXPECT_EQ(Failures,
+                  QStringList{Out(QStringLiteral("Home.png")) +
+                              " 文件正在被其他程序使用。已导出1页（共2页），已写好的文件都保留着。"});
         EXPECT_EQ(Successes, 0);
         EXPECT_TRUE(QFileInfo(Out(QStringLiteral("P1.png"))).isFile()) << "files already written stay";
         EXPECT_EQ(Worker->CurrentPage(), before);
@@ -345,7 +349,7 @@ namespace {
         EXPECT_FALSE(QImage(old.fileName()).isNull());
     }
 
-    TEST_F(ExportPictureTest, AnUnexpectedFailureGivesAnEmptyTextAndPutsThePageBack)
+    TEST_F(ExportPictureTest, AnUnexpectedFailureNamesThePageAndPutsThePageBack)
     {
         OpenFixture(QStringLiteral("desktop.vx"));
         TVantPage* before = Worker->CurrentPage();
@@ -356,7 +360,11 @@ namespace {
         GetVantCacheManager()->CacheAdapter = nullptr;
         auto job = Job({Top(QStringLiteral("Clear"))[0]});
         job->Start();
-        EXPECT_EQ(Failures, QStringList{QString()});
+        ASSERT_EQ(Failures.size(), 1);
+        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("导出页面“Clear”时出现意外错误")))
+            << Failures.first().toStdString();
+        EXPECT_TRUE(Failures.first().endsWith(QStringLiteral("已导出0页（共1页），已写好的文件都保留着。")))
+            << Failures.first().toStdString();
         EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("Clear.png"))));
         EXPECT_EQ(Worker->CurrentPage(), before);
         EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
@@ -416,7 +424,11 @@ namespace {
                 job->FSetting.FileExtension = QStringLiteral(".jpg");
             job->FSetting.Quality = quality;
             job->Start();
-            EXPECT_EQ(Failures, QStringList{QString()}) << quality;
+            EXPECT_EQ(Failures,
+                      QStringList{QStringLiteral("无法创建文件夹“%1”：“%1”是一个文件，不是文件夹。已导出0页（共2页），"
+                                                 "已写好的文件都保留着。")
+                                      .arg(Target)})
+                << quality;
             EXPECT_EQ(Successes, 0);
             EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
         }
@@ -434,6 +446,58 @@ namespace {
         ASSERT_FALSE(later.isEmpty());
         EXPECT_EQ(ReadFileBytes(Out(QStringLiteral("Home.png"))), later);
         EXPECT_EQ(Successes, 1);
+    }
+
+    // A project title of 126 Chinese characters and page titles of 120 (two the same but
+    // for their last character) make names far beyond 255 bytes: every page is written
+    // under a name of at most 255 bytes, each one its own, with and without serial numbers.
+    TEST_F(ExportPictureTest, LongTitlesAreCutToNamesTheFileSystemTakesAndStayApart)
+    {
+        OpenFixture(QStringLiteral("desktop.vx"));
+        TVantMainModule* main = Manager->GetMainModule();
+        main->SetTitle(QString(126, QChar(0x9879)));
+        const QString stem(119, QChar(0x9875));
+        for (const QChar last : {QChar(0x4E00), QChar(0x4E8C), QChar(0x4E09)})
+            AddPage(RenderPageXml(MtDesktop, {200, 100}), stem + last);
+        const int pages = main->GetAllChildPageCount();
+        for (const bool serial : {false, true}) {
+            SCOPED_TRACE(serial);
+            QDir(Target).removeRecursively();
+            Failures.clear();
+            auto job = Job({main});
+            job->FSetting.AutoAddSerialNumber = serial;
+            job->FSetting.IncludeChildPage = true;
+            job->Start();
+            ASSERT_TRUE(Failures.isEmpty()) << Failures.join('|').toStdString();
+            const QStringList files = FilesBelow(Target);
+            EXPECT_EQ(files.size(), pages) << files.join('|').toStdString();
+            QSet<QString> distinct;
+            for (const QString& file : files) {
+                distinct.insert(file);
+                for (const QString& part : file.split(QLatin1Char('/')))
+                    EXPECT_LE(part.toUtf8().size(), 255) << part.toStdString();
+                EXPECT_TRUE(file.endsWith(QStringLiteral(".png"))) << file.toStdString();
+            }
+            EXPECT_EQ(distinct.size(), files.size());
+        }
+    }
+
+    // A plain file where the export's folder should be: the job fails at once, naming the
+    // folder and the reason, and says how many pages were written.
+    TEST_F(ExportPictureTest, AFileInTheWayOfTheFolderIsNamedWithTheReason)
+    {
+        OpenFixture(QStringLiteral("desktop.vx"));
+        WriteFileBytes(Out(QStringLiteral("M")), "not a folder");
+        auto job = Job({Top(QStringLiteral("Home"))[0], Top(QStringLiteral("M"))[0]});
+        job->FSetting.IncludeChildPage = true;
+        job->Start();
+        ASSERT_EQ(Failures.size(), 1);
+        EXPECT_EQ(Failures.first(),
+                  QStringLiteral(
+                      "无法创建文件夹“%1”：“%1”是一个文件，不是文件夹。已导出1页（共%2页），已写好的文件都保留着。")
+                      .arg(Out(QStringLiteral("M")))
+                      .arg(job->PageTotalCount()));
+        EXPECT_TRUE(QFileInfo(Out(QStringLiteral("Home.png"))).isFile()) << "the page written stays";
     }
 
     TEST(ExportPictureNames, SerialNumbersArePaddedToTheDigits)

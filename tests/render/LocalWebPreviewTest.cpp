@@ -357,7 +357,7 @@ namespace {
         auto presenter = Start(false);
         EXPECT_FALSE(presenter->Active());
         EXPECT_TRUE(presenter->PreviewFilename().isEmpty());
-        EXPECT_EQ(presenter->ErrorMessage(), QStringLiteral("项目文件创建失败！"));
+        EXPECT_EQ(presenter->ErrorMessage(), QStringLiteral("项目文件创建失败！\r\n项目还没有保存到文件。"));
         EXPECT_FALSE(Panel(*presenter)->ErrorArea()->isHidden());
     }
 

@@ -458,7 +458,10 @@ namespace {
             {"invalid system printer", QStringLiteral("vantplex-no-such-printer"), QString(),
              QStringLiteral("请先开启打印服务后，再进行打印操作！"), 0},
             {"unwritable output", QStringLiteral("PDF 文件"), Temp.filePath(QStringLiteral("missing/folder/x.pdf")),
-             QStringLiteral("打印失败, 请联系我们！"), 1},
+             QStringLiteral("打印失败：无法写入“%1”：文件夹“%2”不存在。")
+                 .arg(Temp.filePath(QStringLiteral("missing/folder/x.pdf")),
+                      Temp.filePath(QStringLiteral("missing/folder"))),
+             1},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
@@ -502,7 +505,10 @@ namespace {
         TOnModal ok([](QWidget* AModal) { qobject_cast<TPrintForm*>(AModal)->ButtonOK()->click(); });
         Printer->ShowPrintForm();
         EXPECT_TRUE(ok.Done());
-        EXPECT_EQ(told, QStringList{QStringLiteral("提示|打印失败, 请联系我们！")});
+        // The page it stopped on is named.
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("提示|打印失败（页面“"))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().endsWith(QStringLiteral("”）：打印机未能完成打印。"))) << told.first().toStdString();
         EXPECT_EQ(Reports, QStringList{QStringLiteral("print")});
         EXPECT_EQ(Printer->PageNumber(), 0);
         EXPECT_EQ(Printer->CurrentNumber(), 0);

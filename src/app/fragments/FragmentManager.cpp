@@ -16,6 +16,7 @@
 #include "components/kinds/pictures/VantPictureKinds.h"
 #include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/platform/AppUtils.h"
@@ -130,7 +131,12 @@ QString TFragmentManager::FilterOf(TFragmentType AType)
 
 QString TFragmentManager::AskSaveFileName(const QString& AFilter)
 {
-    const QString name = FDefaultName.isEmpty() ? AFilter.section(QLatin1Char('|'), 0, 0) : FDefaultName;
+    // The proposed name is one the file system takes, extension included.
+    const QString extension = QLatin1Char('.') + AFilter.section(QLatin1Char('.'), -1);
+    QString name = FDefaultName.isEmpty() ? AFilter.section(QLatin1Char('|'), 0, 0) : VerifyFileName(FDefaultName);
+    name = FitFileName(name, extension).chopped(extension.size());
+    if (name.isEmpty())
+        name = AFilter.section(QLatin1Char('|'), 0, 0);
     if (OnAskSaveFileName)
         return OnAskSaveFileName(AFilter, name);
     QFileDialog dialog(FParent, QString(), name, DialogFilter(AFilter));
@@ -178,6 +184,10 @@ bool TFragmentManager::ExportFragmentForControl(const QString& ASheet, const QIm
     try {
         WriteComFragment(fileName, ASheet, ASnapshot);
         return true;
+    } catch (const TVantException& e) {
+        qWarning().noquote() << "The component fragment" << fileName << "was not written:" << e.Message();
+        TAlert::Ok(QStringLiteral("导出碎片出现异常：%1").arg(e.Message()));
+        return false;
     } catch (const std::exception& e) {
         qWarning().noquote() << "The component fragment" << fileName << "was not written:" << e.what();
     }
@@ -250,10 +260,13 @@ void TFragmentManager::WriteComFragment(const QString& AFileName, const QString&
     }
     zip.AfterSave();
 
-    QDir().mkpath(QFileInfo(AFileName).absolutePath());
+    if (const QString failure = MakeFolderPath(QFileInfo(AFileName).absolutePath()); !failure.isEmpty())
+        throw TVantException(failure);
     QSaveFile out(AFileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(stream) != stream.size() || !out.commit())
-        throw TVantException(QStringLiteral("The fragment could not be written: ") + out.errorString());
+        throw TVantException(QStringLiteral("无法写入“%1”：%2")
+                                 .arg(QDir::toNativeSeparators(AFileName),
+                                      FileWriteFailureReason(AFileName, out.errorString(), stream.size())));
 }
 
 QString TFragmentManager::ReadComFragment(const QString& AFileName)

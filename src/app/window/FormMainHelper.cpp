@@ -67,7 +67,7 @@ QString HtmlPackageName(TProjectManager* AProjectManager)
     QString name = VerifyFileName(AProjectManager->GetName()).trimmed();
     if (name.isEmpty())
         name = VerifyFileName(AProjectManager->GetID()).trimmed();
-    return name.isEmpty() ? QStringLiteral("demo") : name;
+    return name.isEmpty() ? QStringLiteral("demo") : TExportHtml::FitPackageName(name);
 }
 
 } // namespace
@@ -172,10 +172,11 @@ void DoProjectExportPng(QWidget* AMainForm, TVantPageWorker* APageWorker, TProje
     if (!setting.CompleteOpenFile)
         job->FSuccessProc = [] { TAlert::Ok(ExportCommandTexts::PictureDone, ExportCommandTexts::Title); };
     job->FFailProc = [](const QString& AError) {
+        // What failed and why, then the way to the support.
         if (AError.isEmpty())
             ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出图片，请联系我们。"));
         else
-            TAlert::Ok(QStringLiteral("抱歉，未能成功导出图片，%1").arg(AError), ExportCommandTexts::Title);
+            ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出图片，%1").arg(AError));
     };
     job->Start();
 }
@@ -219,7 +220,7 @@ void DoExportHtml(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectMana
         if (AError.isEmpty())
             ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。"));
         else
-            TAlert::Ok(QStringLiteral("抱歉，未能成功导出演示，%1").arg(AError), ExportCommandTexts::Title);
+            ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出演示，%1").arg(AError));
     };
     job->Start();
 }

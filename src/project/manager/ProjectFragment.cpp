@@ -5,11 +5,13 @@
 #include "foundation/core/SafeSave.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/platform/FileNames.h"
 #include "project/VantDocument.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
 #include "project/manager/ProjectManager.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
@@ -145,11 +147,18 @@ void TProjectFragment::DoExportFragment(const QString& AFilename)
 
     QByteArray stream;
     document->Write(stream, true, true);
-    ForceFileDirectory(AFilename);
+    if (const QString failure = MakeFolderPath(QFileInfo(AFilename).absolutePath()); !failure.isEmpty())
+        throw TVantException(failure);
     // A failed write leaves a file already there as it was.
     TSafeSaveOptions options;
     options.Checkpoint = QStringLiteral("fragment");
-    SaveFileSafely(AFilename, stream, options);
+    try {
+        SaveFileSafely(AFilename, stream, options);
+    } catch (const EFileSaveError& error) {
+        throw TVantException(QStringLiteral("无法写入“%1”：%2")
+                                 .arg(QDir::toNativeSeparators(AFilename),
+                                      FileWriteFailureReason(AFilename, error.Message(), stream.size())));
+    }
 }
 
 // ---- import ----

@@ -8,6 +8,7 @@
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/core/SafeSave.h"
 #include "foundation/platform/AppUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/platform/ZipTools.h"
 
 namespace {
@@ -33,18 +34,38 @@ QByteArray HtmlReadWholeFile(const QString& AFileName, bool& AOk)
     return bytes;
 }
 
-// Copies a file through a temporary file renamed over the target; false on failure.
+[[noreturn]] void RaiseHtmlWrite(const QString& ATarget, const QString& ASystemText, qint64 ABytes = 0)
+{
+    throw EExportHtmlWriteError(
+        QStringLiteral("无法写入“%1”：%2")
+            .arg(QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, ASystemText, ABytes))
+            .toStdString());
+}
+
+void HtmlSaveFile(const QString& ATarget, const QByteArray& ABytes)
+{
+    try {
+        SaveFileSafely(ATarget, ABytes);
+    } catch (const std::exception& error) {
+        RaiseHtmlWrite(ATarget, QString::fromUtf8(error.what()), ABytes.size());
+    }
+}
+
+void HtmlMakeFolder(const QString& AFolder)
+{
+    if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
+        throw EExportHtmlWriteError(failure.toStdString());
+}
+
+// Copies a file through a temporary file renamed over the target; false when the source
+// cannot be read, raises EExportHtmlWriteError when the target cannot be written.
 bool HtmlCopyWholeFile(const QString& ASource, const QString& ATarget)
 {
     bool ok = false;
     const QByteArray bytes = HtmlReadWholeFile(ASource, ok);
     if (!ok)
         return false;
-    try {
-        SaveFileSafely(ATarget, bytes);
-    } catch (...) {
-        return false;
-    }
+    HtmlSaveFile(ATarget, bytes);
     return true;
 }
 
@@ -62,7 +83,8 @@ void HtmlProcessUrl(TJson& AElement, const QString& AWorkFolder, QStringList& AC
         RaiseHtml(ExportHtmlMessages::ImageCopy);
     const QString folder = AWorkFolder + QLatin1Char('/') + KHtmlResources;
     const QString target = folder + QLatin1Char('/') + name;
-    if (!QDir().mkpath(folder) || !HtmlCopyWholeFile(source, target))
+    HtmlMakeFolder(folder);
+    if (!HtmlCopyWholeFile(source, target))
         RaiseHtml(ExportHtmlMessages::ImageCopy);
     *url = (QStringLiteral("./resources/") + name).toStdString();
     if (!ACopied.contains(target))
@@ -168,8 +190,10 @@ void ExportHtml2(TExportHtmlOption& AOption)
         RaiseHtml(ExportHtmlMessages::TemplateMissing);
 
     // 2. The template unpacked into W.
-    if (work.isEmpty() || !QDir().mkpath(work) || !QDir().mkpath(AOption.TargetFolder))
+    if (work.isEmpty())
         RaiseHtml(ExportHtmlMessages::TemplateRefused);
+    HtmlMakeFolder(AOption.TargetFolder);
+    HtmlMakeFolder(work);
     QStringList entries;
     try {
         entries = ExtractZipSafely(templateFile, work);
@@ -218,11 +242,7 @@ void ExportHtml2(TExportHtmlOption& AOption)
                      QLatin1Char('\'') + EscapeJsonForScript(AOption.JsonData) + QLatin1Char('\''));
         if (!GetLanguageManager()->IsChinese())
             text.prepend(QStringLiteral("window.LANG = \"en-US\";\r\n"));
-        try {
-            SaveFileSafely(script, text.toUtf8());
-        } catch (...) {
-            RaiseHtml(ExportHtmlMessages::DataScript);
-        }
+        HtmlSaveFile(script, text.toUtf8());
     }
 
     // 6. The viewer program.
@@ -260,6 +280,13 @@ void ExportHtml2(TExportHtmlOption& AOption)
             if (!logo.isEmpty())
                 writer.AddFile(logo, work + QLatin1Char('/') + logo);
             writer.Commit();
+        } catch (const std::exception& error) {
+            QFile::remove(zipFile);
+            // Writing the archive failed there: the reason is the target's.
+            const QString reason = FileWriteFailureReason(zipFile, QString());
+            if (reason != QStringLiteral("原因未知"))
+                RaiseHtmlWrite(zipFile, QString::fromUtf8(error.what()));
+            RaiseHtml(ExportHtmlMessages::Compression);
         } catch (...) {
             QFile::remove(zipFile);
             RaiseHtml(ExportHtmlMessages::Compression);

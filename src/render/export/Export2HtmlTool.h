@@ -25,6 +25,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file or folder of the package that could not be written: its text (UTF-8) names the
+// path and the reason, for the user.
+class EExportHtmlWriteError : public EExportHtmlError {
+public:
+    using EExportHtmlError::EExportHtmlError;
+};
+
 namespace ExportHtmlMessages {
 inline constexpr char TemplateMissing[] = "Template file not exists.";
 inline constexpr char TemplateRefused[] = "Template file invalid.";

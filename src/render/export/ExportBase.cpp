@@ -104,10 +104,13 @@ void TExportBase::DoStart()
             TVantLogger::Submit(QLatin1String(KExportModule));
         }
     };
+    FPagesDone = false;
+    FExportingTitle.clear();
     try {
         DoBeforeExport();
         CalcPageTotalCount();
         DoExport();
+        FPagesDone = true;
         DoAfterExport();
         // A failure of the closure fails the run like any other.
         if (!FIsCancel && FSuccessProc) {
@@ -116,15 +119,17 @@ void TExportBase::DoStart()
         }
     } catch (const TVantException& error) {
         failed = true;
-        failText = error.Message();
+        failText = FailureText(error.Message());
         afterFailure();
     } catch (const std::exception& error) {
         failed = true;
         TVantLogger::Submit(QLatin1String(KExportModule), QString::fromUtf8(error.what()));
+        failText = FailureText(QString(), QString::fromUtf8(error.what()));
         afterFailure();
     } catch (...) {
         failed = true;
         TVantLogger::Submit(QLatin1String(KExportModule));
+        failText = FailureText(QString());
         afterFailure();
     }
     FIsRuning = false;
@@ -188,8 +193,29 @@ void TExportBase::CalcPageTotalCount()
     FPageTotalCount = count;
 }
 
+QString TExportBase::FailureText(const QString& AReason, const QString& ADetail) const
+{
+    QString text = AReason;
+    if (text.isEmpty()) {
+        text = FPagesDone || FExportingTitle.isEmpty()
+            ? QStringLiteral("出现意外错误")
+            : QStringLiteral("导出页面“%1”时出现意外错误").arg(FExportingTitle);
+        if (!ADetail.isEmpty())
+            text += QStringLiteral("（%1）").arg(ADetail);
+    }
+    const int written = WrittenPageCount();
+    if (!FPagesDone && written >= 0) {
+        if (!text.endsWith(QStringLiteral("。")))
+            text += QStringLiteral("。");
+        text += QStringLiteral("已导出%1页（共%2页），已写好的文件都保留着。").arg(written).arg(FPageTotalCount);
+    }
+    return text;
+}
+
 void TExportBase::DoExportProgress(TVantPageItem* AItem)
 {
+    if (AItem)
+        FExportingTitle = AItem->GetTitle();
     if (FExportProgress && !FIsCancel)
         FExportProgress(FPageTotalCount, FCurrentExportIndex, AItem);
 }

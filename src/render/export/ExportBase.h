@@ -54,9 +54,11 @@ public:
     bool FAutoRelease = false;
     // After a successful run that was not cancelled; what it raises fails the run.
     std::function<void()> FSuccessProc;
-    // With the failure text (empty for unexpected errors, which are reported) unless the
-    // run was cancelled. What it or FCancelProc raises reaches the caller of Start, after
-    // the status is restored.
+    // With the failure text unless the run was cancelled: what failed and why (an
+    // unexpected error, which is reported, names the page it happened on), and, for a job
+    // that writes a file per page, how many pages were written before it (they stay).
+    // What it or FCancelProc raises reaches the caller of Start, after the status is
+    // restored.
     std::function<void(const QString& AError)> FFailProc;
     TExportProgress FExportProgress;
     std::function<void()> FBeforeProc;
@@ -80,6 +82,12 @@ protected:
     virtual QString GetExportFileName(const QString& AFolder, const QString& ATitle, int ASerialNumber);
     // One for each page of the list and every page below each item, at any depth.
     virtual void CalcPageTotalCount();
+    // The pages whose files are written, told in a failure text; -1 for a job whose
+    // output is one whole (not told).
+    virtual int WrittenPageCount() const { return -1; }
+    // The failure text of a run stopped by AReason (empty: an unexpected error, ADetail
+    // its own words).
+    QString FailureText(const QString& AReason, const QString& ADetail = QString()) const;
     // Calls FExportProgress with the total, the page number and the item unless cancelled.
     virtual void DoExportProgress(TVantPageItem* AItem);
 
@@ -96,6 +104,10 @@ protected:
     std::function<void()> FCancelProc;
     int FPageTotalCount = 0;
     int FCurrentExportIndex = 0;
+    // The title of the page being exported (for the failure text).
+    QString FExportingTitle;
+    // The pages are all exported: a later failure is no failure of a page.
+    bool FPagesDone = false;
 };
 
 class TExportAlertBase : public TExportBase {

@@ -19,6 +19,7 @@
 #include "foundation/core/VantException.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/AppUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/settings/EncryptUtils.h"
 #include "project/VantPageDocument.h"
@@ -187,7 +188,14 @@ QString TExportHtml::ProjectFileName() const
     QString name = VerifyFileName(FProjectManager->GetName()).trimmed();
     if (name.isEmpty())
         name = VerifyFileName(FProjectManager->GetID()).trimmed();
-    return name.isEmpty() ? QStringLiteral("demo") : name;
+    return name.isEmpty() ? QStringLiteral("demo") : FitPackageName(name);
+}
+
+QString TExportHtml::FitPackageName(const QString& AName)
+{
+    // The folder of that name and the archive "<name>.zip" both within 255 bytes.
+    const QString fitted = FitFileName(AName, QStringLiteral(".zip"));
+    return fitted.isEmpty() ? QStringLiteral("demo") : fitted.chopped(4);
 }
 
 void TExportHtml::DoExport()
@@ -207,11 +215,16 @@ void TExportHtml::DoExport()
     FDataJson["pages"] = TJson::array();
     ExportItems(FList, FDataJson["pages"]);
 
-    // 3. The package.
+    // 3. The package (no page of its own: a failure there names its file).
+    FExportingTitle.clear();
     SetPromptText(QStringLiteral("共：%1页").arg(FPageTotalCount), QStringLiteral("正在打包演示文件..."));
     TExportHtmlOption option = CreateExportHtmlOption();
     option.JsonData = FDataJson;
-    ExportHtml2(option);
+    try {
+        ExportHtml2(option);
+    } catch (const EExportHtmlWriteError& error) {
+        throw TVantException(QString::fromUtf8(error.what()));
+    }
     FDataJson = std::move(option.JsonData);
 }
 
@@ -330,6 +343,7 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
 {
     // 1. The image file in the temp folder.
     ++FCurrentExportIndex;
+    FExportingTitle = APage->GetTitle();
     const QString temp = GetTempPath();
     const QString name = IsPlainCacheName(APage->GetID()) ? APage->GetID() : GetGUID();
     const QString fileName = temp + QLatin1Char('/') + name + QStringLiteral(".png");

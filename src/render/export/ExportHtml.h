@@ -108,4 +108,9 @@ private:
     static TJson RemarkEntry(const TVantComCache& AItem);
     // The project name as a file or folder name.
     QString ProjectFileName() const;
+
+public:
+    // A cleaned project name cut so that the package's folder and "<name>.zip" are names
+    // the file system takes (255 bytes of UTF-8).
+    static QString FitPackageName(const QString& AName);
 };

@@ -14,6 +14,7 @@
 #include "foundation/core/SafeSave.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/platform/FileNames.h"
 #include "project/VantPageItem.h"
 #include "render/VantCache.h"
 
@@ -136,8 +137,14 @@ void TExportPicture::WaitImages(size_t AAtMost, bool ARaise)
     while (FPendingImages.size() > AAtMost) {
         const TPendingImage image = FPendingImages.front();
         FPendingImages.pop_front();
-        if (!image.Written.get() && ARaise)
-            RaiseImageFailed(image.Title);
+        if (image.Written.get()) {
+            ++FWrittenPages;
+            continue;
+        }
+        if (ARaise)
+            throw TVantException(QStringLiteral("页面“%1”的图片未能写入“%2”：%3")
+                                     .arg(image.Title, QDir::toNativeSeparators(image.FileName),
+                                          FileWriteFailureReason(image.FileName)));
     }
 }
 
@@ -147,11 +154,12 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
     for (TVantPageItem* item : AList) {
         if (FIsCancel)
             return;
-        const QString subFolder = AFolder + QLatin1Char('/') + ItemFileName(item);
+        // The item's own folder, named only when it is needed.
+        const auto subFolder = [&] { return FittedPath(AFolder, ItemFileName(item), QString()); };
         if (item->IsPage()) {
             ++serialNumber;
             const bool ownFolder = FSetting.IncludeChildPage && item->GetChildPageCount() > 0;
-            ExportPage(static_cast<TVantPage*>(item), ownFolder ? subFolder : AFolder, serialNumber);
+            ExportPage(static_cast<TVantPage*>(item), ownFolder ? subFolder() : AFolder, serialNumber);
         }
         if (FIsCancel)
             return;
@@ -160,7 +168,7 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
             const bool expanded = item->GetIsExpanded();
             // A copy: the walk lets the UI run, and the tree may not change under it.
             const QList<TVantPageItem*> children = item->Items();
-            ExportItems(children, subFolder);
+            ExportItems(children, subFolder());
             item->SetIsExpanded(expanded);
         }
     }
@@ -168,20 +176,20 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
 
 QString TExportPicture::GetExportFileName(const QString& AFolder, const QString& ATitle, int ASerialNumber)
 {
-    QString base = AFolder + QLatin1Char('/');
+    QString base;
     if (FSetting.AutoAddSerialNumber)
         base += GetAdditionNumber(ASerialNumber, FDigits) + QLatin1Char('-');
     base += ATitle;
     // A link that leads nowhere takes the name too.
-    const auto taken = [this](const QString& AName) {
-        const QFileInfo info(AName + FSetting.FileExtension);
+    const auto taken = [this](const QString& APath) {
+        const QFileInfo info(APath);
         return info.exists() || info.isSymLink() || FClaimedFiles.contains(info.filePath());
     };
-    QString name = base;
+    QString name = FittedPath(AFolder, base, FSetting.FileExtension);
     if (!FSetting.OverrideSave)
         for (int n = 1; taken(name); ++n)
-            name = base + QStringLiteral("(%1)").arg(n);
-    return name + FSetting.FileExtension;
+            name = FittedPath(AFolder, base, QStringLiteral("(%1)").arg(n) + FSetting.FileExtension);
+    return name;
 }
 
 void TExportPicture::DoExportProgress(TVantPageItem* AItem)
@@ -198,6 +206,7 @@ void TExportPicture::DoExportProgress(TVantPageItem* AItem)
 void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int ASerialNumber)
 {
     ++FCurrentExportIndex;
+    FExportingTitle = APage->GetTitle();
     // A few pages ahead of the writers at most: each waiting image holds its bitmap.
     WaitImages(size_t(std::max(1, FWriters ? FWriters->maxThreadCount() : 1)), true);
     const QString fileName = GetExportFileName(AFolder, ItemFileName(APage), ASerialNumber);
@@ -205,7 +214,8 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
     if (FClaimedFiles.contains(fileName))
         WaitImages(0, true);
     FClaimedFiles.insert(fileName);
-    QDir().mkpath(AFolder);
+    if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
+        throw TVantException(failure);
     const QFileInfo target(fileName);
     if (target.exists() || target.isSymLink()) {
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
@@ -231,7 +241,7 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
         RaiseImageFailed(APage);
 
     if (FSetting.Quality == -1) {
-        FPendingImages.push_back({entry->CopyFileToLater(fileName), APage->GetTitle()});
+        FPendingImages.push_back({entry->CopyFileToLater(fileName), APage->GetTitle(), fileName});
         return;
     }
     const QImage snapshot = entry->GetSnapBitmap();
@@ -240,5 +250,25 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
     const int quality = FSetting.Quality;
     FPendingImages.push_back(
         {RunWriter(FWriters, [snapshot, fileName, quality] { return WriteJpeg(snapshot, fileName, quality); }),
-         APage->GetTitle()});
+         APage->GetTitle(), fileName});
+}
+
+QString TExportPicture::FittedPath(const QString& AFolder, const QString& AStem, const QString& ATail)
+{
+    // Names cut to the same text stay apart: a name another stem was cut to is passed over.
+    QString path;
+    for (int n = 0;; ++n) {
+        const QString tail = n == 0 ? ATail : QStringLiteral("(%1)").arg(n) + ATail;
+        const QString name = FitFileNameInFolder(AFolder, AStem, tail);
+        if (name.isEmpty())
+            throw TVantException(QStringLiteral("无法在文件夹“%1”中写入“%2”：路径过长（超过%3字节）")
+                                     .arg(QDir::toNativeSeparators(AFolder), AStem + ATail)
+                                     .arg(KMaxPathBytes));
+        path = AFolder + QLatin1Char('/') + name;
+        const auto owner = FFittedNames.constFind(path);
+        if (owner == FFittedNames.constEnd() || *owner == AStem + ATail)
+            break;
+    }
+    FFittedNames.insert(path, AStem + ATail);
+    return path;
 }

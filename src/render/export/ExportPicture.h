@@ -3,7 +3,8 @@
 // tree. Modules become sub-folders named after their titles; with IncludeChildPage a page
 // with child pages gets a folder of its own holding its image and its children's. Titles
 // become names only through VerifyFileName (no "/", "\", dots or other forbidden
-// characters; a title that cleans to nothing gives the item's ID). Without OverrideSave an
+// characters; a title that cleans to nothing gives the item's ID), cut to 255 bytes of
+// UTF-8 and to the system's path limit; names cut to the same text get "(n)". Without OverrideSave an
 // existing file is kept and "(1)", "(2)"... are tried; with it the old file is deleted
 // first, and a file that cannot be deleted fails the job with "<path>
 // 文件正在被其他程序使用。". PNG files are the cached snapshot's bytes; JPG files the
@@ -11,6 +12,7 @@
 // painted on the UI thread; their images are encoded and written on writer threads, a few
 // pages behind, and the job ends only once every image is written.
 
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 #include <deque>
@@ -85,13 +87,23 @@ private:
     // one raises when ARaise.
     void WaitImages(size_t AAtMost, bool ARaise);
 
+    // AFolder + "/" + AStem + ATail, the stem cut so that the name stays within 255 bytes
+    // of UTF-8 and the path within the system's limit; a name another stem or tail of this
+    // job was cut to is passed over with "(n)" before ATail. Raises when no name fits.
+    QString FittedPath(const QString& AFolder, const QString& AStem, const QString& ATail);
+    int WrittenPageCount() const override { return FWrittenPages; }
+
     struct TPendingImage {
         std::shared_future<bool> Written;
         QString Title;
+        QString FileName;
     };
     std::deque<TPendingImage> FPendingImages;
     // The files this job has written or is writing: taken for the free names.
     QSet<QString> FClaimedFiles;
+    // Path -> the full name it stands for, of every name this job made.
+    QHash<QString, QString> FFittedNames;
+    int FWrittenPages = 0;
     // The writer threads while the job runs.
     QThreadPool* FWriters = nullptr;
 

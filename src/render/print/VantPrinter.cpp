@@ -19,6 +19,8 @@
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/core/VantException.h"
+#include "foundation/platform/FileNames.h"
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/manager/ProjectManager.h"
@@ -291,15 +293,38 @@ void TVantPrinter::ShowPrintForm()
             return;
         SetPdfFileName(fileName);
     }
+    FFailedPage.clear();
+    QString reason;
     try {
         DoPrint();
+        return;
     } catch (const EPrintServiceError&) {
         TAlert::Ok(QStringLiteral("请先开启打印服务后，再进行打印操作！"), KPromptTitle);
+        return;
+    } catch (const TVantException& error) {
+        reason = error.Message();
+    } catch (const std::exception& error) {
+        reason = QString::fromUtf8(error.what());
     } catch (...) {
-        if (const std::function<void(const QString&)>& submit = SubmitHook())
-            submit(QStringLiteral("print"));
-        TAlert::Ok(QStringLiteral("打印失败, 请联系我们！"), KPromptTitle);
     }
+    if (const std::function<void(const QString&)>& submit = SubmitHook())
+        submit(QStringLiteral("print"));
+    TAlert::Ok(FailureText(reason), KPromptTitle);
+}
+
+QString TVantPrinter::FailureText(const QString& AReason) const
+{
+    QString text = QStringLiteral("打印失败");
+    if (!FFailedPage.isEmpty())
+        text += QStringLiteral("（页面“%1”）").arg(FFailedPage);
+    // A PDF file that could not be started is named with the system's reason.
+    if (FFailedPage.isEmpty() && IsPdfPrinter() && !FPdfFileName.isEmpty() && !QFileInfo(FPdfFileName).isFile())
+        return text +
+            QStringLiteral("：无法写入“%1”：%2。")
+                .arg(QDir::toNativeSeparators(FPdfFileName), FileWriteFailureReason(FPdfFileName));
+    if (AReason.isEmpty() || AReason == QLatin1String("print error"))
+        return text + QStringLiteral("：打印机未能完成打印。");
+    return text + QStringLiteral("：") + AReason + QStringLiteral("。");
 }
 
 void TVantPrinter::DoPrint()
@@ -389,6 +414,7 @@ void TVantPrinter::PrintPage(TVantPage* APage)
     if (!FPainter)
         RaisePrintError();
     ++FCurrentNumber;
+    FFailedPage = APage ? APage->GetTitle() : QString();
     if (FFullScreenAlert)
         FFullScreenAlert->SetPrompt(QStringLiteral("共：%1页").arg(FTotalPageNumbers),
                                     QStringLiteral("当前正在打印第%1页面...").arg(FCurrentNumber));

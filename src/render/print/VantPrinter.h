@@ -118,6 +118,9 @@ private:
     void CloseProgress();
     // The page open before the job is shown again.
     void RestorePage(TVantPage* APage);
+    // What the user is told of a job that failed with AReason: the page it stopped on and,
+    // for the PDF output, the file and why it could not be written.
+    QString FailureText(const QString& AReason) const;
 
     std::unique_ptr<TPrintOption> FPrintOption;
     std::unique_ptr<QPrinter> FPrinter;
@@ -130,4 +133,6 @@ private:
     QRect FMarginRect;
     QString FPdfFileName;
     QString FActivePrinterName;
+    // The title of the page being printed when the job stopped.
+    QString FFailedPage;
 };

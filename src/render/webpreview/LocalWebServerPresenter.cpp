@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editor/VantPageWorker.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/settings/AppOption.h"
@@ -221,7 +222,7 @@ void TLocalWebServerPresenter::PrepareProjectFile()
     // A never-saved project has no file to copy; unsaved changes are saved first.
     if (FProjectManager->CanSaveAs()) {
         FPreviewFilename.clear();
-        ShowStatus(lwLaunchError, KCopyFailed);
+        ShowStatus(lwLaunchError, KCopyFailed + QStringLiteral("\r\n项目还没有保存到文件。"));
         return;
     }
     if (FProjectManager->CanSave() && !FProjectManager->Save())
@@ -230,18 +231,24 @@ void TLocalWebServerPresenter::PrepareProjectFile()
     const QString target = TLocalWebServerManager::CopyFileName(id);
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    const bool copied = QDir().mkpath(TLocalWebServerManager::ProjectFolder(id)) &&
-        QFile::copy(FProjectManager->FileName, part) && ReplaceFile(part, target);
-    if (!copied || !PrepareDemo(id)) {
+    QString error = MakeFolderPath(TLocalWebServerManager::ProjectFolder(id));
+    if (error.isEmpty()) {
+        QFile source(FProjectManager->FileName);
+        if (!source.copy(part) || !ReplaceFile(part, target))
+            error = QStringLiteral("无法写入“%1”：%2")
+                        .arg(QDir::toNativeSeparators(target),
+                             FileWriteFailureReason(target, source.errorString(), source.size()));
+    }
+    if (!error.isEmpty() || !PrepareDemo(id, error)) {
         QFile::remove(part);
         FPreviewFilename.clear();
-        ShowStatus(lwLaunchError, KCopyFailed);
+        ShowStatus(lwLaunchError, KCopyFailed + QStringLiteral("\r\n") + error);
         return;
     }
     FPreviewFilename = target;
 }
 
-bool TLocalWebServerPresenter::PrepareDemo(const QString& AProjectID)
+bool TLocalWebServerPresenter::PrepareDemo(const QString& AProjectID, QString& AError)
 {
     if (!FPageWorker || !FProjectManager || !FProjectManager->GetMainModule())
         return true;
@@ -251,7 +258,8 @@ bool TLocalWebServerPresenter::PrepareDemo(const QString& AProjectID)
     const QString old = folder + QStringLiteral("/lan.old");
     QDir(part).removeRecursively();
     QDir(old).removeRecursively();
-    if (!QDir().mkpath(part))
+    AError = MakeFolderPath(part);
+    if (!AError.isEmpty())
         return false;
     QPointer<TLocalWebServerPresenter> self(this);
     auto* job = new TExportHtml(FPageWorker, FProjectManager->GetMainModule()->Items());
@@ -260,19 +268,26 @@ bool TLocalWebServerPresenter::PrepareDemo(const QString& AProjectID)
     job->FExportSetting.Scale = 1.0f;
     bool done = false;
     job->FSuccessProc = [&done] { done = true; };
-    job->FFailProc = [](const QString& AError) { WriteLog(QStringLiteral("Phone preview demo: ") + AError); };
+    job->FFailProc = [&AError](const QString& AText) {
+        WriteLog(QStringLiteral("Phone preview demo: ") + AText);
+        AError = AText;
+    };
     job->Start();
     if (!self || !done)
         return false;
     // The job writes the package into a folder named after the project.
     const QStringList written = QDir(part).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (written.size() != 1)
+    const auto notPlaced = [&AError, &demo] {
+        AError = QStringLiteral("无法写入“%1”：%2").arg(QDir::toNativeSeparators(demo), FileWriteFailureReason(demo));
         return false;
+    };
+    if (written.size() != 1)
+        return notPlaced();
     // The old demo moves aside in one step and goes once the new one is in its place.
     if (QFileInfo::exists(demo) && !ReplaceFile(demo, old))
-        return false;
+        return notPlaced();
     const bool placed = ReplaceFile(part + QLatin1Char('/') + written.first(), demo);
     QDir(old).removeRecursively();
     QDir(part).removeRecursively();
-    return placed;
+    return placed || notPlaced();
 }

@@ -79,7 +79,8 @@ protected:
 private:
     void PrepareProjectFile();
     // Writes the HTML demo into the "lan" folder; false on failure.
-    bool PrepareDemo(const QString& AProjectID);
+    // AError receives what failed and why.
+    bool PrepareDemo(const QString& AProjectID, QString& AError);
     void ShowStatus(TLocalWebServerStatus AStatus, const QString& AError = QString());
     void RestartServer();
     ILocalWebServerView* WebView() const;
