@@ -50,10 +50,10 @@ QString FitFileName(const QString& AStem, const QString& ASuffix, int AMaxBytes)
     return stem.isEmpty() ? QString() : stem + ASuffix;
 }
 
-QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix)
+QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix, int AMaxBytes)
 {
     const int room = KMaxPathBytes - Utf8Bytes(QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath())) - 1;
-    return FitFileName(AStem, ASuffix, std::min(KMaxFileNameBytes, room));
+    return FitFileName(AStem, ASuffix, std::min(AMaxBytes, room));
 }
 
 namespace {

@@ -10,6 +10,10 @@
 
 constexpr int KMaxFileNameBytes = 255;
 constexpr int KMaxPathBytes = 4095;
+// A file written whole through a temporary file beside it (an archive, a safe save where
+// the system has no unnamed temporary files) needs room for the temporary name's
+// ".XXXXXX": the longest name of such a file.
+constexpr int KMaxWrittenFileNameBytes = KMaxFileNameBytes - 7;
 
 // The number of bytes AText takes in UTF-8.
 int Utf8Bytes(const QString& AText);
@@ -21,7 +25,8 @@ QString FitFileName(const QString& AStem, const QString& ASuffix = QString(), in
 
 // The same within the folder AFolder: the name also leaves the whole path
 // AFolder + "/" + name within KMaxPathBytes. Empty when no name fits there.
-QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix = QString());
+QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix = QString(),
+                            int AMaxBytes = KMaxFileNameBytes);
 
 // Why a file could not be written at APath (or a folder made there), as the user is told
 // it: a name or path longer than the file system takes, a plain file standing where a

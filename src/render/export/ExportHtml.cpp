@@ -194,7 +194,7 @@ QString TExportHtml::ProjectFileName() const
 QString TExportHtml::FitPackageName(const QString& AName)
 {
     // The folder of that name and the archive "<name>.zip" both within 255 bytes.
-    const QString fitted = FitFileName(AName, QStringLiteral(".zip"));
+    const QString fitted = FitFileName(AName, QStringLiteral(".zip"), KMaxWrittenFileNameBytes);
     return fitted.isEmpty() ? QStringLiteral("demo") : fitted.chopped(4);
 }
 

@@ -111,6 +111,7 @@ private:
 
 public:
     // A cleaned project name cut so that the package's folder and "<name>.zip" are names
-    // the file system takes (255 bytes of UTF-8).
+    // the file system takes (255 bytes of UTF-8, with room for the temporary name the
+    // archive is written under).
     static QString FitPackageName(const QString& AName);
 };

@@ -259,7 +259,9 @@ QString TExportPicture::FittedPath(const QString& AFolder, const QString& AStem,
     QString path;
     for (int n = 0;; ++n) {
         const QString tail = n == 0 ? ATail : QStringLiteral("(%1)").arg(n) + ATail;
-        const QString name = FitFileNameInFolder(AFolder, AStem, tail);
+        // A file leaves room for the name of the temporary file it is written through.
+        const QString name =
+            FitFileNameInFolder(AFolder, AStem, tail, ATail.isEmpty() ? KMaxFileNameBytes : KMaxWrittenFileNameBytes);
         if (name.isEmpty())
             throw TVantException(QStringLiteral("无法在文件夹“%1”中写入“%2”：路径过长（超过%3字节）")
                                      .arg(QDir::toNativeSeparators(AFolder), AStem + ATail)

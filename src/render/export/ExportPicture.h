@@ -4,8 +4,9 @@
 // with child pages gets a folder of its own holding its image and its children's. Titles
 // become names only through VerifyFileName (no "/", "\", dots or other forbidden
 // characters; a title that cleans to nothing gives the item's ID), cut to 255 bytes of
-// UTF-8 and to the system's path limit; names cut to the same text get "(n)". Without OverrideSave an
-// existing file is kept and "(1)", "(2)"... are tried; with it the old file is deleted
+// UTF-8 (files 248, leaving room for their temporary name) and to the system's path
+// limit; names cut to the same text get "(n)". Without OverrideSave an existing file is
+// kept and "(1)", "(2)"... are tried; with it the old file is deleted
 // first, and a file that cannot be deleted fails the job with "<path>
 // 文件正在被其他程序使用。". PNG files are the cached snapshot's bytes; JPG files the
 // snapshot drawn on opaque white. Each file is written whole or not at all. Pages are
@@ -88,7 +89,7 @@ private:
     void WaitImages(size_t AAtMost, bool ARaise);
 
     // AFolder + "/" + AStem + ATail, the stem cut so that the name stays within 255 bytes
-    // of UTF-8 and the path within the system's limit; a name another stem or tail of this
+    // of UTF-8 (248 for a file) and the path within the system's limit; a name another stem or tail of this
     // job was cut to is passed over with "(n)" before ATail. Raises when no name fits.
     QString FittedPath(const QString& AFolder, const QString& AStem, const QString& ATail);
     int WrittenPageCount() const override { return FWrittenPages; }
