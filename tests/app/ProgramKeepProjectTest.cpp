@@ -30,7 +30,7 @@ namespace {
     public:
         explicit TChangedProject(TXvfbSession& ASession)
             : Session(ASession), Path(CopyKeptProject(ASession, "p")), Before(ReadFileBytes(Path)),
-              App(ASession, KeepProjectProbe(), {Path}, ASession.Environment())
+              App(ASession, KeepProjectProbe(), {Path}, ASession.Environment(), true)
         {
             Main = App.WaitForWindowNamed("p");
             if (!Main)
@@ -40,6 +40,8 @@ namespace {
                 return Session.ActiveWindow() == Main;
             });
             App.WaitUntilIdle();
+            WaitUntil([&] { return Count().toInt() > 0 || Count() == "0"; });
+            Initial = Count().toInt();
             Input({"mousemove", "--window", QString::number(Main), "500", "300"});
             Input({"key", "b"});
         }
@@ -60,14 +62,18 @@ namespace {
             return TProcessTools::SendRequest(server, TProcessTools::OpenPathRequest(APath));
         }
         QString Count() { return App.Ask("count"); }
+        // The components on the page with the button made, or without it.
+        QString Changed() const { return QString::number(Initial + 1); }
+        QString Unchanged() const { return QString::number(Initial); }
         // The project is still open with its button.
-        bool StillOpenAndChanged() { return Session.WindowName(Main) == "p" && Count() == "1"; }
+        bool StillOpenAndChanged() { return Session.WindowName(Main) == "p" && Count() == Changed(); }
 
         TXvfbSession& Session;
         QString Path;
         QByteArray Before;
         TAppProcess App;
         TXWindow Main = 0;
+        int Initial = 0;
     };
 
     TEST(ProgramKeepProject, TheSaveQuestionsCloseButtonAndEscapeKeepTheChangedProjectOpen)
@@ -77,7 +83,7 @@ namespace {
         session.ChooseLookBeforehand();
         TChangedProject p(session);
         ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return p.Count() == "1"; })) << p.App.Output().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return p.Count() == p.Changed(); })) << p.App.Output().toStdString();
         const QString other = CopyKeptProject(session, "r");
 
         struct TCase {
@@ -99,7 +105,9 @@ namespace {
             else
                 p.Key(question, "Escape");
             EXPECT_TRUE(WaitUntil([&] { return !p.App.VisibleWindows().contains(question); }));
-            EXPECT_TRUE(p.StillOpenAndChanged()) << session.WindowName(p.Main).toStdString();
+            EXPECT_TRUE(p.StillOpenAndChanged())
+                << session.WindowName(p.Main).toStdString() << p.App.Output().toStdString();
+            ASSERT_FALSE(p.App.Crashed()) << p.App.CrashStack().toStdString();
             EXPECT_EQ(ReadFileBytes(p.Path), p.Before);
         }
 
@@ -120,7 +128,7 @@ namespace {
         session.ChooseLookBeforehand();
         TChangedProject p(session);
         ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return p.Count() == "1"; })) << p.App.Output().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return p.Count() == p.Changed(); })) << p.App.Output().toStdString();
 
         const QString fake = session.Home() + "/fake.vx";
         QImage picture(8, 8, QImage::Format_RGB32);
@@ -141,7 +149,7 @@ namespace {
         }
         // The button's making is still undone by Ctrl+Z.
         p.Key(p.Main, "ctrl+z");
-        EXPECT_TRUE(WaitUntil([&] { return p.Count() == "0"; })) << p.Count().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return p.Count() == p.Unchanged(); })) << p.Count().toStdString();
         EXPECT_EQ(ReadFileBytes(p.Path), p.Before);
         p.App.Kill();
     }

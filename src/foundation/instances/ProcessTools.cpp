@@ -277,7 +277,16 @@ void TInstanceMessageServer::DoLine(const QByteArray& Line)
         if (!QDir::isAbsolutePath(path))
             return;
         const QString canonical = RegularProjectFile(path);
-        if (!canonical.isEmpty() && OnOpenPath)
-            OnOpenPath(canonical);
+        // Opening may ask the user (the save question) in an event loop of its own, during
+        // which this connection may end and its socket go: it runs once the socket's signal
+        // has returned, never inside it.
+        if (!canonical.isEmpty())
+            QMetaObject::invokeMethod(
+                this,
+                [this, canonical] {
+                    if (OnOpenPath)
+                        OnOpenPath(canonical);
+                },
+                Qt::QueuedConnection);
     }
 }

@@ -68,7 +68,8 @@ public:
     // form is restored from the minimised state and raised.
     std::function<void()> OnRestoreWindow;
     // Called with the project path another instance handed over (canonical, naming an
-    // existing regular file); ignored while unset.
+    // existing regular file), from the event loop after the request was read; ignored
+    // while unset.
     std::function<void(const QString& Path)> OnOpenPath;
 
 private:
