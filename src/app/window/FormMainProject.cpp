@@ -206,6 +206,7 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         return;
     }
 
+    TAppStatusScope opening(asOpeningProject);
     // A file that is no project leaves the open project as it is: it is checked before
     // anything closes.
     const QString problem = CheckProjectArchiveFile(fileName, TVantProjectIndex::GetMainIndexPath());
@@ -216,8 +217,6 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         TAlert::Ok(text, QStringLiteral("提示"));
         return;
     }
-
-    TAppStatusScope opening(asOpeningProject);
     bool askSave = true;
     if (FSyncManager && FProjectManager) {
         // After a close-time sync of the open project this one opens.
