@@ -257,6 +257,12 @@ namespace {
         TVantComponent* a = MakeLinkedButton(QPointF(40, 40));
         ASSERT_NE(a, nullptr);
         const QString id = a->ID();
+        TVantLinkSourceQueryParameter query;
+        query.ComID = id;
+        query.SourcePageID = Page1->GetID();
+        // The link leads to the second page first: that page no longer records it after.
+        DragBarTo(SelectForBar(a), TreeRowInForm(Page2));
+        ASSERT_NE(Page2->FindComLinkSource(query), nullptr);
         TVantLinkDragButtonBar* bar = SelectForBar(a);
         ASSERT_NE(bar, nullptr);
         bool showClone = false;
@@ -275,10 +281,8 @@ namespace {
         ASSERT_TRUE(created && created != Page1 && created != Page2);
         EXPECT_EQ(created->GetTitle(), QStringLiteral("详情"));
         EXPECT_EQ(GetAppOption().GetCreatePageWithLinkTitle(), QStringLiteral("详情/"));
-        TVantLinkSourceQueryParameter query;
-        query.ComID = id;
-        query.SourcePageID = Page1->GetID();
         EXPECT_NE(created->FindComLinkSource(query), nullptr);
+        EXPECT_EQ(Page2->FindComLinkSource(query), nullptr);
 
         Form->ProjectDisplay()->OpenPage(Page1);
         QCoreApplication::processEvents();
@@ -365,6 +369,9 @@ namespace {
         EXPECT_EQ(recorded(), QStringLiteral("2"));
         undo("Act_Redo");
         EXPECT_EQ(recorded(), QStringLiteral("3"));
+        // The record is saved: its removal below must reach the file too.
+        Form->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        ASSERT_FALSE(Form->ProjectManager()->CanSave());
 
         TVantLinkDragButtonBar* bar = SelectForBar(a);
         ASSERT_NE(bar, nullptr);

@@ -284,15 +284,17 @@ void TFrm_Main::CreatePageWithLink(const QString& AComID)
         current->SetIsModified(true);
         if (auto* include = dynamic_cast<IIncludePage*>(com.data())) {
             include->SetLinktoChildren(link);
-            return;
+        } else {
+            TVantLinkSourceQueryParameter query;
+            query.SourcePageID = currentID;
+            query.ComID = com->ID();
+            if (TVantComLinkSource* record = ANewPage->GetComLinkSource(query)) {
+                record->SetSourcePageID(currentID);
+                record->SetComID(query.ComID);
+            }
         }
-        TVantLinkSourceQueryParameter query;
-        query.SourcePageID = currentID;
-        query.ComID = com->ID();
-        if (TVantComLinkSource* record = ANewPage->GetComLinkSource(query)) {
-            record->SetSourcePageID(currentID);
-            record->SetComID(query.ComID);
-        }
+        // The page the link led to before records the component no more.
+        SyncComLinkSourcesOfPage(FProjectManager.get(), current, FPageWorker->RootGroup());
     };
     TVantPage* created = nullptr;
     if (isClone) {
