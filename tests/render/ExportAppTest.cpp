@@ -307,6 +307,54 @@ namespace {
         }
     }
 
+    // A project file named with 84 Chinese characters (255 bytes with ".vx"): the three
+    // packages share a name cut to what the file system takes, with room for the temporary
+    // name each archive is written through.
+    TEST_F(ExportAppTest, ALongProjectNameGivesPackageNamesTheFileSystemTakes)
+    {
+        const QString long84(84, QChar(0x6F14));
+        const QString path = Temp.filePath(long84 + QStringLiteral(".vx"));
+        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/Demo.vx")), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Manager = std::make_unique<TProjectManager>();
+        ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
+        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), "program");
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        TVantExportAppResource resource(Dat);
+        static_cast<TVantExportLinuxAppResource*>(resource.Linux())
+            ->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+        for (IExportAppResource* packer : {resource.Windows(), resource.Mac(), resource.Linux()})
+            packer->PackSource(Manager.get(), Target);
+        const QString stem(long84.left(79)); // 237 bytes + "-Linux.zip" = 247
+        EXPECT_EQ(FilesBelow(Target), (QStringList{stem + "-Linux.zip", stem + "-Mac.zip", stem + "-Win.zip"}));
+        EXPECT_TRUE(AppZipEntries(Target + "/" + stem + "-Win.zip").contains(stem + ".exe"));
+    }
+
+    // A plain file where the target folder or the package should be: the failure names the
+    // path and the reason.
+    TEST_F(ExportAppTest, AFileInTheWayIsNamedWithTheReason)
+    {
+        OpenDemo();
+        TVantExportAppResource resource(Dat);
+        WriteFileBytes(Target, "not a folder");
+        try {
+            resource.Windows()->PackSource(Manager.get(), Target + QStringLiteral("/sub"));
+            ADD_FAILURE() << "packed into a file";
+        } catch (const TVantException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("无法创建文件夹“%1/sub”：“%1”是一个文件，不是文件夹").arg(Target));
+        }
+        QFile::remove(Target);
+        ASSERT_TRUE(QDir().mkpath(Target + QStringLiteral("/Demo-Mac.zip")));
+        try {
+            resource.Mac()->PackSource(Manager.get(), Target);
+            ADD_FAILURE() << "packed over a folder";
+        } catch (const TVantException& e) {
+            EXPECT_TRUE(e.Message().startsWith(
+                QStringLiteral("无法写入“%1/Demo-Mac.zip”：“%1/Demo-Mac.zip”是一个文件夹，不是文件").arg(Target)))
+                << e.Message().toStdString();
+        }
+    }
+
     TEST_F(ExportAppTest, OnlyAFileWhoseTrailerAddsUpIsADemo)
     {
         const QByteArray project = "project";

@@ -19,6 +19,7 @@
 
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/VantException.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/platform/ZipTools.h"
 #include "project/manager/ProjectManager.h"
 
@@ -48,12 +49,37 @@ void SaveProjectFirst(TProjectManager* AProjectManager)
         throw TVantException(KSaveFirstText);
 }
 
-// The project's name as a package and entry name; a file named only by its extension gives
-// "demo".
-QString PackageName(TProjectManager* AProjectManager)
+// The longest ending of a package's file name: every package of a project takes the name
+// that leaves room for it.
+const QString KLongestPackageEnding = QStringLiteral("-Linux.zip");
+
+// The project's name as a package and entry name, cut so that "<name>-Linux.zip" and the
+// temporary name the archive is written through are names the file system takes in
+// AFolder; a file named only by its extension gives "demo".
+QString PackageName(TProjectManager* AProjectManager, const QString& AFolder)
 {
     const QString name = AProjectManager->GetName();
-    return name.isEmpty() ? QStringLiteral("demo") : name;
+    const QString fitted = name.isEmpty()
+        ? QString()
+        : FitFileNameInFolder(AFolder, name, KLongestPackageEnding, KMaxWrittenFileNameBytes);
+    return fitted.isEmpty() ? QStringLiteral("demo") : fitted.chopped(KLongestPackageEnding.size());
+}
+
+// Runs AWrite, which writes the package ATarget; what fails there is told with the file
+// and the reason found on the disk (else the library's own words).
+template <typename TWrite>
+void WritePackage(const QString& ATarget, TWrite AWrite)
+{
+    try {
+        AWrite();
+    } catch (const TVantException&) {
+        throw;
+    } catch (const std::exception& error) {
+        QFile::remove(ATarget);
+        throw TVantException(QStringLiteral("无法写入“%1”：%2")
+                                 .arg(QDir::toNativeSeparators(ATarget),
+                                      FileWriteFailureReason(ATarget, QString::fromUtf8(error.what()))));
+    }
 }
 
 QString NativeFolder(const QString& AFolder)
@@ -61,10 +87,11 @@ QString NativeFolder(const QString& AFolder)
     return QDir::cleanPath(QDir::fromNativeSeparators(AFolder));
 }
 
+// Raises the folder and the reason when it cannot be made.
 void MakeFolder(const QString& AFolder)
 {
-    if (!QDir().mkpath(AFolder))
-        RaiseError(QStringLiteral("Cannot create the folder ") + AFolder);
+    if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
+        throw TVantException(failure);
 }
 
 QString IconFolder()
@@ -379,11 +406,13 @@ QString TVantExportWinAppResource::PackSource(TProjectManager* AProjectManager, 
 
     const QString folder = NativeFolder(AFolder);
     MakeFolder(folder);
-    const QString name = PackageName(AProjectManager);
+    const QString name = PackageName(AProjectManager, folder);
     const QString target = folder + QLatin1Char('/') + name + QStringLiteral("-Win.zip");
-    TZipWriter writer(target);
-    writer.AddFile(name + QStringLiteral(".exe"), packed);
-    writer.Commit();
+    WritePackage(target, [&] {
+        TZipWriter writer(target);
+        writer.AddFile(name + QStringLiteral(".exe"), packed);
+        writer.Commit();
+    });
     return target;
 }
 
@@ -406,10 +435,11 @@ QString TVantExportMacAppResource::PackSource(TProjectManager* AProjectManager, 
 
     const QString folder = NativeFolder(AFolder);
     MakeFolder(folder);
-    const QString target = folder + QLatin1Char('/') + PackageName(AProjectManager) + QStringLiteral("-Mac.zip");
+    const QString target =
+        folder + QLatin1Char('/') + PackageName(AProjectManager, folder) + QStringLiteral("-Mac.zip");
     QFile::remove(target);
-    if (!QFile::copy(FAppResource->GetMacTemplatePath(), target))
-        RaiseError(QStringLiteral("Cannot copy ") + FAppResource->GetMacTemplatePath());
+    if (QFile macTemplate(FAppResource->GetMacTemplatePath()); !macTemplate.copy(target))
+        WritePackage(target, [&] { RaiseError(macTemplate.errorString()); });
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 
     int error = 0;
@@ -435,10 +465,8 @@ QString TVantExportMacAppResource::PackSource(TProjectManager* AProjectManager, 
         if (!ok)
             zip_discard(archive);
     }
-    if (!ok) {
-        QFile::remove(target);
-        RaiseError(QStringLiteral("Cannot add the project to ") + target);
-    }
+    if (!ok)
+        WritePackage(target, [&] { RaiseError(QStringLiteral("Cannot add the project to ") + target); });
     return target;
 }
 
@@ -505,18 +533,20 @@ QString TVantExportLinuxAppResource::PackSource(TProjectManager* AProjectManager
 
     const QString folder = NativeFolder(AFolder);
     MakeFolder(folder);
-    const QString name = PackageName(AProjectManager);
-    const QString target = folder + QLatin1Char('/') + name + QStringLiteral("-Linux.zip");
+    const QString name = PackageName(AProjectManager, folder);
+    const QString target = folder + QLatin1Char('/') + name + KLongestPackageEnding;
     const QString root = name + QLatin1Char('/');
-    TZipWriter writer(target);
-    writer.AddFile(root + QStringLiteral("bin/") + name, packed, 0755);
-    writer.AddData(root + name, LauncherScript(name), 0755);
-    const QString runtime = FAppResource->GetLinuxRuntimePath();
-    for (const QString& file : FilesBelow(runtime)) {
-        const QFileInfo info(runtime + QLatin1Char('/') + file);
-        writer.AddFile(root + file, info.filePath(), info.isExecutable() ? 0755 : 0644);
-    }
-    writer.Commit();
+    WritePackage(target, [&] {
+        TZipWriter writer(target);
+        writer.AddFile(root + QStringLiteral("bin/") + name, packed, 0755);
+        writer.AddData(root + name, LauncherScript(name), 0755);
+        const QString runtime = FAppResource->GetLinuxRuntimePath();
+        for (const QString& file : FilesBelow(runtime)) {
+            const QFileInfo info(runtime + QLatin1Char('/') + file);
+            writer.AddFile(root + file, info.filePath(), info.isExecutable() ? 0755 : 0644);
+        }
+        writer.Commit();
+    });
     return target;
 }
 
