@@ -215,9 +215,8 @@ namespace {
         ASSERT_TRUE(QDir(busy).removeRecursively());
         Log.Requests.clear();
         html->trigger();
-        EXPECT_EQ(
-            AlertsWithText(QStringLiteral("抱歉，未能成功导出演示，出现意外错误（Template file not exists.）")).size(),
-            1)
+        EXPECT_EQ(AlertsWithText(QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）")).size(),
+                  1)
             << Texts().join(u'|').toStdString();
         EXPECT_EQ(Form->ProjectDisplay()->GetSelectedPages(), Form->ProjectManager()->GetMainModule()->Items());
 
@@ -245,7 +244,7 @@ namespace {
         GetAppOption().SetWebSiteURL(QString());
         ASSERT_EQ(Log.Requests.size(), 1) << Texts().join(u'|').toStdString();
         const TAlertRequest& alert = Log.Requests.first();
-        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示，出现意外错误（Template file not exists.）"));
+        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）"));
         EXPECT_EQ(alert.Title, QStringLiteral("提示"));
         EXPECT_EQ(alert.LinkText, QStringLiteral("在线支持"));
         EXPECT_EQ(alert.LinkUrl, QStringLiteral("https://www.example.com/support"));

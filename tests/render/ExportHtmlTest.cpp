@@ -409,9 +409,7 @@ namespace {
             UseTemplate(name);
             Failures.clear();
             Job(TopItems())->Start();
-            ASSERT_EQ(Failures.size(), 1);
-            EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（")))
-                << Failures.first().toStdString();
+            EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件无效）")});
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/x")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/js/evil")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/index.html")));
@@ -462,8 +460,8 @@ namespace {
         TExportBase::ProcessMessagesHook() = nullptr;
         Job(TopItems())->Start();
         TVantLogger::SetURL(QString());
-        ASSERT_EQ(Failures.size(), 1);
-        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（"))) << Failures.first().toStdString();
+        // Told in the user's words, not the builder's.
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件不存在）")});
         EXPECT_EQ(Successes, 0);
         const QStringList reports = HtmlRunningReports();
         ASSERT_EQ(reports.size(), 1);
@@ -481,8 +479,7 @@ namespace {
         auto job = Job(TopItems());
         job->FExportSetting.IsAddRuningExe = true;
         job->Start();
-        ASSERT_EQ(Failures.size(), 1);
-        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("出现意外错误（"))) << Failures.first().toStdString();
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（未找到演示播放程序）")});
     }
 
     // A project file named with 84 Chinese characters (255 bytes with ".vx"): its package

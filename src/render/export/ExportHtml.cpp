@@ -1,6 +1,7 @@
 #include "render/export/ExportHtml.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,10 @@
 #include <QUrl>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 #include "editor/VantPageWorker.h"
@@ -28,6 +31,29 @@
 #include "render/VantCache.h"
 
 namespace {
+
+// The package builder's fixed words for what went wrong, as the user reads them; other
+// words are passed on as they are.
+QString HtmlBuilderFailureText(const char* AText)
+{
+    namespace m = ExportHtmlMessages;
+    const std::pair<const char*, const char*> texts[] = {
+        {m::TemplateMissing, "演示模板文件不存在"},
+        {m::TemplateRefused, "演示模板文件无效"},
+        {m::ImageCopy, "页面数据无效或图片文件复制失败"},
+        {m::DataScript, "演示数据写入失败"},
+        {m::ViewerMissing, "未找到演示播放程序"},
+        {m::ViewerCopy, "演示播放程序复制失败"},
+        {m::LogoCopy, "标志图片复制失败"},
+        {m::Compression, "演示文件压缩失败"},
+    };
+    // A fixed text may carry the library's details after it (they go to the log).
+    for (const auto& [builder, user] : texts)
+        if (const size_t length = std::strlen(builder);
+            std::strncmp(builder, AText, length) == 0 && (AText[length] == '\0' || AText[length] == ' '))
+            return QString::fromUtf8(user);
+    return QString::fromUtf8(AText);
+}
 
 std::string HtmlUtf8(const QString& AText)
 {
@@ -224,6 +250,10 @@ void TExportHtml::DoExport()
         ExportHtml2(option);
     } catch (const EExportHtmlWriteError& error) {
         throw TVantException(QString::fromUtf8(error.what()));
+    } catch (const EExportHtmlError& error) {
+        // Still unexpected (and reported), but told in the user's words.
+        qWarning().noquote() << "The HTML package was not built:" << QString::fromUtf8(error.what());
+        throw EExportHtmlError(HtmlUtf8(HtmlBuilderFailureText(error.what())));
     }
     FDataJson = std::move(option.JsonData);
 }
