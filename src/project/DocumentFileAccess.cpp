@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <zip.h>
@@ -575,7 +576,11 @@ QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexN
     zip_error_t error;
     zip_error_init(&error);
     const int handle = file.handle();
-    FILE* stream = handle >= 0 ? ::fdopen(::dup(handle), "rb") : nullptr;
+    // A descriptor of its own (closed with the stream), not handed to started programs.
+    const int copy = handle >= 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0) : -1;
+    FILE* stream = copy >= 0 ? ::fdopen(copy, "rb") : nullptr;
+    if (!stream && copy >= 0)
+        ::close(copy);
     zip_source_t* source = stream ? zip_source_filep_create(stream, 0, -1, &error) : nullptr;
     if (!source) {
         if (stream)
