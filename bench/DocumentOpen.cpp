@@ -22,7 +22,9 @@
 #include "project/VantDocument.h"
 #include "project/VantPageDocument.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <pugixml.hpp>
@@ -185,6 +187,51 @@ void BM_OpenProject(benchmark::State& state)
 BENCHMARK(BM_OpenProject)
     ->ArgNames({"pages", "linked"})
     ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The window checks a file before it closes the open project (a readable archive holding a
+// project index that parses): the check of a project file of 1,000 or 5,000 pages beside
+// the opening floor (check_ratio), and the check and the opening together beside it
+// (ratio_to_floor), the figure of opening a file from the window.
+void BM_CheckThenOpenProject(benchmark::State& state)
+{
+    const TGenerated project = GenerateProject(int(state.range(0)), true, false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(project.Bytes) != project.Bytes.size())
+        qFatal("The bench cannot write its project file");
+    file.close();
+    double figure = 0;
+    double check = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        QByteArray bytes = project.Bytes;
+        const double t0 = ThreadSeconds();
+        if (!CheckProjectArchiveFile(path, QStringLiteral("Main.vxk")).isEmpty())
+            qFatal("The bench's project does not pass the check");
+        const double checked = ThreadSeconds();
+        {
+            TVantDocument document;
+            document.Open(bytes, nullptr, omRead);
+            benchmark::DoNotOptimize(document.MainModule());
+        }
+        const double t1 = ThreadSeconds();
+        OpenFloor(project.Bytes);
+        const double t2 = ThreadSeconds();
+        figure += t1 - t0;
+        check += checked - t0;
+        floor += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    ReportBesideFloor(state, figure, floor);
+    state.counters["check_ratio"] = floor > 0 ? check / floor : 0;
+}
+BENCHMARK(BM_CheckThenOpenProject)
+    ->ArgName("pages")
+    ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
