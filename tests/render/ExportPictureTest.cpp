@@ -166,6 +166,33 @@ namespace {
         EXPECT_EQ(job->Digits(), 2);
     }
 
+    // Within one folder every number has one width, so that the names sort as the pages:
+    // the width a walk below used does not leak into the list around it.
+    TEST_F(ExportPictureTest, SerialNumbersOfOneFolderShareOneWidth)
+    {
+        OpenProject(MtDesktop);
+        UseCacheAdapter();
+        const QByteArray small = RenderPageXml(MtDesktop, QSize(40, 30));
+        TVantPage* parent = AddPage(small, QStringLiteral("P"));
+        for (int i = 1; i <= 100; ++i)
+            Manager->AddPage(QStringLiteral("C%1").arg(i), parent)->GetPageDocument()->Load(small);
+        QList<TVantPageItem*> top{parent};
+        for (int i = 1; i <= 9; ++i)
+            top << AddPage(small, QStringLiteral("T%1").arg(i));
+        auto job = Job(top);
+        job->FSetting.AutoAddSerialNumber = true;
+        job->FSetting.IncludeChildPage = true;
+        job->Start();
+        ASSERT_TRUE(Failures.isEmpty()) << Failures.join(QStringLiteral("; ")).toStdString();
+        QStringList expected{QStringLiteral("P/01-P.png")};
+        for (int i = 2; i <= 10; ++i)
+            expected << QStringLiteral("%1-T%2.png").arg(i, 2, 10, QLatin1Char('0')).arg(i - 1);
+        for (int i = 1; i <= 100; ++i)
+            expected << QStringLiteral("P/%1-C%2.png").arg(i, 3, 10, QLatin1Char('0')).arg(i);
+        expected.sort();
+        EXPECT_EQ(FilesBelow(Target), expected);
+    }
+
     TEST_F(ExportPictureTest, APageWithChildrenGetsAFolderOnlyWithChildPages)
     {
         OpenFixture(QStringLiteral("desktop.vx"));
