@@ -1,6 +1,5 @@
 #include "render/export/Export2HtmlTool.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include "foundation/core/SafeSave.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/ZipTools.h"
+#include "render/export/ExportBase.h"
 
 namespace {
 
@@ -120,7 +120,9 @@ std::function<QString()>& ExportHtmlDataFolderHook()
 
 std::function<void(const QUrl&)>& ExportHtmlOpenFolderHook()
 {
-    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) { QDesktopServices::openUrl(AFolder); };
+    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) {
+        OpenExportedFolder(AFolder.toLocalFile());
+    };
     return hook;
 }
 

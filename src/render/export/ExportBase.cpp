@@ -1,11 +1,13 @@
 #include "render/export/ExportBase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
 
 #include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/appstate/AppStatus.h"
@@ -272,4 +274,26 @@ void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWit
         return;
     if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
         FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+}
+
+// ---------------------------------------------------------------------------------------
+// the folder of the exported files
+
+std::function<bool(const QString&)>& ShellOpenFolderHook()
+{
+    static std::function<bool(const QString&)> hook = [](const QString& AFolder) { return OpenFolder(AFolder); };
+    return hook;
+}
+
+QString ExportedFolderNotice(const QString& AFolder)
+{
+    return QStringLiteral("未能打开文件夹，导出的文件在：\n%1").arg(QDir::toNativeSeparators(AFolder));
+}
+
+void OpenExportedFolder(const QString& AFolder)
+{
+    const std::function<bool(const QString&)>& open = ShellOpenFolderHook();
+    if (open && open(AFolder))
+        return;
+    TAlert::Ok(ExportedFolderNotice(AFolder), QStringLiteral("提示"));
 }

@@ -128,3 +128,11 @@ protected:
     TFullScreenAlertWindow* FPromptAlert = nullptr;
     float FPageScale = 1.0f;
 };
+
+// Opens a folder of exported files in the desktop's file manager; when no file manager can
+// open it, a notice says where the files are.
+void OpenExportedFolder(const QString& AFolder);
+// The desktop's opener of a folder: false when nothing could open it. Tests replace it.
+std::function<bool(const QString& AFolder)>& ShellOpenFolderHook();
+// The notice of OpenExportedFolder.
+QString ExportedFolderNotice(const QString& AFolder);
