@@ -153,7 +153,7 @@ void BM_PreviewServerLoad(benchmark::State& AState)
     }
     LocalWebAddressProvider() = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
 
-    // Each server listens on a thread of its own, as the program's does on its UI thread.
+    // Each server is driven from a thread of its own, as the program drives its own from the UI thread.
     QThread serverThread, floorThread;
     serverThread.start();
     floorThread.start();

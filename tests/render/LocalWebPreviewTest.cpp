@@ -181,7 +181,7 @@ namespace {
         driver.start(QStringLiteral("python3"),
                      {QStringLiteral(VANTPLEX_PLAYER_WEB_DIR "/lan_preview.py"), QStringLiteral("--chromium"), chromium,
                       QStringLiteral("--url"), presenter->RunURL(), QStringLiteral("--out"), out});
-        // The server answers on this thread's event loop: wait by turning it.
+        // Wait by turning this thread's event loop (the presenter's work runs on it).
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.state() == QProcess::NotRunning; }, 180000));
         const QString output = QString::fromUtf8(driver.readAll());
         EXPECT_EQ(driver.exitCode(), 0) << output.toStdString();

@@ -146,10 +146,41 @@ QString LocalWebContentType(const QString& AFileName)
     return types.value(ext, QStringLiteral("text/html;Charset=UTF-8"));
 }
 
-// ---- TLocalWebResponder ----
+// ---- the workers ----
 
-// One connection: its socket, the limit running on it, and where its request stands.
-struct TLocalWebResponder::TConnection : QObject {
+namespace {
+struct TLocalWebConnection;
+} // namespace
+
+// The connections of one thread: heads read and answers written as their bytes move.
+class TLocalWebWorker : public QObject {
+public:
+    TLocalWebWorker(TLocalWebResponder::THandler AHandler, int AIdleMs, int AHeadMs, QAtomicInt* AConnections)
+        : FHandler(std::move(AHandler)), FIdleMs(AIdleMs), FHeadMs(std::min(AHeadMs, AIdleMs)),
+          FConnections(AConnections)
+    {
+    }
+    // Serves an accepted connection (counted already).
+    void Adopt(qintptr ADescriptor);
+
+private:
+    void ReadHead(TLocalWebConnection* AConnection);
+    void Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest);
+    void AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody);
+    // Writes the next chunks of the file being sent while the client keeps up.
+    void SendMore(TLocalWebConnection* AConnection);
+    void Finish(TLocalWebConnection* AConnection);
+    void Drop(TLocalWebConnection* AConnection);
+
+    TLocalWebResponder::THandler FHandler;
+    int FIdleMs;
+    int FHeadMs;
+    QAtomicInt* FConnections;
+};
+
+namespace {
+
+struct TLocalWebConnection : QObject {
     QTcpSocket* Socket = nullptr;
     // The head limit while the request arrives, then the idle limit while it is answered.
     QTimer Timer;
@@ -164,32 +195,20 @@ struct TLocalWebResponder::TConnection : QObject {
     bool Released = false;
 };
 
-TLocalWebResponder::TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent)
-    : QTcpServer(AParent), FHandler(std::move(AHandler)), FIdleMs(AIdleMs), FHeadMs(std::min(AHeadMs, AIdleMs))
-{
-}
+} // namespace
 
-TLocalWebResponder::~TLocalWebResponder()
+void TLocalWebWorker::Adopt(qintptr ADescriptor)
 {
-    close();
-}
-
-void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
-{
-    if (FConnections.loadAcquire() >= MaxConnections) {
-        ::close(int(ADescriptor));
-        return;
-    }
-    auto* connection = new TConnection;
+    auto* connection = new TLocalWebConnection;
     connection->setParent(this);
     connection->Socket = new QTcpSocket(connection);
     QTcpSocket* socket = connection->Socket;
     if (!socket->setSocketDescriptor(ADescriptor)) {
         ::close(int(ADescriptor));
         delete connection;
+        FConnections->fetchAndSubOrdered(1);
         return;
     }
-    FConnections.fetchAndAddOrdered(1);
     connection->Timer.setSingleShot(true);
     connect(&connection->Timer, &QTimer::timeout, connection, [this, connection] { Drop(connection); });
     connect(socket, &QTcpSocket::readyRead, connection, [this, connection] {
@@ -212,20 +231,20 @@ void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
         ReadHead(connection);
 }
 
-void TLocalWebResponder::ReadHead(TConnection* AConnection)
+void TLocalWebWorker::ReadHead(TLocalWebConnection* AConnection)
 {
     QTcpSocket* socket = AConnection->Socket;
     TLocalWebRequest& request = AConnection->Request;
     if (AConnection->BodyLeft < 0) {
         QByteArray& buffer = AConnection->Buffer;
-        buffer += socket->read(MaxHeaderBytes + 5 - buffer.size());
+        buffer += socket->read(TLocalWebResponder::MaxHeaderBytes + 5 - buffer.size());
         const qsizetype end = buffer.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (buffer.size() > MaxHeaderBytes)
+            if (buffer.size() > TLocalWebResponder::MaxHeaderBytes)
                 AnswerText(AConnection, 400, "Bad Request");
             return;
         }
-        if (end + 4 > MaxHeaderBytes)
+        if (end + 4 > TLocalWebResponder::MaxHeaderBytes)
             return AnswerText(AConnection, 400, "Bad Request");
         const QList<QByteArray> lines = buffer.left(end).split('\n');
         const QList<QByteArray> first = lines.first().trimmed().split(' ');
@@ -249,7 +268,7 @@ void TLocalWebResponder::ReadHead(TConnection* AConnection)
             body = request.Headers.value("content-length").toLongLong(&ok);
             if (!ok || body < 0)
                 return AnswerText(AConnection, 400, "Bad Request");
-            if (body > MaxBodyBytes)
+            if (body > TLocalWebResponder::MaxBodyBytes)
                 return AnswerText(AConnection, 413, "Payload Too Large");
         }
         AConnection->BodyLeft = std::max<qint64>(0, body - (buffer.size() - (end + 4)));
@@ -278,7 +297,7 @@ QByteArray LocalWebHead(int AStatus, const QByteArray& AType, qint64 ALength, co
 
 } // namespace
 
-void TLocalWebResponder::Answer(TConnection* AConnection, const TLocalWebRequest& ARequest)
+void TLocalWebWorker::Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest)
 {
     AConnection->Answering = true;
     AConnection->Timer.start(FIdleMs);
@@ -310,7 +329,7 @@ void TLocalWebResponder::Answer(TConnection* AConnection, const TLocalWebRequest
     SendMore(AConnection);
 }
 
-void TLocalWebResponder::AnswerText(TConnection* AConnection, int AStatus, const QByteArray& ABody)
+void TLocalWebWorker::AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody)
 {
     AConnection->Answering = true;
     AConnection->Timer.start(FIdleMs);
@@ -318,7 +337,7 @@ void TLocalWebResponder::AnswerText(TConnection* AConnection, int AStatus, const
     Finish(AConnection);
 }
 
-void TLocalWebResponder::SendMore(TConnection* AConnection)
+void TLocalWebWorker::SendMore(TLocalWebConnection* AConnection)
 {
     QTcpSocket* socket = AConnection->Socket;
     while (AConnection->File && socket->bytesToWrite() < KFileChunk) {
@@ -336,7 +355,7 @@ void TLocalWebResponder::SendMore(TConnection* AConnection)
         Finish(AConnection);
 }
 
-void TLocalWebResponder::Finish(TConnection* AConnection)
+void TLocalWebWorker::Finish(TLocalWebConnection* AConnection)
 {
     if (AConnection->Finished || AConnection->Released)
         return;
@@ -346,16 +365,57 @@ void TLocalWebResponder::Finish(TConnection* AConnection)
     AConnection->Socket->disconnectFromHost();
 }
 
-void TLocalWebResponder::Drop(TConnection* AConnection)
+void TLocalWebWorker::Drop(TLocalWebConnection* AConnection)
 {
     if (AConnection->Released)
         return;
     AConnection->Released = true;
     AConnection->Timer.stop();
     AConnection->File.reset();
-    FConnections.fetchAndSubOrdered(1);
+    FConnections->fetchAndSubOrdered(1);
     AConnection->Socket->abort();
     AConnection->deleteLater();
+}
+
+// ---- TLocalWebResponder ----
+
+TLocalWebResponder::TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent)
+    : QTcpServer(AParent)
+{
+    for (int i = 0; i < WorkerCount; ++i) {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("LocalWebWorker"));
+        auto* worker = new TLocalWebWorker(AHandler, AIdleMs, AHeadMs, &FConnections);
+        worker->moveToThread(thread);
+        thread->start();
+        FThreads.push_back(thread);
+        FWorkers.push_back(worker);
+    }
+}
+
+TLocalWebResponder::~TLocalWebResponder()
+{
+    close();
+    for (size_t i = 0; i < FWorkers.size(); ++i) {
+        TLocalWebWorker* worker = FWorkers[i];
+        QMetaObject::invokeMethod(
+            worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        FThreads[i]->quit();
+        FThreads[i]->wait();
+        delete FThreads[i];
+    }
+}
+
+void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
+{
+    if (FConnections.loadAcquire() >= MaxConnections || FWorkers.empty()) {
+        ::close(int(ADescriptor));
+        return;
+    }
+    FConnections.fetchAndAddOrdered(1);
+    TLocalWebWorker* worker = FWorkers[FNextWorker++ % FWorkers.size()];
+    QMetaObject::invokeMethod(
+        worker, [worker, ADescriptor] { worker->Adopt(ADescriptor); }, Qt::QueuedConnection);
 }
 
 // ---- TLocalWebServerManager ----

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <functional>
+#include <vector>
 
 class QThread;
 
@@ -60,13 +61,15 @@ struct TLocalWebReply {
     QString FilePath;
 };
 
-// The listening socket and its connections, all on a thread of their own: no connection
-// holds a thread. A request's head (and a small body) must arrive within the head limit of
-// its connection, else the connection is dropped; an answer is written as the client takes
-// it, a chunk at a time, beside the answers of the other connections, and a client that
-// takes nothing for the idle limit is dropped. Requests are bounded: the request line and
-// headers at most 8 KiB (else 400), a body at most 64 KiB (read and dropped); at most 256
-// connections are open at once, further ones are closed at once.
+class TLocalWebWorker;
+
+// The listening socket, and its connections served by a few worker threads of its own: no
+// connection holds a thread. A request's head (and a small body) must arrive within the head
+// limit of its connection, else the connection is dropped; an answer is written as the
+// client takes it, a chunk at a time, beside the answers of the other connections, and a
+// client that takes nothing for the idle limit is dropped. Requests are bounded: the request
+// line and headers at most 8 KiB (else 400), a body at most 64 KiB (read and dropped); at
+// most 256 connections are open at once, further ones are closed at once.
 class TLocalWebResponder : public QTcpServer {
     Q_OBJECT
 public:
@@ -77,10 +80,13 @@ public:
     static constexpr int MaxConnections = 256;
     // The head limit of the program's server.
     static constexpr int HeadTimeoutMs = 3000;
+    // The threads that serve the connections, taking them in turn.
+    static constexpr int WorkerCount = 4;
 
-    // AHeadMs is the head limit (never more than AIdleMs). The responder answers on the
-    // thread it lives on; the manager moves it onto a thread of its own.
+    // AHeadMs is the head limit (never more than AIdleMs). The handler runs on the worker
+    // threads.
     TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent = nullptr);
+    // Stops listening; the open connections are closed with their workers.
     ~TLocalWebResponder() override;
 
     // Open connections (read from any thread).
@@ -90,19 +96,10 @@ protected:
     void incomingConnection(qintptr ADescriptor) override;
 
 private:
-    struct TConnection;
-    void ReadHead(TConnection* AConnection);
-    void Answer(TConnection* AConnection, const TLocalWebRequest& ARequest);
-    void AnswerText(TConnection* AConnection, int AStatus, const QByteArray& ABody);
-    // Writes the next chunks of the file being sent while the client keeps up.
-    void SendMore(TConnection* AConnection);
-    void Finish(TConnection* AConnection);
-    void Drop(TConnection* AConnection);
-
-    THandler FHandler;
-    int FIdleMs;
-    int FHeadMs;
     QAtomicInt FConnections;
+    std::vector<QThread*> FThreads;
+    std::vector<TLocalWebWorker*> FWorkers;
+    size_t FNextWorker = 0;
 };
 
 using TLocalWebErrorEvent = std::function<void(QObject* ASender, const QString& AMessage)>;
