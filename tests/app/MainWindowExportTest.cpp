@@ -13,7 +13,6 @@
 #include "MainWindowFixture.h"
 #include "app/window/FormMainHelper.h"
 #include "foundation/appstate/AppStatus.h"
-#include "foundation/core/SysUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "render/RenderFixture.h"
@@ -42,6 +41,7 @@ namespace {
             TExportPicture::OpenFolderHook() = [this](const QUrl& AFolder) { Opened << AFolder.toLocalFile(); };
             ExportOpenFolderHook() = [this](const QString& AFolder) { Opened << AFolder; };
             ExportDocumentsFolderHook() = [this] { return Dir.filePath(QStringLiteral("Documents")); };
+            SavedShellOpen = ShellOpenFolderHook();
             ExportFolderPickerHook() = nullptr;
             AppData = Dir.filePath(QStringLiteral("appdat"));
             ExportAppDataFolderHook() = [this] { return AppData; };
@@ -64,7 +64,7 @@ namespace {
             ExportOpenFolderHook() = nullptr;
             ExportDocumentsFolderHook() = nullptr;
             TVantPrinter::PdfFileNameHook() = nullptr;
-            ShellOpenFolderHook() = [](const QString& AFolder) { return OpenFolder(AFolder); };
+            ShellOpenFolderHook() = SavedShellOpen;
             MainWindowTest::TearDown();
         }
 
@@ -99,6 +99,7 @@ namespace {
 
         QString DataFolder;
         QString AppData;
+        TShellOpenFolder SavedShellOpen;
         QStringList Opened;
         int Dialogs = 0;
         std::function<void(QDialog*)> Answer;
@@ -195,9 +196,10 @@ namespace {
         StartWith(QStringLiteral("desktop.vx"));
         QStringList asked;
         bool opens = false;
-        ShellOpenFolderHook() = [&](const QString& AFolder) {
+        ShellOpenFolderHook() = [&](const QString& AFolder, const std::function<void()>& AFailed) {
             asked << AFolder;
-            return opens;
+            if (!opens)
+                AFailed();
         };
         // The exports' openers as the program has them.
         TExportPicture::OpenFolderHook() = [](const QUrl& AFolder) { OpenExportedFolder(AFolder.toLocalFile()); };

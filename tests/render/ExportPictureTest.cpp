@@ -10,13 +10,17 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantException.h"
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportPicture.h"
+#include "support/ModalDriver.h"
 
 namespace vantplex::test {
 namespace {
@@ -461,6 +465,43 @@ namespace {
         ASSERT_FALSE(later.isEmpty());
         EXPECT_EQ(ReadFileBytes(Out(QStringLiteral("Home.png"))), later);
         EXPECT_EQ(Successes, 1);
+    }
+
+    // The desktop's opener of the exported folder is "xdg-open": one that ends in failure (no
+    // program took the folder) brings the notice that names the folder, one that succeeds
+    // none. A stand-in "xdg-open" first on the PATH answers with the exit code asked for.
+    TEST(ExportFolderOpenerTest, AnOpenerThatFailsBringsTheNoticeNamingTheFolder)
+    {
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        const QString log = bin.filePath(QStringLiteral("opened.txt"));
+        const QString script = bin.filePath(QStringLiteral("xdg-open"));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        QStringList told;
+        TScopedAlertResponder responder([&told](const TAlertRequest& ARequest) {
+            told << ARequest.Title + QLatin1Char('|') + ARequest.Text;
+            return TAlertAnswer{mrOk, {}, {}};
+        });
+        const QString folder = bin.filePath(QStringLiteral("导出"));
+        const auto openers = [] { return QCoreApplication::instance()->findChildren<QProcess*>().size(); };
+        for (const int code : {3, 0}) {
+            SCOPED_TRACE(code);
+            WriteFileBytes(script,
+                           "#!/bin/sh\necho \"$1\" >> '" + QFile::encodeName(log) + "'\nexit " +
+                               QByteArray::number(code) + "\n");
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+            QFile::remove(log);
+            told.clear();
+            OpenExportedFolder(folder);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return openers() == 0; }, 15000));
+            EXPECT_EQ(ReadFileBytes(log), QFile::encodeName(folder) + "\n");
+            if (code == 0)
+                EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            else
+                EXPECT_EQ(told, QStringList{QStringLiteral("提示|未能打开文件夹，导出的文件在：\n") + folder});
+        }
+        qputenv("PATH", path);
     }
 
     TEST(ExportPictureNames, SerialNumbersArePaddedToTheDigits)

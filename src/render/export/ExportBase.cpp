@@ -1,7 +1,11 @@
 #include "render/export/ExportBase.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
@@ -279,9 +283,33 @@ void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWit
 // ---------------------------------------------------------------------------------------
 // the folder of the exported files
 
-std::function<bool(const QString&)>& ShellOpenFolderHook()
+TShellOpenFolder& ShellOpenFolderHook()
 {
-    static std::function<bool(const QString&)> hook = [](const QString& AFolder) { return OpenFolder(AFolder); };
+    static TShellOpenFolder hook = [](const QString& AFolder, const std::function<void()>& AFailed) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (tool.isEmpty()) {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(AFolder)))
+                AFailed();
+            return;
+        }
+        // Started, not waited for: its exit code says whether a program took the folder.
+        auto* process = new QProcess(QCoreApplication::instance());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, AFailed](int ACode, QProcess::ExitStatus AStatus) {
+                             process->deleteLater();
+                             if (AStatus != QProcess::NormalExit || ACode != 0)
+                                 AFailed();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, AFailed](QProcess::ProcessError AError) {
+            if (AError != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            AFailed();
+        });
+        process->start(tool, {AFolder});
+    };
     return hook;
 }
 
@@ -292,8 +320,10 @@ QString ExportedFolderNotice(const QString& AFolder)
 
 void OpenExportedFolder(const QString& AFolder)
 {
-    const std::function<bool(const QString&)>& open = ShellOpenFolderHook();
-    if (open && open(AFolder))
-        return;
-    TAlert::Ok(ExportedFolderNotice(AFolder), QStringLiteral("提示"));
+    const auto tell = [AFolder] { TAlert::Ok(ExportedFolderNotice(AFolder), QStringLiteral("提示")); };
+    const TShellOpenFolder& open = ShellOpenFolderHook();
+    if (open)
+        open(AFolder, tell);
+    else
+        tell();
 }
