@@ -4,6 +4,9 @@
 // answers the same requests with the same bytes from memory on a thread of its own.
 // Reported: the median milliseconds per request, the floor's and their ratio; failed
 // requests are counted (none expected). Target: within 3 x.
+//
+// Beside it, idle connections: the median of single requests while 20 connections that say
+// nothing are open, beside the same requests without them. Target: within 1.5 x.
 #include "BenchMain.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -149,7 +153,7 @@ void BM_PreviewServerLoad(benchmark::State& AState)
     }
     LocalWebAddressProvider() = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
 
-    // Each server listens on a thread of its own, as the program's does on its UI thread.
+    // Each server is driven from a thread of its own, as the program drives its own from the UI thread.
     QThread serverThread, floorThread;
     serverThread.start();
     floorThread.start();
@@ -195,6 +199,65 @@ void BM_PreviewServerLoad(benchmark::State& AState)
     QDir(TLocalWebServerManager::ProjectFolder(KBenchProjectID)).removeRecursively();
 }
 BENCHMARK(BM_PreviewServerLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The median of sequential requests for the demo's index.
+double MedianOfRequests(int APort, qint64 AExpected, int ACount, std::atomic<int>& AFailed)
+{
+    std::vector<double> times;
+    for (int i = 0; i < ACount; ++i) {
+        const double t = TimedGet(APort, "/index.html", AExpected);
+        if (t < 0)
+            ++AFailed;
+        else
+            times.push_back(t);
+    }
+    return Median(times);
+}
+
+void BM_PreviewServerBesideIdleConnections(benchmark::State& AState)
+{
+    const QString index = TLocalWebServerManager::DemoFolder(KBenchProjectID) + QStringLiteral("/index.html");
+    QDir().mkpath(QFileInfo(index).path());
+    const QByteArray bytes(2000, 'h');
+    {
+        QFile out(index);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+    }
+    LocalWebAddressProvider() = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+    TLocalWebServerManager server(0, false);
+    server.SetProjectID(KBenchProjectID);
+    server.SetActive(true);
+    const int port = server.port();
+
+    constexpr int KIdle = 20;
+    constexpr int KRequests = 200;
+    std::atomic<int> failed = 0;
+    double figure = 0, floor = 0;
+    int idleOpen = 0;
+    for (auto _ : AState) {
+        floor += MedianOfRequests(port, bytes.size(), KRequests, failed);
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < KIdle; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+            if (!idle.back()->waitForConnected(10000))
+                ++failed;
+        }
+        // The server has taken them all before the requests start.
+        while (server.ConnectionCount() < KIdle)
+            QThread::yieldCurrentThread();
+        figure += MedianOfRequests(port, bytes.size(), KRequests, failed);
+        idleOpen = server.ConnectionCount();
+    }
+    ReportBesideFloor(AState, figure, floor);
+    AState.counters["failed_requests"] = failed.load();
+    // The idle connections were still open when the last request was answered.
+    AState.counters["idle_open_at_end"] = idleOpen;
+    server.SetActive(false);
+    QDir(TLocalWebServerManager::ProjectFolder(KBenchProjectID)).removeRecursively();
+}
+BENCHMARK(BM_PreviewServerBesideIdleConnections)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -359,7 +359,9 @@ QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExp
         return QImage();
     QImage image = NewSnapBitmap(pixelWidth, pixelHeight, AOptions);
 
-    TSnapshotStateScope state(AWorker, false, false);
+    // Painted as the preview shows the page: hidden components, editor marks and link
+    // areas stay out, whatever the editor showed.
+    TSnapshotStateScope state(AWorker, false, true);
     QPainter canvas(&image);
     PrepareSnapPainter(canvas);
     if (shell)

@@ -125,10 +125,17 @@ void TSnapshotStateScope::QuietComponents(const QList<TVantComponent*>& AComs)
 {
     for (TVantComponent* com : AComs) {
         const bool flags = SnapDrawsItemFlags(com);
-        if (!flags && !com->IsSelected() && !com->IsInMultiSelectScope() && !com->IsHovered())
+        const bool areas = com->LinkAreaOpacity() != 0 || com->IsShowLinkAreaWhenHover();
+        if (!flags && !areas && !com->IsSelected() && !com->IsInMultiSelectScope() && !com->IsHovered())
             continue;
         FComs.push_back({com, com->LinkFlagVisible(), com->InteractiveFlagVisible(), com->IsSelected(),
-                         com->IsInMultiSelectScope(), com->IsHovered()});
+                         com->IsInMultiSelectScope(), com->IsHovered(), com->LinkAreaOpacity(),
+                         com->IsShowLinkAreaWhenHover()});
+        // The preview's link areas are a help of the preview, not a part of the page.
+        if (areas) {
+            com->TVantComponent::SetIsShowLinkAreaWhenHover(false);
+            com->SetLinkAreaOpacity(0);
+        }
         if (flags) {
             com->SetLinkFlagVisible(false);
             com->SetInteractiveFlagVisible(false);
@@ -154,6 +161,10 @@ TSnapshotStateScope::~TSnapshotStateScope()
         com->SetIsInMultiSelectScope(state.MultiSelect);
         if (state.Hovered)
             com->SetIsHovered(true);
+        if (com->LinkAreaOpacity() != state.LinkAreaOpacity)
+            com->SetLinkAreaOpacity(state.LinkAreaOpacity);
+        if (com->IsShowLinkAreaWhenHover() != state.LinkAreaWhenHover)
+            com->TVantComponent::SetIsShowLinkAreaWhenHover(state.LinkAreaWhenHover);
     }
     if (TVantPageWorker* worker = FWorker.data()) {
         worker->SetSnapshotPreview(FIsPreview);

@@ -40,7 +40,7 @@ private:
 
 // The snapshot state of a worker for a scope: background colour (transparent when asked),
 // grid off, preview flag (when asked), rotate button hidden, and no component showing its
-// selection look or flags. Everything comes back as it was when the scope ends.
+// selection look, flags or the preview's link areas. Everything comes back as it was when the scope ends.
 class TSnapshotStateScope {
 public:
     TSnapshotStateScope(TVantPageWorker* AWorker, bool ATransparentBackground, bool APreview);
@@ -59,6 +59,8 @@ private:
         bool Selected;
         bool MultiSelect;
         bool Hovered;
+        float LinkAreaOpacity;
+        bool LinkAreaWhenHover;
     };
     void QuietComponents(const QList<TVantComponent*>& AComs);
 

@@ -41,6 +41,7 @@ namespace {
             TExportPicture::OpenFolderHook() = [this](const QUrl& AFolder) { Opened << AFolder.toLocalFile(); };
             ExportOpenFolderHook() = [this](const QString& AFolder) { Opened << AFolder; };
             ExportDocumentsFolderHook() = [this] { return Dir.filePath(QStringLiteral("Documents")); };
+            SavedShellOpen = ShellOpenFolderHook();
             ExportFolderPickerHook() = nullptr;
             AppData = Dir.filePath(QStringLiteral("appdat"));
             ExportAppDataFolderHook() = [this] { return AppData; };
@@ -63,6 +64,7 @@ namespace {
             ExportOpenFolderHook() = nullptr;
             ExportDocumentsFolderHook() = nullptr;
             TVantPrinter::PdfFileNameHook() = nullptr;
+            ShellOpenFolderHook() = SavedShellOpen;
             MainWindowTest::TearDown();
         }
 
@@ -97,6 +99,7 @@ namespace {
 
         QString DataFolder;
         QString AppData;
+        TShellOpenFolder SavedShellOpen;
         QStringList Opened;
         int Dialogs = 0;
         std::function<void(QDialog*)> Answer;
@@ -186,6 +189,44 @@ namespace {
         EXPECT_TRUE(Texts().isEmpty());
     }
 
+    // "导出完成后，打开文件夹" on a desktop where no file manager opens the folder: a notice
+    // names the folder instead, for each export that opens one.
+    TEST_F(MainWindowExportTest, AFolderThatNoFileManagerOpensIsNamedInANotice)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        QStringList asked;
+        bool opens = false;
+        ShellOpenFolderHook() = [&](const QString& AFolder, const std::function<void()>& AFailed) {
+            asked << AFolder;
+            if (!opens)
+                AFailed();
+        };
+        // The exports' openers as the program has them.
+        TExportPicture::OpenFolderHook() = [](const QUrl& AFolder) { OpenExportedFolder(AFolder.toLocalFile()); };
+        const QString target = Dir.filePath(QStringLiteral("images"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->PngButton()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(true);
+            dialog->done(mrOk);
+        };
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open);
+            opens = open;
+            asked.clear();
+            Log.Requests.clear();
+            Press(Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(asked, QStringList{target});
+            if (open)
+                EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+            else
+                EXPECT_EQ(Texts(), QStringList{QStringLiteral("未能打开文件夹，导出的文件在：\n") + target});
+        }
+    }
+
     TEST_F(MainWindowExportTest, HtmlFailuresAreToldAndTheTreeHoldsTheTopLevelItems)
     {
         StartWith(QStringLiteral("desktop.vx"));
@@ -270,7 +311,11 @@ namespace {
     {
         StartWith(QStringLiteral("desktop.vx"));
         const QString pdf = Dir.filePath(QStringLiteral("page.pdf"));
-        TVantPrinter::PdfFileNameHook() = [&](QWidget*) { return pdf; };
+        QStringList suggested;
+        TVantPrinter::PdfFileNameHook() = [&](QWidget*, const QString& ASuggested) {
+            suggested << ASuggested;
+            return pdf;
+        };
         {
             TOnModal ok([](QWidget* AModal) {
                 auto* form = qobject_cast<TPrintForm*>(AModal);
@@ -283,6 +328,10 @@ namespace {
             EXPECT_TRUE(ok.Done());
         }
         EXPECT_GT(QFileInfo(pdf).size(), 0);
+        // Proposed under the project's name, and the file named at the end.
+        EXPECT_EQ(suggested, QStringList{Form->ProjectManager()->GetName() + QStringLiteral(".pdf")});
+        EXPECT_EQ(Texts(), QStringList{QStringLiteral("已打印到 PDF 文件：\n") + pdf});
+        Log.Requests.clear();
         {
             TOnModal cancel([](QWidget* AModal) {
                 auto* form = qobject_cast<TPrintForm*>(AModal);

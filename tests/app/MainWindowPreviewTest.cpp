@@ -115,7 +115,7 @@ namespace {
         const QList<TFrameLocalWebServer*> panels = form->findChildren<TFrameLocalWebServer*>();
         ASSERT_EQ(panels.size(), 1);
         EXPECT_TRUE(panels.first()->isVisible());
-        EXPECT_EQ(panels.first()->TargetPos(), QPoint(1500 - 480, 950 - 335));
+        EXPECT_EQ(panels.first()->TargetPos(), QPoint(1500 - 480, 950 - 360));
         EXPECT_TRUE(presenter->Active()) << presenter->ErrorMessage().toStdString() << " "
                                          << presenter->Server()->ActiveErrLog().toStdString();
         EXPECT_TRUE(presenter->RunURL().startsWith(QStringLiteral("http://127.0.0.1:")));

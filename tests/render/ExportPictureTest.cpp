@@ -10,14 +10,18 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/VantException.h"
 #include "render/VantCacheAdapter.h"
 #include "render/export/ExportPicture.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -166,6 +170,33 @@ namespace {
         expected.sort();
         EXPECT_EQ(FilesBelow(Target), expected);
         EXPECT_EQ(job->Digits(), 2);
+    }
+
+    // Within one folder every number has one width, so that the names sort as the pages:
+    // the width a walk below used does not leak into the list around it.
+    TEST_F(ExportPictureTest, SerialNumbersOfOneFolderShareOneWidth)
+    {
+        OpenProject(MtDesktop);
+        UseCacheAdapter();
+        const QByteArray small = RenderPageXml(MtDesktop, QSize(40, 30));
+        TVantPage* parent = AddPage(small, QStringLiteral("P"));
+        for (int i = 1; i <= 100; ++i)
+            Manager->AddPage(QStringLiteral("C%1").arg(i), parent)->GetPageDocument()->Load(small);
+        QList<TVantPageItem*> top{parent};
+        for (int i = 1; i <= 9; ++i)
+            top << AddPage(small, QStringLiteral("T%1").arg(i));
+        auto job = Job(top);
+        job->FSetting.AutoAddSerialNumber = true;
+        job->FSetting.IncludeChildPage = true;
+        job->Start();
+        ASSERT_TRUE(Failures.isEmpty()) << Failures.join(QStringLiteral("; ")).toStdString();
+        QStringList expected{QStringLiteral("P/01-P.png")};
+        for (int i = 2; i <= 10; ++i)
+            expected << QStringLiteral("%1-T%2.png").arg(i, 2, 10, QLatin1Char('0')).arg(i - 1);
+        for (int i = 1; i <= 100; ++i)
+            expected << QStringLiteral("P/%1-C%2.png").arg(i, 3, 10, QLatin1Char('0')).arg(i);
+        expected.sort();
+        EXPECT_EQ(FilesBelow(Target), expected);
     }
 
     TEST_F(ExportPictureTest, APageWithChildrenGetsAFolderOnlyWithChildPages)
@@ -498,6 +529,43 @@ namespace {
                       .arg(Out(QStringLiteral("M")))
                       .arg(job->PageTotalCount()));
         EXPECT_TRUE(QFileInfo(Out(QStringLiteral("Home.png"))).isFile()) << "the page written stays";
+    }
+
+    // The desktop's opener of the exported folder is "xdg-open": one that ends in failure (no
+    // program took the folder) brings the notice that names the folder, one that succeeds
+    // none. A stand-in "xdg-open" first on the PATH answers with the exit code asked for.
+    TEST(ExportFolderOpenerTest, AnOpenerThatFailsBringsTheNoticeNamingTheFolder)
+    {
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        const QString log = bin.filePath(QStringLiteral("opened.txt"));
+        const QString script = bin.filePath(QStringLiteral("xdg-open"));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        QStringList told;
+        TScopedAlertResponder responder([&told](const TAlertRequest& ARequest) {
+            told << ARequest.Title + QLatin1Char('|') + ARequest.Text;
+            return TAlertAnswer{mrOk, {}, {}};
+        });
+        const QString folder = bin.filePath(QStringLiteral("导出"));
+        const auto openers = [] { return QCoreApplication::instance()->findChildren<QProcess*>().size(); };
+        for (const int code : {3, 0}) {
+            SCOPED_TRACE(code);
+            WriteFileBytes(script,
+                           "#!/bin/sh\necho \"$1\" >> '" + QFile::encodeName(log) + "'\nexit " +
+                               QByteArray::number(code) + "\n");
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+            QFile::remove(log);
+            told.clear();
+            OpenExportedFolder(folder);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return openers() == 0; }, 15000));
+            EXPECT_EQ(ReadFileBytes(log), QFile::encodeName(folder) + "\n");
+            if (code == 0)
+                EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            else
+                EXPECT_EQ(told, QStringList{QStringLiteral("提示|未能打开文件夹，导出的文件在：\n") + folder});
+        }
+        qputenv("PATH", path);
     }
 
     TEST(ExportPictureNames, SerialNumbersArePaddedToTheDigits)

@@ -3,6 +3,8 @@
 // ports it takes and gives back, and what the panel shows.
 #include "RenderFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +154,17 @@ namespace {
         EXPECT_FALSE(panel->QRArea()->isHidden());
         EXPECT_TRUE(panel->ErrorArea()->isHidden());
         EXPECT_EQ(panel->InfoLabel()->text(), QStringLiteral("请确保手机和电脑连接到同一局域网"));
+        // The address as text beside the code: selectable, and copied by its button; a
+        // browser given it is sent on to the demo.
+        const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        EXPECT_EQ(panel->AddressLabel()->text(), address);
+        EXPECT_TRUE(panel->AddressLabel()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(panel->CopyButton(), Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+        const QByteArray bare = LanGet(address, {});
+        EXPECT_TRUE(bare.startsWith("HTTP/1.1 302 Found\r\n")) << bare.left(200).data();
+        EXPECT_TRUE(bare.contains(QStringLiteral("Location: http://127.0.0.1:%1/index.html\r\n").arg(port).toUtf8()));
 
         // The viewer app downloads the project file's bytes.
         const QByteArray copy = LanGet(presenter->RunURL(), "Referer: Vantplex\r\n");
@@ -168,7 +181,7 @@ namespace {
         driver.start(QStringLiteral("python3"),
                      {QStringLiteral(VANTPLEX_PLAYER_WEB_DIR "/lan_preview.py"), QStringLiteral("--chromium"), chromium,
                       QStringLiteral("--url"), presenter->RunURL(), QStringLiteral("--out"), out});
-        // The server answers on this thread's event loop: wait by turning it.
+        // Wait by turning this thread's event loop (the presenter's work runs on it).
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.state() == QProcess::NotRunning; }, 180000));
         const QString output = QString::fromUtf8(driver.readAll());
         EXPECT_EQ(driver.exitCode(), 0) << output.toStdString();
@@ -299,8 +312,8 @@ namespace {
         presenter.CreateView(&Window, nullptr);
         TFrameLocalWebServer* panel = Panel(presenter);
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->size(), QSize(220, 255));
-        EXPECT_EQ(panel->TargetPos(), QPoint(1200 - 480, 800 - 335));
+        EXPECT_EQ(panel->size(), QSize(220, 280));
+        EXPECT_EQ(panel->TargetPos(), QPoint(1200 - 480, 800 - 360));
         presenter.Show();
         EXPECT_EQ(panel->InfoLabel()->text(), QStringLiteral("正在准备数据，请稍候..."));
         EXPECT_TRUE(panel->Button()->isHidden());
@@ -332,7 +345,7 @@ namespace {
         failure.fill(0xFF2B2B2B);
         panel->render(&failure);
 
-        QImage sheet(2 * 220 + 30, 255 + 20, QImage::Format_ARGB32);
+        QImage sheet(2 * 220 + 30, 280 + 20, QImage::Format_ARGB32);
         sheet.fill(0xFF2B2B2B);
         {
             QPainter painter(&sheet);

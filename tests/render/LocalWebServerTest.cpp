@@ -155,6 +155,11 @@ namespace {
             EXPECT_EQ(browser->rawHeader("Location"),
                       QStringLiteral("http://127.0.0.1:%1/index.html").arg(Port).toUtf8());
         }
+        // The bare address is the preview's: a browser is sent to the demo, the app gets the copy.
+        QNetworkReply* bare = Fetch(QStringLiteral("/"));
+        EXPECT_EQ(bare->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+        EXPECT_EQ(bare->rawHeader("Location"), QStringLiteral("http://127.0.0.1:%1/index.html").arg(Port).toUtf8());
+        EXPECT_EQ(Fetch(QStringLiteral("/"), "Vantplex")->readAll(), QByteArray("VX project copy"));
     }
 
     TEST_F(LocalWebServerTest, DemoFilesComeWithTheirTypesAndMissingOnesAre404)
@@ -186,7 +191,7 @@ namespace {
         for (const char* target :
              {"/options.vko", "/../x", "/%2e%2e/x", "/../secret.txt", "/%2e%2e/secret.txt",
               "/js/%2E%2E/%2e%2e/secret.txt", "/..%2fsecret.txt", "/js%5c..%5c..%5csecret.txt", "/link.js",
-              "/js/../link.js", "/%00/index.html", "/", "/js", "/?vantplexImgSrc=/etc/passwd",
+              "/js/../link.js", "/%00/index.html", "/js", "/?vantplexImgSrc=/etc/passwd",
               "/?vantplexImgSrc=../secret.txt", "/?vantplexImgSrc=%2e%2e%2fsecret.txt",
               "/?vantplexImgSrc="
               "%2Fetc%2Fpasswd",
@@ -252,22 +257,20 @@ namespace {
                         "POST /js/player.js HTTP/1.1\r\nContent-Length: 5000\r\n\r\n" + QByteArray(5000, 'b'));
         EXPECT_EQ(LwsBody(posted), QByteArray("player();"));
 
-        // Sixteen idle connections are served; the seventeenth waits until one of them ends.
+        // Twenty connections that say nothing hold nobody up: a request beside them is
+        // answered while they are still open, and they are dropped at the head limit.
         std::vector<std::unique_ptr<QTcpSocket>> held;
-        for (int i = 0; i < TLocalWebResponder::MaxConnections; ++i) {
+        int dropped = 0;
+        for (int i = 0; i < 20; ++i) {
             held.push_back(std::make_unique<QTcpSocket>());
+            QObject::connect(held.back().get(), &QTcpSocket::disconnected, [&dropped] { ++dropped; });
             held.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(Port));
         }
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return Server->ConnectionCount() == TLocalWebResponder::MaxConnections; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->ConnectionCount() == 20; }, 15000));
         QTcpSocket extra;
         extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(Port));
         ASSERT_TRUE(extra.waitForConnected(5000));
         extra.write("GET /js/player.js HTTP/1.1\r\n\r\n");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->WaitingCount() == 1; }, 15000));
-        EXPECT_EQ(Server->ConnectionCount(), TLocalWebResponder::MaxConnections);
-        EXPECT_EQ(extra.bytesAvailable(), 0);
-        held.front().reset();
         QByteArray answer;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -276,9 +279,33 @@ namespace {
             },
             15000));
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK"));
+        EXPECT_EQ(dropped, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped == 20 && Server->ConnectionCount() == 0; }, 15000));
+        for (const auto& socket : held)
+            EXPECT_TRUE(socket->readAll().isEmpty());
         held.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->ConnectionCount() == 0; }, 15000));
-        EXPECT_EQ(Server->WaitingCount(), 0);
+
+        // A connection that sends its head too slowly is dropped at the same limit.
+        TLocalWebServerManager quick(0, false, 10000, nullptr, 300);
+        quick.SetProjectID(KLwsProjectID);
+        quick.SetActive(true);
+        ASSERT_TRUE(quick.Active());
+        QTcpSocket slow;
+        bool closed = false;
+        QObject::connect(&slow, &QTcpSocket::disconnected, [&] { closed = true; });
+        slow.connectToHost(QStringLiteral("127.0.0.1"), quint16(quick.port()));
+        ASSERT_TRUE(slow.waitForConnected(5000));
+        // A byte at a time, each after the server has had the one before.
+        QByteArray head = "GET /index.html HTTP/1.1\r\nX-Slow: ";
+        int sent = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!closed && slow.bytesToWrite() == 0)
+                    slow.write(head.mid(sent++ % head.size(), 1));
+                return closed;
+            },
+            15000));
+        EXPECT_TRUE(slow.readAll().isEmpty());
         EXPECT_EQ(LwsStatusLine(LwsGet(Port, "/index.html")), QByteArray("HTTP/1.1 200 OK"));
     }
 

@@ -36,7 +36,8 @@ namespace {
         QList<TVantComponent*> all;
         AWorker->RootGroup()->GetAllChildComs(all);
         for (const TVantComponent* com : all)
-            lines << QStringLiteral("%1 sel=%2 hover=%3 link=%4 entry=%5 remark=%6 visible=%7 opacity=%8")
+            lines << QStringLiteral("%1 sel=%2 hover=%3 link=%4 entry=%5 remark=%6 visible=%7 opacity=%8 "
+                                    "areas=%9 areasOnHover=%10")
                          .arg(com->ID())
                          .arg(com->IsSelected())
                          .arg(com->IsHovered())
@@ -44,7 +45,9 @@ namespace {
                          .arg(com->InteractiveFlagVisible())
                          .arg(com->RemarkFlagVisible())
                          .arg(com->isVisibleTo(com->parentItem()))
-                         .arg(com->Opacity());
+                         .arg(com->Opacity())
+                         .arg(com->LinkAreaOpacity())
+                         .arg(com->IsShowLinkAreaWhenHover());
         return lines;
     }
 
@@ -325,6 +328,9 @@ namespace {
         Worker->RootGroup()->SelOneItem(button);
         Worker->SetIsShowGrid(true);
         Worker->SetBackgroundColor(0xFFEEEEEE);
+        // The preview's link areas, as a running preview leaves them.
+        Worker->RootGroup()->SetLinkAreaOpacity(0.3f);
+        button->SetIsShowLinkAreaWhenHover(true);
         const QStringList before = EditorState(Worker);
 
         TExportOptions options;
@@ -359,6 +365,8 @@ namespace {
         button->SetLinkFlagVisible(true);
         Worker->RootGroup()->SelOneItem(button);
         Com(KSnapSecond)->SetIsHovered(true);
+        // The preview's link areas shown, as a running preview leaves them.
+        Worker->RootGroup()->SetLinkAreaOpacity(0.3f);
         EXPECT_EQ(SnapBitmapWithExport(Worker, options), plainExport);
         EXPECT_EQ(TExportBitmapUtil::SnapBitmapWithImg(Worker, options), plainImage);
         EXPECT_EQ(TExportBitmapUtil::SnapBitmap(button, 1), plainCom);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
 #include "project/tree/VantSimpleProjectTree.h"
+#include "render/export/ExportPicture.h"
 #include "render/preview/PageView.h"
 #include "render/preview/VantPreviewController.h"
 #include "RenderFixture.h"
@@ -639,6 +641,93 @@ namespace {
         TVantPreviewController other(&Host);
         EXPECT_FALSE(other.LeftPanel()->isVisibleTo(&Host));
     }
+
+} // namespace
+} // namespace vantplex::test
+
+namespace vantplex::test {
+namespace {
+
+    // The image export draws a page as the full-window preview shows it: a hidden label is
+    // left out (not the editor's dashed box), a comment component on the page is there, a
+    // locked component and a selected one carry no editor marks. Compared pixel for pixel
+    // with what the preview puts on the screen, in both looks.
+    class ExportAsPreviewTest : public PreviewControllerTest,
+                                public ::testing::WithParamInterface<TVantComponentSkinType> {};
+
+    TEST_P(ExportAsPreviewTest, TheExportedImageOfAPageIsWhatThePreviewShows)
+    {
+        ASSERT_TRUE(ReloadCatalogueForLook(GetParam()));
+        Host.resize(1400, 1100);
+        Open(MtMobile);
+        UseCacheAdapter();
+        const QByteArray hidden =
+            R"(<control controlID="hidden" controlTypeID="Label" isShow="False" caption="Hidden" )"
+            R"(x="40" y="40" w="160" h="40" zOrder="0" locked="False"/>)";
+        const QByteArray locked =
+            R"(<control controlID="locked" controlTypeID="Button" isShow="True" caption="Locked" )"
+            R"(x="40" y="120" w="160" h="44" zOrder="1" locked="True"/>)";
+        const QByteArray comment = ControlXml("note", "Label", QRectF(40, 200, 200, 40), 2,
+                                              R"(<controlProperties><basic isCommentCom="True"/></controlProperties>)");
+        const QByteArray plain = ControlXml("plain", "Button", QRectF(40, 280, 160, 44), 3);
+        TVantPage* page = Page(hidden + locked + comment + plain, MtMobile, QSize(360, 640), QStringLiteral("Shown"));
+        Worker->SetProjectDefaultPageSize(page->GetPageDocument()->GetPageSize());
+        ASSERT_TRUE(Worker->LoadPage(page, false, true));
+        Worker->SetVisible(true);
+        ASSERT_NE(Com("hidden"), nullptr);
+        ASSERT_FALSE(Com("hidden")->IsShow());
+        ASSERT_TRUE(Com("locked")->Locked());
+        // The editor shows a selection.
+        Worker->RootGroup()->SelOneItem(Com("plain"));
+        ASSERT_TRUE(Com("plain")->IsSelected());
+
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TExportPicture job(Worker, {page});
+        job.FSetting.FilePath = folder.path();
+        job.FSetting.Scale = 1;
+        job.FSetting.Transprant = false;
+        job.FSetting.ShowFacade = false;
+        job.FSetting.AddBorder = false;
+        job.FSetting.IncludeCommentComs = true;
+        QStringList failures;
+        job.FFailProc = [&failures](const QString& AError) { failures << AError; };
+        job.Start();
+        ASSERT_TRUE(failures.isEmpty()) << failures.join(u'|').toStdString();
+        const QImage exported =
+            QImage(folder.filePath(QStringLiteral("Shown.png"))).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(exported.size(), QSize(360, 640));
+
+        StartOn(page);
+        const QRect content =
+            Controller->ContentRect().toAlignedRect().translated(Controller->mapTo(&Host, QPoint(0, 0)));
+        ASSERT_EQ(content.size(), exported.size());
+        QImage screen(Host.size(), QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        Host.render(&screen);
+        const QImage shown = screen.copy(content).convertToFormat(QImage::Format_ARGB32);
+        // On the screen the device frame's outline lies over the page's last column and row:
+        // the page is compared without them.
+        int differing = 0;
+        for (int y = 0; y + 1 < shown.height(); ++y)
+            for (int x = 0; x + 1 < shown.width(); ++x)
+                if (shown.pixel(x, y) != exported.pixel(x, y))
+                    ++differing;
+        // Where the hidden label lies the page is empty, in the export as on the screen.
+        int marked = 0;
+        for (int y = 36; y < 84; ++y)
+            for (int x = 36; x < 204; ++x)
+                marked += exported.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(marked, 0);
+        EXPECT_EQ(differing, 0);
+        if (differing != 0) {
+            shown.save(folder.filePath(QStringLiteral("shown.png")));
+            SaveGalleryPicture(shown, QStringLiteral("export-as-preview-shown"));
+            SaveGalleryPicture(exported, QStringLiteral("export-as-preview-exported"));
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(BothLooks, ExportAsPreviewTest, ::testing::Values(McWireframe, McSketch));
 
 } // namespace
 } // namespace vantplex::test

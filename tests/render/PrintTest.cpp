@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,7 +69,10 @@ namespace {
                             Printer->FullScreenAlert()->PromptDetail()->text();
             };
             TVantPrinter::SubmitHook() = [this](const QString& AModule) { Reports << AModule; };
-            TVantPrinter::PdfFileNameHook() = [this](QWidget*) { return PdfAnswer; };
+            TVantPrinter::PdfFileNameHook() = [this](QWidget*, const QString& ASuggested) {
+                Suggested << ASuggested;
+                return PdfAnswer;
+            };
         }
         void TearDown() override
         {
@@ -136,6 +140,8 @@ namespace {
         std::unique_ptr<TVantPrinter> Printer;
         QString PdfFile;
         QString PdfAnswer;
+        // The names the PDF file's question proposed.
+        QStringList Suggested;
         QStringList Prompts;
         QStringList Reports;
         int FRenders = 0;
@@ -421,9 +427,25 @@ namespace {
             EXPECT_EQ(form->ContentSize(), QSize(TPrintForm::FormWidth, TPrintForm::FormHeight));
             form->ButtonOK()->click();
         });
+        QStringList told;
+        TScopedAlertResponder responder([&told](const TAlertRequest& ARequest) {
+            told << ARequest.Title + QLatin1Char('|') + ARequest.Text;
+            return TAlertAnswer{mrOk, {}, {}};
+        });
         Printer->ShowPrintForm();
         EXPECT_TRUE(ok.Done());
+        // The file's question proposes the project's name; the end names the file.
+        EXPECT_EQ(Suggested, QStringList{Manager->GetName() + QStringLiteral(".pdf")});
+        EXPECT_FALSE(Manager->GetName().isEmpty());
+        EXPECT_EQ(told, QStringList{QStringLiteral("提示|已打印到 PDF 文件：\n") + PdfAnswer});
         EXPECT_EQ(Sheets(PdfAnswer).size(), 3);
+        // poppler reads it as a PDF of three pages.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {PdfAnswer});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        EXPECT_EQ(info.exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
         EXPECT_TRUE(Reports.isEmpty());
     }
 

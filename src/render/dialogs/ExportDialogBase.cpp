@@ -17,6 +17,7 @@
 #include "editor/VantPageWorker.h"
 #include "foundation/core/VantTypes.h"
 #include "render/ExportBitmapUtil.h"
+#include "render/export/ExportBase.h"
 
 std::function<QString(QWidget*, const QString&, const QString&)>& ExportFolderPickerHook()
 {
@@ -45,9 +46,7 @@ std::function<QString(QWidget*, const QString&)>& ExportPicturePickerHook()
 
 std::function<void(const QString&)>& ExportOpenFolderHook()
 {
-    static std::function<void(const QString&)> hook = [](const QString& AFolder) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(AFolder));
-    };
+    static std::function<void(const QString&)> hook = [](const QString& AFolder) { OpenExportedFolder(AFolder); };
     return hook;
 }
 

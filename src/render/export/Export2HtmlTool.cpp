@@ -1,6 +1,5 @@
 #include "render/export/Export2HtmlTool.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/FileNames.h"
 #include "foundation/platform/ZipTools.h"
+#include "render/export/ExportBase.h"
 
 namespace {
 
@@ -142,7 +142,9 @@ std::function<QString()>& ExportHtmlDataFolderHook()
 
 std::function<void(const QUrl&)>& ExportHtmlOpenFolderHook()
 {
-    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) { QDesktopServices::openUrl(AFolder); };
+    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) {
+        OpenExportedFolder(AFolder.toLocalFile());
+    };
     return hook;
 }
 

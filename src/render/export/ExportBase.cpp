@@ -1,11 +1,17 @@
 #include "render/export/ExportBase.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
 
 #include "controls/PromptWindows.h"
+#include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/appstate/AppStatus.h"
@@ -298,4 +304,52 @@ void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWit
         return;
     if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
         FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+}
+
+// ---------------------------------------------------------------------------------------
+// the folder of the exported files
+
+TShellOpenFolder& ShellOpenFolderHook()
+{
+    static TShellOpenFolder hook = [](const QString& AFolder, const std::function<void()>& AFailed) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (tool.isEmpty()) {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(AFolder)))
+                AFailed();
+            return;
+        }
+        // Started, not waited for: its exit code says whether a program took the folder.
+        auto* process = new QProcess(QCoreApplication::instance());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, AFailed](int ACode, QProcess::ExitStatus AStatus) {
+                             process->deleteLater();
+                             if (AStatus != QProcess::NormalExit || ACode != 0)
+                                 AFailed();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, AFailed](QProcess::ProcessError AError) {
+            if (AError != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            AFailed();
+        });
+        process->start(tool, {AFolder});
+    };
+    return hook;
+}
+
+QString ExportedFolderNotice(const QString& AFolder)
+{
+    return QStringLiteral("未能打开文件夹，导出的文件在：\n%1").arg(QDir::toNativeSeparators(AFolder));
+}
+
+void OpenExportedFolder(const QString& AFolder)
+{
+    const auto tell = [AFolder] { TAlert::Ok(ExportedFolderNotice(AFolder), QStringLiteral("提示")); };
+    const TShellOpenFolder& open = ShellOpenFolderHook();
+    if (open)
+        open(AFolder, tell);
+    else
+        tell();
 }

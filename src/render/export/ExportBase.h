@@ -140,3 +140,14 @@ protected:
     TFullScreenAlertWindow* FPromptAlert = nullptr;
     float FPageScale = 1.0f;
 };
+
+// Opens a folder of exported files in the desktop's file manager; when no file manager can
+// open it, a notice says where the files are (perhaps a moment later).
+void OpenExportedFolder(const QString& AFolder);
+// The desktop's opener of a folder: it calls AFailed, at once or once the opener has ended,
+// when nothing opened the folder. By default "xdg-open" (its exit code tells), else Qt's
+// desktop services. Tests replace it.
+using TShellOpenFolder = std::function<void(const QString& AFolder, const std::function<void()>& AFailed)>;
+TShellOpenFolder& ShellOpenFolderHook();
+// The notice of OpenExportedFolder.
+QString ExportedFolderNotice(const QString& AFolder);

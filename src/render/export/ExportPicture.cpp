@@ -1,13 +1,13 @@
 #include "render/export/ExportPicture.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
+#include <algorithm>
 #include <stdexcept>
 
 #include "editor/VantPageWorker.h"
@@ -82,7 +82,9 @@ bool WriteJpeg(const QImage& ASnapshot, const QString& AFileName, int AQuality)
 
 std::function<void(const QUrl&)>& TExportPicture::OpenFolderHook()
 {
-    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) { QDesktopServices::openUrl(AFolder); };
+    static std::function<void(const QUrl&)> hook = [](const QUrl& AFolder) {
+        OpenExportedFolder(AFolder.toLocalFile());
+    };
     return hook;
 }
 
@@ -116,7 +118,11 @@ void TExportPicture::DoExport()
     FWriters = &writers;
     GetVantCacheManager()->SetPageFileWriter(&writers);
     try {
-        ExportItems(FList, FSetting.FilePath);
+        // The list handed over numbers its pages as wide as its count needs: up to nine
+        // pages without padding.
+        const int pages =
+            int(std::count_if(FList.begin(), FList.end(), [](TVantPageItem* AItem) { return AItem->IsPage(); }));
+        ExportItems(FList, FSetting.FilePath, DecimalDigits(pages));
         WaitImages(0, true);
     } catch (...) {
         WaitImages(0, false);
@@ -148,7 +154,7 @@ void TExportPicture::WaitImages(size_t AAtMost, bool ARaise)
     }
 }
 
-void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder)
+void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder, int ADigits)
 {
     int serialNumber = 0;
     for (TVantPageItem* item : AList) {
@@ -159,16 +165,17 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
         if (item->IsPage()) {
             ++serialNumber;
             const bool ownFolder = FSetting.IncludeChildPage && item->GetChildPageCount() > 0;
+            // The numbers of one list share one width, whatever the walks below it used.
+            FDigits = ADigits;
             ExportPage(static_cast<TVantPage*>(item), ownFolder ? subFolder() : AFolder, serialNumber);
         }
         if (FIsCancel)
             return;
         if (FSetting.IncludeChildPage || item->IsModule()) {
-            FDigits = std::max(2, DecimalDigits(item->GetChildPageCount()));
             const bool expanded = item->GetIsExpanded();
             // A copy: the walk lets the UI run, and the tree may not change under it.
             const QList<TVantPageItem*> children = item->Items();
-            ExportItems(children, subFolder());
+            ExportItems(children, subFolder(), std::max(2, DecimalDigits(item->GetChildPageCount())));
             item->SetIsExpanded(expanded);
         }
     }

@@ -80,7 +80,8 @@ protected:
     void DoExportProgress(TVantPageItem* AItem) override;
 
 private:
-    void ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder);
+    // Numbers the pages of AList with serial numbers ADigits wide.
+    void ExportItems(const QList<TVantPageItem*>& AList, const QString& AFolder, int ADigits);
     void ExportPage(TVantPage* APage, const QString& AFolder, int ASerialNumber);
     // The item's title as a file or folder name (its ID when nothing is left of it).
     static QString ItemFileName(const TVantPageItem* AItem);
@@ -108,6 +109,7 @@ private:
     // The writer threads while the job runs.
     QThreadPool* FWriters = nullptr;
 
-    // Width of the serial numbers; 0 (no padding) until the walk first descends.
+    // Width of the serial numbers of the list being walked: as wide as the top list's page
+    // count needs, at least 2 below it.
     int FDigits = 0;
 };

@@ -94,17 +94,32 @@ void TVantPrinter::SetPrintType(TPrintType AValue)
     FPrintOption->SetPrintType(AValue);
 }
 
-std::function<QString(QWidget*)>& TVantPrinter::PdfFileNameHook()
+std::function<QString(QWidget*, const QString&)>& TVantPrinter::PdfFileNameHook()
 {
-    static std::function<QString(QWidget*)> hook = [](QWidget* AParent) {
+    static std::function<QString(QWidget*, const QString&)> hook = [](QWidget* AParent, const QString& ASuggested) {
         QString name = QFileDialog::getSaveFileName(AParent, QStringLiteral("打印到 PDF 文件"),
-                                                    QDir::homePath() + QStringLiteral("/打印.pdf"),
+                                                    QDir::homePath() + QLatin1Char('/') + ASuggested,
                                                     QStringLiteral("PDF 文件 (*.pdf)"));
         if (!name.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
             name += QStringLiteral(".pdf");
         return name;
     };
     return hook;
+}
+
+QString TVantPrinter::SuggestedPdfFileName() const
+{
+    QString name;
+    const TVantPageWorker* worker = PageWorker();
+    const TVantPage* page = worker ? worker->CurrentPage() : nullptr;
+    if (const auto* manager = page ? dynamic_cast<const TProjectManager*>(page->Manager()) : nullptr)
+        name = VerifyFileName(manager->GetName()).trimmed();
+    return (name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf");
+}
+
+QString TVantPrinter::PdfDoneNotice(const QString& AFileName)
+{
+    return QStringLiteral("已打印到 PDF 文件：\n%1").arg(QDir::toNativeSeparators(AFileName));
 }
 
 std::function<void()>& TVantPrinter::ProcessMessagesHook()
@@ -286,18 +301,20 @@ void TVantPrinter::ShowPrintForm()
     }
     if (result != mrOk)
         return;
-    if (IsPdfPrinter()) {
-        const std::function<QString(QWidget*)>& ask = PdfFileNameHook();
-        const QString fileName = ask ? ask(GetApplicationMainForm()) : QString();
+    const bool pdf = IsPdfPrinter();
+    if (pdf) {
+        const std::function<QString(QWidget*, const QString&)>& ask = PdfFileNameHook();
+        const QString fileName = ask ? ask(GetApplicationMainForm(), SuggestedPdfFileName()) : QString();
         if (fileName.isEmpty())
             return;
         SetPdfFileName(fileName);
     }
     FFailedPage.clear();
     QString reason;
+    bool failed = true;
     try {
         DoPrint();
-        return;
+        failed = false;
     } catch (const EPrintServiceError&) {
         TAlert::Ok(QStringLiteral("请先开启打印服务后，再进行打印操作！"), KPromptTitle);
         return;
@@ -306,6 +323,12 @@ void TVantPrinter::ShowPrintForm()
     } catch (const std::exception& error) {
         reason = QString::fromUtf8(error.what());
     } catch (...) {
+    }
+    if (!failed) {
+        // A file on disk is the result: the user is told where it is.
+        if (pdf)
+            TAlert::Ok(PdfDoneNotice(FPdfFileName), KPromptTitle);
+        return;
     }
     if (const std::function<void(const QString&)>& submit = SubmitHook())
         submit(QStringLiteral("print"));

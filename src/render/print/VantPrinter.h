@@ -102,8 +102,14 @@ public:
     QRect MarginRect() const { return FMarginRect; }
     TFullScreenAlertWindow* FullScreenAlert() const { return FFullScreenAlert; }
 
-    // The file the PDF output writes to (empty: cancelled). Tests replace it.
-    static std::function<QString(QWidget* AParent)>& PdfFileNameHook();
+    // The file the PDF output writes to (empty: cancelled), asked with ASuggested (the
+    // project's name with ".pdf") as the proposed name. Tests replace it.
+    static std::function<QString(QWidget* AParent, const QString& ASuggested)>& PdfFileNameHook();
+    // The proposed name of the PDF file: the project's name (cleaned for a file name), else
+    // "打印", with ".pdf".
+    QString SuggestedPdfFileName() const;
+    // The notice at the end of a job printed into a PDF file.
+    static QString PdfDoneNotice(const QString& AFileName);
     // Lets the overlay repaint between pages. Tests replace it to look at the job.
     static std::function<void()>& ProcessMessagesHook();
     // Reports a failure; called inside the handler. Tests replace it to count reports.

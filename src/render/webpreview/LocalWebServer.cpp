@@ -1,6 +1,5 @@
 #include "render/webpreview/LocalWebServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +7,12 @@
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <unistd.h>
 
 #include "foundation/core/SysUtils.h"
@@ -23,8 +25,6 @@ const QString KImgSrcKey = QStringLiteral("vantplexImgSrc=");
 // Limits the addresses offered (comma-separated) when set: the tests of the real program
 // keep it to 127.0.0.1, so that nothing is bound on the machine's network.
 const char* const KAddressLimitVariable = "VANTPLEX_LOCAL_WEB_ADDRESSES";
-// How long one wait on a socket lasts before the stop flag is looked at again.
-constexpr int KWaitSliceMs = 100;
 constexpr qint64 KFileChunk = 64 * 1024;
 
 QByteArray ReasonPhrase(int AStatus)
@@ -146,190 +146,283 @@ QString LocalWebContentType(const QString& AFileName)
     return types.value(ext, QStringLiteral("text/html;Charset=UTF-8"));
 }
 
+// ---- the workers ----
+
+namespace {
+struct TLocalWebConnection;
+} // namespace
+
+// The connections of one thread: heads read and answers written as their bytes move.
+class TLocalWebWorker : public QObject {
+public:
+    TLocalWebWorker(TLocalWebResponder::THandler AHandler, int AIdleMs, int AHeadMs, QAtomicInt* AConnections)
+        : FHandler(std::move(AHandler)), FIdleMs(AIdleMs), FHeadMs(std::min(AHeadMs, AIdleMs)),
+          FConnections(AConnections)
+    {
+    }
+    // Serves an accepted connection (counted already).
+    void Adopt(qintptr ADescriptor);
+
+private:
+    void ReadHead(TLocalWebConnection* AConnection);
+    void Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest);
+    void AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody);
+    // Writes the next chunks of the file being sent while the client keeps up.
+    void SendMore(TLocalWebConnection* AConnection);
+    void Finish(TLocalWebConnection* AConnection);
+    void Drop(TLocalWebConnection* AConnection);
+
+    TLocalWebResponder::THandler FHandler;
+    int FIdleMs;
+    int FHeadMs;
+    QAtomicInt* FConnections;
+};
+
+namespace {
+
+struct TLocalWebConnection : QObject {
+    QTcpSocket* Socket = nullptr;
+    // The head limit while the request arrives, then the idle limit while it is answered.
+    QTimer Timer;
+    QByteArray Buffer;
+    // The body bytes still to read and drop; -1 while the head is read.
+    qint64 BodyLeft = -1;
+    TLocalWebRequest Request;
+    // The file being sent.
+    std::unique_ptr<QFile> File;
+    bool Answering = false;
+    bool Finished = false;
+    bool Released = false;
+};
+
+} // namespace
+
+void TLocalWebWorker::Adopt(qintptr ADescriptor)
+{
+    auto* connection = new TLocalWebConnection;
+    connection->setParent(this);
+    connection->Socket = new QTcpSocket(connection);
+    QTcpSocket* socket = connection->Socket;
+    if (!socket->setSocketDescriptor(ADescriptor)) {
+        ::close(int(ADescriptor));
+        delete connection;
+        FConnections->fetchAndSubOrdered(1);
+        return;
+    }
+    connection->Timer.setSingleShot(true);
+    connect(&connection->Timer, &QTimer::timeout, connection, [this, connection] { Drop(connection); });
+    connect(socket, &QTcpSocket::readyRead, connection, [this, connection] {
+        if (connection->Released)
+            return;
+        if (connection->Answering)
+            connection->Socket->readAll();
+        else
+            ReadHead(connection);
+    });
+    connect(socket, &QTcpSocket::bytesWritten, connection, [this, connection] {
+        if (connection->Released || !connection->Answering)
+            return;
+        connection->Timer.start(FIdleMs);
+        SendMore(connection);
+    });
+    connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { Drop(connection); });
+    connection->Timer.start(FHeadMs);
+    if (socket->bytesAvailable() > 0)
+        ReadHead(connection);
+}
+
+void TLocalWebWorker::ReadHead(TLocalWebConnection* AConnection)
+{
+    QTcpSocket* socket = AConnection->Socket;
+    TLocalWebRequest& request = AConnection->Request;
+    if (AConnection->BodyLeft < 0) {
+        QByteArray& buffer = AConnection->Buffer;
+        buffer += socket->read(TLocalWebResponder::MaxHeaderBytes + 5 - buffer.size());
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (buffer.size() > TLocalWebResponder::MaxHeaderBytes)
+                AnswerText(AConnection, 400, "Bad Request");
+            return;
+        }
+        if (end + 4 > TLocalWebResponder::MaxHeaderBytes)
+            return AnswerText(AConnection, 400, "Bad Request");
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        const QList<QByteArray> first = lines.first().trimmed().split(' ');
+        if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || first[1].isEmpty())
+            return AnswerText(AConnection, 400, "Bad Request");
+        request.Method = first[0];
+        request.Target = first[1];
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                return AnswerText(AConnection, 400, "Bad Request");
+            request.Headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        if (request.Headers.contains("transfer-encoding"))
+            return AnswerText(AConnection, 400, "Bad Request");
+        // A body is read and dropped.
+        qint64 body = 0;
+        if (request.Headers.contains("content-length")) {
+            bool ok = false;
+            body = request.Headers.value("content-length").toLongLong(&ok);
+            if (!ok || body < 0)
+                return AnswerText(AConnection, 400, "Bad Request");
+            if (body > TLocalWebResponder::MaxBodyBytes)
+                return AnswerText(AConnection, 413, "Payload Too Large");
+        }
+        AConnection->BodyLeft = std::max<qint64>(0, body - (buffer.size() - (end + 4)));
+        buffer.clear();
+    }
+    while (AConnection->BodyLeft > 0 && socket->bytesAvailable() > 0)
+        AConnection->BodyLeft -= socket->read(AConnection->BodyLeft).size();
+    if (AConnection->BodyLeft > 0)
+        return;
+    Answer(AConnection, request);
+}
+
+namespace {
+
+QByteArray LocalWebHead(int AStatus, const QByteArray& AType, qint64 ALength, const QByteArray& ALocation)
+{
+    QByteArray text = "HTTP/1.1 " + QByteArray::number(AStatus) + ' ' + ReasonPhrase(AStatus) + "\r\n";
+    if (!AType.isEmpty())
+        text += "Content-Type: " + AType + "\r\n";
+    if (!ALocation.isEmpty())
+        text += "Location: " + ALocation + "\r\n";
+    text += "Content-Length: " + QByteArray::number(ALength) + "\r\n";
+    text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
+    return text;
+}
+
+} // namespace
+
+void TLocalWebWorker::Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest)
+{
+    AConnection->Answering = true;
+    AConnection->Timer.start(FIdleMs);
+    TLocalWebReply reply;
+    try {
+        reply = FHandler(ARequest);
+    } catch (const std::exception& e) {
+        WriteLog(QStringLiteral("Local web server: ") + QString::fromUtf8(e.what()));
+        return Drop(AConnection);
+    } catch (...) {
+        WriteLog(QStringLiteral("Local web server: unexpected error"));
+        return Drop(AConnection);
+    }
+    const bool withBody = ARequest.Method != "HEAD";
+    QTcpSocket* socket = AConnection->Socket;
+    if (reply.FilePath.isEmpty()) {
+        socket->write(LocalWebHead(reply.Status, reply.ContentType, reply.Body.size(), reply.Location) +
+                      (withBody ? reply.Body : QByteArray()));
+        return Finish(AConnection);
+    }
+    // Opened now: a copy replaced meanwhile is still sent whole as it was.
+    auto file = std::make_unique<QFile>(reply.FilePath);
+    if (!file->open(QIODevice::ReadOnly))
+        return AnswerText(AConnection, 404, ARequest.Target.split('?').first() + ", " + KNotFoundText.toUtf8());
+    socket->write(LocalWebHead(reply.Status, reply.ContentType, file->size(), {}));
+    if (!withBody)
+        return Finish(AConnection);
+    AConnection->File = std::move(file);
+    SendMore(AConnection);
+}
+
+void TLocalWebWorker::AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody)
+{
+    AConnection->Answering = true;
+    AConnection->Timer.start(FIdleMs);
+    AConnection->Socket->write(LocalWebHead(AStatus, "text/plain; charset=utf-8", ABody.size(), {}) + ABody);
+    Finish(AConnection);
+}
+
+void TLocalWebWorker::SendMore(TLocalWebConnection* AConnection)
+{
+    QTcpSocket* socket = AConnection->Socket;
+    while (AConnection->File && socket->bytesToWrite() < KFileChunk) {
+        const QByteArray chunk = AConnection->File->read(KFileChunk);
+        if (chunk.isEmpty()) {
+            if (!AConnection->File->atEnd())
+                return Drop(AConnection);
+            break;
+        }
+        socket->write(chunk);
+        if (AConnection->File->atEnd())
+            break;
+    }
+    if (AConnection->File && AConnection->File->atEnd())
+        Finish(AConnection);
+}
+
+void TLocalWebWorker::Finish(TLocalWebConnection* AConnection)
+{
+    if (AConnection->Finished || AConnection->Released)
+        return;
+    AConnection->Finished = true;
+    AConnection->File.reset();
+    // Closed once the client has taken everything (or dropped at the idle limit).
+    AConnection->Socket->disconnectFromHost();
+}
+
+void TLocalWebWorker::Drop(TLocalWebConnection* AConnection)
+{
+    if (AConnection->Released)
+        return;
+    AConnection->Released = true;
+    AConnection->Timer.stop();
+    AConnection->File.reset();
+    FConnections->fetchAndSubOrdered(1);
+    AConnection->Socket->abort();
+    AConnection->deleteLater();
+}
+
 // ---- TLocalWebResponder ----
 
-TLocalWebResponder::TLocalWebResponder(THandler AHandler, int AIdleMs, QObject* AParent)
-    : QTcpServer(AParent), FHandler(std::move(AHandler)), FIdleMs(AIdleMs)
+TLocalWebResponder::TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent)
+    : QTcpServer(AParent)
 {
-    FPool.setMaxThreadCount(MaxConnections);
+    for (int i = 0; i < WorkerCount; ++i) {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("LocalWebWorker"));
+        auto* worker = new TLocalWebWorker(AHandler, AIdleMs, AHeadMs, &FConnections);
+        worker->moveToThread(thread);
+        thread->start();
+        FThreads.push_back(thread);
+        FWorkers.push_back(worker);
+    }
 }
 
 TLocalWebResponder::~TLocalWebResponder()
 {
-    Stop();
-}
-
-void TLocalWebResponder::Stop()
-{
-    FStopping.storeRelease(1);
     close();
-    for (qintptr descriptor : std::as_const(FWaiting))
-        ::close(int(descriptor));
-    FWaiting.clear();
-    FPool.waitForDone();
+    for (size_t i = 0; i < FWorkers.size(); ++i) {
+        TLocalWebWorker* worker = FWorkers[i];
+        QMetaObject::invokeMethod(
+            worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        FThreads[i]->quit();
+        FThreads[i]->wait();
+        delete FThreads[i];
+    }
 }
 
 void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
 {
-    if (FStopping.loadAcquire()) {
+    if (FConnections.loadAcquire() >= MaxConnections || FWorkers.empty()) {
         ::close(int(ADescriptor));
         return;
     }
-    if (FConnections.loadAcquire() >= MaxConnections || !FWaiting.isEmpty()) {
-        // Further connections wait for a free one; the system's backlog holds the rest.
-        if (FWaiting.size() >= MaxWaiting) {
-            ::close(int(ADescriptor));
-            return;
-        }
-        FWaiting << ADescriptor;
-        pauseAccepting();
-        return;
-    }
-    Run(ADescriptor);
-}
-
-void TLocalWebResponder::Run(qintptr ADescriptor)
-{
     FConnections.fetchAndAddOrdered(1);
-    FPool.start([this, ADescriptor] {
-        try {
-            Serve(ADescriptor);
-        } catch (const std::exception& e) {
-            WriteLog(QStringLiteral("Local web server: ") + QString::fromUtf8(e.what()));
-        } catch (...) {
-            WriteLog(QStringLiteral("Local web server: unexpected error"));
-        }
-        FConnections.fetchAndSubOrdered(1);
-        if (!FStopping.loadAcquire())
-            QMetaObject::invokeMethod(
-                this, [this] { Ended(); }, Qt::QueuedConnection);
-    });
-}
-
-void TLocalWebResponder::Ended()
-{
-    if (FStopping.loadAcquire())
-        return;
-    while (!FWaiting.isEmpty() && FConnections.loadAcquire() < MaxConnections)
-        Run(FWaiting.takeFirst());
-    if (FWaiting.isEmpty())
-        resumeAccepting();
-}
-
-void TLocalWebResponder::Serve(qintptr ADescriptor)
-{
-    QTcpSocket socket;
-    if (!socket.setSocketDescriptor(ADescriptor)) {
-        ::close(int(ADescriptor));
-        return;
-    }
-    // Waits for more bytes to read, or for the written ones to leave, up to the idle limit.
-    auto wait = [&](bool AForWrite) {
-        QDeadlineTimer idle(FIdleMs);
-        while (!FStopping.loadAcquire()) {
-            const int slice = int(std::clamp<qint64>(idle.remainingTime(), 0, KWaitSliceMs));
-            const bool ready = AForWrite ? socket.waitForBytesWritten(slice) : socket.waitForReadyRead(slice);
-            if (ready)
-                return true;
-            if (socket.state() != QAbstractSocket::ConnectedState || idle.hasExpired())
-                return false;
-        }
-        return false;
-    };
-    auto send = [&](const QByteArray& AData) {
-        socket.write(AData);
-        while (socket.bytesToWrite() > 0)
-            if (!wait(true))
-                return false;
-        return true;
-    };
-    auto head = [](int AStatus, const QByteArray& AType, qint64 ALength, const QByteArray& ALocation) {
-        QByteArray text = "HTTP/1.1 " + QByteArray::number(AStatus) + ' ' + ReasonPhrase(AStatus) + "\r\n";
-        if (!AType.isEmpty())
-            text += "Content-Type: " + AType + "\r\n";
-        if (!ALocation.isEmpty())
-            text += "Location: " + ALocation + "\r\n";
-        text += "Content-Length: " + QByteArray::number(ALength) + "\r\n";
-        text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
-        return text;
-    };
-    auto answerText = [&](int AStatus, const QByteArray& ABody) {
-        send(head(AStatus, "text/plain; charset=utf-8", ABody.size(), {}) + ABody);
-        socket.disconnectFromHost();
-    };
-
-    // The request line and the headers.
-    QByteArray buffer;
-    qsizetype end = -1;
-    while ((end = buffer.indexOf("\r\n\r\n")) < 0) {
-        if (buffer.size() > MaxHeaderBytes)
-            return answerText(400, "Bad Request");
-        if (socket.bytesAvailable() == 0 && !wait(false))
-            return;
-        buffer += socket.read(MaxHeaderBytes + 4 - buffer.size() + 1);
-    }
-    if (end + 4 > MaxHeaderBytes)
-        return answerText(400, "Bad Request");
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> first = lines.first().trimmed().split(' ');
-    if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || first[1].isEmpty())
-        return answerText(400, "Bad Request");
-    TLocalWebRequest request;
-    request.Method = first[0];
-    request.Target = first[1];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            return answerText(400, "Bad Request");
-        request.Headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
-    }
-    if (request.Headers.contains("transfer-encoding"))
-        return answerText(400, "Bad Request");
-
-    // A body is read and dropped.
-    qint64 body = 0;
-    if (request.Headers.contains("content-length")) {
-        bool ok = false;
-        body = request.Headers.value("content-length").toLongLong(&ok);
-        if (!ok || body < 0)
-            return answerText(400, "Bad Request");
-        if (body > MaxBodyBytes)
-            return answerText(413, "Payload Too Large");
-    }
-    body -= buffer.size() - (end + 4);
-    while (body > 0) {
-        if (socket.bytesAvailable() == 0 && !wait(false))
-            return;
-        body -= socket.read(body).size();
-    }
-
-    const TLocalWebReply reply = FHandler(request);
-    const bool withBody = request.Method != "HEAD";
-    if (reply.FilePath.isEmpty()) {
-        send(head(reply.Status, reply.ContentType, reply.Body.size(), reply.Location) +
-             (withBody ? reply.Body : QByteArray()));
-    } else {
-        QFile file(reply.FilePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return answerText(404, request.Target.split('?').first() + ", " + KNotFoundText.toUtf8());
-        if (!send(head(reply.Status, reply.ContentType, file.size(), {})))
-            return;
-        while (withBody && !file.atEnd()) {
-            const QByteArray chunk = file.read(KFileChunk);
-            if (chunk.isEmpty() || !send(chunk))
-                return;
-        }
-    }
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(KWaitSliceMs);
+    TLocalWebWorker* worker = FWorkers[FNextWorker++ % FWorkers.size()];
+    QMetaObject::invokeMethod(
+        worker, [worker, ADescriptor] { worker->Adopt(ADescriptor); }, Qt::QueuedConnection);
 }
 
 // ---- TLocalWebServerManager ----
 
-TLocalWebServerManager::TLocalWebServerManager(int APort, bool AIsEncryptContent, int AIdleMs, QObject* AParent)
-    : QObject(AParent), FPort(APort), FIsEncryptContent(AIsEncryptContent), FIdleMs(AIdleMs)
+TLocalWebServerManager::TLocalWebServerManager(int APort, bool AIsEncryptContent, int AIdleMs, QObject* AParent,
+                                               int AHeadMs)
+    : QObject(AParent), FPort(APort), FIsEncryptContent(AIsEncryptContent), FIdleMs(AIdleMs), FHeadMs(AHeadMs)
 {
 }
 
@@ -340,7 +433,7 @@ TLocalWebServerManager::~TLocalWebServerManager()
 
 int TLocalWebServerManager::port() const
 {
-    return FServer && FPort == 0 ? int(FServer->serverPort()) : FPort;
+    return FServer && FPort == 0 ? FListenPort.loadAcquire() : FPort;
 }
 
 QString TLocalWebServerManager::IP() const
@@ -355,7 +448,7 @@ void TLocalWebServerManager::SetIP(const QString& AValue)
 
 bool TLocalWebServerManager::Active() const
 {
-    return FServer && FServer->isListening();
+    return FServer != nullptr;
 }
 
 void TLocalWebServerManager::SetActive(bool AValue)
@@ -419,7 +512,8 @@ TLocalWebReply TLocalWebServerManager::Handle(const TLocalWebRequest& ARequest) 
         return notFound;
 
     QString file;
-    if (target.contains("mobilepreview")) {
+    // The bare address (typed by hand, or read from the panel) is the preview's address.
+    if (target.contains("mobilepreview") || (path == "/" && !query.contains(KImgSrcKey.toUtf8()))) {
         if (ARequest.Header("referer") != "Vantplex") {
             TLocalWebReply reply;
             reply.Status = 302;
@@ -470,19 +564,40 @@ void TLocalWebServerManager::Start()
         DoError(QStringLiteral("Can not active service."));
         return;
     }
+    FThread = new QThread;
+    FThread->setObjectName(QStringLiteral("LocalWebServer"));
+    FThread->start();
     FServer =
-        new TLocalWebResponder([this](const TLocalWebRequest& ARequest) { return Handle(ARequest); }, FIdleMs, this);
-    while (!FServer->listen(address, quint16(FPort))) {
-        const int next = FServer->serverError() == QAbstractSocket::AddressInUseError && OnPortBusy && FPort != 0
-            ? OnPortBusy(FPort)
-            : 0;
+        new TLocalWebResponder([this](const TLocalWebRequest& ARequest) { return Handle(ARequest); }, FIdleMs, FHeadMs);
+    FServer->moveToThread(FThread);
+    TLocalWebResponder* server = FServer;
+    const auto listen = [server, &address](int APort, QString& AError, bool& ABusy) {
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            server,
+            [&] {
+                listening = server->listen(address, quint16(APort));
+                ABusy = server->serverError() == QAbstractSocket::AddressInUseError;
+                AError = server->errorString();
+            },
+            Qt::BlockingQueuedConnection);
+        return listening;
+    };
+    QString error;
+    bool busy = false;
+    while (!listen(FPort, error, busy)) {
+        const int next = busy && OnPortBusy && FPort != 0 ? OnPortBusy(FPort) : 0;
         if (next <= 0 || next == FPort) {
-            FActiveErrLog += FServer->errorString() + QStringLiteral("\r\n");
+            FActiveErrLog += error + QStringLiteral("\r\n");
             DoError(QStringLiteral("Can not active service."));
             return;
         }
         FPort = next;
     }
+    int listenPort = 0;
+    QMetaObject::invokeMethod(
+        server, [&] { listenPort = server->serverPort(); }, Qt::BlockingQueuedConnection);
+    FListenPort.storeRelease(listenPort);
     QMutexLocker lock(&FLock);
     FRoot = Root();
 }
@@ -493,17 +608,18 @@ void TLocalWebServerManager::Stop()
         return;
     TLocalWebResponder* server = FServer;
     FServer = nullptr;
-    delete server;
+    // Deleted on its thread: the open connections go with it.
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    FThread->quit();
+    FThread->wait();
+    delete FThread;
+    FThread = nullptr;
 }
 
 int TLocalWebServerManager::ConnectionCount() const
 {
     return FServer ? FServer->ConnectionCount() : 0;
-}
-
-int TLocalWebServerManager::WaitingCount() const
-{
-    return FServer ? FServer->WaitingCount() : 0;
 }
 
 void TLocalWebServerManager::DoError(const QString& AText)

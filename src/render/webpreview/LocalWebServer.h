@@ -1,14 +1,13 @@
 #pragma once
 // The phone preview's web server: a small HTTP/1.1 responder on exactly one local IPv4
 // address and a port. It serves two things of one project: the copy of the project file
-// that a viewer app downloads ("mobilepreview" with the Referer "Vantplex"), and the
-// project's HTML demo in the temporary folder; every other request is answered 404.
+// that a viewer app downloads ("mobilepreview" with the Referer "Vantplex"; the bare "/" is
+// answered the same way, so that a browser is sent on to the demo), and the project's HTML
+// demo in the temporary folder; every other request is answered 404.
 //
-// Each connection is served on a pool thread, one request per connection. Requests are
-// bounded: the request line and headers at most 8 KiB (else 400), a body at most 64 KiB
-// (read and dropped), at most 16 connections served at once (further ones wait, up to 64,
-// for one of them to end; beyond that they are closed at once), and an idle limit per
-// connection.
+// One request per connection. Connections are served on the server's own thread, without a
+// thread each: an idle or slow connection is dropped after a short head limit and never
+// holds up the others.
 
 #include <QAtomicInt>
 #include <QHash>
@@ -17,8 +16,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
-#include <QThreadPool>
 #include <functional>
+#include <vector>
+
+class QThread;
 
 // The machine's local IPv4 addresses (up, not loopback), as texts. Tests set the hook to
 // give their own list (127.0.0.1).
@@ -60,7 +61,15 @@ struct TLocalWebReply {
     QString FilePath;
 };
 
-// The listening socket and its connection threads. The handler runs on the pool threads.
+class TLocalWebWorker;
+
+// The listening socket, and its connections served by a few worker threads of its own: no
+// connection holds a thread. A request's head (and a small body) must arrive within the head
+// limit of its connection, else the connection is dropped; an answer is written as the
+// client takes it, a chunk at a time, beside the answers of the other connections, and a
+// client that takes nothing for the idle limit is dropped. Requests are bounded: the request
+// line and headers at most 8 KiB (else 400), a body at most 64 KiB (read and dropped); at
+// most 256 connections are open at once, further ones are closed at once.
 class TLocalWebResponder : public QTcpServer {
     Q_OBJECT
 public:
@@ -68,34 +77,29 @@ public:
 
     static constexpr int MaxHeaderBytes = 8 * 1024;
     static constexpr int MaxBodyBytes = 64 * 1024;
-    static constexpr int MaxConnections = 16;
-    static constexpr int MaxWaiting = 64;
+    static constexpr int MaxConnections = 256;
+    // The head limit of the program's server.
+    static constexpr int HeadTimeoutMs = 3000;
+    // The threads that serve the connections, taking them in turn.
+    static constexpr int WorkerCount = 4;
 
-    TLocalWebResponder(THandler AHandler, int AIdleMs, QObject* AParent = nullptr);
-    // Stops listening and waits for the connections in flight, which end at their next
-    // wait.
+    // AHeadMs is the head limit (never more than AIdleMs). The handler runs on the worker
+    // threads.
+    TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent = nullptr);
+    // Stops listening; the open connections are closed with their workers.
     ~TLocalWebResponder() override;
 
-    void Stop();
+    // Open connections (read from any thread).
     int ConnectionCount() const { return FConnections.loadAcquire(); }
-    // Connections accepted and waiting for a free one (read on the server's thread).
-    int WaitingCount() const { return int(FWaiting.size()); }
 
 protected:
     void incomingConnection(qintptr ADescriptor) override;
 
 private:
-    void Serve(qintptr ADescriptor);
-    void Run(qintptr ADescriptor);
-    // A connection ended: the next waiting one is served, or accepting goes on.
-    void Ended();
-
-    THandler FHandler;
-    int FIdleMs;
-    QThreadPool FPool;
     QAtomicInt FConnections;
-    QAtomicInt FStopping;
-    QList<qintptr> FWaiting;
+    std::vector<QThread*> FThreads;
+    std::vector<TLocalWebWorker*> FWorkers;
+    size_t FNextWorker = 0;
 };
 
 using TLocalWebErrorEvent = std::function<void(QObject* ASender, const QString& AMessage)>;
@@ -104,8 +108,9 @@ class TLocalWebServerManager : public QObject {
     Q_OBJECT
 public:
     // APort 0 takes a free port when the server starts (tests). AIdleMs is the idle limit
-    // of a connection.
-    TLocalWebServerManager(int APort, bool AIsEncryptContent, int AIdleMs = 10000, QObject* AParent = nullptr);
+    // of a connection, AHeadMs the time its request may take to arrive (at most AIdleMs).
+    TLocalWebServerManager(int APort, bool AIsEncryptContent, int AIdleMs = 10000, QObject* AParent = nullptr,
+                           int AHeadMs = TLocalWebResponder::HeadTimeoutMs);
     ~TLocalWebServerManager() override;
 
     // The port given, or the one taken while listening when none was given.
@@ -123,9 +128,8 @@ public:
     bool IsEncryptContent() const { return FIsEncryptContent; }
     bool UseForImport() const { return false; }
     QString ActiveErrLog() const { return FActiveErrLog; }
-    // The connections being served now, and those waiting for a free one.
+    // The connections open now.
     int ConnectionCount() const;
-    int WaitingCount() const;
 
     TLocalWebErrorEvent OnError;
     // Asked for another port when the one to listen on is held by another program (another
@@ -149,6 +153,7 @@ private:
     int FPort;
     bool FIsEncryptContent;
     int FIdleMs;
+    int FHeadMs;
     QString FIP;
     QStringList FIPList;
     QString FActiveErrLog;
@@ -157,4 +162,8 @@ private:
     // Root while listening, for the redirects of the connection threads.
     QString FRoot;
     TLocalWebResponder* FServer = nullptr;
+    // The thread the server answers on while it listens.
+    QThread* FThread = nullptr;
+    // The port the server listens on (read from any thread).
+    QAtomicInt FListenPort;
 };

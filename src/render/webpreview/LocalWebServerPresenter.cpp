@@ -112,6 +112,11 @@ QStringList TLocalWebServerPresenter::IPList() const
     return FServer->IPList();
 }
 
+QString TLocalWebServerPresenter::AddressURL() const
+{
+    return FServer->Root() + QLatin1Char('/');
+}
+
 QString TLocalWebServerPresenter::RunURL() const
 {
     return FServer->Root() + QStringLiteral("/mobilepreview");

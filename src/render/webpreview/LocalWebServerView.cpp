@@ -1,6 +1,8 @@
 #include "render/webpreview/LocalWebServerView.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -68,10 +70,27 @@ TFrameLocalWebServer::TFrameLocalWebServer(QWidget* AParent) : QWidget(AParent)
 
     FQRArea = new QWidget(this);
     FQRArea->setObjectName(QStringLiteral("Rect_QR"));
-    FQRArea->setGeometry(0, 38, FrameWidth, 150);
+    FQRArea->setGeometry(0, 38, FrameWidth, 180);
     FQRCode = new TUxQRCode(FQRArea);
     FQRCode->setObjectName(QStringLiteral("QRCode"));
-    FQRCode->setGeometry((FrameWidth - KQRSide) / 2, (FQRArea->height() - KQRSide) / 2, KQRSide, KQRSide);
+    FQRCode->setGeometry((FrameWidth - KQRSide) / 2, 2, KQRSide, KQRSide);
+    // The address as text, for a phone without a camera or a browser on this computer.
+    FAddress = new QLabel(FQRArea);
+    FAddress->setObjectName(QStringLiteral("Lbl_Address"));
+    FAddress->setTextFormat(Qt::PlainText);
+    FAddress->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FAddress->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    QFont addressFont = FAddress->font();
+    addressFont.setPixelSize(11);
+    FAddress->setFont(addressFont);
+    FAddress->setStyleSheet(QStringLiteral("color: #202124;"));
+    FAddress->setGeometry(10, 150, FrameWidth - 60, 22);
+    FCopy = new QPushButton(QStringLiteral("复制"), FQRArea);
+    FCopy->setObjectName(QStringLiteral("Btn_CopyAddress"));
+    FCopy->setGeometry(FrameWidth - 46, 150, 38, 22);
+    FCopy->setCursor(Qt::PointingHandCursor);
+    FCopy->setFocusPolicy(Qt::NoFocus);
+    GetHintManager()->SetHint(FCopy, QStringLiteral("复制地址"));
 
     FErrorArea = new QWidget(this);
     FErrorArea->setObjectName(QStringLiteral("Rect_Error"));
@@ -86,7 +105,7 @@ TFrameLocalWebServer::TFrameLocalWebServer(QWidget* AParent) : QWidget(AParent)
     FErrorArea->hide();
 
     FInfo = TextLabel(this, "Lbl_Info", 12, "#5f6368");
-    FInfo->setGeometry(10, 196, FrameWidth - 20, 44);
+    FInfo->setGeometry(10, 222, FrameWidth - 20, 44);
 
     FButton = new QPushButton(QStringLiteral("开始"), this);
     FButton->setObjectName(QStringLiteral("Btn_Start"));
@@ -110,6 +129,10 @@ TFrameLocalWebServer::TFrameLocalWebServer(QWidget* AParent) : QWidget(AParent)
     connect(FSettings, &QAbstractButton::clicked, this, [this] {
         if (FPresenter)
             FPresenter->GoShowIPListView();
+    });
+    connect(FCopy, &QPushButton::clicked, this, [this] {
+        if (!FAddress->text().isEmpty())
+            QGuiApplication::clipboard()->setText(FAddress->text());
     });
     connect(FButton, &QPushButton::clicked, this, [this] {
         if (FPresenter)
@@ -161,6 +184,8 @@ void TFrameLocalWebServer::UpdateWebServerStatus(TLocalWebServerStatus AStatus, 
         FQRArea->show();
         FErrorArea->hide();
         FQRCode->SetText(FPresenter ? FPresenter->RunURL() : QString());
+        FAddress->setText(FPresenter ? FPresenter->AddressURL() : QString());
+        FAddress->setToolTip(FAddress->text());
         FInfo->setText(QStringLiteral("请确保手机和电脑连接到同一局域网"));
         FInfo->show();
         FErrorText->clear();

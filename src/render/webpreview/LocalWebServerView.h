@@ -1,8 +1,8 @@
 #pragma once
-// The phone preview's panel (220 x 255, at the main window's bottom right, sliding in from
-// below): help, settings and close pictures, the QR code of the preview's address with a
-// line of advice, an error area, and a button that offers a refresh after the project was
-// saved.
+// The phone preview's panel (220 x 280, at the main window's bottom right, sliding in from
+// below): help, settings and close pictures, the QR code of the preview's address with the
+// address as selectable text and a button that copies it, a line of advice, an error area,
+// and a button that offers a refresh after the project was saved.
 
 #include <QPoint>
 #include <QWidget>
@@ -19,7 +19,7 @@ class TFrameLocalWebServer : public QWidget, public ILocalWebServerView {
     Q_OBJECT
 public:
     static constexpr int FrameWidth = 220;
-    static constexpr int FrameHeight = 255;
+    static constexpr int FrameHeight = 280;
 
     explicit TFrameLocalWebServer(QWidget* AParent = nullptr);
 
@@ -27,13 +27,16 @@ public:
     void NotifyRefresh() override;
     void UpdateWebServerStatus(TLocalWebServerStatus AStatus, const QString& AError) override;
 
-    // Where the panel comes to rest in its parent: (W − 220 − 260, H − 255 − 80).
+    // Where the panel comes to rest in its parent: (W − 220 − 260, H − 280 − 80).
     QPoint TargetPos() const;
 
     TUxQRCode* QRCode() const { return FQRCode; }
     QWidget* QRArea() const { return FQRArea; }
     QWidget* ErrorArea() const { return FErrorArea; }
     QLabel* InfoLabel() const { return FInfo; }
+    // The address under the QR code, and the button that puts it on the clipboard.
+    QLabel* AddressLabel() const { return FAddress; }
+    QPushButton* CopyButton() const { return FCopy; }
     QLabel* ErrorLabel() const { return FErrorText; }
     QPushButton* Button() const { return FButton; }
     TUXSpeedButton* HelpButton() const { return FHelp; }
@@ -52,6 +55,8 @@ private:
     TUXSpeedButton* FClose = nullptr;
     QWidget* FQRArea = nullptr;
     TUxQRCode* FQRCode = nullptr;
+    QLabel* FAddress = nullptr;
+    QPushButton* FCopy = nullptr;
     QLabel* FInfo = nullptr;
     QWidget* FErrorArea = nullptr;
     QLabel* FErrorText = nullptr;

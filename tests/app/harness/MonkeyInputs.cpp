@@ -300,11 +300,13 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // navigation buttons, settings) and its toolbar's settings and close buttons
         {"preview side panel", 0.00, 0.05, 0.17, 0.95, 2},
         {"preview toolbar", 0.00, 0.045, 1.00, 0.10, 1},
-        // the phone preview's panel (220 x 255, its left 480 and its top 335 from the window's
-        // right and bottom at 1600 x 960): the QR code, the refresh button, and in its title
-        // row the settings picture (with two addresses) and the close picture
-        {"phone preview panel", 0.70, 0.651, 0.8375, 0.916, 1},
-        {"phone preview title row", 0.798, 0.662, 0.83, 0.684, 1},
+        // the phone preview's panel (220 x 280, its left 480 and its top 360 from the window's
+        // right and bottom at 1600 x 960): the QR code, the address under it (selectable) with
+        // its copy button, the refresh button, and in its title row the settings picture
+        // (with two addresses) and the close picture
+        {"phone preview panel", 0.70, 0.625, 0.8375, 0.916, 1},
+        {"phone preview address and copy button", 0.70, 0.825, 0.8375, 0.848, 1},
+        {"phone preview title row", 0.798, 0.636, 0.83, 0.658, 1},
         // anywhere
         {"window", 0.00, 0.00, 1.00, 1.00, 2},
     };
