@@ -179,6 +179,9 @@ namespace {
         })) << area.width()
             << " " << CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) << " "
             << CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5));
+        // Without the editor's bars, the preview fills the window from its top to its bottom.
+        EXPECT_EQ(area.top(), 0);
+        EXPECT_EQ(area.bottom(), picture.height() - 1);
         // The window carries the project's name.
         EXPECT_EQ(session.WindowName(window), QStringLiteral("Demo"));
 
