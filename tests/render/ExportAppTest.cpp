@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <sys/stat.h>
 #include <limits>
 #include <zip.h>
@@ -281,6 +282,50 @@ namespace {
         ASSERT_EQ(renewed.size(), 2) << renewed.join(' ').toStdString();
         EXPECT_NE(renewed, cached);
         EXPECT_EQ(AppZipEntries(path).value("Demo/bin/Demo").Bytes, program + "new");
+
+        // A cached runtime that is damaged or was changed by hand never reaches a package: it
+        // is packed anew from this program and its runtime.
+        const QString runtimeArchive =
+            cache + QLatin1Char('/') + renewed.filter(QStringLiteral("demo-runtime-")).value(0);
+        QByteArray forged = program + "new";
+        forged[0] = 'X';
+        const auto writeRuntime = [&](const QByteArray& AProgram, const QByteArray& AFont, quint32 AProgramMode) {
+            TZipWriter writer(runtimeArchive);
+            writer.AddData(QStringLiteral("bin/.program"), AProgram, AProgramMode);
+            writer.AddData(QStringLiteral("bin/qt.conf"), "[Paths]\n", 0644);
+            writer.AddData(QStringLiteral("fonts/f.otf"), AFont, 0644);
+            writer.AddData(QStringLiteral("lib/libQt6Core.so.6"), "lib", 0644);
+            writer.Commit();
+        };
+        struct TSpoil {
+            const char* Name;
+            std::function<void()> Spoil;
+        };
+        const QList<TSpoil> spoils = {
+            {"not an archive", [&] { WriteFileBytes(runtimeArchive, "not an archive"); }},
+            {"another program of the same size", [&] { writeRuntime(forged, "font", 0755); }},
+            {"another font", [&] { writeRuntime(program + "new", "fonX", 0755); }},
+            {"the program not executable", [&] { writeRuntime(program + "new", "font", 0644); }},
+            {"an entry more",
+             [&] {
+                 writeRuntime(program + "new", "font", 0755);
+                 int error = 0;
+                 zip_t* archive = zip_open(QFile::encodeName(runtimeArchive).constData(), 0, &error);
+                 ASSERT_NE(archive, nullptr);
+                 zip_source_t* source = zip_source_buffer(archive, "x", 1, 0);
+                 ASSERT_GE(zip_file_add(archive, "lib/extra.so", source, 0), 0);
+                 ASSERT_EQ(zip_close(archive), 0);
+             }},
+        };
+        for (const TSpoil& spoil : spoils) {
+            spoil.Spoil();
+            packer->PackSource(Manager.get(), Target);
+            const auto packed = AppZipEntries(path);
+            EXPECT_EQ(packed.value("Demo/bin/Demo").Bytes, program + "new") << spoil.Name;
+            EXPECT_EQ(packed.value("Demo/fonts/f.otf").Bytes, "font") << spoil.Name;
+            EXPECT_FALSE(packed.contains("Demo/lib/extra.so")) << spoil.Name;
+            EXPECT_EQ(AppZipEntries(runtimeArchive).value("bin/.program").Bytes, program + "new") << spoil.Name;
+        }
 
         // Without its runtime there is no Linux package.
         QDir(Dat + QStringLiteral("/linux-runtime")).removeRecursively();

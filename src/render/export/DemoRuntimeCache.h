@@ -12,7 +12,10 @@
 //   file of the runtime folder under its relative name (0755 when executable, else 0644).
 // - "demo-icons-<fingerprint>.zip": the files of the icon folder (none when it is empty).
 // Each is written under a temporary name and renamed when complete, so two programs making
-// the same archive at once both end with a whole one.
+// the same archive at once both end with a whole one. An archive found in the folder is
+// used only after it has been read through once in this run of the program and found to
+// hold exactly those files with those permissions (a damaged one, or one changed by hand,
+// is packed anew): a package always carries this program and its runtime.
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +35,8 @@ public:
         // Empty when the icon folder holds no file.
         QString Icons;
     };
-    // The two archives, made first when they are missing. AMonitor (may be null) hears the
+    // The two archives, made first when they are missing or do not hold what they should
+    // (above). AMonitor (may be null) hears the
     // progress and may stop the making (EExportAppCancelled); failures raise
     // EExportAppError naming the file and the reason.
     TFiles Ensure(TExportAppMonitor* AMonitor);
