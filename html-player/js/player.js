@@ -1,6 +1,8 @@
 // The demo player: shows the exported pages (js/data.js sets window.VANT_DATA) in their
 // device frame, follows their link areas with the link's transition, shows remarks and
-// comment components, and offers the page tree, home, back, forward, replay and zoom.
+// comment components, and offers the page tree, home, back, forward, replay and zoom. On
+// a narrow or touch screen (a phone) the page fills the screen's width without the frame,
+// the panel starts closed behind a small button, and a tap shows a remark.
 // Project text reaches the page only through textContent, styles only through
 // element.style; nothing is loaded from outside the package.
 'use strict';
@@ -57,6 +59,8 @@
   };
   const ZOOMS = { normal: 1, middle: 0.75, small: 0.5 };
   const STAGE_MARGIN = 20;
+  // A phone's screen: narrow, or touched rather than pointed at with a mouse.
+  const COMPACT_QUERY = '(max-width: 599.98px), (pointer: coarse)';
 
   const byId = (id) => document.getElementById(id);
   const make = (tag, className) => {
@@ -111,6 +115,12 @@
 
   let current = null; // the page shown
   let currentView = null; // its view (below)
+  // The page the latest request shows (the page shown, or the one still loading): the
+  // history counts from it, so that quick requests before an image has loaded count once.
+  let target = null;
+  // The page shown before the latest page change: what replay shows again, as in the
+  // program's own preview (nothing before the first change).
+  let lastOpen = null;
   let backList = [];
   let forwardList = [];
   let running = []; // the animations of a running transition
@@ -118,6 +128,8 @@
   let screenW = portraitW;
   let screenH = portraitH;
   let navigation = 0; // counts requests, so that only the last one is shown
+  const compactMedia = window.matchMedia(COMPACT_QUERY);
+  let compact = compactMedia.matches;
 
   const bubble = byId('vp-bubble');
   const showBubble = (text, clientX, clientY) => {
@@ -206,12 +218,12 @@
   // comment component lies inside the page's layer: the move that showed its remark goes
   // on to the page, which leaves the bubble alone.
   let remarkShownBy = null;
+  // Whether the last press came from a finger (a tap shows a remark, as a hover does).
+  let touched = false;
   const watchRemarks = (layer, remarks) => {
     if (config.showRemarkWhenHovered === false)
       return;
-    layer.addEventListener('mousemove', (event) => {
-      if (event === remarkShownBy)
-        return;
+    const remarkAt = (event) => {
       const box = layer.getBoundingClientRect();
       const zoom = layer.offsetWidth > 0 ? box.width / layer.offsetWidth : 1;
       const x = (event.clientX - box.left) / zoom;
@@ -221,13 +233,25 @@
         if (remark.element === layer && x >= remark.x && y >= remark.y && x < remark.x + remark.w &&
             y < remark.y + remark.h)
           found = remark;
+      return found;
+    };
+    const hover = (event) => {
+      if (event === remarkShownBy)
+        return;
+      const found = remarkAt(event);
       if (found) {
         remarkShownBy = event;
         showBubble(found.text, event.clientX, event.clientY);
       } else
         hideBubble();
-    });
+    };
+    layer.addEventListener('mousemove', hover);
     layer.addEventListener('mouseleave', hideBubble);
+    // A tap: the remark under the finger, until the next tap elsewhere.
+    layer.addEventListener('click', (event) => {
+      if (compact || touched)
+        hover(event);
+    });
   };
 
   // A comment component's image with its own link and remark areas.
@@ -373,19 +397,20 @@
     let right = 0;
     let bottom = 0;
     device.className = '';
-    if (frameGeometry) {
+    const frame = compact ? null : frameGeometry;
+    if (frame) {
       const os = config.shellOS === 'Android' ? 'android' : 'ios';
       const mode = config.shellDrawMode === 'wireframe' ? 'wireframe' : 'normal';
       device.classList.add('vp-framed', `vp-${os}`, `vp-${mode}`, horizontal ? 'vp-landscape' : 'vp-portrait');
       device.style.borderImageSource = `url("frames/${os}-${mode}.svg")`;
       if (horizontal) {
-        left = frameGeometry.top;
-        right = frameGeometry.bottom;
-        top = bottom = frameGeometry.side;
+        left = frame.top;
+        right = frame.bottom;
+        top = bottom = frame.side;
       } else {
-        top = frameGeometry.top;
-        bottom = frameGeometry.bottom;
-        left = right = frameGeometry.side;
+        top = frame.top;
+        bottom = frame.bottom;
+        left = right = frame.side;
       }
     } else {
       device.style.borderImageSource = 'none';
@@ -404,7 +429,7 @@
       const element = device.querySelector(selector);
       setBox(element, cx - w / 2 - left, cy - h / 2 - top, w, h);
     };
-    if (frameGeometry) {
+    if (frame) {
       const along = (size, at) => (horizontal ? [size[1], size[0], at[1], at[0]] : [size[0], size[1], at[0], at[1]]);
       const centreX = horizontal ? deviceH / 2 : deviceW / 2;
       const topMiddle = (horizontal ? left : top) / 2;
@@ -424,9 +449,15 @@
     applyZoom();
   };
 
+  // "fit": the device within the window's height; on a phone the page across the screen's
+  // width.
   const zoomFactor = () => {
     if (zoomMode === 'fit') {
       const device = byId('vp-device');
+      if (compact) {
+        const width = parseFloat(device.style.width) || 1;
+        return Math.max(0.05, byId('vp-stage').clientWidth / width);
+      }
       const height = parseFloat(device.style.height) || 1;
       return Math.max(0.05, (window.innerHeight - 2 * STAGE_MARGIN) / height);
     }
@@ -442,11 +473,13 @@
     device.style.transform = `scale(${zoom})`;
     box.style.width = `${w * zoom}px`;
     box.style.height = `${h * zoom}px`;
-    // Centred on whole pixels, so that the pages are drawn sharp.
+    // Centred on whole pixels, so that the pages are drawn sharp; a phone's screen has no
+    // margin to spare.
     const stage = byId('vp-stage');
+    const margin = compact ? 0 : STAGE_MARGIN;
     const centred = !(platform === 'web' && config.isCenter === false);
-    const left = centred ? Math.max(STAGE_MARGIN, Math.floor((stage.clientWidth - w * zoom) / 2)) : STAGE_MARGIN;
-    box.style.margin = `${STAGE_MARGIN}px ${STAGE_MARGIN}px ${STAGE_MARGIN}px ${left}px`;
+    const left = centred ? Math.max(margin, Math.floor((stage.clientWidth - w * zoom) / 2)) : margin;
+    box.style.margin = `${margin}px ${margin}px ${margin}px ${left}px`;
     byId('vp-zoom').value = zoomMode;
   };
 
@@ -491,6 +524,8 @@
   // Shows a page, with the link's transition when it has one that applies.
   const show = async (page, link) => {
     const ticket = ++navigation;
+    lastOpen = target;
+    target = page;
     finishRunning();
     const view = await buildView(page);
     if (ticket !== navigation)
@@ -508,8 +543,15 @@
     const screen = byId('vp-screen');
     const outerLayer = byId('vp-outer');
     outerLayer.replaceChildren(...view.outer);
+    // The comment components outside the page move with the page when it scrolls.
+    const followScroll = () => {
+      if (currentView === view)
+        outerLayer.style.transform = `translate(${-view.scroller.scrollLeft}px, ${-view.scroller.scrollTop}px)`;
+    };
+    view.scroller.addEventListener('scroll', followScroll);
     current = page;
     currentView = view;
+    followScroll();
     updateTree();
     if (!animate) {
       holder.replaceChildren(view.root);
@@ -546,9 +588,11 @@
     }
   };
 
+  // A link or the tree: the page left goes on the back list (once), the forward list empties.
   const navigate = (page, link) => {
-    if (current && page.id !== current.id) {
-      backList.push(current.id);
+    if (target && page.id !== target.id) {
+      if (backList[backList.length - 1] !== target.id)
+        backList.push(target.id);
       forwardList = [];
     }
     show(page, link);
@@ -559,11 +603,12 @@
       const page = pageById.get(backList.pop());
       if (!page)
         continue;
-      if (current)
-        forwardList.push(current.id);
+      if (target)
+        forwardList.push(target.id);
       show(page, link);
       return;
     }
+    updateTree();
   };
 
   const goForward = () => {
@@ -571,11 +616,12 @@
       const page = pageById.get(forwardList.pop());
       if (!page)
         continue;
-      if (current)
-        backList.push(current.id);
+      if (target)
+        backList.push(target.id);
       show(page, null);
       return;
     }
+    updateTree();
   };
 
   const buildTree = () => {
@@ -596,7 +642,12 @@
         } else if (pageById.has(item.id)) {
           entry.className = 'vp-tree-page';
           entry.dataset.pageId = item.id;
-          label.addEventListener('click', () => navigate(pageById.get(item.id), null));
+          label.addEventListener('click', () => {
+            navigate(pageById.get(item.id), null);
+            // On a phone the panel covers the page: it goes once a page is chosen.
+            if (compact)
+              setSide(false);
+          });
         } else {
           continue;
         }
@@ -610,8 +661,19 @@
     document.body.classList.toggle('vp-side-open', open);
     if (currentView)
       applyZoom();
-    byId('vp-side-toggle').textContent = open ? '\u00ab' : '\u00bb';
-    byId('vp-side-toggle').title = open ? T.hidePanel : T.showPanel;
+    const toggle = byId('vp-side-toggle');
+    // On a phone a small round button drawn by the style sheet.
+    toggle.textContent = compact ? '' : open ? '\u00ab' : '\u00bb';
+    toggle.title = open ? T.hidePanel : T.showPanel;
+    toggle.setAttribute('aria-label', toggle.title);
+  };
+
+  const setCompact = (value) => {
+    compact = value;
+    document.body.classList.toggle('vp-compact', compact);
+    setSide(document.body.classList.contains('vp-side-open'));
+    if (currentView)
+      layoutDevice(currentView);
   };
 
   const setTexts = () => {
@@ -662,20 +724,40 @@
     document.body.classList.toggle('vp-show-links', config.showLinks !== false);
     document.body.classList.toggle('vp-hover-links', config.showLinkWhenHovered !== false);
     buildTree();
-    setSide(config.showLeftPanel !== false);
+    document.body.classList.toggle('vp-compact', compact);
+    // A phone starts with the page alone, fitted to the screen's width.
+    if (compact)
+      zoomMode = 'fit';
+    setSide(!compact && config.showLeftPanel !== false);
+    compactMedia.addEventListener('change', () => setCompact(compactMedia.matches));
+    document.addEventListener('pointerdown', (event) => {
+      touched = event.pointerType === 'touch' || event.pointerType === 'pen';
+    }, true);
     byId('vp-side-toggle').addEventListener('click', () =>
       setSide(!document.body.classList.contains('vp-side-open')));
+    // On a phone a tap beside the open panel closes it and does nothing else.
+    byId('vp-stage').addEventListener('click', (event) => {
+      if (compact && document.body.classList.contains('vp-side-open')) {
+        event.preventDefault();
+        event.stopPropagation();
+        setSide(false);
+      }
+    }, true);
+    // A tap outside the page's remark areas hides the bubble.
+    document.addEventListener('click', (event) => {
+      if ((compact || touched) && event !== remarkShownBy)
+        hideBubble();
+    });
+    // Home and replay leave the history as it is, as in the program's own preview.
     byId('vp-home').addEventListener('click', () => {
       if (pages.length > 0)
-        navigate(pages[0], null);
+        show(pages[0], null);
     });
     byId('vp-back').addEventListener('click', () => goBack(null));
     byId('vp-forward').addEventListener('click', goForward);
     byId('vp-replay').addEventListener('click', () => {
-      backList = [];
-      forwardList = [];
-      if (pages.length > 0)
-        show(pages[0], null);
+      if (lastOpen)
+        show(lastOpen, null);
     });
     byId('vp-zoom').addEventListener('change', (event) => {
       zoomMode = event.target.value in ZOOMS || event.target.value === 'fit' ? event.target.value : 'normal';

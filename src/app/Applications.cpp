@@ -119,6 +119,8 @@ int WinApplicationStart(const QString& APath)
 int ApplicationStart()
 {
     InitRegisterClass();
+    // Demos that were killed or crashed left their unpacked copies: those go now.
+    RemoveAbandonedPreviewFolders();
     // A demo that cannot be unpacked ends the start: nothing is shown but the reason.
     try {
         GetAppRunMode();

@@ -1,7 +1,8 @@
 // The Linux demo package of a saved project, unpacked and started on a desktop of its own:
 // the demo plays its first page full-window with the package's own libraries, unpacked into
 // a private preview folder that goes when the close button ends it; two started at once
-// use two folders; the program without its trailer is the editor.
+// use two folders; a killed demo's folder goes at the next start, never one in use; the
+// program without its demo file is the editor.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+#include <sys/types.h>
 #include <zip.h>
 
 #include "components/VantComModels.h"
@@ -105,6 +108,7 @@ namespace {
                 TProjectManager manager;
                 ASSERT_TRUE(manager.OpenProject(nullptr, project, false));
                 TVantExportAppResource resource(QFileInfo(AppBinary()).path() + QStringLiteral("/dat"));
+                resource.SetCacheFolder(root + QStringLiteral("/cache"));
                 ASSERT_TRUE(resource.HasLinuxRuntime()) << "the build gathers dat/linux-runtime";
                 auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
                 packer->SetProgramPath(AppBinary());
@@ -126,7 +130,7 @@ namespace {
             WaitUntil([&] {
                 for (const QString& name : DemoFolders(ASession)) {
                     const QString folder = ASession.VantplexData() + QStringLiteral("/preview/") + name;
-                    if (!AKnown.contains(name) && ReadFileBytes(folder + QStringLiteral("/demo.vx")) == DemoBytes) {
+                    if (!AKnown.contains(name) && ReadFileBytes(folder + QStringLiteral("/Demo.vx")) == DemoBytes) {
                         found = folder;
                         return true;
                     }
@@ -175,7 +179,11 @@ namespace {
         })) << area.width()
             << " " << CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) << " "
             << CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5));
-        EXPECT_EQ(session.WindowName(window), QStringLiteral("demo"));
+        // Without the editor's bars, the preview fills the window from its top to its bottom.
+        EXPECT_EQ(area.top(), 0);
+        EXPECT_EQ(area.bottom(), picture.height() - 1);
+        // The window carries the project's name.
+        EXPECT_EQ(session.WindowName(window), QStringLiteral("Demo"));
 
         // The toolbar's close button sits at the right of the preview's top edge.
         const QPoint close = area.topRight() + QPoint(-10 - 20, 6 + 20);
@@ -219,21 +227,55 @@ namespace {
         EXPECT_EQ(ReadFileBytes(outside + QStringLiteral("/keep.txt")), "keep");
     }
 
-    TEST_F(DemoApp, TheProgramWithoutItsTrailerIsTheEditor)
+    TEST_F(DemoApp, AKilledDemoLeavesItsFolderOnlyUntilTheNextStartWhichSparesOnesInUse)
     {
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        TAppProcess running(session, Launcher(), {}, session.Environment());
+        ASSERT_NE(running.WaitForWindow(), 0u) << running.Output().toStdString();
+        const QString inUse = WaitForDemoFolder(session);
+        ASSERT_FALSE(inUse.isEmpty());
+
+        QString killed;
+        {
+            TAppProcess victim(session, Launcher(), {}, session.Environment());
+            ASSERT_NE(victim.WaitForWindow(), 0u) << victim.Output().toStdString();
+            killed = WaitForDemoFolder(session, {QFileInfo(inUse).fileName()});
+            ASSERT_FALSE(killed.isEmpty());
+            ASSERT_EQ(::kill(pid_t(victim.Pid()), SIGTERM), 0);
+            ASSERT_TRUE(victim.WaitForExit());
+        }
+        ASSERT_TRUE(QFileInfo(killed + QStringLiteral("/Demo.vx")).isFile()) << "the kill left the copy";
+
+        // The next start of a demo removes the copy that nobody holds, and only that one.
+        TAppProcess next(session, Launcher(), {}, session.Environment());
+        const TXWindow window = next.WaitForWindow();
+        ASSERT_NE(window, 0u) << next.Output().toStdString();
+        const QString fresh = WaitForDemoFolder(session, {QFileInfo(inUse).fileName(), QFileInfo(killed).fileName()});
+        EXPECT_FALSE(fresh.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(killed));
+        EXPECT_TRUE(QFileInfo(inUse + QStringLiteral("/Demo.vx")).isFile());
+        EXPECT_TRUE(running.IsRunning());
+        next.CloseWindow(window);
+        ASSERT_TRUE(next.WaitForExit()) << next.Output().toStdString();
+        running.Kill();
+    }
+
+    TEST_F(DemoApp, TheProgramWithoutItsDemoFileIsTheEditor)
+    {
+        // The package's program alone, in a folder without the demo file beside it.
         const QString program = Package->path() + QStringLiteral("/pkg/Demo/bin/Demo");
-        const QString cut = Package->path() + QStringLiteral("/pkg/Demo/bin/Cut");
-        const QByteArray bytes = ReadFileBytes(program);
-        WriteFileBytes(cut, bytes.left(bytes.size() - 32));
-        QFile::setPermissions(cut, QFile::permissions(cut) | QFileDevice::ExeOwner);
+        const QString alone = Package->path() + QStringLiteral("/pkg/Demo/editor/Demo");
+        QDir().mkpath(QFileInfo(alone).path());
+        ASSERT_TRUE(QFile::copy(program, alone));
         // The editor needs its icon folder beside it (the package carries the icons of its
         // demo only, for the player).
-        QDir().mkpath(Package->path() + QStringLiteral("/pkg/Demo/bin/libs/icons"));
+        QDir().mkpath(Package->path() + QStringLiteral("/pkg/Demo/editor/libs/icons"));
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
         QProcessEnvironment environment = session.Environment();
         environment.insert("LD_LIBRARY_PATH", Package->path() + QStringLiteral("/pkg/Demo/lib"));
-        TAppProcess app(session, cut, {}, environment);
+        TAppProcess app(session, alone, {}, environment);
         const TXWindow window = app.WaitForWindow();
         ASSERT_NE(window, 0u) << app.Output().toStdString();
         EXPECT_TRUE(WaitUntil([&] {

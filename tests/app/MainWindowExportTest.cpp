@@ -4,6 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -12,6 +17,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/window/FormMainHelper.h"
+#include "controls/PromptWindows.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
@@ -395,6 +401,120 @@ namespace {
         Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
         EXPECT_EQ(Dialogs, 1);
         EXPECT_TRUE(Texts().isEmpty());
+    }
+
+    // Random bytes, which deflate slowly and gain nothing: a runtime that takes a while.
+    QByteArray RandomBytes(qsizetype ASize)
+    {
+        QByteArray bytes(ASize, Qt::Uninitialized);
+        QRandomGenerator generator(120);
+        generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), ASize / 4);
+        return bytes;
+    }
+
+    TEST_F(MainWindowExportTest, TheDemoPackageIsWrittenWhileTheWindowAnswersAndItsCancelStopsIt)
+    {
+        const QString program = Dir.filePath(QStringLiteral("program"));
+        WriteFileBytes(program, RandomBytes(24 << 20));
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/lib/libbig.so"), RandomBytes(16 << 20));
+        ExportAppProgramHook() = [program] { return program; };
+        StartWith(QStringLiteral("desktop.vx"));
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        const QString package = target + QStringLiteral("/desktop-Linux.zip");
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->LinuxBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        // A tick every 5 ms: the longest time between two ticks while the export runs is
+        // the longest the window did not answer. The cancel, when asked for, is pressed
+        // once the prompt tells the step named.
+        QString cancelAt;
+        QStringList details;
+        qint64 longestStall = 0;
+        int ticks = 0;
+        QElapsedTimer clock;
+        qint64 lastTick = -1;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const bool exporting = GetAppStatusManager()->AppStatus() == asExporting;
+            const qint64 now = clock.elapsed();
+            if (exporting && lastTick >= 0) {
+                longestStall = std::max(longestStall, now - lastTick);
+                ++ticks;
+            }
+            lastTick = exporting ? now : -1;
+            auto* prompt = Form->findChild<TFullScreenAlertWindow*>(QStringLiteral("ExportAppPrompt"));
+            if (!prompt)
+                return;
+            const QString detail = prompt->PromptDetail()->text();
+            if (details.isEmpty() || details.last() != detail)
+                details << detail;
+            if (!cancelAt.isEmpty() && detail.contains(cancelAt) && prompt->CanCancel())
+                prompt->StopButton()->click();
+        });
+        clock.start();
+        ticker.start();
+        QAction* app = Form->Action(QStringLiteral("Act_ExportApp"));
+
+        // Cancelled while the runtime is packed: nothing is written, nothing is told.
+        cancelAt = QStringLiteral("运行库");
+        app->trigger();
+        EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(package));
+        EXPECT_TRUE(QDir(GetDemoRuntimeCachePath()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
+
+        // Whole: the window answered all along, the steps were told, the package is there.
+        cancelAt.clear();
+        details.clear();
+        longestStall = 0;
+        ticks = 0;
+        app->trigger();
+        ticker.stop();
+        EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
+        EXPECT_GT(ticks, 20) << "the export ran under the ticker";
+        EXPECT_LE(longestStall, 100) << ticks << " ticks";
+        RecordProperty("longest_stall_ms", int(longestStall));
+        EXPECT_TRUE(details.filter(QStringLiteral("运行库")).size() > 1) << details.join('|').toStdString();
+        EXPECT_FALSE(details.filter(QStringLiteral("desktop-Linux.zip")).isEmpty()) << details.join('|').toStdString();
+        const QStringList cached = QDir(GetDemoRuntimeCachePath()).entryList(QDir::Files);
+        EXPECT_EQ(cached.size(), 2) << cached.join(' ').toStdString();
+        EXPECT_TRUE(QFileInfo(package).size() > (40 << 20));
+        ExportAppProgramHook() = nullptr;
+    }
+
+    TEST_F(MainWindowExportTest, ADemoPackageFailureNamesTheFileAndTheReason)
+    {
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        const QString program = Dir.filePath(QStringLiteral("program"));
+        WriteFileBytes(program, "program");
+        ExportAppProgramHook() = [program] { return program; };
+        StartWith(QStringLiteral("desktop.vx"));
+        // A plain file stands where the folder goes.
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        WriteFileBytes(target, "in the way");
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->LinuxBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(true);
+            dialog->done(mrOk);
+        };
+        Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+        ExportAppProgramHook() = nullptr;
+        ASSERT_EQ(Texts().size(), 1);
+        EXPECT_TRUE(Texts().first().startsWith(ExportCommandTexts::AppFailed + QStringLiteral("\n")));
+        EXPECT_TRUE(Texts().first().contains(target)) << Texts().first().toStdString();
+        EXPECT_TRUE(Texts().first().contains(QStringLiteral("Not a directory"))) << Texts().first().toStdString();
+        EXPECT_TRUE(Opened.isEmpty());
     }
 
     // -----------------------------------------------------------------------------------

@@ -190,9 +190,13 @@ class Tab:
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, session=self.session, timeout=timeout)
 
-    def resize(self, width, height):
+    def resize(self, width, height, mobile=False):
+        """The viewport in CSS pixels; `mobile` emulates a phone: its viewport rules and a
+        touch screen (a coarse pointer) instead of the mouse."""
         self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": width, "height": height, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile})
+        touch = {"enabled": True, "maxTouchPoints": 5} if mobile else {"enabled": False}
+        self.send("Emulation.setTouchEmulationEnabled", touch)
 
     def navigate(self, url):
         self.browser.pump()
@@ -234,6 +238,11 @@ class Tab:
             params = {"type": kind, "x": x, "y": y}
             params.update(extra)
             self.send("Input.dispatchMouseEvent", params)
+
+    def tap(self, x, y):
+        """A finger's tap: the browser makes the click of it, as on a phone."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def hover(self, x, y):
         self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})

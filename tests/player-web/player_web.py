@@ -8,10 +8,13 @@
 at scale 2 (Home with a button at (21, 100), 100 x 40, linking to Next, and a comment
 component outside the page). Variants of the Demo package (a back link, a script address,
 a remark holding markup, an address without a scheme, English, the fit zoom, an Android
-frame, a tall page with fixed bands) are written into --out and played in the same
-browser; the Demo package is played over HTTP on 127.0.0.1 as well. Writes --out/results.json (the measured facts) and the screenshots phone.png,
-transition.png, tree.png, fit.png and desktop.png; prints every failed check and exits with
-1 when there is one."""
+frame, a tall page with fixed bands and a comment component beside it) are written into
+--out and played in the same browser; the Demo package is played over HTTP on 127.0.0.1
+as well, on a phone (390 x 844 with touch) and at 1280 x 800, and walked through its
+history (home, replay, back, quick requests). Writes --out/results.json (the measured
+facts) and the screenshots phone.png, transition.png, tree.png, fit.png, desktop.png,
+touch.png, touch-panel.png and wide.png; prints every failed check and exits with 1 when
+there is one."""
 import argparse
 import functools
 import http.server
@@ -133,9 +136,9 @@ class Run:
         })""" % (int(timeout * 1000), json.dumps(page_id))
         return self.tab.evaluate(expression, timeout=timeout + 10)
 
-    def open(self, folder, width=1000, height=700):
+    def open(self, folder, width=1000, height=700, mobile=False):
         self.leave()
-        self.tab.resize(width, height)
+        self.tab.resize(width, height, mobile)
         self.tab.navigate(Path(folder).resolve().as_uri() + "/index.html")
 
     def leave(self):
@@ -353,13 +356,21 @@ class Run:
                     page["URL"] = "./resources/tall.png"
                     page["bitmapClipAreaRect"] = "0,100,360,1100"
                     page["linkData"][0]["coords"] = "20,1120,100,40"
+                    # A comment component beside the page, half-way down.
+                    page["outerComponents"].append({"coords": "380,500,80,40", "overBoundsComment": True,
+                                                    "URL": "./resources/tall.png", "linkData": [],
+                                                    "commentData": []})
 
         folder = write_variant(self.args.demo, self.out / "tall", tall)
         write_png(folder / "resources" / "tall.png", 360, 1200, (90, 120, 200))
         self.open(folder)
         self.check(self.wait_page(home) == home, "the tall page does not open")
+        screen = self.rect("#vp-screen")
+        self.near(self.rect("#vp-outer .vp-comment:last-child")["y"] - screen["y"], 500, "the comment beside the page")
         self.js("document.querySelector('#vp-page .vp-scroll').scrollTop = 250")
         self.tab.frames(2)
+        self.near(self.rect("#vp-outer .vp-comment:last-child")["y"] - screen["y"], 250,
+                  "the comment beside the scrolled page")
         screen = self.rect("#vp-screen")
         image = self.rect("#vp-page img")
         bands = self.js("Array.from(document.querySelectorAll('#vp-page .vp-band')).map((b) => {"
@@ -378,6 +389,103 @@ class Run:
         self.check(left == 250, f"the page being left is scrolled to {left} instead of 250")
         self.tab.send("Animation.setPlaybackRate", {"playbackRate": 1})
         self.check(self.wait_page(ids["P1"]) == ids["P1"], "the link in the band does not reach P1")
+
+    def history(self, ids):
+        """Home and replay leave the history alone, as in the program's preview: home shows the
+        first page, replay the page shown before the latest change; two quick requests
+        before the image has loaded count once."""
+        home, p1, p2 = ids["Home"], ids["P1"], ids["P2"]
+        self.open(self.args.demo)
+        self.check(self.wait_page(home) == home, "Demo does not open on Home")
+        disabled = lambda name: self.js("document.getElementById(%s).disabled" % json.dumps(name))  # noqa: E731
+        self.tab.click(*self.centre("#vp-replay"))
+        self.tab.frames(3)
+        self.check(self.page_id() == home and disabled("vp-back"), "replay before any change did something")
+        self.tab.click(*self.centre(".vp-hotspot[data-href=%s]" % json.dumps(p1)))
+        self.check(self.wait_page(p1) == p1, "the link does not reach P1")
+        self.tab.click(*self.centre("#vp-home"))
+        self.check(self.wait_page(home) == home, "home does not show Home")
+        self.tab.click(*self.centre("#vp-replay"))
+        self.check(self.wait_page(p1) == p1, "replay does not show the page shown before (P1)")
+        self.check(not disabled("vp-back"), "replay emptied the history")
+        # Two requests for P2 before its image has loaded.
+        self.js("(() => { const label = document.querySelector("
+                "'#vp-tree .vp-tree-page[data-page-id=%s] > .vp-tree-label'); label.click(); label.click(); })()"
+                % json.dumps(json.dumps(p2))[1:-1])
+        self.check(self.wait_page(p2) == p2, "the tree does not show P2")
+        walked = []
+        for _ in range(2):
+            self.tab.click(*self.centre("#vp-back"))
+            self.tab.frames(2)
+            walked.append(self.wait_page(home if walked else p1))
+        self.check(walked == [p1, home] and disabled("vp-back"),
+                   f"back walked {walked} (P1, then Home, then nothing: home added nothing, P2 counted once)")
+
+    def phone(self, ids):
+        """The Demo as a phone opens it: 390 x 844 CSS pixels with touch. The page fills the
+        width without the frame, the panel is closed behind a small button, a tap follows a
+        link, opens the panel and chooses a page, a tap shows a comment component's remark.
+        At 1280 x 800 with a mouse it looks as on a desktop."""
+        home, p1, p2 = ids["Home"], ids["P1"], ids["P2"]
+        self.open(self.args.demo, 390, 844, mobile=True)
+        self.check(self.wait_page(home) == home, "on a phone Demo does not open on Home")
+        image = self.rect("#vp-page img")
+        self.facts["touch"] = {"image": image, "toggle": self.rect("#vp-side-toggle")}
+        self.near(image["x"], 0, "the phone page's left edge")
+        self.near(image["y"], 0, "the phone page's top edge")
+        self.near(image["w"], 390, "the phone page's width")
+        self.near(image["h"], 640 * 390 / 360, "the phone page's height")
+        self.check(self.js("document.getElementById('vp-device').className") == "vp-bare",
+                   "on a phone the page has a frame")
+        side = self.js("[document.body.classList.contains('vp-side-open'),"
+                       " getComputedStyle(document.getElementById('vp-side')).display]")
+        self.check(side == [False, "none"], f"on a phone the panel starts as {side}")
+        toggle = self.rect("#vp-side-toggle")
+        self.check(toggle["w"] <= 48 and toggle["h"] <= 48 and toggle["x"] >= 0 and toggle["y"] >= 0 and
+                   toggle["x"] + toggle["w"] <= 390 and toggle["y"] + toggle["h"] <= 844,
+                   f"the panel's button is {toggle}")
+        self.tab.screenshot(str(self.out / "touch.png"))
+        # Nothing beside the page can be scrolled into view (a sideways scroll: the wheel, as
+        # the headless browser scrolls no touch drag).
+        self.tab.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": 200, "y": 800, "deltaX": 200,
+                                                   "deltaY": 0})
+        self.tab.frames(3)
+        self.near(self.rect("#vp-page img")["x"], 0, "the phone page's left edge after a sideways scroll")
+
+        self.tab.tap(*self.centre(".vp-hotspot[data-href=%s]" % json.dumps(p1)))
+        self.check(self.wait_page(p1) == p1, "a tap on the link's place does not open P1")
+        self.tab.tap(*self.centre("#vp-side-toggle"))
+        self.tab.frames(2)
+        tree = self.rect("#vp-tree .vp-tree-page[data-page-id=%s] > .vp-tree-label" % json.dumps(p2))
+        self.check(self.js("document.body.classList.contains('vp-side-open')") and tree is not None and
+                   tree["w"] > 0 and tree["x"] + tree["w"] <= 390, f"the panel's button opens no tree: {tree}")
+        self.tab.screenshot(str(self.out / "touch-panel.png"))
+        self.tab.tap(*self.centre("#vp-tree .vp-tree-page[data-page-id=%s] > .vp-tree-label" % json.dumps(p2)))
+        self.check(self.wait_page(p2) == p2, "a tap on P2 in the tree does not show it")
+        self.check(not self.js("document.body.classList.contains('vp-side-open')"),
+                   "the panel stays over the page chosen")
+
+        # A remark by tap, on the variant's comment component; a tap elsewhere hides it.
+        self.open(self.out / "variant", 390, 844, mobile=True)
+        self.check(self.wait_page(home) == home, "on a phone the variant does not open on Home")
+        self.tab.tap(*self.centre("#vp-page .vp-comment"))
+        self.tab.frames(2)
+        bubble = self.js("(() => { const b = document.getElementById('vp-bubble');"
+                         " return {hidden: b.hidden, text: b.textContent}; })()")
+        self.check(bubble == {"hidden": False, "text": "note on the comment"}, f"a tap shows the remark as {bubble}")
+        self.tab.tap(300, 800)
+        self.tab.frames(2)
+        self.check(self.js("document.getElementById('vp-bubble').hidden"), "a tap elsewhere leaves the remark")
+        self.check(self.page_id() == home, "a tap on a remark left Home")
+
+        self.open(self.args.demo, 1280, 800)
+        self.check(self.wait_page(home) == home, "at 1280 x 800 Demo does not open on Home")
+        wide = self.js("[document.body.classList.contains('vp-side-open'),"
+                       " document.getElementById('vp-device').className.split(' ').includes('vp-ios')]")
+        self.check(wide == [True, True], f"at 1280 x 800 the panel and the frame are {wide}")
+        image = self.rect("#vp-page img")
+        self.check((image["w"], image["h"]) == (360, 640), f"at 1280 x 800 the page is {image}")
+        self.tab.screenshot(str(self.out / "wide.png"))
 
     def over_http(self, ids):
         """The Demo package served over HTTP on 127.0.0.1, as the phone preview serves it:
@@ -459,6 +567,8 @@ class Run:
     def variants_of_demo(self):
         self.variants(self.facts["ids"])
         self.scrolling(self.facts["ids"])
+        self.history(self.facts["ids"])
+        self.phone(self.facts["ids"])
         self.over_http(self.facts["ids"])
 
 

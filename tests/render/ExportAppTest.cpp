@@ -1,7 +1,9 @@
 // The demo-application packers on a saved fixture project with stub viewer archives and a
 // small icon folder: the Windows file behind its trailer, the macOS bundle with the project
-// added, the Linux folder with launcher and runtime; the reader on packed, damaged and
-// hostile files, restoring into fresh private preview folders.
+// added, the Linux folder with launcher, program, demo file and the runtime packed once into
+// the cache; failures naming the file and the reason, and a cancelled packing; the reader on
+// packed, damaged and hostile files, restoring into fresh private preview folders, and the
+// sweep of the folders whose demo has gone.
 #include "RenderFixture.h"
 
 #include <QDirIterator>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <sys/stat.h>
 #include <limits>
 #include <zip.h>
@@ -172,12 +175,13 @@ namespace {
         EXPECT_EQ(QFileInfo(params.PreviewDir).path(), GetPreviewPath());
         EXPECT_TRUE(QFileInfo(params.PreviewDir).fileName().contains(QRegularExpression("^[A-Za-z0-9]{10}$")));
         EXPECT_EQ(QFileInfo(params.PreviewDir).permissions() & 0x0077, 0) << "only for this user";
-        EXPECT_EQ(params.ProjectPath, params.PreviewDir + QStringLiteral("/demo.vx"));
+        // The project takes the program's name, which the player shows.
+        EXPECT_EQ(params.ProjectPath, params.PreviewDir + QStringLiteral("/Demo.vx"));
         EXPECT_EQ(params.IconLibPath, params.PreviewDir);
         EXPECT_EQ(ReadFileBytes(params.ProjectPath), DemoBytes());
         EXPECT_EQ(ReadFileBytes(params.PreviewDir + QStringLiteral("/icons/sketch/b.vki")), QByteArray(5000, 'b'));
         EXPECT_EQ(FilesBelow(params.PreviewDir),
-                  (QStringList{"demo.vx", "icons/a.vki", "icons/sketch/b.vki", "icons/wireframe/c.vki"}));
+                  (QStringList{"Demo.vx", "icons/a.vki", "icons/sketch/b.vki", "icons/wireframe/c.vki"}));
 
         // A second start unpacks into a folder of its own.
         TAppRestoreParams second;
@@ -204,33 +208,124 @@ namespace {
         EXPECT_EQ(AppZipEntries(path).size(), 2);
     }
 
-    TEST_F(ExportAppTest, TheLinuxFolderHoldsTheLauncherTheCarryingProgramAndTheRuntime)
+    TEST_F(ExportAppTest, TheLinuxFolderHoldsTheLauncherTheProgramItsDemoAndTheRuntimePackedOnce)
     {
         OpenDemo();
+        const QString programFile = Temp.filePath(QStringLiteral("vantplex"));
         const QByteArray program = QByteArray(3000, char(0x7F));
-        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), program);
+        WriteFileBytes(programFile, program);
         WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
         WriteFileBytes(Dat + QStringLiteral("/linux-runtime/lib/libQt6Core.so.6"), "lib");
         WriteFileBytes(Dat + QStringLiteral("/linux-runtime/fonts/f.otf"), "font");
         TVantExportAppResource resource(Dat);
+        const QString cache = Temp.filePath(QStringLiteral("cache"));
+        resource.SetCacheFolder(cache);
         auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
-        packer->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+        packer->SetProgramPath(programFile);
         const QString path = packer->PackSource(Manager.get(), Target);
         EXPECT_EQ(path, Target + QStringLiteral("/Demo-Linux.zip"));
         const auto entries = AppZipEntries(path);
         EXPECT_EQ(entries.keys(),
-                  (QStringList{"Demo/Demo", "Demo/bin/Demo", "Demo/bin/qt.conf", "Demo/fonts/f.otf",
-                               "Demo/lib/libQt6Core.so.6"}));
+                  (QStringList{"Demo/Demo", "Demo/bin/Demo", "Demo/bin/project.demo", "Demo/bin/qt.conf",
+                               "Demo/fonts/f.otf", "Demo/lib/libQt6Core.so.6"}));
         EXPECT_EQ(entries.value("Demo/Demo").UnixMode, 0755u);
         EXPECT_EQ(entries.value("Demo/bin/Demo").UnixMode, 0755u);
+        EXPECT_EQ(entries.value("Demo/bin/project.demo").UnixMode, 0644u);
         EXPECT_EQ(entries.value("Demo/lib/libQt6Core.so.6").UnixMode, 0644u);
         EXPECT_EQ(entries.value("Demo/Demo").Bytes, TVantExportLinuxAppResource::LauncherScript("Demo"));
-        const QByteArray exe = entries.value("Demo/bin/Demo").Bytes;
-        const TDemoTrailer trailer = TrailerOf(exe);
-        EXPECT_EQ(trailer.ExeSource, program.size());
-        EXPECT_EQ(exe.left(program.size()), program);
-        EXPECT_EQ(exe.mid(trailer.ExeSource + trailer.IconLibSource, trailer.ProjectSource), DemoBytes());
-        EXPECT_EQ(trailer.ExeSource + trailer.IconLibSource + trailer.ProjectSource + 32, exe.size());
+        EXPECT_EQ(entries.value("Demo/bin/Demo").Bytes, program);
+        EXPECT_EQ(entries.value("Demo/lib/libQt6Core.so.6").Bytes, "lib");
+        // The demo file: no viewer, the icon archive, the project, the trailer.
+        const QByteArray demo = entries.value("Demo/bin/project.demo").Bytes;
+        const TDemoTrailer trailer = TrailerOf(demo);
+        EXPECT_EQ(trailer.ExeSource, 0);
+        EXPECT_EQ(trailer.Key, DemoTrailerKey);
+        EXPECT_EQ(trailer.IconLibSource + trailer.ProjectSource + 32, demo.size());
+        EXPECT_EQ(demo.mid(trailer.IconLibSource, trailer.ProjectSource), DemoBytes());
+
+        // Unpacked, the program finds its demo beside it and restores it under its name.
+        const QString bin = Temp.filePath(QStringLiteral("pkg/bin"));
+        WriteFileBytes(bin + QStringLiteral("/Demo"), program);
+        WriteFileBytes(bin + QStringLiteral("/project.demo"), demo);
+        auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
+        reader->SetExecutablePath(bin + QStringLiteral("/Demo"));
+        EXPECT_TRUE(reader->GetIsPreview());
+        TAppRestoreParams params;
+        ASSERT_TRUE(reader->ResotreSource(params));
+        EXPECT_EQ(params.ProjectPath, params.PreviewDir + QStringLiteral("/Demo.vx"));
+        EXPECT_EQ(ReadFileBytes(params.ProjectPath), DemoBytes());
+        EXPECT_EQ(FilesBelow(params.PreviewDir),
+                  (QStringList{"Demo.vx", "icons/a.vki", "icons/sketch/b.vki", "icons/wireframe/c.vki"}));
+
+        // The runtime part was packed once: a second package takes the same cached archives
+        // over, untouched; a new program makes a new one in place of the old.
+        const QStringList cached = QDir(cache).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(cached.size(), 2) << cached.join(' ').toStdString();
+        QMap<QString, QDateTime> times;
+        for (const QString& name : cached) {
+            QFile file(cache + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QDateTime past = QDateTime::currentDateTime().addDays(-1);
+            ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+            times.insert(name, QFileInfo(file).lastModified());
+        }
+        packer->PackSource(Manager.get(), Target);
+        EXPECT_EQ(QDir(cache).entryList(QDir::Files, QDir::Name), cached);
+        for (const QString& name : cached)
+            EXPECT_EQ(QFileInfo(cache + QLatin1Char('/') + name).lastModified(), times.value(name))
+                << name.toStdString();
+        EXPECT_EQ(AppZipEntries(path).value("Demo/bin/Demo").Bytes, program);
+
+        WriteFileBytes(programFile, program + "new");
+        packer->PackSource(Manager.get(), Target);
+        const QStringList renewed = QDir(cache).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(renewed.size(), 2) << renewed.join(' ').toStdString();
+        EXPECT_NE(renewed, cached);
+        EXPECT_EQ(AppZipEntries(path).value("Demo/bin/Demo").Bytes, program + "new");
+
+        // A cached runtime that is damaged or was changed by hand never reaches a package: it
+        // is packed anew from this program and its runtime.
+        const QString runtimeArchive =
+            cache + QLatin1Char('/') + renewed.filter(QStringLiteral("demo-runtime-")).value(0);
+        QByteArray forged = program + "new";
+        forged[0] = 'X';
+        const auto writeRuntime = [&](const QByteArray& AProgram, const QByteArray& AFont, quint32 AProgramMode) {
+            TZipWriter writer(runtimeArchive);
+            writer.AddData(QStringLiteral("bin/.program"), AProgram, AProgramMode);
+            writer.AddData(QStringLiteral("bin/qt.conf"), "[Paths]\n", 0644);
+            writer.AddData(QStringLiteral("fonts/f.otf"), AFont, 0644);
+            writer.AddData(QStringLiteral("lib/libQt6Core.so.6"), "lib", 0644);
+            writer.Commit();
+        };
+        struct TSpoil {
+            const char* Name;
+            std::function<void()> Spoil;
+        };
+        const QList<TSpoil> spoils = {
+            {"not an archive", [&] { WriteFileBytes(runtimeArchive, "not an archive"); }},
+            {"another program of the same size", [&] { writeRuntime(forged, "font", 0755); }},
+            {"another font", [&] { writeRuntime(program + "new", "fonX", 0755); }},
+            {"the program not executable", [&] { writeRuntime(program + "new", "font", 0644); }},
+            {"an entry more",
+             [&] {
+                 writeRuntime(program + "new", "font", 0755);
+                 int error = 0;
+                 zip_t* archive = zip_open(QFile::encodeName(runtimeArchive).constData(), 0, &error);
+                 ASSERT_NE(archive, nullptr);
+                 zip_source_t* source = zip_source_buffer(archive, "x", 1, 0);
+                 ASSERT_GE(zip_file_add(archive, "lib/extra.so", source, 0), 0);
+                 ASSERT_EQ(zip_close(archive), 0);
+             }},
+        };
+        for (const TSpoil& spoil : spoils) {
+            spoil.Spoil();
+            packer->PackSource(Manager.get(), Target);
+            const auto packed = AppZipEntries(path);
+            EXPECT_EQ(packed.value("Demo/bin/Demo").Bytes, program + "new") << spoil.Name;
+            EXPECT_EQ(packed.value("Demo/fonts/f.otf").Bytes, "font") << spoil.Name;
+            EXPECT_FALSE(packed.contains("Demo/lib/extra.so")) << spoil.Name;
+            EXPECT_EQ(AppZipEntries(runtimeArchive).value("bin/.program").Bytes, program + "new") << spoil.Name;
+        }
 
         // Without its runtime there is no Linux package.
         QDir(Dat + QStringLiteral("/linux-runtime")).removeRecursively();
@@ -242,6 +337,70 @@ namespace {
             EXPECT_EQ(e.Message(), QStringLiteral("演示播放包的运行库目录缺失"));
         }
         EXPECT_FALSE(QFileInfo::exists(Target));
+    }
+
+    TEST_F(ExportAppTest, ACancelledPackingLeavesTheEarlierPackageAsItWas)
+    {
+        OpenDemo();
+        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), QByteArray(3000, char(0x7F)));
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        TVantExportAppResource resource(Dat);
+        resource.SetCacheFolder(Temp.filePath(QStringLiteral("cache")));
+        auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
+        packer->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+        const QString earlier = Target + QStringLiteral("/Demo-Linux.zip");
+        WriteFileBytes(earlier, "earlier");
+        const TDemoPackSource source = PrepareDemoPackSource(Manager.get(), Target);
+        // Stopped while the runtime is packed, and again while the package is written.
+        for (const QString& step : {QStringLiteral("运行库"), QStringLiteral("Demo-Linux.zip")}) {
+            TExportAppMonitor monitor;
+            QStringList steps;
+            monitor.OnProgress = [&](const QString& AStep, double) {
+                steps << AStep;
+                if (AStep.contains(step))
+                    monitor.Cancelled = true;
+            };
+            EXPECT_THROW(packer->PackProject(source, &monitor), EExportAppCancelled) << step.toStdString();
+            EXPECT_TRUE(steps.last().contains(step)) << steps.join('|').toStdString();
+            EXPECT_EQ(FilesBelow(Target), QStringList{"Demo-Linux.zip"});
+            EXPECT_EQ(ReadFileBytes(earlier), "earlier");
+        }
+        EXPECT_EQ(packer->PackProject(source, nullptr), earlier);
+        EXPECT_TRUE(AppZipEntries(earlier).contains("Demo/bin/project.demo"));
+    }
+
+    TEST_F(ExportAppTest, AFailureNamesTheFileAndTheReason)
+    {
+        OpenDemo();
+        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), QByteArray(3000, char(0x7F)));
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        const QString plain = Temp.filePath(QStringLiteral("plain"));
+        WriteFileBytes(plain, "a file where a folder should be");
+        TVantExportAppResource resource(Dat);
+        resource.SetCacheFolder(Temp.filePath(QStringLiteral("cache")));
+        static_cast<TVantExportLinuxAppResource*>(resource.Linux())
+            ->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+        struct TCase {
+            QString Folder;
+            QString Named;
+            QString Reason;
+        };
+        const QList<TCase> cases = {
+            {plain, plain, QStringLiteral("“%1”是一个文件，不是文件夹").arg(plain)},
+            {plain + QStringLiteral("/sub"), plain + QStringLiteral("/sub"),
+             QStringLiteral("“%1”是一个文件，不是文件夹").arg(plain)},
+        };
+        for (const TCase& c : cases)
+            for (IExportAppResource* packer : {resource.Windows(), resource.Mac(), resource.Linux()}) {
+                try {
+                    packer->PackSource(Manager.get(), c.Folder);
+                    ADD_FAILURE() << "packed into " << c.Folder.toStdString();
+                } catch (const EExportAppError& e) {
+                    EXPECT_EQ(e.Message().toStdString(),
+                              QStringLiteral("无法创建文件夹“%1”：%2").arg(c.Named, c.Reason).toStdString());
+                }
+            }
+        EXPECT_EQ(ReadFileBytes(plain), "a file where a folder should be");
     }
 
     TEST_F(ExportAppTest, TheLauncherRunsTheProgramBesideItWhateverTheName)
@@ -401,7 +560,7 @@ namespace {
         ASSERT_TRUE(reader->ResotreSource(params));
         EXPECT_EQ(ReadFileBytes(params.ProjectPath), project);
         EXPECT_TRUE(QFileInfo(params.PreviewDir + QStringLiteral("/icons")).isDir());
-        EXPECT_EQ(FilesBelow(params.PreviewDir), QStringList{"demo.vx"});
+        EXPECT_EQ(FilesBelow(params.PreviewDir), QStringList{"packed.bin.vx"});
     }
 
     TEST_F(ExportAppTest, AnIconEntryLeadingOutWritesNothingOutsideAndEmptiesThePreviewFolder)
@@ -421,6 +580,33 @@ namespace {
         EXPECT_FALSE(QFileInfo::exists(GetPreviewPath() + QStringLiteral("/x")));
         EXPECT_FALSE(
             QFileInfo::exists(GetPreviewPath() + QStringLiteral("/") + folders.first() + QStringLiteral("/x")));
+    }
+
+    TEST_F(ExportAppTest, TheSweepRemovesOnlyFoldersWhoseDemoHasGone)
+    {
+        TVantExportAppResource resource(Dat);
+        auto* reader = static_cast<TVantExportWinAppResource*>(resource.Default());
+        reader->SetExecutablePath(PackedFile(QByteArray(), "project"));
+        // One restored by this process: in use for as long as the process runs.
+        TAppRestoreParams ours;
+        ASSERT_TRUE(reader->ResotreSource(ours));
+        // One left by a demo that was killed: nobody holds it.
+        const QString left = GetPreviewPath() + QStringLiteral("/AbCdEfGhIj");
+        WriteFileBytes(left + QStringLiteral("/demo.vx"), "project");
+        WriteFileBytes(left + QStringLiteral("/icons/a.vki"), "icon");
+        // A link to a folder outside: the link goes, never what it points to.
+        const QString outside = Temp.filePath(QStringLiteral("outside"));
+        WriteFileBytes(outside + QStringLiteral("/keep.txt"), "keep");
+        ASSERT_TRUE(QFile::link(outside, left + QStringLiteral("/link")));
+        ASSERT_TRUE(QFile::link(outside, GetPreviewPath() + QStringLiteral("/KlMnOpQrSt")));
+
+        EXPECT_EQ(RemoveAbandonedPreviewFolders(), 1);
+        QStringList expected{QFileInfo(ours.PreviewDir).fileName(), "KlMnOpQrSt"};
+        expected.sort();
+        EXPECT_EQ(PreviewFolders(), expected);
+        EXPECT_EQ(ReadFileBytes(ours.ProjectPath), "project");
+        EXPECT_EQ(ReadFileBytes(outside + QStringLiteral("/keep.txt")), "keep");
+        EXPECT_EQ(RemoveAbandonedPreviewFolders(), 0);
     }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The HTML demo player in a real browser: the fixture projects exported with the program's
 // own template (dat/htmlTemplate.dat, packed from html-player/) and played in headless
 // chromium by tests/player-web/player_web.py, which checks what the page shows and does and
-// writes screenshots; here the screenshots are compared with the exported page images and
-// kept as gallery sheets. One browser session plays every package.
+// writes screenshots (a phone's view among them); here the screenshots are compared with the
+// exported page images and kept as gallery sheets. One browser session plays every package.
 #include "RenderFixture.h"
 
 #include <QJsonArray>
@@ -215,9 +215,14 @@ namespace {
         EXPECT_EQ(page.size(), QSize(800, 600));
         EXPECT_EQ(PlayerRect(desktopFacts[QStringLiteral("comment")]), QRect(page.x() + 700, page.y() + 300, 200, 50));
 
-        // The sheets: the phone fitted into the window, the desktop page, the tree open on P2.
+        // On a phone (390 x 844, touch) Home fills the width from the screen's top-left corner.
+        const QRect touch = PlayerRect(facts[QStringLiteral("touch")].toObject()[QStringLiteral("image")]);
+        EXPECT_EQ(touch, QRect(0, 0, 390, 693));
+
+        // The sheets: the phone fitted into the window, the desktop page, the tree open on P2,
+        // and the phone's own view with its panel closed.
         const std::pair<const char*, const char*> sheets[] = {
-            {"fit", "phone"}, {"desktop", "desktop"}, {"tree", "tree"}};
+            {"fit", "phone"}, {"desktop", "desktop"}, {"tree", "tree"}, {"touch", "touch"}};
         for (const auto& [file, sheet] : sheets) {
             const QImage shot(out + QLatin1Char('/') + QLatin1String(file) + QStringLiteral(".png"));
             ASSERT_FALSE(shot.isNull()) << file;

@@ -314,6 +314,10 @@ void TFrm_Main::InitStep7Window()
     ActFullScreenExecute();
     resize(1200, 700);
     if (IsPreviewRunMode()) {
+        // A demo player is the preview alone: none of the editor's bars.
+        for (const char* name : {"Lay_Top", "Lay_Status"})
+            if (QWidget* bar = findChild<QWidget*>(QLatin1String(name)))
+                bar->hide();
         // A demo player shows its preview's background until the preview runs.
         FPreviewCtrl = new QWidget(this);
         FPreviewCtrl->setObjectName(QStringLiteral("PreviewCover"));

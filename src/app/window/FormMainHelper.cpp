@@ -1,6 +1,7 @@
 #include "app/window/FormMainHelper.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include "controls/PromptWindows.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/appstate/AppStatus.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
@@ -23,6 +25,7 @@
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
 #include "render/export/ExportApp.h"
+#include "render/export/ExportAppJob.h"
 #include "render/export/ExportHtml.h"
 #include "render/export/ExportPicture.h"
 #include "render/print/VantPrinter.h"
@@ -75,6 +78,12 @@ QString HtmlPackageName(TProjectManager* AProjectManager)
 std::function<QString()>& ExportAppDataFolderHook()
 {
     static std::function<QString()> hook = [] { return GetResourceDataPath(); };
+    return hook;
+}
+
+std::function<QString()>& ExportAppProgramHook()
+{
+    static std::function<QString()> hook;
     return hook;
 }
 
@@ -245,37 +254,64 @@ void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
             return;
         options = dialog.GetExportAppOptions();
     }
+    // The project is saved here; the packers then run on their own thread.
+    TDemoPackSource source;
     try {
-        TVantExportAppResource resource(dat);
-        {
-            TFullScreenAlertWindow prompt(AMainForm);
-            prompt.SetPrompt(ExportCommandTexts::AppPrompt, QString());
+        source = PrepareDemoPackSource(AProjectManager, options.FilePath);
+    } catch (const TVantException& error) {
+        TAlert::Ok(error.Message(), ExportCommandTexts::Title);
+        return;
+    }
+    TExportAppJob job(dat, source, options);
+    if (const std::function<QString()>& program = ExportAppProgramHook())
+        static_cast<TVantExportLinuxAppResource*>(job.Resource().Linux())->SetProgramPath(program());
+    {
+        TFullScreenAlertWindow prompt(AMainForm);
+        prompt.setObjectName(QStringLiteral("ExportAppPrompt"));
+        prompt.SetPrompt(ExportCommandTexts::AppPrompt, QString());
+        prompt.SetCanCancel(true);
+        prompt.OnCancel = [&job, &prompt] {
+            job.Cancel();
             prompt.SetCanCancel(false);
-            prompt.show();
-            if (const std::function<void()>& process = TExportBase::ProcessMessagesHook())
-                process();
-            // Windows, then Mac, then Linux: a failure stops the packages after it.
-            if (options.IsExportWin)
-                resource.Windows()->PackSource(AProjectManager, options.FilePath);
-            if (options.IsExportMac)
-                resource.Mac()->PackSource(AProjectManager, options.FilePath);
-            if (options.IsExportLinux)
-                resource.Linux()->PackSource(AProjectManager, options.FilePath);
-        }
+        };
+        prompt.show();
+        job.OnProgress = [&prompt](const QString& AStep, double AFraction) {
+            prompt.SetPrompt(ExportCommandTexts::AppPrompt,
+                             QStringLiteral("%1 %2%").arg(AStep).arg(int(AFraction * 100.0 + 0.5)));
+        };
+        // The window goes on answering meanwhile; the prompt keeps every other command away.
+        TVantAppStatusManager* status = GetAppStatusManager();
+        status->SetAppStatus(asExporting);
+        QEventLoop loop;
+        job.OnFinished = [&loop] { loop.quit(); };
+        job.Start();
+        if (job.IsRunning())
+            loop.exec();
+        status->RestoreAppStatus(asExporting);
+    }
+    switch (job.Outcome()) {
+    case TExportAppJob::OcCancelled:
+        return;
+    case TExportAppJob::OcSucceeded:
         if (options.IsAfterOpenFloder) {
             if (const std::function<void(const QString&)>& open = ExportOpenFolderHook())
                 open(options.FilePath);
         } else {
             TAlert::Ok(ExportCommandTexts::AppDone, ExportCommandTexts::Title);
         }
-    } catch (const TVantException& error) {
-        TAlert::Ok(error.Message(), ExportCommandTexts::Title);
-    } catch (const std::exception& error) {
-        TVantLogger::Submit(QStringLiteral("DoExportApp"), QString::fromUtf8(error.what()));
-        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
-    } catch (...) {
-        TVantLogger::Submit(QStringLiteral("DoExportApp"));
-        TAlert::Ok(ExportCommandTexts::AppFailed, ExportCommandTexts::Title);
+        return;
+    case TExportAppJob::OcRefused:
+        TAlert::Ok(job.ErrorText(), ExportCommandTexts::Title);
+        return;
+    case TExportAppJob::OcFailed:
+        TAlert::Ok(ExportCommandTexts::AppFailed + QLatin1Char('\n') + job.ErrorText(), ExportCommandTexts::Title);
+        return;
+    case TExportAppJob::OcUnexpected:
+        TVantLogger::Submit(QStringLiteral("DoExportApp"), job.ErrorText());
+        ShowFailureWithSupport(job.ErrorText().isEmpty()
+                                   ? ExportCommandTexts::AppFailed
+                                   : ExportCommandTexts::AppFailed + QLatin1Char('\n') + job.ErrorText());
+        return;
     }
 }
 

@@ -40,6 +40,10 @@ float GetBefitScale(TVantPageWorker* APageWorker, TProjectManager* AProjectManag
 // GetResourceDataPath(). Tests point it elsewhere.
 std::function<QString()>& ExportAppDataFolderHook();
 
+// The program the Linux demo package carries; empty (the default) for this one. Tests give
+// a small stand-in.
+std::function<QString()>& ExportAppProgramHook();
+
 // Shows an export dialog modally and gives its result; tests replace it to answer the
 // dialog (they may call its done()).
 std::function<int(QDialog* ADialog)>& ExportDialogExecHook();

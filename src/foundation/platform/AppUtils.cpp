@@ -124,6 +124,11 @@ QString GetCachePath()
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return NoTrailingSlash(cache) + QStringLiteral("/Vantplex2/cache");
 }
+QString GetDemoRuntimeCachePath()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return NoTrailingSlash(cache) + QStringLiteral("/Vantplex2/demo-runtime");
+}
 QString GetConfigPath()
 {
     return GetVantplexPath() + QStringLiteral("/config");

@@ -32,6 +32,9 @@ QString GetUserPath();
 QString GetDemoPath();
 QString GetBackupPath();
 QString GetCachePath();
+// Beside the snapshot cache in the user's cache folder: the demo package's runtime part,
+// packed once per program.
+QString GetDemoRuntimeCachePath();
 QString GetConfigPath();
 QString GetSyncRecordPath();
 QString GetSyncRecordFileName();

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -214,6 +215,20 @@ zip_t* Archive(void* AHandle)
     return static_cast<zip_t*>(AHandle);
 }
 
+// libzip's text for an error code of zip_open, with the system's reason where there is one.
+QString ZipErrorText(int ACode)
+{
+    const int systemError = errno;
+    zip_error_t error;
+    zip_error_init_with_code(&error, ACode);
+    if (systemError != 0 &&
+        (ACode == ZIP_ER_OPEN || ACode == ZIP_ER_READ || ACode == ZIP_ER_WRITE || ACode == ZIP_ER_TMPOPEN))
+        error.sys_err = systemError;
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
 } // namespace
 
 TZipWriter::TZipWriter(const QString& AZipFile) : FFileName(AZipFile)
@@ -221,16 +236,19 @@ TZipWriter::TZipWriter(const QString& AZipFile) : FFileName(AZipFile)
     int errorCode = 0;
     FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
     if (!FArchive)
-        RaiseZip(QStringLiteral("Cannot create the archive ") + AZipFile);
+        throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
 }
 
 TZipWriter::~TZipWriter()
 {
     if (FArchive)
         zip_discard(Archive(FArchive));
+    // The archives entries were taken from, once nothing reads them any more.
+    for (void* source : FSources)
+        zip_discard(Archive(source));
 }
 
-qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode)
+qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode, bool ADeflate)
 {
     auto* source = static_cast<zip_source_t*>(ASource);
     if (!source)
@@ -242,8 +260,10 @@ qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource, quint32 AU
         zip_source_free(source);
         RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
     }
-    if (zip_set_file_compression(Archive(FArchive), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
+    if (ADeflate && zip_set_file_compression(Archive(FArchive), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
         RaiseZip(QStringLiteral("Cannot deflate the entry ") + AEntryName);
+    if (!ADeflate && zip_set_file_compression(Archive(FArchive), zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+        RaiseZip(QStringLiteral("Cannot store the entry ") + AEntryName);
     constexpr zip_uint32_t KUnixRegularFile = 0100000;
     if (AUnixMode != 0 &&
         zip_file_set_external_attributes(Archive(FArchive), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
@@ -252,15 +272,15 @@ qint64 TZipWriter::NewEntry(const QString& AEntryName, void* ASource, quint32 AU
     return index;
 }
 
-void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode)
+void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode, bool AStore)
 {
     if (!FArchive || !IsSafeZipEntryName(AEntryName) || AEntryName.endsWith(QLatin1Char('/')))
         RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
     const QFileInfo info(ALocalFile);
     if (!info.isFile())
         RaiseZip(QStringLiteral("No file to add: ") + ALocalFile);
-    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0),
-             AUnixMode);
+    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0), AUnixMode,
+             !AStore);
 }
 
 void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData, quint32 AUnixMode)
@@ -278,17 +298,82 @@ void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData, qui
     NewEntry(AEntryName, source, AUnixMode);
 }
 
+int TZipWriter::AddEntriesOf(const QString& AArchiveFile,
+                             const std::function<QString(const QString& AName)>& AEntryName)
+{
+    if (!FArchive)
+        RaiseZip(QStringLiteral("The archive is closed"));
+    int errorCode = 0;
+    zip_t* from = zip_open(QFile::encodeName(AArchiveFile).constData(), ZIP_RDONLY, &errorCode);
+    if (!from)
+        throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, ZipErrorText(errorCode));
+    FSources.push_back(from);
+    int added = 0;
+    const zip_int64_t count = zip_get_num_entries(from, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* rawName = zip_get_name(from, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+        if (name.isEmpty() || name.endsWith(QLatin1Char('/')))
+            continue;
+        const QString entryName = AEntryName ? AEntryName(name) : name;
+        if (entryName.isEmpty())
+            continue;
+        if (!IsSafeZipEntryName(entryName) || entryName.endsWith(QLatin1Char('/')))
+            RaiseZip(QStringLiteral("Cannot add the entry ") + entryName);
+        // The compressed bytes as they are: the entry keeps its method, size and checksum.
+        zip_source_t* source = zip_source_zip(Archive(FArchive), from, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        if (!source)
+            RaiseZip(QStringLiteral("Cannot read the entry %1 of %2").arg(name, AArchiveFile));
+        const QByteArray utf8 = entryName.toUtf8();
+        const zip_int64_t index =
+            zip_file_add(Archive(FArchive), utf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            RaiseZip(QStringLiteral("Cannot add the entry ") + entryName);
+        }
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(from, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            zip_file_set_external_attributes(Archive(FArchive), zip_uint64_t(index), 0, system, attributes) < 0)
+            RaiseZip(QStringLiteral("Cannot set the permissions of the entry ") + entryName);
+        ++added;
+    }
+    return added;
+}
+
+void TZipWriter::SetProgress(std::function<void(double AFraction)> AProgress)
+{
+    FProgress = std::move(AProgress);
+}
+
+void TZipWriter::SetCancelCheck(std::function<bool()> ACancelled)
+{
+    FCancelled = std::move(ACancelled);
+}
+
 void TZipWriter::Commit()
 {
     if (!FArchive)
         RaiseZip(QStringLiteral("The archive is closed"));
     zip_t* archive = Archive(FArchive);
+    if (FProgress)
+        zip_register_progress_callback_with_state(
+            archive, 0.01,
+            [](zip_t*, double AFraction, void* AWriter) { static_cast<TZipWriter*>(AWriter)->FProgress(AFraction); },
+            nullptr, this);
+    if (FCancelled)
+        zip_register_cancel_callback_with_state(
+            archive, [](zip_t*, void* AWriter) { return static_cast<TZipWriter*>(AWriter)->FCancelled() ? 1 : 0; },
+            nullptr, this);
     if (zip_close(archive) < 0) {
+        const bool cancelled = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_CANCELLED;
         const QString text = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
         FArchive = nullptr;
+        if (cancelled)
+            throw EZipCancelled(QStringLiteral("Cancelled: %1").arg(FFileName).toStdString());
         QFile::remove(FFileName);
-        RaiseZip(QStringLiteral("Cannot write the archive ") + FFileName + QStringLiteral(": ") + text);
+        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text);
     }
     FArchive = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // ZIP archives taken in from outside and written for the user: one extractor that never
-// writes outside its target folder, and one writer whose entries are all deflated.
+// writes outside its target folder, and one writer whose entries are deflated (or stored,
+// for bytes that are compressed already), which can also take entries of another archive
+// over as they are.
 //
 // The extractor checks the whole archive before it writes a byte: "\" in a name is read
 // as "/"; an absolute name ("/x", "C:x"), a ".." segment, an entry stored as a symbolic
@@ -13,12 +15,30 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 // A refused or unreadable archive, or a failed write.
 class EZipToolError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The text followed by ": " and the reason the system or libzip gave.
+    EZipToolError(const QString& AText, const QString& AReason)
+        : std::runtime_error((AText + QStringLiteral(": ") + AReason).toStdString()), FReason(AReason)
+    {
+    }
+    // The system's or libzip's reason when the failure has one ("Permission denied").
+    const QString& Reason() const { return FReason; }
+
+private:
+    QString FReason;
+};
+
+// A write stopped by the writer's cancel check; the target is left as it was.
+class EZipCancelled : public EZipToolError {
+public:
+    using EZipToolError::EZipToolError;
 };
 
 // Default cap on the bytes an extraction writes: 512 MB.
@@ -35,9 +55,9 @@ QStringList ExtractZipSafely(const QString& AZipFile, const QString& AFolder,
 // into: not empty, not absolute, no drive letter, no ".." segment.
 bool IsSafeZipEntryName(const QString& AName);
 
-// Writes a new archive: every entry deflated, no directory entries. libzip writes the
-// archive under a temporary name beside the target and renames it over the target on
-// Commit; without a Commit nothing is written.
+// Writes a new archive: entries deflated unless asked to be stored, no directory entries.
+// libzip writes the archive under a temporary name beside the target and renames it over
+// the target on Commit; without a Commit nothing is written.
 class TZipWriter {
 public:
     // Raises EZipToolError when the archive cannot be started.
@@ -49,14 +69,28 @@ public:
     // Adds the file's bytes (read at Commit) or the bytes under the entry name. A name
     // that is not safe (IsSafeZipEntryName) or ends with "/" raises EZipToolError. A
     // non-zero AUnixMode (0755) is stored as the entry's permissions of a regular file.
-    void AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode = 0);
+    // AStore keeps the bytes as they are (for bytes that are compressed already).
+    void AddFile(const QString& AEntryName, const QString& ALocalFile, quint32 AUnixMode = 0, bool AStore = false);
     void AddData(const QString& AEntryName, const QByteArray& AData, quint32 AUnixMode = 0);
-    // Writes the archive; raises EZipToolError (and leaves no archive) on failure.
+    // Takes every file entry of another archive over under the name AEntryName gives for
+    // it (an empty name leaves the entry out): its compressed bytes are copied as they are,
+    // not unpacked and packed again, and its permissions stay. The other archive stays
+    // open until the writer ends. Raises EZipToolError. Returns the number of entries.
+    int AddEntriesOf(const QString& AArchiveFile, const std::function<QString(const QString& AName)>& AEntryName);
+    // Called on the writing thread while Commit writes, with the share done (0 to 1).
+    void SetProgress(std::function<void(double AFraction)> AProgress);
+    // Asked on the writing thread while Commit writes; true stops the write (EZipCancelled).
+    void SetCancelCheck(std::function<bool()> ACancelled);
+    // Writes the archive; raises EZipToolError (and leaves no archive) on failure, and
+    // EZipCancelled (leaving the target as it was) when the cancel check stops it.
     void Commit();
 
 private:
-    qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode);
+    qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode, bool ADeflate = true);
 
     void* FArchive = nullptr;
     QString FFileName;
+    std::vector<void*> FSources;
+    std::function<void(double)> FProgress;
+    std::function<bool()> FCancelled;
 };

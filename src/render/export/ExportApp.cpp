@@ -6,14 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -22,6 +27,7 @@
 #include "foundation/platform/FileNames.h"
 #include "foundation/platform/ZipTools.h"
 #include "project/manager/ProjectManager.h"
+#include "render/export/DemoRuntimeCache.h"
 
 namespace {
 
@@ -33,7 +39,12 @@ const QString KMacProjectEntry = QStringLiteral("Vantplex.app/Contents/preview/p
 const QString KPackedName = QStringLiteral("demo.tmp");
 const QString KIconArchiveName = QStringLiteral("__icon_lib_.zip");
 const QString KRestoredProject = QStringLiteral("demo.vx");
+const QString KCannotReadText = QStringLiteral("无法读取“%1”：%2");
+const QString KCannotWriteText = QStringLiteral("无法写入“%1”：%2");
+const QString KPackingStep = QStringLiteral("正在写入 %1...");
 constexpr int KPreviewNameLength = 10;
+// A file name takes 255 bytes; the restored project's name leaves room for ".vx".
+constexpr int KMaxDemoNameBytes = 250;
 constexpr qint64 KCopyChunk = 256 * 1024;
 
 [[noreturn]] void RaiseError(const QString& AText)
@@ -65,33 +76,39 @@ QString PackageName(TProjectManager* AProjectManager, const QString& AFolder)
     return fitted.isEmpty() ? QStringLiteral("demo") : fitted.chopped(KLongestPackageEnding.size());
 }
 
-// Runs AWrite, which writes the package ATarget; what fails there is told with the file
-// and the reason found on the disk (else the library's own words).
-template <typename TWrite>
-void WritePackage(const QString& ATarget, TWrite AWrite)
-{
-    try {
-        AWrite();
-    } catch (const TVantException&) {
-        throw;
-    } catch (const std::exception& error) {
-        QFile::remove(ATarget);
-        throw TVantException(QStringLiteral("无法写入“%1”：%2")
-                                 .arg(QDir::toNativeSeparators(ATarget),
-                                      FileWriteFailureReason(ATarget, QString::fromUtf8(error.what()))));
-    }
-}
-
 QString NativeFolder(const QString& AFolder)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(AFolder));
 }
 
-// Raises the folder and the reason when it cannot be made.
 void MakeFolder(const QString& AFolder)
 {
-    if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
-        throw TVantException(failure);
+    MakeDemoFolder(AFolder);
+}
+
+// A failed archive write told with its file and libzip's or the system's reason.
+[[noreturn]] void RaiseZipWriteError(const QString& ATarget, const EZipToolError& AError)
+{
+    const QString reason = AError.Reason().isEmpty() ? QString::fromUtf8(AError.what()) : AError.Reason();
+    RaiseExportAppError(KCannotWriteText, ATarget, FileWriteFailureReason(ATarget, reason));
+}
+
+// Writes the archive, telling its progress and stopping when the monitor says so.
+void CommitPackage(TZipWriter& AWriter, const QString& ATarget, TExportAppMonitor* AMonitor)
+{
+    if (AMonitor) {
+        const QString step = KPackingStep.arg(QFileInfo(ATarget).fileName());
+        AWriter.SetProgress([AMonitor, step](double AFraction) { AMonitor->Report(step, AFraction); });
+        AWriter.SetCancelCheck([AMonitor] { return AMonitor->IsCancelled(); });
+        AMonitor->CheckCancelled();
+    }
+    try {
+        AWriter.Commit();
+    } catch (const EZipCancelled&) {
+        throw EExportAppCancelled(QStringLiteral("cancelled"));
+    } catch (const EZipToolError& error) {
+        RaiseZipWriteError(ATarget, error);
+    }
 }
 
 QString IconFolder()
@@ -102,34 +119,25 @@ QString IconFolder()
     return folder;
 }
 
-// The regular files below a folder as relative names, sorted; links are not followed.
-QStringList FilesBelow(const QString& AFolder)
-{
-    QStringList names;
-    const QDir root(AFolder);
-    QDirIterator it(AFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (!info.isSymLink() && info.isFile())
-            names << root.relativeFilePath(info.filePath());
-    }
-    names.sort();
-    return names;
-}
-
 // Zips the icon folder's files (deflated) into the temporary folder's icon archive and
 // returns its path; an empty folder gives no archive (an empty string).
-QString ZipIconFolder(const QString& AIconFolder)
+QString ZipIconFolder(const QString& AIconFolder, TExportAppMonitor* AMonitor)
 {
     const QString zipFile = GetTempPath() + QLatin1Char('/') + KIconArchiveName;
     QFile::remove(zipFile);
-    const QStringList files = FilesBelow(AIconFolder);
+    const QStringList files = DemoFilesBelow(AIconFolder);
     if (files.isEmpty())
         return QString();
-    TZipWriter writer(zipFile);
-    for (const QString& name : files)
-        writer.AddFile(name, AIconFolder + QLatin1Char('/') + name);
-    writer.Commit();
+    try {
+        TZipWriter writer(zipFile);
+        for (const QString& name : files)
+            writer.AddFile(name, AIconFolder + QLatin1Char('/') + name);
+        CommitPackage(writer, zipFile, AMonitor);
+    } catch (const EZipCancelled&) {
+        throw EExportAppCancelled(QStringLiteral("cancelled"));
+    } catch (const EZipToolError& error) {
+        RaiseZipWriteError(zipFile, error);
+    }
     if (!QFileInfo(zipFile).isFile())
         RaiseError(QStringLiteral("zip icon lib error."));
     return zipFile;
@@ -144,9 +152,10 @@ qint64 CopyBytes(QFile& ASource, QFile& ATarget, qint64 ACount)
         const qint64 want = std::min<qint64>(left, KCopyChunk);
         const qint64 got = ASource.read(buffer.data(), want);
         if (got <= 0)
-            RaiseError(QStringLiteral("Cannot read ") + ASource.fileName());
+            RaiseExportAppError(KCannotReadText, ASource.fileName(),
+                                got < 0 ? ASource.errorString() : QStringLiteral("the file ends early"));
         if (ATarget.write(buffer.data(), got) != got)
-            RaiseError(QStringLiteral("Cannot write ") + ATarget.fileName());
+            RaiseExportAppError(KCannotWriteText, ATarget.fileName(), ATarget.errorString());
         left -= got;
     }
     return ACount;
@@ -159,7 +168,7 @@ qint64 AppendFile(QFile& ATarget, const QString& AFile)
         return 0;
     QFile source(AFile);
     if (!source.open(QIODevice::ReadOnly))
-        RaiseError(QStringLiteral("Cannot read ") + AFile);
+        RaiseExportAppError(KCannotReadText, AFile, source.errorString());
     return CopyBytes(source, ATarget, source.size());
 }
 
@@ -168,26 +177,39 @@ void ExtractViewer(const QString& ATemplate, const QString& ATarget)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(ATemplate).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        RaiseError(QStringLiteral("Cannot open the archive ") + ATemplate);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        RaiseExportAppError(KCannotReadText, ATemplate, reason);
+    }
     zip_file_t* entry = zip_fopen(archive, KViewerEntry.toUtf8().constData(), 0);
+    QString reason = entry ? QString() : QString::fromUtf8(zip_strerror(archive));
     QFile target(ATarget);
     bool ok = entry && target.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (entry && !ok)
+        reason = target.errorString();
     std::vector<char> buffer(static_cast<size_t>(KCopyChunk));
     while (ok) {
         const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
-        if (n < 0)
+        if (n < 0) {
             ok = false;
+            reason = QString::fromUtf8(zip_file_strerror(entry));
+        }
         if (n <= 0)
             break;
         ok = target.write(buffer.data(), n) == n;
+        if (!ok)
+            reason = target.errorString();
     }
     if (entry)
         zip_fclose(entry);
     zip_discard(archive);
     target.close();
     if (!ok)
-        RaiseError(QStringLiteral("Cannot take the viewer out of ") + ATemplate);
+        RaiseExportAppError(KCannotReadText, ATemplate + QStringLiteral(" (") + KViewerEntry + QLatin1Char(')'),
+                            reason);
 }
 
 QByteArray TrailerBytes(const TDemoTrailer& ATrailer)
@@ -201,19 +223,20 @@ QByteArray TrailerBytes(const TDemoTrailer& ATrailer)
     return bytes;
 }
 
-// Appends the icon archive, the project and the trailer to the viewer file.
+// Appends the icon archive, the project and the trailer to the viewer file (which may be
+// empty: then the viewer's length is 0).
 void AppendDemo(const QString& APackedFile, const QString& AIconArchive, const QString& AProjectFile)
 {
     QFile packed(APackedFile);
     if (!packed.open(QIODevice::ReadWrite | QIODevice::Append))
-        RaiseError(QStringLiteral("Cannot open ") + APackedFile);
+        RaiseExportAppError(KCannotWriteText, APackedFile, packed.errorString());
     TDemoTrailer trailer;
     trailer.ExeSource = packed.size();
     trailer.IconLibSource = AppendFile(packed, AIconArchive);
     trailer.ProjectSource = AppendFile(packed, AProjectFile);
     trailer.Key = DemoTrailerKey;
     if (packed.write(TrailerBytes(trailer)) != DemoTrailerSize || !packed.flush())
-        RaiseError(QStringLiteral("Cannot write ") + APackedFile);
+        RaiseExportAppError(KCannotWriteText, APackedFile, packed.errorString());
     packed.close();
     WriteSysLog(QStringLiteral("Write ExeSource: ") + QString::number(trailer.ExeSource));
     WriteSysLog(QStringLiteral("Write IconLibSource: ") + QString::number(trailer.IconLibSource));
@@ -242,17 +265,58 @@ QString RandomPreviewName()
     return name;
 }
 
-// A new folder of 10 random characters inside the preview folder, only for this user. A
-// name that exists already is drawn again: mkdir refuses it.
+// The preview folder's own lock: held while a folder is made and claimed, and while the
+// abandoned ones are swept, so that a sweep never meets a folder made but not yet claimed.
+class TPreviewRootLock {
+public:
+    explicit TPreviewRootLock(const QString& ARoot)
+        : FHandle(::open(QFile::encodeName(ARoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (FHandle >= 0)
+            while (::flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~TPreviewRootLock()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TPreviewRootLock(const TPreviewRootLock&) = delete;
+    TPreviewRootLock& operator=(const TPreviewRootLock&) = delete;
+    bool IsHeld() const { return FHandle >= 0; }
+
+private:
+    int FHandle;
+};
+
+// A preview folder is owned by the process that holds a lock on it; the system lets the
+// lock go when that process ends, however it ends. The handles stay open for the life of
+// the process (they are not inherited by programs it starts).
+void ClaimPreviewFolder(const QString& AFolder)
+{
+    const int handle = ::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0 || ::flock(handle, LOCK_SH | LOCK_NB) != 0) {
+        const int error = errno;
+        if (handle >= 0)
+            ::close(handle);
+        RaiseError(
+            QStringLiteral("Cannot claim the folder %1: %2").arg(AFolder, QString::fromLocal8Bit(strerror(error))));
+    }
+}
+
+// A new folder of 10 random characters inside the preview folder, only for this user and
+// claimed by this process. A name that exists already is drawn again: mkdir refuses it.
 QString MakePreviewFolder()
 {
     const QString root = GetPreviewPath();
     MakeFolder(root);
+    const TPreviewRootLock lock(root);
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString name = RandomPreviewName();
         const QString path = root + QLatin1Char('/') + name;
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
+            ClaimPreviewFolder(path);
             return path;
+        }
         if (errno != EEXIST)
             RaiseError(QStringLiteral("Cannot create the folder ") + path);
     }
@@ -325,6 +389,78 @@ bool ReadDemoTrailer(const QString& AFile, TDemoTrailer& ATrailer)
     return true;
 }
 
+int RemoveAbandonedPreviewFolders()
+{
+    const QString root = GetPreviewPath();
+    if (!QFileInfo(root).isDir())
+        return 0;
+    const TPreviewRootLock lock(root);
+    if (!lock.IsHeld())
+        return 0;
+    int removed = 0;
+    const QFileInfoList entries = QDir(root).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        const int handle =
+            ::open(QFile::encodeName(entry.filePath()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
+            continue;
+        // A folder whose owner still runs keeps its lock: it is left alone.
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && QDir(entry.filePath()).removeRecursively())
+            ++removed;
+        ::close(handle);
+    }
+    return removed;
+}
+
+void RaiseExportAppError(const QString& ATemplate, const QString& APath, const QString& AReason)
+{
+    throw EExportAppError(ATemplate.arg(QDir::toNativeSeparators(APath), AReason));
+}
+
+void TExportAppMonitor::CheckCancelled() const
+{
+    if (IsCancelled())
+        throw EExportAppCancelled(QStringLiteral("cancelled"));
+}
+
+TDemoPackSource PrepareDemoPackSource(TProjectManager* AProjectManager, const QString& AFolder)
+{
+    Q_ASSERT(AProjectManager && !AFolder.isEmpty());
+    SaveProjectFirst(AProjectManager);
+    TDemoPackSource source;
+    source.ProjectFile = AProjectManager->FileName;
+    source.Folder = NativeFolder(AFolder);
+    source.Name = PackageName(AProjectManager, source.Folder);
+    return source;
+}
+
+void MakeDemoFolder(const QString& AFolder)
+{
+    if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
+        throw EExportAppError(failure);
+}
+
+QStringList DemoFilesBelow(const QString& AFolder)
+{
+    QStringList names;
+    const QDir root(AFolder);
+    QDirIterator it(AFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isSymLink() && info.isFile())
+            names << root.relativeFilePath(info.filePath());
+    }
+    names.sort();
+    return names;
+}
+
+QString IExportAppResource::PackSource(TProjectManager* AProjectManager, const QString& AFolder)
+{
+    return PackProject(PrepareDemoPackSource(AProjectManager, AFolder), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // TVantExportTrailerAppResource
 
@@ -338,31 +474,66 @@ QString TVantExportTrailerAppResource::ExecutablePath() const
     return FExecutablePath.isEmpty() ? QStringLiteral("/proc/self/exe") : FExecutablePath;
 }
 
-bool TVantExportTrailerAppResource::GetIsPreview()
+namespace {
+
+// The program file itself, links resolved ("/proc/self/exe" names the running one).
+QString RealProgramFile(const QString& AExecutable)
+{
+    const QFileInfo info(AExecutable);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : QString();
+    return target.isEmpty() ? info.absoluteFilePath() : target;
+}
+
+} // namespace
+
+QString TVantExportTrailerAppResource::DemoFile() const
 {
     TDemoTrailer trailer;
-    const bool isPreview = ReadDemoTrailer(ExecutablePath(), trailer);
-    if (isPreview) {
-        WriteSysLog(QStringLiteral("ExeSource: ") + QString::number(trailer.ExeSource));
-        WriteSysLog(QStringLiteral("IconLibSource: ") + QString::number(trailer.IconLibSource));
-        WriteSysLog(QStringLiteral("ProjectSource: ") + QString::number(trailer.ProjectSource));
-        WriteSysLog(QStringLiteral("Key: ") + QString::number(trailer.Key));
-    }
-    return isPreview;
+    if (ReadDemoTrailer(ExecutablePath(), trailer))
+        return ExecutablePath();
+    const QString beside = QFileInfo(RealProgramFile(ExecutablePath())).path() + QLatin1Char('/') + DemoDataFileName;
+    return ReadDemoTrailer(beside, trailer) ? beside : QString();
+}
+
+QString TVantExportTrailerAppResource::DemoName() const
+{
+    QString name = QFileInfo(RealProgramFile(ExecutablePath())).fileName();
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    // Whole characters only, within what a file name takes.
+    while (name.toUtf8().size() > KMaxDemoNameBytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    name = name.trimmed();
+    return name.isEmpty() || name.startsWith(QLatin1Char('.')) ? QStringLiteral("demo") : name;
+}
+
+bool TVantExportTrailerAppResource::GetIsPreview()
+{
+    const QString file = DemoFile();
+    if (file.isEmpty())
+        return false;
+    TDemoTrailer trailer;
+    ReadDemoTrailer(file, trailer);
+    WriteSysLog(QStringLiteral("ExeSource: ") + QString::number(trailer.ExeSource));
+    WriteSysLog(QStringLiteral("IconLibSource: ") + QString::number(trailer.IconLibSource));
+    WriteSysLog(QStringLiteral("ProjectSource: ") + QString::number(trailer.ProjectSource));
+    WriteSysLog(QStringLiteral("Key: ") + QString::number(trailer.Key));
+    return true;
 }
 
 bool TVantExportTrailerAppResource::ResotreSource(TAppRestoreParams& AParams)
 {
     AParams.Clear();
+    const QString demo = DemoFile();
     TDemoTrailer trailer;
-    if (!ReadDemoTrailer(ExecutablePath(), trailer))
+    if (demo.isEmpty() || !ReadDemoTrailer(demo, trailer))
         return false;
     const QString previewDir = MakePreviewFolder();
     try {
         WriteSysLog(QStringLiteral("Extract ExeSource: ") + QString::number(trailer.ExeSource));
         WriteSysLog(QStringLiteral("Extract IconLibSource: ") + QString::number(trailer.IconLibSource));
         WriteSysLog(QStringLiteral("Extract ProjectSource: ") + QString::number(trailer.ProjectSource));
-        QFile program(ExecutablePath());
+        QFile program(demo);
         if (!program.open(QIODevice::ReadOnly) ||
             program.size() != trailer.ExeSource + trailer.IconLibSource + trailer.ProjectSource + DemoTrailerSize)
             RaiseError(QStringLiteral("Cannot read the program file"));
@@ -375,7 +546,7 @@ bool TVantExportTrailerAppResource::ResotreSource(TAppRestoreParams& AParams)
         } else {
             MakeFolder(iconFolder);
         }
-        const QString projectPath = previewDir + QLatin1Char('/') + KRestoredProject;
+        const QString projectPath = previewDir + QLatin1Char('/') + DemoName() + QStringLiteral(".vx");
         CopyRange(program, trailer.ExeSource + trailer.IconLibSource, trailer.ProjectSource, projectPath);
         AParams.PreviewDir = previewDir;
         AParams.ProjectPath = projectPath;
@@ -391,10 +562,8 @@ bool TVantExportTrailerAppResource::ResotreSource(TAppRestoreParams& AParams)
 // ---------------------------------------------------------------------------------------
 // TVantExportWinAppResource
 
-QString TVantExportWinAppResource::PackSource(TProjectManager* AProjectManager, const QString& AFolder)
+QString TVantExportWinAppResource::PackProject(const TDemoPackSource& ASource, TExportAppMonitor* AMonitor)
 {
-    Q_ASSERT(AProjectManager && !AFolder.isEmpty());
-    SaveProjectFirst(AProjectManager);
     const QString iconFolder = IconFolder();
     const QString temp = GetTempPath();
     MakeFolder(temp);
@@ -402,17 +571,19 @@ QString TVantExportWinAppResource::PackSource(TProjectManager* AProjectManager, 
     const QString packed = temp + QLatin1Char('/') + KPackedName;
     temps.Files << packed << temp + QLatin1Char('/') + KIconArchiveName;
     ExtractViewer(FAppResource->GetWindowsTemplatePath(), packed);
-    AppendDemo(packed, ZipIconFolder(iconFolder), AProjectManager->FileName);
+    if (AMonitor)
+        AMonitor->CheckCancelled();
+    AppendDemo(packed, ZipIconFolder(iconFolder, AMonitor), ASource.ProjectFile);
 
-    const QString folder = NativeFolder(AFolder);
-    MakeFolder(folder);
-    const QString name = PackageName(AProjectManager, folder);
-    const QString target = folder + QLatin1Char('/') + name + QStringLiteral("-Win.zip");
-    WritePackage(target, [&] {
+    MakeFolder(ASource.Folder);
+    const QString target = ASource.Folder + QLatin1Char('/') + ASource.Name + QStringLiteral("-Win.zip");
+    try {
         TZipWriter writer(target);
-        writer.AddFile(name + QStringLiteral(".exe"), packed);
-        writer.Commit();
-    });
+        writer.AddFile(ASource.Name + QStringLiteral(".exe"), packed);
+        CommitPackage(writer, target, AMonitor);
+    } catch (const EZipToolError& error) {
+        RaiseZipWriteError(target, error);
+    }
     return target;
 }
 
@@ -423,28 +594,29 @@ TVantExportMacAppResource::TVantExportMacAppResource(TVantExportAppResource* AAp
 {
 }
 
-QString TVantExportMacAppResource::PackSource(TProjectManager* AProjectManager, const QString& AFolder)
+QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, TExportAppMonitor* AMonitor)
 {
-    Q_ASSERT(AProjectManager && !AFolder.isEmpty());
-    SaveProjectFirst(AProjectManager);
-    QFile project(AProjectManager->FileName);
+    QFile project(ASource.ProjectFile);
     if (!project.open(QIODevice::ReadOnly))
-        RaiseError(QStringLiteral("Cannot read ") + AProjectManager->FileName);
+        RaiseExportAppError(KCannotReadText, ASource.ProjectFile, project.errorString());
     const QByteArray bytes = project.readAll();
     project.close();
+    if (AMonitor)
+        AMonitor->CheckCancelled();
 
-    const QString folder = NativeFolder(AFolder);
-    MakeFolder(folder);
-    const QString target =
-        folder + QLatin1Char('/') + PackageName(AProjectManager, folder) + QStringLiteral("-Mac.zip");
+    MakeFolder(ASource.Folder);
+    const QString target = ASource.Folder + QLatin1Char('/') + ASource.Name + QStringLiteral("-Mac.zip");
+    const QString macTemplate = FAppResource->GetMacTemplatePath();
     QFile::remove(target);
-    if (QFile macTemplate(FAppResource->GetMacTemplatePath()); !macTemplate.copy(target))
-        WritePackage(target, [&] { RaiseError(macTemplate.errorString()); });
+    QFile source(macTemplate);
+    if (!source.copy(target))
+        RaiseExportAppError(KCannotWriteText, target, FileWriteFailureReason(target, source.errorString()));
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(target).constData(), 0, &error);
     bool ok = archive != nullptr;
+    QString reason = ok ? QString() : QStringLiteral("not a ZIP archive");
     if (ok) {
         // libzip reads the bytes when the archive is written: the source owns a copy.
         void* copy = malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
@@ -462,11 +634,15 @@ QString TVantExportMacAppResource::PackSource(TProjectManager* AProjectManager, 
             zip_source_free(source);
         ok = index >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) == 0 &&
             zip_close(archive) == 0;
-        if (!ok)
+        if (!ok) {
+            reason = QString::fromUtf8(zip_strerror(archive));
             zip_discard(archive);
+        }
     }
-    if (!ok)
-        WritePackage(target, [&] { RaiseError(QStringLiteral("Cannot add the project to ") + target); });
+    if (!ok) {
+        QFile::remove(target);
+        RaiseExportAppError(KCannotWriteText, target, FileWriteFailureReason(target, reason));
+    }
     return target;
 }
 
@@ -513,40 +689,42 @@ QByteArray TVantExportLinuxAppResource::LauncherScript(const QString& AName)
         .toUtf8();
 }
 
-QString TVantExportLinuxAppResource::PackSource(TProjectManager* AProjectManager, const QString& AFolder)
+QString TVantExportLinuxAppResource::PackProject(const TDemoPackSource& ASource, TExportAppMonitor* AMonitor)
 {
-    Q_ASSERT(AProjectManager && !AFolder.isEmpty());
-    SaveProjectFirst(AProjectManager);
     if (!FAppResource->HasLinuxRuntime())
         throw TVantException(KNoLinuxRuntimeText);
-    const QString iconFolder = IconFolder();
+    TDemoRuntimeCache cache(FAppResource->CacheFolder(), ProgramPath(), FAppResource->GetLinuxRuntimePath(),
+                            IconFolder());
+    const TDemoRuntimeCache::TFiles cached = cache.Ensure(AMonitor);
+
+    // The demo beside the program: the icon archive, the project and the trailer.
     const QString temp = GetTempPath();
     MakeFolder(temp);
-    TTempFiles temps;
-    const QString packed = temp + QLatin1Char('/') + KPackedName;
-    temps.Files << packed << temp + QLatin1Char('/') + KIconArchiveName;
-    QFile::remove(packed);
-    if (!QFile::copy(ProgramPath(), packed))
-        RaiseError(QStringLiteral("Cannot copy ") + ProgramPath());
-    QFile::setPermissions(packed, QFile::permissions(packed) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    AppendDemo(packed, ZipIconFolder(iconFolder), AProjectManager->FileName);
+    QTemporaryFile demo(temp + QStringLiteral("/demo-XXXXXX.tmp"));
+    if (!demo.open())
+        RaiseExportAppError(KCannotWriteText, demo.fileTemplate(), demo.errorString());
+    demo.close();
+    AppendDemo(demo.fileName(), cached.Icons, ASource.ProjectFile);
+    if (AMonitor)
+        AMonitor->CheckCancelled();
 
-    const QString folder = NativeFolder(AFolder);
-    MakeFolder(folder);
-    const QString name = PackageName(AProjectManager, folder);
-    const QString target = folder + QLatin1Char('/') + name + KLongestPackageEnding;
+    MakeFolder(ASource.Folder);
+    const QString name = ASource.Name;
+    const QString target = ASource.Folder + QLatin1Char('/') + name + QStringLiteral("-Linux.zip");
     const QString root = name + QLatin1Char('/');
-    WritePackage(target, [&] {
+    const QString program = root + QStringLiteral("bin/") + name;
+    try {
         TZipWriter writer(target);
-        writer.AddFile(root + QStringLiteral("bin/") + name, packed, 0755);
         writer.AddData(root + name, LauncherScript(name), 0755);
-        const QString runtime = FAppResource->GetLinuxRuntimePath();
-        for (const QString& file : FilesBelow(runtime)) {
-            const QFileInfo info(runtime + QLatin1Char('/') + file);
-            writer.AddFile(root + file, info.filePath(), info.isExecutable() ? 0755 : 0644);
-        }
-        writer.Commit();
-    });
+        writer.AddEntriesOf(cached.Runtime, [&](const QString& AName) {
+            return AName == TDemoRuntimeCache::RuntimeProgramEntry ? program : root + AName;
+        });
+        // Compressed already (a ZIP archive and a project file): stored as it is.
+        writer.AddFile(root + QStringLiteral("bin/") + DemoDataFileName, demo.fileName(), 0644, true);
+        CommitPackage(writer, target, AMonitor);
+    } catch (const EZipToolError& error) {
+        RaiseZipWriteError(target, error);
+    }
     return target;
 }
 
@@ -610,4 +788,9 @@ bool TVantExportAppResource::HasMacTemplate() const
 bool TVantExportAppResource::HasLinuxRuntime() const
 {
     return QFileInfo(GetLinuxRuntimePath() + QStringLiteral("/bin/qt.conf")).isFile();
+}
+
+QString TVantExportAppResource::CacheFolder() const
+{
+    return FCacheFolder.isEmpty() ? GetDemoRuntimeCachePath() : FCacheFolder;
 }
