@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/HintManager.h"
+
 // =======================================================================================
 // TNumberModel
 
@@ -44,9 +46,26 @@ bool TNumberModel::ReadInteger(const QString& AText, int& AValue)
     return true;
 }
 
+QString NumberRangeHintText(double AMin, double AMax)
+{
+    return QStringLiteral("取值范围：%1 ~ %2").arg(TNumberModel::FormatFloat(AMin), TNumberModel::FormatFloat(AMax));
+}
+
+void ShowNumberRangeHint(QWidget* ABox, double AMin, double AMax)
+{
+    if (ABox)
+        GetHintManager()->ShowHintNow(ABox, NumberRangeHintText(AMin, AMax));
+}
+
+QString TNumberModel::RangeHintText() const
+{
+    return NumberRangeHintText(MinValue, MaxValue);
+}
+
 void TNumberModel::Verify(const QString& AText, QObject* ASender)
 {
     bool isValid = true;
+    FOutOfRange = false;
     if (AText.isEmpty()) {
         if (!IsAllowEmpty) {
             FText = QString::number(DefaultValue);
@@ -64,9 +83,11 @@ void TNumberModel::Verify(const QString& AText, QObject* ASender)
             if (HasRange() && value < MinValue) {
                 value = MinValue;
                 isValid = false;
+                FOutOfRange = true;
             } else if (HasRange() && value > MaxValue) {
                 value = MaxValue;
                 isValid = false;
+                FOutOfRange = true;
             }
             FText = QString::number(value);
         } else {
@@ -76,9 +97,11 @@ void TNumberModel::Verify(const QString& AText, QObject* ASender)
             if (HasRange() && value < MinValue) {
                 value = MinValue;
                 isValid = false;
+                FOutOfRange = true;
             } else if (HasRange() && value > MaxValue) {
                 value = MaxValue;
                 isValid = false;
+                FOutOfRange = true;
             }
             FText = FormatFloat(value);
         }
@@ -133,7 +156,7 @@ QString TNumberBoxCore::ValidateText(const QString& AText)
     return AText;
 }
 
-void TNumberBoxCore::Commit(QLineEdit* AEdit)
+void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt)
 {
     if (!AEdit)
         return;
@@ -142,6 +165,8 @@ void TNumberBoxCore::Commit(QLineEdit* AEdit)
         const QSignalBlocker blocker(AEdit);
         AEdit->setText(text);
     }
+    if (Model.WasOutOfRange())
+        GetHintManager()->ShowHintNow(AHintAt ? AHintAt : AEdit, Model.RangeHintText());
     if (text == FCommitted)
         return;
     FCommitted = text;
@@ -243,13 +268,15 @@ TNumberComboEdit::TNumberComboEdit(QWidget* AOwner) : QComboBox(AOwner), TNumber
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A typed number is the number typed: no completion from the list ("3" is not "32").
+    setCompleter(nullptr);
     lineEdit()->setValidator(FCore.Filter);
     FCore.OldValue = -727379968;
     SetNumberType(TNumberType::Integer);
     SetMinValue(0);
     SetMaxValue(100);
     // A chosen item is committed like typed text.
-    connect(this, &QComboBox::activated, this, [this] { FCore.Commit(lineEdit()); });
+    connect(this, &QComboBox::activated, this, [this] { FCore.Commit(lineEdit(), this); });
 }
 
 void TNumberComboEdit::SetNumberType(TNumberType AValue)
@@ -264,13 +291,13 @@ void TNumberComboEdit::SetNumberType(TNumberType AValue)
 void TNumberComboEdit::hidePopup()
 {
     QComboBox::hidePopup();
-    FCore.Commit(lineEdit());
+    FCore.Commit(lineEdit(), this);
 }
 
 void TNumberComboEdit::keyPressEvent(QKeyEvent* AEvent)
 {
     if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
-        FCore.Commit(lineEdit());
+        FCore.Commit(lineEdit(), this);
         AEvent->accept();
         return;
     }
@@ -307,5 +334,5 @@ void TNumberComboEdit::wheelEvent(QWheelEvent* AEvent)
         return;
     setCurrentIndex(index);
     lineEdit()->setText(itemText(index));
-    FCore.Commit(lineEdit());
+    FCore.Commit(lineEdit(), this);
 }
