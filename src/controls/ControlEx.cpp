@@ -257,7 +257,11 @@ void PlaceDropDown(QWidget* APopup, const QWidget* AAnchor)
     if (!APopup || !AAnchor)
         return;
     const QRect anchor(AAnchor->mapToGlobal(QPoint(0, 0)), AAnchor->size());
-    APopup->move(DropDownPosition(anchor, APopup->frameGeometry().size(), AAnchor->screen()));
+    const QPoint wanted = DropDownPosition(anchor, APopup->frameGeometry().size(), AAnchor->screen());
+    APopup->move(wanted);
+    // The window system may place the frame a little off the point asked for.
+    if (const QPoint off = APopup->frameGeometry().topLeft() - wanted; !off.isNull())
+        APopup->move(wanted - off);
 }
 
 TUxComboBox::TUxComboBox(QWidget* owner) : QComboBox(owner)
@@ -337,6 +341,9 @@ void TUxPopup::Popup(bool modal)
         form->move(0, 0);
     connect(form, &TCustomPopupFormEx::Closed, this, &TUxPopup::PopupClosed);
     form->show();
+    // Placed again once shown: the window's frame is known only now.
+    if (target)
+        PlaceDropDown(form, target);
     form->activateWindow();
     if (modal) {
         QEventLoop loop;

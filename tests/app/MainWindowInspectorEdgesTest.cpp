@@ -5,6 +5,7 @@
 // range told.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QMetaEnum>
 #include <QScreen>
 #include <QTest>
@@ -96,6 +97,19 @@ namespace {
             QTest::keyClicks(AEdit, AText);
             QTest::keyClick(AEdit, Qt::Key_Return);
         }
+        // Moves the window until the widget's point APoint lies at the global point AWanted
+        // (the window system may place a window a little off the place asked for).
+        bool MoveWindowSoThat(QWidget* AWidget, const QPoint& APoint, const QPoint& AWanted)
+        {
+            for (int i = 0; i < 5; ++i) {
+                const QPoint delta = AWanted - AWidget->mapToGlobal(APoint);
+                if (delta.isNull())
+                    return true;
+                Form->move(Form->pos() + delta);
+                QApplication::processEvents();
+            }
+            return AWidget->mapToGlobal(APoint) == AWanted;
+        }
         static QString ShownHint()
         {
             THintManager* hints = GetHintManager();
@@ -105,54 +119,67 @@ namespace {
 
     TEST_F(MainWindowInspectorEdgesTest, NoEnumerationValueOfAnyKindOrOfTheLinkAndInteractionPanelsShowsItsCodeName)
     {
-        Start(MakeProject(QStringLiteral("kinds")));
         const QSet<QString> codeNames = EnumerationValueNames();
-        TVantRootGroup* root = Form->PageWorker()->RootGroup();
-        int kinds = 0;
+        QSet<QString> kinds;
         int enumerations = 0;
-        for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
-            const QString kind = QString::fromLatin1(row.TypeID);
-            if (!GetVantFactory()->IsRegistered(kind))
-                continue;
-            TVantComponent* com = root->CreateNewCom(kind, QPointF(40, 40), false);
-            if (!com)
-                continue;
-            ++kinds;
-            Form->PageWorker()->ActiveGroup()->SelNone();
-            Form->PageWorker()->ActiveGroup()->SelOneItem(com);
-            for (TVantPropPanelBase* panel :
-                 {static_cast<TVantPropPanelBase*>(Container()->PropertyPanel()),
-                  static_cast<TVantPropPanelBase*>(Container()->SizePosPropPanel()),
-                  static_cast<TVantPropPanelBase*>(Container()->LinkContainer()->LinkPropPanel())}) {
-                for (const auto& object : panel->Builder()->PropObjects()) {
-                    const TPropInfo& info = object->Info;
-                    const bool listed =
-                        (info.Kind == TkEnumeration && info.TypeName != QLatin1String("Boolean")) || info.Kind == TkSet;
-                    if (!listed || !object->PropControl)
-                        continue;
-                    ++enumerations;
-                    // Every value of the enumeration has a caption of its own.
-                    for (int i = 0; i < info.Enum.keyCount(); ++i) {
-                        const std::optional<QString> caption = FindEnumNameTranslation(info.Enum, info.Enum.value(i));
-                        EXPECT_TRUE(caption && !caption->isEmpty())
-                            << row.TypeID << "." << info.Name.toStdString() << " " << info.Enum.key(i);
-                    }
-                    for (const QString& text : ShownTexts(object->PropControl))
-                        EXPECT_FALSE(codeNames.contains(text))
-                            << row.TypeID << "." << info.Name.toStdString() << " shows " << text.toStdString();
+        // A desktop and a phone project: some kinds are made only on one of them.
+        for (const TVantPlatform platform : {MtDesktop, MtMobile}) {
+            // One main window at a time: the project is made without the last one.
+            Form.reset();
+            Start(
+                MakeProject(platform == MtDesktop ? QStringLiteral("kinds") : QStringLiteral("phone kinds"), platform));
+            TVantRootGroup* root = Form->PageWorker()->RootGroup();
+            for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
+                const QString kind = QString::fromLatin1(row.TypeID);
+                if (!GetVantFactory()->IsRegistered(kind))
+                    continue;
+                TVantComponent* com = nullptr;
+                try {
+                    com = root->CreateNewCom(kind, QPointF(40, 40), false);
+                } catch (const TVantException&) {
+                    // A kind this platform does not take.
                 }
+                if (!com)
+                    continue;
+                kinds.insert(kind);
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                Form->PageWorker()->ActiveGroup()->SelOneItem(com);
+                for (TVantPropPanelBase* panel :
+                     {static_cast<TVantPropPanelBase*>(Container()->PropertyPanel()),
+                      static_cast<TVantPropPanelBase*>(Container()->SizePosPropPanel()),
+                      static_cast<TVantPropPanelBase*>(Container()->LinkContainer()->LinkPropPanel())}) {
+                    for (const auto& object : panel->Builder()->PropObjects()) {
+                        const TPropInfo& info = object->Info;
+                        const bool listed = (info.Kind == TkEnumeration && info.TypeName != QLatin1String("Boolean")) ||
+                            info.Kind == TkSet;
+                        if (!listed || !object->PropControl)
+                            continue;
+                        ++enumerations;
+                        // Every value of the enumeration has a caption of its own.
+                        for (int i = 0; i < info.Enum.keyCount(); ++i) {
+                            const std::optional<QString> caption =
+                                FindEnumNameTranslation(info.Enum, info.Enum.value(i));
+                            EXPECT_TRUE(caption && !caption->isEmpty())
+                                << row.TypeID << "." << info.Name.toStdString() << " " << info.Enum.key(i);
+                        }
+                        for (const QString& text : ShownTexts(object->PropControl))
+                            EXPECT_FALSE(codeNames.contains(text))
+                                << row.TypeID << "." << info.Name.toStdString() << " shows " << text.toStdString();
+                    }
+                }
+                for (const QString& text : ShownTexts(Container()->LinkContainer()))
+                    EXPECT_FALSE(codeNames.contains(text)) << row.TypeID << " link tab shows " << text.toStdString();
+                if (Form->InteractivePanel()) {
+                    for (const QString& text : ShownTexts(Form->InteractivePanel()))
+                        EXPECT_FALSE(codeNames.contains(text))
+                            << row.TypeID << " interaction panel shows " << text.toStdString();
+                }
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                com->deleteLater();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
-            for (const QString& text : ShownTexts(Container()->LinkContainer()))
-                EXPECT_FALSE(codeNames.contains(text)) << row.TypeID << " link tab shows " << text.toStdString();
-            if (Form->InteractivePanel())
-                for (const QString& text : ShownTexts(Form->InteractivePanel()))
-                    EXPECT_FALSE(codeNames.contains(text))
-                        << row.TypeID << " interaction panel shows " << text.toStdString();
-            Form->PageWorker()->ActiveGroup()->SelNone();
-            com->deleteLater();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        EXPECT_GE(kinds, 100);
+        EXPECT_GE(kinds.size(), 100);
         EXPECT_GE(enumerations, 30);
     }
 
@@ -212,17 +239,17 @@ namespace {
         ASSERT_NE(screen, nullptr);
         const QRect area = screen->availableGeometry();
         // The window moved so that the swatch ends 10 pixels from the bottom-right corner.
-        const QPoint swatch = box->mapToGlobal(QPoint(box->width(), box->height()));
         const QPoint wanted = area.bottomRight() - QPoint(10, 10);
-        Form->move(Form->pos() + wanted - swatch);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->mapToGlobal(QPoint(box->width(), box->height())) == wanted; }));
+        ASSERT_TRUE(MoveWindowSoThat(box, QPoint(box->width() - 1, box->height() - 1), wanted));
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         ASSERT_TRUE(box->IsDropDownOpen());
         QWidget* dropDown = box->Popup()->PopupForm();
         ASSERT_NE(dropDown, nullptr);
         EXPECT_TRUE(area.contains(dropDown->frameGeometry()))
             << dropDown->frameGeometry().x() << "," << dropDown->frameGeometry().y() << " "
-            << dropDown->frameGeometry().width() << "x" << dropDown->frameGeometry().height();
+            << dropDown->frameGeometry().width() << "x" << dropDown->frameGeometry().height() << " geometry "
+            << dropDown->geometry().x() << "," << dropDown->geometry().y() << " area " << area.x() << "," << area.y()
+            << " " << area.width() << "x" << area.height();
         // Above the swatch, which it does not cover.
         EXPECT_LE(dropDown->frameGeometry().bottom(), box->mapToGlobal(QPoint(0, 0)).y());
         QWidget* focus = QApplication::focusWidget();
@@ -246,15 +273,15 @@ namespace {
         for (const TCase& c :
              {TCase{"top left", area.topLeft() + QPoint(20, 20)},
               TCase{"bottom right", area.bottomRight() - QPoint(list->width() + 4, list->height() + 4)}}) {
-            Form->move(Form->pos() + c.BoxTopLeft - list->mapToGlobal(QPoint(0, 0)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return list->mapToGlobal(QPoint(0, 0)) == c.BoxTopLeft; })) << c.Where;
+            ASSERT_TRUE(MoveWindowSoThat(list, QPoint(0, 0), c.BoxTopLeft)) << c.Where;
             list->showPopup();
             QWidget* popup = list->view()->window();
             ASSERT_TRUE(popup->isVisible()) << c.Where;
             const QRect shown = popup->frameGeometry();
             EXPECT_TRUE(area.contains(shown)) << c.Where;
-            // Aligned with the box: at its left edge, under it or (no room) above it.
-            EXPECT_EQ(shown.left(), c.BoxTopLeft.x()) << c.Where;
+            // Aligned with the box: at its left edge (shifted left just enough for a list
+            // wider than the room to the screen's edge), under it or (no room) above it.
+            EXPECT_EQ(shown.left(), std::min(c.BoxTopLeft.x(), area.right() + 1 - shown.width())) << c.Where;
             EXPECT_TRUE(shown.top() == c.BoxTopLeft.y() + list->height() || shown.bottom() + 1 == c.BoxTopLeft.y())
                 << c.Where << " " << shown.top();
             list->hidePopup();
