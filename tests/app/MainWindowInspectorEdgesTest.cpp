@@ -18,8 +18,10 @@
 #include "components/kinds/shapes/VantArrow.h"
 #include "controls/ControlEx.h"
 #include "controls/HintManager.h"
+#include "controls/Uxlabel.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
+#include "controls/tabs/UxTabButtons.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropertyPanel.h"
@@ -374,6 +376,52 @@ namespace {
                     EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << p.x() << "," << p.y();
             }
         }
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, ALongProjectTitleLeavesTheWindowsWidthAndIsCutInTheStatusLine)
+    {
+        Start(MakeProject(QStringLiteral("title")));
+        const int width = Form->width();
+        // The status line names the project while it is saved.
+        const QString title = QString(126, QChar(0x957F));
+        Form->StatusLabel()->setText(QStringLiteral("正在保存 %1 ...").arg(title));
+        QApplication::processEvents();
+        EXPECT_LE(Form->minimumSizeHint().width(), width);
+        EXPECT_LE(Form->minimumWidth(), width);
+        EXPECT_EQ(Form->width(), width);
+        auto* status = qobject_cast<TElidedLabel*>(Form->StatusLabel());
+        ASSERT_NE(status, nullptr);
+        EXPECT_LT(status->ShownText().size(), status->text().size());
+        EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+        QImage picture(status->size(), QImage::Format_ARGB32);
+        status->render(&picture);
+        EXPECT_EQ(status->toolTip(), status->text());
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
+    {
+        Start(MakeProject(QStringLiteral("items")));
+        TVantRootGroup* root = Form->PageWorker()->RootGroup();
+        TVantComponent* list = root->CreateNewCom(QStringLiteral("List"), QPointF(60, 60), false);
+        ASSERT_NE(list, nullptr);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
+        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->CurrentCom(), list);
+        const int before = panel->EntriesBar()->Count();
+        EXPECT_GT(before, 3);
+        // The list's text edited in the inspector: three items, three tabs.
+        TVantPropObject* text = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Text"));
+        ASSERT_NE(text, nullptr);
+        Form->PageWorker()->InspectorValueToProperty({list}, text->Info, QStringLiteral("甲\n乙\n丙"), nullptr, nullptr,
+                                                     true);
+        EXPECT_EQ(panel->EntriesBar()->Count(), 3);
+        EXPECT_EQ(panel->EntriesBar()->Text(), TFrame_InteractivePanel::EntriesBarText(list));
+        // Undone: the tabs of the items before.
+        Form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(panel->EntriesBar()->Count(), before);
     }
 
 } // namespace
