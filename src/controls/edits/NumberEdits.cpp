@@ -53,8 +53,16 @@ QString NumberRangeHintText(double AMin, double AMax)
 
 void ShowNumberRangeHint(QWidget* ABox, double AMin, double AMax)
 {
-    if (ABox)
-        GetHintManager()->ShowHintNow(ABox, NumberRangeHintText(AMin, AMax));
+    if (!ABox)
+        return;
+    // From the event loop: a box corrects its value also while it loses the focus, which
+    // happens while its window goes.
+    QPointer<QWidget> box(ABox);
+    const QString text = NumberRangeHintText(AMin, AMax);
+    QTimer::singleShot(0, ABox, [box, text] {
+        if (box && box->isVisible())
+            GetHintManager()->ShowHintNow(box, text);
+    });
 }
 
 QString TNumberModel::RangeHintText() const
@@ -156,7 +164,7 @@ QString TNumberBoxCore::ValidateText(const QString& AText)
     return AText;
 }
 
-void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt)
+void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt, bool ADeferHint)
 {
     if (!AEdit)
         return;
@@ -165,8 +173,19 @@ void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt)
         const QSignalBlocker blocker(AEdit);
         AEdit->setText(text);
     }
-    if (Model.WasOutOfRange())
-        GetHintManager()->ShowHintNow(AHintAt ? AHintAt : AEdit, Model.RangeHintText());
+    if (Model.WasOutOfRange()) {
+        QPointer<QWidget> at(AHintAt ? AHintAt : AEdit);
+        const QString text = Model.RangeHintText();
+        if (!ADeferHint) {
+            GetHintManager()->ShowHintNow(at, text);
+        } else {
+            // Left for the event loop: a box loses the focus also while its window goes.
+            QTimer::singleShot(0, at, [at, text] {
+                if (at && at->isVisible())
+                    GetHintManager()->ShowHintNow(at, text);
+            });
+        }
+    }
     if (text == FCommitted)
         return;
     FCommitted = text;
@@ -199,7 +218,7 @@ void TNumberBoxCore::FocusIn(QLineEdit* AEdit)
     }
 }
 
-void TNumberBoxCore::FocusOut(QLineEdit* AEdit)
+void TNumberBoxCore::FocusOut(QLineEdit* AEdit, QWidget* AHintAt)
 {
     if (!AEdit)
         return;
@@ -208,7 +227,7 @@ void TNumberBoxCore::FocusOut(QLineEdit* AEdit)
         OnChange = nullptr;
         FParked = true;
     }
-    Commit(AEdit);
+    Commit(AEdit, AHintAt, true);
     AEdit->deselect();
 }
 
@@ -314,7 +333,7 @@ void TNumberComboEdit::focusOutEvent(QFocusEvent* AEvent)
 {
     // The list taking the focus while it is open is no leaving.
     if (!(view() && view()->isVisible()))
-        FCore.FocusOut(lineEdit());
+        FCore.FocusOut(lineEdit(), this);
     QComboBox::focusOutEvent(AEvent);
 }
 

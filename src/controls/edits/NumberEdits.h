@@ -63,8 +63,8 @@ private:
     bool FOutOfRange = false;
 };
 
-// The hint of a number box that moved a typed value into its range: the range, shown at
-// once under the box with the toolkit's hint.
+// The hint of a number box that moved a typed value into its range: the range, shown
+// under the box with the toolkit's hint as soon as the event loop runs.
 QString NumberRangeHintText(double AMin, double AMax);
 void ShowNumberRangeHint(QWidget* ABox, double AMin, double AMax);
 
@@ -98,11 +98,12 @@ public:
     QString ValidateText(const QString& AText);
     // Commits the edit's text: checked, corrected in the edit (a number moved into the
     // range tells the range under AHintAt, the edit when none), OnChange when it changed.
-    void Commit(QLineEdit* AEdit, QWidget* AHintAt = nullptr);
+    void Commit(QLineEdit* AEdit, QWidget* AHintAt = nullptr, bool ADeferHint = false);
     // Focus in: the whole text selected, OldText read anew, a parked handler put back.
     void FocusIn(QLineEdit* AEdit);
-    // Focus out: committed (with the handler parked first unless IsAcceptExit).
-    void FocusOut(QLineEdit* AEdit);
+    // Focus out: committed (with the handler parked first unless IsAcceptExit); the range
+    // hint comes from the event loop.
+    void FocusOut(QLineEdit* AEdit, QWidget* AHintAt = nullptr);
     // A text set by the program: checked, shown corrected when auto-correct would.
     void SetText(QLineEdit* AEdit, const QString& AText);
 
