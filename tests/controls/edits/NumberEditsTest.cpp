@@ -265,8 +265,9 @@ TEST_F(NumberEditsTest, AValueMovedIntoTheRangeTellsTheRangeInAHint)
         GetHintManager()->HideHint();
         TypeAndEnter(QString::fromLatin1(c.Typed));
         EXPECT_EQ(GetHintManager()->IsShowing(), c.Hint) << c.Typed;
-        if (c.Hint)
+        if (c.Hint) {
             EXPECT_EQ(GetHintManager()->Label()->Text(), QStringLiteral("取值范围：0 ~ 100"));
+        }
     }
     GetHintManager()->HideHint();
     Edit->setFocus();
