@@ -5,6 +5,8 @@
 // range told.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGraphicsDropShadowEffect>
 #include <QMetaEnum>
 #include <QScreen>
@@ -31,6 +33,8 @@
 #include "interactions/VantInteractiveTypes.h"
 #include "interactions/VantLinksData.h"
 #include "project/VantFactory.h"
+#include "project/tree/ProjectTreePopups.h"
+#include "project/tree/VantProjectTree.h"
 #include "support/PictureCompare.h"
 
 namespace vantplex::test {
@@ -422,6 +426,35 @@ namespace {
         Form->ScrollArea()->setFocus();
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, WhatAPanelCannotKeepOrTheServiceCannotFillIsNotOffered)
+    {
+        Start(MakeProject(QStringLiteral("small")));
+        // A panel's corner radius is not kept with the page: no row for it.
+        TVantComponent* panel =
+            Form->PageWorker()->RootGroup()->CreateNewCom(QStringLiteral("Panel"), QPointF(60, 60), false);
+        ASSERT_NE(panel, nullptr);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(panel);
+        TVantPropObject* radius = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Radius"));
+        EXPECT_TRUE(!radius || !radius->Visible);
+        // Without a service address the help panel would be empty: its button is not shown.
+        auto* help = Form->findChild<QWidget*>(QStringLiteral("Btn_Help"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->isVisibleTo(Form.get()));
+        // The page tree's thumbnail goes when the tree's menu opens.
+        auto* tree = dynamic_cast<TVantProjectTree*>(Form->ProjectManager()->Display());
+        ASSERT_NE(tree, nullptr);
+        QImage thumb(80, 60, QImage::Format_ARGB32);
+        thumb.fill(Qt::gray);
+        tree->PageZoomer()->SetBitmap(&thumb);
+        ASSERT_TRUE(tree->PageZoomer()->HasBitmap());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tree, &menu);
+        EXPECT_FALSE(tree->PageZoomer()->HasBitmap());
+        if (QMenu* popup = tree->PopupMenu())
+            popup->close();
     }
 
 } // namespace
