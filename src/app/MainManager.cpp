@@ -350,6 +350,8 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     if (FForm->FPageWorkContainer)
         FForm->FPageWorkContainer->update();
     worker->ScrollArea()->viewport()->update();
+    if (FForm->FInteractivePanel)
+        FForm->FInteractivePanel->FollowCurrentCom();
     ChangeOriButtonStatus(worker, FForm->SpBtnOrientation);
     // Save, undo and redo follow the change.
     FForm->ActionListUpdate();

@@ -861,6 +861,20 @@ void TVantComponent::SetLinkAniDuration(TRange* AValue)
     FLinkAniDuration.CopyFrom(AValue);
 }
 
+TRange* TVantComponent::GetLinkAniAutoDelay()
+{
+    FLinkAniAutoDelay.FValue = static_cast<float>(FLinks.AnimateAutoDelay());
+    return &FLinkAniAutoDelay;
+}
+
+void TVantComponent::SetLinkAniAutoDelay(TRange* AValue)
+{
+    if (!AValue)
+        return;
+    FLinks.SetAnimateAutoDelay(RoundHalfEven(std::clamp(AValue->FValue, AValue->FMin, AValue->FMax)));
+    FLinkAniAutoDelay.CopyFrom(AValue);
+}
+
 void TVantComponent::SetLinkContent(const QString& AValue)
 {
     FLinks.ImportFromXMLStr(AValue);

@@ -129,6 +129,7 @@ class TVantComponent : public TVantControl {
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
     Q_PROPERTY(TPageLinkEventType LinkEvent READ LinkEvent WRITE SetLinkEvent)
     Q_PROPERTY(TRange* LinkAniDuration READ GetLinkAniDuration WRITE SetLinkAniDuration)
+    Q_PROPERTY(TRange* LinkAniAutoDelay READ GetLinkAniAutoDelay WRITE SetLinkAniAutoDelay)
     Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
     Q_PROPERTY(QString Alias READ Alias WRITE SetAlias)
 
@@ -360,6 +361,9 @@ public:
     // The links' animation duration (ms) as a range; the setter rounds to whole ms.
     TRange* GetLinkAniDuration();
     void SetLinkAniDuration(TRange* AValue);
+    // The links' automatic delay in milliseconds, as a range of the inspector.
+    TRange* GetLinkAniAutoDelay();
+    void SetLinkAniAutoDelay(TRange* AValue);
     // The links as the text of a "links" element; the setter replaces them from such a
     // text and reports the change.
     QString LinkContent() const { return FLinks.ToXmlStr(); }
@@ -806,6 +810,7 @@ protected:
 
     TVantLinks FLinks;
     TRange FLinkAniDuration{400, 0, 1000000, 100};
+    TRange FLinkAniAutoDelay{0, 0, 1000000, 100};
     TInteractiveEntries FInteractiveEntries;
 
     TVantComStateList FStates{this};

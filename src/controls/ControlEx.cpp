@@ -1,10 +1,14 @@
 #include "controls/ControlEx.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
@@ -226,9 +230,54 @@ void TUxRadioButton::Toggled(bool on)
 
 // ---- TUxComboBox ----
 
+QPoint DropDownPosition(const QRect& AAnchor, const QSize& ASize, QScreen* AScreen)
+{
+    QScreen* screen = AScreen ? AScreen : QGuiApplication::screenAt(AAnchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QPoint pos(AAnchor.left(), AAnchor.bottom() + 1);
+    if (!screen)
+        return pos;
+    const QRect area = screen->availableGeometry();
+    if (pos.y() + ASize.height() > area.bottom() + 1) {
+        const int roomBelow = area.bottom() + 1 - pos.y();
+        const int roomAbove = AAnchor.top() - area.top();
+        if (roomAbove >= ASize.height() || roomAbove > roomBelow)
+            pos.setY(AAnchor.top() - ASize.height());
+    }
+    pos.setX(std::min(pos.x(), area.right() + 1 - ASize.width()));
+    pos.setY(std::min(pos.y(), area.bottom() + 1 - ASize.height()));
+    pos.setX(std::max(pos.x(), area.left()));
+    pos.setY(std::max(pos.y(), area.top()));
+    return pos;
+}
+
+void PlaceDropDown(QWidget* APopup, const QWidget* AAnchor)
+{
+    if (!APopup || !AAnchor)
+        return;
+    const QRect anchor(AAnchor->mapToGlobal(QPoint(0, 0)), AAnchor->size());
+    const QPoint wanted = DropDownPosition(anchor, APopup->frameGeometry().size(), AAnchor->screen());
+    APopup->move(wanted);
+    // The window system may place the frame a little off the point asked for.
+    if (const QPoint off = APopup->frameGeometry().topLeft() - wanted; !off.isNull())
+        APopup->move(wanted - off);
+}
+
 TUxComboBox::TUxComboBox(QWidget* owner) : QComboBox(owner)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TUxComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // The style may lay the list over the box with the current item on it: the list
+    // drops down from the box instead, as the other drop-downs do.
+    if (QWidget* container = view() ? view()->window() : nullptr; container && container != window()) {
+        container->resize(std::max(container->width(), width()), container->height());
+        PlaceDropDown(container, this);
+    }
 }
 
 void TUxComboBox::wheelEvent(QWheelEvent* event)
@@ -286,9 +335,15 @@ void TUxPopup::Popup(bool modal)
     move(0, 0);
     show();
     form->resize(size());
-    form->move(target ? target->mapToGlobal(QPoint(0, target->height())) : QPoint(0, 0));
+    if (target)
+        PlaceDropDown(form, target);
+    else
+        form->move(0, 0);
     connect(form, &TCustomPopupFormEx::Closed, this, &TUxPopup::PopupClosed);
     form->show();
+    // Placed again once shown: the window's frame is known only now.
+    if (target)
+        PlaceDropDown(form, target);
     form->activateWindow();
     if (modal) {
         QEventLoop loop;

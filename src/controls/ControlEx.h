@@ -26,7 +26,16 @@
 #include "foundation/forms/DropDownPopup.h"
 
 class QAction;
+class QScreen;
 class TClockTimer;
+
+// Where a drop-down of ASize opens from a control whose global rectangle is AAnchor: under
+// it at its left edge; above it when the screen's available area has no room below (and
+// more above); shifted left when it passes the area's right edge; never outside the area.
+// AScreen: the screen to keep to (the one under the anchor when none).
+QPoint DropDownPosition(const QRect& AAnchor, const QSize& ASize, QScreen* AScreen = nullptr);
+// Moves the top-level APopup to DropDownPosition for AAnchor's rectangle.
+void PlaceDropDown(QWidget* APopup, const QWidget* AAnchor);
 
 // What the check box and the radio button share: IsChecked with OnChange, the action link
 // and the auto size.
@@ -127,6 +136,10 @@ class TUxComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TUxComboBox(QWidget* owner = nullptr);
+
+    // The list opens under the box at its left edge (above it when the screen has no room
+    // below), within the screen.
+    void showPopup() override;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -438,6 +438,20 @@ void THintManager::PrepareHint(QWidget* AControl, const QRect& ARect, const QStr
     FTimer->start(FTimeBefore);
 }
 
+void THintManager::ShowHintNow(QWidget* AControl, const QString& AText)
+{
+    if (!AControl || !AControl->window() || AText.isEmpty())
+        return;
+    FCurrentRow = QPersistentModelIndex();
+    PrepareHint(AControl, AControl->rect(), AText, QString());
+    FTimer->stop();
+    // Left to the timer alone: the pointer leaving the control does not take it away.
+    FCurrent = nullptr;
+    FCallHint->show();
+    FCallHint->raise();
+    FTimer->start(ShowTimeForLength(AText.size()));
+}
+
 void THintManager::ControlMouseLeave(QWidget* AControl)
 {
     if (!FCallHint)

@@ -110,6 +110,10 @@ public:
               TAlphaColor AFontColor);
     // Hides the callout and stops waiting.
     void HideHint();
+    // Tells something about the control at once (a value it corrected): the callout under
+    // it shows AText now, without the wait, for the time its length gives; the control's
+    // own hint stays as it was.
+    void ShowHintNow(QWidget* AControl, const QString& AText);
 
     bool HasHint(const QWidget* AControl) const;
     int TimeBefore() const { return FTimeBefore; }

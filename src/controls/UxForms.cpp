@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace {
@@ -78,4 +79,14 @@ void TCustomPopupFormEx::closeEvent(QCloseEvent* event)
         FChildPopup = nullptr;
         emit Closed();
     }
+}
+
+void TCustomPopupFormEx::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -2,7 +2,7 @@
 // TCustomPopupFormEx: the window a drop-down shows its content in (TUxPopup). A frameless
 // tool window of the normal stacking order that closes itself as soon as it loses
 // activation (a click into another window, the window system switching windows); a pop-up
-// opened from inside it, such as a combo box's list, does not close it.
+// opened from inside it, such as a combo box's list, does not close it. Escape closes it.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +20,8 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window (a key its content leaves unhandled).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool FHadFocus = false;

@@ -69,3 +69,19 @@ private:
     TAlphaColor FFontColor = 0;
     bool FPressed = false;
 };
+
+// A one-line label that never asks for the width of its text: a text wider than the label
+// is drawn cut with "…" at its end, and the whole text becomes the label's tool tip. For
+// texts of any length (a project's title) in rows whose width must not follow them.
+class TElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TElidedLabel(QWidget* owner = nullptr);
+
+    // The text as drawn now (the whole text when it fits).
+    QString ShownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

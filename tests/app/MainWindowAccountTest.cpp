@@ -347,7 +347,8 @@ namespace {
     TEST_F(MainWindowAccountTest, TheSyncButtonUploadsTheBadgeFollowsAndPublishingPublishes)
     {
         SignInFirst(Service);
-        const QString project = MakeProject(QStringLiteral("shop"));
+        // Publishing is offered for phone and tablet projects.
+        const QString project = MakeProject(QStringLiteral("shop"), MtMobile);
         TFrm_Main* form = Start(project);
         TSyncManager* sync = form->SyncManager();
         ASSERT_NE(sync, nullptr);
@@ -450,7 +451,8 @@ namespace {
     TEST_F(MainWindowAccountTest, ClosingWithAPendingChangeUploadsItFirstAndThenClosesOnce)
     {
         SignInFirst(Service);
-        const QString project = MakeProject(QStringLiteral("shop"));
+        // Publishing is offered for phone and tablet projects.
+        const QString project = MakeProject(QStringLiteral("shop"), MtMobile);
         TFrm_Main* form = Start(project);
         TSyncManager* sync = form->SyncManager();
         ASSERT_NE(sync, nullptr);
@@ -670,7 +672,7 @@ namespace {
     {
         SignInFirst(Service, QStringLiteral("gallery@example.com"));
         ASSERT_TRUE(RunEventsUntil([] { return !GetUserManager()->IsAvatarDownloading(); }));
-        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p"), MtMobile));
         ASSERT_TRUE(RunEventsUntil([&] { return !form->SyncManager()->IsRuning(); }));
         form->SyncManager()->OnSyncStateChanged(SyPush);
         QApplication::processEvents();

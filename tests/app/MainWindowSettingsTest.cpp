@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "controls/HintManager.h"
 #include "app/dialogs/FormAppSetting.h"
 #include "app/dialogs/FormShortCuts.h"
 #include "components/VantGroup.h"
@@ -141,7 +142,7 @@ namespace {
         EXPECT_FALSE(dialog->Cmb_WorkShellFrameStrokeColor->isEnabled());
     }
 
-    TEST_F(MainWindowSettingsTest, BackupIntervalReachesTheProjectsBackupManagerAndBadValuesPutTheStoredOneBack)
+    TEST_F(MainWindowSettingsTest, BackupIntervalReachesTheProjectsBackupManagerAndValuesOutsideItsRangeAreTold)
     {
         Start(MakeProject(QStringLiteral("backups")));
         TBackupManager* backups = Form->ProjectManager()->BackupManager.get();
@@ -150,19 +151,32 @@ namespace {
         dialog->SwitchAppSetting(StSystem);
         TNumberEdit* edit = dialog->NumberEdit_BackupInternal;
         EXPECT_EQ(edit->text(), QStringLiteral("10"));
-        for (const char* text : {"3", "61", "", "x"}) {
-            edit->setText(QLatin1String(text));
+        // Outside the range: the nearest bound, and the range told under the box.
+        struct TCase {
+            const char* Typed;
+            int Kept;
+        };
+        for (const TCase& c : {TCase{"0", 5}, TCase{"61", 60}, TCase{"3", 5}}) {
+            GetHintManager()->HideHint();
+            edit->setText(QLatin1String(c.Typed));
             QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_EQ(edit->text(), QStringLiteral("10")) << text;
-            EXPECT_EQ(GetAppOption().GetAutoBackupInternal(), 10) << text;
+            EXPECT_EQ(edit->text(), QString::number(c.Kept)) << c.Typed;
+            EXPECT_EQ(GetAppOption().GetAutoBackupInternal(), c.Kept) << c.Typed;
+            ASSERT_TRUE(GetHintManager()->IsShowing()) << c.Typed;
+            EXPECT_EQ(GetHintManager()->Label()->Text(), QStringLiteral("取值范围：5 ~ 60")) << c.Typed;
         }
+        // An emptied box puts the stored interval back.
+        edit->setText(QString());
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QStringLiteral("5"));
+        EXPECT_EQ(GetAppOption().GetAutoBackupInternal(), 5);
         edit->setText(QStringLiteral("30"));
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(GetAppOption().GetAutoBackupInternal(), 30);
         EXPECT_EQ(backups->GetBackupInterval(), 30 * 60000);
         edit->setText(QStringLiteral("2"));
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(edit->text(), QStringLiteral("30"));
+        EXPECT_EQ(edit->text(), QStringLiteral("5"));
 
         // The size list follows its check box and stores the size chosen.
         EXPECT_TRUE(dialog->Cmb_SystemBackupDirectorySize->isEnabled());

@@ -4,6 +4,7 @@
 // buttons and the compression choice.
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -223,7 +224,17 @@ namespace {
         auto dialog = Dialog();
         EXPECT_EQ(dialog->GetImageBitmap(), nullptr) << "nothing chosen yet";
         EXPECT_TRUE(dialog->GetImageURL().isEmpty());
-        EXPECT_TRUE(dialog->Edit_Local->isReadOnly());
+        // A typed path (or a pasted "file:" address) is taken with Enter like a browsed one;
+        // one that names no file changes nothing.
+        EXPECT_FALSE(dialog->Edit_Local->isReadOnly());
+        dialog->Edit_Local->setText(dir.filePath(QStringLiteral("missing.png")));
+        QTest::keyClick(dialog->Edit_Local, Qt::Key_Return);
+        EXPECT_EQ(dialog->GetImageBitmap(), nullptr);
+        dialog->Edit_Local->setText(QUrl::fromLocalFile(path).toString());
+        QTest::keyClick(dialog->Edit_Local, Qt::Key_Return);
+        ASSERT_NE(dialog->GetImageBitmap(), nullptr);
+        EXPECT_EQ(dialog->GetImageBitmap()->size(), QSize(20, 10));
+        EXPECT_EQ(dialog->GetImageURL(), path);
         TFrm_ImportImage::SetFileChooser([path](QWidget*) { return path; });
         dialog->OpenLocalFile();
         EXPECT_EQ(dialog->GetImageURL(), path);

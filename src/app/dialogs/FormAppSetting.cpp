@@ -297,7 +297,6 @@ void TFrmAppSetting::BuildSystemPage()
     NumberEdit_BackupInternal = new TNumberEdit(body);
     NumberEdit_BackupInternal->setObjectName(QStringLiteral("NumberEdit_BackupInternal"));
     NumberEdit_BackupInternal->setFixedWidth(64);
-    NumberEdit_BackupInternal->SetIsAutoCorrect(false);
     Row(column,
         {Caption(QStringLiteral("备份间隔"), body), NumberEdit_BackupInternal, Caption(QStringLiteral("分钟"), body)});
     Chk_SystemBackupAlertClean = CheckBox("Chk_SystemBackupAlertClean", QStringLiteral("当备份文件超过"), body);
@@ -597,6 +596,7 @@ void TFrmAppSetting::BackupIntervalChanged()
     if (FLoading)
         return;
     TAppOption& options = GetAppOption();
+    // The box keeps a typed interval within its range (and tells the range).
     bool isNumber = false;
     const int value = NumberEdit_BackupInternal->text().trimmed().toInt(&isNumber);
     if (!isNumber || value < KBackupIntervalMin || value > KBackupIntervalMax) {

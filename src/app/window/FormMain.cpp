@@ -27,6 +27,7 @@
 #include "controls/AcrossAction.h"
 #include "controls/CustomCursor.h"
 #include "controls/HintManager.h"
+#include "controls/Uxlabel.h"
 #include "controls/RootUIManger.h"
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/edits/NumberEdits.h"
@@ -694,10 +695,12 @@ void TFrm_Main::BuildStatusLine(QVBoxLayout* ALayout)
     status->setFixedHeight(KStatusLineHeight);
     auto* row = new QHBoxLayout(status);
     row->setContentsMargins(12, 0, 12, 0);
-    Lab_PageWokeStatus = new QLabel(status);
+    // Both texts may hold a project's or a group's name of any length: they are cut to
+    // the line, which never widens the window.
+    Lab_PageWokeStatus = new TElidedLabel(status);
     Lab_PageWokeStatus->setObjectName(QStringLiteral("Lab_PageWokeStatus"));
     Lab_PageWokeStatus->setFont(MainFont(12));
-    Lab_GroupChain = new QLabel(status);
+    Lab_GroupChain = new TElidedLabel(status);
     Lab_GroupChain->setObjectName(QStringLiteral("Lab_GroupChain"));
     Lab_GroupChain->setFont(MainFont(12));
     row->addWidget(Lab_PageWokeStatus, 1);

@@ -8,6 +8,7 @@
 #include "app/window/FormMain.h"
 #include "app/window/VantReviewMessageIcon.h"
 #include "controls/AcrossAction.h"
+#include "editor/VantPageWorker.h"
 #include "controls/HintManager.h"
 #include "controls/dialogs/Alert.h"
 #include "foundation/instances/InstanceService.h"
@@ -129,8 +130,16 @@ void TFrm_Main::UpdateAccountUI()
     const bool sync = FSyncManager != nullptr;
     if (Lay_NewProjectShortcut)
         Lay_NewProjectShortcut->setVisible(sync);
+    // Publishing is for phone and tablet projects, as the cloud list treats it.
     if (Btn_Publish)
-        Btn_Publish->setVisible(sync);
+        Btn_Publish->setVisible(sync && FPageWorker && FPageWorker->ProjectParams().IsMobilePlatform());
+    // The help panel lists the service's articles and links to its site: without a service
+    // it would be empty, so it goes like the other online features.
+    if (Btn_Help) {
+        Btn_Help->setVisible(online && GetLanguageManager()->IsChinese());
+        if (Btn_Help->isHidden() && FCurrentFuncPanelType == 1)
+            ShowRightPanel(0);
+    }
 }
 
 // =======================================================================================

@@ -3,6 +3,7 @@
 
 #include "app/window/FormMain.h"
 #include "app/MainManager.h"
+#include "editor/interactions/InteractivePanel.h"
 #include "app/ModalMemo.h"
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
@@ -193,6 +194,8 @@ void TMainManager::BindInspectorEvents(TVantPageWorker* AWorker)
         if (ASelection.isEmpty() || !worker || worker->Status() == WsLoadingPage || !FForm->FPropPanelContainer)
             return;
         FForm->FPropPanelContainer->UpdateProperties(ANames);
+        if (FForm->FInteractivePanel)
+            FForm->FInteractivePanel->FollowCurrentCom();
     };
     AWorker->OnComProperitesVisibleChange = [this](QObject*, const QString& AName, bool AVisible) {
         if (FForm->FPropPanelContainer)

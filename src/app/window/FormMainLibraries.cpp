@@ -137,6 +137,8 @@ void TFrm_Main::ActAddImageToLibExecute()
     if (TVantAssetLib* lib = CurrentOrNewLib(FImageAssetLibGroup.get())) {
         FPageWorker->AddImageToLibrary(lib);
         FImageAssetLibGroup->ReBuildCurrentLib();
+        // The library that received the picture shows in the left panel.
+        ShowLeftPanel(LtImage);
     }
 }
 
@@ -147,5 +149,6 @@ void TFrm_Main::ActAddPageToTemplateLibExecute()
     if (TVantAssetLib* lib = CurrentOrNewLib(FTemplateAssetLibGroup.get())) {
         FPageWorker->AddTemplateToLibrary(lib, FPageWorker->CurrentPage());
         FTemplateAssetLibGroup->ReBuildCurrentLib();
+        ShowLeftPanel(LtTemplete);
     }
 }

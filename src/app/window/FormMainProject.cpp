@@ -559,6 +559,8 @@ void TFrm_Main::FreePageWorker()
 void TFrm_Main::UpdateCaption()
 {
     setWindowTitle(FProjectManager ? FProjectManager->GetName() : QStringLiteral("Vantplex"));
+    // What the project's kind offers (publishing) follows the project.
+    UpdateAccountUI();
 }
 
 void TFrm_Main::SetWorkAreaVisible(bool AVisible)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -443,7 +444,8 @@ QWidget* TFrm_ImportImage::MakeLocalPage()
     column->setContentsMargins(10, 10, 10, 10);
     auto* top = new QHBoxLayout();
     Edit_Local = new QLineEdit(page);
-    Edit_Local->setReadOnly(true);
+    // A typed or pasted path is taken with Enter, checked like a browsed one.
+    connect(Edit_Local, &QLineEdit::returnPressed, this, [this] { LoadLocalFile(Edit_Local->text()); });
     auto* browse = SmallButton(page, QStringLiteral("浏览..."));
     browse->setToolTip(QStringLiteral("浏览..."));
     connect(browse, &QPushButton::clicked, this, [this] { OpenLocalFile(); });
@@ -718,7 +720,15 @@ void TFrm_ImportImage::OpenLocalFile()
         path = FileChooser()(this);
     else
         path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Image files (*.jpg *.png)"));
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    LoadLocalFile(path);
+}
+
+void TFrm_ImportImage::LoadLocalFile(const QString& APath)
+{
+    // "file://" addresses (a path pasted from a file manager) are local paths too.
+    const QString path =
+        APath.trimmed().startsWith(QLatin1String("file:")) ? QUrl(APath.trimmed()).toLocalFile() : APath.trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     const QImage picture = ReadPictureFile(path);
     if (picture.isNull()) {

@@ -163,6 +163,8 @@ public:
     // The file chooser of the local page; tests put their own in place (empty: none chosen).
     static void SetFileChooser(std::function<QString(QWidget*)> AChooser);
     void OpenLocalFile();
+    // Shows the picture of a local file (a path or "file:" address), as browsing does.
+    void LoadLocalFile(const QString& APath);
 
     // The parts, for the window and for tests.
     QCheckBox* Chk_IsOriginSize = nullptr;

@@ -100,6 +100,12 @@ void TVantPanelGroupBase::DoInitialize()
     SetSize(QSizeF(300, 300));
 }
 
+void TVantPanelGroupBase::UpdateInspectorProps()
+{
+    TVantCreateChildableGroup::UpdateInspectorProps();
+    SetInspectorPropVisible(VantProps::Radius, false);
+}
+
 void TVantPanelGroupBase::SetRadius(float AValue)
 {
     if (FRadius == AValue)

@@ -62,6 +62,8 @@ public:
     // Leaving editing cuts the children again; entering shows them whole (the parent
     // panel's too) and lays each child out once more.
     void DoEditingChanged(bool AValue) override;
+    // The corner radius is not kept with the page: the inspector does not offer it.
+    void UpdateInspectorProps() override;
 
 protected:
     void DoInitialize() override;

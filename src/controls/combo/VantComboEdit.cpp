@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/ControlEx.h"
 #include "controls/RootUIManger.h"
 
 namespace {
@@ -246,7 +247,7 @@ void TVantComboEdit::PlacePopup()
         height = std::min<qreal>(height, screen->geometry().height() - 200);
     const int width = FItemWidth > 0 ? int(FItemWidth) : this->width();
     FPopup->setFixedSize(width, std::max(0, int(height)));
-    FPopup->move(mapToGlobal(QPoint(0, this->height())));
+    PlaceDropDown(FPopup, this);
 }
 
 void TVantComboEdit::DropDown()

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/HintManager.h"
+
 // =======================================================================================
 // TNumberModel
 
@@ -44,9 +46,34 @@ bool TNumberModel::ReadInteger(const QString& AText, int& AValue)
     return true;
 }
 
+QString NumberRangeHintText(double AMin, double AMax)
+{
+    return QStringLiteral("取值范围：%1 ~ %2").arg(TNumberModel::FormatFloat(AMin), TNumberModel::FormatFloat(AMax));
+}
+
+void ShowNumberRangeHint(QWidget* ABox, double AMin, double AMax)
+{
+    if (!ABox)
+        return;
+    // From the event loop: a box corrects its value also while it loses the focus, which
+    // happens while its window goes.
+    QPointer<QWidget> box(ABox);
+    const QString text = NumberRangeHintText(AMin, AMax);
+    QTimer::singleShot(0, ABox, [box, text] {
+        if (box && box->isVisible())
+            GetHintManager()->ShowHintNow(box, text);
+    });
+}
+
+QString TNumberModel::RangeHintText() const
+{
+    return NumberRangeHintText(MinValue, MaxValue);
+}
+
 void TNumberModel::Verify(const QString& AText, QObject* ASender)
 {
     bool isValid = true;
+    FOutOfRange = false;
     if (AText.isEmpty()) {
         if (!IsAllowEmpty) {
             FText = QString::number(DefaultValue);
@@ -64,9 +91,11 @@ void TNumberModel::Verify(const QString& AText, QObject* ASender)
             if (HasRange() && value < MinValue) {
                 value = MinValue;
                 isValid = false;
+                FOutOfRange = true;
             } else if (HasRange() && value > MaxValue) {
                 value = MaxValue;
                 isValid = false;
+                FOutOfRange = true;
             }
             FText = QString::number(value);
         } else {
@@ -76,9 +105,11 @@ void TNumberModel::Verify(const QString& AText, QObject* ASender)
             if (HasRange() && value < MinValue) {
                 value = MinValue;
                 isValid = false;
+                FOutOfRange = true;
             } else if (HasRange() && value > MaxValue) {
                 value = MaxValue;
                 isValid = false;
+                FOutOfRange = true;
             }
             FText = FormatFloat(value);
         }
@@ -133,7 +164,7 @@ QString TNumberBoxCore::ValidateText(const QString& AText)
     return AText;
 }
 
-void TNumberBoxCore::Commit(QLineEdit* AEdit)
+void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt, bool ADeferHint)
 {
     if (!AEdit)
         return;
@@ -141,6 +172,19 @@ void TNumberBoxCore::Commit(QLineEdit* AEdit)
     if (text != AEdit->text()) {
         const QSignalBlocker blocker(AEdit);
         AEdit->setText(text);
+    }
+    if (Model.WasOutOfRange()) {
+        QPointer<QWidget> at(AHintAt ? AHintAt : AEdit);
+        const QString text = Model.RangeHintText();
+        if (!ADeferHint) {
+            GetHintManager()->ShowHintNow(at, text);
+        } else {
+            // Left for the event loop: a box loses the focus also while its window goes.
+            QTimer::singleShot(0, at, [at, text] {
+                if (at && at->isVisible())
+                    GetHintManager()->ShowHintNow(at, text);
+            });
+        }
     }
     if (text == FCommitted)
         return;
@@ -174,7 +218,7 @@ void TNumberBoxCore::FocusIn(QLineEdit* AEdit)
     }
 }
 
-void TNumberBoxCore::FocusOut(QLineEdit* AEdit)
+void TNumberBoxCore::FocusOut(QLineEdit* AEdit, QWidget* AHintAt)
 {
     if (!AEdit)
         return;
@@ -183,7 +227,7 @@ void TNumberBoxCore::FocusOut(QLineEdit* AEdit)
         OnChange = nullptr;
         FParked = true;
     }
-    Commit(AEdit);
+    Commit(AEdit, AHintAt, true);
     AEdit->deselect();
 }
 
@@ -243,13 +287,15 @@ TNumberComboEdit::TNumberComboEdit(QWidget* AOwner) : QComboBox(AOwner), TNumber
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A typed number is the number typed: no completion from the list ("3" is not "32").
+    setCompleter(nullptr);
     lineEdit()->setValidator(FCore.Filter);
     FCore.OldValue = -727379968;
     SetNumberType(TNumberType::Integer);
     SetMinValue(0);
     SetMaxValue(100);
     // A chosen item is committed like typed text.
-    connect(this, &QComboBox::activated, this, [this] { FCore.Commit(lineEdit()); });
+    connect(this, &QComboBox::activated, this, [this] { FCore.Commit(lineEdit(), this); });
 }
 
 void TNumberComboEdit::SetNumberType(TNumberType AValue)
@@ -264,13 +310,13 @@ void TNumberComboEdit::SetNumberType(TNumberType AValue)
 void TNumberComboEdit::hidePopup()
 {
     QComboBox::hidePopup();
-    FCore.Commit(lineEdit());
+    FCore.Commit(lineEdit(), this);
 }
 
 void TNumberComboEdit::keyPressEvent(QKeyEvent* AEvent)
 {
     if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
-        FCore.Commit(lineEdit());
+        FCore.Commit(lineEdit(), this);
         AEvent->accept();
         return;
     }
@@ -287,7 +333,7 @@ void TNumberComboEdit::focusOutEvent(QFocusEvent* AEvent)
 {
     // The list taking the focus while it is open is no leaving.
     if (!(view() && view()->isVisible()))
-        FCore.FocusOut(lineEdit());
+        FCore.FocusOut(lineEdit(), this);
     QComboBox::focusOutEvent(AEvent);
 }
 
@@ -307,5 +353,5 @@ void TNumberComboEdit::wheelEvent(QWheelEvent* AEvent)
         return;
     setCurrentIndex(index);
     lineEdit()->setText(itemText(index));
-    FCore.Commit(lineEdit());
+    FCore.Commit(lineEdit(), this);
 }

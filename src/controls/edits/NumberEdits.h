@@ -43,6 +43,10 @@ public:
     // Checks a text: corrects it into Text, keeps it as OldText when it was good, and
     // fires OnVerify with the outcome (ASender is handed on).
     void Verify(const QString& AText, QObject* ASender = nullptr);
+    // Whether the last check moved a number into the range.
+    bool WasOutOfRange() const { return FOutOfRange; }
+    // The short hint that tells the range ("取值范围：0 ~ 100").
+    QString RangeHintText() const;
     // Text as a number, else OldText, else DefaultValue.
     int Value() const;
     double FloatValue() const;
@@ -56,7 +60,13 @@ public:
 private:
     QString FText;
     QString FOldText;
+    bool FOutOfRange = false;
 };
+
+// The hint of a number box that moved a typed value into its range: the range, shown
+// under the box with the toolkit's hint as soon as the event loop runs.
+QString NumberRangeHintText(double AMin, double AMax);
+void ShowNumberRangeHint(QWidget* ABox, double AMin, double AMax);
 
 // The characters a user may type into a number box; anything else is refused as typed or
 // pasted.
@@ -86,12 +96,14 @@ public:
 
     // The check of a text about to be committed: the text to commit instead.
     QString ValidateText(const QString& AText);
-    // Commits the edit's text: checked, corrected in the edit, OnChange when it changed.
-    void Commit(QLineEdit* AEdit);
+    // Commits the edit's text: checked, corrected in the edit (a number moved into the
+    // range tells the range under AHintAt, the edit when none), OnChange when it changed.
+    void Commit(QLineEdit* AEdit, QWidget* AHintAt = nullptr, bool ADeferHint = false);
     // Focus in: the whole text selected, OldText read anew, a parked handler put back.
     void FocusIn(QLineEdit* AEdit);
-    // Focus out: committed (with the handler parked first unless IsAcceptExit).
-    void FocusOut(QLineEdit* AEdit);
+    // Focus out: committed (with the handler parked first unless IsAcceptExit); the range
+    // hint comes from the event loop.
+    void FocusOut(QLineEdit* AEdit, QWidget* AHintAt = nullptr);
     // A text set by the program: checked, shown corrected when auto-correct would.
     void SetText(QLineEdit* AEdit, const QString& AText);
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 // =======================================================================================
@@ -39,6 +40,41 @@ TUxSpinBox::TUxSpinBox(QWidget* AOwner) : QDoubleSpinBox(AOwner)
     connect(FPlusBtn, &QToolButton::clicked, this, [this] { stepBy(1); });
     lineEdit()->setTextMargins(KSpinButtonWidth, 0, KSpinButtonWidth, 0);
     SetNumberType(TNumberType::Float);
+}
+
+bool TUxSpinBox::ReadTyped(const QString& AText, double& AValue) const
+{
+    QString text = AText.trimmed();
+    if (!prefix().isEmpty() && text.startsWith(prefix()))
+        text.remove(0, prefix().size());
+    if (!suffix().isEmpty() && text.endsWith(suffix()))
+        text.chop(suffix().size());
+    bool ok = false;
+    const double value = locale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return false;
+    AValue = value;
+    return true;
+}
+
+QValidator::State TUxSpinBox::validate(QString& AText, int& APos) const
+{
+    const QValidator::State state = QDoubleSpinBox::validate(AText, APos);
+    double value = 0;
+    if (state == QValidator::Invalid && ReadTyped(AText, value) && (value < minimum() || value > maximum()))
+        return QValidator::Intermediate;
+    return state;
+}
+
+void TUxSpinBox::fixup(QString& AText) const
+{
+    double value = 0;
+    if (ReadTyped(AText, value) && (value < minimum() || value > maximum())) {
+        AText = prefix() + textFromValue(std::clamp(value, minimum(), maximum())) + suffix();
+        ShowNumberRangeHint(const_cast<TUxSpinBox*>(this), minimum(), maximum());
+        return;
+    }
+    QDoubleSpinBox::fixup(AText);
 }
 
 void TUxSpinBox::SetNumberType(TNumberType AValue)

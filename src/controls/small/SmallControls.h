@@ -33,10 +33,18 @@ public:
     QToolButton* MinusButton() const { return FMinusBtn; }
     QToolButton* PlusButton() const { return FPlusBtn; }
 
+    // A typed number outside the range may be typed; committed, it becomes the nearest
+    // bound and the range shows in the toolkit's hint.
+    QValidator::State validate(QString& AText, int& APos) const override;
+    void fixup(QString& AText) const override;
+
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
+    // The number a text names (prefix and suffix left out).
+    bool ReadTyped(const QString& AText, double& AValue) const;
+
     TNumberType FNumberType = TNumberType::Float;
     QToolButton* FMinusBtn = nullptr;
     QToolButton* FPlusBtn = nullptr;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/ControlEx.h"
 #include "components/VantComponent.h"
 #include "foundation/core/VantException.h"
 
@@ -183,7 +184,7 @@ void TCustomEditComboBox::OpenList()
             CloseList();
     });
     FPopup = popup;
-    popup->move(mapToGlobal(QPoint(0, height())));
+    PlaceDropDown(popup, this);
     popup->show();
 }
 

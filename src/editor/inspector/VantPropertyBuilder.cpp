@@ -861,6 +861,39 @@ void TPropertyValueBuidler::InitNumberEdit(TNumberEdit* AEdit, TVantPropObject* 
             AEdit->SetMinValue(1);
         AEdit->SetDefaultValue(AEdit->MinValue());
     }
+    // Within the page's area, as the page keeps the components: a typed value that would
+    // push a component off it becomes the nearest allowed one, and the box tells the range.
+    if ((isX || isY || isWidth || isHeight) && PositionArea) {
+        const QRectF area = PositionArea();
+        QRectF bounds;
+        if (FComList.size() == 1) {
+            TVantComponent* com = FComList.first();
+            const QPointF offset = PositionOffset ? PositionOffset() : QPointF();
+            bounds = QRectF(com->X() + offset.x(), com->Y() + offset.y(), com->Width(), com->Height());
+        } else if (auto* group = dynamic_cast<TVantGroup*>(FComList.first()->ParentGroup())) {
+            bounds = group->GetAvailableComsRect(FComList);
+        }
+        if (area.isValid() && bounds.isValid()) {
+            int low = AEdit->MinValue();
+            int high = AEdit->MaxValue();
+            if (isX) {
+                low = int(std::ceil(area.left()));
+                high = int(std::floor(area.right() - bounds.width()));
+            } else if (isY) {
+                low = int(std::ceil(area.top()));
+                high = int(std::floor(area.bottom() - bounds.height()));
+            } else if (isWidth) {
+                high = int(std::floor(area.right() - bounds.left()));
+            } else {
+                high = int(std::floor(area.bottom() - bounds.top()));
+            }
+            // A component larger than the area keeps the fixed range (the page places it).
+            if (low < high) {
+                AEdit->SetMinValue(low);
+                AEdit->SetMaxValue(high);
+            }
+        }
+    }
     AEdit->SetText(QString::number(shown));
     AEdit->SetOldValue(shown);
     AObject->Value = QString::number(shown);

@@ -106,6 +106,11 @@ public:
     TVantColorsManager* ColorsManager = nullptr;
     // The page's favourite colours for the colour editors (not owned); nullptr: none.
     QList<TColorValue>* ProjectFavoriteColors = nullptr;
+    // The area the components may take on the page and the offset of the group being
+    // edited (page coordinates): X, Y, Width and Height take their ranges from them. Unset:
+    // the fixed range.
+    std::function<QRectF()> PositionArea;
+    std::function<QPointF()> PositionOffset;
     // The font names of the font selector; the application's list when unset.
     std::function<QStringList()> FontNames;
 

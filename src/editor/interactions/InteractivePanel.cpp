@@ -480,6 +480,29 @@ TInteractiveRecord TFrame_InteractivePanel::CheckedRecord(const TInteractiveReco
     return result;
 }
 
+QString TFrame_InteractivePanel::EntriesBarText(TVantComponent* ACom)
+{
+    QStringList titles;
+    for (const TInteractiveEntry* entry : ACom->InteractiveEntries().Items)
+        titles << QString(entry->Title).remove(QLatin1Char(','));
+    QString text = titles.join(QLatin1Char(','));
+    if (text.isEmpty())
+        text = ACom->Caption();
+    if (text.isEmpty())
+        text = ACom->DisplayName();
+    if (text.isEmpty())
+        text = ACom->TypeID();
+    return text;
+}
+
+void TFrame_InteractivePanel::FollowCurrentCom()
+{
+    if (!FCurrentCom || !isEnabled())
+        return;
+    if (EntriesBarText(FCurrentCom) != FEntriesBar->Text())
+        Update(FCurrentCom, FCurrentCom->LastInteractiveRecord(), true);
+}
+
 void TFrame_InteractivePanel::Update(TVantComponent* ACurrentCom, const TInteractiveRecord& ARec, bool IsClearAll)
 {
     const TInteractiveRecord given = ARec;
@@ -506,17 +529,7 @@ void TFrame_InteractivePanel::Update(TVantComponent* ACurrentCom, const TInterac
 
     TPanelFillGuard guard(FListboxCheckChangeAllowed);
     if (IsClearAll) {
-        QStringList titles;
-        for (const TInteractiveEntry* entry : entries)
-            titles << QString(entry->Title).remove(QLatin1Char(','));
-        QString text = titles.join(QLatin1Char(','));
-        if (text.isEmpty())
-            text = ACurrentCom->Caption();
-        if (text.isEmpty())
-            text = ACurrentCom->DisplayName();
-        if (text.isEmpty())
-            text = ACurrentCom->TypeID();
-        FEntriesBar->SetText(text);
+        FEntriesBar->SetText(EntriesBarText(ACurrentCom));
         const TInteractiveEntry* shown = given.Entry ? given.Entry : ACurrentCom->LastInteractiveRecord().Entry;
         FEntriesBar->SetSelectedIndex(PanelListHolds(entries, shown) ? entries.IndexOf(shown) : -1);
     }

@@ -84,6 +84,11 @@ public:
     // Shows the component at the place the record names (entry, event, target, command;
     // any of them may be missing). IsClearAll also rebuilds the entry tabs.
     void Update(TVantComponent* ACurrentCom, const TInteractiveRecord& ARec, bool IsClearAll);
+    // After an edit of the page: when the component's items or name changed (a list's or
+    // tab bar's text, a rename), the entry tabs and the title row show them at once.
+    void FollowCurrentCom();
+    // The text of the entry tabs: the entries' titles, else the component's name.
+    static QString EntriesBarText(TVantComponent* ACom);
     // Empties the lists and frees the editor frame; IsClearAll also empties the tabs.
     void Clear(bool IsClearAll);
     // Shows or hides the header and the lists together.

@@ -449,6 +449,13 @@ void TVantPropPanelContainer::UpdateProperties(const QStringList& APropNames)
 void TVantPropPanelContainer::SetPageWorker(TVantPageWorker* AWorker)
 {
     FPageWorker = AWorker;
+    QPointer<TVantPageWorker> worker(AWorker);
+    FSizePosPropPanel->Builder()->PositionArea = [worker] {
+        return worker ? worker->GetComsAvailablePositionArea() : QRectF();
+    };
+    FSizePosPropPanel->Builder()->PositionOffset = [worker] {
+        return worker && worker->ActiveGroup() ? worker->ActiveGroup()->PosOffset() : QPointF();
+    };
     FPropertyPanel->resize(FPropPanelScrollBox->viewport()->width(), FPropertyPanel->height());
     FLinkContainer->SetIsMobilePlatForm(AWorker && AWorker->ProjectParams().IsMobilePlatform());
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "components/VantComStates.h"
@@ -210,6 +212,20 @@ void TVantPropPanelBase::ArrangeRows()
         resize(pos, height());
 }
 
+void TVantPropPanelBase::resizeEvent(QResizeEvent* AEvent)
+{
+    TUxAccordion::resizeEvent(AEvent);
+    if (FIsUseGroup || FLayoutMode != SmVert || AEvent->size().width() == AEvent->oldSize().width())
+        return;
+    for (const QPointer<TPropLayout>& row : std::as_const(FRows)) {
+        if (!row)
+            continue;
+        const QMargins margins = CtrlMargins(row);
+        row->setGeometry(margins.left(), row->y(), std::max(0, width() - margins.left() - margins.right()),
+                         row->height());
+    }
+}
+
 void TVantPropPanelBase::BuildRow(TVantPropObject* AObject)
 {
     TVantComponent* first = FBuilder->ComList().isEmpty() ? nullptr : FBuilder->ComList().first();
@@ -339,7 +355,15 @@ void TVantPropPanelBase::StartRepaint()
 
 void TVantPropPanelBase::UpdateProperties(const QStringList& APropNames)
 {
-    for (const QString& name : APropNames) {
+    // The ranges of position and size depend on each other: one changed refreshes all four.
+    QStringList names = APropNames;
+    static const QStringList posSize = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+                                        QStringLiteral("Height")};
+    if (std::any_of(posSize.begin(), posSize.end(), [&](const QString& AName) { return names.contains(AName); }))
+        for (const QString& name : posSize)
+            if (!names.contains(name))
+                names.append(name);
+    for (const QString& name : std::as_const(names)) {
         TVantPropObject* object = PropObjectOf(name);
         if (object && object->PropControl)
             RefreshEditor(object);

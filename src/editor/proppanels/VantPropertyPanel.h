@@ -84,6 +84,9 @@ protected:
     // The settings key of an item for the selection's kind.
     QString ExpandStateKey(const QString& AItemID, const QString& ATypeID) const;
     void ArrangeRows();
+    // Rows stacked top to bottom take the panel's new width: a panel loaded while hidden
+    // (the link tab before it is first shown) gets its width only afterwards.
+    void resizeEvent(QResizeEvent* AEvent) override;
 
     bool FIsUseGroup = false;
     int FPropTitleWidth = 106;

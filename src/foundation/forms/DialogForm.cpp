@@ -15,6 +15,7 @@
 
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/platform/Compositing.h"
 #include "foundation/core/SysUtils.h"
 
 namespace {
@@ -25,11 +26,14 @@ constexpr int BandPadding = 18;
 constexpr int ButtonGap = 10;
 constexpr int CenteredButtonWidth = 86;
 constexpr int TitleBarHeight = 48;
-constexpr int PanelLeft = 36, PanelTop = 10, PanelRight = 36, PanelBottom = 64;
+// Room around the panel for its drop shadow, where the desktop composites.
+constexpr QMargins ShadowMargins(36, 10, 36, 64);
 constexpr int ButtonRowExtraHeight = 50;
 
 const char* const RightMarginProperty = "vantRightMargin";
 const char* const SkinProperty = "VantSkin";
+// Set on a dialog drawn without the translucent shadow room (the style sheet's border).
+const char* const OpaqueProperty = "vantOpaque";
 
 QString StyleSheetResource(const QString& name)
 {
@@ -357,9 +361,14 @@ void TFrm_Dialog::InitFormLayout()
     setGeometry(geometry);
     FBtnMinWin->hide();
     SetTitle(windowTitle());
+    // Without a compositing manager the translucent room around the panel would show
+    // black: the window is then the panel alone, opaque, with a 1-pixel border.
+    FIsOpaque = !IsDesktopCompositing();
+    FPanelMargins = FIsOpaque ? QMargins() : ShadowMargins;
+    setProperty(OpaqueProperty, FIsOpaque);
     SetShadowVisible(true);
     SetSkin(DsDefault);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    setAttribute(Qt::WA_TranslucentBackground, !FIsOpaque);
     const QObjectList children = this->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* w = qobject_cast<QWidget*>(*it);
@@ -383,23 +392,24 @@ void TFrm_Dialog::AdjustFormSize(int width, int height)
     int w = this->width();
     int h = this->height();
     if (width != 0)
-        w = width + PanelLeft + PanelRight;
+        w = width + FPanelMargins.left() + FPanelMargins.right();
     if (height != 0)
-        h = height + PanelTop + PanelBottom + (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight);
+        h = height + FPanelMargins.top() + FPanelMargins.bottom() + (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight);
     resize(w, h);
 }
 
 QSize TFrm_Dialog::ContentSize() const
 {
-    return QSize(width() - PanelLeft - PanelRight,
-                 height() - PanelTop - PanelBottom - (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight));
+    return QSize(width() - FPanelMargins.left() - FPanelMargins.right(),
+                 height() - FPanelMargins.top() - FPanelMargins.bottom() -
+                     (FButtonTypes.IsEmpty() ? 0 : ButtonRowExtraHeight));
 }
 
 void TFrm_Dialog::LayoutForm()
 {
     if (!FRectBack)
         return TFrmBaseForm::LayoutForm();
-    FRectBack->setGeometry(PanelLeft, PanelTop, width() - PanelLeft - PanelRight, height() - PanelTop - PanelBottom);
+    FRectBack->setGeometry(rect().marginsRemoved(FPanelMargins));
     const int pw = FRectBack->width();
     const int ph = FRectBack->height();
     int top = 0;
@@ -491,8 +501,8 @@ void TFrm_Dialog::SetShadowVisible(bool value)
 {
     if (FShadowVisible != value) {
         FShadowVisible = value;
-        FShadowEffect->setEnabled(value);
     }
+    FShadowEffect->setEnabled(FShadowVisible && !FIsOpaque);
     FRectBack->update();
 }
 

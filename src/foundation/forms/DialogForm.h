@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -149,6 +150,10 @@ public:
     TUXSpeedButton* BtnMinWin() const { return FBtnMinWin; }
     TUXSpeedButton* BtnCloseWin() const { return FBtnCloseWin; }
     QGraphicsDropShadowEffect* ShadowEffect() const { return FShadowEffect; }
+    // Whether the dialog is drawn opaque with a border instead of translucent with a
+    // shadow (the desktop does not composite), and the room left around its panel.
+    bool IsOpaque() const { return FIsOpaque; }
+    QMargins PanelMargins() const { return FPanelMargins; }
     TAlphaColor TopLineColor() const { return FTopLineColor; }
     TAlphaColor TitleColor() const { return FTitleColor; }
 
@@ -180,6 +185,9 @@ protected:
     bool FFormCanClose = true;
     bool FFormResizable = false;
     bool FShadowVisible = true;
+    // Drawn opaque, without the room for the shadow (no compositing manager).
+    bool FIsOpaque = false;
+    QMargins FPanelMargins{36, 10, 36, 64};
     bool FCanMove = true;
     QWidget* FRectBack = nullptr;
     QWidget* FRectTitleBar = nullptr;

@@ -227,6 +227,22 @@ void TUXSpeedButton::leaveEvent(QEvent* AEvent)
     QAbstractButton::leaveEvent(AEvent);
 }
 
+void TUXSpeedButton::changeEvent(QEvent* AEvent)
+{
+    QAbstractButton::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        FLostPointer = true;
+        ResetOverlay();
+    }
+}
+
+void TUXSpeedButton::hideEvent(QHideEvent* AEvent)
+{
+    QAbstractButton::hideEvent(AEvent);
+    FLostPointer = true;
+    ResetOverlay();
+}
+
 void TUXSpeedButton::mousePressEvent(QMouseEvent* AEvent)
 {
     if (AEvent->button() == Qt::LeftButton)
@@ -240,10 +256,11 @@ void TUXSpeedButton::mouseReleaseEvent(QMouseEvent* AEvent)
     const bool over = rect().contains(AEvent->position().toPoint());
     // The click handlers may close the window the button is in.
     const QPointer<TUXSpeedButton> self(this);
+    FLostPointer = false;
     QAbstractButton::mouseReleaseEvent(AEvent);
     if (!self || !left)
         return;
-    if (over)
+    if (over && !FLostPointer)
         SetOverlayAlpha(0.1);
     else
         ResetOverlay();

@@ -120,6 +120,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void moveEvent(QMoveEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    // A window over it (a dialog the click opened) or the button hidden (a preview over the
+    // window) takes the hover away: no leave comes for the pointer that went there.
+    void changeEvent(QEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     // Takes the value when the group rules let it; true when taken.
@@ -128,6 +132,8 @@ private:
     void ResetOverlay();
     void SetOverlayAlpha(qreal AAlpha);
 
+    // The window lost the activation or the button was hidden since the press.
+    bool FLostPointer = false;
     TAlphaColor FBackgroundColor = 0xFF000000u;
     TAlphaColor FCheckedColor = 0xFFE0E0E0u;
     TAlphaColor FDrawBackgroundColor = 0;

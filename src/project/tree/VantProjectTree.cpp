@@ -393,6 +393,9 @@ TVantPageItem* TVantProjectTree::ExecuteAction(TProjectAction action, void* poin
     }
     if (!CanExecuteAction(action))
         return nullptr;
+    // A page's thumbnail never stays over a changing tree (its title or the page itself
+    // may be about to change).
+    CloseZoomer();
     switch (action) {
     case paNewPage:
     case paNewPageFromTemplate:
@@ -611,6 +614,7 @@ void TVantProjectTree::CreateClassifyNewModule()
 
 void TVantProjectTree::CloneItems(bool ACloneBranch)
 {
+    CloseZoomer();
     if (!CanClone() || !FProjectManager)
         return;
     bool created = false;
@@ -713,6 +717,7 @@ bool TVantProjectTree::CloneCurrentPage(const std::function<void(TVantPage*)>& A
 
 void TVantProjectTree::RenameItem()
 {
+    CloseZoomer();
     if (!CanRename())
         return;
     CurrentClickItem()->SetIsEditStatus(true);
@@ -758,6 +763,7 @@ void TVantProjectTree::RefuseTitle(TVantTreeViewItem* AItem, const QString& ATex
 
 void TVantProjectTree::DeleteItem()
 {
+    CloseZoomer();
     // The tree takes the focus at the end in every case (before a new page starts the
     // editing of its title).
     struct TFocusAtEnd {
@@ -1158,6 +1164,7 @@ void TVantProjectTree::CalcCurrentClickItem(const QPointF& AScreenPosition)
 void TVantProjectTree::contextMenuEvent(QContextMenuEvent* AEvent)
 {
     CalcCurrentClickItem(AEvent->globalPos());
+    CloseZoomer();
     if (OnPopupMenu)
         OnPopupMenu();
     if (FPopupMenu)
@@ -1270,7 +1277,8 @@ void TVantProjectTree::DisplayThumbInZoomer(TVantPage* page)
 {
     if (!page || !FPageZoomer)
         return;
-    if (FPageZoomer->isVisible() && FPageZoomer->PageID() == page->GetID())
+    // The same page shown with its current title stays; a renamed one is shown anew.
+    if (FPageZoomer->isVisible() && FPageZoomer->PageID() == page->GetID() && FPageZoomer->Title() == page->GetTitle())
         return;
     const QImage& thumb = page->GetThumb();
     FPageZoomer->SetTitle(page->GetTitle());
@@ -1291,6 +1299,7 @@ void TVantProjectTree::CloseZoomer()
 
 void TVantProjectTree::UpdatePageItemTitle(TVantPageItem* pageItem)
 {
+    CloseZoomer();
     if (TVantTreeViewItem* item = FindTreeViewItem(pageItem))
         item->CalcShowText();
 }

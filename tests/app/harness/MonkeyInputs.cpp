@@ -38,6 +38,13 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"Ctrl+K", A::Key, "ctrl+k", 1},
         // the window's keys
         {"Escape", A::Key, "Escape", 2},
+        // a number typed into the focused box (the inspector's size, position and font size
+        // boxes, the link tab's delay and duration; values outside a box's range are kept at
+        // its nearest bound and told in a hint), Escape on an open drop-down (the colour
+        // drop-down and the lists close on it)
+        {"3 Return", A::Key, "3 Return", 1},
+        {"-50 Return", A::Key, "minus 5 0 Return", 1},
+        {"9999 Return", A::Key, "9 9 9 9 Return", 1},
         {"Return", A::Key, "Return", 1},
         {"Left", A::Key, "Left", 1},
         {"Right", A::Key, "Right", 1},
@@ -232,7 +239,9 @@ const std::vector<TMonkeyArea>& MonkeyAreas()
         // memo) or, for a selection, the layout panel's buttons and size edits; the bar
         // above it resizes it
         {"property window", 0.82, 0.58, 1.00, 0.97, 4},
-        // the inspector's tabs over a selection ("属性", "布局", "链接"), its accordion (a
+        // the inspector's tabs over a selection ("属性", "布局", "链接": the link tab's
+        // trigger list and its auto-delay and duration boxes), its drop-downs (colours,
+        // lists, font sizes; kept on the screen, closed by Escape), its accordion (a
         // double click on a category's bar opens or shuts it), the rows' state buttons and
         // the per-state popup they open (its check boxes, editors, title bar and help
         // button; 300 wide, it is kept 4 inside the window's right edge, so it reaches a

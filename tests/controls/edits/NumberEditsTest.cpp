@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "controls/HintManager.h"
 #include "controls/edits/NumberEdits.h"
+#include "controls/small/SmallControls.h"
 
 namespace {
 
@@ -250,4 +252,45 @@ TEST_F(NumberEditsTest, TheComboCommitsOnEnterAndChecksLikeTheEdit)
     EXPECT_FALSE(verdicts.back());
     // Enter added no item.
     EXPECT_EQ(Combo->count(), 0);
+}
+
+TEST_F(NumberEditsTest, AValueMovedIntoTheRangeTellsTheRangeInAHint)
+{
+    // Enter in the edit: at once; leaving the box: from the event loop.
+    struct TCase {
+        const char* Typed;
+        bool Hint;
+    } cases[] = {{"250", true}, {"-5", true}, {"42", false}};
+    for (const TCase& c : cases) {
+        GetHintManager()->HideHint();
+        TypeAndEnter(QString::fromLatin1(c.Typed));
+        EXPECT_EQ(GetHintManager()->IsShowing(), c.Hint) << c.Typed;
+        if (c.Hint) {
+            EXPECT_EQ(GetHintManager()->Label()->Text(), QStringLiteral("取值范围：0 ~ 100"));
+        }
+    }
+    GetHintManager()->HideHint();
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, QStringLiteral("300"));
+    Other->setFocus();
+    EXPECT_EQ(Edit->text(), QStringLiteral("100"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetHintManager()->IsShowing(); }));
+    GetHintManager()->HideHint();
+
+    // The spin box takes a typed number past its bounds and keeps the nearest one.
+    auto* spin = new TUxSpinBox(&Window);
+    Window.layout()->addWidget(spin);
+    spin->SetNumberType(TNumberType::Integer);
+    spin->setRange(0, 1000);
+    spin->SetValue(10);
+    spin->show();
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("5000"));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetHintManager()->IsShowing(); }));
+    EXPECT_EQ(GetHintManager()->Label()->Text(), QStringLiteral("取值范围：0 ~ 1000"));
+    GetHintManager()->HideHint();
 }

@@ -1,0 +1,461 @@
+// The inspector and its drop-downs as a designer meets them in the main window: every
+// enumeration value shown by its caption, drop-downs kept on the screen and closed by
+// Escape, the link tab laid out on its first showing with its auto-delay row, the font size
+// taken as typed, and values outside a field's range kept at the nearest bound with the
+// range told.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QGraphicsDropShadowEffect>
+#include <QMetaEnum>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "components/kinds/annotations/VantTitleAndNotes.h"
+#include "components/kinds/bars/VantBars.h"
+#include "components/kinds/pictures/VantIconKinds.h"
+#include "components/kinds/shapes/VantArrow.h"
+#include "controls/ControlEx.h"
+#include "controls/HintManager.h"
+#include "controls/Uxlabel.h"
+#include "controls/colors/ComboColorBox.h"
+#include "controls/edits/NumberEdits.h"
+#include "controls/tabs/UxTabButtons.h"
+#include "editor/interactions/InteractivePanel.h"
+#include "editor/proppanels/PropPanelContainer.h"
+#include "editor/proppanels/VantPropertyPanel.h"
+#include "foundation/core/EnumTexts.h"
+#include "foundation/forms/DialogForm.h"
+#include "foundation/platform/Compositing.h"
+#include "interactions/VantInteractiveTypes.h"
+#include "interactions/VantLinksData.h"
+#include "project/VantFactory.h"
+#include "project/tree/ProjectTreePopups.h"
+#include "project/tree/VantProjectTree.h"
+#include "support/PictureCompare.h"
+
+namespace vantplex::test {
+namespace {
+
+    // Every value name of the enumerations a user could be shown.
+    QSet<QString> EnumerationValueNames()
+    {
+        QSet<QString> names;
+        for (const QMetaObject* meta :
+             {&VantEnums::staticMetaObject, &VantInteractiveEnums::staticMetaObject, &VantLinkEnums::staticMetaObject,
+              &VantArrowEnums::staticMetaObject, &VantIconKindEnums::staticMetaObject, &VantBarEnums::staticMetaObject,
+              &VantCurlyEnums::staticMetaObject}) {
+            for (int e = 0; e < meta->enumeratorCount(); ++e) {
+                const QMetaEnum en = meta->enumerator(e);
+                for (int k = 0; k < en.keyCount(); ++k)
+                    names.insert(QString::fromLatin1(en.key(k)));
+            }
+        }
+        return names;
+    }
+
+    // The texts a user reads in a panel: the lists' entries and the check boxes' captions.
+    QStringList ShownTexts(const QWidget* APanel)
+    {
+        QStringList texts;
+        for (const QComboBox* combo : APanel->findChildren<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i)
+                texts.append(combo->itemText(i));
+        for (const QAbstractButton* button : APanel->findChildren<QAbstractButton*>())
+            texts.append(button->text());
+        for (const QListWidget* list : APanel->findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i)
+                texts.append(list->item(i)->text());
+        return texts;
+    }
+
+    class MainWindowInspectorEdgesTest : public MainWindowTest {
+    protected:
+        void TearDown() override
+        {
+            DesktopCompositingOverride().reset();
+            MainWindowTest::TearDown();
+        }
+        TVantComponent* AddButton(TVantPlatform APlatform = MtDesktop)
+        {
+            Start(MakeProject(QStringLiteral("edges"), APlatform));
+            Form->ScrollArea()->setFocus();
+            PointAt(QPointF(100, 100));
+            Type(Qt::Key_B);
+            EXPECT_EQ(PageComponents().size(), 1);
+            return PageComponents().isEmpty() ? nullptr : PageComponents().first();
+        }
+        TVantPropPanelContainer* Container() const { return Form->PropPanelContainer(); }
+        template <typename T>
+        T* EditorOf(TVantPropPanelBase* APanel, const QString& AName) const
+        {
+            TVantPropObject* object = APanel->PropObjectOf(AName);
+            return object ? dynamic_cast<T*>(object->PropControl.data()) : nullptr;
+        }
+        // Types the text into a number box and commits it with Enter.
+        static void TypeNumber(QWidget* ABox, QLineEdit* AEdit, const QString& AText)
+        {
+            ABox->setFocus();
+            AEdit->selectAll();
+            QTest::keyClicks(AEdit, AText);
+            QTest::keyClick(AEdit, Qt::Key_Return);
+        }
+        // Moves the window until the widget's point APoint lies at the global point AWanted
+        // (the window system may place a window a little off the place asked for).
+        bool MoveWindowSoThat(QWidget* AWidget, const QPoint& APoint, const QPoint& AWanted)
+        {
+            for (int i = 0; i < 5; ++i) {
+                const QPoint delta = AWanted - AWidget->mapToGlobal(APoint);
+                if (delta.isNull())
+                    return true;
+                Form->move(Form->pos() + delta);
+                QApplication::processEvents();
+            }
+            return AWidget->mapToGlobal(APoint) == AWanted;
+        }
+        static QString ShownHint()
+        {
+            THintManager* hints = GetHintManager();
+            return hints->IsShowing() && hints->Label() ? hints->Label()->Text() : QString();
+        }
+    };
+
+    TEST_F(MainWindowInspectorEdgesTest, NoEnumerationValueOfAnyKindOrOfTheLinkAndInteractionPanelsShowsItsCodeName)
+    {
+        const QSet<QString> codeNames = EnumerationValueNames();
+        QSet<QString> kinds;
+        int enumerations = 0;
+        // A desktop and a phone project: some kinds are made only on one of them.
+        for (const TVantPlatform platform : {MtDesktop, MtMobile}) {
+            // One main window at a time: the project is made without the last one.
+            Form.reset();
+            Start(
+                MakeProject(platform == MtDesktop ? QStringLiteral("kinds") : QStringLiteral("phone kinds"), platform));
+            TVantRootGroup* root = Form->PageWorker()->RootGroup();
+            for (const TVantFactory::TKindRow& row : TVantFactory::KindTable()) {
+                const QString kind = QString::fromLatin1(row.TypeID);
+                if (!GetVantFactory()->IsRegistered(kind))
+                    continue;
+                TVantComponent* com = nullptr;
+                try {
+                    com = root->CreateNewCom(kind, QPointF(40, 40), false);
+                } catch (const TVantException&) {
+                    // A kind this platform does not take.
+                }
+                if (!com)
+                    continue;
+                kinds.insert(kind);
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                Form->PageWorker()->ActiveGroup()->SelOneItem(com);
+                for (TVantPropPanelBase* panel :
+                     {static_cast<TVantPropPanelBase*>(Container()->PropertyPanel()),
+                      static_cast<TVantPropPanelBase*>(Container()->SizePosPropPanel()),
+                      static_cast<TVantPropPanelBase*>(Container()->LinkContainer()->LinkPropPanel())}) {
+                    for (const auto& object : panel->Builder()->PropObjects()) {
+                        const TPropInfo& info = object->Info;
+                        const bool listed = (info.Kind == TkEnumeration && info.TypeName != QLatin1String("Boolean")) ||
+                            info.Kind == TkSet;
+                        if (!listed || !object->PropControl)
+                            continue;
+                        ++enumerations;
+                        // Every value of the enumeration has a caption of its own.
+                        for (int i = 0; i < info.Enum.keyCount(); ++i) {
+                            const std::optional<QString> caption =
+                                FindEnumNameTranslation(info.Enum, info.Enum.value(i));
+                            EXPECT_TRUE(caption && !caption->isEmpty())
+                                << row.TypeID << "." << info.Name.toStdString() << " " << info.Enum.key(i);
+                        }
+                        for (const QString& text : ShownTexts(object->PropControl))
+                            EXPECT_FALSE(codeNames.contains(text))
+                                << row.TypeID << "." << info.Name.toStdString() << " shows " << text.toStdString();
+                    }
+                }
+                for (const QString& text : ShownTexts(Container()->LinkContainer()))
+                    EXPECT_FALSE(codeNames.contains(text)) << row.TypeID << " link tab shows " << text.toStdString();
+                if (Form->InteractivePanel()) {
+                    for (const QString& text : ShownTexts(Form->InteractivePanel()))
+                        EXPECT_FALSE(codeNames.contains(text))
+                            << row.TypeID << " interaction panel shows " << text.toStdString();
+                }
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                com->deleteLater();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        EXPECT_GE(kinds.size(), 100);
+        EXPECT_GE(enumerations, 30);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, TheLinkTabShowsTheTriggersCaptionAndItsRowsLaidOutOnFirstShow)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        TLinkPropertyPanel* links = Container()->LinkContainer()->LinkPropPanel();
+        // Loaded while the Properties tab shows, then shown for the first time.
+        Container()->SwitchBar()->setFocus();
+        Container()->ShowPanel(PtLinks, true);
+        QApplication::processEvents();
+        auto* trigger = EditorOf<QComboBox>(links, QStringLiteral("LinkEvent"));
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->currentText(), QStringLiteral("单击"));
+        EXPECT_EQ(trigger->count(), 3);
+        ASSERT_NE(links->PropObjectOf(QStringLiteral("LinkAniAutoDelay")), nullptr);
+        const QStringList rows = {QStringLiteral("LinkEvent"), QStringLiteral("LinkAniAutoDelay"),
+                                  QStringLiteral("LinkAniDuration")};
+        for (const QString& name : rows) {
+            TPropLayout* row = links->RowOf(name);
+            ASSERT_NE(row, nullptr) << name.toStdString();
+            EXPECT_EQ(row->width(), links->width()) << name.toStdString();
+            QWidget* editor = links->PropObjectOf(name)->PropControl;
+            ASSERT_NE(editor, nullptr);
+            EXPECT_GE(editor->width(), 60) << name.toStdString();
+        }
+        // The auto delay typed in the tab reaches the links and is saved with them.
+        auto* delay = links->PropObjectOf(QStringLiteral("LinkAniAutoDelay"))->PropControl.data();
+        auto* spin = delay->findChild<QLineEdit*>();
+        if (!spin)
+            spin = qobject_cast<QLineEdit*>(delay);
+        ASSERT_NE(spin, nullptr);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("500"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(button->Links().AnimateAutoDelay(), 500);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, APhoneProjectsTriggerOffersOnlyTheClick)
+    {
+        ASSERT_NE(AddButton(MtMobile), nullptr);
+        Container()->ShowPanel(PtLinks, true);
+        auto* trigger = EditorOf<QComboBox>(Container()->LinkContainer()->LinkPropPanel(), QStringLiteral("LinkEvent"));
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->count(), 1);
+        EXPECT_EQ(trigger->currentText(), QStringLiteral("单击"));
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, TheColourDropDownNearTheScreensCornerStaysOnTheScreenAndEscapeClosesIt)
+    {
+        ASSERT_NE(AddButton(), nullptr);
+        auto* box = EditorOf<TUxComboColorBox>(Container()->PropertyPanel(), QStringLiteral("Color"));
+        ASSERT_NE(box, nullptr);
+        QScreen* screen = box->screen();
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        // The window moved so that the swatch ends 10 pixels from the bottom-right corner.
+        const QPoint wanted = area.bottomRight() - QPoint(10, 10);
+        ASSERT_TRUE(MoveWindowSoThat(box, QPoint(box->width() - 1, box->height() - 1), wanted));
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(box->IsDropDownOpen());
+        QWidget* dropDown = box->Popup()->PopupForm();
+        ASSERT_NE(dropDown, nullptr);
+        EXPECT_TRUE(area.contains(dropDown->frameGeometry()))
+            << dropDown->frameGeometry().x() << "," << dropDown->frameGeometry().y() << " "
+            << dropDown->frameGeometry().width() << "x" << dropDown->frameGeometry().height() << " geometry "
+            << dropDown->geometry().x() << "," << dropDown->geometry().y() << " area " << area.x() << "," << area.y()
+            << " " << area.width() << "x" << area.height();
+        // Above the swatch, which it does not cover.
+        EXPECT_LE(dropDown->frameGeometry().bottom(), box->mapToGlobal(QPoint(0, 0)).y());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == dropDown ? focus : dropDown, Qt::Key_Escape);
+        EXPECT_FALSE(box->IsDropDownOpen());
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, ListsOfTheInspectorDropDownFromTheirBoxWithinTheScreen)
+    {
+        ASSERT_NE(AddButton(), nullptr);
+        QComboBox* list = nullptr;
+        for (const auto& object : Container()->PropertyPanel()->Builder()->PropObjects())
+            if (auto* combo = qobject_cast<TUxComboBox*>(object->PropControl.data()); combo && combo->count() > 1)
+                list = combo;
+        ASSERT_NE(list, nullptr);
+        const QRect area = list->screen()->availableGeometry();
+        struct TCase {
+            const char* Where;
+            QPoint BoxTopLeft;
+        };
+        for (const TCase& c :
+             {TCase{"top left", area.topLeft() + QPoint(20, 20)},
+              TCase{"bottom right", area.bottomRight() - QPoint(list->width() + 4, list->height() + 4)}}) {
+            ASSERT_TRUE(MoveWindowSoThat(list, QPoint(0, 0), c.BoxTopLeft)) << c.Where;
+            list->showPopup();
+            QWidget* popup = list->view()->window();
+            ASSERT_TRUE(popup->isVisible()) << c.Where;
+            const QRect shown = popup->frameGeometry();
+            EXPECT_TRUE(area.contains(shown)) << c.Where;
+            // Aligned with the box: at its left edge (shifted left just enough for a list
+            // wider than the room to the screen's edge), under it or (no room) above it.
+            EXPECT_EQ(shown.left(), std::min(c.BoxTopLeft.x(), area.right() + 1 - shown.width())) << c.Where;
+            EXPECT_TRUE(shown.top() == c.BoxTopLeft.y() + list->height() || shown.bottom() + 1 == c.BoxTopLeft.y())
+                << c.Where << " " << shown.top();
+            list->hidePopup();
+        }
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, ATypedFontSizeIsTheNumberTypedKeptAtTheMinimumWithItsHint)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        auto* size = EditorOf<TNumberComboEdit>(Container()->PropertyPanel(), QStringLiteral("TextSize"));
+        ASSERT_NE(size, nullptr);
+        EXPECT_GE(size->count(), 10);
+        struct TCase {
+            const char* Typed;
+            int Size;
+            bool Hint;
+        };
+        for (const TCase& c :
+             {TCase{"3", 8, true}, TCase{"1", 8, true}, TCase{"15", 15, false}, TCase{"500", 300, true}}) {
+            GetHintManager()->HideHint();
+            TypeNumber(size, size->lineEdit(), QLatin1String(c.Typed));
+            EXPECT_EQ(button->GetComponentPropValue(QStringLiteral("TextSize")).toInt(), c.Size) << c.Typed;
+            EXPECT_EQ(size->lineEdit()->text(), QString::number(c.Size)) << c.Typed;
+            EXPECT_EQ(ShownHint(), c.Hint ? QStringLiteral("取值范围：8 ~ 300") : QString()) << c.Typed;
+        }
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, PositionAndSizeOutsideThePageKeepTheNearestValueAndTellTheRange)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        // A tall component: 600 high on the 800-high page.
+        button->SetComponentPropValue(QStringLiteral("Height"), 600);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(button);
+        TSizePosPropertyPanel* panel = Container()->SizePosPropPanel();
+        const QRectF area = Form->PageWorker()->GetComsAvailablePositionArea();
+
+        auto* y = EditorOf<TNumberEdit>(panel, QStringLiteral("Y"));
+        ASSERT_NE(y, nullptr);
+        GetHintManager()->HideHint();
+        TypeNumber(y, y, QStringLiteral("500"));
+        const int lowestY = int(area.bottom() - 600);
+        EXPECT_EQ(int(button->Y()), lowestY);
+        EXPECT_EQ(y->text(), QString::number(lowestY));
+        EXPECT_EQ(ShownHint(), QStringLiteral("取值范围：%1 ~ %2").arg(int(area.top())).arg(lowestY));
+
+        auto* width = EditorOf<TNumberEdit>(panel, QStringLiteral("Width"));
+        ASSERT_NE(width, nullptr);
+        GetHintManager()->HideHint();
+        TypeNumber(width, width, QStringLiteral("-50"));
+        const int minWidth = int(button->MinSize().width());
+        EXPECT_EQ(int(button->Width()), minWidth);
+        EXPECT_EQ(width->text(), QString::number(minWidth));
+        EXPECT_TRUE(ShownHint().startsWith(QStringLiteral("取值范围：%1 ~ ").arg(minWidth)))
+            << ShownHint().toStdString();
+
+        // A value inside the range is taken without a word.
+        GetHintManager()->HideHint();
+        TypeNumber(width, width, QStringLiteral("150"));
+        EXPECT_EQ(int(button->Width()), 150);
+        EXPECT_EQ(ShownHint(), QString());
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, WithoutACompositorADialogIsOpaqueAndTakesNoRoomForAShadow)
+    {
+        Start(MakeProject(QStringLiteral("dialogs")));
+        struct TCase {
+            bool Compositing;
+            bool Translucent;
+            QMargins Room;
+        };
+        for (const TCase& c : {TCase{true, true, QMargins(36, 10, 36, 64)}, TCase{false, false, QMargins()}}) {
+            DesktopCompositingOverride() = c.Compositing;
+            TFrm_Dialog dialog(Form.get());
+            dialog.resize(300, 120);
+            dialog.DoCreateInitia(TDialogButtonTypes{BtYes, BtNo, BtCancel}, TDialogShortKeyTypes{});
+            EXPECT_EQ(dialog.testAttribute(Qt::WA_TranslucentBackground), c.Translucent) << c.Compositing;
+            EXPECT_EQ(dialog.IsOpaque(), !c.Compositing);
+            EXPECT_EQ(dialog.PanelMargins(), c.Room) << c.Compositing;
+            EXPECT_EQ(dialog.ShadowEffect()->isEnabled(), c.Compositing);
+            // The window is the panel and the room around it, nothing more.
+            EXPECT_EQ(dialog.ContentSize(), QSize(300, 120)) << c.Compositing;
+            if (!c.Compositing) {
+                // Every pixel of the window is painted: no see-through (black) margin.
+                const QImage picture = GrabWindow(&dialog).convertToFormat(QImage::Format_ARGB32);
+                for (const QPoint& p : {QPoint(0, 0), QPoint(picture.width() - 1, picture.height() - 1),
+                                        QPoint(picture.width() / 2, picture.height() - 1)})
+                    EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << p.x() << "," << p.y();
+            }
+        }
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, ALongProjectTitleLeavesTheWindowsWidthAndIsCutInTheStatusLine)
+    {
+        Start(MakeProject(QStringLiteral("title")));
+        const int width = Form->width();
+        // The status line names the project while it is saved.
+        const QString title = QString(126, QChar(0x957F));
+        Form->StatusLabel()->setText(QStringLiteral("正在保存 %1 ...").arg(title));
+        QApplication::processEvents();
+        EXPECT_LE(Form->minimumSizeHint().width(), width);
+        EXPECT_LE(Form->minimumWidth(), width);
+        EXPECT_EQ(Form->width(), width);
+        auto* status = qobject_cast<TElidedLabel*>(Form->StatusLabel());
+        ASSERT_NE(status, nullptr);
+        EXPECT_LT(status->ShownText().size(), status->text().size());
+        EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+        QImage picture(status->size(), QImage::Format_ARGB32);
+        status->render(&picture);
+        EXPECT_EQ(status->toolTip(), status->text());
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
+    {
+        Start(MakeProject(QStringLiteral("items")));
+        TVantRootGroup* root = Form->PageWorker()->RootGroup();
+        TVantComponent* list = root->CreateNewCom(QStringLiteral("List"), QPointF(60, 60), false);
+        ASSERT_NE(list, nullptr);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
+        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->CurrentCom(), list);
+        const int before = panel->EntriesBar()->Count();
+        EXPECT_GT(before, 3);
+        // The list's text edited in the inspector: three items, three tabs.
+        TVantPropObject* text = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Text"));
+        ASSERT_NE(text, nullptr);
+        Form->PageWorker()->InspectorValueToProperty({list}, text->Info, QStringLiteral("甲\n乙\n丙"), nullptr, nullptr,
+                                                     true);
+        EXPECT_EQ(panel->EntriesBar()->Count(), 3);
+        EXPECT_EQ(panel->EntriesBar()->Text(), TFrame_InteractivePanel::EntriesBarText(list));
+        // Undone: the tabs of the items before.
+        Form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(panel->EntriesBar()->Count(), before);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, WhatAPanelCannotKeepOrTheServiceCannotFillIsNotOffered)
+    {
+        Start(MakeProject(QStringLiteral("small")));
+        // A panel's corner radius is not kept with the page: no row for it.
+        TVantComponent* panel =
+            Form->PageWorker()->RootGroup()->CreateNewCom(QStringLiteral("Panel"), QPointF(60, 60), false);
+        ASSERT_NE(panel, nullptr);
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(panel);
+        TVantPropObject* radius = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Radius"));
+        EXPECT_TRUE(!radius || !radius->Visible);
+        // Without a service address the help panel would be empty: its button is not shown.
+        auto* help = Form->findChild<QWidget*>(QStringLiteral("Btn_Help"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->isVisibleTo(Form.get()));
+        // The page tree's thumbnail goes when the tree's menu opens.
+        auto* tree = dynamic_cast<TVantProjectTree*>(Form->ProjectManager()->Display());
+        ASSERT_NE(tree, nullptr);
+        QImage thumb(80, 60, QImage::Format_ARGB32);
+        thumb.fill(Qt::gray);
+        tree->PageZoomer()->SetBitmap(&thumb);
+        ASSERT_TRUE(tree->PageZoomer()->HasBitmap());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tree, &menu);
+        EXPECT_FALSE(tree->PageZoomer()->HasBitmap());
+        if (QMenu* popup = tree->PopupMenu())
+            popup->close();
+    }
+
+} // namespace
+} // namespace vantplex::test
