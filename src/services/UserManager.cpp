@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 #include "foundation/bus/MessageCenter.h"
@@ -295,6 +296,59 @@ void TUserManager::OnlineLogin()
     request->Start();
 }
 
+QString TUserManager::LoginRefusedText(const QString& AMessage, int ACode)
+{
+    if (!AMessage.trimmed().isEmpty())
+        return AMessage;
+    return QStringLiteral("登录失败（错误代码：%1）").arg(ACode);
+}
+
+int TUserManager::ReplyCode(const QString& AText)
+{
+    try {
+        const TJson reply = ParseJsonText(AText.toStdString());
+        if (!reply.is_object())
+            return -1;
+        const auto code = reply.find("code");
+        if (code == reply.end())
+            return 0;
+        return code->is_number_integer() ? code->get<int>() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TUserManager::RecoverExpiredSignIn(const QString& AReplyText)
+{
+    if (ReplyCode(AReplyText) != ExpiredSignInCode)
+        return false;
+    // The handler that read the reply ends first (its dialogs close), then the sign-in.
+    QTimer::singleShot(0, this, [this] { SignInAgain(); });
+    return true;
+}
+
+void TUserManager::SignInAgain(const std::function<void(bool SignedIn)>& AAfter)
+{
+    if (FSigningInAgain || !TServiceConfig::IsConfigured()) {
+        if (AAfter)
+            AAfter(false);
+        return;
+    }
+    FSigningInAgain = true;
+    const QString before = FCurrentUser ? FCurrentUser->SID() : QString();
+    ResetLoginModeSetting();
+    // Leaving this dialog is a plain answer: no question before it closes.
+    FLoginSetting.IsCloseBeforeAlert = false;
+    // The user who was signed in stays so while the dialog is open: leaving it changes
+    // nothing; signing in replaces the refused token.
+    bool signedIn = false;
+    Login([&signedIn] { signedIn = true; });
+    FSigningInAgain = false;
+    signedIn = signedIn && FCurrentUser && FCurrentUser->SID() != before;
+    if (AAfter)
+        AAfter(signedIn);
+}
+
 void TUserManager::OnlineLoginTimer()
 {
     FTimer->stop();
@@ -473,7 +527,7 @@ void TUserManager::LoginRequest(QObject* AOwner, TUserInfo* ARecord, TLoginFailP
         }
         if (reply == TUserReply::Refused) {
             if (AFailure)
-                AFailure(message, GetLoginHttpCode(code));
+                AFailure(LoginRefusedText(message, code), GetLoginHttpCode(code));
             return;
         }
         ARecord->SetRandCount(0);

@@ -85,9 +85,13 @@ void StartRemoteRequest(THttpRequest* ARequest, bool (*AReader)(const QString&, 
             if (AReader(AText, value, message)) {
                 if (ASuccess)
                     ASuccess(value);
-            } else if (AFault) {
-                AFault(message);
+                return;
             }
+            // A refused token: the sign-in dialog follows the fault, and the action can
+            // run again once the user has signed in.
+            const bool expired = GetUserManager()->RecoverExpiredSignIn(AText);
+            if (AFault)
+                AFault(expired ? QString() : message);
         } catch (const std::exception&) {
         }
     };
