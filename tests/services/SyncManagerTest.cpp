@@ -693,7 +693,7 @@ TEST_F(SyncOnline, ARefusalShowsTheServicesMessageAndOnlyAFailedTransferBlamesTh
         {"/sync/push", "code", {{"code", 2}, {"message", "云端数据已更新"}}, "云端数据已更新"},
         {"/sync/preSync", "code", {{"code", 7}, {"message", ""}}, "同步操作未能完成（错误代码：7）"},
         {"/sync/preSync", "500", {}, SyncNetworkText},
-        {"/sync/push", "drop", {}, SyncNetworkText},
+        {"/sync/push", "500", {}, SyncNetworkText},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(std::string(row.Path) + " " + row.Mode + " " + row.Shown.toStdString());
@@ -745,7 +745,8 @@ TEST_F(SyncOnline, AnExpiredSignInOpensTheSignInDialogAndTheSyncRunsAgainAfterIt
         EXPECT_EQ(A.Dialogs - before, row.SyncDialogs);
         EXPECT_EQ(ReadBytes(file), bytes);
         EXPECT_EQ(CloudIndex(A.Project->GetID()), cloud);
-        EXPECT_EQ(A.Sync->GetSyncState(), state);
+        // Refused at the upload, the state is the one the pre-sync found.
+        EXPECT_EQ(A.Sync->GetSyncState(), row.SyncDialogs ? SyPush : state);
         EXPECT_FALSE(A.Sync->IsRuning());
         ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
         EXPECT_EQ(GetUserManager()->CurrentUser()->SID(), token) << "still the user who was signed in";
@@ -1019,23 +1020,46 @@ TEST_F(SyncCloudList, DownloadsToANewFileAndOpensItButNeverOverTheOpenProject)
 
 TEST_F(SyncCloudList, ThePadlockPublishesAndUnpublishesAndDeleteRemovesTheProject)
 {
-    const QString file = MakeProject("shop.vx");
+    // A desktop project (publishing is for phone and tablet projects), then a phone one.
+    const QString desktop = MakeProject("desk.vx");
+    Start(B, "b", desktop);
+    B.Answer = QStringLiteral("Btn_Upload");
+    Sync(B, desktop, StNormal);
+    const QString file = PathOf("shop.vx");
+    {
+        TProjectManager phone;
+        TVantProjectParams params;
+        params.Create(MtMobile, QSizeF(375, 667));
+        params.SetDefaultPageSize(QSize(375, 667));
+        ASSERT_TRUE(phone.CreateNew(nullptr, params));
+        ASSERT_TRUE(phone.SaveAs(file));
+    }
     Start(A, "a", file);
     A.Answer = QStringLiteral("Btn_Upload");
     Sync(A, file, StNormal);
     ASSERT_GE(A.Sync->SyncRecordManager().IndexOf("shop"), 0);
 
+    const auto shopInCloud = [this] {
+        for (const QJsonValue& project : Service.SyncProjects())
+            if (project[QStringLiteral("Title")].toString() == QLatin1String("shop"))
+                return project.toObject();
+        return QJsonObject();
+    };
     RunList(A, [&](TFrm_CloudList* AList) {
+        TSyncProjectListItem* grey = ItemNamed(AList, "desk");
+        ASSERT_NE(grey, nullptr);
+        EXPECT_EQ(grey->SyncProject().Platform, MtDesktop);
+        EXPECT_TRUE(grey->ReleaseRect().isEmpty());
         TSyncProjectListItem* item = ItemNamed(AList, "shop");
         ASSERT_NE(item, nullptr);
         ASSERT_FALSE(item->ReleaseRect().isEmpty());
         item->ReleaseAt(item->ReleaseRect().center(), 100000);
         ASSERT_TRUE(RunEventsUntil([&] { return item->SyncProject().PublishedState; }));
         EXPECT_FALSE(item->SyncProject().key.isEmpty());
-        EXPECT_TRUE(Service.SyncProjects()[0][QStringLiteral("Published")].toBool());
+        EXPECT_TRUE(shopInCloud()[QStringLiteral("Published")].toBool());
         item->ReleaseAt(item->ReleaseRect().center(), 200000);
         ASSERT_TRUE(RunEventsUntil([&] { return !item->SyncProject().PublishedState; }));
-        EXPECT_FALSE(Service.SyncProjects()[0][QStringLiteral("Published")].toBool());
+        EXPECT_FALSE(shopInCloud()[QStringLiteral("Published")].toBool());
     });
     EXPECT_EQ(Released.size(), 1);
 
@@ -1052,9 +1076,10 @@ TEST_F(SyncCloudList, ThePadlockPublishesAndUnpublishesAndDeleteRemovesTheProjec
     RunList(A, [&](TFrm_CloudList* AList) {
         AList->SelectItem(ItemNamed(AList, "shop"));
         AList->Btn_RemoveClick();
-        EXPECT_TRUE(RunEventsUntil([&] { return AList->Items().isEmpty(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !ItemNamed(AList, "shop"); }));
     });
-    EXPECT_TRUE(Service.SyncProjects().isEmpty());
+    EXPECT_TRUE(shopInCloud().isEmpty());
+    EXPECT_EQ(Service.SyncProjects().size(), 1);
     EXPECT_EQ(A.Sync->SyncRecordManager().IndexOf("shop"), -1);
     EXPECT_EQ(A.Sync->GetSyncState(), SyNone);
 }
