@@ -728,6 +728,9 @@ namespace {
             QApplication::processEvents();
         EXPECT_EQ(form->ProjectManager(), nullptr);
         EXPECT_EQ(RequestsTo(QStringLiteral("/sync"), true), 0);
+        // The start page offers no cloud projects: nothing here could list them.
+        ASSERT_NE(form->StartupFrame(), nullptr);
+        EXPECT_FALSE(form->StartupFrame()->CloudButton()->isVisibleTo(form->StartupFrame()));
     }
 
     TEST_F(MainWindowAccountTest, GalleryTheTopBarsAccountAndCloudButtons)
