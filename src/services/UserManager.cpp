@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "foundation/bus/MessageCenter.h"
 #include "foundation/core/SysUtils.h"
@@ -261,14 +262,16 @@ void TUserManager::OnlineLogin()
     FCurrentUser->SetUserStatus(TUserStatus::OnlineLoging);
     FIsOnlineLoging = true;
     const quint64 serial = FUserSerial;
+    const QString token = FCurrentUser->SID();
     // The saved token is confirmed; no password is kept to sign in with.
     auto* request = new THttpRequest(ServiceURL(QStringLiteral("/user/userinfo")));
     request->Method = HmGET;
     request->AddParameter(QStringLiteral("Token"), FCurrentUser->SID());
     request->AddFreeNotifySelf(this);
-    request->SuccessProc = [this, serial](const QString& AText) {
+    request->SuccessProc = [this, serial, token](const QString& AText) {
         FIsOnlineLoging = false;
-        if (serial != FUserSerial || !FCurrentUser)
+        // Signed in again meanwhile (a new token): this answer is about the old one.
+        if (serial != FUserSerial || !FCurrentUser || FCurrentUser->SID() != token)
             return;
         int code = 0;
         QString message;
@@ -329,12 +332,18 @@ bool TUserManager::RecoverExpiredSignIn(const QString& AReplyText)
 
 void TUserManager::SignInAgain(const std::function<void(bool SignedIn)>& AAfter)
 {
-    if (FSigningInAgain || !TServiceConfig::IsConfigured()) {
+    // One sign-in dialog at a time: one is open already, or the start's refused token is
+    // about to open its own.
+    if (FSigningInAgain || FLoginDialogShowing || FTimer->isActive() || !TServiceConfig::IsConfigured()) {
         if (AAfter)
             AAfter(false);
         return;
     }
     FSigningInAgain = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FSigningInAgain};
     const QString before = FCurrentUser ? FCurrentUser->SID() : QString();
     ResetLoginModeSetting();
     // Leaving this dialog is a plain answer: no question before it closes.
@@ -343,7 +352,6 @@ void TUserManager::SignInAgain(const std::function<void(bool SignedIn)>& AAfter)
     // nothing; signing in replaces the refused token.
     bool signedIn = false;
     Login([&signedIn] { signedIn = true; });
-    FSigningInAgain = false;
     signedIn = signedIn && FCurrentUser && FCurrentUser->SID() != before;
     if (AAfter)
         AAfter(signedIn);
@@ -352,6 +360,14 @@ void TUserManager::SignInAgain(const std::function<void(bool SignedIn)>& AAfter)
 void TUserManager::OnlineLoginTimer()
 {
     FTimer->stop();
+    // A sign-in dialog is open (a token refused elsewhere): the user answers it first.
+    if (FLoginDialogShowing) {
+        FTimer->start();
+        return;
+    }
+    // Signed in again through that dialog: the refused token is gone.
+    if (FCurrentUser && FCurrentUser->UserStatus() == TUserStatus::OnlineLogin)
+        return;
     SetCurrentUser(nullptr);
     ResetLoginModeSetting();
     Login({}, [this] {
@@ -722,6 +738,12 @@ bool TUserManager::ShowLoginDialog(bool* Registered)
     record.CloseBeforeAlert = FLoginSetting.IsCloseBeforeAlert;
     TCommand command(msgAccessShowUserLogin, false);
     command.SetParamPointer(&record);
+    const bool nested = std::exchange(FLoginDialogShowing, true);
+    struct TDone {
+        bool& Flag;
+        bool Value;
+        ~TDone() { Flag = Value; }
+    } done{FLoginDialogShowing, nested};
     GetMessageCenter()->SendMessage(&command);
     if (Registered)
         *Registered = command.ParamBool();

@@ -193,7 +193,8 @@ private:
     std::unique_ptr<TUserProfile> FUserProfile;
     bool FIsOnlineLoging = false;
     bool FSigningInAgain = false;
-    QPointer<QObject> FDownloader; // the running avatar download
+    bool FLoginDialogShowing = false; // a sign-in dialog is open
+    QPointer<QObject> FDownloader;    // the running avatar download
     QPointer<TMVPPresenter> FUserInfoPresenter;
     quint64 FUserSerial = 0; // changes whenever the current-user object is freed
 };

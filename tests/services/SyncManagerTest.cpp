@@ -749,7 +749,8 @@ TEST_F(SyncOnline, AnExpiredSignInOpensTheSignInDialogAndTheSyncRunsAgainAfterIt
         EXPECT_EQ(A.Sync->GetSyncState(), row.SyncDialogs ? SyPush : state);
         EXPECT_FALSE(A.Sync->IsRuning());
         ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
-        EXPECT_EQ(GetUserManager()->CurrentUser()->SID(), token) << "still the user who was signed in";
+        // Compared without printing: a token is never shown, not even in a failure.
+        EXPECT_TRUE(GetUserManager()->CurrentUser()->SID() == token) << "still the user who was signed in";
         Service.ClearFaults();
     }
     EXPECT_GE(A.Dialogs, dialogs);
