@@ -397,17 +397,22 @@ TEST(RemoteProjectReplies, ListsAddressesAndTheWebPage)
 {
     TRemoteProjectList list;
     QString message;
+    QString url;
     EXPECT_TRUE(TRemoteProjectManager::ReadProjectList(
         QStringLiteral(R"({"code":0,"projects":[{"id":"a","name":"A"},{"id":7,"name":"B"},3]})"), list, message));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[1].ID, QStringLiteral("7"));
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral(R"({"code":1,"message":"X"})"), list, message));
     EXPECT_EQ(message, QStringLiteral("X"));
+    // A refusal without a message still says what happened.
+    EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral(R"({"code":7,"message":""})"), list, message));
+    EXPECT_EQ(message, QStringLiteral("操作未能完成（错误代码：7）"));
+    EXPECT_FALSE(TRemoteProjectManager::ReadPackageAddress(QStringLiteral(R"({"code":7})"), url, message));
+    EXPECT_EQ(message, QStringLiteral("操作未能完成（错误代码：7）"));
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral("<html/>"), list, message));
     EXPECT_EQ(message, KRemoteNetworkError);
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral("[1]"), list, message));
     EXPECT_EQ(message, KRemoteNetworkError);
-    QString url;
     EXPECT_TRUE(TRemoteProjectManager::ReadPackageAddress(QStringLiteral(R"({"code":0,"URL":"http://h/p.zip"})"), url,
                                                           message));
     EXPECT_EQ(url, QStringLiteral("http://h/p.zip"));

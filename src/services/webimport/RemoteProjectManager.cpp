@@ -41,7 +41,13 @@ bool ReadRemoteReply(const QString& AText, TJson& AReply, QString& AMessage)
     }
     const auto code = AReply.find("code");
     if (code == AReply.end() || !code->is_number_integer() || code->get<qint64>() != 0) {
-        AMessage = RemoteJsonText(AReply, "message");
+        AMessage = RemoteJsonText(AReply, "message").trimmed();
+        // A refusal without a message still says something (an empty message is kept for
+        // the expired sign-in, which brings the sign-in dialog instead).
+        if (AMessage.isEmpty())
+            AMessage = code != AReply.end() && code->is_number_integer()
+                ? QStringLiteral("操作未能完成（错误代码：%1）").arg(code->get<qint64>())
+                : KRemoteNetworkError;
         return false;
     }
     return true;
