@@ -69,14 +69,14 @@ version is the base, else {"index": {"added", "updated", "removed"} (the latest 
 against the sent index), "version": its number}; it is also sent, beside the push, when
 the sent copy was last saved before the latest version was made ("updateTime" on this
 service's clock, moved by the difference between it and the client's "currentTime"): such
-a copy cannot have been built on that version, so the two sides are a conflict. A push is refused with code 2 when its
-"base" is not the number of versions, and with code 4 "补丁校验失败" unless the latest
-version with the patch's entries and without the removed names equals "expect". A
-version's page count and the project's platform are read from the pushed project's index
-(Main.vxk: its "page" elements below "modules", the "platform" of its project
-parameters). A pull
-hands out a ZIP of the entries named in the pull object's "added" and "updated" under
-/files/; download does the same with every entry.
+a copy cannot have been built on that version, so the two sides are a conflict. A push
+is refused with code 2 when its "base" is not the number of versions, and with code 4
+"补丁校验失败" unless the latest version with the patch's entries and without the
+removed names equals "expect". A version's page count and the project's platform are
+read from the pushed project's index (Main.vxk: its "page" elements below "modules", the
+"platform" of its project parameters). A pull hands out a ZIP of the entries named in
+the pull object's "added" and "updated" under /files/; download does the same with
+every entry.
 
 Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
@@ -689,8 +689,10 @@ def sync_presync(svc, req):
         # A copy changed and last saved before the cloud's latest version was made cannot
         # have been built on it, whatever the entries say (a copy that never synced looks
         # like the only version with its own changes): both directions, the conflict.
+        # Times are whole seconds and a file's time may trail the clock by a tick: a copy
+        # saved in the same second as the version, or the one before, is not behind it.
         saved = sent_save_time(req)
-        behind = push is not None and saved is not None and saved < latest["time"]
+        behind = push is not None and saved is not None and saved + 1 < latest["time"]
         if base != len(versions) - 1 or behind:
             pull = {"index": diff_index(latest["index"], index), "version": len(versions)}
         reply = {"code": 0, "message": "", "push": push, "pull": pull, "latestVersionTime": latest["time"],
