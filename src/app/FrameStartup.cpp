@@ -18,6 +18,7 @@
 #include "foundation/settings/AppOption.h"
 #include "project/recent/HistoryProjectManager.h"
 #include "services/ServiceConfig.h"
+#include "services/cloud/SyncManager.h"
 
 namespace {
 
@@ -88,8 +89,9 @@ TFrameStartup::TFrameStartup(QWidget* AOwner) : QFrame(AOwner)
         left->addWidget(button);
         left->addSpacing(12);
     }
-    // The cloud projects need the web service.
-    Btn_HistoryProject->setVisible(TServiceConfig::IsConfigured());
+    // The cloud projects need the web service and the window's sync manager, which only
+    // the Chinese interface has: elsewhere the button would do nothing.
+    Btn_HistoryProject->setVisible(TSyncManager::IsAvailable());
     left->addStretch(1);
     Lab_demo1 = new TUxlabel(this);
     Lab_demo1->SetText(QStringLiteral("组件交互演示 "));

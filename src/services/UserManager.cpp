@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "foundation/bus/MessageCenter.h"
 #include "foundation/core/SysUtils.h"
@@ -260,14 +262,16 @@ void TUserManager::OnlineLogin()
     FCurrentUser->SetUserStatus(TUserStatus::OnlineLoging);
     FIsOnlineLoging = true;
     const quint64 serial = FUserSerial;
+    const QString token = FCurrentUser->SID();
     // The saved token is confirmed; no password is kept to sign in with.
     auto* request = new THttpRequest(ServiceURL(QStringLiteral("/user/userinfo")));
     request->Method = HmGET;
     request->AddParameter(QStringLiteral("Token"), FCurrentUser->SID());
     request->AddFreeNotifySelf(this);
-    request->SuccessProc = [this, serial](const QString& AText) {
+    request->SuccessProc = [this, serial, token](const QString& AText) {
         FIsOnlineLoging = false;
-        if (serial != FUserSerial || !FCurrentUser)
+        // Signed in again meanwhile (a new token): this answer is about the old one.
+        if (serial != FUserSerial || !FCurrentUser || FCurrentUser->SID() != token)
             return;
         int code = 0;
         QString message;
@@ -295,9 +299,75 @@ void TUserManager::OnlineLogin()
     request->Start();
 }
 
+QString TUserManager::LoginRefusedText(const QString& AMessage, int ACode)
+{
+    if (!AMessage.trimmed().isEmpty())
+        return AMessage;
+    return QStringLiteral("登录失败（错误代码：%1）").arg(ACode);
+}
+
+int TUserManager::ReplyCode(const QString& AText)
+{
+    try {
+        const TJson reply = ParseJsonText(AText.toStdString());
+        if (!reply.is_object())
+            return -1;
+        const auto code = reply.find("code");
+        if (code == reply.end())
+            return 0;
+        return code->is_number_integer() ? code->get<int>() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TUserManager::RecoverExpiredSignIn(const QString& AReplyText)
+{
+    if (ReplyCode(AReplyText) != ExpiredSignInCode)
+        return false;
+    // The handler that read the reply ends first (its dialogs close), then the sign-in.
+    QTimer::singleShot(0, this, [this] { SignInAgain(); });
+    return true;
+}
+
+void TUserManager::SignInAgain(const std::function<void(bool SignedIn)>& AAfter)
+{
+    // One sign-in dialog at a time: one is open already, or the start's refused token is
+    // about to open its own.
+    if (FSigningInAgain || FLoginDialogShowing || FTimer->isActive() || !TServiceConfig::IsConfigured()) {
+        if (AAfter)
+            AAfter(false);
+        return;
+    }
+    FSigningInAgain = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FSigningInAgain};
+    const QString before = FCurrentUser ? FCurrentUser->SID() : QString();
+    ResetLoginModeSetting();
+    // Leaving this dialog is a plain answer: no question before it closes.
+    FLoginSetting.IsCloseBeforeAlert = false;
+    // The user who was signed in stays so while the dialog is open: leaving it changes
+    // nothing; signing in replaces the refused token.
+    bool signedIn = false;
+    Login([&signedIn] { signedIn = true; });
+    signedIn = signedIn && FCurrentUser && FCurrentUser->SID() != before;
+    if (AAfter)
+        AAfter(signedIn);
+}
+
 void TUserManager::OnlineLoginTimer()
 {
     FTimer->stop();
+    // A sign-in dialog is open (a token refused elsewhere): the user answers it first.
+    if (FLoginDialogShowing) {
+        FTimer->start();
+        return;
+    }
+    // Signed in again through that dialog: the refused token is gone.
+    if (FCurrentUser && FCurrentUser->UserStatus() == TUserStatus::OnlineLogin)
+        return;
     SetCurrentUser(nullptr);
     ResetLoginModeSetting();
     Login({}, [this] {
@@ -473,7 +543,7 @@ void TUserManager::LoginRequest(QObject* AOwner, TUserInfo* ARecord, TLoginFailP
         }
         if (reply == TUserReply::Refused) {
             if (AFailure)
-                AFailure(message, GetLoginHttpCode(code));
+                AFailure(LoginRefusedText(message, code), GetLoginHttpCode(code));
             return;
         }
         ARecord->SetRandCount(0);
@@ -668,6 +738,12 @@ bool TUserManager::ShowLoginDialog(bool* Registered)
     record.CloseBeforeAlert = FLoginSetting.IsCloseBeforeAlert;
     TCommand command(msgAccessShowUserLogin, false);
     command.SetParamPointer(&record);
+    const bool nested = std::exchange(FLoginDialogShowing, true);
+    struct TDone {
+        bool& Flag;
+        bool Value;
+        ~TDone() { Flag = Value; }
+    } done{FLoginDialogShowing, nested};
     GetMessageCenter()->SendMessage(&command);
     if (Registered)
         *Registered = command.ParamBool();

@@ -154,6 +154,22 @@ public:
 
     // Sign-in dialog texts of the failures.
     static QString NetworkErrorText();
+    // What a refused sign-in shows: the service's message, or "登录失败" with the code
+    // when the service sent none.
+    static QString LoginRefusedText(const QString& AMessage, int ACode);
+
+    // The service's code for a token it no longer accepts.
+    static constexpr int ExpiredSignInCode = 1004;
+    // The "code" of a JSON reply; 0 for a reply without one, -1 for one that is no JSON object.
+    static int ReplyCode(const QString& AText);
+    // A reply refusing the token (ExpiredSignInCode) opens the sign-in dialog over the window
+    // once the reply's handler has returned, and answers true; the caller then ends what
+    // it was doing as it was before. After signing in the action can simply run again.
+    bool RecoverExpiredSignIn(const QString& AReplyText);
+    // Opens the sign-in dialog for a user whose token the service refused; AAfter(true)
+    // once signed in again, AAfter(false) when the dialog was left. One at a time.
+    void SignInAgain(const std::function<void(bool SignedIn)>& AAfter = {});
+    bool IsSigningInAgain() const { return FSigningInAgain; }
 
 private:
     void LoadLastUserInfo();
@@ -176,7 +192,9 @@ private:
     TClockTimer* FTimer = nullptr;
     std::unique_ptr<TUserProfile> FUserProfile;
     bool FIsOnlineLoging = false;
-    QPointer<QObject> FDownloader; // the running avatar download
+    bool FSigningInAgain = false;
+    bool FLoginDialogShowing = false; // a sign-in dialog is open
+    QPointer<QObject> FDownloader;    // the running avatar download
     QPointer<TMVPPresenter> FUserInfoPresenter;
     quint64 FUserSerial = 0; // changes whenever the current-user object is freed
 };

@@ -550,6 +550,70 @@ namespace {
         }
     }
 
+    // A component drawn while the close-time sync's first request was on its way was not in
+    // the answer to the save question: when the sync is over the close asks once more.
+    // Cancel keeps the project open with it (its next close offers the sync again); Yes
+    // saves it, and the close goes on without a second sync.
+    TEST_F(MainWindowAccountTest, AnEditMadeWhileTheClosingSyncRunsIsAskedAboutAgain)
+    {
+        SignInFirst(Service);
+        for (const int answer : {int(mrCancel), int(mrYes)}) {
+            SCOPED_TRACE(answer);
+            const QString project = MakeProject(answer == mrYes ? QStringLiteral("yes") : QStringLiteral("cancel"));
+            TFrm_Main* form = Start(project);
+            TSyncManager* sync = form->SyncManager();
+            ASSERT_NE(sync, nullptr);
+            int dialogs = 0;
+            sync->ModalRunner = [&](QDialog* ADialog) {
+                ++dialogs;
+                return Upload(ADialog);
+            };
+            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+
+            PointAt(QPointF(50, 50));
+            Type(Qt::Key_B);
+            Log.Requests.clear();
+            Log.Answer = mrYes;
+            // The pre-sync is answered late; meanwhile another component is drawn.
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            Type(Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(sync->IsRuning());
+            ASSERT_NE(form->ProjectManager(), nullptr);
+            const int components = PageComponents().size();
+            PointAt(QPointF(200, 150));
+            Type(Qt::Key_B);
+            ASSERT_EQ(PageComponents().size(), components + 1);
+            Log.Answer = answer;
+            ASSERT_TRUE(RunEventsUntil([&] {
+                return dialogs == 2 && !sync->IsRuning() &&
+                    AlertsWithText(QStringLiteral("是否需要保存该项目？")).size() == 2;
+            }));
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(AlertsWithText(QStringLiteral("是否需要保存该项目？")).size(), 2) << "asked again, once";
+            EXPECT_EQ(dialogs, 2) << "one sync on closing";
+            const QJsonObject cloud = Service.SyncProjects()[0][QStringLiteral("index")].toObject();
+            if (answer == mrCancel) {
+                ASSERT_NE(form->ProjectManager(), nullptr) << "the edit stays open";
+                EXPECT_TRUE(form->ProjectManager()->CanSave());
+                EXPECT_EQ(PageComponents().size(), components + 1);
+                EXPECT_FALSE(sync->CanClose()) << "its next close offers the sync again";
+                EXPECT_NE(sync->GetSyncType(), StClosing);
+            } else {
+                EXPECT_EQ(form->ProjectManager(), nullptr);
+                EXPECT_NE(cloud, IndexMap(ReadFileBytes(project))) << "the later edit was saved after the upload";
+                Form.reset();
+                form = Start(project);
+                EXPECT_EQ(PageComponents().size(), components + 1);
+            }
+            Log.Answer = mrNo;
+            Form.reset();
+        }
+    }
+
     // The project file was damaged on disk while a push waited: the close-time sync cannot
     // read it, says so, and the close goes on at once, once. The next project is a project
     // like any other: it opens in full, and closing it with a change still asks to save.
@@ -666,6 +730,9 @@ namespace {
             QApplication::processEvents();
         EXPECT_EQ(form->ProjectManager(), nullptr);
         EXPECT_EQ(RequestsTo(QStringLiteral("/sync"), true), 0);
+        // The start page offers no cloud projects: nothing here could list them.
+        ASSERT_NE(form->StartupFrame(), nullptr);
+        EXPECT_FALSE(form->StartupFrame()->CloudButton()->isVisibleTo(form->StartupFrame()));
     }
 
     TEST_F(MainWindowAccountTest, GalleryTheTopBarsAccountAndCloudButtons)

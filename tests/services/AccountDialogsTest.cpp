@@ -338,6 +338,31 @@ TEST_F(AccountDialogs, AValidationFailureShowsItsCalloutAndSendsNothing)
     EXPECT_EQ(GetUserManager()->CurrentUser(), nullptr);
 }
 
+TEST_F(AccountDialogs, ASignInRefusedWithoutAMessageSaysItFailedWithTheCode)
+{
+    TRefService service;
+    UseService(service);
+    service.Fault(QStringLiteral("/user/login"), QStringLiteral("reply"), 1, {{"reply", QJsonObject{{"code", 7}}}});
+    QStringList boxes;
+    bool enabled = false;
+    TOnForm onLogin("TFormLoginRegister1", [&](QWidget* AModal) {
+        TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+            boxes << ARequest.Text;
+            return TAlertAnswer{};
+        });
+        SignInThroughDialog(AModal, AccountEmail, AccountPassword);
+        EXPECT_TRUE(RunEventsUntil([&] { return !boxes.isEmpty(); }));
+        auto* form = qobject_cast<TFormLoginRegister1*>(AModal);
+        enabled = form->Btn_Login->isEnabled();
+        form->done(mrCancel);
+    });
+    SendLoginCommand(0, 0, 0);
+    ASSERT_TRUE(onLogin.Done);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("登录失败（错误代码：7）")});
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(GetUserManager()->CurrentUser(), nullptr);
+}
+
 TEST_F(AccountDialogs, AnAbnormalAccountShowsTheNoticeWithTheServicesMessage)
 {
     TRefService service;

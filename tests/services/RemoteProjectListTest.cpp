@@ -3,16 +3,20 @@
 // with its progress and its answer, and the manager's replies.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/Uxlabel.h"
 #include "foundation/core/SysUtils.h"
@@ -21,6 +25,8 @@
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "services/UserManager.h"
+#include "services/account/AccessController.h"
+#include "services/account/AccountForms.h"
 #include "services/webimport/ConvertUtil.h"
 #include "services/webimport/FormRemoteProjectList.h"
 #include "services/webimport/RemoteProjectManager.h"
@@ -146,6 +152,40 @@ TEST_F(RemoteProjectList, AnEmptyListAndAFailedListSayWhatHappened)
     dialog.DoLoadMyWebProjects();
     ASSERT_TRUE(RunEventsUntil([&] { return dialog.IsMessageClickable(); }));
     EXPECT_EQ(dialog.Lbl_Msg->text(), QStringLiteral("网络连接异常！点击刷新"));
+}
+
+// The token expired: the sign-in dialog instead of a message, and once signed in again a
+// click on the list's notice loads it.
+TEST_F(RemoteProjectList, AnExpiredSignInBringsTheSignInDialogAndTheListLoadsAfterIt)
+{
+    TRefService service;
+    SignIn(service, DemoProjects());
+    InstallAccountControllers();
+    service.ExpireTokens();
+    int shown = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto* form = qobject_cast<TFormLoginRegister1*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        answer.stop();
+        ++shown;
+        form->Cmb_UserName->setEditText(WebEmail);
+        form->Edt_Password->setText(WebPassword);
+        form->Btn_Login->click();
+    });
+    answer.start();
+    TRemoteProjectManager manager;
+    TFrm_RemoteProjectList dialog;
+    dialog.SetRemoteProjectManager(&manager);
+    ASSERT_TRUE(ShowLoaded(dialog));
+    ASSERT_TRUE(RunEventsUntil([&] { return shown == 1 && !GetUserManager()->IsSigningInAgain(); }));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    EXPECT_TRUE(dialog.IsMessageClickable());
+    QTest::mouseClick(dialog.Lbl_Msg, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return dialog.Items().size() == 2; }));
+    FreeAccountControllers();
 }
 
 TEST_F(RemoteProjectList, ReleasesThreeHundredMillisecondsApartLoadAHundredApartOnlySelect)
@@ -357,17 +397,22 @@ TEST(RemoteProjectReplies, ListsAddressesAndTheWebPage)
 {
     TRemoteProjectList list;
     QString message;
+    QString url;
     EXPECT_TRUE(TRemoteProjectManager::ReadProjectList(
         QStringLiteral(R"({"code":0,"projects":[{"id":"a","name":"A"},{"id":7,"name":"B"},3]})"), list, message));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[1].ID, QStringLiteral("7"));
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral(R"({"code":1,"message":"X"})"), list, message));
     EXPECT_EQ(message, QStringLiteral("X"));
+    // A refusal without a message still says what happened.
+    EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral(R"({"code":7,"message":""})"), list, message));
+    EXPECT_EQ(message, QStringLiteral("操作未能完成（错误代码：7）"));
+    EXPECT_FALSE(TRemoteProjectManager::ReadPackageAddress(QStringLiteral(R"({"code":7})"), url, message));
+    EXPECT_EQ(message, QStringLiteral("操作未能完成（错误代码：7）"));
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral("<html/>"), list, message));
     EXPECT_EQ(message, KRemoteNetworkError);
     EXPECT_FALSE(TRemoteProjectManager::ReadProjectList(QStringLiteral("[1]"), list, message));
     EXPECT_EQ(message, KRemoteNetworkError);
-    QString url;
     EXPECT_TRUE(TRemoteProjectManager::ReadPackageAddress(QStringLiteral(R"({"code":0,"URL":"http://h/p.zip"})"), url,
                                                           message));
     EXPECT_EQ(url, QStringLiteral("http://h/p.zip"));

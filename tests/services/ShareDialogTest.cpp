@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "foundation/bus/MessageCenter.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/http/HttpServices.h"
 #include "foundation/settings/AppOption.h"
 #include "render/RenderFixture.h"
+#include "services/UserManager.h"
 #include "services/share/FormShare.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
@@ -176,6 +178,41 @@ namespace {
             EXPECT_TRUE(Opened[0].contains(QStringLiteral("/share/to/twitter/")));
             Opened.clear();
         }
+    }
+
+    // Counts the sign-in dialogs asked for (none is shown here).
+    class TSignInRequests : public IMessageObservable {
+    public:
+        TSignInRequests() { GetMessageCenter()->RegObservable(this); }
+        ~TSignInRequests() override { GetMessageCenter()->UnRegObservable(this); }
+        QStringList DoGetMessageFilter() override { return {msgAccessShowUserLogin}; }
+        void DoCommand(TCommand*) override { ++Count; }
+        int Count = 0;
+    };
+
+    TEST_F(ShareDialogTest, AnExpiredSignInBringsTheSignInDialogAndThePressCanBeMadeAgain)
+    {
+        Service.Fault(
+            QStringLiteral("/share/image"), QStringLiteral("code"), 1,
+            {{QStringLiteral("code"), 1004}, {QStringLiteral("message"), QStringLiteral("登录已过期，请重新登录")}});
+        TSignInRequests signIn;
+        std::unique_ptr<TShareForm> form = OpenDialog();
+        QStringList boxes;
+        {
+            TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+                boxes << ARequest.Text;
+                return ShareOkAnswer();
+            });
+            Press(*form, ctSina);
+            EXPECT_TRUE(RunEventsUntil([&] { return signIn.Count == 1; }));
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(Opened.isEmpty());
+        for (QPushButton* button : form->NetworkButtons())
+            EXPECT_TRUE(button->isEnabled());
+        Press(*form, ctSina);
+        ASSERT_EQ(Opened.size(), 1);
+        EXPECT_TRUE(Opened[0].contains(QStringLiteral("/share/to/")));
     }
 
     TEST_F(ShareDialogTest, ClosingDuringAnUploadTellsNothingAndRemovesThePicture)

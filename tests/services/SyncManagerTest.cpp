@@ -3,7 +3,10 @@
 // main window (binding the project, reloading after a pull, carrying the close flow).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +24,8 @@
 #include "project/VantFactory.h"
 #include "project/ProjectManagerTestSupport.h"
 #include "services/UserManager.h"
+#include "services/account/AccessController.h"
+#include "services/account/AccountForms.h"
 #include "services/cloud/CloudList.h"
 #include "services/cloud/SyncManager.h"
 #include "support/CraftedArchive.h"
@@ -628,6 +633,286 @@ TEST_F(SyncOnline, APatchThatLeavesTheProjectLeavesTheFileUntouched)
     EXPECT_EQ(ReadBytes(file), before);
 }
 
+// ---------------------------------------------------------------------------------------
+// what a refusal says, and an expired sign-in
+
+const QString SyncNetworkText = QStringLiteral("同步操作未能完成，请检查网络是否正常。");
+
+// Answers the first sign-in dialog that shows, inside its modal loop: signs the account in
+// again with its password, or leaves the dialog.
+class TSignInDialogAnswer {
+public:
+    explicit TSignInDialogAnswer(bool ASignIn) : FTimer(new QTimer())
+    {
+        FTimer->setInterval(10);
+        QObject::connect(FTimer, &QTimer::timeout, FTimer, [this, ASignIn] {
+            auto* form = qobject_cast<TFormLoginRegister1*>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible())
+                return;
+            FTimer->stop();
+            ++Shown;
+            if (!ASignIn) {
+                form->done(mrCancel);
+                return;
+            }
+            form->Cmb_UserName->setEditText(SyncEmail);
+            form->Edt_Password->setText(SyncPassword);
+            form->Btn_Login->click();
+        });
+        FTimer->start();
+    }
+    ~TSignInDialogAnswer() { delete FTimer; }
+    TSignInDialogAnswer(const TSignInDialogAnswer&) = delete;
+    TSignInDialogAnswer& operator=(const TSignInDialogAnswer&) = delete;
+    int Shown = 0;
+
+private:
+    QTimer* FTimer;
+};
+
+TEST_F(SyncOnline, ARefusalShowsTheServicesMessageAndOnlyAFailedTransferBlamesTheNetwork)
+{
+    const QString file = MakeProject("shop.vx");
+    Start(A, "a", file);
+    A.Answer = QStringLiteral("Btn_Upload");
+    Sync(A, file, StNormal);
+    // A change to upload, which every row below keeps from the cloud.
+    A.Project->AddPage("新页", A.Project->GetMainModule());
+    ASSERT_TRUE(A.Project->Save());
+    const QJsonObject cloud = CloudIndex(A.Project->GetID());
+
+    struct TRow {
+        const char* Path;
+        const char* Mode;
+        QJsonObject Extra;
+        QString Shown;
+    };
+    const TRow rows[] = {
+        {"/sync/preSync", "code", {{"code", 2}, {"message", "云端数据已更新"}}, "云端数据已更新"},
+        {"/sync/push", "code", {{"code", 4}, {"message", "补丁校验失败"}}, "补丁校验失败"},
+        {"/sync/push", "code", {{"code", 2}, {"message", "云端数据已更新"}}, "云端数据已更新"},
+        {"/sync/preSync", "code", {{"code", 7}, {"message", ""}}, "同步操作未能完成（错误代码：7）"},
+        {"/sync/preSync", "500", {}, SyncNetworkText},
+        {"/sync/push", "500", {}, SyncNetworkText},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.Path) + " " + row.Mode + " " + row.Shown.toStdString());
+        Service.Fault(QString::fromLatin1(row.Path), QString::fromLatin1(row.Mode), 1, row.Extra);
+        Boxes.clear();
+        Sync(A, file, StNormal);
+        EXPECT_EQ(Boxes, QStringList{"Ok:" + row.Shown});
+        EXPECT_EQ(CloudIndex(A.Project->GetID()), cloud);
+        Service.ClearFaults();
+    }
+    // Without a fault the change goes up.
+    Boxes.clear();
+    Sync(A, file, StNormal);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    EXPECT_EQ(CloudIndex(A.Project->GetID()), IndexMap(IndexOfFile(file)));
+}
+
+TEST_F(SyncOnline, AnExpiredSignInOpensTheSignInDialogAndTheSyncRunsAgainAfterIt)
+{
+    InstallAccountControllers();
+    const QString file = MakeProject("shop.vx");
+    Start(A, "a", file);
+    A.Answer = QStringLiteral("Btn_Upload");
+    Sync(A, file, StNormal);
+    A.Project->AddPage("新页", A.Project->GetMainModule());
+    ASSERT_TRUE(A.Project->Save());
+    const QJsonObject cloud = CloudIndex(A.Project->GetID());
+    const QByteArray bytes = ReadBytes(file);
+    const TSyncState state = A.Sync->GetSyncState();
+    const int dialogs = A.Dialogs;
+
+    // Refused at the pre-sync or at the upload (the upload button pressed): the sign-in
+    // dialog, no message; leaving it leaves the project and the cloud as they were.
+    struct TRow {
+        const char* Path;
+        int SyncDialogs;
+    };
+    for (const TRow& row : {TRow{"/sync/preSync", 0}, TRow{"/sync/push", 1}}) {
+        SCOPED_TRACE(row.Path);
+        Service.Fault(QString::fromLatin1(row.Path), QStringLiteral("code"), 1,
+                      {{"code", 1004}, {"message", "登录已过期，请重新登录"}});
+        const QString token = GetUserManager()->CurrentUser()->SID();
+        TSignInDialogAnswer leave(false);
+        Boxes.clear();
+        const int before = A.Dialogs;
+        Sync(A, file, StNormal);
+        ASSERT_TRUE(RunEventsUntil([&] { return leave.Shown == 1 && !GetUserManager()->IsSigningInAgain(); }));
+        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+        EXPECT_EQ(A.Dialogs - before, row.SyncDialogs);
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(CloudIndex(A.Project->GetID()), cloud);
+        // Refused at the upload, the state is the one the pre-sync found.
+        EXPECT_EQ(A.Sync->GetSyncState(), row.SyncDialogs ? SyPush : state);
+        EXPECT_FALSE(A.Sync->IsRuning());
+        ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
+        // Compared without printing: a token is never shown, not even in a failure.
+        EXPECT_TRUE(GetUserManager()->CurrentUser()->SID() == token) << "still the user who was signed in";
+        Service.ClearFaults();
+    }
+    EXPECT_GE(A.Dialogs, dialogs);
+
+    // The token really expired: signing in through the dialog, then the same sync again
+    // (no sign-out first) uploads the change.
+    Service.ExpireTokens();
+    {
+        TSignInDialogAnswer signIn(true);
+        Boxes.clear();
+        const QString token = GetUserManager()->CurrentUser()->SID();
+        Sync(A, file, StNormal);
+        ASSERT_TRUE(RunEventsUntil([&] {
+            return signIn.Shown == 1 && !GetUserManager()->IsSigningInAgain() && GetUserManager()->CurrentUser() &&
+                GetUserManager()->CurrentUser()->SID() != token;
+        }));
+        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+        EXPECT_EQ(CloudIndex(A.Project->GetID()), cloud);
+    }
+    Sync(A, file, StNormal);
+    EXPECT_EQ(CloudIndex(A.Project->GetID()), IndexMap(IndexOfFile(file)));
+    EXPECT_EQ(A.Sync->GetSyncState(), SyFinish);
+    FreeAccountControllers();
+}
+
+// Two copies of one project, both changed on the same page; one syncs, then the other,
+// which never synced and was saved before the cloud's version was made. The second is
+// asked about the conflict, and whichever way it goes both versions are kept: uploading
+// leaves the first among the cloud's versions, downloading leaves the second in a
+// synchronisation backup.
+TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
+{
+    for (const char* button : {"Btn_Upload", "Btn_Download"}) {
+        SCOPED_TRACE(button);
+        Service.Reset();
+        Service.SeedAccount({{QStringLiteral("email"), SyncEmail},
+                             {QStringLiteral("password"), SyncPassword},
+                             {QStringLiteral("name"), SyncNick}});
+        TUserInfo record;
+        record.SetEmail(SyncEmail);
+        record.SetPassword(SyncPassword);
+        bool done = false;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
+        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
+        QDir(GetBackupPath()).removeRecursively();
+
+        const QString name = QString::fromLatin1(button);
+        const QString fileA = MakeProject(name + ".vx");
+        QDir().mkpath(Dir.filePath(name));
+        const QString fileB = Dir.filePath(name + "/" + name + ".vx");
+        ASSERT_TRUE(QFile::copy(fileA, fileB));
+        Start(A, "a-" + name, fileA);
+        Start(B, "b-" + name, fileB);
+        ASSERT_EQ(A.Project->GetID(), B.Project->GetID());
+
+        // B renames the deep page and saves, a while ago; A renames the same page, saves
+        // and syncs first.
+        TVantPage* pageB = B.Project->Finder.FindPageByTitle("深页");
+        ASSERT_NE(pageB, nullptr);
+        pageB->SetTitle("B的页");
+        pageB->SetIsSpecialModified(true);
+        ASSERT_TRUE(B.Project->Save());
+        QFile saved(fileB);
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        saved.close();
+        const QJsonObject indexB = IndexMap(IndexOfFile(fileB));
+
+        TVantPage* pageA = A.Project->Finder.FindPageByTitle("深页");
+        ASSERT_NE(pageA, nullptr);
+        pageA->SetTitle("A的页");
+        pageA->SetIsSpecialModified(true);
+        ASSERT_TRUE(A.Project->Save());
+        A.Answer = QStringLiteral("Btn_Upload");
+        Sync(A, fileA, StNormal);
+        const QJsonObject indexA = IndexMap(IndexOfFile(fileA));
+        ASSERT_EQ(CloudIndex(A.Project->GetID()), indexA);
+
+        B.Answer = name;
+        Sync(B, fileB, StNormal);
+        EXPECT_EQ(B.DialogStates, QList<TSyncState>{SyConflict}) << "the question is asked";
+        EXPECT_EQ(B.Sync->GetSyncState(), SyFinish);
+        QJsonArray history;
+        for (const QJsonValue& project : Service.SyncProjects())
+            history = project[QStringLiteral("history")].toArray();
+        if (name == QLatin1String("Btn_Upload")) {
+            // The cloud holds both: A's version, then B's.
+            ASSERT_EQ(history.size(), 2);
+            EXPECT_EQ(history[0].toObject(), indexA);
+            EXPECT_EQ(history[1].toObject(), indexB);
+            EXPECT_NE(B.Project->Finder.FindPageByTitle("B的页"), nullptr);
+        } else {
+            // B's file is A's version; B's own is in a synchronisation backup.
+            ASSERT_EQ(history.size(), 1);
+            EXPECT_EQ(B.Reloads, 1);
+            EXPECT_NE(B.Project->Finder.FindPageByTitle("A的页"), nullptr);
+            bool kept = false;
+            for (const QString& backup : BackupFiles()) {
+                const QByteArray bytes = ReadBytes(GetBackupPath() + "/" + backup);
+                kept = kept || ReadEntry(bytes, "Main.vxk").contains("B的页");
+            }
+            EXPECT_TRUE(kept) << "B's version is in a backup";
+        }
+        for (TClient* client : {&A, &B}) {
+            client->Sync.reset();
+            client->Project.reset();
+            *client = TClient();
+        }
+    }
+}
+
+TEST_F(SyncOnline, TheSyncDialogShowsBothSidesPageCounts)
+{
+    // The cloud's copy has the pages of the project that went up; the local copy two more,
+    // which go up too; the other copy then downloads them.
+    const QString file = MakeProject("shop.vx", 2);
+    QDir().mkpath(Dir.filePath("b"));
+    const QString other = Dir.filePath("b/shop.vx");
+    ASSERT_TRUE(QFile::copy(file, other));
+    Start(A, "a", file);
+    A.Answer = QStringLiteral("Btn_Upload");
+    Sync(A, file, StNormal);
+    const int cloudPages = A.Project->GetMainModule()->GetAllChildPageCount();
+    ASSERT_GE(cloudPages, 3);
+    QJsonObject pushed;
+    for (const QJsonValue& project : Service.SyncProjects())
+        pushed = project.toObject();
+    EXPECT_EQ(pushed[QStringLiteral("pages")].toInt(), cloudPages);
+    EXPECT_EQ(pushed[QStringLiteral("Platform")].toString(), "MtDesktop");
+
+    A.Project->AddPage("新页一", A.Project->GetMainModule());
+    A.Project->AddPage("新页二", A.Project->GetMainModule());
+    ASSERT_TRUE(A.Project->Save());
+    // The upload's question tells both sides.
+    QString cloudSide, localSide;
+    A.Sync->ModalRunner = [&](QDialog* ADialog) {
+        if (auto* form = qobject_cast<TFrmSyncAlarmInfo*>(ADialog)) {
+            cloudSide = form->Txt_CloudInfo->text();
+            localSide = form->Txt_LocalInfo->text();
+        }
+        return AnswerSyncDialog(A, ADialog);
+    };
+    Sync(A, file, StNormal);
+    EXPECT_TRUE(cloudSide.endsWith(QStringLiteral("页面数量：%1").arg(cloudPages))) << cloudSide.toStdString();
+    EXPECT_TRUE(localSide.endsWith(QStringLiteral("页面数量：%1").arg(cloudPages + 2))) << localSide.toStdString();
+
+    // The completed download tells the pages the other copy now has.
+    Start(B, "b", other);
+    QString afterDownload;
+    B.Sync->ModalRunner = [&](QDialog* ADialog) {
+        const int result = AnswerSyncDialog(B, ADialog);
+        if (auto* form = qobject_cast<TFrmSyncAlarmInfo*>(ADialog))
+            afterDownload = form->Txt_LocalInfo->text();
+        return result;
+    };
+    B.Answer = QStringLiteral("Btn_Download");
+    Sync(B, other, StNormal);
+    EXPECT_TRUE(afterDownload.endsWith(QStringLiteral("页面数量：%1").arg(cloudPages + 2)))
+        << afterDownload.toStdString();
+}
+
 // The cloud list run by hand: the test presses its buttons.
 class SyncCloudList : public SyncOnline {
 protected:
@@ -659,6 +944,38 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(SyncCloudList, AnExpiredSignInOpensTheSignInOverTheListWhichFillsAfterIt)
+{
+    InstallAccountControllers();
+    const QString file = MakeProject("shop.vx");
+    Start(A, "a", file);
+    A.Answer = QStringLiteral("Btn_Upload");
+    Sync(A, file, StNormal);
+    Service.ExpireTokens();
+    TSignInDialogAnswer signIn(true);
+    bool erred = false;
+    bool listed = false;
+    A.Sync->ModalRunner = [&](QDialog* ADialog) {
+        auto* list = qobject_cast<TFrm_CloudList*>(ADialog);
+        if (!list)
+            return int(mrCancel);
+        list->show();
+        erred = RunEventsUntil(
+            [&] { return signIn.Shown == 1 && !GetUserManager()->IsSigningInAgain() && list->Rect_Msg->isVisible(); });
+        // Asking again (the error's click) lists the projects with the new token.
+        list->Lbl_MsgClick();
+        listed = RunEventsUntil([&] { return !list->Items().isEmpty(); });
+        list->done(mrCancel);
+        return int(mrCancel);
+    };
+    Boxes.clear();
+    A.Sync->ShowCloudList();
+    EXPECT_TRUE(erred);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    FreeAccountControllers();
+}
 
 TEST_F(SyncCloudList, DownloadsToANewFileAndOpensItButNeverOverTheOpenProject)
 {
@@ -704,23 +1021,46 @@ TEST_F(SyncCloudList, DownloadsToANewFileAndOpensItButNeverOverTheOpenProject)
 
 TEST_F(SyncCloudList, ThePadlockPublishesAndUnpublishesAndDeleteRemovesTheProject)
 {
-    const QString file = MakeProject("shop.vx");
+    // A desktop project (publishing is for phone and tablet projects), then a phone one.
+    const QString desktop = MakeProject("desk.vx");
+    Start(B, "b", desktop);
+    B.Answer = QStringLiteral("Btn_Upload");
+    Sync(B, desktop, StNormal);
+    const QString file = PathOf("shop.vx");
+    {
+        TProjectManager phone;
+        TVantProjectParams params;
+        params.Create(MtMobile, QSizeF(375, 667));
+        params.SetDefaultPageSize(QSize(375, 667));
+        ASSERT_TRUE(phone.CreateNew(nullptr, params));
+        ASSERT_TRUE(phone.SaveAs(file));
+    }
     Start(A, "a", file);
     A.Answer = QStringLiteral("Btn_Upload");
     Sync(A, file, StNormal);
     ASSERT_GE(A.Sync->SyncRecordManager().IndexOf("shop"), 0);
 
+    const auto shopInCloud = [this] {
+        for (const QJsonValue& project : Service.SyncProjects())
+            if (project[QStringLiteral("Title")].toString() == QLatin1String("shop"))
+                return project.toObject();
+        return QJsonObject();
+    };
     RunList(A, [&](TFrm_CloudList* AList) {
+        TSyncProjectListItem* grey = ItemNamed(AList, "desk");
+        ASSERT_NE(grey, nullptr);
+        EXPECT_EQ(grey->SyncProject().Platform, MtDesktop);
+        EXPECT_TRUE(grey->ReleaseRect().isEmpty());
         TSyncProjectListItem* item = ItemNamed(AList, "shop");
         ASSERT_NE(item, nullptr);
         ASSERT_FALSE(item->ReleaseRect().isEmpty());
         item->ReleaseAt(item->ReleaseRect().center(), 100000);
         ASSERT_TRUE(RunEventsUntil([&] { return item->SyncProject().PublishedState; }));
         EXPECT_FALSE(item->SyncProject().key.isEmpty());
-        EXPECT_TRUE(Service.SyncProjects()[0][QStringLiteral("Published")].toBool());
+        EXPECT_TRUE(shopInCloud()[QStringLiteral("Published")].toBool());
         item->ReleaseAt(item->ReleaseRect().center(), 200000);
         ASSERT_TRUE(RunEventsUntil([&] { return !item->SyncProject().PublishedState; }));
-        EXPECT_FALSE(Service.SyncProjects()[0][QStringLiteral("Published")].toBool());
+        EXPECT_FALSE(shopInCloud()[QStringLiteral("Published")].toBool());
     });
     EXPECT_EQ(Released.size(), 1);
 
@@ -737,9 +1077,10 @@ TEST_F(SyncCloudList, ThePadlockPublishesAndUnpublishesAndDeleteRemovesTheProjec
     RunList(A, [&](TFrm_CloudList* AList) {
         AList->SelectItem(ItemNamed(AList, "shop"));
         AList->Btn_RemoveClick();
-        EXPECT_TRUE(RunEventsUntil([&] { return AList->Items().isEmpty(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !ItemNamed(AList, "shop"); }));
     });
-    EXPECT_TRUE(Service.SyncProjects().isEmpty());
+    EXPECT_TRUE(shopInCloud().isEmpty());
+    EXPECT_EQ(Service.SyncProjects().size(), 1);
     EXPECT_EQ(A.Sync->SyncRecordManager().IndexOf("shop"), -1);
     EXPECT_EQ(A.Sync->GetSyncState(), SyNone);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -45,6 +48,29 @@ public:
     }
     void DoCommand(TCommand* ACommand) override { Names << ACommand->CommandText(); }
     QStringList Names;
+};
+
+// Stands for the sign-in dialog: counts its showings and how many were open at once, and
+// runs Inside while one is open (where its modal loop would run the events).
+class TSignInDialogProbe : public IMessageObservable {
+public:
+    TSignInDialogProbe() { GetMessageCenter()->RegObservable(this); }
+    ~TSignInDialogProbe() override { GetMessageCenter()->UnRegObservable(this); }
+    QStringList DoGetMessageFilter() override { return {msgAccessShowUserLogin}; }
+    void DoCommand(TCommand* ACommand) override
+    {
+        // As the real receiver: the dialog was shown.
+        ACommand->SetParamInt(1);
+        ++Shown;
+        MostOpen = std::max(MostOpen, ++Open);
+        if (Inside)
+            Inside(Shown);
+        --Open;
+    }
+    std::function<void(int AShown)> Inside;
+    int Shown = 0;
+    int Open = 0;
+    int MostOpen = 0;
 };
 
 // The outcome of one sign-in request.
@@ -260,6 +286,65 @@ TEST_F(UserManagerOnline, AnExpiredTokenSignsOutAHundredMillisecondsLater)
     TVantClock::Advance(1);
     EXPECT_EQ(manager.CurrentUser(), nullptr);
     EXPECT_TRUE(bus.Names.contains(msgAccessShowUserLogin));
+}
+
+// A token refused while the start's check of the same token is under way: one sign-in
+// dialog at a time, and the user is never signed out under an open one.
+TEST_F(UserManagerOnline, ARefusedTokenOpensOneSignInDialogAtATime)
+{
+    TRefService service;
+    UseService(service);
+    SignInOnce();
+    service.ExpireTokens();
+    TVantClock::UseFakeClock();
+    const auto signedInAgain = [](TUserManager& AManager) {
+        bool result = true;
+        AManager.SignInAgain([&](bool ASignedIn) { result = ASignedIn; });
+        return result;
+    };
+    {
+        SCOPED_TRACE("the start's dialog is due: no second one");
+        TSignInDialogProbe dialogs;
+        TUserManager manager(nullptr, ProfileFile());
+        manager.Startup();
+        ASSERT_TRUE(RunEventsUntil([&] { return !manager.IsOnlineLoging(); }));
+        EXPECT_FALSE(signedInAgain(manager));
+        EXPECT_EQ(dialogs.Shown, 0);
+        TVantClock::Advance(100);
+        EXPECT_EQ(dialogs.Shown, 1);
+        EXPECT_EQ(manager.CurrentUser(), nullptr);
+    }
+    for (const bool signIn : {false, true}) {
+        SCOPED_TRACE(signIn ? "signed in again in the first dialog" : "the first dialog left");
+        TSignInDialogProbe dialogs;
+        TUserManager manager(nullptr, ProfileFile());
+        // The start's check is refused while the first dialog is open; its 100 ms pass there.
+        dialogs.Inside = [&](int AShown) {
+            if (AShown != 1)
+                return;
+            EXPECT_FALSE(signedInAgain(manager)) << "not from inside the open dialog";
+            ASSERT_TRUE(RunEventsUntil([&] { return !manager.IsOnlineLoging(); }));
+            if (signIn) {
+                auto record = Record();
+                ASSERT_TRUE(SignIn(manager, *record).Succeeded);
+            }
+            TVantClock::Advance(100);
+            EXPECT_NE(manager.CurrentUser(), nullptr) << "not signed out under the open dialog";
+        };
+        manager.Startup();
+        EXPECT_EQ(signedInAgain(manager), signIn);
+        TVantClock::Advance(100);
+        EXPECT_EQ(dialogs.MostOpen, 1);
+        if (signIn) {
+            EXPECT_EQ(dialogs.Shown, 1);
+            ASSERT_NE(manager.CurrentUser(), nullptr);
+            EXPECT_EQ(manager.CurrentUser()->UserStatus(), TUserStatus::OnlineLogin);
+        } else {
+            // Left: the start's own dialog follows the first one.
+            EXPECT_EQ(dialogs.Shown, 2);
+            EXPECT_EQ(manager.CurrentUser(), nullptr);
+        }
+    }
 }
 
 TEST_F(UserManagerOnline, AStoppedServiceKeepsTheUserSignedInWithoutRetrying)

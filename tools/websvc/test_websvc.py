@@ -349,6 +349,82 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual([(p["ID"], p["Published"]) for p in listed], [("P1", True)])
         self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], 0)
         self.assertEqual(client.get_json("/sync/delete?Token=%s&ID=P1" % token)["code"], websvc.ERR_SYNC_UNKNOWN)
+    # ---- sync: what the store reads from a pushed project, and conflicts from the times
+
+    def sync_session(self, address):
+        self.client.post_json("/_test/seed", {"users": [{"email": address, "password": "secret1"}]})
+        return self.client.post_form("/user/login", dict(LOGIN, email=address))["sid"]
+
+    def sync_push(self, token, project_id, files, diff):
+        import io
+        import zipfile
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+            for name in diff["index"]["added"] + diff["index"]["updated"]:
+                z.writestr(name["name"], files[name["name"]])
+        boundary = "----syncpush2"
+        body = b""
+        for name, value in {"title": "T", "projectId": project_id, "diff": json.dumps(diff)}.items():
+            body += ("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n"
+                     % (boundary, name, value)).encode()
+        body += ("--%s\r\nContent-Disposition: form-data; name=\"patch\"; filename=\"p.zip\"\r\n\r\n"
+                 % boundary).encode() + out.getvalue() + ("\r\n--%s--\r\n" % boundary).encode()
+        req = urllib.request.Request(self.server.base + "/sync/push?Token=" + token, data=body,
+                                     headers={"Content-Type": "multipart/form-data; boundary=" + boundary})
+        with urllib.request.urlopen(req, timeout=10) as r:
+            return json.loads(r.read())
+
+    def sync_presync(self, token, project_id, files, times=None):
+        md5 = lambda data: hashlib.md5(data).hexdigest().upper()  # noqa: E731
+        fields = {"title": "T", "projectId": project_id,
+                  "index": json.dumps([{"name": n, "MD5": md5(d)} for n, d in files.items()])}
+        if times:
+            fields["updateTime"], fields["currentTime"] = str(times[0]), str(times[1])
+        return self.client.post_form("/sync/preSync?Token=" + token, fields)
+
+    def test_sync_counts_pages_and_reads_the_platform_from_the_project_index(self):
+        token = self.sync_session("p@example.com")
+        main = ('\ufeff<?xml version="1.0" encoding="utf-8"?><project name="T" ID="P">'
+                '<params><projectParam platform="%s"/></params><modules><page name="a" ID="1"/>'
+                '<module name="m" ID="2"><page name="b" ID="3"/><module name="n" ID="4"><page name="c" ID="5"/>'
+                '</module></module></modules><masters><master name="M" ID="6"/></masters></project>')
+        rows = [("MtDesktop", main % "MtDesktop", 3), ("MtWeb", main % "MtWeb", 3),
+                ("MtMobile", "<not xml", 0), ("MtMobile", main % "MtNothing", 3)]
+        for number, (platform, index, pages) in enumerate(rows):
+            with self.subTest(platform=platform, index=index[:12]):
+                project_id = "P%d" % number
+                files = {"Main.vxk": index.encode("utf-8"), "RUV/1.vbx": b"<page/>", "Master/6.vbx": b"<m/>"}
+                first = self.sync_presync(token, project_id, files)
+                self.assertEqual(self.sync_push(token, project_id, files, first["push"])["code"], 0)
+                again = self.sync_presync(token, project_id, files)
+                self.assertEqual(again["latestVersionPageCount"], pages)
+                listed = {p["ID"]: p for p in self.client.get_json("/sync/list?Token=" + token)["projects"]}
+                self.assertEqual(listed[project_id]["Platform"], platform)
+
+    def test_sync_a_copy_saved_before_the_clouds_latest_version_is_a_conflict(self):
+        import time as clock
+        token = self.sync_session("c@example.com")
+        now = int(clock.time())
+        theirs = {"Main.vxk": b"<project/>", "RUV/1.vbx": b"their edit"}
+        first = self.sync_presync(token, "C", theirs)
+        self.assertEqual(self.sync_push(token, "C", theirs, first["push"])["code"], 0)
+        mine = {"Main.vxk": b"<project/>", "RUV/1.vbx": b"my edit"}
+        # (update time, client clock): saved an hour before the cloud's version, on a client
+        # clock two hours behind, and saved after it.
+        rows = [((now - 3600, now), True), ((now - 3600 - 7200, now - 7200), True),
+                ((now + 60, now), False), ((now + 60 - 7200, now - 7200), False), (None, False)]
+        for times, conflict in rows:
+            with self.subTest(times=times):
+                reply = self.sync_presync(token, "C", mine, times)
+                self.assertIsNotNone(reply["push"])
+                self.assertEqual(reply["pull"] is not None, conflict)
+                if conflict:
+                    self.assertEqual([e["name"] for e in reply["pull"]["index"]["updated"]], ["RUV/1.vbx"])
+        # An unchanged copy saved before the cloud's version is no conflict: nothing to send.
+        same = self.sync_presync(token, "C", theirs, (now - 3600, now))
+        self.assertIsNone(same["push"])
+        self.assertIsNone(same["pull"])
+
     def test_skill_list_stock_seeded_and_reset(self):
         stock = self.client.get_json("/skill/list")
         self.assertEqual(stock["code"], 0)

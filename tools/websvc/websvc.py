@@ -66,11 +66,17 @@ oldest on a tie, so that a doubtful case is a conflict rather than a lost change
 "updated", "removed"} (the local side against the latest version), "base": the number
 of versions, "expect": the sent index as an object}; "pull" is null when the latest
 version is the base, else {"index": {"added", "updated", "removed"} (the latest version
-against the sent index), "version": its number}. A push is refused with code 2 when its
-"base" is not the number of versions, and with code 4 "补丁校验失败" unless the latest
-version with the patch's entries and without the removed names equals "expect". A pull
-hands out a ZIP of the entries named in the pull object's "added" and "updated" under
-/files/; download does the same with every entry.
+against the sent index), "version": its number}; it is also sent, beside the push, when
+the sent copy was last saved before the latest version was made ("updateTime" on this
+service's clock, moved by the difference between it and the client's "currentTime"): such
+a copy cannot have been built on that version, so the two sides are a conflict. A push
+is refused with code 2 when its "base" is not the number of versions, and with code 4
+"补丁校验失败" unless the latest version with the patch's entries and without the
+removed names equals "expect". A version's page count and the project's platform are
+read from the pushed project's index (Main.vxk: its "page" elements below "modules", the
+"platform" of its project parameters). A pull hands out a ZIP of the entries named in
+the pull object's "added" and "updated" under /files/; download does the same with
+every entry.
 
 Test routes under /_test/ (POST, JSON body):
   /_test/reset            forget every account, token, fault and logged request
@@ -109,7 +115,9 @@ Test routes under /_test/ (POST, JSON body):
                           members of "reply" laid over it (e.g. "push": null)
   /_test/file             {"name", "data" (base64)}: serves those bytes at /files/<name>
   /_test/sync             (GET) {"projects": [{"ID", "Title", "index", "versions",
-                          "Published", "Key", "owner"}]}: the sync store
+                          "Published", "Key", "owner", "Platform", "pages" (of the
+                          latest version), "history" (every version's index, oldest
+                          first)}]}: the sync store
 """
 
 import argparse
@@ -132,6 +140,7 @@ import io
 import urllib.parse
 import zipfile
 import zlib
+import xml.etree.ElementTree as ElementTree
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOCAL = "127.0.0.1"
@@ -616,6 +625,37 @@ def publish_file(svc, req, data):
     return "%s/files/%s" % (req.base, name)
 
 
+# The project index of a project archive, and the platforms it may name.
+MAIN_INDEX = "Main.vxk"
+PLATFORMS = ("MtMobile", "MtPad", "MtDesktop", "MtWeb", "MtBlank")
+
+
+def read_main_index(data):
+    """(pages, platform) of a project index: the number of "page" elements anywhere below
+    its "modules" (the pages of every module, as the program counts them) and the
+    "platform" of "params/projectParam"; (0, None) for an index that cannot be read."""
+    try:
+        root = ElementTree.fromstring(data[3:] if data.startswith(b"\xef\xbb\xbf") else data)
+    except (ElementTree.ParseError, ValueError):
+        return 0, None
+    modules = root.find("modules")
+    pages = len(modules.findall(".//page")) if modules is not None else 0
+    param = root.find("params/projectParam")
+    platform = param.get("platform") if param is not None else None
+    return pages, platform if platform in PLATFORMS else None
+
+
+def sent_save_time(req):
+    """When the sent copy was last saved, on this service's clock: its "updateTime" moved by
+    the difference between this clock and the client's "currentTime" (both Unix seconds);
+    None when either is missing or unreadable."""
+    try:
+        update, current = int(req.field("updateTime")), int(req.field("currentTime"))
+    except ValueError:
+        return None
+    return update + (int(time.time()) - current)
+
+
 def forced(svc, path, reply):
     extra = svc.forced.pop(path, None)
     if extra:
@@ -646,7 +686,14 @@ def sync_presync(svc, req):
         if index != versions[base]["index"]:
             push = {"index": diff_index(index, latest["index"]), "base": len(versions), "expect": index}
         pull = None
-        if base != len(versions) - 1:
+        # A copy changed and last saved before the cloud's latest version was made cannot
+        # have been built on it, whatever the entries say (a copy that never synced looks
+        # like the only version with its own changes): both directions, the conflict.
+        # Times are whole seconds and a file's time may trail the clock by a tick: a copy
+        # saved in the same second as the version, or the one before, is not behind it.
+        saved = sent_save_time(req)
+        behind = push is not None and saved is not None and saved + 1 < latest["time"]
+        if base != len(versions) - 1 or behind:
             pull = {"index": diff_index(latest["index"], index), "version": len(versions)}
         reply = {"code": 0, "message": "", "push": push, "pull": pull, "latestVersionTime": latest["time"],
                  "latestVersionPageCount": latest["pages"], "ID": project["ID"]}
@@ -725,7 +772,11 @@ def sync_push(svc, req):
             projects[project_id] = project
         project["Title"] = req.field("title") or project["Title"]
         project["entries"].update(entries)
-        pages = sum(1 for name in index if name.lower().endswith(".vxp"))
+        # Pages and platform as the pushed project's own index tells them.
+        main = project["entries"].get(index.get(MAIN_INDEX, ""))
+        pages, platform = read_main_index(main) if main is not None else (0, None)
+        if platform:
+            project["Platform"] = platform
         project["versions"].append({"index": index, "time": int(time.time()), "pages": pages,
                                     "message": req.field("message")})
         return forced(svc, "/sync/push", {"code": 0, "message": "", "ID": project_id})
@@ -861,7 +912,9 @@ def test_sync(svc, req):
             for p in store.values():
                 projects.append({"ID": p["ID"], "Title": p["Title"], "index": p["versions"][-1]["index"],
                                  "versions": len(p["versions"]), "Published": p["Published"], "Key": p["Key"],
-                                 "owner": owner})
+                                 "owner": owner, "Platform": p["Platform"],
+                                 "pages": p["versions"][-1]["pages"],
+                                 "history": [v["index"] for v in p["versions"]]})
         return {"code": 0, "projects": projects}
 
 

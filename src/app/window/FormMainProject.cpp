@@ -125,7 +125,7 @@ void TFrm_Main::DoCreateNewProject(const TVantProjectParams& AParams, bool AIsSa
         flow.SetCloseCreateProc([this](const TVantProjectParams& AArgs, bool ASave) {
             ResumeAfterCloseSync([this, AArgs, ASave] { DoCreateNewProject(AArgs, ASave); });
         });
-        flow.InitCloseArgs(AParams, false);
+        flow.InitCloseArgs(AParams, AIsSaveProject);
         if (FSyncManager->GetSyncType() == StClosing)
             AIsSaveProject = false;
     }

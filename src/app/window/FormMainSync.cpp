@@ -198,7 +198,19 @@ void TFrm_Main::ResumeAfterCloseSync(std::function<void()> AAction)
     // already: the waiting action must not run a second time.
     if (!std::exchange(FCloseSyncWaiting, false))
         return;
-    QTimer::singleShot(0, this, std::move(AAction));
+    QTimer::singleShot(0, this, [this, action = std::move(AAction)] {
+        // Edits made while the sync ran were not in the answer given to the save
+        // question: the road asks once more (its close then goes on without another sync).
+        const bool changed = FSyncManager && FProjectManager && FProjectManager->CanSave();
+        if (changed)
+            FSyncManager->ReopenCloseQuestion();
+        QPointer<TSyncManager> sync(FSyncManager);
+        TProjectManager* project = FProjectManager.get();
+        action();
+        // Cancelled: the project stays open and its next close offers its sync again.
+        if (changed && sync && project && FProjectManager.get() == project && !sync->IsRuning())
+            sync->SetCanClose(false);
+    });
 }
 
 void TFrm_Main::BtnSyncProjectClick()

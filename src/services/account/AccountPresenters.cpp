@@ -88,7 +88,9 @@ bool TLoginRegisterPresenter::ValidateLogin(const QString& AEmail, const QString
     };
     if (!IsEmail(AEmail))
         return fail(0, QStringLiteral("请输入邮箱后再登录"));
-    if (const TUserInfo* current = FManager->CurrentUser(); current && current->Email() == AEmail)
+    // A user whose token the service refused signs in again under the same address.
+    if (const TUserInfo* current = FManager->CurrentUser();
+        current && current->Email() == AEmail && !FManager->IsSigningInAgain())
         return fail(0, QStringLiteral("当前账户已登录"));
     if (APassword.isEmpty())
         return fail(1, QStringLiteral("请输入密码再登录"));

@@ -111,8 +111,12 @@ void TCloudRequest::ListSyncProject(const TCloudListSuccessProc& SuccessProc, co
             if (ReadProjectList(AText, list) == TCloudListReply::Listed) {
                 if (SuccessProc)
                     SuccessProc(list);
-            } else if (FaultProc) {
-                FaultProc();
+            } else {
+                // The list shows its error (a click asks again); a refused token also
+                // brings the sign-in dialog, after which that click lists the projects.
+                if (FaultProc)
+                    FaultProc();
+                GetUserManager()->RecoverExpiredSignIn(AText);
             }
         } catch (const std::exception&) {
         }

@@ -87,6 +87,18 @@ QString SyncReplyText(const TJson& AReply, const char* AName)
     return QString::fromStdString(found->dump());
 }
 
+// What a refused request says: the service's own message, or its code when it sent none;
+// a reply that cannot be read at all is told as a failed transfer.
+QString SyncRefusalText(const TJson& AReply)
+{
+    if (!AReply.is_object())
+        return kSyncNetworkError;
+    const QString message = SyncReplyText(AReply, "message").trimmed();
+    if (!message.isEmpty())
+        return message;
+    return QStringLiteral("同步操作未能完成（错误代码：%1）").arg(SyncReplyText(AReply, "code"));
+}
+
 qint64 SyncReplyInteger(const TJson& AReply, const char* AName)
 {
     const auto found = AReply.find(AName);
@@ -488,19 +500,22 @@ void TSyncManager::PreSync()
     request->AddFormHeader(QStringLiteral("updateTime"), GetLocalDateTime(QFileInfo(FProjectInfo.Path).lastModified()),
                            FhText);
     request->AddFreeNotifySelf(this);
-    const auto failed = [this](bool ARefused) {
+    // A refusal shows the service's message; only a failed transfer blames the network.
+    const auto failed = [this](bool ARefused, const QString& AText) {
         FIsRuning = false;
         if (FSyncType == StNormal)
-            Message(kSyncNetworkError, ARefused ? QStringLiteral("错误") : QString());
+            Message(AText, ARefused ? QStringLiteral("错误") : QString());
         else if (FSyncType == StRelease)
             Message(QStringLiteral("发布因故未能完成"), QStringLiteral("错误"));
         else if (FSyncType == StClosing)
             RunCloseFlow();
     };
     request->SuccessProc = [this, failed](const QString& AText) {
+        if (ExpiredSignIn(AText))
+            return;
         const TJson reply = SyncReadReply(AText);
         if (!SyncReplySucceeded(reply)) {
-            failed(true);
+            failed(true, SyncRefusalText(reply));
             return;
         }
         const auto member = [&reply](const char* AName, TJson& AInto, bool& AHas) {
@@ -526,7 +541,7 @@ void TSyncManager::PreSync()
             FProjectInfo.ID = id;
         DoPreSyncComplete();
     };
-    request->FailProc = [failed](THttpError) { failed(false); };
+    request->FailProc = [failed](THttpError) { failed(false, kSyncNetworkError); };
     request->Start();
 }
 
@@ -629,6 +644,19 @@ void TSyncManager::CloseDialogWithCancel()
     FSyncAlarmForm->done(mrCancel);
 }
 
+bool TSyncManager::ExpiredSignIn(const QString& AReplyText)
+{
+    // A close goes on without it: the project is closing, its sync is given up.
+    if (FSyncType == StClosing || TUserManager::ReplyCode(AReplyText) != TUserManager::ExpiredSignInCode)
+        return false;
+    // Nothing changed yet: the project stays as it was, the sync can run again once the
+    // user has signed in.
+    FIsRuning = false;
+    CloseDialogWithCancel();
+    GetUserManager()->RecoverExpiredSignIn(AReplyText);
+    return true;
+}
+
 void TSyncManager::SyncFailed(const QString& AText, const QString& ATitle)
 {
     FIsRuning = false;
@@ -671,11 +699,14 @@ void TSyncManager::Push(const TCloudProjectInfo& AInfo, const TJson& APushInfo)
             FSyncAlarmForm->ChangeProgressValue(APercent);
     };
     upload->OnComplete = [this, patchFile](TDownloader* ASender) {
-        const TJson reply = SyncReadReply(static_cast<TFileUploader*>(ASender)->Response);
+        const QString text = static_cast<TFileUploader*>(ASender)->Response;
+        const TJson reply = SyncReadReply(text);
         patchFile->remove();
         FIsRuning = false;
+        if (ExpiredSignIn(text))
+            return;
         if (!SyncReplySucceeded(reply)) {
-            SyncFailed(kSyncNetworkError);
+            SyncFailed(SyncRefusalText(reply));
             return;
         }
         const QString id = SyncReplyText(reply, "ID");
@@ -705,9 +736,11 @@ void TSyncManager::Pull(const TCloudProjectInfo& AInfo, const TJson& APullInfo)
     const QString path = AInfo.Path;
     const TJson pullInfo = APullInfo;
     request->SuccessProc = [this, path, pullInfo](const QString& AText) {
+        if (ExpiredSignIn(AText))
+            return;
         const TJson reply = SyncReadReply(AText);
         if (!SyncReplySucceeded(reply)) {
-            SyncFailed(kSyncNetworkError);
+            SyncFailed(SyncRefusalText(reply));
             return;
         }
         const QString id = SyncReplyText(reply, "ID");
@@ -807,6 +840,8 @@ void TSyncManager::DoRelease(const QString& ID, const TReleaseSuccessProc& Succe
     request->AddParameter(QStringLiteral("Token"), Token());
     request->AddParameter(QStringLiteral("ID"), ID);
     request->SuccessProc = [this, SuccessProc](const QString& AText) {
+        if (ExpiredSignIn(AText))
+            return;
         const TJson reply = SyncReadReply(AText);
         if (!SyncReplySucceeded(reply)) {
             if (FSyncAlarmForm)
@@ -841,6 +876,8 @@ void TSyncManager::UnRelease(const QString& ID, const TReleaseSuccessProc& Succe
     request->AddParameter(QStringLiteral("Token"), Token());
     request->AddParameter(QStringLiteral("ID"), ID);
     request->SuccessProc = [this, SuccessProc](const QString& AText) {
+        if (ExpiredSignIn(AText))
+            return;
         if (!SyncReplySucceeded(SyncReadReply(AText))) {
             Message(QStringLiteral("未能成功取消发布状态"));
             return;
@@ -867,6 +904,12 @@ void TSyncManager::Clear(bool IsNeedSave)
         return;
     }
     DoClear();
+}
+
+void TSyncManager::ReopenCloseQuestion()
+{
+    if (FSyncType == StClosing && !FIsRuning)
+        FSyncType = StNormal;
 }
 
 void TSyncManager::DoClear()
@@ -904,7 +947,9 @@ void TSyncManager::CheckExistsInSync(const QString& ATitle, const std::function<
     request->AddFormHeader(QStringLiteral("title"), ATitle, FhText);
     request->AddFormHeader(QStringLiteral("projectId"), FProjectId, FhText);
     request->AddFreeNotifySelf(this);
-    request->SuccessProc = [AProc](const QString& AText) {
+    request->SuccessProc = [this, AProc](const QString& AText) {
+        if (ExpiredSignIn(AText))
+            return;
         const TJson reply = SyncReadReply(AText);
         const auto exist = reply.is_object() ? reply.find("exist") : reply.end();
         AProc(SyncReplySucceeded(reply) && exist != reply.end() && exist->is_boolean() && exist->get<bool>());
@@ -995,6 +1040,10 @@ void TSyncManager::DownloadSyncProject(TFrm_CloudList* AList, const QString& ID,
     request->AddParameter(QStringLiteral("ID"), ID);
     request->AddFreeNotifySelf(AList);
     request->SuccessProc = [this, list, stop, fileName, Name](const QString& AText) {
+        if (ExpiredSignIn(AText)) {
+            stop();
+            return;
+        }
         const TJson reply = SyncReadReply(AText);
         const QString url = SyncReplyText(reply, "URL");
         if (!SyncReplySucceeded(reply) || !SyncIsWebAddress(url)) {
@@ -1051,6 +1100,11 @@ void TSyncManager::RemoveFromCloud(const QString& Name, const QString& ID,
     request->AddParameter(QStringLiteral("Token"), Token());
     request->AddFreeNotifySelf(this);
     request->SuccessProc = [this, Name, ID, Success, Fault](const QString& AText) {
+        if (ExpiredSignIn(AText)) {
+            if (Fault)
+                Fault();
+            return;
+        }
         const TJson reply = SyncReadReply(AText);
         if (!SyncReplySucceeded(reply)) {
             Message(QStringLiteral("删除云项目失败。\r\n") + SyncReplyText(reply, "message"));

@@ -61,6 +61,10 @@ public:
     // After a project was created, opened or saved.
     void SymbolProjectSyncState();
 
+    // The project changed while its close-time sync ran: the close that goes on asks the
+    // save question again (the sync is no longer the one of a close); CanClose stays set,
+    // so that close syncs nothing more.
+    void ReopenCloseQuestion();
     bool CanClose() const { return FCanClose; }
     void SetCanClose(bool AValue) { FCanClose = AValue; }
     bool IsRuning() const { return FIsRuning; }
@@ -122,6 +126,9 @@ private:
     void RunCloseFlow();
     void CheckExistsInSync(const QString& ATitle, const std::function<void(bool Exist)>& AProc);
     void CloseDialogWithCancel();
+    // A reply refusing the user's token: the sync ends as it stood and the sign-in dialog
+    // follows; true when it was one.
+    bool ExpiredSignIn(const QString& AReplyText);
     void SyncFailed(const QString& AText, const QString& ATitle = QString());
     void Message(const QString& AText, const QString& ATitle = QString());
     int RunModal(QDialog* ADialog);

@@ -19,6 +19,7 @@
 #include "foundation/settings/JsonUtils.h"
 #include "render/VantCache.h"
 #include "services/ServiceConfig.h"
+#include "services/UserManager.h"
 
 namespace {
 
@@ -309,6 +310,9 @@ void TShareForm::DoUploadSuccess(const QString& AText)
     } catch (const std::exception&) {
         code = -1;
     }
+    // A refused token brings the sign-in dialog; the share can be pressed again after it.
+    if (GetUserManager()->RecoverExpiredSignIn(AText))
+        return;
     if (code != 0) {
         TAlert::Ok(message.isEmpty() ? QStringLiteral("分享失败") : message, QStringLiteral("提示"));
         return;

@@ -380,7 +380,9 @@ void TFrm_RemoteProjectList::DoGetDownloadPath(const TRemoteProject& AProject, c
             if (!self)
                 return;
             self->HideBusy();
-            TAlert::Show({BtOk}, AMessage, QStringLiteral("提示"));
+            // No message: the sign-in dialog comes instead (a refused token).
+            if (!AMessage.isEmpty())
+                TAlert::Show({BtOk}, AMessage, QStringLiteral("提示"));
             if (!self)
                 return;
             self->SetBtnIsEnabled(true);

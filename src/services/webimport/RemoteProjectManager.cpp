@@ -41,7 +41,13 @@ bool ReadRemoteReply(const QString& AText, TJson& AReply, QString& AMessage)
     }
     const auto code = AReply.find("code");
     if (code == AReply.end() || !code->is_number_integer() || code->get<qint64>() != 0) {
-        AMessage = RemoteJsonText(AReply, "message");
+        AMessage = RemoteJsonText(AReply, "message").trimmed();
+        // A refusal without a message still says something (an empty message is kept for
+        // the expired sign-in, which brings the sign-in dialog instead).
+        if (AMessage.isEmpty())
+            AMessage = code != AReply.end() && code->is_number_integer()
+                ? QStringLiteral("操作未能完成（错误代码：%1）").arg(code->get<qint64>())
+                : KRemoteNetworkError;
         return false;
     }
     return true;
@@ -85,9 +91,13 @@ void StartRemoteRequest(THttpRequest* ARequest, bool (*AReader)(const QString&, 
             if (AReader(AText, value, message)) {
                 if (ASuccess)
                     ASuccess(value);
-            } else if (AFault) {
-                AFault(message);
+                return;
             }
+            // A refused token: the sign-in dialog follows the fault, and the action can
+            // run again once the user has signed in.
+            const bool expired = GetUserManager()->RecoverExpiredSignIn(AText);
+            if (AFault)
+                AFault(expired ? QString() : message);
         } catch (const std::exception&) {
         }
     };
