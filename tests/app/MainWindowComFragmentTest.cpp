@@ -324,5 +324,34 @@ namespace {
         EXPECT_EQ(added.size(), 3);
     }
 
+    // The name the save dialog proposes is one the file system takes with its extension; a
+    // name that cuts down to nothing proposes the kind of fragment.
+    TEST(FragmentNames, TheProposedNameFitsWithItsExtension)
+    {
+        struct TCase {
+            const char* Name;
+            QString Default;
+            QString Proposed;
+        };
+        const QList<TCase> cases = {
+            {"short", QStringLiteral("首页"), QStringLiteral("首页")},
+            {"120 Chinese characters", QString(120, QChar(0x9875)), QString(84, QChar(0x9875))},
+            {"blanks only, past the limit", QString(300, QLatin1Char(' ')), QStringLiteral("项目碎片")},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            TFragmentManager fragments;
+            fragments.FDefaultName = c.Default;
+            QString proposed;
+            fragments.OnAskSaveFileName = [&](const QString&, const QString& AName) {
+                proposed = AName;
+                return QString();
+            };
+            fragments.ExportFragmentForProject(FtPage, [](const QString&) { ADD_FAILURE() << "nothing was chosen"; });
+            EXPECT_EQ(proposed, c.Proposed);
+            EXPECT_LE((proposed + QStringLiteral(".mx")).toUtf8().size(), 255);
+        }
+    }
+
 } // namespace
 } // namespace vantplex::test

@@ -267,7 +267,8 @@ namespace {
     TEST_F(MainWindowTest, AFileThatIsNoProjectLeavesTheOpenProjectAlone)
     {
         const QString path = MakeProject(QStringLiteral("open"));
-        const QString backedUp = MakeProject(QStringLiteral("backed"));
+        // A name with a dot: backups are named after the part before it.
+        const QString backedUp = MakeProject(QStringLiteral("backed.v2"));
         {
             // A backup of "backed", then its file is damaged.
             TFrm_Main* form = Start(backedUp);

@@ -134,7 +134,8 @@ QString TFragmentManager::AskSaveFileName(const QString& AFilter)
     // The proposed name is one the file system takes, extension included.
     const QString extension = QLatin1Char('.') + AFilter.section(QLatin1Char('.'), -1);
     QString name = FDefaultName.isEmpty() ? AFilter.section(QLatin1Char('|'), 0, 0) : VerifyFileName(FDefaultName);
-    name = FitFileName(name, extension).chopped(extension.size());
+    const QString fitted = FitFileName(name, extension);
+    name = fitted.isEmpty() ? QString() : fitted.chopped(extension.size());
     if (name.isEmpty())
         name = AFilter.section(QLatin1Char('|'), 0, 0);
     if (OnAskSaveFileName)

@@ -52,7 +52,10 @@ QString FitFileName(const QString& AStem, const QString& ASuffix, int AMaxBytes)
 
 QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix, int AMaxBytes)
 {
-    const int room = KMaxPathBytes - Utf8Bytes(QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath())) - 1;
+    // The room a name leaves below the longest name (for its temporary name) is left in the
+    // path as well.
+    const int reserve = std::max(0, KMaxFileNameBytes - AMaxBytes);
+    const int room = KMaxPathBytes - Utf8Bytes(QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath())) - 1 - reserve;
     return FitFileName(AStem, ASuffix, std::min(AMaxBytes, room));
 }
 

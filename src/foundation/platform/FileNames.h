@@ -24,7 +24,8 @@ int Utf8Bytes(const QString& AText);
 QString FitFileName(const QString& AStem, const QString& ASuffix = QString(), int AMaxBytes = KMaxFileNameBytes);
 
 // The same within the folder AFolder: the name also leaves the whole path
-// AFolder + "/" + name within KMaxPathBytes. Empty when no name fits there.
+// AFolder + "/" + name within KMaxPathBytes, less what AMaxBytes keeps free below
+// KMaxFileNameBytes (the temporary name is that much longer). Empty when no name fits.
 QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix = QString(),
                             int AMaxBytes = KMaxFileNameBytes);
 

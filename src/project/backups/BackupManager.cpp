@@ -380,7 +380,9 @@ bool TBackupManager::HasBackupOfProjectFile(const QString& AProjectPath)
 {
     const QFileInfo project(AProjectPath);
     const QString wanted = project.absoluteFilePath();
-    const QString named = QStringLiteral("-") + project.completeBaseName() + QStringLiteral("-");
+    // Backups are named after the project's name: its file name up to the first ".".
+    const QString named =
+        QStringLiteral("}-") + project.fileName().section(QLatin1Char('.'), 0, 0).trimmed() + QStringLiteral("-");
     const QFileInfoList files = QDir(GetBackupPath()).entryInfoList({QStringLiteral("*") + kBackupExt}, QDir::Files);
     for (const QFileInfo& file : files) {
         if (!file.fileName().contains(named))

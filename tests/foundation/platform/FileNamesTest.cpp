@@ -46,6 +46,11 @@ TEST(FileNames, ANameInADeepFolderKeepsTheWholePathWithinTheLimit)
     ASSERT_FALSE(name.isEmpty());
     EXPECT_LE(Utf8Bytes(folder + QLatin1Char('/') + name), KMaxPathBytes);
     EXPECT_TRUE(name.endsWith(QStringLiteral(".png")));
+    // A file written through a temporary name 7 bytes longer leaves those bytes in the path.
+    const QString written =
+        FitFileNameInFolder(folder, QString(300, QLatin1Char('n')), QStringLiteral(".png"), KMaxWrittenFileNameBytes);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_LE(Utf8Bytes(folder + QLatin1Char('/') + written + QStringLiteral(".XXXXXX")), KMaxPathBytes);
     EXPECT_TRUE(FitFileNameInFolder(QStringLiteral("/") + QString(4092, QLatin1Char('d')), QStringLiteral("n"),
                                     QStringLiteral(".png"))
                     .isEmpty());
