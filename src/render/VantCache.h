@@ -183,8 +183,9 @@ class TVantCacheManager {
 public:
     // Above this many bytes the cache folder is emptied.
     static constexpr qint64 MaxDiskSize = 104857600;
-    // The index version written; older indexes empty the folder.
-    static inline const QString IndexVersion = QStringLiteral("1.3");
+    // The index version written; older indexes empty the folder. 1.4: page images are painted
+    // as the preview shows the page (the older ones show hidden components and editor marks).
+    static inline const QString IndexVersion = QStringLiteral("1.4");
 
     TVantCacheManager();
     ~TVantCacheManager();

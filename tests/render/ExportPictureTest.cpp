@@ -173,7 +173,8 @@ namespace {
     }
 
     // Within one folder every number has one width, so that the names sort as the pages:
-    // the width a walk below used does not leak into the list around it.
+    // the width a walk below used does not leak into the list around it, and a page lying in
+    // its own folder beside its children takes their width.
     TEST_F(ExportPictureTest, SerialNumbersOfOneFolderShareOneWidth)
     {
         OpenProject(MtDesktop);
@@ -190,7 +191,7 @@ namespace {
         job->FSetting.IncludeChildPage = true;
         job->Start();
         ASSERT_TRUE(Failures.isEmpty()) << Failures.join(QStringLiteral("; ")).toStdString();
-        QStringList expected{QStringLiteral("P/01-P.png")};
+        QStringList expected{QStringLiteral("P/001-P.png")};
         for (int i = 2; i <= 10; ++i)
             expected << QStringLiteral("%1-T%2.png").arg(i, 2, 10, QLatin1Char('0')).arg(i - 1);
         for (int i = 1; i <= 100; ++i)

@@ -368,6 +368,65 @@ namespace {
         EXPECT_TRUE(LwsBody(slow) == oldBytes) << LwsBody(slow).size();
     }
 
+    // At most MaxConnections are open at once: one more is closed without an answer, and once
+    // the others are gone requests are answered again.
+    TEST_F(LocalWebServerTest, ConnectionsBeyondTheBoundAreClosedAtOnce)
+    {
+        TLocalWebServerManager roomy(0, false, 60000, nullptr, 60000);
+        roomy.SetProjectID(KLwsProjectID);
+        roomy.SetActive(true);
+        ASSERT_TRUE(roomy.Active());
+        // Opened a few at a time: the system's queue of connections not yet taken is short.
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        while (int(held.size()) < TLocalWebResponder::MaxConnections) {
+            for (int i = 0; i < 32; ++i) {
+                held.push_back(std::make_unique<QTcpSocket>());
+                held.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(roomy.port()));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return roomy.ConnectionCount() == int(held.size()); }, 15000))
+                << roomy.ConnectionCount();
+        }
+        EXPECT_EQ(LwsGet(roomy.port(), "/index.html"), QByteArray());
+        EXPECT_EQ(roomy.ConnectionCount(), TLocalWebResponder::MaxConnections);
+        held.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return roomy.ConnectionCount() == 0; }, 15000)) << roomy.ConnectionCount();
+        EXPECT_EQ(LwsStatusLine(LwsGet(roomy.port(), "/index.html")), QByteArray("HTTP/1.1 200 OK"));
+    }
+
+    // Stopped while a download is under way and silent connections are open: the clients see
+    // their connections closed, and the server starts again.
+    TEST_F(LocalWebServerTest, StoppingWithConnectionsOpenClosesThemAndStartsAgain)
+    {
+        WriteFileBytes(TLocalWebServerManager::CopyFileName(KLwsProjectID), LwsPattern('s', 16 * 1024 * 1024));
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        int closed = 0;
+        for (int i = 0; i < 8; ++i) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            QObject::connect(silent.back().get(), &QTcpSocket::disconnected, [&closed] { ++closed; });
+            silent.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(Port));
+        }
+        QTcpSocket download;
+        QObject::connect(&download, &QTcpSocket::disconnected, [&closed] { ++closed; });
+        download.setReadBufferSize(64 * 1024);
+        download.connectToHost(QStringLiteral("127.0.0.1"), quint16(Port));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return download.state() == QAbstractSocket::ConnectedState; }, 15000));
+        download.write("GET /mobilepreview HTTP/1.1\r\nReferer: Vantplex\r\n\r\n");
+        // The answer has begun and is held up by this client, which takes nothing more.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return download.bytesAvailable() >= 64 * 1024; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->ConnectionCount() == 9; }, 15000))
+            << Server->ConnectionCount();
+
+        Server->SetActive(false);
+        EXPECT_FALSE(Server->Active());
+        EXPECT_EQ(Server->ConnectionCount(), 0);
+        download.setReadBufferSize(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 9; }, 15000)) << closed;
+
+        Server->SetActive(true);
+        ASSERT_TRUE(Server->Active()) << Server->ActiveErrLog().toStdString();
+        EXPECT_EQ(LwsStatusLine(LwsGet(Server->port(), "/index.html")), QByteArray("HTTP/1.1 200 OK"));
+    }
+
     TEST(LocalWebAddressTest, AddressesBeginningWith192ComeFirstAndAChosenOneIsKept)
     {
         struct Case {

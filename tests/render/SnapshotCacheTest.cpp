@@ -109,7 +109,7 @@ namespace {
         ASSERT_TRUE(index.load_file(TVantCacheManager::IndexFileName().toUtf8().constData()));
         const pugi::xml_node root = index.document_element();
         EXPECT_STREQ(root.name(), "Vantplex");
-        EXPECT_STREQ(root.attribute("version").value(), "1.3");
+        EXPECT_STREQ(root.attribute("version").value(), "1.4");
         const pugi::xml_node page = root.child("page");
         EXPECT_EQ(XmlAttrText(page.attribute("ID")), Page->GetID());
         EXPECT_EQ(XmlAttrText(page.attribute("key")), Page->GetRandomCode());
@@ -179,8 +179,13 @@ namespace {
             bool Kept;
         };
         const TCase cases[] = {
-            {R"(<Vantplex version="1.2">)", false}, {R"(<Vantplex version="1.0">)", false}, {R"(<Vantplex>)", false},
-            {R"(<Vantplex version="1.3">)", true},  {R"(<Vantplex version="1.4">)", true},
+            {R"(<Vantplex version="1.2">)", false},
+            {R"(<Vantplex version="1.0">)", false},
+            {R"(<Vantplex>)", false},
+            // 1.3: images painted with the editor's marks and hidden components.
+            {R"(<Vantplex version="1.3">)", false},
+            {R"(<Vantplex version="1.4">)", true},
+            {R"(<Vantplex version="1.5">)", true},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Root);
@@ -277,7 +282,7 @@ namespace {
         ASSERT_EQ(Adapter->Renders, 2);
         ASSERT_TRUE(GetVantCacheManager()->Save());
         ASSERT_TRUE(QFile::remove(CacheFile(second->GetID())));
-        WriteFileBytes(TVantCacheManager::IndexFileName(), "<Vantplex version=\"1.3\"><page ID=");
+        WriteFileBytes(TVantCacheManager::IndexFileName(), "<Vantplex version=\"1.4\"><page ID=");
 
         TVantCacheManager* manager = Reopen();
         ASSERT_EQ(manager->Index().size(), 1u);
@@ -300,7 +305,7 @@ namespace {
 
         // From files: an index entry, a key and a component ID that are no plain names.
         WriteFileBytes(TVantCacheManager::IndexFileName(),
-                       R"(<Vantplex version="1.3"><page ID="../x" key="k"/><page ID="ok" key="../k"/>)"
+                       R"(<Vantplex version="1.4"><page ID="../x" key="k"/><page ID="ok" key="../k"/>)"
                        R"(<page ID="fine" key="k"/></Vantplex>)");
         TVantCacheManager* manager = Reopen();
         ASSERT_EQ(manager->Index().size(), 1u);

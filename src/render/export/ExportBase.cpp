@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -334,7 +335,8 @@ TShellOpenFolder& ShellOpenFolderHook()
             process->deleteLater();
             AFailed();
         });
-        process->start(tool, {AFolder});
+        // One argument, no shell; absolute, so that it never reads as an option.
+        process->start(tool, {QFileInfo(AFolder).absoluteFilePath()});
     };
     return hook;
 }

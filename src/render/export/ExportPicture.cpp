@@ -162,11 +162,17 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
             return;
         // The item's own folder, named only when it is needed.
         const auto subFolder = [&] { return FittedPath(AFolder, ItemFileName(item), QString()); };
+        // The width of the numbers in the item's sub-folder.
+        int subDigits = std::max(2, DecimalDigits(item->GetChildPageCount()));
         if (item->IsPage()) {
             ++serialNumber;
             const bool ownFolder = FSetting.IncludeChildPage && item->GetChildPageCount() > 0;
-            // The numbers of one list share one width, whatever the walks below it used.
-            FDigits = ADigits;
+            // A page with a folder of its own lies there beside its children: one width for
+            // all of them. The numbers of one list share one width, whatever the walks below
+            // it used.
+            if (ownFolder)
+                subDigits = std::max(subDigits, ADigits);
+            FDigits = ownFolder ? subDigits : ADigits;
             ExportPage(static_cast<TVantPage*>(item), ownFolder ? subFolder() : AFolder, serialNumber);
         }
         if (FIsCancel)
@@ -175,7 +181,7 @@ void TExportPicture::ExportItems(const QList<TVantPageItem*>& AList, const QStri
             const bool expanded = item->GetIsExpanded();
             // A copy: the walk lets the UI run, and the tree may not change under it.
             const QList<TVantPageItem*> children = item->Items();
-            ExportItems(children, subFolder(), std::max(2, DecimalDigits(item->GetChildPageCount())));
+            ExportItems(children, subFolder(), subDigits);
             item->SetIsExpanded(expanded);
         }
     }

@@ -109,7 +109,7 @@ private:
     // The writer threads while the job runs.
     QThreadPool* FWriters = nullptr;
 
-    // Width of the serial numbers of the list being walked: as wide as the top list's page
-    // count needs, at least 2 below it.
+    // Width of the serial numbers of the folder being filled: as wide as the top list's page
+    // count needs, at least 2 below it; a page lying beside its children takes their width.
     int FDigits = 0;
 };

@@ -5,9 +5,9 @@
 // answered the same way, so that a browser is sent on to the demo), and the project's HTML
 // demo in the temporary folder; every other request is answered 404.
 //
-// One request per connection. Connections are served on the server's own thread, without a
-// thread each: an idle or slow connection is dropped after a short head limit and never
-// holds up the others.
+// One request per connection. Connections are served by a few worker threads of the server,
+// without a thread each: an idle or slow connection is dropped after a short head limit and
+// never holds up the others.
 
 #include <QAtomicInt>
 #include <QHash>
