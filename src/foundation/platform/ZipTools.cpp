@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <zip.h>
 
@@ -231,19 +232,42 @@ QString ZipErrorText(int ACode)
 
 } // namespace
 
-TZipWriter::TZipWriter(const QString& AZipFile) : FFileName(AZipFile)
+TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget) : FFileName(AZipFile)
 {
-    int errorCode = 0;
-    FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!FArchive)
-        throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
+    if (ATarget == TTarget::File) {
+        int errorCode = 0;
+        FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+        if (!FArchive)
+            throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
+        return;
+    }
+    // Written into memory first, then to the file in large writes on Commit.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        if (buffer)
+            zip_source_free(buffer);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, reason);
+    }
+    zip_error_fini(&error);
+    // The archive owns the buffer; the writer keeps it past the archive's close to read it.
+    zip_source_keep(buffer);
+    FBuffer = buffer;
+    FArchive = archive;
 }
 
 TZipWriter::~TZipWriter()
 {
     if (FArchive)
         zip_discard(Archive(FArchive));
-    // The archives entries were taken from, once nothing reads them any more.
+    if (FBuffer)
+        zip_source_free(static_cast<zip_source_t*>(FBuffer));
+    // The archives entries were taken from, once nothing reads them any more (their files
+    // are unmapped after this).
     for (void* source : FSources)
         zip_discard(Archive(source));
 }
@@ -303,10 +327,31 @@ int TZipWriter::AddEntriesOf(const QString& AArchiveFile,
 {
     if (!FArchive)
         RaiseZip(QStringLiteral("The archive is closed"));
-    int errorCode = 0;
-    zip_t* from = zip_open(QFile::encodeName(AArchiveFile).constData(), ZIP_RDONLY, &errorCode);
-    if (!from)
-        throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, ZipErrorText(errorCode));
+    // Read from the file mapped into memory: the entries are copied without a system call
+    // for every few kilobytes.
+    zip_t* from = nullptr;
+    auto mapped = std::make_unique<QFile>(AArchiveFile);
+    uchar* bytes = mapped->open(QIODevice::ReadOnly) && mapped->size() > 0 ? mapped->map(0, mapped->size()) : nullptr;
+    if (bytes) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes, zip_uint64_t(mapped->size()), 0, &error);
+        from = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        if (!from) {
+            if (source)
+                zip_source_free(source);
+            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, reason);
+        }
+        zip_error_fini(&error);
+        FMapped.push_back(std::move(mapped));
+    } else {
+        int errorCode = 0;
+        from = zip_open(QFile::encodeName(AArchiveFile).constData(), ZIP_RDONLY, &errorCode);
+        if (!from)
+            throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, ZipErrorText(errorCode));
+    }
     FSources.push_back(from);
     int added = 0;
     const zip_int64_t count = zip_get_num_entries(from, 0);
@@ -372,8 +417,48 @@ void TZipWriter::Commit()
         FArchive = nullptr;
         if (cancelled)
             throw EZipCancelled(QStringLiteral("Cancelled: %1").arg(FFileName).toStdString());
-        QFile::remove(FFileName);
+        if (!FBuffer)
+            QFile::remove(FFileName);
         throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text);
     }
     FArchive = nullptr;
+    if (FBuffer)
+        WriteBuffer();
+}
+
+void TZipWriter::WriteBuffer()
+{
+    auto* buffer = static_cast<zip_source_t*>(FBuffer);
+    // Replaces the target only once every byte is written, as libzip does.
+    QSaveFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, file.errorString());
+    if (zip_source_open(buffer) < 0)
+        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName,
+                            QString::fromUtf8(zip_error_strerror(zip_source_error(buffer))));
+    constexpr zip_uint64_t KChunk = 4 << 20;
+    std::vector<char> chunk(KChunk);
+    bool ok = true;
+    QString reason;
+    for (;;) {
+        const zip_int64_t got = zip_source_read(buffer, chunk.data(), KChunk);
+        if (got < 0) {
+            ok = false;
+            reason = QString::fromUtf8(zip_error_strerror(zip_source_error(buffer)));
+        }
+        if (got <= 0)
+            break;
+        if (file.write(chunk.data(), got) != got) {
+            ok = false;
+            reason = file.errorString();
+            break;
+        }
+    }
+    zip_source_close(buffer);
+    if (ok && !file.commit()) {
+        ok = false;
+        reason = file.errorString();
+    }
+    if (!ok)
+        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, reason);
 }

@@ -15,7 +15,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QFile>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -60,8 +62,12 @@ bool IsSafeZipEntryName(const QString& AName);
 // the target on Commit; without a Commit nothing is written.
 class TZipWriter {
 public:
+    // Where libzip writes: the file (under a temporary name), or memory, written to the
+    // file in large writes on Commit (for archives of large entries taken over from other
+    // archives, which libzip would otherwise write a few kilobytes at a time).
+    enum class TTarget { File, Memory };
     // Raises EZipToolError when the archive cannot be started.
-    explicit TZipWriter(const QString& AZipFile);
+    explicit TZipWriter(const QString& AZipFile, TTarget ATarget = TTarget::File);
     ~TZipWriter();
     TZipWriter(const TZipWriter&) = delete;
     TZipWriter& operator=(const TZipWriter&) = delete;
@@ -87,10 +93,15 @@ public:
 
 private:
     qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode, bool ADeflate = true);
+    void WriteBuffer();
 
     void* FArchive = nullptr;
+    // The memory written into (TTarget::Memory).
+    void* FBuffer = nullptr;
     QString FFileName;
     std::vector<void*> FSources;
+    // The files of FSources mapped into memory, unmapped after them.
+    std::vector<std::unique_ptr<QFile>> FMapped;
     std::function<void(double)> FProgress;
     std::function<bool()> FCancelled;
 };
