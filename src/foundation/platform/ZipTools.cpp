@@ -230,6 +230,114 @@ QString ZipErrorText(int ACode)
     return text;
 }
 
+// Where a TZipWriter with large writes sends the archive: libzip's writes are gathered
+// and handed to a QSaveFile (a temporary file beside the target, renamed over it on commit)
+// a few megabytes at a time; libzip's own file target writes a few kilobytes per call.
+struct TLargeWriteTarget {
+    TLargeWriteTarget(const QString& AFileName, std::shared_ptr<QString> AReason)
+        : FileName(AFileName), Reason(std::move(AReason))
+    {
+        zip_error_init(&Error);
+    }
+    ~TLargeWriteTarget() { zip_error_fini(&Error); }
+
+    static constexpr qsizetype KPiece = 4 << 20;
+
+    bool Flush()
+    {
+        if (Pending.isEmpty())
+            return true;
+        if (!File || File->write(Pending) != Pending.size())
+            return Fail(ZIP_ER_WRITE);
+        Position += Pending.size();
+        End = std::max(End, Position);
+        Pending.resize(0);
+        return true;
+    }
+    bool Fail(int ACode)
+    {
+        zip_error_set(&Error, ACode, 0);
+        if (File && File->error() != QFileDevice::NoError)
+            *Reason = File->errorString();
+        return false;
+    }
+
+    QString FileName;
+    std::unique_ptr<QSaveFile> File;
+    QByteArray Pending;
+    qint64 Position = 0; // of the file, before Pending
+    qint64 End = 0;
+    zip_error_t Error;
+    // The system's reason of a failed write, for the writer to tell.
+    std::shared_ptr<QString> Reason;
+};
+
+zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+{
+    auto* target = static_cast<TLargeWriteTarget*>(AState);
+    switch (ACommand) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // The archive is always new: there is nothing to read.
+        zip_error_set(&target->Error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->Error, AData, ALength);
+    case ZIP_SOURCE_FREE:
+        delete target;
+        return 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        target->File = std::make_unique<QSaveFile>(target->FileName);
+        target->Pending.resize(0);
+        target->Pending.reserve(TLargeWriteTarget::KPiece);
+        target->Position = target->End = 0;
+        if (!target->File->open(QIODevice::WriteOnly))
+            return target->Fail(ZIP_ER_TMPOPEN) ? 0 : -1;
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        target->Pending.append(static_cast<const char*>(AData), qsizetype(ALength));
+        if (target->Pending.size() >= TLargeWriteTarget::KPiece && !target->Flush())
+            return -1;
+        return zip_int64_t(ALength);
+    case ZIP_SOURCE_TELL_WRITE:
+        return target->Position + target->Pending.size();
+    case ZIP_SOURCE_SEEK_WRITE: {
+        if (!target->Flush())
+            return -1;
+        const zip_int64_t offset = zip_source_seek_compute_offset(
+            zip_uint64_t(target->Position), zip_uint64_t(target->End), AData, ALength, &target->Error);
+        if (offset < 0)
+            return -1;
+        if (!target->File->seek(offset))
+            return target->Fail(ZIP_ER_SEEK) ? 0 : -1;
+        target->Position = offset;
+        return 0;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (!target->Flush() || !target->File->commit())
+            return target->Fail(ZIP_ER_WRITE) ? 0 : -1;
+        target->File.reset();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (target->File)
+            target->File->cancelWriting();
+        target->File.reset();
+        target->Pending.resize(0);
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        QFile::remove(target->FileName);
+        return 0;
+    default:
+        zip_error_set(&target->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
 TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget) : FFileName(AZipFile)
@@ -241,22 +349,23 @@ TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget) : FFileName(AZi
             throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
         return;
     }
-    // Written into memory first, then to the file in large writes on Commit.
+    // libzip writes through a source of ours that hands the file large pieces.
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    FWriteReason = std::make_shared<QString>();
+    auto* target = new TLargeWriteTarget(AZipFile, FWriteReason);
+    zip_source_t* source = zip_source_function_create(LargeWriteCallback, target, &error);
+    if (!source)
+        delete target;
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        if (buffer)
-            zip_source_free(buffer);
+        if (source)
+            zip_source_free(source);
         const QString reason = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, reason);
     }
     zip_error_fini(&error);
-    // The archive owns the buffer; the writer keeps it past the archive's close to read it.
-    zip_source_keep(buffer);
-    FBuffer = buffer;
     FArchive = archive;
 }
 
@@ -264,8 +373,6 @@ TZipWriter::~TZipWriter()
 {
     if (FArchive)
         zip_discard(Archive(FArchive));
-    if (FBuffer)
-        zip_source_free(static_cast<zip_source_t*>(FBuffer));
     // The archives entries were taken from, once nothing reads them any more (their files
     // are unmapped after this).
     for (void* source : FSources)
@@ -412,53 +519,14 @@ void TZipWriter::Commit()
             nullptr, this);
     if (zip_close(archive) < 0) {
         const bool cancelled = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_CANCELLED;
-        const QString text = QString::fromUtf8(zip_strerror(archive));
+        const QString text =
+            FWriteReason && !FWriteReason->isEmpty() ? *FWriteReason : QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
         FArchive = nullptr;
         if (cancelled)
             throw EZipCancelled(QStringLiteral("Cancelled: %1").arg(FFileName).toStdString());
-        if (!FBuffer)
-            QFile::remove(FFileName);
+        QFile::remove(FFileName);
         throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text);
     }
     FArchive = nullptr;
-    if (FBuffer)
-        WriteBuffer();
-}
-
-void TZipWriter::WriteBuffer()
-{
-    auto* buffer = static_cast<zip_source_t*>(FBuffer);
-    // Replaces the target only once every byte is written, as libzip does.
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, file.errorString());
-    if (zip_source_open(buffer) < 0)
-        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName,
-                            QString::fromUtf8(zip_error_strerror(zip_source_error(buffer))));
-    constexpr zip_uint64_t KChunk = 4 << 20;
-    std::vector<char> chunk(KChunk);
-    bool ok = true;
-    QString reason;
-    for (;;) {
-        const zip_int64_t got = zip_source_read(buffer, chunk.data(), KChunk);
-        if (got < 0) {
-            ok = false;
-            reason = QString::fromUtf8(zip_error_strerror(zip_source_error(buffer)));
-        }
-        if (got <= 0)
-            break;
-        if (file.write(chunk.data(), got) != got) {
-            ok = false;
-            reason = file.errorString();
-            break;
-        }
-    }
-    zip_source_close(buffer);
-    if (ok && !file.commit()) {
-        ok = false;
-        reason = file.errorString();
-    }
-    if (!ok)
-        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, reason);
 }

@@ -62,10 +62,10 @@ bool IsSafeZipEntryName(const QString& AName);
 // the target on Commit; without a Commit nothing is written.
 class TZipWriter {
 public:
-    // Where libzip writes: the file (under a temporary name), or memory, written to the
-    // file in large writes on Commit (for archives of large entries taken over from other
-    // archives, which libzip would otherwise write a few kilobytes at a time).
-    enum class TTarget { File, Memory };
+    // How the file is written (under a temporary name, renamed over the target on Commit):
+    // by libzip itself, a few kilobytes per call, or gathered into pieces of megabytes (for
+    // archives of large entries taken over from other archives).
+    enum class TTarget { File, LargeWrites };
     // Raises EZipToolError when the archive cannot be started.
     explicit TZipWriter(const QString& AZipFile, TTarget ATarget = TTarget::File);
     ~TZipWriter();
@@ -93,15 +93,14 @@ public:
 
 private:
     qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode, bool ADeflate = true);
-    void WriteBuffer();
 
     void* FArchive = nullptr;
-    // The memory written into (TTarget::Memory).
-    void* FBuffer = nullptr;
     QString FFileName;
     std::vector<void*> FSources;
     // The files of FSources mapped into memory, unmapped after them.
     std::vector<std::unique_ptr<QFile>> FMapped;
     std::function<void(double)> FProgress;
     std::function<bool()> FCancelled;
+    // TTarget::LargeWrites: the system's reason when the file could not be written.
+    std::shared_ptr<QString> FWriteReason;
 };

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -203,14 +204,18 @@ namespace {
     TEST_F(ZipToolsTest, EntriesOfAnotherArchiveAreTakenOverAsTheyAreWhereverTheWriterWrites)
     {
         const QString from = Temp.filePath(QStringLiteral("from.zip"));
+        QByteArray big(9 << 20, Qt::Uninitialized);
+        QRandomGenerator(119).fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
         {
             TZipWriter writer(from);
             writer.AddData(QStringLiteral("bin/program"), QByteArray(70000, 'p'), 0755);
             writer.AddData(QStringLiteral("lib/a.so"), QByteArray("library"), 0644);
             writer.AddData(QStringLiteral("left/out"), QByteArray("x"));
+            // Larger than the pieces a writer with large writes hands the file.
+            writer.AddData(QStringLiteral("lib/big.so"), big);
             writer.Commit();
         }
-        for (const TZipWriter::TTarget target : {TZipWriter::TTarget::File, TZipWriter::TTarget::Memory}) {
+        for (const TZipWriter::TTarget target : {TZipWriter::TTarget::File, TZipWriter::TTarget::LargeWrites}) {
             SCOPED_TRACE(int(target));
             const QString zipFile = Temp.filePath(QStringLiteral("out%1.zip").arg(int(target)));
             WriteFileBytes(zipFile, "earlier");
@@ -223,13 +228,13 @@ namespace {
                                                       ? QString()
                                                       : QStringLiteral("pkg/") + AName;
                                               }),
-                          2);
+                          3);
                 EXPECT_EQ(ReadFileBytes(zipFile), "earlier");
                 writer.Commit();
             }
             const TZipListing listing = ListZip(zipFile);
-            EXPECT_EQ(listing.Names, (QStringList{"pkg/run", "pkg/bin/program", "pkg/lib/a.so"}));
-            EXPECT_EQ(listing.Methods, (QList<int>{ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_DEFLATE}));
+            EXPECT_EQ(listing.Names, (QStringList{"pkg/run", "pkg/bin/program", "pkg/lib/a.so", "pkg/lib/big.so"}));
+            EXPECT_EQ(listing.Methods, (QList<int>{ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_DEFLATE}));
             int error = 0;
             zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
             ASSERT_NE(archive, nullptr);
@@ -242,6 +247,7 @@ namespace {
             ExtractZipSafely(zipFile, back);
             EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/pkg/bin/program")), QByteArray(70000, 'p'));
             EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/pkg/lib/a.so")), "library");
+            EXPECT_TRUE(ReadFileBytes(back + QStringLiteral("/pkg/lib/big.so")) == big);
 
             // Into a folder that does not exist: the reason is told, nothing is written.
             const QString missing = Temp.filePath(QStringLiteral("missing/out.zip"));
@@ -251,7 +257,7 @@ namespace {
                 writer.Commit();
                 ADD_FAILURE() << "wrote into a missing folder";
             } catch (const EZipToolError& error) {
-                EXPECT_FALSE(error.Reason().isEmpty());
+                EXPECT_TRUE(error.Reason().contains(QStringLiteral("No such file or directory"))) << error.what();
             }
             EXPECT_FALSE(QFileInfo::exists(missing));
         }
