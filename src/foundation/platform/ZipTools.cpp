@@ -247,19 +247,22 @@ struct TLargeWriteTarget {
     {
         if (Pending.isEmpty())
             return true;
-        if (!File || File->write(Pending) != Pending.size())
-            return Fail(ZIP_ER_WRITE);
+        if (!File || File->write(Pending) != Pending.size()) {
+            Fail(ZIP_ER_WRITE);
+            return false;
+        }
         Position += Pending.size();
         End = std::max(End, Position);
         Pending.resize(0);
         return true;
     }
-    bool Fail(int ACode)
+    // Records the failure for libzip and its reason for the writer; gives libzip's -1.
+    zip_int64_t Fail(int ACode)
     {
         zip_error_set(&Error, ACode, 0);
         if (File && File->error() != QFileDevice::NoError)
             *Reason = File->errorString();
-        return false;
+        return -1;
     }
 
     QString FileName;
@@ -283,7 +286,8 @@ zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, 
                                               ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
                                               ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
     case ZIP_SOURCE_STAT:
-        // The archive is always new: there is nothing to read.
+        // The archive is always new: nothing is ever read (libzip asks for the reading
+        // commands to be there; they answer as unsupported below).
         zip_error_set(&target->Error, ZIP_ER_READ, ENOENT);
         return -1;
     case ZIP_SOURCE_ERROR:
@@ -297,7 +301,7 @@ zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, 
         target->Pending.reserve(TLargeWriteTarget::KPiece);
         target->Position = target->End = 0;
         if (!target->File->open(QIODevice::WriteOnly))
-            return target->Fail(ZIP_ER_TMPOPEN) ? 0 : -1;
+            return target->Fail(ZIP_ER_TMPOPEN);
         return 0;
     case ZIP_SOURCE_WRITE:
         target->Pending.append(static_cast<const char*>(AData), qsizetype(ALength));
@@ -314,13 +318,13 @@ zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, 
         if (offset < 0)
             return -1;
         if (!target->File->seek(offset))
-            return target->Fail(ZIP_ER_SEEK) ? 0 : -1;
+            return target->Fail(ZIP_ER_SEEK);
         target->Position = offset;
         return 0;
     }
     case ZIP_SOURCE_COMMIT_WRITE:
         if (!target->Flush() || !target->File->commit())
-            return target->Fail(ZIP_ER_WRITE) ? 0 : -1;
+            return target->Fail(ZIP_ER_WRITE);
         target->File.reset();
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
