@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <zip.h>
 
@@ -229,21 +230,155 @@ QString ZipErrorText(int ACode)
     return text;
 }
 
+// Where a TZipWriter with large writes sends the archive: libzip's writes are gathered
+// and handed to a QSaveFile (a temporary file beside the target, renamed over it on commit)
+// a few megabytes at a time; libzip's own file target writes a few kilobytes per call.
+struct TLargeWriteTarget {
+    TLargeWriteTarget(const QString& AFileName, std::shared_ptr<QString> AReason)
+        : FileName(AFileName), Reason(std::move(AReason))
+    {
+        zip_error_init(&Error);
+    }
+    ~TLargeWriteTarget() { zip_error_fini(&Error); }
+
+    static constexpr qsizetype KPiece = 4 << 20;
+
+    bool Flush()
+    {
+        if (Pending.isEmpty())
+            return true;
+        if (!File || File->write(Pending) != Pending.size()) {
+            Fail(ZIP_ER_WRITE);
+            return false;
+        }
+        Position += Pending.size();
+        End = std::max(End, Position);
+        Pending.resize(0);
+        return true;
+    }
+    // Records the failure for libzip and its reason for the writer; gives libzip's -1.
+    zip_int64_t Fail(int ACode)
+    {
+        zip_error_set(&Error, ACode, 0);
+        if (File && File->error() != QFileDevice::NoError)
+            *Reason = File->errorString();
+        return -1;
+    }
+
+    QString FileName;
+    std::unique_ptr<QSaveFile> File;
+    QByteArray Pending;
+    qint64 Position = 0; // of the file, before Pending
+    qint64 End = 0;
+    zip_error_t Error;
+    // The system's reason of a failed write, for the writer to tell.
+    std::shared_ptr<QString> Reason;
+};
+
+zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+{
+    auto* target = static_cast<TLargeWriteTarget*>(AState);
+    switch (ACommand) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // The archive is always new: nothing is ever read (libzip asks for the reading
+        // commands to be there; they answer as unsupported below).
+        zip_error_set(&target->Error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->Error, AData, ALength);
+    case ZIP_SOURCE_FREE:
+        delete target;
+        return 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        target->File = std::make_unique<QSaveFile>(target->FileName);
+        target->Pending.resize(0);
+        target->Pending.reserve(TLargeWriteTarget::KPiece);
+        target->Position = target->End = 0;
+        if (!target->File->open(QIODevice::WriteOnly))
+            return target->Fail(ZIP_ER_TMPOPEN);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        target->Pending.append(static_cast<const char*>(AData), qsizetype(ALength));
+        if (target->Pending.size() >= TLargeWriteTarget::KPiece && !target->Flush())
+            return -1;
+        return zip_int64_t(ALength);
+    case ZIP_SOURCE_TELL_WRITE:
+        return target->Position + target->Pending.size();
+    case ZIP_SOURCE_SEEK_WRITE: {
+        if (!target->Flush())
+            return -1;
+        const zip_int64_t offset = zip_source_seek_compute_offset(
+            zip_uint64_t(target->Position), zip_uint64_t(target->End), AData, ALength, &target->Error);
+        if (offset < 0)
+            return -1;
+        if (!target->File->seek(offset))
+            return target->Fail(ZIP_ER_SEEK);
+        target->Position = offset;
+        return 0;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (!target->Flush() || !target->File->commit())
+            return target->Fail(ZIP_ER_WRITE);
+        target->File.reset();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (target->File)
+            target->File->cancelWriting();
+        target->File.reset();
+        target->Pending.resize(0);
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        QFile::remove(target->FileName);
+        return 0;
+    default:
+        zip_error_set(&target->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
-TZipWriter::TZipWriter(const QString& AZipFile) : FFileName(AZipFile)
+TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget) : FFileName(AZipFile)
 {
-    int errorCode = 0;
-    FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!FArchive)
-        throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
+    if (ATarget == TTarget::File) {
+        int errorCode = 0;
+        FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+        if (!FArchive)
+            throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
+        return;
+    }
+    // libzip writes through a source of ours that hands the file large pieces.
+    zip_error_t error;
+    zip_error_init(&error);
+    FWriteReason = std::make_shared<QString>();
+    auto* target = new TLargeWriteTarget(AZipFile, FWriteReason);
+    zip_source_t* source = zip_source_function_create(LargeWriteCallback, target, &error);
+    if (!source)
+        delete target;
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, reason);
+    }
+    zip_error_fini(&error);
+    FArchive = archive;
 }
 
 TZipWriter::~TZipWriter()
 {
     if (FArchive)
         zip_discard(Archive(FArchive));
-    // The archives entries were taken from, once nothing reads them any more.
+    // The archives entries were taken from, once nothing reads them any more (their files
+    // are unmapped after this).
     for (void* source : FSources)
         zip_discard(Archive(source));
 }
@@ -303,10 +438,31 @@ int TZipWriter::AddEntriesOf(const QString& AArchiveFile,
 {
     if (!FArchive)
         RaiseZip(QStringLiteral("The archive is closed"));
-    int errorCode = 0;
-    zip_t* from = zip_open(QFile::encodeName(AArchiveFile).constData(), ZIP_RDONLY, &errorCode);
-    if (!from)
-        throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, ZipErrorText(errorCode));
+    // Read from the file mapped into memory: the entries are copied without a system call
+    // for every few kilobytes.
+    zip_t* from = nullptr;
+    auto mapped = std::make_unique<QFile>(AArchiveFile);
+    uchar* bytes = mapped->open(QIODevice::ReadOnly) && mapped->size() > 0 ? mapped->map(0, mapped->size()) : nullptr;
+    if (bytes) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes, zip_uint64_t(mapped->size()), 0, &error);
+        from = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        if (!from) {
+            if (source)
+                zip_source_free(source);
+            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, reason);
+        }
+        zip_error_fini(&error);
+        FMapped.push_back(std::move(mapped));
+    } else {
+        int errorCode = 0;
+        from = zip_open(QFile::encodeName(AArchiveFile).constData(), ZIP_RDONLY, &errorCode);
+        if (!from)
+            throw EZipToolError(QStringLiteral("Cannot open the archive ") + AArchiveFile, ZipErrorText(errorCode));
+    }
     FSources.push_back(from);
     int added = 0;
     const zip_int64_t count = zip_get_num_entries(from, 0);
@@ -367,7 +523,8 @@ void TZipWriter::Commit()
             nullptr, this);
     if (zip_close(archive) < 0) {
         const bool cancelled = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_CANCELLED;
-        const QString text = QString::fromUtf8(zip_strerror(archive));
+        const QString text =
+            FWriteReason && !FWriteReason->isEmpty() ? *FWriteReason : QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
         FArchive = nullptr;
         if (cancelled)

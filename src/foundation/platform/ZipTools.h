@@ -15,7 +15,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QFile>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -60,8 +62,12 @@ bool IsSafeZipEntryName(const QString& AName);
 // the target on Commit; without a Commit nothing is written.
 class TZipWriter {
 public:
+    // How the file is written (under a temporary name, renamed over the target on Commit):
+    // by libzip itself, a few kilobytes per call, or gathered into pieces of megabytes (for
+    // archives of large entries taken over from other archives).
+    enum class TTarget { File, LargeWrites };
     // Raises EZipToolError when the archive cannot be started.
-    explicit TZipWriter(const QString& AZipFile);
+    explicit TZipWriter(const QString& AZipFile, TTarget ATarget = TTarget::File);
     ~TZipWriter();
     TZipWriter(const TZipWriter&) = delete;
     TZipWriter& operator=(const TZipWriter&) = delete;
@@ -91,6 +97,10 @@ private:
     void* FArchive = nullptr;
     QString FFileName;
     std::vector<void*> FSources;
+    // The files of FSources mapped into memory, unmapped after them.
+    std::vector<std::unique_ptr<QFile>> FMapped;
     std::function<void(double)> FProgress;
     std::function<bool()> FCancelled;
+    // TTarget::LargeWrites: the system's reason when the file could not be written.
+    std::shared_ptr<QString> FWriteReason;
 };

@@ -714,7 +714,9 @@ QString TVantExportLinuxAppResource::PackProject(const TDemoPackSource& ASource,
     const QString root = name + QLatin1Char('/');
     const QString program = root + QStringLiteral("bin/") + name;
     try {
-        TZipWriter writer(target);
+        // The runtime's entries are copied as they are, read from memory and written in
+        // large pieces.
+        TZipWriter writer(target, TZipWriter::TTarget::LargeWrites);
         writer.AddData(root + name, LauncherScript(name), 0755);
         writer.AddEntriesOf(cached.Runtime, [&](const QString& AName) {
             return AName == TDemoRuntimeCache::RuntimeProgramEntry ? program : root + AName;

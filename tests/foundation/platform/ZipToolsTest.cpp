@@ -1,10 +1,12 @@
 // The safe extractor and the deflating writer on real archives: the HTML player's stand-in
 // and its unsafe variants (a ".." entry, an absolute name, a link entry), a link planted in
-// the target folder, the size cap, and archives written and read back.
+// the target folder, the size cap, and archives written and read back, with entries of
+// another archive taken over.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -193,6 +195,71 @@ namespace {
                 EXPECT_NO_THROW(ExtractZipSafely(zipFile, folder));
                 EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/a.txt")), QByteArray("1"));
             }
+        }
+    }
+
+    // Entries of another archive taken over as they are, into a file or through memory: the
+    // bytes, the method and the permissions stay; the target is replaced only by the commit;
+    // a target that cannot be written fails with the system's reason.
+    TEST_F(ZipToolsTest, EntriesOfAnotherArchiveAreTakenOverAsTheyAreWhereverTheWriterWrites)
+    {
+        const QString from = Temp.filePath(QStringLiteral("from.zip"));
+        QByteArray big(9 << 20, Qt::Uninitialized);
+        QRandomGenerator(119).fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
+        {
+            TZipWriter writer(from);
+            writer.AddData(QStringLiteral("bin/program"), QByteArray(70000, 'p'), 0755);
+            writer.AddData(QStringLiteral("lib/a.so"), QByteArray("library"), 0644);
+            writer.AddData(QStringLiteral("left/out"), QByteArray("x"));
+            // Larger than the pieces a writer with large writes hands the file.
+            writer.AddData(QStringLiteral("lib/big.so"), big);
+            writer.Commit();
+        }
+        for (const TZipWriter::TTarget target : {TZipWriter::TTarget::File, TZipWriter::TTarget::LargeWrites}) {
+            SCOPED_TRACE(int(target));
+            const QString zipFile = Temp.filePath(QStringLiteral("out%1.zip").arg(int(target)));
+            WriteFileBytes(zipFile, "earlier");
+            {
+                TZipWriter writer(zipFile, target);
+                writer.AddData(QStringLiteral("pkg/run"), QByteArray("#!/bin/sh\n"), 0755);
+                EXPECT_EQ(writer.AddEntriesOf(from,
+                                              [](const QString& AName) {
+                                                  return AName.startsWith(QStringLiteral("left/"))
+                                                      ? QString()
+                                                      : QStringLiteral("pkg/") + AName;
+                                              }),
+                          3);
+                EXPECT_EQ(ReadFileBytes(zipFile), "earlier");
+                writer.Commit();
+            }
+            const TZipListing listing = ListZip(zipFile);
+            EXPECT_EQ(listing.Names, (QStringList{"pkg/run", "pkg/bin/program", "pkg/lib/a.so", "pkg/lib/big.so"}));
+            EXPECT_EQ(listing.Methods, (QList<int>{ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_DEFLATE}));
+            int error = 0;
+            zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+            ASSERT_NE(archive, nullptr);
+            zip_uint8_t system = 0;
+            zip_uint32_t attributes = 0;
+            ASSERT_EQ(zip_file_get_external_attributes(archive, 1, 0, &system, &attributes), 0);
+            EXPECT_EQ(attributes >> 16, 0100755u);
+            zip_discard(archive);
+            const QString back = Temp.filePath(QStringLiteral("back%1").arg(int(target)));
+            ExtractZipSafely(zipFile, back);
+            EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/pkg/bin/program")), QByteArray(70000, 'p'));
+            EXPECT_EQ(ReadFileBytes(back + QStringLiteral("/pkg/lib/a.so")), "library");
+            EXPECT_TRUE(ReadFileBytes(back + QStringLiteral("/pkg/lib/big.so")) == big);
+
+            // Into a folder that does not exist: the reason is told, nothing is written.
+            const QString missing = Temp.filePath(QStringLiteral("missing/out.zip"));
+            try {
+                TZipWriter writer(missing, target);
+                writer.AddEntriesOf(from, nullptr);
+                writer.Commit();
+                ADD_FAILURE() << "wrote into a missing folder";
+            } catch (const EZipToolError& error) {
+                EXPECT_TRUE(error.Reason().contains(QStringLiteral("No such file or directory"))) << error.what();
+            }
+            EXPECT_FALSE(QFileInfo::exists(missing));
         }
     }
 
