@@ -450,7 +450,7 @@ namespace {
         thumb.fill(Qt::gray);
         tree->PageZoomer()->SetBitmap(&thumb);
         ASSERT_TRUE(tree->PageZoomer()->HasBitmap());
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(tree, &menu);
         EXPECT_FALSE(tree->PageZoomer()->HasBitmap());
         if (QMenu* popup = tree->PopupMenu())
