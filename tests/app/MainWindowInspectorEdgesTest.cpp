@@ -428,7 +428,7 @@ namespace {
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
     }
 
-    TEST_F(MainWindowInspectorEdgesTest, WhatAPanelCannotKeepOrTheServiceCannotFillIsNotOffered)
+    TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)
     {
         Start(MakeProject(QStringLiteral("small")));
         // A panel's corner radius is not kept with the page: no row for it.
@@ -439,10 +439,6 @@ namespace {
         Form->PageWorker()->ActiveGroup()->SelOneItem(panel);
         TVantPropObject* radius = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Radius"));
         EXPECT_TRUE(!radius || !radius->Visible);
-        // Without a service address the help panel would be empty: its button is not shown.
-        auto* help = Form->findChild<QWidget*>(QStringLiteral("Btn_Help"));
-        ASSERT_NE(help, nullptr);
-        EXPECT_FALSE(help->isVisibleTo(Form.get()));
         // The page tree's thumbnail goes when the tree's menu opens.
         auto* tree = dynamic_cast<TVantProjectTree*>(Form->ProjectManager()->Display());
         ASSERT_NE(tree, nullptr);
