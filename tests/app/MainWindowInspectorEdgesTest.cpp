@@ -402,6 +402,32 @@ namespace {
         EXPECT_EQ(status->toolTip(), status->text());
     }
 
+    TEST_F(MainWindowInspectorEdgesTest, AProjectWithALongTitleOpensAndSavesInTheWindowsWidth)
+    {
+        // A title of 126 wide letters (a file name takes 255 bytes, so not 126 Chinese ones).
+        const QString title(126, QLatin1Char('W'));
+        const QString project = MakeProject(title);
+        Start(MakeProject(QStringLiteral("short")));
+        const int width = Form->width();
+        const int hint = Form->minimumSizeHint().width();
+        Form->OpenProjectFromFile(project, true);
+        ASSERT_TRUE(Form->PageWorker());
+        ASSERT_EQ(Form->ProjectManager()->GetName(), title);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(Form->width(), width);
+        EXPECT_EQ(Form->minimumSizeHint().width(), hint);
+        EXPECT_LE(Form->minimumWidth(), width);
+        // The status line names the project, cut with the whole title as its tool tip.
+        auto* status = qobject_cast<TElidedLabel*>(Form->StatusLabel());
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(title));
+        EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+        status->repaint();
+        EXPECT_EQ(status->toolTip(), status->text());
+        EXPECT_EQ(Form->windowTitle(), title);
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
         Start(MakeProject(QStringLiteral("items")));
