@@ -428,6 +428,45 @@ namespace {
         EXPECT_EQ(Form->windowTitle(), title);
     }
 
+    TEST_F(MainWindowInspectorEdgesTest, DeletingAPageTakesItsThumbnailCardOffTheCanvasAtOnce)
+    {
+        Start(MakeProject(QStringLiteral("cards")));
+        IProjectDisplay* display = Form->ProjectDisplay();
+        auto* page = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
+        ASSERT_NE(page, nullptr);
+        QApplication::processEvents();
+        QImage thumb(120, 90, QImage::Format_ARGB32);
+        thumb.fill(Qt::darkCyan);
+        page->SetThumb(thumb);
+        auto* tree = dynamic_cast<TVantProjectTree*>(display->GetControl());
+        ASSERT_NE(tree, nullptr);
+        TVantTreeViewItem* row = tree->FindTreeViewItem(page);
+        ASSERT_NE(row, nullptr);
+        display->SetSelectedPages({page});
+        const QString id = page->GetID();
+        const QPoint rowCentre = tree->ItemRect(row).center();
+        // The pointer rests on the page's row: its card shows beside the tree, over the canvas.
+        QTest::mouseMove(tree->viewport(), rowCentre);
+        QApplication::processEvents();
+        TPageZoomer* card = tree->PageZoomer();
+        ASSERT_TRUE(card->isVisible());
+        ASSERT_EQ(card->PageID(), id);
+        const QRect cardArea(card->mapTo(Form.get(), QPoint(0, 0)), card->size());
+        // Delete pressed over the tree, the question answered yes.
+        Log.Answer = mrYes;
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        ASSERT_FALSE(Form->ProjectManager()->Finder.FindPageByID(id));
+        EXPECT_FALSE(card->isVisible());
+        // The pointer moving on over the rows left shows no card of the deleted page.
+        QTest::mouseMove(tree->viewport(), rowCentre + QPoint(1, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(!card->isVisible() || card->PageID() != id);
+        // No card left drawn on the window where it was.
+        const QImage after = Form->grab(cardArea).toImage();
+        EXPECT_NE(after.pixel(after.width() / 2, after.height() / 2), QColor(Qt::darkCyan).rgb());
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
         Start(MakeProject(QStringLiteral("items")));
