@@ -357,7 +357,10 @@ namespace {
         ClickButton(form->HelpButton());
         EXPECT_TRUE(form->HelpPanel()->isVisible());
         EXPECT_FALSE(form->HelpLoadingIndicator()->isVisible());
-        EXPECT_EQ(form->HelpList()->count(), 0);
+        // Never empty: what works without a service, the shortcut list and 关于.
+        ASSERT_EQ(form->HelpList()->count(), 2);
+        EXPECT_EQ(form->HelpList()->item(0)->text(), QStringLiteral("快捷键"));
+        EXPECT_EQ(form->HelpList()->item(1)->text(), QStringLiteral("关于"));
         EXPECT_EQ(SkillRequests(service), 0);
         // The project panel button on the help panel switches back (no toggle).
         ClickButton(form->ProjectButton());
@@ -560,6 +563,8 @@ namespace {
         QApplication::processEvents();
         const QImage myLibs = form->LeftPanel()->grab().toImage().copy(0, 0, 240, 200);
         ClickButton(form->HelpButton());
+        // The articles a service lists (in place of the entries offered without one).
+        form->HelpList()->clear();
         for (const char* title : {"快速入门", "页面与链接"}) {
             auto* item = new QListWidgetItem(QString::fromUtf8(title), form->HelpList());
             item->setSizeHint(QSize(0, 30));

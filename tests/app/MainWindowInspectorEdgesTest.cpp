@@ -402,6 +402,71 @@ namespace {
         EXPECT_EQ(status->toolTip(), status->text());
     }
 
+    TEST_F(MainWindowInspectorEdgesTest, AProjectWithALongTitleOpensAndSavesInTheWindowsWidth)
+    {
+        // A title of 126 wide letters (a file name takes 255 bytes, so not 126 Chinese ones).
+        const QString title(126, QLatin1Char('W'));
+        const QString project = MakeProject(title);
+        Start(MakeProject(QStringLiteral("short")));
+        const int width = Form->width();
+        const int hint = Form->minimumSizeHint().width();
+        Form->OpenProjectFromFile(project, true);
+        ASSERT_TRUE(Form->PageWorker());
+        ASSERT_EQ(Form->ProjectManager()->GetName(), title);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(Form->width(), width);
+        EXPECT_EQ(Form->minimumSizeHint().width(), hint);
+        EXPECT_LE(Form->minimumWidth(), width);
+        // The status line names the project, cut with the whole title as its tool tip.
+        auto* status = qobject_cast<TElidedLabel*>(Form->StatusLabel());
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(title));
+        EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+        status->repaint();
+        EXPECT_EQ(status->toolTip(), status->text());
+        EXPECT_EQ(Form->windowTitle(), title);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, DeletingAPageTakesItsThumbnailCardOffTheCanvasAtOnce)
+    {
+        Start(MakeProject(QStringLiteral("cards")));
+        IProjectDisplay* display = Form->ProjectDisplay();
+        auto* page = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
+        ASSERT_NE(page, nullptr);
+        QApplication::processEvents();
+        QImage thumb(120, 90, QImage::Format_ARGB32);
+        thumb.fill(Qt::darkCyan);
+        page->SetThumb(thumb);
+        auto* tree = dynamic_cast<TVantProjectTree*>(display->GetControl());
+        ASSERT_NE(tree, nullptr);
+        TVantTreeViewItem* row = tree->FindTreeViewItem(page);
+        ASSERT_NE(row, nullptr);
+        display->SetSelectedPages({page});
+        const QString id = page->GetID();
+        const QPoint rowCentre = tree->ItemRect(row).center();
+        // The pointer rests on the page's row: its card shows beside the tree, over the canvas.
+        QTest::mouseMove(tree->viewport(), rowCentre);
+        QApplication::processEvents();
+        TPageZoomer* card = tree->PageZoomer();
+        ASSERT_TRUE(card->isVisible());
+        ASSERT_EQ(card->PageID(), id);
+        const QRect cardArea(card->mapTo(Form.get(), QPoint(0, 0)), card->size());
+        // Delete pressed over the tree, the question answered yes.
+        Log.Answer = mrYes;
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        ASSERT_FALSE(Form->ProjectManager()->Finder.FindPageByID(id));
+        EXPECT_FALSE(card->isVisible());
+        // The pointer moving on over the rows left shows no card of the deleted page.
+        QTest::mouseMove(tree->viewport(), rowCentre + QPoint(1, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(!card->isVisible() || card->PageID() != id);
+        // No card left drawn on the window where it was.
+        const QImage after = Form->grab(cardArea).toImage();
+        EXPECT_NE(after.pixel(after.width() / 2, after.height() / 2), QColor(Qt::darkCyan).rgb());
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
         Start(MakeProject(QStringLiteral("items")));
@@ -428,7 +493,7 @@ namespace {
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
     }
 
-    TEST_F(MainWindowInspectorEdgesTest, WhatAPanelCannotKeepOrTheServiceCannotFillIsNotOffered)
+    TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)
     {
         Start(MakeProject(QStringLiteral("small")));
         // A panel's corner radius is not kept with the page: no row for it.
@@ -439,10 +504,6 @@ namespace {
         Form->PageWorker()->ActiveGroup()->SelOneItem(panel);
         TVantPropObject* radius = Container()->PropertyPanel()->PropObjectOf(QStringLiteral("Radius"));
         EXPECT_TRUE(!radius || !radius->Visible);
-        // Without a service address the help panel would be empty: its button is not shown.
-        auto* help = Form->findChild<QWidget*>(QStringLiteral("Btn_Help"));
-        ASSERT_NE(help, nullptr);
-        EXPECT_FALSE(help->isVisibleTo(Form.get()));
         // The page tree's thumbnail goes when the tree's menu opens.
         auto* tree = dynamic_cast<TVantProjectTree*>(Form->ProjectManager()->Display());
         ASSERT_NE(tree, nullptr);
@@ -450,7 +511,7 @@ namespace {
         thumb.fill(Qt::gray);
         tree->PageZoomer()->SetBitmap(&thumb);
         ASSERT_TRUE(tree->PageZoomer()->HasBitmap());
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), tree->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(tree, &menu);
         EXPECT_FALSE(tree->PageZoomer()->HasBitmap());
         if (QMenu* popup = tree->PopupMenu())

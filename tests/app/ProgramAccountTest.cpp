@@ -20,9 +20,10 @@ namespace {
 const QString KEmail = QStringLiteral("me@example.com");
 const QString KPassword = QStringLiteral("secret1");
 
-// The room a dialog's window keeps left and above its panel for the drop shadow.
-constexpr int KShadowLeft = 36;
-constexpr int KShadowTop = 10;
+// The room a dialog's window keeps left and above its panel for the drop shadow: none on
+// the test's desktop, where no compositing manager runs and the dialogs are drawn opaque.
+constexpr int KShadowLeft = 0;
+constexpr int KShadowTop = 0;
 
 // The profile's options point at the service; no update check at start.
 void UseService(const TXvfbSession& ASession, const QString& AURL)

@@ -16,9 +16,10 @@ using namespace vantplex::test;
 namespace {
 
 // The room a dialog's window keeps around its panel for the drop shadow (left and right;
-// top and bottom) and the height its button row adds.
-constexpr int KDialogShadowWidth = 36 + 36;
-constexpr int KDialogShadowHeight = 10 + 64;
+// top and bottom): none on the test's desktop, where no compositing manager runs and the
+// dialogs are drawn opaque; and the height its button row adds.
+constexpr int KDialogShadowWidth = 0;
+constexpr int KDialogShadowHeight = 0;
 constexpr int KDialogButtonRowHeight = 50;
 
 QSize WindowSize(const TXvfbSession& ASession, TXWindow AWindow)

@@ -133,13 +133,6 @@ void TFrm_Main::UpdateAccountUI()
     // Publishing is for phone and tablet projects, as the cloud list treats it.
     if (Btn_Publish)
         Btn_Publish->setVisible(sync && FPageWorker && FPageWorker->ProjectParams().IsMobilePlatform());
-    // The help panel lists the service's articles and links to its site: without a service
-    // it would be empty, so it goes like the other online features.
-    if (Btn_Help) {
-        Btn_Help->setVisible(online && GetLanguageManager()->IsChinese());
-        if (Btn_Help->isHidden() && FCurrentFuncPanelType == 1)
-            ShowRightPanel(0);
-    }
 }
 
 // =======================================================================================

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The help list's role holding the command of an entry of the program's own.
+constexpr int KHelpActionRole = Qt::UserRole + 1;
+
 // Widths of the top bar's parts with an open project.
 constexpr int KToolbarLeftWidth = 154;
 constexpr int KToolbarSearchWidth = 170;
@@ -439,8 +442,15 @@ void TFrm_Main::BuildHelpPanel()
     ListBox_Help->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; } QListWidget::item { padding-left: 10px; color: #2F5F9E; "
         "border-bottom: 1px solid #ECECEC; } QListWidget::item:hover { background: #EAF2FC; }"));
-    connect(ListBox_Help, &QListWidget::itemClicked, this,
-            [](QListWidgetItem* AItem) { OpenExternalLink(AItem->data(Qt::UserRole).toString()); });
+    connect(ListBox_Help, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
+        // An entry of the program's own (no service) runs its command; an article opens.
+        if (const QString name = AItem->data(KHelpActionRole).toString(); !name.isEmpty()) {
+            if (TAcrossAction* action = FActions.value(name))
+                action->trigger();
+            return;
+        }
+        OpenExternalLink(AItem->data(Qt::UserRole).toString());
+    });
     layout->addWidget(ListBox_Help, 1);
     // The busy bar while the list is asked for.
     auto* indicator = new QProgressBar(Pnl_Help);
@@ -497,8 +507,20 @@ void TFrm_Main::ShowRightPanel(int AKind)
 
 void TFrm_Main::LoadHelpLinks()
 {
-    if (ListBox_Help->count() > 0 || FHelpLinksLoading || !TServiceConfig::IsConfigured())
+    if (ListBox_Help->count() > 0 || FHelpLinksLoading)
         return;
+    // Without a service the panel offers what works without one.
+    if (!TServiceConfig::IsConfigured()) {
+        for (const char* name : {"Act_shortCuts", "Act_About"}) {
+            TAcrossAction* action = FActions.value(QLatin1String(name));
+            if (!action)
+                continue;
+            auto* item = new QListWidgetItem(QString(action->text()).remove(QStringLiteral("...")), ListBox_Help);
+            item->setData(KHelpActionRole, QLatin1String(name));
+            item->setSizeHint(QSize(0, KHelpItemHeight));
+        }
+        return;
+    }
     FHelpLinksLoading = true;
     AniIndicator_Help_Loading->show();
     const QPointer<TFrm_Main> self(this);
