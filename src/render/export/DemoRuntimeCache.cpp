@@ -142,25 +142,6 @@ bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, TExportAp
     return true;
 }
 
-// Writes the archive, telling the step's progress and stopping when the monitor says so.
-void CommitCacheArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor)
-{
-    if (AMonitor) {
-        AMonitor->Report(AStep, 0.0);
-        AWriter.SetProgress([AMonitor, AStep](double AFraction) { AMonitor->Report(AStep, AFraction); });
-        AWriter.SetCancelCheck([AMonitor] { return AMonitor->IsCancelled(); });
-        AMonitor->CheckCancelled();
-    }
-    try {
-        AWriter.Commit();
-    } catch (const EZipCancelled&) {
-        throw EExportAppCancelled(QStringLiteral("cancelled"));
-    } catch (const EZipToolError& error) {
-        RaiseExportAppError(QStringLiteral("无法写入“%1”：%2"), ATarget,
-                            error.Reason().isEmpty() ? QString::fromUtf8(error.what()) : error.Reason());
-    }
-}
-
 } // namespace
 
 TDemoRuntimeCache::TDemoRuntimeCache(const QString& ACacheFolder, const QString& AProgram,
@@ -258,7 +239,7 @@ void TDemoRuntimeCache::MakeRuntime(const QString& ATarget, TExportAppMonitor* A
             const QFileInfo info(FRuntimeFolder + QLatin1Char('/') + name);
             writer.AddFile(name, info.filePath(), ModeOf(info));
         }
-        CommitCacheArchive(writer, ATarget, KPreparingRuntimeStep, AMonitor);
+        CommitDemoArchive(writer, ATarget, KPreparingRuntimeStep, AMonitor);
     } catch (const EZipToolError& error) {
         RaiseExportAppError(QStringLiteral("无法写入“%1”：%2"), ATarget, QString::fromUtf8(error.what()));
     }
@@ -272,7 +253,7 @@ void TDemoRuntimeCache::MakeIcons(const QString& ATarget, TExportAppMonitor* AMo
             const QFileInfo info(FIconFolder + QLatin1Char('/') + name);
             writer.AddFile(name, info.filePath(), ModeOf(info));
         }
-        CommitCacheArchive(writer, ATarget, KPreparingIconsStep, AMonitor);
+        CommitDemoArchive(writer, ATarget, KPreparingIconsStep, AMonitor);
     } catch (const EZipToolError& error) {
         RaiseExportAppError(QStringLiteral("无法写入“%1”：%2"), ATarget, QString::fromUtf8(error.what()));
     }

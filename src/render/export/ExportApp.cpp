@@ -93,22 +93,10 @@ void MakeFolder(const QString& AFolder)
     RaiseExportAppError(KCannotWriteText, ATarget, FileWriteFailureReason(ATarget, reason));
 }
 
-// Writes the archive, telling its progress and stopping when the monitor says so.
+// Writes the package, telling its progress and stopping when the monitor says so.
 void CommitPackage(TZipWriter& AWriter, const QString& ATarget, TExportAppMonitor* AMonitor)
 {
-    if (AMonitor) {
-        const QString step = KPackingStep.arg(QFileInfo(ATarget).fileName());
-        AWriter.SetProgress([AMonitor, step](double AFraction) { AMonitor->Report(step, AFraction); });
-        AWriter.SetCancelCheck([AMonitor] { return AMonitor->IsCancelled(); });
-        AMonitor->CheckCancelled();
-    }
-    try {
-        AWriter.Commit();
-    } catch (const EZipCancelled&) {
-        throw EExportAppCancelled(QStringLiteral("cancelled"));
-    } catch (const EZipToolError& error) {
-        RaiseZipWriteError(ATarget, error);
-    }
+    CommitDemoArchive(AWriter, ATarget, KPackingStep.arg(QFileInfo(ATarget).fileName()), AMonitor);
 }
 
 QString IconFolder()
@@ -417,6 +405,23 @@ int RemoveAbandonedPreviewFolders()
 void RaiseExportAppError(const QString& ATemplate, const QString& APath, const QString& AReason)
 {
     throw EExportAppError(ATemplate.arg(QDir::toNativeSeparators(APath), AReason));
+}
+
+void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor)
+{
+    if (AMonitor) {
+        AMonitor->Report(AStep, 0.0);
+        AWriter.SetProgress([AMonitor, AStep](double AFraction) { AMonitor->Report(AStep, AFraction); });
+        AWriter.SetCancelCheck([AMonitor] { return AMonitor->IsCancelled(); });
+        AMonitor->CheckCancelled();
+    }
+    try {
+        AWriter.Commit();
+    } catch (const EZipCancelled&) {
+        throw EExportAppCancelled(QStringLiteral("cancelled"));
+    } catch (const EZipToolError& error) {
+        RaiseZipWriteError(ATarget, error);
+    }
 }
 
 void TExportAppMonitor::CheckCancelled() const

@@ -51,6 +51,8 @@ VANT_DECLARE_EXCEPTION(EExportAppCancelled, TVantException)
 [[noreturn]] void RaiseExportAppError(const QString& ATemplate, const QString& APath, const QString& AReason);
 
 // What a packing tells and how it is stopped; shared with the thread it runs on.
+class TZipWriter;
+
 struct TExportAppMonitor {
     // Called on the packing thread with the step's text and the share of it done (0 to 1);
     // it must not raise.
@@ -66,6 +68,11 @@ struct TExportAppMonitor {
     // Raises EExportAppCancelled once the packing is to stop.
     void CheckCancelled() const;
 };
+
+// Writes the archive AWriter gathered into ATarget, telling AStep's progress to AMonitor and
+// stopping when it says so (EExportAppCancelled); a failed write raises EExportAppError with
+// the file and the reason.
+void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor);
 
 // What the packers take of a project: its saved file, the package name and the folder.
 struct TDemoPackSource {
