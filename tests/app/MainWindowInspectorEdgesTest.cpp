@@ -25,6 +25,8 @@
 #include "controls/edits/NumberEdits.h"
 #include "controls/tabs/UxTabButtons.h"
 #include "editor/interactions/InteractivePanel.h"
+#include "editor/interactions/CmdFrames.h"
+#include "editor/interactions/FrameCmdControls.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropertyPanel.h"
 #include "foundation/core/EnumTexts.h"
@@ -491,6 +493,50 @@ namespace {
         Form->ScrollArea()->setFocus();
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, UndoOfAnItemsParametersShowsThatItemsTab)
+    {
+        Start(MakeProject(QStringLiteral("itemundo")));
+        TMainManager* manager = Form->MainManager();
+        TVantComponent* list = manager->CreateComponentAt(QStringLiteral("List"), QPointF(20, 20), true);
+        TVantComponent* b = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 20), true);
+        ASSERT_TRUE(list && b);
+        const auto& entries = list->InteractiveEntries().Items;
+        ASSERT_GT(entries.Count(), 3);
+        TInteractiveEntry* third = entries[2];
+        TInteractiveCommand* move = list->AddInteractiveCmd(third, EventClick, b, QStringLiteral("Move"), true).Command;
+        ASSERT_NE(move, nullptr);
+        move->Params.Find(QStringLiteral("Delay"))->Value = 100;
+        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
+        QApplication::processEvents();
+        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        TUxTabButtonBar* tabs = panel->EntriesBar();
+        // The third item's tab, its command's delay typed.
+        tabs->SetSelectedIndex(2);
+        tabs->OnChange(tabs);
+        QApplication::processEvents();
+        auto* frame = dynamic_cast<TFrame_CmdMove*>(panel->ParamPanel());
+        ASSERT_NE(frame, nullptr);
+        TCmdSpinBox* delay = frame->Helper()->DelayFrame()->Spn_delay();
+        delay->selectAll();
+        QTest::keyClicks(delay, QStringLiteral("120"));
+        QTest::keyClick(delay, Qt::Key_Return);
+        ASSERT_EQ(move->GetValue(QStringLiteral("Delay")).toInt(), 120);
+        // The first item's tab shown, then the change undone and redone: each time the third
+        // item's tab shows with its command.
+        // (Undo and redo rebuild the item's commands: the panel shows the ones of now.)
+        for (const auto& [action, value] : {std::pair{"Act_Undo", 100}, std::pair{"Act_Redo", 120}}) {
+            tabs->SetSelectedIndex(0);
+            tabs->OnChange(tabs);
+            QApplication::processEvents();
+            Form->Action(QLatin1String(action))->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(tabs->SelectedIndex(), 2) << action;
+            ASSERT_NE(panel->SelectedCommand(), nullptr) << action;
+            EXPECT_EQ(panel->SelectedCommand()->CmdName, QStringLiteral("Move")) << action;
+            EXPECT_EQ(panel->SelectedCommand()->GetValue(QStringLiteral("Delay")).toInt(), value) << action;
+        }
     }
 
     TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)
