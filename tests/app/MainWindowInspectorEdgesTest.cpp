@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "app/FrameStartup.h"
 #include "components/kinds/annotations/VantTitleAndNotes.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/pictures/VantIconKinds.h"
@@ -402,6 +403,26 @@ namespace {
         QImage picture(status->size(), QImage::Format_ARGB32);
         status->render(&picture);
         EXPECT_EQ(status->toolTip(), status->text());
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, TheStartPageIsOpaqueWithoutACompositor)
+    {
+        // The start page's card and what lies behind it are parts of the main window, never
+        // a see-through window of their own: nothing of them turns black without compositing.
+        DesktopCompositingOverride() = false;
+        const bool shown = GetAppOption().GetIsShowStartupForm();
+        GetAppOption().SetIsShowStartupForm(true);
+        Start();
+        GetAppOption().SetIsShowStartupForm(shown);
+        QWidget* start = Form->StartupFrame();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isVisible());
+        EXPECT_FALSE(start->isWindow());
+        const QImage picture = GrabWindow(Form.get()).convertToFormat(QImage::Format_ARGB32);
+        const QRect card(start->mapTo(Form.get(), QPoint(0, 0)), start->size());
+        for (const QPoint& p : {card.topLeft(), card.bottomRight(), card.center(), card.topLeft() - QPoint(20, 20),
+                                card.bottomRight() + QPoint(20, 20)})
+            EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << p.x() << "," << p.y();
     }
 
     TEST_F(MainWindowInspectorEdgesTest, AProjectWithALongTitleOpensAndSavesInTheWindowsWidth)
