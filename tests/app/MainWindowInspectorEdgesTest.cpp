@@ -560,6 +560,20 @@ namespace {
         }
     }
 
+    TEST_F(MainWindowInspectorEdgesTest, APageKeptAsATemplateShowsTheTemplateLibrary)
+    {
+        Start(MakeProject(QStringLiteral("keep")));
+        ASSERT_NE(Form->MainManager()->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 40), true), nullptr);
+        Form->ShowLeftPanel(LtCom);
+        ASSERT_EQ(Form->CurrentLibType(), LtCom);
+        Form->ActionListUpdate();
+        TAcrossAction* keep = Form->Action(QStringLiteral("Act_AddPageToTemplateLib"));
+        ASSERT_TRUE(keep && keep->isEnabled());
+        keep->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Form->CurrentLibType(), LtTemplete);
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)
     {
         Start(MakeProject(QStringLiteral("small")));
