@@ -538,6 +538,49 @@ namespace {
             }
     }
 
+    TEST_F(MainWindowFrameTest, TheGearAndRunButtonsLoseTheirHighlightWhenTheirDialogOrPreviewCloses)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        for (const char* name : {"Btn_Setting", "Btn_Run"}) {
+            auto* button = form->findChild<TUXSpeedButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_EQ(button->DrawBackgroundColor(), TAlphaColor(0)) << name;
+            // The pointer rests on the button: it is highlighted.
+            QTest::mouseMove(button, button->rect().center());
+            QEnterEvent enter(QPointF(button->rect().center()), button->mapToGlobal(QPointF(button->rect().center())),
+                              button->mapToGlobal(QPointF(button->rect().center())));
+            QApplication::sendEvent(button, &enter);
+            QApplication::processEvents();
+            ASSERT_NE(button->DrawBackgroundColor(), TAlphaColor(0)) << name;
+            if (QLatin1String(name) == QLatin1String("Btn_Setting")) {
+                // The options dialog takes the window's activation and the pointer;
+                // closed by Escape.
+                TOnModal close([](QWidget* AModal) {
+                    QTest::mouseMove(AModal, AModal->rect().center());
+                    PressKey(AModal, Qt::Key_Escape);
+                });
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                EXPECT_TRUE(close.Done());
+            } else {
+                // The preview covers the window; closed by its close button.
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                ASSERT_TRUE(form->PreviewController());
+                WaitForFullScreenSize();
+                TVantPreviewController* controller = form->PreviewController();
+                // The pointer goes onto the preview, off the button's place.
+                QTest::mouseMove(form, QPoint(form->width() / 2, form->height() / 2));
+                QTest::mouseClick(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+                ASSERT_TRUE(
+                    QTest::qWaitFor([form] { return form->findChildren<TVantPreviewController*>().isEmpty(); }, 5000));
+            }
+            form->activateWindow();
+            QApplication::processEvents();
+            // No leave came for the pointer that went to the dialog or the preview: the
+            // button shows plain all the same.
+            EXPECT_EQ(button->DrawBackgroundColor(), TAlphaColor(0)) << name;
+        }
+    }
+
     TEST_F(MainWindowFrameTest, TheFramesGallery)
     {
         const QString project = MakeProject(QStringLiteral("p"));

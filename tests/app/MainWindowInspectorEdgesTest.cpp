@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "app/FrameStartup.h"
 #include "components/kinds/annotations/VantTitleAndNotes.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/pictures/VantIconKinds.h"
@@ -25,6 +26,8 @@
 #include "controls/edits/NumberEdits.h"
 #include "controls/tabs/UxTabButtons.h"
 #include "editor/interactions/InteractivePanel.h"
+#include "editor/interactions/CmdFrames.h"
+#include "editor/interactions/FrameCmdControls.h"
 #include "editor/proppanels/PropPanelContainer.h"
 #include "editor/proppanels/VantPropertyPanel.h"
 #include "foundation/core/EnumTexts.h"
@@ -402,6 +405,26 @@ namespace {
         EXPECT_EQ(status->toolTip(), status->text());
     }
 
+    TEST_F(MainWindowInspectorEdgesTest, TheStartPageIsOpaqueWithoutACompositor)
+    {
+        // The start page's card and what lies behind it are parts of the main window, never
+        // a see-through window of their own: nothing of them turns black without compositing.
+        DesktopCompositingOverride() = false;
+        const bool shown = GetAppOption().GetIsShowStartupForm();
+        GetAppOption().SetIsShowStartupForm(true);
+        Start();
+        GetAppOption().SetIsShowStartupForm(shown);
+        QWidget* start = Form->StartupFrame();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isVisible());
+        EXPECT_FALSE(start->isWindow());
+        const QImage picture = GrabWindow(Form.get()).convertToFormat(QImage::Format_ARGB32);
+        const QRect card(start->mapTo(Form.get(), QPoint(0, 0)), start->size());
+        for (const QPoint& p : {card.topLeft(), card.bottomRight(), card.center(), card.topLeft() - QPoint(20, 20),
+                                card.bottomRight() + QPoint(20, 20)})
+            EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << p.x() << "," << p.y();
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, AProjectWithALongTitleOpensAndSavesInTheWindowsWidth)
     {
         // A title of 126 wide letters (a file name takes 255 bytes, so not 126 Chinese ones).
@@ -491,6 +514,64 @@ namespace {
         Form->ScrollArea()->setFocus();
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, UndoOfAnItemsParametersShowsThatItemsTab)
+    {
+        Start(MakeProject(QStringLiteral("itemundo")));
+        TMainManager* manager = Form->MainManager();
+        TVantComponent* list = manager->CreateComponentAt(QStringLiteral("List"), QPointF(20, 20), true);
+        TVantComponent* b = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 20), true);
+        ASSERT_TRUE(list && b);
+        const auto& entries = list->InteractiveEntries().Items;
+        ASSERT_GT(entries.Count(), 3);
+        TInteractiveEntry* third = entries[2];
+        TInteractiveCommand* move = list->AddInteractiveCmd(third, EventClick, b, QStringLiteral("Move"), true).Command;
+        ASSERT_NE(move, nullptr);
+        move->Params.Find(QStringLiteral("Delay"))->Value = 100;
+        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
+        QApplication::processEvents();
+        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        TUxTabButtonBar* tabs = panel->EntriesBar();
+        // The third item's tab, its command's delay typed.
+        tabs->SetSelectedIndex(2);
+        tabs->OnChange(tabs);
+        QApplication::processEvents();
+        auto* frame = dynamic_cast<TFrame_CmdMove*>(panel->ParamPanel());
+        ASSERT_NE(frame, nullptr);
+        TCmdSpinBox* delay = frame->Helper()->DelayFrame()->Spn_delay();
+        delay->selectAll();
+        QTest::keyClicks(delay, QStringLiteral("120"));
+        QTest::keyClick(delay, Qt::Key_Return);
+        ASSERT_EQ(move->GetValue(QStringLiteral("Delay")).toInt(), 120);
+        // The first item's tab shown, then the change undone and redone: each time the third
+        // item's tab shows with its command.
+        // (Undo and redo rebuild the item's commands: the panel shows the ones of now.)
+        for (const auto& [action, value] : {std::pair{"Act_Undo", 100}, std::pair{"Act_Redo", 120}}) {
+            tabs->SetSelectedIndex(0);
+            tabs->OnChange(tabs);
+            QApplication::processEvents();
+            Form->Action(QLatin1String(action))->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(tabs->SelectedIndex(), 2) << action;
+            ASSERT_NE(panel->SelectedCommand(), nullptr) << action;
+            EXPECT_EQ(panel->SelectedCommand()->CmdName, QStringLiteral("Move")) << action;
+            EXPECT_EQ(panel->SelectedCommand()->GetValue(QStringLiteral("Delay")).toInt(), value) << action;
+        }
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, APageKeptAsATemplateShowsTheTemplateLibrary)
+    {
+        Start(MakeProject(QStringLiteral("keep")));
+        ASSERT_NE(Form->MainManager()->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 40), true), nullptr);
+        Form->ShowLeftPanel(LtCom);
+        ASSERT_EQ(Form->CurrentLibType(), LtCom);
+        Form->ActionListUpdate();
+        TAcrossAction* keep = Form->Action(QStringLiteral("Act_AddPageToTemplateLib"));
+        ASSERT_TRUE(keep && keep->isEnabled());
+        keep->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Form->CurrentLibType(), LtTemplete);
     }
 
     TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)

@@ -1,6 +1,7 @@
 #include "editor/undo/UndoPanelCommands.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "components/InteractivePanels.h"
 #include "components/VantComponent.h"
@@ -67,7 +68,7 @@ TInteractiveCmd::TInteractiveCmd(TVantComponent* ACom, TInteractiveEntry* AEntry
     FEntryTitle = AEntry ? AEntry->Title : QString();
     FComID = ACom ? ACom->ID() : QString();
     if (ACom)
-        RememberPosition(ACom);
+        RememberPosition(ACom, AEntry);
 }
 
 TInteractiveCmd::~TInteractiveCmd() = default;
@@ -77,12 +78,14 @@ qint64 TInteractiveCmd::ByteSize() const
     return qint64(sizeof(*this)) + 2 * qint64(sizeof(TInteractiveData));
 }
 
-void TInteractiveCmd::RememberPosition(TVantComponent* ACom)
+void TInteractiveCmd::RememberPosition(TVantComponent* ACom, const TInteractiveEntry* AEntry)
 {
     const TInteractiveRecord& position = ACom->LastInteractiveRecord();
-    const TInteractiveEntry* first = ACom->InteractiveEntries().Items.First();
-    FLastEntryIndex = 0;
-    bool positionUsed = true;
+    // Undo and redo show the item whose parameters changed.
+    const auto& entries = ACom->InteractiveEntries().Items;
+    const TInteractiveEntry* first = AEntry ? AEntry : entries.First();
+    FLastEntryIndex = std::max(0, entries.IndexOf(first));
+    bool positionUsed = position.Entry == first || !position.Entry;
     if (position.Event) {
         FLastEventType = position.Event->EventType;
     } else {
@@ -128,8 +131,11 @@ void TInteractiveCmd::Apply(const TInteractiveData& AData)
     TInteractiveRecord position;
     InitiaInteractiveRecord(position);
     const auto& entries = com->InteractiveEntries().Items;
-    position.EntryIndex = quint32(FLastEntryIndex);
-    position.Entry = FLastEntryIndex < entries.Count() ? entries[FLastEntryIndex] : nullptr;
+    // The changed item found by its title (its place may differ by now), else by its place.
+    const int found = entries.IndexOf(FindEntryByTitle(com, FEntryTitle));
+    const int index = found >= 0 ? found : FLastEntryIndex;
+    position.EntryIndex = quint32(index);
+    position.Entry = index < entries.Count() ? entries[index] : nullptr;
     position.Event = position.Entry ? position.Entry->Data.GetEvent(FLastEventType) : nullptr;
     position.Behaviour = position.Event ? position.Event->FirstBehaviour() : nullptr;
     position.Target = position.Entry ? position.Entry->Data.FindTarget(FLastEventType, FLastTargetID) : nullptr;

@@ -31,7 +31,7 @@ public:
     const QString& LastCmdName() const { return FLastCmdName; }
 
 private:
-    void RememberPosition(TVantComponent* ACom);
+    void RememberPosition(TVantComponent* ACom, const TInteractiveEntry* AEntry);
     void Apply(const TInteractiveData& AData);
 
     std::unique_ptr<TInteractiveData> FOldData;

@@ -227,13 +227,15 @@ void TUXSpeedButton::leaveEvent(QEvent* AEvent)
     QAbstractButton::leaveEvent(AEvent);
 }
 
-void TUXSpeedButton::changeEvent(QEvent* AEvent)
+bool TUXSpeedButton::event(QEvent* AEvent)
 {
-    QAbstractButton::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    // The window's deactivation reaches its children as WindowDeactivate (the activation
+    // change goes to the window alone).
+    if (AEvent->type() == QEvent::WindowDeactivate) {
         FLostPointer = true;
         ResetOverlay();
     }
+    return QAbstractButton::event(AEvent);
 }
 
 void TUXSpeedButton::hideEvent(QHideEvent* AEvent)

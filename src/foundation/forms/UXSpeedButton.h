@@ -122,7 +122,7 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     // A window over it (a dialog the click opened) or the button hidden (a preview over the
     // window) takes the hover away: no leave comes for the pointer that went there.
-    void changeEvent(QEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
 
 private:
