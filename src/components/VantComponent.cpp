@@ -938,9 +938,13 @@ bool IsEncodedStateProp(const QString& APropName)
     return APropName == QLatin1String("Text");
 }
 
+// The farthest a component's place and size reach: a page far larger than any screen, and
+// a million pixels keep every drawing and every whole number of the page format defined.
+constexpr double KComGeometryLimit = 1000000;
+
 int ToPageUnits(double AValue, double AScale)
 {
-    return RoundHalfEven(AValue / AScale);
+    return RoundHalfEven(BoundedValue(AValue / AScale, -KComGeometryLimit, KComGeometryLimit));
 }
 
 void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, float AProgress)
@@ -1041,10 +1045,13 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
     FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
 
     const QSizeF scale = CurrentPageScale();
-    const double x = XmlAttrInt(attrs[4], 0) * scale.width();
-    const double y = XmlAttrInt(attrs[5], 0) * scale.height();
-    const double w = XmlAttrInt(attrs[6], 0) * scale.width();
-    const double h = XmlAttrInt(attrs[7], 0) * scale.height();
+    const auto place = [](const pugi::xml_attribute& AAttr, double AMin) {
+        return BoundedValue<double>(XmlAttrInt(AAttr, 0), AMin, KComGeometryLimit);
+    };
+    const double x = place(attrs[4], -KComGeometryLimit) * scale.width();
+    const double y = place(attrs[5], -KComGeometryLimit) * scale.height();
+    const double w = place(attrs[6], 0) * scale.width();
+    const double h = place(attrs[7], 0) * scale.height();
 
     FMeasuredW = XmlAttrInt(attrs[8], 0);
     FMeasuredH = XmlAttrInt(attrs[9], 0);

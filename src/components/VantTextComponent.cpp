@@ -538,8 +538,9 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
 
     SetText(text);
     SetTextSize(textSize);
-    // Most components hold the family they are made with.
-    SetTextFontFamily(family ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
+    // Most components hold the family they are made with. An empty family is written as
+    // none, so it reads as none does.
+    SetTextFontFamily(family && *family.value() ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
     SetTextColor(textColor);
     SetTextHAlign(hAlign);
     SetTextVAlign(vAlign);
@@ -555,6 +556,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     }
     SetTextFontStyles(styles);
     FLineSpacingMultiple.FValue = lineSpacing;
+    FLineSpacingMultiple.Bound();
     SetUseDefaultTextSize(useDefaultTextSize);
 
     int index = 0;

@@ -305,8 +305,10 @@ void TVantImageSlider::DoInitialize()
 
 void TVantImageSlider::SetPlayInterval(TRange* AValue)
 {
-    if (AValue)
-        FPlayInterval.CopyFrom(AValue);
+    if (!AValue)
+        return;
+    FPlayInterval.CopyFrom(AValue);
+    FPlayInterval.FValue = BoundedValue<float>(FPlayInterval.FValue, KMinInterval, KMaxInterval);
 }
 
 void TVantImageSlider::SetIsAutoPlay(bool AValue)
@@ -501,7 +503,8 @@ void TVantImageSlider::Start()
         FPlayTimer->setSingleShot(true);
         // A file's interval outside the range the inspector offers would make the slider
         // race through its pictures (or never move): it plays within that range.
-        FPlayTimer->setInterval(std::clamp(RoundHalfEven<int>(FPlayInterval.FValue), KMinInterval, KMaxInterval));
+        FPlayTimer->setInterval(
+            RoundHalfEven<int>(BoundedValue<float>(FPlayInterval.FValue, KMinInterval, KMaxInterval)));
         connect(FPlayTimer, &TClockTimer::timeout, this, [this] { Tick(); });
     }
     FPlayTimer->start();

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "foundation/core/EnumTexts.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
 void TVantProjectParams::Create(TVantPlatform APlatform, const QSizeF& AShellSize)
@@ -39,7 +40,8 @@ void TRange::CopyFrom(const TRange* SourceRange)
 
 void TRange::CopyFromNewDatas(float AValue, float AMin, float AMax, float AFrequency)
 {
-    FValue = AValue;
+    // A range with bounds holds a value inside them, whatever a page or a caller hands in.
+    FValue = AMin < AMax ? BoundedValue(AValue, AMin, AMax) : AValue;
     FMin = AMin;
     FMax = AMax;
     FFrequency = AFrequency;

@@ -115,8 +115,10 @@ void TVantMenu::SetDefaultText()
 
 void TVantMenu::SetItemHeight(TRange* AValue)
 {
-    if (AValue)
+    if (AValue) {
         FItemHeight.FValue = AValue->FValue;
+        FItemHeight.Bound();
+    }
     MeasureSize();
 }
 

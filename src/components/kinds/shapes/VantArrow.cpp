@@ -739,6 +739,7 @@ void TVantArrowBase::XMLToProperty(pugi::xml_node ANode)
     FEndPoint = CoordsTextToPoint(XmlChildText(props, ArrowEndElement));
     // A missing thickness draws the thinnest line rather than none.
     FThickness.FValue = ReadKindFloat(props, VantComXml::Thickness, 1);
+    FThickness.Bound();
     FDashMode = ReadKindEnum(props, VantComXml::DashMode, SdSolid);
     FTextBackgroundColor = ReadKindColor(props, VantComXml::TextBackgroundColor, 0xFFFFFFFF);
     FTextBorderColor = ReadKindColor(props, VantComXml::TextBorderColor, 0xFF000000);
