@@ -458,6 +458,8 @@ void TVantComponent::SetBorderVisible(bool AValue)
 void TVantComponent::SetAlpha(TRange* AValue)
 {
     FAlpha.CopyFrom(AValue);
+    // An opacity beyond 0..1 draws nothing defined.
+    FAlpha.Bound();
     SetOpacity(FAlpha.FValue);
 }
 
@@ -1050,8 +1052,9 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
     };
     const double x = place(attrs[4], -KComGeometryLimit) * scale.width();
     const double y = place(attrs[5], -KComGeometryLimit) * scale.height();
-    const double w = place(attrs[6], 0) * scale.width();
-    const double h = place(attrs[7], 0) * scale.height();
+    // (-1 stands for the measured size; a size below the minimum is refused.)
+    const double w = place(attrs[6], -KComGeometryLimit) * scale.width();
+    const double h = place(attrs[7], -KComGeometryLimit) * scale.height();
 
     FMeasuredW = XmlAttrInt(attrs[8], 0);
     FMeasuredH = XmlAttrInt(attrs[9], 0);

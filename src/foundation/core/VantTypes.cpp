@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include "foundation/core/EnumTexts.h"
-#include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
 void TVantProjectParams::Create(TVantPlatform APlatform, const QSizeF& AShellSize)
@@ -40,8 +39,7 @@ void TRange::CopyFrom(const TRange* SourceRange)
 
 void TRange::CopyFromNewDatas(float AValue, float AMin, float AMax, float AFrequency)
 {
-    // A range with bounds holds a value inside them, whatever a page or a caller hands in.
-    FValue = AMin < AMax ? BoundedValue(AValue, AMin, AMax) : AValue;
+    FValue = AValue;
     FMin = AMin;
     FMax = AMax;
     FFrequency = AFrequency;

@@ -321,13 +321,16 @@ public:
     TRange() = default;
     TRange(float AValue, float AMin, float AMax, float AFrequency);
     virtual ~TRange() = default;
-    // Copies the four numbers; nothing for a null source. A range with bounds (AMin below
-    // AMax) keeps its value inside them: a value beyond one holds that bound, one that is no
-    // number the minimum.
+    // Copies the four numbers; nothing for a null source.
     void CopyFrom(const TRange* SourceRange);
     void CopyFromNewDatas(float AValue, float AMin, float AMax, float AFrequency);
-    // Brings a value set directly back inside the bounds (as CopyFromNewDatas keeps it).
-    void Bound() { CopyFromNewDatas(FValue, FMin, FMax, FFrequency); }
+    // Brings the value inside the bounds when the range has any (AMin below AMax): a value
+    // beyond one holds that bound, one that is no number the minimum.
+    void Bound()
+    {
+        if (FMin < FMax)
+            FValue = !(FValue >= FMin) ? FMin : (FValue > FMax ? FMax : FValue);
+    }
 
     float FMax = 0;
     float FMin = 0;

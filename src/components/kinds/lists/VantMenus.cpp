@@ -115,10 +115,8 @@ void TVantMenu::SetDefaultText()
 
 void TVantMenu::SetItemHeight(TRange* AValue)
 {
-    if (AValue) {
+    if (AValue)
         FItemHeight.FValue = AValue->FValue;
-        FItemHeight.Bound();
-    }
     MeasureSize();
 }
 

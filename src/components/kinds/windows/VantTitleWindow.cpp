@@ -206,7 +206,5 @@ void TVantTitleWindow::XMLToProperty(pugi::xml_node ANode)
     // Stored as read, outside their ranges too.
     FTopHeight.FValue = ReadKindFloat(props, VantComXml::TopHeight, WindowStoredTopHeight);
     FBottomHeight.FValue = ReadKindFloat(props, VantComXml::BottomHeight, WindowStoredBottomHeight);
-    FTopHeight.Bound();
-    FBottomHeight.Bound();
     Repaint();
 }
