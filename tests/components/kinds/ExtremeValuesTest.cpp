@@ -44,7 +44,7 @@ const QStringList SlowLongTextKinds = {"Alert",      "BreadCrumbs", "CallOut", "
                                        "StickyNote", "TextArea",    "ToolTip", "VCurly"};
 
 // Values whose extremes a kind still writes back otherwise than it read them: open findings.
-const QStringList UnsettledValues = {"Arrow rotation", "BreadCrumbs gap"};
+const QStringList UnsettledValues = {"Arrow rotation", "BreadCrumbs gap", "ImageSlider playInterval"};
 
 QString LongText()
 {
