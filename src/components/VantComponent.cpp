@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -1091,7 +1092,9 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
         SetStatus(status);
         TRange alpha(alphaValue, 0, 1, 0.1f);
         SetAlpha(&alpha);
-        FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
+        // A turn beyond a whole one is the same turn: kept within -360..360, where the
+        // matrix of the drawing stays exact.
+        FRotation.CopyFromNewDatas(std::isfinite(rotation) ? std::fmod(rotation, 360.0f) : 0.0f, -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
         if (const pugi::xml_node states = AFound[1]) {

@@ -680,8 +680,11 @@ void TVantImageSlider::XMLToProperty(pugi::xml_node AComNode)
 {
     TVantStackPanel::XMLToProperty(AComNode);
     const pugi::xml_node props = AComNode.child("controlProperties");
-    FPlayInterval.CopyFromNewDatas(float(XmlAttrInt(props.attribute(VantComXml::PlayInterval), 3000)), 1000, 1000000,
-                                   500);
+    // The interval is read into the range the inspector offers, so that what is written is
+    // what plays.
+    const float interval = float(XmlAttrInt(props.attribute(VantComXml::PlayInterval), 3000));
+    FPlayInterval.CopyFromNewDatas(BoundedValue<float>(interval, KMinInterval, KMaxInterval), KMinInterval,
+                                   KMaxInterval, 500);
     FIndicatorType =
         SliderEnumAttr<TImageSliderIndicatorType>(props.attribute(VantComXml::IndicatorType), SiCircle, SiCircle);
     FIndicatorDirection = SliderEnumAttr<TImageSliderIndicatorDirection>(

@@ -43,9 +43,6 @@ constexpr qint64 PaintBoundMs = 4000;
 const QStringList SlowLongTextKinds = {"Alert",      "BreadCrumbs", "CallOut", "HCurly",
                                        "StickyNote", "TextArea",    "ToolTip", "VCurly"};
 
-// Values whose extremes a kind still writes back otherwise than it read them: open findings.
-const QStringList UnsettledValues = {"Arrow rotation", "BreadCrumbs gap", "ImageSlider playInterval"};
-
 QString LongText()
 {
     return QString(100000, QLatin1Char('W'));
@@ -202,8 +199,7 @@ TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
             if (index >= 0 && TVantPropertyResolver::IsEnumValued(meta->property(index)))
                 metaEnum = TVantPropertyResolver::EnumOf(meta->property(index));
             for (const QString& value : ExtremesOf(valueClass, metaEnum)) {
-                if ((value.size() > 1000 && SlowLongTextKinds.contains(kind)) ||
-                    UnsettledValues.contains(kind + " " + row.Element))
+                if (value.size() > 1000 && SlowLongTextKinds.contains(kind))
                     continue;
                 pugi::xml_document doc;
                 pugi::xml_node element = doc.append_copy(golden.document_element());

@@ -10,6 +10,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/settings/JsonUtils.h"
 
@@ -174,7 +175,8 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
 
 TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault, float AMin, float AMax, float AStep)
 {
-    return TRange(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax, AStep);
+    // A gap beyond the range would push the items past any page.
+    return TRange(BoundedValue(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax), AMin, AMax, AStep);
 }
 
 TDirection ReadKindDirection(const pugi::xml_node& AProps, const char* AName)
