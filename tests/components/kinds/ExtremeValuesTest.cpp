@@ -37,12 +37,6 @@ TValueClass ClassOfRowType(const QString& AType)
 // build on a loaded machine takes several times a plain build's).
 constexpr qint64 PaintBoundMs = 4000;
 
-// Kinds whose painting of a 100,000-character text or a 10,000-line markup still takes
-// seconds (word wrapping lays every line out, visible or not): open findings, left out of
-// the long texts until their drawing stops at what can show.
-const QStringList SlowLongTextKinds = {"Alert",      "BreadCrumbs", "CallOut", "HCurly",
-                                       "StickyNote", "TextArea",    "ToolTip", "VCurly"};
-
 QString LongText()
 {
     return QString(100000, QLatin1Char('W'));
@@ -199,8 +193,6 @@ TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
             if (index >= 0 && TVantPropertyResolver::IsEnumValued(meta->property(index)))
                 metaEnum = TVantPropertyResolver::EnumOf(meta->property(index));
             for (const QString& value : ExtremesOf(valueClass, metaEnum)) {
-                if (value.size() > 1000 && SlowLongTextKinds.contains(kind))
-                    continue;
                 pugi::xml_document doc;
                 pugi::xml_node element = doc.append_copy(golden.document_element());
                 if (SetEverywhere(element, row.Element, value) == 0)
