@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "components/PageWorkerServices.h"
@@ -582,11 +583,13 @@ void TCompositeComboBox::XMLToProperty(pugi::xml_node AComNode)
     int rows = 0;
     if (!TryXmlTextToInt(XmlChildText(props, VantComXml::RowCount), rows))
         rows = 0;
-    FRowCount.CopyFromNewDatas(float(rows), 1, 20, 1);
+    // More rows than the range offers are held at its top: the count is written as a
+    // whole number again.
+    FRowCount.CopyFromNewDatas(float(std::min(rows, 20)), 1, 20, 1);
     bool canInput = false;
     FCanInput = TryXmlTextToBool(XmlChildText(props, VantComXml::CanInput), canInput) && canInput;
     float base = Height();
-    if (!TryXmlTextToFloat(XmlChildText(props, "baseHeight"), base))
+    if (!TryXmlTextToFloat(XmlChildText(props, "baseHeight"), base) || !std::isfinite(base))
         base = Height();
     FBaseHeight = base;
 }
