@@ -13,6 +13,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlLookup.h"
@@ -528,7 +529,9 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
                                        VantComXml::LineSpacingMultiple, VantComXml::TextHAlign, VantComXml::TextVAlign,
                                        VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize>(textSet);
     const quint32 textColor = XmlAttrColor(attrs[0], 0xFF000000);
-    const int textSize = XmlAttrInt(attrs[1], 12);
+    // A size far beyond any page's text keeps the kinds' arithmetic on it defined.
+    constexpr int textSizeLimit = 10000;
+    const int textSize = BoundedValue(XmlAttrInt(attrs[1], 12), -textSizeLimit, textSizeLimit);
     const pugi::xml_attribute family = attrs[2];
     const float lineSpacing = XmlAttrFloat(attrs[3], 1);
     const auto hAlign = XmlAttrEnum(attrs[4], HaLeft);
