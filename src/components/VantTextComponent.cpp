@@ -26,6 +26,9 @@
 
 namespace {
 
+// The farthest a text size or padding read from a page reaches, in pixels either way.
+constexpr int TextMeasureLimit = 10000;
+
 // Style sets travel by name as "[fsBold,fsItalic]".
 const bool FontStylesRegistered = RegisterSetPropertyType<TFontStyle>();
 
@@ -530,8 +533,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
                                        VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize>(textSet);
     const quint32 textColor = XmlAttrColor(attrs[0], 0xFF000000);
     // A size far beyond any page's text keeps the kinds' arithmetic on it defined.
-    constexpr int textSizeLimit = 10000;
-    const int textSize = BoundedValue(XmlAttrInt(attrs[1], 12), -textSizeLimit, textSizeLimit);
+    const int textSize = BoundedValue(XmlAttrInt(attrs[1], 12), -TextMeasureLimit, TextMeasureLimit);
     const pugi::xml_attribute family = attrs[2];
     const float lineSpacing = XmlAttrFloat(attrs[3], 1);
     const auto hAlign = XmlAttrEnum(attrs[4], HaLeft);
@@ -578,7 +580,8 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     int padding = 0;
     if (!TryXmlUtf8ToInt(found[3].text().get(), padding))
         padding = 0;
-    FTextPadding = padding;
+    // As the text size, the padding is held where the kinds' arithmetic on it stays defined.
+    FTextPadding = BoundedValue(padding, -TextMeasureLimit, TextMeasureLimit);
 }
 
 // =======================================================================================
