@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -458,6 +459,8 @@ void TVantComponent::SetBorderVisible(bool AValue)
 void TVantComponent::SetAlpha(TRange* AValue)
 {
     FAlpha.CopyFrom(AValue);
+    // An opacity beyond 0..1 draws nothing defined.
+    FAlpha.Bound();
     SetOpacity(FAlpha.FValue);
 }
 
@@ -952,9 +955,13 @@ bool IsEncodedStateProp(const QString& APropName)
     return APropName == QLatin1String("Text");
 }
 
+// The farthest a component's place and size reach: a page far larger than any screen, and
+// a million pixels keep every drawing and every whole number of the page format defined.
+constexpr double KComGeometryLimit = 1000000;
+
 int ToPageUnits(double AValue, double AScale)
 {
-    return RoundHalfEven(AValue / AScale);
+    return RoundHalfEven(BoundedValue(AValue / AScale, -KComGeometryLimit, KComGeometryLimit));
 }
 
 void WriteScrollBar(pugi::xml_node AParent, const char* AName, bool AIsShow, float AProgress)
@@ -1055,10 +1062,14 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
     FCaption = caption ? XmlAttrText(caption) : GetDisplayName();
 
     const QSizeF scale = CurrentPageScale();
-    const double x = XmlAttrInt(attrs[4], 0) * scale.width();
-    const double y = XmlAttrInt(attrs[5], 0) * scale.height();
-    const double w = XmlAttrInt(attrs[6], 0) * scale.width();
-    const double h = XmlAttrInt(attrs[7], 0) * scale.height();
+    const auto place = [](const pugi::xml_attribute& AAttr, double AMin) {
+        return BoundedValue<double>(XmlAttrInt(AAttr, 0), AMin, KComGeometryLimit);
+    };
+    const double x = place(attrs[4], -KComGeometryLimit) * scale.width();
+    const double y = place(attrs[5], -KComGeometryLimit) * scale.height();
+    // (-1 stands for the measured size; a size below the minimum is refused.)
+    const double w = place(attrs[6], -KComGeometryLimit) * scale.width();
+    const double h = place(attrs[7], -KComGeometryLimit) * scale.height();
 
     FMeasuredW = XmlAttrInt(attrs[8], 0);
     FMeasuredH = XmlAttrInt(attrs[9], 0);
@@ -1095,7 +1106,9 @@ void TVantComponent::ReadComElement(pugi::xml_node ANode, pugi::xml_node AProps,
         SetStatus(status);
         TRange alpha(alphaValue, 0, 1, 0.1f);
         SetAlpha(&alpha);
-        FRotation.CopyFromNewDatas(rotation, -360, 360, 1);
+        // A turn beyond a whole one is the same turn: kept within -360..360, where the
+        // matrix of the drawing stays exact.
+        FRotation.CopyFromNewDatas(std::isfinite(rotation) ? std::fmod(rotation, 360.0f) : 0.0f, -360, 360, 1);
         SetRotationAngle(FRotation.FValue);
 
         if (const pugi::xml_node states = AFound[1]) {

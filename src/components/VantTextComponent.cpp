@@ -13,6 +13,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlLookup.h"
@@ -24,6 +25,9 @@
 #include "interactions/ElementAttributes.h"
 
 namespace {
+
+// The farthest a text size or padding read from a page reaches, in pixels either way.
+constexpr int TextMeasureLimit = 10000;
 
 // Style sets travel by name as "[fsBold,fsItalic]".
 const bool FontStylesRegistered = RegisterSetPropertyType<TFontStyle>();
@@ -528,7 +532,8 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
                                        VantComXml::LineSpacingMultiple, VantComXml::TextHAlign, VantComXml::TextVAlign,
                                        VantComXml::TextFontStyles, VantComXml::UseDefaultTextSize>(textSet);
     const quint32 textColor = XmlAttrColor(attrs[0], 0xFF000000);
-    const int textSize = XmlAttrInt(attrs[1], 12);
+    // A size far beyond any page's text keeps the kinds' arithmetic on it defined.
+    const int textSize = BoundedValue(XmlAttrInt(attrs[1], 12), -TextMeasureLimit, TextMeasureLimit);
     const pugi::xml_attribute family = attrs[2];
     const float lineSpacing = XmlAttrFloat(attrs[3], 1);
     const auto hAlign = XmlAttrEnum(attrs[4], HaLeft);
@@ -538,8 +543,9 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
 
     SetText(text);
     SetTextSize(textSize);
-    // Most components hold the family they are made with.
-    SetTextFontFamily(family ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
+    // Most components hold the family they are made with. An empty family is written as
+    // none, so it reads as none does.
+    SetTextFontFamily(family && *family.value() ? XmlAttrText(family, FTextFontFamily) : GetSysDefaultFontFamily());
     SetTextColor(textColor);
     SetTextHAlign(hAlign);
     SetTextVAlign(vAlign);
@@ -555,6 +561,7 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     }
     SetTextFontStyles(styles);
     FLineSpacingMultiple.FValue = lineSpacing;
+    FLineSpacingMultiple.Bound();
     SetUseDefaultTextSize(useDefaultTextSize);
 
     int index = 0;
@@ -573,7 +580,8 @@ void TVantTextComponent::XMLToProperty(pugi::xml_node ANode)
     int padding = 0;
     if (!TryXmlUtf8ToInt(found[3].text().get(), padding))
         padding = 0;
-    FTextPadding = padding;
+    // As the text size, the padding is held where the kinds' arithmetic on it stays defined.
+    FTextPadding = BoundedValue(padding, -TextMeasureLimit, TextMeasureLimit);
 }
 
 // =======================================================================================

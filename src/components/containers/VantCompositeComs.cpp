@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "components/PageWorkerServices.h"
@@ -161,6 +162,10 @@ void TCompositeComboBox::ConfigureParts()
         FDropDown->SetCanMove(false);
         FDropDown->SetInterlaceColor(0xFFFFFFFF);
         FDropDown->OnChange = [this](TVantComponent* ASender) { ListChanged(ASender); };
+        // A row pressed while the combo box is edited is chosen; the preview takes the
+        // handler away while it runs and gives it back when it ends.
+        if (!IsPreview())
+            AttachEditorListMouseDown();
     }
     if (FInput && FDropDown)
         FInput->SetText(SelectedItemText());
@@ -299,13 +304,18 @@ void TCompositeComboBox::DoEditingChanged(bool AValue)
     if (FArrow)
         FArrow->SetVisible(AValue || IsShow());
     FPopupDirection = pdDown;
+    // Leaving the edit gives the combo box back the place it had before its list was
+    // opened above it (the page editor restores the bounds it found once editing began).
+    if (!AValue && FEditShiftY != 0)
+        SetY(Y() + std::exchange(FEditShiftY, 0.0f));
     if (AValue && FDropDown) {
         IVantPageWorker* worker = PageWorker();
         const QRectF content = worker ? worker->ContentAbsoluteRect().adjusted(1, 1, -1, -1) : QRectF();
         const float inputBottom =
             FInput ? float(FInput->mapRectToScene(FInput->LocalRect()).bottom()) : float(Height());
         if (!content.isEmpty() && inputBottom + ListItemsHeight() > content.bottom()) {
-            SetY(Y() - ListItemsHeight());
+            FEditShiftY = ListItemsHeight();
+            SetY(Y() - FEditShiftY);
             FPopupDirection = pdUp;
         }
     }
@@ -354,6 +364,13 @@ void TCompositeComboBox::EditorListMouseDown(TVantControl* ASender, Qt::MouseBut
         FInput->SetText(SelectedItemText());
 }
 
+void TCompositeComboBox::AttachEditorListMouseDown()
+{
+    if (FDropDown)
+        FDropDown->OnMouseDown = [this](TVantControl* ASender, Qt::MouseButton AButton, TShiftState AShift, float AX,
+                                        float AY) { EditorListMouseDown(ASender, AButton, AShift, AX, AY); };
+}
+
 void TCompositeComboBox::DoPreviewModeChanged(bool AValue)
 {
     TVantPanelGroupBase::DoPreviewModeChanged(AValue);
@@ -384,8 +401,7 @@ void TCompositeComboBox::DoPreviewModeChanged(bool AValue)
         FDropDown->SetSelectedIndex(FSavedSelectedIndex);
         if (FInput)
             FInput->SetText(FSavedSelectedIndex == -1 ? QString() : SelectedItemText());
-        FDropDown->OnMouseDown = [this](TVantControl* ASender, Qt::MouseButton AButton, TShiftState AShift, float AX,
-                                        float AY) { EditorListMouseDown(ASender, AButton, AShift, AX, AY); };
+        AttachEditorListMouseDown();
     }
     Unhook();
     SetHeight(FBaseHeight);
@@ -567,11 +583,13 @@ void TCompositeComboBox::XMLToProperty(pugi::xml_node AComNode)
     int rows = 0;
     if (!TryXmlTextToInt(XmlChildText(props, VantComXml::RowCount), rows))
         rows = 0;
-    FRowCount.CopyFromNewDatas(float(rows), 1, 20, 1);
+    // More rows than the range offers are held at its top: the count is written as a
+    // whole number again.
+    FRowCount.CopyFromNewDatas(float(std::min(rows, 20)), 1, 20, 1);
     bool canInput = false;
     FCanInput = TryXmlTextToBool(XmlChildText(props, VantComXml::CanInput), canInput) && canInput;
     float base = Height();
-    if (!TryXmlTextToFloat(XmlChildText(props, "baseHeight"), base))
+    if (!TryXmlTextToFloat(XmlChildText(props, "baseHeight"), base) || !std::isfinite(base))
         base = Height();
     FBaseHeight = base;
 }

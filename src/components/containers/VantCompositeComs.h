@@ -43,7 +43,7 @@ public:
     TCompositeComboBox(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
     ~TCompositeComboBox() override;
 
-    bool CanBecomePopup() const override { return true; }
+    bool CanBecomePopup() const override { return false; }
     bool CanBecomeMaster() const override { return true; }
 
     // ---- parts ----
@@ -101,6 +101,7 @@ private:
     void AdjustHeight();
     void ListChanged(TVantComponent* ASender);
     void EditorListMouseDown(TVantControl* ASender, Qt::MouseButton AButton, TShiftState AShift, float AX, float AY);
+    void AttachEditorListMouseDown();
     void BeginInput();
     void EnsureEdit();
     void Hook();
@@ -121,6 +122,8 @@ private:
     QString FSavedText;
     int FSavedSelectedIndex = -1;
     TComboPopupDirection FPopupDirection = pdDown;
+    // How far the edit moved the combo box up to open its list above it.
+    float FEditShiftY = 0;
     bool FCanCreate = true;
     bool FIsOpen = false;
     bool FIsInputting = false;

@@ -9,6 +9,7 @@
 #include "components/containers/VantScrollArea.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/XmlValues.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
@@ -104,6 +105,14 @@ void TVantContentPanelBase::SetSelectedItemAlias(const QString& AValue)
 void TVantContentPanelBase::SetPlayInterval(TRange* AValue)
 {
     FPlayInterval.CopyFrom(AValue);
+    FPlayInterval.FValue = BoundedPlayInterval(FPlayInterval);
+}
+
+float TVantContentPanelBase::BoundedPlayInterval(const TRange& AInterval)
+{
+    // A range read without bounds keeps the interval inside the bounds a new panel has.
+    return AInterval.FMin < AInterval.FMax ? BoundedValue(AInterval.FValue, AInterval.FMin, AInterval.FMax)
+                                           : BoundedValue(AInterval.FValue, 0.0f, PlayIntervalMax);
 }
 
 TVantComponent* TVantContentPanelBase::CreateItem(const QString& AKind)
@@ -326,6 +335,7 @@ void TVantContentPanelBase::XMLToProperty(pugi::xml_node AComNode)
         QString::fromUtf8(ani.text().get()).compare(EnumValueName(spaNone), Qt::CaseInsensitive) != 0)
         qWarning() << "Unknown switch animation" << ani.text().get() << "read as none";
     FPlayInterval.CopyFromNewDatas(float(ReadKindInt(props, VantComXml::PlayInterval, 0)), 0, 0, 0);
+    FPlayInterval.FValue = BoundedPlayInterval(FPlayInterval);
 }
 
 // =======================================================================================

@@ -72,6 +72,10 @@ protected:
     // Raises OnAfterAssistActionKind with the page-changed flag.
     void AfterAssistAction(bool AIsPageChanged);
     TVantComponent* ItemAt(int AIndex) const;
+    // The interval inside its range, or inside 0..PlayIntervalMax for a range read
+    // without bounds.
+    static float BoundedPlayInterval(const TRange& AInterval);
+    static constexpr float PlayIntervalMax = 1000000;
 
     int FSelectedIndex = 0;
     QPointer<TVantComponent> FSelectedItem;

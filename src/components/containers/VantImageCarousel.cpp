@@ -10,6 +10,7 @@
 #include "components/containers/FormMultiImgSelect.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/GraphicsUtils.h"
@@ -338,7 +339,7 @@ void TVantImageCarousel::Start()
 {
     if (!IsPreview() || !FIsAutoPlay || FItems.size() < 2 || !FPlayTimer)
         return;
-    FPlayTimer->setInterval(int(FPlayInterval.FValue));
+    FPlayTimer->setInterval(static_cast<int>(BoundedPlayInterval(FPlayInterval)));
     FPlayTimer->start();
 }
 
@@ -551,7 +552,11 @@ void TVantImageCarousel::XMLToProperty(pugi::xml_node AComNode)
 {
     TVantContentPanelBase::XMLToProperty(AComNode);
     const pugi::xml_node props = AComNode.child("controlProperties");
+    // An interval outside the range the inspector offers would race through the pictures
+    // (0 plays them back to back) or never move: it is read into that range, as the
+    // image slider's is.
     FPlayInterval.CopyFromNewDatas(float(ReadKindInt(props, VantComXml::PlayInterval, 3000)), 1000, 100000, 500);
+    FPlayInterval.FValue = BoundedPlayInterval(FPlayInterval);
     FIsAutoPlay = ReadKindBool(props, VantComXml::IsAutoPlay, true);
     FIndicatorDirection =
         CarouselEnumChild<TImageSliderIndicatorDirection>(props, VantComXml::IndicatorDirection, sidBottom, sidTop);

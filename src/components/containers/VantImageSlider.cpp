@@ -305,8 +305,10 @@ void TVantImageSlider::DoInitialize()
 
 void TVantImageSlider::SetPlayInterval(TRange* AValue)
 {
-    if (AValue)
-        FPlayInterval.CopyFrom(AValue);
+    if (!AValue)
+        return;
+    FPlayInterval.CopyFrom(AValue);
+    FPlayInterval.FValue = BoundedValue<float>(FPlayInterval.FValue, KMinInterval, KMaxInterval);
 }
 
 void TVantImageSlider::SetIsAutoPlay(bool AValue)
@@ -501,7 +503,8 @@ void TVantImageSlider::Start()
         FPlayTimer->setSingleShot(true);
         // A file's interval outside the range the inspector offers would make the slider
         // race through its pictures (or never move): it plays within that range.
-        FPlayTimer->setInterval(std::clamp(RoundHalfEven<int>(FPlayInterval.FValue), KMinInterval, KMaxInterval));
+        FPlayTimer->setInterval(
+            RoundHalfEven<int>(BoundedValue<float>(FPlayInterval.FValue, KMinInterval, KMaxInterval)));
         connect(FPlayTimer, &TClockTimer::timeout, this, [this] { Tick(); });
     }
     FPlayTimer->start();
@@ -677,8 +680,11 @@ void TVantImageSlider::XMLToProperty(pugi::xml_node AComNode)
 {
     TVantStackPanel::XMLToProperty(AComNode);
     const pugi::xml_node props = AComNode.child("controlProperties");
-    FPlayInterval.CopyFromNewDatas(float(XmlAttrInt(props.attribute(VantComXml::PlayInterval), 3000)), 1000, 1000000,
-                                   500);
+    // The interval is read into the range the inspector offers, so that what is written is
+    // what plays.
+    const float interval = float(XmlAttrInt(props.attribute(VantComXml::PlayInterval), 3000));
+    FPlayInterval.CopyFromNewDatas(BoundedValue<float>(interval, KMinInterval, KMaxInterval), KMinInterval,
+                                   KMaxInterval, 500);
     FIndicatorType =
         SliderEnumAttr<TImageSliderIndicatorType>(props.attribute(VantComXml::IndicatorType), SiCircle, SiCircle);
     FIndicatorDirection = SliderEnumAttr<TImageSliderIndicatorDirection>(

@@ -691,10 +691,11 @@ void TVantPopupPanelBase::XMLToProperty(pugi::xml_node AComNode)
     }
     // Milliseconds from the file stay inside their ranges: they become whole numbers of the
     // animation commands.
-    FDelayBeforePopup.FValue = std::clamp(XmlAttrFloat(props.attribute(VantComXml::DelayBeforePopup), 0),
-                                          FDelayBeforePopup.FMin, FDelayBeforePopup.FMax);
-    FAniDuration.FValue =
-        std::clamp(XmlAttrFloat(props.attribute(VantComXml::AniDuration), 200), FAniDuration.FMin, FAniDuration.FMax);
+    // ("nan" holds the minimum.)
+    FDelayBeforePopup.FValue = XmlAttrFloat(props.attribute(VantComXml::DelayBeforePopup), 0);
+    FDelayBeforePopup.Bound();
+    FAniDuration.FValue = XmlAttrFloat(props.attribute(VantComXml::AniDuration), 200);
+    FAniDuration.Bound();
     SetIsShowBackground(XmlAttrBool(props.attribute(VantComXml::IsShowBackground), false));
 }
 

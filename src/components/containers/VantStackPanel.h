@@ -25,7 +25,7 @@ class TVantStackPanel : public TVantPanelGroupBase, public ICompositeCom, public
 public:
     TVantStackPanel(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder);
 
-    bool CanBecomePopup() const override { return true; }
+    bool CanBecomePopup() const override { return false; }
     bool CanBecomeMaster() const override { return true; }
 
     // ---- sub-panels ----

@@ -16,3 +16,14 @@ R RoundHalfEven(double AValue)
     static_assert(std::is_arithmetic_v<R>, "RoundHalfEven gives a number");
     return static_cast<R>(std::nearbyint(AValue));
 }
+
+// AValue brought into [AMin, AMax]; a value that is no number gives AMin. For every value
+// a page or the user hands in before it is kept or drawn.
+template <typename T>
+T BoundedValue(T AValue, T AMin, T AMax)
+{
+    static_assert(std::is_arithmetic_v<T>, "BoundedValue bounds a number");
+    if (!(AValue >= AMin))
+        return AMin;
+    return AValue > AMax ? AMax : AValue;
+}

@@ -324,6 +324,13 @@ public:
     // Copies the four numbers; nothing for a null source.
     void CopyFrom(const TRange* SourceRange);
     void CopyFromNewDatas(float AValue, float AMin, float AMax, float AFrequency);
+    // Brings the value inside the bounds when the range has any (AMin below AMax): a value
+    // beyond one holds that bound, one that is no number the minimum.
+    void Bound()
+    {
+        if (FMin < FMax)
+            FValue = !(FValue >= FMin) ? FMin : (FValue > FMax ? FMax : FValue);
+    }
 
     float FMax = 0;
     float FMin = 0;

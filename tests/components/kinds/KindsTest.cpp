@@ -3,6 +3,7 @@
 // they paint in both looks, their sizes and default texts, and a switch of the look.
 #include <QDebug>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "KindsFixture.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/text/VantButton.h"
 #include "components/kinds/text/VantLabel.h"
 #include "components/kinds/text/VantTextInput.h"
@@ -571,6 +573,38 @@ TEST_F(KindsTest, LoadedElementsWriteWhatMadeComponentsReadingThemWrite)
         ++checked;
     }
     EXPECT_GE(checked, 15) << "the kinds registered today";
+}
+
+// Wrapped text is laid out only as far as its box shows it: a text of 100,000 characters
+// draws what its start draws, top-aligned or (overflowing its box many times) in any
+// alignment, with words of any length.
+TEST_F(KindsTest, ALongWrappedTextDrawsWhatItsStartDraws)
+{
+    const auto draw = [](const QString& AText, TVertAlign AVAlign) {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font;
+        font.setPixelSize(12);
+        painter.setFont(font);
+        DrawKindText(painter, QRectF(10, 10, 180, 80), AText, true, 1, HaLeft, AVAlign);
+        return image;
+    };
+    QString words;
+    while (words.size() < 100000)
+        words += QStringLiteral("lorem ipsum dolor sit amet\n");
+    struct TCase {
+        const char* Name;
+        QString Text;
+    };
+    for (const TCase& c : {TCase{"words", words}, TCase{"one word", QString(100000, QLatin1Char('W'))}}) {
+        const QImage start = draw(c.Text.left(2000), VaTop);
+        EXPECT_EQ(draw(c.Text, VaTop), start) << c.Name;
+        EXPECT_EQ(draw(c.Text, VaMiddle), start) << c.Name;
+        EXPECT_EQ(draw(c.Text, VaBottom), start) << c.Name;
+    }
+    // A text that fits keeps its alignment.
+    EXPECT_NE(draw(QStringLiteral("lorem"), VaBottom), draw(QStringLiteral("lorem"), VaTop));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "components/kinds/text/VantTextInput.h"
 #include "controls/RootUIManger.h"
 #include "editor/containers/PopupFixture.h"
+#include "editor/undo/UndoManager.h"
+#include "project/VantFactory.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -178,6 +180,127 @@ namespace {
         EXPECT_EQ(combo->DropDown()->Items().value(1), QStringLiteral("zwei"));
         Worker->SetIsPreview(false);
         EXPECT_EQ(combo->DropDown()->Items().value(1), QStringLiteral("two"));
+    }
+
+    // Editing inside the combo box, as the page editor does it: a double click on the
+    // selected combo box enters it, Escape leaves it (EndEditGroup with an undo step).
+    class ComboEditTest : public CompositeComsTest {
+    protected:
+        // The combo box of a page saved and loaded again, as the editor has it after a
+        // preview: at (40, AY) on the 768-high desktop page, over five rows, the second chosen.
+        TCompositeComboBox* ReloadedCombo(float AY)
+        {
+            Load(QByteArray(), false);
+            TCompositeComboBox* made = NewCombo({"one", "two", "three", "four", "five"}, QPointF(40, AY));
+            if (!made)
+                return nullptr;
+            const QString id = made->ID();
+            if (!Worker->SavePageComsData(false) || !Worker->LoadPage(Page, false, false))
+                return nullptr;
+            return qobject_cast<TCompositeComboBox*>(Com(id));
+        }
+        void DoubleClick(TCompositeComboBox* ACombo)
+        {
+            Root()->SelNone();
+            Root()->AddComToSelItems(ACombo);
+            Root()->SelCurrentItems();
+            Worker->SelFrame()->DblClick();
+        }
+        // The y the saved page holds for the component.
+        float SavedY(TVantComponent* ACom)
+        {
+            if (!Worker->SavePageComsData(false))
+                return -1;
+            const pugi::xml_node controls = Page->GetPageDocument()->GetControlsData();
+            const pugi::xml_node control =
+                controls.find_child_by_attribute("control", "controlID", ACom->ID().toUtf8().constData());
+            return control.attribute("y").as_float(-1);
+        }
+    };
+
+    TEST_F(ComboEditTest, ARowClickedWhileTheComboBoxIsEditedIsChosen)
+    {
+        TCompositeComboBox* combo = ReloadedCombo(40);
+        ASSERT_TRUE(combo);
+        DoubleClick(combo);
+        ASSERT_TRUE(combo->IsEditing());
+        TVantList* list = combo->DropDown();
+        ASSERT_TRUE(list->Visible());
+        const float row = list->ItemHeight()->FValue;
+        ClickAt(list, QPointF(20, row * 3 + row / 2));
+        EXPECT_EQ(list->SelectedIndex(), 3);
+        EXPECT_EQ(combo->Input()->Text(), QStringLiteral("four"));
+        Worker->EndEditGroup(combo, true);
+        EXPECT_FALSE(combo->IsEditing());
+        EXPECT_FALSE(list->Visible());
+        EXPECT_EQ(combo->Height(), combo->BaseHeight());
+        EXPECT_EQ(combo->Input()->Text(), QStringLiteral("four"));
+    }
+
+    TEST_F(ComboEditTest, LeavingTheEditGivesTheComboBoxBackItsPlaceAndTheSaveKeepsIt)
+    {
+        struct TCase {
+            float Y;
+            bool Up; // the list opens above the input while edited
+        };
+        for (const TCase& c : {TCase{700, true}, TCase{40, false}}) {
+            SCOPED_TRACE(c.Y);
+            TCompositeComboBox* combo = ReloadedCombo(c.Y);
+            ASSERT_TRUE(combo);
+            const QRectF place = combo->BoundsRect();
+            const float listHeight = combo->DropDown()->ItemHeight()->FValue * 5;
+            DoubleClick(combo);
+            ASSERT_TRUE(combo->IsEditing());
+            EXPECT_EQ(combo->PopupDirection(), c.Up ? pdUp : pdDown);
+            EXPECT_EQ(combo->Y(), c.Up ? c.Y - listHeight : c.Y);
+            EXPECT_EQ(combo->Height(), place.height() + listHeight);
+            Worker->EndEditGroup(combo, true); // Escape
+            EXPECT_FALSE(combo->IsEditing());
+            EXPECT_EQ(combo->BoundsRect(), place);
+            EXPECT_EQ(SavedY(combo), c.Y);
+            // Entered and left again, it stays there.
+            DoubleClick(combo);
+            Worker->EndEditGroup(combo, true);
+            EXPECT_EQ(combo->BoundsRect(), place);
+        }
+    }
+
+    TEST_F(ComboEditTest, UndoAndRedoOfTheEditKeepThePlace)
+    {
+        TCompositeComboBox* combo = ReloadedCombo(700);
+        ASSERT_TRUE(combo);
+        const QRectF place = combo->BoundsRect();
+        DoubleClick(combo);
+        const QRectF editing = combo->BoundsRect();
+        Worker->EndEditGroup(combo, true);
+        TUndoManager* undo = Worker->UndoManager();
+        undo->Undo(); // enters again
+        EXPECT_TRUE(combo->IsEditing());
+        EXPECT_EQ(combo->BoundsRect(), editing);
+        undo->Undo(); // leaves
+        EXPECT_FALSE(combo->IsEditing());
+        EXPECT_EQ(combo->BoundsRect(), place);
+        undo->Redo(); // enters
+        EXPECT_TRUE(combo->IsEditing());
+        undo->Redo(); // leaves
+        EXPECT_FALSE(combo->IsEditing());
+        EXPECT_EQ(combo->BoundsRect(), place);
+        EXPECT_EQ(SavedY(combo), 700);
+    }
+
+    TEST_F(CompositeComsTest, NeitherTheComboBoxNorTheStackPanelBecomesAPopupPanel)
+    {
+        Load(QByteArray(), false);
+        struct TCase {
+            const char* Kind;
+            bool Popup;
+        };
+        for (const TCase& c : {TCase{"CompositeComboBox", false}, TCase{"StackPanel", false}, TCase{"Panel", true},
+                               TCase{"ScrollView", true}}) {
+            TVantComponent* com = Make<TVantComponent>(c.Kind, QPointF(40, 40));
+            ASSERT_TRUE(com) << c.Kind;
+            EXPECT_EQ(GetVantFactory()->CanTranstlateToPopup(com), c.Popup) << c.Kind;
+        }
     }
 
     TEST_F(CompositeComsTest, RadioStaysCheckedCheckBoxTogglesAndADisabledOneIgnoresClicks)

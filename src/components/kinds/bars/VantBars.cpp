@@ -53,8 +53,10 @@ void TVantScrollBar::SetProgress(TRange* AValue)
 
 void TVantVerticalScrollbar::SetProgress(TRange* AValue)
 {
-    if (AValue)
+    if (AValue) {
         FProgress.FValue = AValue->FValue;
+        FProgress.Bound();
+    }
     Repaint();
 }
 

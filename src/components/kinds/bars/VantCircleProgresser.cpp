@@ -17,6 +17,10 @@ constexpr TAlphaColor RingWireframeIndicator = 0xFF41C7DB;
 constexpr TAlphaColor RingTrack = 0xFFDDDDDD;
 constexpr float RingProgressDefault = 70;
 constexpr int RingThicknessDefault = 5;
+constexpr float RingProgressMin = 0;
+constexpr float RingProgressMax = 100;
+constexpr float RingThicknessMin = 1;
+constexpr float RingThicknessMax = 16;
 
 // The ring stores its percentage as "value" and the alphas apart from the colours (the
 // indicator's under its old, misspelt name).
@@ -46,13 +50,18 @@ void TVantCircleProgresser::DoInitialize()
 
 void TVantCircleProgresser::SetProgress(TRange* AValue)
 {
-    FProgress.CopyFrom(AValue);
+    if (!AValue)
+        return;
+    // The percentage is kept inside 0..100: the arc and the text are drawn from it.
+    FProgress.FValue = BoundedValue(AValue->FValue, RingProgressMin, RingProgressMax);
     Repaint();
 }
 
 void TVantCircleProgresser::SetThickness(TRange* AValue)
 {
-    FThickness.CopyFrom(AValue);
+    if (!AValue)
+        return;
+    FThickness.FValue = BoundedValue(AValue->FValue, RingThicknessMin, RingThicknessMax);
     Repaint();
 }
 

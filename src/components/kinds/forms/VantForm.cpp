@@ -262,6 +262,7 @@ void TVantFormComponent::XMLToProperty(pugi::xml_node ANode)
         return;
     // A page without "gap" reads 0: the rows keep their least distance, the height none.
     TRange gap = FGap;
-    gap.FValue = static_cast<float>(ReadKindInt(props, VantComXml::Gap, 0));
+    // Beyond a million pixels a gap would no longer be a whole number once written again.
+    gap.FValue = static_cast<float>(std::clamp(ReadKindInt(props, VantComXml::Gap, 0), -1000000, 1000000));
     SetGAP(&gap);
 }

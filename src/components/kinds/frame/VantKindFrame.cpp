@@ -10,6 +10,7 @@
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/settings/JsonUtils.h"
 
@@ -105,33 +106,90 @@ void SetKindItemArea(TVantComponent& ACom, int AIndex, const QRectF& AArea)
 
 namespace {
 
-// Word-wrapped (or spaced) text laid out line by line, the block aligned vertically.
+// Words longer than this many characters are broken anywhere: breaking such a word at a
+// word boundary first costs a pass over the rest of the word for every line.
+constexpr qsizetype KindTextLongWord = 256;
+
+// A text overflowing its box by more than this many box heights is shown from its start,
+// whatever its vertical alignment: its lines are laid out only as far as they can show.
+constexpr qreal KindTextOverflowHeights = 4;
+
+bool HasLongWord(const QString& AText)
+{
+    qsizetype run = 0;
+    for (const QChar c : AText) {
+        // Ideographs are places to break at themselves.
+        run = c.isSpace() || c.unicode() >= 0x2E80 ? 0 : run + 1;
+        if (run > KindTextLongWord)
+            return true;
+    }
+    return false;
+}
+
+// The part of ARect the painter can draw on, in its own coordinates.
+QRectF KindTextVisibleRect(const QPainter& ACanvas, const QRectF& ARect)
+{
+    QRectF visible = ARect;
+    if (ACanvas.hasClipping())
+        visible &= ACanvas.clipBoundingRect();
+    if (const QPaintDevice* device = ACanvas.device()) {
+        bool invertible = false;
+        const QTransform toLogical = ACanvas.combinedTransform().inverted(&invertible);
+        if (invertible)
+            visible &= toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    return visible;
+}
+
+// Word-wrapped (or spaced) text laid out line by line, the block aligned vertically. Only
+// the lines that can fall within the box are laid out and drawn: the work stays bounded
+// by the box, not by the length of the text.
 void DrawKindTextLayout(QPainter& ACanvas, const QRectF& ARect, const QString& AText, bool AWordWrap,
                         THoriAlign AHAlign, TVertAlign AVAlign, qreal ALineSpacing)
 {
+    const QRectF visible = KindTextVisibleRect(ACanvas, ARect);
+    if (visible.isEmpty())
+        return;
     QTextOption option(TransTextHAlign(AHAlign));
-    option.setWrapMode(AWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(!AWordWrap               ? QTextOption::NoWrap
+                           : HasLongWord(AText) ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
     QString text = AText;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, ACanvas.font());
     layout.setTextOption(option);
+    // A top-aligned block shows its lines down to the visible part's bottom; the others
+    // are placed by the height of the whole block, as long as it is not far taller than
+    // the box.
+    const qreal reach = AVAlign == VaTop ? visible.bottom() - ARect.top() : ARect.height() * KindTextOverflowHeights;
+    bool cut = false;
     layout.beginLayout();
     qreal y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(ARect.width());
         line.setPosition(QPointF(0, y));
         y += ALineSpacing > 0 ? ALineSpacing : line.height();
+        if (y > reach && line.textStart() + line.textLength() < text.size()) {
+            cut = true;
+            break;
+        }
     }
     layout.endLayout();
     const qreal height = layout.lineCount() > 0 && ALineSpacing > 0
         ? y - ALineSpacing + layout.lineAt(layout.lineCount() - 1).height()
         : y;
     qreal top = ARect.top();
-    if (AVAlign == VaMiddle)
+    if (!cut && AVAlign == VaMiddle)
         top += (ARect.height() - height) / 2;
-    else if (AVAlign == VaBottom)
+    else if (!cut && AVAlign == VaBottom)
         top += ARect.height() - height;
-    layout.draw(&ACanvas, QPointF(ARect.left(), top));
+    const QPointF origin(ARect.left(), top);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal lineTop = top + line.y();
+        if (lineTop + line.height() >= visible.top() && lineTop <= visible.bottom())
+            line.draw(&ACanvas, origin);
+    }
 }
 
 } // namespace
@@ -174,7 +232,8 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
 
 TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault, float AMin, float AMax, float AStep)
 {
-    return TRange(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax, AStep);
+    // A gap beyond the range would push the items past any page.
+    return TRange(BoundedValue(ReadKindFloat(AProps, VantComXml::Gap, ADefault), AMin, AMax), AMin, AMax, AStep);
 }
 
 TDirection ReadKindDirection(const pugi::xml_node& AProps, const char* AName)

@@ -113,8 +113,8 @@ QSizeF KindTextSize(const QString& AText, const QFont& AFont);
 void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue);
 float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault);
 // The "gap" child of the kinds whose items are spaced by a gap: a range from AMin to AMax
-// in steps of AStep, the value ADefault when missing or no number (bread crumbs and link
-// bar: 12, 12 to 40 by 4).
+// in steps of AStep, the value ADefault when missing or no number and held inside the
+// range otherwise (bread crumbs and link bar: 12, 12 to 40 by 4).
 TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault = 12, float AMin = 12, float AMax = 40,
                    float AStep = 4);
 // An integer child; ADefault when missing or no integer.

@@ -192,7 +192,9 @@ void TVantList::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     TRange range = FItemHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::ItemHeight, ListStoredItemHeight);
+    // Rows taller than the range's maximum would be placed past any page; a lower height
+    // is kept (a missing one reads as 10) and drawn at least one pixel high.
+    range.FValue = std::min(ReadKindFloat(props, VantComXml::ItemHeight, ListStoredItemHeight), range.FMax);
     SetItemHeight(&range);
     SetIsInterlace(ReadKindBool(props, VantComXml::IsInterlace, false));
     SetInterlaceColor(ReadKindColor(props, VantComXml::InterlaceColor, FInterlaceColor));

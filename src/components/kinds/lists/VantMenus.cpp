@@ -239,7 +239,9 @@ void TVantMenu::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     TRange range = FItemHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::ItemHeight, 0);
+    // Rows taller than the range's maximum would be placed past any page; 0 or less is
+    // replaced at measuring.
+    range.FValue = std::min(ReadKindFloat(props, VantComXml::ItemHeight, 0), range.FMax);
     SetItemHeight(&range);
 }
 

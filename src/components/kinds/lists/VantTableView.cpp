@@ -183,7 +183,8 @@ void TVantTableView::XMLToProperty(pugi::xml_node ANode)
         return;
     FIsAutoDrawlSkin = ReadKindBool(props, VantComXml::BorderStyle, true);
     TRange range = FItemHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::ItemHeight, TableStoredItemHeight);
+    // Rows taller than the range's maximum would be placed past any page.
+    range.FValue = std::min(ReadKindFloat(props, VantComXml::ItemHeight, TableStoredItemHeight), range.FMax);
     SetItemHeight(&range);
 }
 

@@ -160,6 +160,8 @@ void TVantCoverFlow::XMLToProperty(pugi::xml_node ANode)
         SetFilterType(filter);
         FFilterRanges.Pencil.FValue = pencil;
         FFilterRanges.Sketch.FValue = sketch;
+        FFilterRanges.Pencil.Bound();
+        FFilterRanges.Sketch.Bound();
         FFilterBmp = QImage();
     }
     SetURL(XmlChildText(props, VantComXml::URL));

@@ -176,6 +176,7 @@ void TVantIcon::XMLToProperty(pugi::xml_node ANode)
     if (!TryXmlTextToInt(XmlChildText(props, IconSizeElement), size))
         return;
     FIconSize.FValue = static_cast<float>(size);
+    FIconSize.Bound();
     SetIconAsset(const_cast<TVantIconAsset*>(ReadIconElement(props)));
     FRotationAngle = TdZero;
     if (props.child("rotationAngle"))

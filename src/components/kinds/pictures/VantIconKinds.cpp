@@ -293,6 +293,7 @@ void TVantIconButton::XMLToProperty(pugi::xml_node ANode)
     if (!TryXmlTextToInt(XmlChildText(props, IconKindSizeElement), size))
         return;
     FIconSize.FValue = static_cast<float>(size);
+    FIconSize.Bound();
     SetRectangleBorderMode(ReadKindEnum(props, VantComXml::RectangleBorderMode, FStyle));
     FIconColor = ReadKindColor(props, VantComXml::IconColor, IconButtonStoredIconColor);
     FIcon.Drop();

@@ -665,6 +665,8 @@ void TVantImage::XMLToProperty(pugi::xml_node ANode)
         SetFilterType(filter);
         FFilterRanges.Pencil.FValue = pencil;
         FFilterRanges.Sketch.FValue = sketch;
+        FFilterRanges.Pencil.Bound();
+        FFilterRanges.Sketch.Bound();
     }
     if (props.child(VantComXml::Radius)) {
         TRange range = FClipRoundRectangleRadius;

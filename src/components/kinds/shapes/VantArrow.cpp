@@ -485,7 +485,9 @@ void TVantArrowBase::FitBoundsToCurve()
         TakePointsFromAdjuster(adjuster);
     BuildCurve();
     const QPointF oldPos = Position();
-    const QPointF top = mapToParent(FCurveRect.topLeft());
+    // The curve's box moves the arrow as it lies unturned: through a turned arrow's matrix
+    // the same box would move it again at every fitting (and at every reading).
+    const QPointF top = Position() + QTransform::fromScale(ScaleX(), ScaleY()).map(FCurveRect.topLeft());
     const QPointF newPos(RoundHalfEven<qreal>(top.x()), RoundHalfEven<qreal>(top.y()));
     const QPointF d(RoundHalfEven<qreal>(oldPos.x() - newPos.x()), RoundHalfEven<qreal>(oldPos.y() - newPos.y()));
     SetPosition(newPos);
@@ -739,6 +741,7 @@ void TVantArrowBase::XMLToProperty(pugi::xml_node ANode)
     FEndPoint = CoordsTextToPoint(XmlChildText(props, ArrowEndElement));
     // A missing thickness draws the thinnest line rather than none.
     FThickness.FValue = ReadKindFloat(props, VantComXml::Thickness, 1);
+    FThickness.Bound();
     FDashMode = ReadKindEnum(props, VantComXml::DashMode, SdSolid);
     FTextBackgroundColor = ReadKindColor(props, VantComXml::TextBackgroundColor, 0xFFFFFFFF);
     FTextBorderColor = ReadKindColor(props, VantComXml::TextBorderColor, 0xFF000000);

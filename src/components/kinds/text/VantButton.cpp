@@ -290,6 +290,8 @@ void TVantButton::XMLToProperty(pugi::xml_node ANode)
     SetButtonStatus(ReadKindEnum(props, VantComXml::ButtonStatus, BsNormal));
     range = FIconSize;
     range.FValue = static_cast<float>(ReadKindInt(props, VantComXml::IconSize, ButtonStoredIconSize));
+    // An icon size beyond its range is no whole number of pixels a page can hold.
+    range.Bound();
     SetIconSize(&range);
     SetRotationAngle(ReadKindEnum(props, "rotationAngle", FRotationAngle));
     SetIconColor(ReadKindColor(props, VantComXml::IconColor, 0xFF000000));

@@ -1,0 +1,210 @@
+// Every registered kind read from an element whose numeric, enumeration, colour and text
+// values are the extremes a file can hold, then painted in the editor and the preview:
+// nothing but the program's own errors leaves the kind, the painting ends in a bounded
+// time, a range property holds a number, and what the kind writes back reads as the same
+// element.
+#include <QElapsedTimer>
+#include <cmath>
+#include <limits>
+
+#include "KindPaint.h"
+#include "KindsFixture.h"
+#include "components/VantPropConsts.h"
+#include "components/VantPropertyAccess.h"
+#include "foundation/core/XmlValues.h"
+
+using namespace vantplex::test;
+
+namespace {
+
+// What a row's value is, by the type the row names.
+enum class TValueClass { Number, Enumeration, Colour, Text, Other };
+
+TValueClass ClassOfRowType(const QString& AType)
+{
+    if (AType == "float" || AType == "int" || AType == "double" || AType == "TRange*")
+        return TValueClass::Number;
+    if (AType == "uint")
+        return TValueClass::Colour;
+    if (AType == "QString")
+        return TValueClass::Text;
+    if (AType.contains("::") || (AType.endsWith("*") && AType != "TVantIconAsset*"))
+        return TValueClass::Enumeration;
+    return TValueClass::Other;
+}
+
+// The longest painting of one component in the editor and the preview (the sanitizer
+// build on a loaded machine takes several times a plain build's).
+constexpr qint64 PaintBoundMs = 4000;
+
+QString LongText()
+{
+    return QString(100000, QLatin1Char('W'));
+}
+
+// Lines of the markup the list, menu, table and tree kinds read (items, columns, nesting
+// marks, checks, links).
+QString MarkupLines(int ACount)
+{
+    static const QString line = QStringLiteral("- [x] *Item*, _b_, {c} > [d](e) | %1\t\\n\n");
+    QString text;
+    text.reserve(ACount * (line.size() + 6));
+    for (int i = 0; i < ACount; ++i)
+        text += line.arg(i);
+    return text;
+}
+
+QStringList ExtremesOf(TValueClass AClass, const QMetaEnum& AEnum)
+{
+    // The type's limits: int's, float's largest finite value, the colours' 32 bits.
+    static const QStringList numbers = {"0",   "-1",  "1e9",        "-1e9",        "1e30",        "-1e30",
+                                        "nan", "inf", "2147483647", "-2147483648", "3.4028235e38"};
+    static const QStringList colours = {"0", "-1", "4294967295", "4294967296", "1e30", "nan"};
+    switch (AClass) {
+    case TValueClass::Number:
+        return numbers;
+    case TValueClass::Colour:
+        return colours;
+    case TValueClass::Text:
+        return {QString(), LongText(), MarkupLines(10000)};
+    case TValueClass::Enumeration: {
+        QStringList values = {"-1", "2147483647", "NoSuchValue", QString()};
+        if (AEnum.isValid() && AEnum.keyCount() > 0)
+            values << QString::fromLatin1(AEnum.key(0)) << QString::fromLatin1(AEnum.key(AEnum.keyCount() - 1));
+        return values;
+    }
+    case TValueClass::Other:
+        break;
+    }
+    return {};
+}
+
+// Sets every attribute named AName below (and on) ANode, and the text of every element
+// so named that holds text or nothing; the number of places set.
+int SetEverywhere(pugi::xml_node ANode, const char* AName, const QString& AValue)
+{
+    int set = 0;
+    const QByteArray value = AValue.toUtf8();
+    if (pugi::xml_attribute attr = ANode.attribute(AName)) {
+        attr.set_value(value.constData());
+        ++set;
+    }
+    for (pugi::xml_node child : ANode.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (qstrcmp(child.name(), AName) == 0 && !child.first_child().first_child()) {
+            child.text().set(value.constData());
+            ++set;
+        }
+        set += SetEverywhere(child, AName, AValue);
+    }
+    return set;
+}
+
+class ExtremeValuesTest : public KindsTestBase {
+protected:
+    // A component of AKind read from AElement into the page; nullptr with a failure when
+    // none is made.
+    TVantComponent* Read(const pugi::xml_node& AElement)
+    {
+        pugi::xml_document page;
+        page.append_child("controls").append_copy(AElement);
+        QList<TVantComponent*> list;
+        Root->CreateComItemsByXMLNode(page.child("controls"), &list, {0, 0}, zmForceEqual, false);
+        return list.size() == 1 ? list.first() : nullptr;
+    }
+    TVantComponent* MakeNew(const QString& AKind)
+    {
+        // The sliding drawer refuses to be made new off phone and pad: it is made bare.
+        return AKind == QLatin1String("SlidingDrawer") ? Factory.CreateComponent(AKind, Root, 0) : Make(AKind);
+    }
+    static QStringList RegisteredKinds(const TVantFactory& AFactory)
+    {
+        QStringList kinds;
+        for (const TVantFactory::TKindRow& row : TVantFactory::KindTable())
+            if (AFactory.IsRegistered(QString::fromLatin1(row.TypeID)))
+                kinds << QString::fromLatin1(row.TypeID);
+        return kinds;
+    }
+    // Reads AElement, paints it, checks its ranges and what it writes; the failures name
+    // AWhat.
+    void ReadPaintAndWrite(const pugi::xml_node& AElement, const std::string& AWhat)
+    {
+        TVantComponent* com = nullptr;
+        try {
+            com = Read(AElement);
+        } catch (const TVantException&) {
+            return; // the program's own answer to a value it cannot take
+        }
+        ASSERT_NE(com, nullptr) << AWhat;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            PaintKindInBothStates(com, {1});
+        } catch (const TVantException& e) {
+            ADD_FAILURE() << AWhat << ": painting raised " << e.what();
+        }
+        EXPECT_LT(timer.elapsed(), PaintBoundMs) << AWhat << ": painting took " << timer.elapsed() << " ms";
+        ExpectRangesBounded(com, AWhat);
+        const QString written = XmlNodeText(com->GetXmlNode());
+        delete com;
+        pugi::xml_document again;
+        ASSERT_TRUE(again.load_string(written.toUtf8().constData())) << AWhat;
+        TVantComponent* reread = Read(again.document_element());
+        ASSERT_NE(reread, nullptr) << AWhat;
+        EXPECT_EQ(XmlNodeText(reread->GetXmlNode()).toStdString(), written.toStdString()) << AWhat;
+        delete reread;
+    }
+    // A range holds a number (a number beyond a kind's bounds may be what its file says;
+    // none is drawn from "nan" or "inf").
+    static void ExpectRangesBounded(TVantComponent* ACom, const std::string& AWhat)
+    {
+        const QMetaObject* meta = ACom->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty prop = meta->property(i);
+            if (prop.metaType() != QMetaType::fromType<TRange*>())
+                continue;
+            const auto* range = prop.read(ACom).value<TRange*>();
+            if (range) {
+                EXPECT_TRUE(std::isfinite(range->FValue)) << AWhat << ": " << prop.name() << " holds " << range->FValue;
+            }
+        }
+    }
+};
+
+TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
+{
+    const QStringList kinds = RegisteredKinds(Factory);
+    ASSERT_GE(kinds.size(), 100);
+    int cases = 0;
+    for (const QString& kind : kinds) {
+        TVantComponent* com = MakeNew(kind);
+        ASSERT_NE(com, nullptr) << kind.toStdString();
+        pugi::xml_document golden;
+        golden.append_copy(com->GetXmlNode());
+        const QMetaObject* meta = com->metaObject();
+        delete com;
+        for (const TComPropertyRow& row : ComPropertyRows()) {
+            const TValueClass valueClass = ClassOfRowType(QString::fromLatin1(row.Type));
+            if (valueClass == TValueClass::Other || !*row.Element)
+                continue;
+            QMetaEnum metaEnum;
+            const int index = meta->indexOfProperty(row.Name);
+            if (index >= 0 && TVantPropertyResolver::IsEnumValued(meta->property(index)))
+                metaEnum = TVantPropertyResolver::EnumOf(meta->property(index));
+            for (const QString& value : ExtremesOf(valueClass, metaEnum)) {
+                pugi::xml_document doc;
+                pugi::xml_node element = doc.append_copy(golden.document_element());
+                if (SetEverywhere(element, row.Element, value) == 0)
+                    break; // the kind stores no such value
+                ++cases;
+                ReadPaintAndWrite(element, kind.toStdString() + " " + row.Element + "=" + value.left(24).toStdString());
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GE(cases, 1000);
+}
+
+} // namespace
