@@ -1,6 +1,7 @@
 #include "app/MainManager.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "app/window/FormMain.h"
@@ -90,12 +91,17 @@ void TMainManager::RealignPageWorker(bool ARealign)
         (params.IsMobilePlatform() || params.VantPlatform == MtWeb) && FForm->FIsNeedResizeScrollChange;
     const auto place = [worker, &params] {
         TVantPageWorkScrollArea* area = worker->ScrollArea();
-        const double scaledWidth = worker->Width() * worker->ScaleSize().width();
+        const double scale = worker->ScaleSize().width();
+        // Components to the right of the page count: the page moves left from the middle
+        // as far as they need, and scrolls (from where it was scrolled to) when they do
+        // not fit.
+        const double reach = area->ScrollExtent().width() * scale;
         QPointF pos = worker->Position();
-        if (area->ClientWidth() <= scaledWidth)
-            pos.setX(0);
+        if (area->ClientWidth() <= reach)
+            pos.setX(std::min<qreal>(0, pos.x()));
         else
-            pos.setX(RoundHalfEven<int>((area->ClientWidth() - scaledWidth) / 2));
+            pos.setX(std::min(RoundHalfEven<int>((area->ClientWidth() - worker->Width() * scale) / 2),
+                              int(std::floor(area->ClientWidth() - reach))));
         auto* page = dynamic_cast<TVantPage*>(worker->CurrentPage());
         if (params.IsMobilePlatform() && page && page->GetPageDocument() &&
             page->GetPageDocument()->GetScreenOrientation() == MoLandscape)
@@ -349,6 +355,9 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
         page->SetIsModified(true);
     if (FForm->FPageWorkContainer)
         FForm->FPageWorkContainer->update();
+    // A component moved past the page's edge (or back) changes how far the bars reach.
+    if (worker->ScrollArea()->FollowWorkerContent())
+        RealignPageWorker(true);
     worker->ScrollArea()->viewport()->update();
     if (FForm->FInteractivePanel)
         FForm->FInteractivePanel->FollowCurrentCom();

@@ -196,14 +196,30 @@ float TVantPageWorkScrollArea::WorkerScale() const
     return FWorker ? FWorker->ScaleX() : 1.0f;
 }
 
+QSizeF TVantPageWorkScrollArea::ScrollExtent() const
+{
+    // The worker's own size is always taken as it is now; the components' reach as it
+    // was last taken.
+    return FWorker ? FWorker->Size().expandedTo(FComsExtent) : QSizeF();
+}
+
+bool TVantPageWorkScrollArea::FollowWorkerContent()
+{
+    const QSizeF extent = FWorker ? FWorker->ScrollExtent() : QSizeF();
+    if (extent == FComsExtent)
+        return false;
+    FComsExtent = extent;
+    return true;
+}
+
 bool TVantPageWorkScrollArea::HasHoriScroll() const
 {
-    return FWorker && FWorker->Width() * WorkerScale() > AreaWidth();
+    return FWorker && ScrollExtent().width() * WorkerScale() > AreaWidth();
 }
 
 bool TVantPageWorkScrollArea::HasVertScroll() const
 {
-    return FWorker && FWorker->Height() * WorkerScale() > AreaHeight();
+    return FWorker && ScrollExtent().height() * WorkerScale() > AreaHeight();
 }
 
 float TVantPageWorkScrollArea::ClientWidth() const
@@ -230,25 +246,27 @@ void TVantPageWorkScrollArea::ReAlign(float AOffsetX, float AOffsetY)
             OnRepaintRulers();
         return;
     }
+    FollowWorkerContent();
+    const QSizeF extent = ScrollExtent();
     const double scale = WorkerScale();
     const bool hori = HasHoriScroll();
     const bool vert = HasVertScroll();
     struct TAxisPlan {
         TVantScrollAxis& Axis;
         bool Needed;
-        double WorkerSize;
+        double ExtentSize;
         double WorkerPos;
         double AreaSize;
         double Offset;
         bool OtherNeeded;
     };
     const TAxisPlan plans[] = {
-        {*FHori, hori, FWorker->Width(), FWorker->X(), AreaWidth(), AOffsetX, vert},
-        {*FVert, vert, FWorker->Height(), FWorker->Y(), AreaHeight(), AOffsetY, hori},
+        {*FHori, hori, extent.width(), FWorker->X(), AreaWidth(), AOffsetX, vert},
+        {*FVert, vert, extent.height(), FWorker->Y(), AreaHeight(), AOffsetY, hori},
     };
     for (const TAxisPlan& plan : plans) {
         if (plan.Needed) {
-            plan.Axis.SetMax(plan.WorkerSize + (plan.OtherNeeded ? KBarSize / scale : 0.0));
+            plan.Axis.SetMax(plan.ExtentSize + (plan.OtherNeeded ? KBarSize / scale : 0.0));
             plan.Axis.SetVisible(true);
             const double value = (plan.Offset - plan.WorkerPos) / scale;
             if (plan.Offset < 0) {

@@ -105,7 +105,14 @@ public:
     // The area's size in screen pixels.
     float AreaWidth() const;
     float AreaHeight() const;
-    // The worker, zoomed, is wider (higher) than the area.
+    // What the bars scroll over, unzoomed: the worker grown to take in the components
+    // that lie past its right or bottom edge (as the last realignment or
+    // FollowWorkerContent found them).
+    QSizeF ScrollExtent() const;
+    // Takes the components' reach again after the page's content changed; true when it
+    // changed (the bars then need a realignment).
+    bool FollowWorkerContent();
+    // The scrolled extent, zoomed, is wider (higher) than the area.
     bool HasHoriScroll() const;
     bool HasVertScroll() const;
     // The area less the other axis' bar where that bar is needed.
@@ -173,6 +180,8 @@ private:
     TVantScrollAreaControl* FAreaControl = nullptr;
     TGuidLineContainer* FGuideLineLayer = nullptr;
     QPointer<TVantPageWorker> FWorker;
+    // The worker's scroll extent as last taken (unzoomed).
+    QSizeF FComsExtent;
     std::unique_ptr<TVantScrollAxis> FHori;
     std::unique_ptr<TVantScrollAxis> FVert;
     QWidget* FCorner = nullptr;

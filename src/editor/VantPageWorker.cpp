@@ -723,6 +723,21 @@ QRectF TVantPageWorker::GetComsAvailablePositionArea() const
     return area;
 }
 
+QSizeF TVantPageWorker::ScrollExtent() const
+{
+    QSizeF extent = Size();
+    // The worker binds itself to the area before its root group is made.
+    if (FIsPreview || !FRootGroup)
+        return extent;
+    for (const TVantComponent* com : FRootGroup->Items()) {
+        const QRectF r = com->mapRectToItem(this, com->LocalRect());
+        if (!std::isfinite(r.right()) || !std::isfinite(r.bottom()))
+            continue;
+        extent = extent.expandedTo(QSizeF(r.right() + FAreaHoriMargin, r.bottom() + FAreaHoriMargin));
+    }
+    return extent;
+}
+
 // =======================================================================================
 // undo records
 

@@ -349,6 +349,10 @@ public:
     virtual void ScrollAreaRealigned() { DoResizeGraffitiEdit(); }
     // The visible part of the content, in content units.
     QRectF GetActualVisualWorkContentRect() const;
+    // The worker's size (unzoomed) grown, with the work area's margin, to take in the
+    // page's components that lie past its right or bottom edge, so that the bars reach
+    // them.
+    QSizeF ScrollExtent() const;
     // Scrolls a web or blank page while the frame is dragged near the area's edge
     // (APointer in the frame's coordinates); true when scrolling took the move over.
     virtual bool AutoScrollByDrag(const QPointF& APointer, float ADx, float ADy);

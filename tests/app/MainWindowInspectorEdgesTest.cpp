@@ -15,9 +15,11 @@
 
 #include "MainWindowFixture.h"
 #include "app/FrameStartup.h"
+#include "assets/VantComAssets.h"
 #include "components/kinds/annotations/VantTitleAndNotes.h"
 #include "components/kinds/bars/VantBars.h"
 #include "components/kinds/pictures/VantIconKinds.h"
+#include "components/kinds/pictures/VantImage.h"
 #include "components/kinds/shapes/VantArrow.h"
 #include "controls/ControlEx.h"
 #include "controls/HintManager.h"
@@ -572,6 +574,33 @@ namespace {
         keep->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Form->CurrentLibType(), LtTemplete);
+    }
+
+    TEST_F(MainWindowInspectorEdgesTest, AKeptPictureShowsTheImageLibrary)
+    {
+        QDir(GetUserLibPath()).removeRecursively();
+        Start(MakeProject(QStringLiteral("keep-picture")));
+        auto* image = dynamic_cast<TVantImage*>(
+            Form->MainManager()->CreateComponentAt(QStringLiteral("Image"), QPointF(40, 40), true));
+        ASSERT_NE(image, nullptr);
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        QDir().mkpath(GetTempPath());
+        const QString png = QDir(GetTempPath()).filePath(QStringLiteral("keep-picture.png"));
+        ASSERT_TRUE(picture.save(png, "PNG"));
+        image->SetURL(png);
+        Form->PageWorker()->ActiveGroup()->SelOneItem(image);
+        Form->ShowLeftPanel(LtCom);
+        ASSERT_EQ(Form->CurrentLibType(), LtCom);
+        Form->ActionListUpdate();
+        TAcrossAction* keep = Form->Action(QStringLiteral("Act_AddImageToLib"));
+        ASSERT_TRUE(keep && keep->isVisible() && keep->isEnabled());
+        keep->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Form->CurrentLibType(), LtImage);
+        TVantAssetLib* lib = Form->ImageAssetLibGroup()->CurrentLib();
+        ASSERT_NE(lib, nullptr);
+        EXPECT_EQ(lib->Count(), 1);
     }
 
     TEST_F(MainWindowInspectorEdgesTest, APanelsRadiusIsNotOfferedAndTheTreesThumbnailGoesWithItsMenu)

@@ -9,12 +9,37 @@
 #include "MainWindowFixture.h"
 #include "controls/edits/NumberEdits.h"
 #include "editor/VantPageWorkContainer.h"
+#include "controls/splitter/UXSplitter.h"
 #include "editor/interactions/InteractivePanel.h"
 
 namespace vantplex::test {
 namespace {
 
     using MainWindowWorkAreaTest = MainWindowTest;
+
+    // A splitter dragged with the mouse by ADx pixels.
+    void DragSplitter(TUXSplitter* ABar, int ADx)
+    {
+        const QPoint from(2, 4);
+        const QPoint to = from + QPoint(ADx, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), ABar->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ABar, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), ABar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(ABar, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), ABar->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(ABar, &release);
+        QApplication::processEvents();
+    }
+
+    // A component's box as the scroll area's viewport shows it.
+    QRectF InView(TVantPageWorkScrollArea* AArea, TVantComponent* ACom)
+    {
+        return QRectF(AArea->mapFromScene(ACom->GetAbsoluteRect().topLeft()),
+                      AArea->mapFromScene(ACom->GetAbsoluteRect().bottomRight()));
+    }
 
     TEST_F(MainWindowWorkAreaTest, ThePageLivesInTheEditorPaneWithItsBarsFillAndZoom)
     {
@@ -127,6 +152,99 @@ namespace {
             EXPECT_EQ(picture.pixel(below), c.Fill);
             Form.reset();
         }
+    }
+
+    TEST_F(MainWindowWorkAreaTest, AComponentLeftUnderTheRightPanelCanBeScrolledTo)
+    {
+        // A phone page in the middle of a wide work area; a button beside it on the right,
+        // where the area still shows it.
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("phone"), MtMobile));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantPageWorkScrollArea* area = form->ScrollArea();
+        ASSERT_NE(worker, nullptr);
+        ASSERT_FALSE(area->HasHoriScroll());
+        ASSERT_GT(worker->X(), 0) << "the phone is centred";
+        const QPointF nearRight =
+            worker->Content()->AbsoluteToLocal(area->mapToScene(QPoint(int(area->ClientWidth()) - 150, 200)));
+        ASSERT_GT(nearRight.x(), worker->GetContentSize().width());
+        TVantComponent* button =
+            worker->RootGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(nearRight.x(), 100), true);
+        ASSERT_NE(button, nullptr);
+        // Its right edge 20 pixels from the area's.
+        button->SetX(float(button->X() + area->ClientWidth() - 20 - InView(area, button).right()));
+        worker->DispatchPropertiesChange({QStringLiteral("X")}, true);
+        ASSERT_NEAR(InView(area, button).right(), area->ClientWidth() - 20, 1);
+        EXPECT_FALSE(area->HasHoriScroll());
+
+        // The right panel widened as far as it goes: the phone leaves the middle for the
+        // button to stay in sight.
+        const double centred = worker->X();
+        DragSplitter(form->RightSplitter(), -400);
+        EXPECT_LT(worker->X(), centred - (centred - worker->X()) / 2);
+        EXPECT_LE(InView(area, button).right(), area->ClientWidth());
+        EXPECT_FALSE(area->HasHoriScroll());
+
+        // The window narrowed too: the button is under the right panel; the page scrolls
+        // to it.
+        form->resize(1300, 950);
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->width() == 1300; }, 5000));
+        QApplication::processEvents();
+        ASSERT_LT(worker->Width(), area->ClientWidth()) << "the phone alone fits";
+        ASSERT_GT(InView(area, button).right(), area->width()) << "the button is out of sight";
+        ASSERT_TRUE(area->HasHoriScroll());
+        EXPECT_TRUE(area->HoriScrollBar().Bar()->isVisible());
+        area->HoriScrollBar().SetValue(1.0e6);
+        const QRectF seen = InView(area, button);
+        EXPECT_LE(seen.right(), area->ClientWidth());
+        EXPECT_GE(seen.right(), area->ClientWidth() - worker->AreaHoriMargin() - 1) << "scrolled as far as needed";
+
+        // The button removed (undo of its creation): no bar, the phone centred again.
+        form->ScrollArea()->setFocus();
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_FALSE(PageComponents().contains(button));
+        EXPECT_FALSE(area->HasHoriScroll());
+        EXPECT_FALSE(area->HoriScrollBar().Bar()->isVisible());
+        EXPECT_GT(worker->X(), 0);
+    }
+
+    TEST_F(MainWindowWorkAreaTest, AComponentPastThePagesEdgesInAFileCanBeScrolledTo)
+    {
+        // A desktop page of 1200 x 800 whose button lies past its right and bottom edges,
+        // as a file may hold it.
+        const QString path = MakeProject(QStringLiteral("past"));
+        TFrm_Main* form = Start(path);
+        TVantComponent* button =
+            form->PageWorker()->RootGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(100, 100), true);
+        ASSERT_NE(button, nullptr);
+        button->SetX(1300);
+        button->SetY(900);
+        form->PageWorker()->CurrentPage()->SetIsModified(true);
+        Type(Qt::Key_S, Qt::ControlModifier);
+        Form.reset();
+
+        form = Start(path);
+        TVantPageWorkScrollArea* area = form->ScrollArea();
+        ASSERT_EQ(PageComponents().size(), 1);
+        button = PageComponents().first();
+        ASSERT_EQ(button->X(), 1300);
+        ASSERT_TRUE(area->HasHoriScroll());
+        ASSERT_TRUE(area->HasVertScroll());
+        area->SetPosValue(QPointF(1.0e6, 1.0e6));
+        const QRectF seen = InView(area, button);
+        EXPECT_LE(seen.right(), area->ClientWidth());
+        EXPECT_LE(seen.bottom(), area->ClientHeight());
+        EXPECT_GE(seen.left(), 0);
+        EXPECT_GE(seen.top(), 0);
+
+        // Moved back onto the page, the bars reach as far as the page again.
+        const double pageReach = form->PageWorker()->Width() + TVantPageWorkScrollArea::KBarSize;
+        EXPECT_GT(area->HoriScrollBar().Max(), pageReach);
+        form->PageWorker()->RootGroup()->SelOneItem(button);
+        button->SetX(100);
+        button->SetY(100);
+        form->PageWorker()->DispatchPropertiesChange({QStringLiteral("X"), QStringLiteral("Y")}, true);
+        EXPECT_LE(area->HoriScrollBar().Max(), pageReach);
+        EXPECT_LE(area->PosValue().x(), area->HoriScrollBar().Max());
     }
 
 } // namespace
