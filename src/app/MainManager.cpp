@@ -187,10 +187,19 @@ TVantComponent* TMainManager::CreateComponentAt(const QString& AID, const QPoint
         const QPointF pos = com->Position();
         com->SetPosition(QPointF(std::trunc(pos.x() / grid) * grid, std::trunc(pos.y() / grid) * grid));
     }
+    // Docked on a phone page or put on the grid after its creation was told.
+    FollowPageReach();
     if (AAddUndo)
         worker->AddComponentToAddCmd(com);
     ComModelManager()->AddHistory(AID);
     return com;
+}
+
+void TMainManager::FollowPageReach()
+{
+    TVantPageWorker* worker = FForm->FPageWorker;
+    if (worker && worker->ScrollArea()->FollowWorkerContent())
+        RealignPageWorker(true);
 }
 
 TVantComponent* TMainManager::CreateComponentCopies(const QString& AID, bool AAtViewOrigin, float AX, float AY,
@@ -356,8 +365,7 @@ void TMainManager::PageWorkerContentChanged(TPageContentChangedType AType)
     if (FForm->FPageWorkContainer)
         FForm->FPageWorkContainer->update();
     // A component moved past the page's edge (or back) changes how far the bars reach.
-    if (worker->ScrollArea()->FollowWorkerContent())
-        RealignPageWorker(true);
+    FollowPageReach();
     worker->ScrollArea()->viewport()->update();
     if (FForm->FInteractivePanel)
         FForm->FInteractivePanel->FollowCurrentCom();

@@ -141,6 +141,9 @@ public:
     void ProjectCleanupPage();
 
 private:
+    // The bars follow the components' reach when it changed (the page is placed again).
+    void FollowPageReach();
+
     TFrm_Main* FForm;
 };
 

@@ -234,9 +234,8 @@ float TVantPageWorkScrollArea::ClientHeight() const
 
 QSizeF TVantPageWorkScrollArea::ContentSize() const
 {
-    const float w = FWorker ? FWorker->Width() : 0;
-    const float h = FWorker ? FWorker->Height() : 0;
-    return QSizeF(std::max(AreaWidth(), w), std::max(AreaHeight(), h));
+    const QSizeF extent = ScrollExtent();
+    return QSizeF(std::max<qreal>(AreaWidth(), extent.width()), std::max<qreal>(AreaHeight(), extent.height()));
 }
 
 void TVantPageWorkScrollArea::ReAlign(float AOffsetX, float AOffsetY)

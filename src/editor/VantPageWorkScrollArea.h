@@ -118,8 +118,9 @@ public:
     // The area less the other axis' bar where that bar is needed.
     float ClientWidth() const;
     float ClientHeight() const;
-    // (larger of area width and worker width, larger of area height and worker height),
-    // the worker's sizes unzoomed.
+    // (larger of area width and scrolled width, larger of area height and scrolled
+    // height), the scrolled sizes unzoomed: what the bars reach is where components may
+    // be placed, and what the rulers and guide lines cover.
     QSizeF ContentSize() const;
     QSizeF ContentClientSize() const { return ContentSize(); }
     // The worker's zoom (its horizontal scale); 1 without a worker.

@@ -11,6 +11,7 @@
 #include "editor/VantPageWorkContainer.h"
 #include "controls/splitter/UXSplitter.h"
 #include "editor/interactions/InteractivePanel.h"
+#include "editor/rulers/Rulers.h"
 
 namespace vantplex::test {
 namespace {
@@ -245,6 +246,54 @@ namespace {
         form->PageWorker()->DispatchPropertiesChange({QStringLiteral("X"), QStringLiteral("Y")}, true);
         EXPECT_LE(area->HoriScrollBar().Max(), pageReach);
         EXPECT_LE(area->PosValue().x(), area->HoriScrollBar().Max());
+    }
+
+    TEST_F(MainWindowWorkAreaTest, AComponentScrolledToPastThePageMovesByTheStepAndTheRulerGoesAlong)
+    {
+        // A desktop page of 1200 x 800 with a button past its right and bottom edges, the
+        // rulers shown, the view scrolled as far as it goes.
+        GetAppOption().SetIsShowRuler(true);
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("steps")));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantPageWorkScrollArea* area = form->ScrollArea();
+        TVantComponent* button = worker->RootGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(100, 100), true);
+        ASSERT_NE(button, nullptr);
+        button->SetX(1300);
+        button->SetY(900);
+        worker->DispatchPropertiesChange({QStringLiteral("X"), QStringLiteral("Y")}, true);
+        area->SetPosValue(QPointF(1.0e6, 1.0e6));
+        ASSERT_GT(area->PosValue().x(), worker->Width() - area->ClientWidth());
+
+        // The top ruler's scale runs along the whole view.
+        TRuler* ruler = form->PageWorkContainer()->RulerManager()->HoriRuler();
+        ASSERT_TRUE(ruler->isVisible());
+        EXPECT_GE(ruler->Content()->geometry().right() + 1, area->ClientWidth());
+
+        // The arrow keys move it one pixel; it is not pulled back towards the page.
+        worker->RootGroup()->SelOneItem(button);
+        area->setFocus();
+        form->Action(QStringLiteral("Act_MoveComLeft"))->trigger();
+        form->Action(QStringLiteral("Act_MoveComUp"))->trigger();
+        EXPECT_EQ(button->X(), 1299);
+        EXPECT_EQ(button->Y(), 899);
+    }
+
+    TEST_F(MainWindowWorkAreaTest, AStatusBarDroppedBesideThePhoneDocksAndThePhoneStaysInTheMiddle)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("dock"), MtMobile));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantPageWorkScrollArea* area = form->ScrollArea();
+        const double centred = worker->X();
+        ASSERT_GT(centred, 0);
+        // Dropped right of the phone, near the view's edge: it docks at the page's top.
+        const QPointF nearRight =
+            worker->Content()->AbsoluteToLocal(area->mapToScene(QPoint(int(area->ClientWidth()) - 100, 200)));
+        ASSERT_GT(nearRight.x(), worker->GetContentSize().width() + 200);
+        TVantComponent* bar = form->MainManager()->CreateComponentAt(QStringLiteral("StatusBar(IOS)"), nearRight, true);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->Position(), QPointF(0, 0));
+        EXPECT_EQ(worker->X(), centred);
+        EXPECT_FALSE(area->HasHoriScroll());
     }
 
 } // namespace
