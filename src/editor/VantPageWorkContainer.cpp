@@ -218,25 +218,29 @@ bool TVantPageWorkContainer::IsCenteredPlatform() const
     return platform == MtMobile || platform == MtPad || platform == MtWeb;
 }
 
+float TVantPageWorkContainer::PageLeftOnStrip() const
+{
+    // Where the page lies in the area, less the strip's scroll offset (the strip's origin
+    // is the area's while the page is not scrolled).
+    const QPointF p = FScrollArea->AreaControl()->AbsoluteToLocal(FWorker->Content()->LocalToAbsolute(QPointF()));
+    return float(p.x() - FRulerManager->HoriRuler()->Content()->x());
+}
+
 float TVantPageWorkContainer::RulerPosToAbsolute(bool AIsHori, float AValue) const
 {
     const double s = FScrollArea->WorkerScale();
     if (!(s > 0))
         return AValue;
-    if (AIsHori && IsCenteredPlatform() && FWorker->Content()) {
-        const QPointF p = FScrollArea->AreaControl()->AbsoluteToLocal(FWorker->Content()->LocalToAbsolute(QPointF()));
-        return float((AValue - p.x()) / s);
-    }
+    if (AIsHori && IsCenteredPlatform() && FWorker->Content())
+        return float((AValue - PageLeftOnStrip()) / s);
     return float(AValue / s);
 }
 
 float TVantPageWorkContainer::AbsoluteToRulerPos(bool AIsHori, float AValue) const
 {
     const double s = FScrollArea->WorkerScale();
-    if (AIsHori && IsCenteredPlatform() && FWorker->Content()) {
-        const QPointF p = FScrollArea->AreaControl()->AbsoluteToLocal(FWorker->Content()->LocalToAbsolute(QPointF()));
-        return float(AValue * s + p.x());
-    }
+    if (AIsHori && IsCenteredPlatform() && FWorker->Content())
+        return float(AValue * s + PageLeftOnStrip());
     return float(AValue * s);
 }
 

@@ -126,6 +126,8 @@ private:
     void LayoutChildren();
     void ClearGuideLineButtons();
     bool IsCenteredPlatform() const;
+    // The page content's left edge on the horizontal ruler's strip.
+    float PageLeftOnStrip() const;
 
     TVantPageWorkScrollArea* FScrollArea = nullptr;
     TVantRulerManager* FRulerManager = nullptr;

@@ -167,5 +167,47 @@ namespace {
         EXPECT_EQ(form->Action(QStringLiteral("Act_ShowRuler"))->text(), QStringLiteral("隐藏标尺"));
     }
 
+    TEST_F(MainWindowRulersTest, AGuideLineBesideAScrolledPhonePageStaysWhereItWasDrawn)
+    {
+        // A phone page with a button far to its right: the work area scrolls to it.
+        GetAppOption().SetIsShowRuler(true);
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("beside"), MtMobile));
+        TVantPageWorkContainer* pane = form->PageWorkContainer();
+        TVantPageWorker* worker = form->PageWorker();
+        TVantPageWorkScrollArea* area = form->ScrollArea();
+        ASSERT_TRUE(pane->IsShowRuler());
+        TVantComponent* button = worker->RootGroup()->CreateNewCom(QStringLiteral("Button"), QPointF(100, 100), true);
+        ASSERT_NE(button, nullptr);
+        button->SetX(1500);
+        worker->DispatchPropertiesChange({QStringLiteral("X")}, true);
+        ASSERT_TRUE(area->HasHoriScroll());
+        area->HoriScrollBar().SetValue(1.0e6);
+        ASSERT_GT(area->PosValue().x(), 0);
+
+        // Out of the left ruler, right to the page's x 1400.
+        TRulerContent* left = pane->RulerManager()->VertRuler()->Content();
+        const QPointF target =
+            left->mapFrom(pane, pane->AbsoluteToPane(worker->Content()->LocalToAbsolute(QPointF(1400, 200))));
+        SendMouse(left, QEvent::MouseButtonPress, QPointF(10, target.y()));
+        SendMouse(left, QEvent::MouseMove, QPointF(11, target.y()));
+        SendMouse(left, QEvent::MouseMove, target);
+        SendMouse(left, QEvent::MouseButtonRelease, target);
+        ASSERT_EQ(pane->Buttons().size(), 1);
+        ASSERT_TRUE(pane->Buttons().first()->IsHori());
+        EXPECT_NEAR(pane->GuideLineValueList().first().Value, 1400, 1);
+        // Kept measured from the page's left edge.
+        EXPECT_NEAR(pane->Buttons().first()->AbsoluteOffsetValue(), 1400, 1);
+
+        // The button moved back a little: the bars reach less far, the page is placed
+        // again, and the line stays on the page's x 1400.
+        worker->RootGroup()->SelOneItem(button);
+        button->SetX(1450);
+        worker->DispatchPropertiesChange({QStringLiteral("X")}, true);
+        ASSERT_EQ(pane->Buttons().size(), 1);
+        EXPECT_NEAR(pane->GuideLineValueList().first().Value, 1400, 1);
+        const QPointF onLayer(pane->Buttons().first()->Line()->Value(), 0);
+        EXPECT_NEAR(worker->Content()->AbsoluteToLocal(area->GuideLineLayer()->LocalToAbsolute(onLayer)).x(), 1400, 1);
+    }
+
 } // namespace
 } // namespace vantplex::test
