@@ -63,6 +63,25 @@ QByteArray ReadWholeSource(zip_source_t* source)
     return result;
 }
 
+// Whether the sizes the archive's directory declares add up to more than ALimit. An entry
+// without a declared size is left out: reading it stops at the entry limit, and an entry
+// beyond that limit fails alone, when it is read.
+bool DeclaredSizesExceed(zip_t* AArchive, qint64 ALimit)
+{
+    const zip_int64_t count = zip_get_num_entries(AArchive, 0);
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(AArchive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(ALimit) + 1));
+        if (total > ALimit)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -162,18 +181,8 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
 
 void TVantDocumentDesktopStrategy::CheckDeclaredSizes() const
 {
-    const zip_int64_t count = zip_get_num_entries(ZipFile, 0);
-    qint64 total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(ZipFile, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
-            continue; // reading such an entry stops at the entry limit
-        // An entry beyond the entry limit fails alone, when it is read.
-        total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(MaxArchiveSize) + 1));
-        if (total > MaxArchiveSize)
-            throw EFormatError(QStringLiteral("The archive unpacks to more than %1 bytes.").arg(MaxArchiveSize));
-    }
+    if (DeclaredSizesExceed(ZipFile, MaxArchiveSize))
+        throw EFormatError(QStringLiteral("The archive unpacks to more than %1 bytes.").arg(MaxArchiveSize));
 }
 
 void TVantDocumentDesktopStrategy::AfterSave()
@@ -596,17 +605,8 @@ QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexN
     }
     zip_error_fini(&error);
     const auto close = qScopeGuard([archive] { zip_discard(archive); });
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    qint64 total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
-            continue;
-        total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(TVantDocumentDesktopStrategy::MaxArchiveSize) + 1));
-        if (total > TVantDocumentDesktopStrategy::MaxArchiveSize)
-            return QStringLiteral("项目解压后过大");
-    }
+    if (DeclaredSizesExceed(archive, TVantDocumentDesktopStrategy::MaxArchiveSize))
+        return QStringLiteral("项目解压后过大");
     const QByteArray indexName = AIndexName.toUtf8();
     const zip_int64_t index = zip_name_locate(archive, indexName.constData(), ZIP_FL_ENC_RAW);
     zip_stat_t st;

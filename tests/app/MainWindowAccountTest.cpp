@@ -103,6 +103,21 @@ namespace {
             return result < 0 ? dialog->result() : result;
         }
 
+        // AProject opened and synced once through the sync button; the sync dialogs, counted
+        // in ADialogs, are answered by AAnswer (the upload by default).
+        void StartSynced(const QString& AProject, int& ADialogs,
+                         const std::function<int(QDialog*)>& AAnswer = &MainWindowAccountTest::Upload)
+        {
+            TSyncManager* sync = Start(AProject)->SyncManager();
+            ASSERT_NE(sync, nullptr);
+            sync->ModalRunner = [&ADialogs, AAnswer](QDialog* ADialog) {
+                ++ADialogs;
+                return AAnswer(ADialog);
+            };
+            QTest::mouseClick(Form->SyncProjectButton(), Qt::LeftButton);
+            ASSERT_TRUE(RunEventsUntil([&] { return ADialogs == 1 && !sync->IsRuning(); }));
+        }
+
         // A window, shown, whose first showing may close it again.
         TFrm_Main* Show(const std::function<void(TFrm_Main*)>& ABefore = {})
         {
@@ -505,16 +520,10 @@ namespace {
             SCOPED_TRACE(row.Name);
             const QString project = MakeProject(QString::fromLatin1(row.Name));
             const QString other = MakeProject(QString::fromLatin1(row.Name) + QStringLiteral("-other"));
-            TFrm_Main* form = Start(project);
-            TSyncManager* sync = form->SyncManager();
-            ASSERT_NE(sync, nullptr);
             int dialogs = 0;
-            sync->ModalRunner = [&](QDialog* ADialog) {
-                ++dialogs;
-                return Upload(ADialog);
-            };
-            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
-            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+            ASSERT_NO_FATAL_FAILURE(StartSynced(project, dialogs));
+            TFrm_Main* form = Form.get();
+            TSyncManager* sync = form->SyncManager();
 
             PointAt(QPointF(50, 50));
             Type(Qt::Key_B);
@@ -560,16 +569,10 @@ namespace {
         for (const int answer : {int(mrCancel), int(mrYes)}) {
             SCOPED_TRACE(answer);
             const QString project = MakeProject(answer == mrYes ? QStringLiteral("yes") : QStringLiteral("cancel"));
-            TFrm_Main* form = Start(project);
-            TSyncManager* sync = form->SyncManager();
-            ASSERT_NE(sync, nullptr);
             int dialogs = 0;
-            sync->ModalRunner = [&](QDialog* ADialog) {
-                ++dialogs;
-                return Upload(ADialog);
-            };
-            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
-            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+            ASSERT_NO_FATAL_FAILURE(StartSynced(project, dialogs));
+            TFrm_Main* form = Form.get();
+            TSyncManager* sync = form->SyncManager();
 
             PointAt(QPointF(50, 50));
             Type(Qt::Key_B);
@@ -622,17 +625,12 @@ namespace {
         SignInFirst(Service);
         const QString project = MakeProject(QStringLiteral("shop"));
         const QString other = MakeProject(QStringLiteral("other"));
-        TFrm_Main* form = Start(project);
-        TSyncManager* sync = form->SyncManager();
-        ASSERT_NE(sync, nullptr);
         bool upload = true;
         int dialogs = 0;
-        sync->ModalRunner = [&](QDialog* ADialog) {
-            ++dialogs;
-            return upload ? Upload(ADialog) : int(mrCancel);
-        };
-        QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
-        ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 1 && !sync->IsRuning(); }));
+        ASSERT_NO_FATAL_FAILURE(
+            StartSynced(project, dialogs, [&](QDialog* ADialog) { return upload ? Upload(ADialog) : int(mrCancel); }));
+        TFrm_Main* form = Form.get();
+        TSyncManager* sync = form->SyncManager();
 
         // A change, saved; the sync dialog put off: the push waits.
         PointAt(QPointF(50, 50));

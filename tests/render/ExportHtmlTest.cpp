@@ -487,14 +487,8 @@ namespace {
     TEST_F(ExportHtmlTest, ALongProjectNameGivesNamesTheFileSystemTakes)
     {
         const QString name(84, QChar(0x6F14));
-        const QString path = Temp.filePath(name + QStringLiteral(".vx"));
-        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/Demo.vx")), path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        Manager = std::make_unique<TProjectManager>();
-        ASSERT_TRUE(Manager->OpenProject(nullptr, path, false));
-        MakeWorker(Manager->Properities.Params());
-        UseCacheAdapter();
-        Manager->Display()->OpenPage(Manager->Finder.GetFirstPage());
+        ASSERT_NO_FATAL_FAILURE(
+            OpenProjectCopy(QStringLiteral("render/export/Demo.vx"), Temp.path(), name + QStringLiteral(".vx")));
         const int pages = Manager->GetMainModule()->GetAllChildPageCount();
         for (const bool zip : {false, true}) {
             SCOPED_TRACE(zip);

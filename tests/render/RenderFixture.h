@@ -116,12 +116,12 @@ protected:
         MakeWorker(params);
     }
 
-    // A copy of the fixture project (a path below tests/fixtures) in AFolder, opened from
-    // its file, its first page shown and the cache given the project's adapter, as the main
-    // window does.
-    void OpenProjectCopy(const QString& AFixture, const QString& AFolder)
+    // A copy of the fixture project (a path below tests/fixtures) in AFolder, named AName
+    // (the fixture's own name when empty), opened from its file, its first page shown and
+    // the cache given the project's adapter, as the main window does.
+    void OpenProjectCopy(const QString& AFixture, const QString& AFolder, const QString& AName = QString())
     {
-        const QString path = QDir(AFolder).filePath(QFileInfo(AFixture).fileName());
+        const QString path = QDir(AFolder).filePath(AName.isEmpty() ? QFileInfo(AFixture).fileName() : AName);
         ASSERT_TRUE(QFile::copy(FixturePath(AFixture), path));
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         Manager = std::make_unique<TProjectManager>();

@@ -165,17 +165,8 @@ protected:
         FreeUserManager();
         QFile::remove(GetVantplexPath() + QStringLiteral("/Vantplex.dat"));
         ASSERT_TRUE(Service.IsRunning()) << Service.Error().toStdString();
-        Service.SeedAccount({{QStringLiteral("email"), SyncEmail},
-                             {QStringLiteral("password"), SyncPassword},
-                             {QStringLiteral("name"), SyncNick}});
         GetAppOption().SetWebServiceURL(Service.BaseURL());
-        TUserInfo record;
-        record.SetEmail(SyncEmail);
-        record.SetPassword(SyncPassword);
-        bool done = false;
-        GetUserManager()->LoginRequest(
-            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
-        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
+        ASSERT_NO_FATAL_FAILURE(SeedAccountAndSignIn());
         ASSERT_NE(GetUserManager()->CurrentUser(), nullptr);
         GetAppOption().SetIsPromptSyncWithUpload(false);
         GetAppOption().SetIsPromptySyncWithOpenProject(true);
@@ -194,6 +185,22 @@ protected:
         GetAppOption().SetIsPromptySyncWithOpenProject(true);
         GetAppOption().SetIsPromptSyncWithClose(true);
         TManagerTest::TearDown();
+    }
+
+    // The service's account, signed in to (again: after the service's reset its token
+    // lives only in the user manager).
+    void SeedAccountAndSignIn()
+    {
+        Service.SeedAccount({{QStringLiteral("email"), SyncEmail},
+                             {QStringLiteral("password"), SyncPassword},
+                             {QStringLiteral("name"), SyncNick}});
+        TUserInfo record;
+        record.SetEmail(SyncEmail);
+        record.SetPassword(SyncPassword);
+        bool done = false;
+        GetUserManager()->LoginRequest(
+            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
+        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
     }
 
     // A client with the project of the file open (none without a file).
@@ -366,17 +373,7 @@ TEST_F(SyncOnline, AConflictEndsInTheCompletionOfTheDirectionTheUserChose)
     for (const TCase& c : {TCase{"Btn_Download", true}, TCase{"Btn_Upload", false}}) {
         SCOPED_TRACE(c.Button);
         Service.Reset();
-        Service.SeedAccount({{QStringLiteral("email"), SyncEmail},
-                             {QStringLiteral("password"), SyncPassword},
-                             {QStringLiteral("name"), SyncNick}});
-        // The account's token survives only in the user manager: sign in again.
-        TUserInfo record;
-        record.SetEmail(SyncEmail);
-        record.SetPassword(SyncPassword);
-        bool done = false;
-        GetUserManager()->LoginRequest(
-            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
-        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
+        ASSERT_NO_FATAL_FAILURE(SeedAccountAndSignIn());
 
         const QString file = MakeProject(QString::fromLatin1(c.Button) + ".vx");
         const QString other = Dir.filePath(QString::fromLatin1(c.Button) + "-other.vx");
@@ -786,16 +783,7 @@ TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
     for (const char* button : {"Btn_Upload", "Btn_Download"}) {
         SCOPED_TRACE(button);
         Service.Reset();
-        Service.SeedAccount({{QStringLiteral("email"), SyncEmail},
-                             {QStringLiteral("password"), SyncPassword},
-                             {QStringLiteral("name"), SyncNick}});
-        TUserInfo record;
-        record.SetEmail(SyncEmail);
-        record.SetPassword(SyncPassword);
-        bool done = false;
-        GetUserManager()->LoginRequest(
-            nullptr, &record, [&](const QString&, TLoginHttpCode) { done = true; }, [&](TUserInfo*) { done = true; });
-        ASSERT_TRUE(RunEventsUntil([&] { return done; }));
+        ASSERT_NO_FATAL_FAILURE(SeedAccountAndSignIn());
         QDir(GetBackupPath()).removeRecursively();
 
         const QString name = QString::fromLatin1(button);
