@@ -2,10 +2,11 @@
 // its floor measured in the same run.
 // - BM_DemoPackageCached: the Linux packer (PackProject) writing "<name>-Linux.zip" into a
 //   fresh folder: the launcher, the demo file (icons, project, trailer) and the cached
-//   runtime archive's entries taken over as they are. The runtime is this benchmark's own
-//   program (an ELF with its debugging data) and 24 MiB of libraries; the project file is
-//   256 KiB (a project of four pages). The cache is made once before the timing.
-//   Floor: copying the cached runtime archive with QFile::copy and writing the project's
+//   runtime and program archives' entries taken over as they are. The program is this
+//   benchmark's own (an ELF, packed without its debugging data), the runtime 24 MiB of
+//   libraries; the project file is 256 KiB (a project of four pages). The cache is made
+//   once before the timing.
+//   Floor: copying the two cached archives with QFile::copy and writing the project's
 //   bytes into the same fresh folder. Thread CPU time. Target: at most 2 x.
 #include "BenchMain.h"
 
@@ -64,10 +65,9 @@ struct TDemoPackageBench {
         // The runtime part, packed once.
         Source.Folder = root + QStringLiteral("/warm");
         Packer->PackProject(Source, nullptr);
-        CachedRuntime = TDemoRuntimeCache(Resource->CacheFolder(), Packer->ProgramPath(),
-                                          Resource->GetLinuxRuntimePath(), GetSystemLibIconPath())
-                            .Expected()
-                            .Runtime;
+        Cached = TDemoRuntimeCache(Resource->CacheFolder(), Packer->ProgramPath(), Resource->GetLinuxRuntimePath(),
+                                   GetSystemLibIconPath())
+                     .Expected();
     }
     ~TDemoPackageBench() { SetIconLibPath(QString()); }
 
@@ -78,14 +78,14 @@ struct TDemoPackageBench {
     TDemoPackSource Source;
     std::unique_ptr<TVantExportAppResource> Resource;
     TVantExportLinuxAppResource* Packer = nullptr;
-    QString CachedRuntime;
+    TDemoRuntimeCache::TFiles Cached;
     int Count = 0;
 };
 
 void BM_DemoPackageCached(benchmark::State& AState)
 {
     TDemoPackageBench bench;
-    if (!QFileInfo(bench.CachedRuntime).isFile()) {
+    if (!QFileInfo(bench.Cached.Runtime).isFile() || !QFileInfo(bench.Cached.Program).isFile()) {
         AState.SkipWithError("the runtime part was not cached");
         return;
     }
@@ -106,7 +106,8 @@ void BM_DemoPackageCached(benchmark::State& AState)
         const QString folder = bench.NextFolder();
         QDir().mkpath(folder);
         const double floorStart = ThreadSeconds();
-        QFile::copy(bench.CachedRuntime, folder + QStringLiteral("/runtime.zip"));
+        QFile::copy(bench.Cached.Runtime, folder + QStringLiteral("/runtime.zip"));
+        QFile::copy(bench.Cached.Program, folder + QStringLiteral("/program.zip"));
         {
             QFile file(folder + QStringLiteral("/Bench.vx"));
             if (file.open(QIODevice::WriteOnly))
@@ -119,7 +120,8 @@ void BM_DemoPackageCached(benchmark::State& AState)
         AState.ResumeTiming();
     }
     ReportBesideFloor(AState, figure, floor);
-    AState.counters["package_mb"] = double(QFileInfo(bench.CachedRuntime).size()) / (1 << 20);
+    AState.counters["package_mb"] =
+        double(QFileInfo(bench.Cached.Runtime).size() + QFileInfo(bench.Cached.Program).size()) / (1 << 20);
 }
 BENCHMARK(BM_DemoPackageCached)->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -1,12 +1,16 @@
 #include "controls/PromptWindows.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <algorithm>
 
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
@@ -41,6 +45,28 @@ void AddShadow(QWidget* w, int distance, qreal opacity, int blur)
     shadow->setBlurRadius(blur);
     shadow->setColor(QColor(0, 0, 0, RoundHalfEven(255 * opacity)));
     w->setGraphicsEffect(shadow);
+}
+
+// The shadow AddShadow gives a widget of ASize, as a picture ABlur + ADistance larger on
+// every side, without the part the widget covers: drawn once, it costs nothing when the
+// widget's content repaints.
+QImage ShadowPicture(const QSize& ASize, int ADistance, qreal AOpacity, int ABlur)
+{
+    QGraphicsScene scene;
+    QGraphicsRectItem* shape = scene.addRect(QRectF(QPointF(0, 0), QSizeF(ASize)), Qt::NoPen, QBrush(Qt::black));
+    auto* shadow = new QGraphicsDropShadowEffect;
+    shadow->setOffset(0, ADistance);
+    shadow->setBlurRadius(ABlur);
+    shadow->setColor(QColor(0, 0, 0, RoundHalfEven(255 * AOpacity)));
+    shape->setGraphicsEffect(shadow);
+    const int margin = ABlur + ADistance;
+    QImage picture(ASize + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    scene.render(&painter, QRectF(picture.rect()), QRectF(-margin, -margin, picture.width(), picture.height()));
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(QRect(QPoint(margin, margin), ASize), Qt::transparent);
+    return picture;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color, bool bold = false)
@@ -408,7 +434,8 @@ TFullScreenAlertWindow::TFullScreenAlertWindow(QWidget* owner) : QWidget(nullptr
     FBox = new TFilledRect(this, BoxColor, 0xFFFACF4Eu);
     FBox->setObjectName(QStringLiteral("FBox"));
     FBox->resize(350, 120);
-    AddShadow(FBox, 3, 0.3, 8);
+    // Its shadow is drawn by this window (paintEvent), not by an effect on the box: an
+    // effect would blur again at every change of the texts inside.
     const QColor text = QColor::fromRgba(0xFF1A1A1Au);
     // The layout inside the box keeps 20 on the left and 10 on the right.
     FInfoTitle = MakeLabel(FBox, "FInfoTitle", 20, text);
@@ -433,10 +460,12 @@ TFullScreenAlertWindow::TFullScreenAlertWindow(QWidget* owner) : QWidget(nullptr
 
 void TFullScreenAlertWindow::SetPrompt(const QString& title, const QString& detail)
 {
+    FTitle = title;
     FInfoTitle->setText(title);
     FPromptDetail->setText(detail);
+    // The labels repaint themselves (and the box, when it moves, what it covered): a
+    // progress told many times a second repaints the box, not the whole window.
     PlaceBox();
-    update();
 }
 
 void TFullScreenAlertWindow::SetCanCancel(bool value)
@@ -447,8 +476,29 @@ void TFullScreenAlertWindow::SetCanCancel(bool value)
 
 void TFullScreenAlertWindow::PlaceBox()
 {
+    // The box widens to take its title in, up to the window's width less a margin on each
+    // side; a title wider than that ends in "…" (and shows whole as the title's tip).
+    constexpr int KBoxWidth = 350;
+    constexpr int KBoxHeight = 120;
+    constexpr int KTitleLeft = 30;
+    constexpr int KTitleRight = 10;
+    constexpr int KWindowMargin = 20;
+    FInfoTitle->ensurePolished();
+    const QFontMetrics metrics = FInfoTitle->fontMetrics();
+    const int widest = std::max(KBoxWidth, width() - 2 * KWindowMargin);
+    const int boxWidth =
+        std::clamp(metrics.horizontalAdvance(FTitle) + KTitleLeft + KTitleRight + 2, KBoxWidth, widest);
+    FBox->resize(boxWidth, KBoxHeight);
+    const int titleWidth = boxWidth - KTitleLeft - KTitleRight;
+    FInfoTitle->setGeometry(KTitleLeft, 30, titleWidth, 28);
+    const QString shown = metrics.elidedText(FTitle, Qt::ElideRight, titleWidth);
+    FInfoTitle->setText(shown);
+    FInfoTitle->setToolTip(shown == FTitle ? QString() : FTitle);
+    FStopBtn->move(boxWidth - 10 - 10 - FStopBtn->width(), KBoxHeight - 10 - FStopBtn->height());
+    if (FBoxShadow.isNull() || FBoxShadow.size() != FBox->size() + QSize(2 * KShadowMargin, 2 * KShadowMargin))
+        FBoxShadow = ShadowPicture(FBox->size(), KShadowDistance, KShadowOpacity, KShadowBlur);
     FBox->move((width() - FBox->width()) / 2, (height() - FBox->height()) / 2);
-    const int detailWidth = 350 - 20 - 10 - 20;
+    const int detailWidth = boxWidth - 20 - 10 - 20;
     FPromptDetail->setGeometry(30, FInfoTitle->geometry().bottom() + 1 + 10, detailWidth,
                                FPromptDetail->heightForWidth(detailWidth));
 }
@@ -467,4 +517,5 @@ void TFullScreenAlertWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.drawImage(QPoint(0, 0), FBackgroundBitmap);
     p.fillRect(rect(), QColor::fromRgba(OverlayColor));
+    p.drawImage(FBox->pos() - QPoint(KShadowMargin, KShadowMargin), FBoxShadow);
 }

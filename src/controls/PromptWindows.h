@@ -158,6 +158,8 @@ public:
     // it, in front of everything.
     explicit TFullScreenAlertWindow(QWidget* owner = nullptr);
 
+    // The box is at least 350 wide and widens with the title; a title wider than the window
+    // allows is cut with "…".
     void SetPrompt(const QString& title, const QString& detail);
     bool CanCancel() const { return FCanCancel; }
     // Shows or hides the cancel button "取消".
@@ -177,8 +179,17 @@ protected:
 private:
     void PlaceBox();
 
+    // The box's shadow (offset 3 down, blurred 8, 30 % black) as drawn around it.
+    static constexpr int KShadowDistance = 3;
+    static constexpr qreal KShadowOpacity = 0.3;
+    static constexpr int KShadowBlur = 8;
+    static constexpr int KShadowMargin = KShadowBlur + KShadowDistance;
+
     QImage FBackgroundBitmap;
+    QImage FBoxShadow;
     QWidget* FBox = nullptr;
+    // The title as given (the label may show it cut).
+    QString FTitle;
     QLabel* FInfoTitle = nullptr;
     QLabel* FPromptDetail = nullptr;
     QPushButton* FStopBtn = nullptr;

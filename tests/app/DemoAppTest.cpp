@@ -1,5 +1,6 @@
-// The Linux demo package of a saved project, unpacked and started on a desktop of its own:
-// the demo plays its first page full-window with the package's own libraries, unpacked into
+// The Linux demo package of a saved project, lean (its program without debugging data),
+// unpacked and started on a desktop of its own: the demo plays its first page full-window
+// with the package's own libraries and follows its link, unpacked into
 // a private preview folder that goes when the close button ends it; two started at once
 // use two folders; a killed demo's folder goes at the next start, never one in use; the
 // program without its demo file is the editor.
@@ -52,6 +53,23 @@ namespace {
                 QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
         }
         zip_discard(archive);
+    }
+
+    // The file of an archive that unpacks to the most bytes, with its size.
+    QPair<QString, qint64> LargestEntryOf(const QString& AZip)
+    {
+        QPair<QString, qint64> largest;
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(AZip).constData(), ZIP_RDONLY, &error);
+        if (!archive)
+            return largest;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && qint64(stat.size) > largest.second)
+                largest = {QString::fromUtf8(stat.name), qint64(stat.size)};
+        }
+        zip_discard(archive);
+        return largest;
     }
 
     // The preview folders of a session's program.
@@ -114,6 +132,8 @@ namespace {
                 packer->SetProgramPath(AppBinary());
                 const QString zip = packer->PackSource(&manager, root + QStringLiteral("/out"));
                 ASSERT_EQ(zip, root + QStringLiteral("/out/Demo-Linux.zip"));
+                PackageBytes = QFileInfo(zip).size();
+                LargestEntry = LargestEntryOf(zip);
                 UnpackWithModes(zip, root + QStringLiteral("/pkg"));
             }
             SetIconLibPath(QString());
@@ -142,7 +162,22 @@ namespace {
 
         static inline std::unique_ptr<QTemporaryDir> Package;
         static inline QByteArray DemoBytes;
+        static inline qint64 PackageBytes = 0;
+        // The name and unpacked size of the package's largest file.
+        static inline QPair<QString, qint64> LargestEntry;
     };
+
+    // A package is small enough to send around: its program carries no debugging
+    // information (no file over 40 MB unpacked, the whole under 45 MB).
+    TEST_F(DemoApp, ThePackageIsLean)
+    {
+        RecordProperty("package_bytes", QString::number(PackageBytes).toStdString());
+        RecordProperty("largest_file", LargestEntry.first.toStdString());
+        RecordProperty("largest_file_bytes", QString::number(LargestEntry.second).toStdString());
+        EXPECT_GT(PackageBytes, 0);
+        EXPECT_LE(PackageBytes, qint64(45) << 20);
+        EXPECT_LE(LargestEntry.second, qint64(40) << 20) << LargestEntry.first.toStdString();
+    }
 
     TEST_F(DemoApp, TheStartedPackagePlaysTheFirstPageWithItsOwnLibrariesAndItsCloseButtonEndsIt)
     {
@@ -184,6 +219,25 @@ namespace {
         EXPECT_EQ(area.bottom(), picture.height() - 1);
         // The window carries the project's name.
         EXPECT_EQ(session.WindowName(window), QStringLiteral("Demo"));
+
+        // Its link plays: a click on the button shows P1, an empty page.
+        QRect button;
+        {
+            const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (shown.pixel(x, y) == qRgb(0x42, 0xA5, 0xF5))
+                        button |= QRect(x, y, 1, 1);
+        }
+        ASSERT_FALSE(button.isEmpty());
+        session.Run("xdotool",
+                    {"mousemove", "--window", QString::number(window), QString::number(button.center().x()),
+                     QString::number(button.center().y()), "click", "1"});
+        EXPECT_TRUE(WaitUntil([&] {
+            picture = session.Grab(window);
+            return CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5)) == 0 &&
+                CountColour(picture, area, qRgb(0xFF, 0xFF, 0xFF)) > 150000;
+        })) << CountColour(picture, area, qRgb(0x42, 0xA5, 0xF5));
 
         // The toolbar's close button sits at the right of the preview's top edge.
         const QPoint close = area.topRight() + QPoint(-10 - 20, 6 + 20);

@@ -217,3 +217,29 @@ TEST_F(PromptWindows, OverlayDarkensAFrozenPictureOfTheMainWindow)
     overlay.StopButton()->click();
     EXPECT_EQ(cancels, 1);
 }
+
+// A title wider than the box's first width widens the box; one wider than the window allows
+// is cut with "…" inside the box; the stop button stays at the box's bottom right.
+TEST_F(PromptWindows, TheTitleShowsWholeInItsBoxOrEndsInAnEllipsis)
+{
+    TFullScreenAlertWindow overlay;
+    overlay.SetCanCancel(true);
+    const auto inside = [&](const QString& ATitle) {
+        overlay.SetPrompt(ATitle, QStringLiteral("正在压缩运行库… 35%"));
+        QLabel* title = overlay.InfoTitle();
+        const QRect label = title->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), overlay.Box()->size()).contains(label)) << ATitle.toStdString();
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), label.width()) << ATitle.toStdString();
+        EXPECT_TRUE(overlay.rect().contains(overlay.Box()->geometry())) << ATitle.toStdString();
+        EXPECT_EQ(overlay.StopButton()->geometry().right(), overlay.Box()->width() - 1 - 20);
+        return title->text();
+    };
+    for (const QString& title : {QStringLiteral("正在为你导出演示播放包，请稍候..."),
+                                 QStringLiteral("正在为你导出演示播放包，请稍候，运行库第一次要多用些时间...")})
+        EXPECT_EQ(inside(title), title);
+    const QString endless = QString(200, QChar(0x6F14));
+    const QString cut = inside(endless);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_EQ(overlay.InfoTitle()->toolTip(), endless);
+    EXPECT_EQ(overlay.Box()->width(), overlay.width() - 40);
+}

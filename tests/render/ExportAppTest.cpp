@@ -6,6 +6,7 @@
 // sweep of the folders whose demo has gone.
 #include "RenderFixture.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include <QtEndian>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 #include <zip.h>
 
@@ -81,6 +83,21 @@ namespace {
         trailer.ProjectSource = qFromLittleEndian<qint64>(data + 16);
         trailer.Key = qFromLittleEndian<qint64>(data + 24);
         return trailer;
+    }
+
+    // The processes this one started that are still there (not waited for), by name.
+    QStringList AppChildProcesses()
+    {
+        QStringList children;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray stat = ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+            // "pid (name) state ppid ...": the name may hold blanks, the fields after it not.
+            const qsizetype close = stat.lastIndexOf(')');
+            const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+            if (close > 0 && fields.size() > 1 && fields[1].toLongLong() == qint64(getpid()))
+                children << QString::fromUtf8(stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1));
+        }
+        return children;
     }
 
     // The preview folders made so far.
@@ -260,7 +277,7 @@ namespace {
         // The runtime part was packed once: a second package takes the same cached archives
         // over, untouched; a new program makes a new one in place of the old.
         const QStringList cached = QDir(cache).entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(cached.size(), 2) << cached.join(' ').toStdString();
+        ASSERT_EQ(cached.size(), 3) << cached.join(' ').toStdString();
         QMap<QString, QDateTime> times;
         for (const QString& name : cached) {
             QFile file(cache + QLatin1Char('/') + name);
@@ -279,22 +296,29 @@ namespace {
         WriteFileBytes(programFile, program + "new");
         packer->PackSource(Manager.get(), Target);
         const QStringList renewed = QDir(cache).entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(renewed.size(), 2) << renewed.join(' ').toStdString();
-        EXPECT_NE(renewed, cached);
+        ASSERT_EQ(renewed.size(), 3) << renewed.join(' ').toStdString();
+        EXPECT_NE(renewed.filter(QStringLiteral("demo-program-")), cached.filter(QStringLiteral("demo-program-")));
+        EXPECT_EQ(renewed.filter(QStringLiteral("demo-runtime-")), cached.filter(QStringLiteral("demo-runtime-")));
         EXPECT_EQ(AppZipEntries(path).value("Demo/bin/Demo").Bytes, program + "new");
 
-        // A cached runtime that is damaged or was changed by hand never reaches a package: it
+        // A cached archive that is damaged or was changed by hand never reaches a package: it
         // is packed anew from this program and its runtime.
         const QString runtimeArchive =
             cache + QLatin1Char('/') + renewed.filter(QStringLiteral("demo-runtime-")).value(0);
+        const QString programArchive =
+            cache + QLatin1Char('/') + renewed.filter(QStringLiteral("demo-program-")).value(0);
         QByteArray forged = program + "new";
         forged[0] = 'X';
-        const auto writeRuntime = [&](const QByteArray& AProgram, const QByteArray& AFont, quint32 AProgramMode) {
+        const auto writeRuntime = [&](const QByteArray& AFont) {
             TZipWriter writer(runtimeArchive);
-            writer.AddData(QStringLiteral("bin/.program"), AProgram, AProgramMode);
             writer.AddData(QStringLiteral("bin/qt.conf"), "[Paths]\n", 0644);
             writer.AddData(QStringLiteral("fonts/f.otf"), AFont, 0644);
             writer.AddData(QStringLiteral("lib/libQt6Core.so.6"), "lib", 0644);
+            writer.Commit();
+        };
+        const auto writeProgram = [&](const QByteArray& AProgram, quint32 AProgramMode) {
+            TZipWriter writer(programArchive);
+            writer.AddData(QStringLiteral("bin/.program"), AProgram, AProgramMode);
             writer.Commit();
         };
         struct TSpoil {
@@ -303,12 +327,13 @@ namespace {
         };
         const QList<TSpoil> spoils = {
             {"not an archive", [&] { WriteFileBytes(runtimeArchive, "not an archive"); }},
-            {"another program of the same size", [&] { writeRuntime(forged, "font", 0755); }},
-            {"another font", [&] { writeRuntime(program + "new", "fonX", 0755); }},
-            {"the program not executable", [&] { writeRuntime(program + "new", "font", 0644); }},
+            {"a program archive that is none", [&] { WriteFileBytes(programArchive, "not an archive"); }},
+            {"another program of the same size", [&] { writeProgram(forged, 0755); }},
+            {"another font", [&] { writeRuntime("fonX"); }},
+            {"the program not executable", [&] { writeProgram(program + "new", 0644); }},
             {"an entry more",
              [&] {
-                 writeRuntime(program + "new", "font", 0755);
+                 writeRuntime("font");
                  int error = 0;
                  zip_t* archive = zip_open(QFile::encodeName(runtimeArchive).constData(), 0, &error);
                  ASSERT_NE(archive, nullptr);
@@ -324,7 +349,8 @@ namespace {
             EXPECT_EQ(packed.value("Demo/bin/Demo").Bytes, program + "new") << spoil.Name;
             EXPECT_EQ(packed.value("Demo/fonts/f.otf").Bytes, "font") << spoil.Name;
             EXPECT_FALSE(packed.contains("Demo/lib/extra.so")) << spoil.Name;
-            EXPECT_EQ(AppZipEntries(runtimeArchive).value("bin/.program").Bytes, program + "new") << spoil.Name;
+            EXPECT_EQ(AppZipEntries(programArchive).value("bin/.program").Bytes, program + "new") << spoil.Name;
+            EXPECT_EQ(AppZipEntries(runtimeArchive).value("fonts/f.otf").Bytes, "font") << spoil.Name;
         }
 
         // Without its runtime there is no Linux package.
@@ -339,34 +365,151 @@ namespace {
         EXPECT_FALSE(QFileInfo::exists(Target));
     }
 
+    // Stopped in each step it tells (the cache made, the program's copy awaited, the cache
+    // checked, the package written), the packing leaves an earlier package as it was, no
+    // half-written archive in the cache and no copying program running. While its copy is
+    // awaited the program is this test program (an ELF with its debugging data), so that
+    // objcopy has work to do; else a small file objcopy leaves as it is.
     TEST_F(ExportAppTest, ACancelledPackingLeavesTheEarlierPackageAsItWas)
     {
         OpenDemo();
-        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), QByteArray(3000, char(0x7F)));
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/lib/libbig.so"), QByteArray(3 << 20, 'l'));
+        const QString small = Temp.filePath(QStringLiteral("vantplex"));
+        WriteFileBytes(small, QByteArray(3000, char(0x7F)));
+        TVantExportAppResource resource(Dat);
+        const QString cache = Temp.filePath(QStringLiteral("cache"));
+        resource.SetCacheFolder(cache);
+        auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
+        const QString earlier = Target + QStringLiteral("/Demo-Linux.zip");
+        WriteFileBytes(earlier, "earlier");
+        const TDemoPackSource source = PrepareDemoPackSource(Manager.get(), Target);
+        struct TStage {
+            QString Step;
+            // Whether the cache holds every archive first (read through again by this run).
+            bool Cached;
+        };
+        const QList<TStage> stages = {
+            {QStringLiteral("正在压缩运行库…"), false},         {QStringLiteral("正在压缩图标库…"), false},
+            {QStringLiteral("正在精简程序…"), false},           {QStringLiteral("正在压缩程序…"), false},
+            {QStringLiteral("正在检查运行库…"), true},          {QStringLiteral("正在检查图标库…"), true},
+            {QStringLiteral("正在写入 Demo-Linux.zip…"), true},
+        };
+        const QString full = Temp.filePath(QStringLiteral("full"));
+        for (const TStage& stage : stages) {
+            SCOPED_TRACE(stage.Step.toStdString());
+            packer->SetProgramPath(
+                stage.Step == QStringLiteral("正在精简程序…") ? QCoreApplication::applicationFilePath() : small);
+            QDir(cache).removeRecursively();
+            if (stage.Cached) {
+                TDemoPackSource whole = source;
+                whole.Folder = full;
+                packer->PackProject(whole, nullptr);
+                // Touched, the archives are no longer the ones this run has read through.
+                for (const QString& name : QDir(cache).entryList(QDir::Files)) {
+                    QFile file(cache + QLatin1Char('/') + name);
+                    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+                }
+            }
+            const QStringList before = QDir(cache).entryList(QDir::Files, QDir::Name);
+            TExportAppMonitor monitor;
+            QStringList steps;
+            monitor.OnProgress = [&](const QString& AStep, double) {
+                if (steps.isEmpty() || steps.last() != AStep)
+                    steps << AStep;
+                if (AStep == stage.Step)
+                    monitor.Cancelled = true;
+            };
+            EXPECT_THROW(packer->PackProject(source, &monitor), EExportAppCancelled);
+            EXPECT_EQ(steps.last(), stage.Step) << steps.join('|').toStdString();
+            EXPECT_EQ(FilesBelow(Target), QStringList{"Demo-Linux.zip"});
+            EXPECT_EQ(ReadFileBytes(earlier), "earlier");
+            // Whole archives only: the ones there before and the ones finished before the stop.
+            for (const QString& name : QDir(cache).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+                EXPECT_TRUE(name.startsWith(QStringLiteral("demo-")) && name.endsWith(QStringLiteral(".zip")))
+                    << name.toStdString();
+                EXPECT_TRUE(before.contains(name) || !stage.Cached) << name.toStdString();
+            }
+            EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        }
+        EXPECT_EQ(packer->PackProject(source, nullptr), earlier);
+        EXPECT_TRUE(AppZipEntries(earlier).contains("Demo/bin/project.demo"));
+    }
+
+    // The program goes into the package without its debugging information: the same program
+    // (its build ID), with no debugging section, a fraction of its size.
+    TEST_F(ExportAppTest, TheLinuxPackageCarriesTheProgramWithoutItsDebuggingInformation)
+    {
+        OpenDemo();
         WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
         TVantExportAppResource resource(Dat);
         resource.SetCacheFolder(Temp.filePath(QStringLiteral("cache")));
         auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
-        packer->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
-        const QString earlier = Target + QStringLiteral("/Demo-Linux.zip");
-        WriteFileBytes(earlier, "earlier");
-        const TDemoPackSource source = PrepareDemoPackSource(Manager.get(), Target);
-        // Stopped while the runtime is packed, and again while the package is written.
-        for (const QString& step : {QStringLiteral("运行库"), QStringLiteral("Demo-Linux.zip")}) {
-            TExportAppMonitor monitor;
-            QStringList steps;
-            monitor.OnProgress = [&](const QString& AStep, double) {
-                steps << AStep;
-                if (AStep.contains(step))
-                    monitor.Cancelled = true;
-            };
-            EXPECT_THROW(packer->PackProject(source, &monitor), EExportAppCancelled) << step.toStdString();
-            EXPECT_TRUE(steps.last().contains(step)) << steps.join('|').toStdString();
-            EXPECT_EQ(FilesBelow(Target), QStringList{"Demo-Linux.zip"});
-            EXPECT_EQ(ReadFileBytes(earlier), "earlier");
+        const QString program = QCoreApplication::applicationFilePath();
+        packer->SetProgramPath(program);
+        const QString path = packer->PackSource(Manager.get(), Target);
+        const QString packed = Temp.filePath(QStringLiteral("packed-program"));
+        WriteFileBytes(packed, AppZipEntries(path).value("Demo/bin/Demo").Bytes);
+        const auto readelf = [](const QStringList& AArguments) {
+            QProcess process;
+            process.start(QStringLiteral("readelf"), AArguments);
+            EXPECT_TRUE(process.waitForFinished(60000));
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        const QString sections = readelf({QStringLiteral("-S"), QStringLiteral("-W"), packed});
+        EXPECT_TRUE(sections.contains(QStringLiteral(".text"))) << sections.left(400).toStdString();
+        EXPECT_FALSE(sections.contains(QStringLiteral(".debug_"))) << sections.toStdString();
+        const QRegularExpression buildId(QStringLiteral("Build ID: ([0-9a-f]+)"));
+        const QString original = buildId.match(readelf({QStringLiteral("-n"), program})).captured(1);
+        EXPECT_FALSE(original.isEmpty());
+        EXPECT_EQ(buildId.match(readelf({QStringLiteral("-n"), packed})).captured(1), original);
+        EXPECT_LT(QFileInfo(packed).size(), QFileInfo(program).size() / 2);
+    }
+
+    // The cache only saves time: a cache folder that cannot be made (a file in its place)
+    // leaves it out, and the package holds what one made through the cache holds.
+    TEST_F(ExportAppTest, ACacheThatCannotBeWrittenIsLeftOutAndThePackageIsTheSame)
+    {
+        OpenDemo();
+        WriteFileBytes(Temp.filePath(QStringLiteral("vantplex")), QByteArray(3000, char(0x7F)));
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/lib/libQt6Core.so.6"), QByteArray(70000, 'q'));
+        WriteFileBytes(Dat + QStringLiteral("/linux-runtime/plugins/platforms/libqxcb.so"), "xcb");
+        QFile::setPermissions(Dat + QStringLiteral("/linux-runtime/plugins/platforms/libqxcb.so"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QMap<QString, QMap<QString, TAppZipEntry>> packages;
+        for (const bool cached : {true, false}) {
+            TVantExportAppResource resource(Dat);
+            const QString cache = Temp.filePath(cached ? QStringLiteral("cache") : QStringLiteral("blocked"));
+            if (!cached)
+                WriteFileBytes(cache, "a file where the cache folder should be");
+            resource.SetCacheFolder(cache);
+            auto* packer = static_cast<TVantExportLinuxAppResource*>(resource.Linux());
+            packer->SetProgramPath(Temp.filePath(QStringLiteral("vantplex")));
+            const QString folder = Temp.filePath(cached ? QStringLiteral("through") : QStringLiteral("direct"));
+            packages.insert(folder, AppZipEntries(packer->PackSource(Manager.get(), folder)));
+            if (!cached) {
+                EXPECT_EQ(ReadFileBytes(cache), "a file where the cache folder should be");
+            }
         }
-        EXPECT_EQ(packer->PackProject(source, nullptr), earlier);
-        EXPECT_TRUE(AppZipEntries(earlier).contains("Demo/bin/project.demo"));
+        const auto through = packages.value(Temp.filePath(QStringLiteral("through")));
+        const auto direct = packages.value(Temp.filePath(QStringLiteral("direct")));
+        ASSERT_EQ(direct.keys(), through.keys());
+        for (const QString& name : through.keys()) {
+            EXPECT_EQ(direct.value(name).UnixMode, through.value(name).UnixMode) << name.toStdString();
+            if (name != QStringLiteral("Demo/bin/project.demo")) {
+                EXPECT_EQ(direct.value(name).Bytes, through.value(name).Bytes) << name.toStdString();
+            }
+        }
+        EXPECT_EQ(direct.value("Demo/plugins/platforms/libqxcb.so").UnixMode, 0755u);
+        // The demo file: the same project behind an icon archive of the same files.
+        const QByteArray demo = direct.value("Demo/bin/project.demo").Bytes;
+        const TDemoTrailer trailer = TrailerOf(demo);
+        EXPECT_EQ(demo.mid(trailer.IconLibSource, trailer.ProjectSource), DemoBytes());
+        const QString icons = Temp.filePath(QStringLiteral("icons.zip"));
+        WriteFileBytes(icons, demo.left(trailer.IconLibSource));
+        EXPECT_EQ(AppZipEntries(icons).keys(), (QStringList{"a.vki", "sketch/b.vki", "wireframe/c.vki"}));
     }
 
     TEST_F(ExportAppTest, AFailureNamesTheFileAndTheReason)
@@ -401,6 +544,16 @@ namespace {
                 }
             }
         EXPECT_EQ(ReadFileBytes(plain), "a file where a folder should be");
+
+        // A program that cannot be read is named with the reason, in the user's words.
+        const QString missing = Temp.filePath(QStringLiteral("gone/vantplex"));
+        static_cast<TVantExportLinuxAppResource*>(resource.Linux())->SetProgramPath(missing);
+        try {
+            resource.Linux()->PackSource(Manager.get(), Target);
+            ADD_FAILURE() << "packed a missing program";
+        } catch (const EExportAppError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("无法读取“%1”：“%1”不存在").arg(missing));
+        }
     }
 
     TEST_F(ExportAppTest, TheLauncherRunsTheProgramBesideItWhateverTheName)

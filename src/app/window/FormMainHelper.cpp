@@ -277,7 +277,8 @@ void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
         prompt.show();
         job.OnProgress = [&prompt](const QString& AStep, double AFraction) {
             prompt.SetPrompt(ExportCommandTexts::AppPrompt,
-                             QStringLiteral("%1 %2%").arg(AStep).arg(int(AFraction * 100.0 + 0.5)));
+                             AFraction < 0 ? AStep
+                                           : QStringLiteral("%1 %2%").arg(AStep).arg(int(AFraction * 100.0 + 0.5)));
         };
         // The window goes on answering meanwhile; the prompt keeps every other command away.
         TVantAppStatusManager* status = GetAppStatusManager();

@@ -106,6 +106,19 @@ QString FileWriteFailureReason(const QString& APath, const QString& ASystemText,
     return WriteFailureReason(APath, ASystemText, ANeededBytes, false);
 }
 
+QString FileReadFailureReason(const QString& APath)
+{
+    const QFileInfo info(APath);
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    if (!info.exists())
+        return QStringLiteral("“%1”不存在").arg(path);
+    if (info.isDir())
+        return QStringLiteral("“%1”是一个文件夹，不是文件").arg(path);
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return QStringLiteral("没有读取“%1”的权限").arg(path);
+    return QStringLiteral("原因未知");
+}
+
 QString MakeFolderPath(const QString& AFolder)
 {
     const QFileInfo info(AFolder);

@@ -36,6 +36,10 @@ QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const 
 // else ASystemText, or "原因未知" without one.
 QString FileWriteFailureReason(const QString& APath, const QString& ASystemText = QString(), qint64 ANeededBytes = 0);
 
+// Why the file at APath could not be read, as the user is told it: it is missing, it is a
+// folder, or there is no permission to read it; else "原因未知".
+QString FileReadFailureReason(const QString& APath);
+
 // Makes the folder AFolder with the folders above it; empty on success, else the text
 // "无法创建文件夹“<folder>”：<reason>".
 QString MakeFolderPath(const QString& AFolder);

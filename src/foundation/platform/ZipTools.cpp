@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -344,7 +345,135 @@ zip_int64_t LargeWriteCallback(void* AState, void* AData, zip_uint64_t ALength, 
 
 } // namespace
 
-TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget) : FFileName(AZipFile)
+struct TZipWriter::TTally {
+    // Each entry's bytes by its index, and whether its source counts them as it reads.
+    std::vector<qint64> Weights;
+    std::vector<bool> Counted;
+    qint64 Total = 0;
+    // The bytes the counting sources have read.
+    qint64 Read = 0;
+    // The bytes of the other entries libzip has written.
+    qint64 Written = 0;
+    // The entry libzip writes now.
+    size_t Entry = 0;
+    // The first file that could not be read.
+    QString FailedFile;
+    const std::function<void(double)>* Progress = nullptr;
+
+    void Tell() const
+    {
+        if (Progress && *Progress && Total > 0)
+            (*Progress)(std::min(1.0, double(Read + Written) / double(Total)));
+    }
+    // libzip tells its share of the entries written: entry j takes the share from j / n to
+    // (j + 1) / n.
+    void EntriesWritten(double AFraction)
+    {
+        const size_t count = Weights.size();
+        const size_t reached = std::min(count, size_t(std::max(0.0, AFraction) * double(count) + 1e-9));
+        for (; Entry < reached; ++Entry)
+            if (!Counted[Entry])
+                Written += Weights[Entry];
+        Tell();
+    }
+};
+
+namespace {
+
+// A file read as libzip writes its entry: opened then, its bytes counted for the progress,
+// and its name kept when it cannot be read.
+struct TCountedFile {
+    TCountedFile(const QString& AFileName, TZipWriter::TTally* ATally) : FileName(AFileName), Tally(ATally)
+    {
+        zip_error_init(&Error);
+    }
+    ~TCountedFile() { zip_error_fini(&Error); }
+
+    zip_int64_t Fail(int ACode)
+    {
+        zip_error_set(&Error, ACode, errno);
+        if (Tally->FailedFile.isEmpty())
+            Tally->FailedFile = FileName;
+        return -1;
+    }
+
+    QString FileName;
+    TZipWriter::TTally* Tally;
+    QFile File;
+    zip_error_t Error;
+};
+
+zip_int64_t CountedFileCallback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+{
+    auto* source = static_cast<TCountedFile*>(AState);
+    switch (ACommand) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS,
+                                              ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        // The file's own permissions, as libzip's file source gives them.
+        struct stat info {};
+        if (ALength < sizeof(zip_file_attributes_t) ||
+            ::stat(QFile::encodeName(source->FileName).constData(), &info) != 0) {
+            zip_error_set(&source->Error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* attributes = static_cast<zip_file_attributes_t*>(AData);
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+        attributes->host_system = ZIP_OPSYS_UNIX;
+        attributes->external_file_attributes =
+            (zip_uint32_t(info.st_mode) << 16) | ((info.st_mode & S_IWUSR) ? 0u : 1u);
+        return sizeof(zip_file_attributes_t);
+    }
+    case ZIP_SOURCE_OPEN:
+        source->File.setFileName(source->FileName);
+        if (!QFileInfo(source->FileName).isFile() || !source->File.open(QIODevice::ReadOnly))
+            return source->Fail(ZIP_ER_OPEN);
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 read = source->File.read(static_cast<char*>(AData), qint64(ALength));
+        if (read < 0)
+            return source->Fail(ZIP_ER_READ);
+        source->Tally->Read += read;
+        source->Tally->Tell();
+        return read;
+    }
+    case ZIP_SOURCE_CLOSE:
+        source->File.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (ALength < sizeof(zip_stat_t)) {
+            zip_error_set(&source->Error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        const QFileInfo info(source->FileName);
+        if (!info.isFile()) {
+            errno = ENOENT;
+            return source->Fail(ZIP_ER_OPEN);
+        }
+        auto* stat = static_cast<zip_stat_t*>(AData);
+        zip_stat_init(stat);
+        stat->size = zip_uint64_t(info.size());
+        stat->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->Error, AData, ALength);
+    case ZIP_SOURCE_FREE:
+        delete source;
+        return 0;
+    default:
+        zip_error_set(&source->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget)
+    : FFileName(AZipFile), FTally(std::make_unique<TTally>())
 {
     if (ATarget == TTarget::File) {
         int errorCode = 0;
@@ -413,9 +542,15 @@ void TZipWriter::AddFile(const QString& AEntryName, const QString& ALocalFile, q
         RaiseZip(QStringLiteral("Cannot add the entry ") + AEntryName);
     const QFileInfo info(ALocalFile);
     if (!info.isFile())
-        RaiseZip(QStringLiteral("No file to add: ") + ALocalFile);
-    NewEntry(AEntryName, zip_source_file(Archive(FArchive), QFile::encodeName(ALocalFile).constData(), 0, 0), AUnixMode,
-             !AStore);
+        throw EZipReadError(ALocalFile);
+    zip_error_t error;
+    zip_error_init(&error);
+    auto* file = new TCountedFile(ALocalFile, FTally.get());
+    zip_source_t* source = zip_source_function_create(CountedFileCallback, file, &error);
+    zip_error_fini(&error);
+    if (!source)
+        delete file;
+    Weigh(NewEntry(AEntryName, source, AUnixMode, !AStore), info.size(), true);
 }
 
 void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData, quint32 AUnixMode)
@@ -430,7 +565,7 @@ void TZipWriter::AddData(const QString& AEntryName, const QByteArray& AData, qui
     zip_source_t* source = zip_source_buffer(Archive(FArchive), copy, zip_uint64_t(AData.size()), 1);
     if (!source)
         free(copy);
-    NewEntry(AEntryName, source, AUnixMode);
+    Weigh(NewEntry(AEntryName, source, AUnixMode), AData.size(), false);
 }
 
 int TZipWriter::AddEntriesOf(const QString& AArchiveFile,
@@ -492,9 +627,26 @@ int TZipWriter::AddEntriesOf(const QString& AArchiveFile,
         if (zip_file_get_external_attributes(from, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
             zip_file_set_external_attributes(Archive(FArchive), zip_uint64_t(index), 0, system, attributes) < 0)
             RaiseZip(QStringLiteral("Cannot set the permissions of the entry ") + entryName);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const bool known = zip_stat_index(from, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE);
+        Weigh(index, known ? qint64(stat.comp_size) : 0, false);
         ++added;
     }
     return added;
+}
+
+void TZipWriter::Weigh(qint64 AIndex, qint64 ABytes, bool ACounted)
+{
+    const size_t index = size_t(AIndex);
+    if (FTally->Weights.size() <= index) {
+        FTally->Weights.resize(index + 1, 0);
+        FTally->Counted.resize(index + 1, false);
+    }
+    // An entry added again under its name replaces the one before.
+    FTally->Total += std::max<qint64>(0, ABytes) - FTally->Weights[index];
+    FTally->Weights[index] = std::max<qint64>(0, ABytes);
+    FTally->Counted[index] = ACounted;
 }
 
 void TZipWriter::SetProgress(std::function<void(double AFraction)> AProgress)
@@ -512,11 +664,12 @@ void TZipWriter::Commit()
     if (!FArchive)
         RaiseZip(QStringLiteral("The archive is closed"));
     zip_t* archive = Archive(FArchive);
+    FTally->Progress = &FProgress;
     if (FProgress)
         zip_register_progress_callback_with_state(
-            archive, 0.01,
-            [](zip_t*, double AFraction, void* AWriter) { static_cast<TZipWriter*>(AWriter)->FProgress(AFraction); },
-            nullptr, this);
+            archive, 0.0,
+            [](zip_t*, double AFraction, void* ATally) { static_cast<TTally*>(ATally)->EntriesWritten(AFraction); },
+            nullptr, FTally.get());
     if (FCancelled)
         zip_register_cancel_callback_with_state(
             archive, [](zip_t*, void* AWriter) { return static_cast<TZipWriter*>(AWriter)->FCancelled() ? 1 : 0; },
@@ -529,8 +682,12 @@ void TZipWriter::Commit()
         FArchive = nullptr;
         if (cancelled)
             throw EZipCancelled(QStringLiteral("Cancelled: %1").arg(FFileName).toStdString());
+        if (!FTally->FailedFile.isEmpty())
+            throw EZipReadError(FTally->FailedFile);
         QFile::remove(FFileName);
         throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text);
     }
     FArchive = nullptr;
+    FTally->Read = FTally->Written = FTally->Total;
+    FTally->Tell();
 }

@@ -43,6 +43,21 @@ public:
     using EZipToolError::EZipToolError;
 };
 
+// A write that failed because a file to be packed could not be read (gone, a folder, no
+// permission): the target is left as it was.
+class EZipReadError : public EZipToolError {
+public:
+    explicit EZipReadError(const QString& AFile)
+        : EZipToolError(QStringLiteral("Cannot read the file ") + AFile, QString()), FFile(AFile)
+    {
+    }
+    // The file that could not be read.
+    const QString& File() const { return FFile; }
+
+private:
+    QString FFile;
+};
+
 // Default cap on the bytes an extraction writes: 512 MB.
 inline constexpr qint64 ZipExtractDefaultMaxSize = qint64(512) * 1024 * 1024;
 
@@ -72,7 +87,8 @@ public:
     TZipWriter(const TZipWriter&) = delete;
     TZipWriter& operator=(const TZipWriter&) = delete;
 
-    // Adds the file's bytes (read at Commit) or the bytes under the entry name. A name
+    // Adds the file's bytes (read at Commit, where a file that cannot be read raises
+    // EZipReadError) or the bytes under the entry name. A name
     // that is not safe (IsSafeZipEntryName) or ends with "/" raises EZipToolError. A
     // non-zero AUnixMode (0755) is stored as the entry's permissions of a regular file.
     // AStore keeps the bytes as they are (for bytes that are compressed already).
@@ -83,7 +99,10 @@ public:
     // not unpacked and packed again, and its permissions stay. The other archive stays
     // open until the writer ends. Raises EZipToolError. Returns the number of entries.
     int AddEntriesOf(const QString& AArchiveFile, const std::function<QString(const QString& AName)>& AEntryName);
-    // Called on the writing thread while Commit writes, with the share done (0 to 1).
+    // Called on the writing thread while Commit writes, with the share done (0 to 1): the
+    // bytes of the files read (and so deflated) so far, byte by byte, and the bytes of the
+    // other entries (data, entries taken over) as each is written, of all the entries'
+    // bytes.
     void SetProgress(std::function<void(double AFraction)> AProgress);
     // Asked on the writing thread while Commit writes; true stops the write (EZipCancelled).
     void SetCancelCheck(std::function<bool()> ACancelled);
@@ -91,8 +110,13 @@ public:
     // EZipCancelled (leaving the target as it was) when the cancel check stops it.
     void Commit();
 
+    // What Commit has written so far (shared with the sources of the files).
+    struct TTally;
+
 private:
     qint64 NewEntry(const QString& AEntryName, void* ASource, quint32 AUnixMode, bool ADeflate = true);
+    // The entry's bytes for the progress; ACounted when its source counts them as it reads.
+    void Weigh(qint64 AIndex, qint64 ABytes, bool ACounted);
 
     void* FArchive = nullptr;
     QString FFileName;
@@ -103,4 +127,5 @@ private:
     std::function<bool()> FCancelled;
     // TTarget::LargeWrites: the system's reason when the file could not be written.
     std::shared_ptr<QString> FWriteReason;
+    std::unique_ptr<TTally> FTally;
 };

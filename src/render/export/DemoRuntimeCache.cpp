@@ -10,23 +10,39 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
+#include "foundation/core/SysLogger.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/platform/ZipTools.h"
 #include "render/export/ExportApp.h"
+
+extern char** environ;
 
 namespace {
 
 const QString KRuntimePrefix = QStringLiteral("demo-runtime-");
+const QString KProgramPrefix = QStringLiteral("demo-program-");
 const QString KIconsPrefix = QStringLiteral("demo-icons-");
-const QString KPreparingRuntimeStep = QStringLiteral("正在准备演示播放包的运行库...");
-const QString KPreparingIconsStep = QStringLiteral("正在准备图标库...");
-const QString KCheckingStep = QStringLiteral("正在检查演示播放包的运行库...");
+const QString KStrippingStep = QStringLiteral("正在精简程序…");
+const QString KCacheCannotReadText = QStringLiteral("无法读取“%1”：%2");
 constexpr zip_uint32_t KUnixRegularFile = 0100000;
 constexpr qint64 KCompareChunk = 256 * 1024;
+// How often a wait for objcopy looks at it and at the monitor.
+constexpr auto KStripPoll = std::chrono::milliseconds(20);
 
 // The archives of the cache found whole by this process, by file and times: each is read
 // through once per run of the program, not once per package.
@@ -69,12 +85,16 @@ void MarkChecked(const QString& AArchive)
         CheckedArchives().insert(key);
 }
 
-// A file of an archive: where its bytes come from and its permissions.
-struct TPackedFile {
-    QString File;
-    quint32 Mode = 0644;
-};
-using TPackedFiles = QMap<QString, TPackedFile>;
+using TPackedFiles = QMap<QString, TDemoPackedFile>;
+using TEntryList = QList<QPair<QString, TDemoPackedFile>>;
+
+TPackedFiles ByName(const TEntryList& AEntries)
+{
+    TPackedFiles files;
+    for (const auto& entry : AEntries)
+        files.insert(entry.first, entry.second);
+    return files;
+}
 
 quint32 ModeOf(const QFileInfo& AInfo)
 {
@@ -85,7 +105,8 @@ quint32 ModeOf(const QFileInfo& AInfo)
 // permissions a new archive gives it and unpacking to the file's bytes (libzip
 // checks each entry's checksum as well). A cache file that is damaged, left by another
 // program or changed by hand thus never goes into a package.
-bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, TExportAppMonitor* AMonitor)
+bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, const QString& AStep,
+                  TExportAppMonitor* AMonitor)
 {
     int error = 0;
     zip_t* opened = zip_open(QFile::encodeName(AArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -95,9 +116,11 @@ bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, TExportAp
     if (zip_get_num_entries(opened, 0) != AFiles.size())
         return false;
     qint64 total = 0;
-    for (const TPackedFile& file : AFiles)
+    for (const TDemoPackedFile& file : AFiles)
         total += QFileInfo(file.File).size();
     qint64 done = 0;
+    if (AMonitor)
+        AMonitor->Report(AStep, 0.0);
     std::vector<char> fromArchive(static_cast<size_t>(KCompareChunk));
     std::vector<char> fromFile(static_cast<size_t>(KCompareChunk));
     for (zip_uint64_t i = 0; i < zip_uint64_t(AFiles.size()); ++i) {
@@ -132,7 +155,7 @@ bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, TExportAp
                 return false;
             done += got;
             if (AMonitor) {
-                AMonitor->Report(KCheckingStep, total > 0 ? double(done) / double(total) : 1.0);
+                AMonitor->Report(AStep, total > 0 ? double(done) / double(total) : 1.0);
                 AMonitor->CheckCancelled();
             }
         }
@@ -142,7 +165,144 @@ bool HoldsExactly(const QString& AArchive, const TPackedFiles& AFiles, TExportAp
     return true;
 }
 
+// An archive of the cache that may go into packages: checked in this run already, or read
+// through now; a bad one is removed.
+bool Usable(const QString& AArchive, const TPackedFiles& AFiles, const QString& AStep, TExportAppMonitor* AMonitor)
+{
+    if (!QFileInfo(AArchive).isFile())
+        return false;
+    if (IsChecked(AArchive))
+        return true;
+    if (HoldsExactly(AArchive, AFiles, AStep, AMonitor)) {
+        MarkChecked(AArchive);
+        return true;
+    }
+    QFile::remove(AArchive);
+    return false;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// TDemoProgramCopy
+
+TDemoProgramCopy::TDemoProgramCopy(const QString& AProgram) : FProgram(AProgram)
+{
+}
+
+TDemoProgramCopy::~TDemoProgramCopy()
+{
+    if (FProcess > 0 && !FDone) {
+        ::kill(FProcess, SIGKILL);
+        while (::waitpid(FProcess, nullptr, 0) < 0 && errno == EINTR) {}
+    }
+    if (!FFolder.isEmpty())
+        QDir(FFolder).removeRecursively();
+}
+
+void TDemoProgramCopy::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    // A folder of its own: objcopy writes its output under a temporary name beside it and
+    // renames it when complete, so the copy exists only whole.
+    const QString temp = GetTempPath();
+    if (!MakeFolderPath(temp).isEmpty())
+        return;
+    QByteArray folder = QFile::encodeName(temp + QStringLiteral("/demo-program-XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return;
+    FFolder = QFile::decodeName(folder);
+    FCopy = FFolder + QStringLiteral("/program");
+    // Absolute paths: neither can be read as an option.
+    QByteArray input = QFile::encodeName(QFileInfo(FProgram).absoluteFilePath());
+    QByteArray output = QFile::encodeName(FCopy);
+    char name[] = "objcopy";
+    char option[] = "--strip-debug";
+    char* arguments[] = {name, option, input.data(), output.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = -1;
+    if (::posix_spawnp(&process, name, &actions, nullptr, arguments, environ) == 0)
+        FProcess = process;
+    else
+        WriteSysLog(QStringLiteral("objcopy did not start: the demo takes the program as it is"));
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+bool TDemoProgramCopy::Wait(TExportAppMonitor* AMonitor)
+{
+    if (FProcess > 0 && !FDone) {
+        bool told = false;
+        for (;;) {
+            int status = 0;
+            const pid_t ended = ::waitpid(FProcess, &status, WNOHANG);
+            if (ended == FProcess || (ended < 0 && errno != EINTR)) {
+                FDone = true;
+                // The copy appears only whole (renamed into place when complete).
+                FMade = (ended != FProcess || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) &&
+                    QFileInfo(FCopy).isFile() && QFileInfo(FCopy).size() > 0;
+                if (!FMade)
+                    WriteSysLog(QStringLiteral("objcopy could not copy the program: the demo takes it as it is"));
+                break;
+            }
+            if (AMonitor) {
+                if (!told) {
+                    AMonitor->Report(KStrippingStep, -1.0);
+                    told = true;
+                }
+                if (AMonitor->IsCancelled()) {
+                    ::kill(FProcess, SIGKILL);
+                    while (::waitpid(FProcess, nullptr, 0) < 0 && errno == EINTR) {}
+                    FDone = true;
+                    AMonitor->CheckCancelled();
+                }
+            }
+            std::this_thread::sleep_for(KStripPoll);
+        }
+    }
+    FDone = true;
+    return FMade;
+}
+
+QString TDemoProgramCopy::File(TExportAppMonitor* AMonitor)
+{
+    Start();
+    return Wait(AMonitor) ? FCopy : FProgram;
+}
+
+// ---------------------------------------------------------------------------------------
+// the archives
+
+TEntryList DemoFolderEntries(const QString& AFolder, const QStringList& AFiles)
+{
+    TEntryList entries;
+    for (const QString& name : AFiles) {
+        const QFileInfo info(AFolder + QLatin1Char('/') + name);
+        entries.append({name, {info.filePath(), ModeOf(info)}});
+    }
+    return entries;
+}
+
+void WriteDemoArchive(const QString& ATarget, const TEntryList& AFiles, const QString& AStep,
+                      TExportAppMonitor* AMonitor)
+{
+    try {
+        TZipWriter writer(ATarget);
+        for (const auto& entry : AFiles)
+            writer.AddFile(entry.first, entry.second.File, entry.second.Mode);
+        CommitDemoArchive(writer, ATarget, AStep, AMonitor);
+    } catch (const EZipToolError& error) {
+        RaiseDemoArchiveError(ATarget, error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// TDemoRuntimeCache
 
 TDemoRuntimeCache::TDemoRuntimeCache(const QString& ACacheFolder, const QString& AProgram,
                                      const QString& ARuntimeFolder, const QString& AIconFolder)
@@ -172,91 +332,48 @@ QString TDemoRuntimeCache::Fingerprint(const QString& AFolder, const QStringList
 
 TDemoRuntimeCache::TFiles TDemoRuntimeCache::Expected() const
 {
+    const auto archive = [this](const QString& APrefix, const QString& AFingerprint) {
+        return FCacheFolder + QLatin1Char('/') + APrefix + AFingerprint + QStringLiteral(".zip");
+    };
     TFiles files;
-    files.Runtime = FCacheFolder + QLatin1Char('/') + KRuntimePrefix +
-        Fingerprint(FRuntimeFolder, FRuntimeFiles, true) + QStringLiteral(".zip");
+    files.Runtime = archive(KRuntimePrefix, Fingerprint(FRuntimeFolder, FRuntimeFiles, false));
+    files.Program = archive(KProgramPrefix, Fingerprint(QString(), {}, true));
     if (!FIconFiles.isEmpty())
-        files.Icons = FCacheFolder + QLatin1Char('/') + KIconsPrefix + Fingerprint(FIconFolder, FIconFiles, false) +
-            QStringLiteral(".zip");
+        files.Icons = archive(KIconsPrefix, Fingerprint(FIconFolder, FIconFiles, false));
     return files;
 }
 
-TDemoRuntimeCache::TFiles TDemoRuntimeCache::Ensure(TExportAppMonitor* AMonitor)
+TDemoRuntimeCache::TFiles TDemoRuntimeCache::Ensure(TDemoProgramCopy& AProgram, TExportAppMonitor* AMonitor)
 {
     QFile program(FProgram);
-    if (!program.open(QIODevice::ReadOnly))
-        RaiseExportAppError(QStringLiteral("无法读取“%1”：%2"), FProgram, program.errorString());
+    if (!QFileInfo(FProgram).isFile() || !program.open(QIODevice::ReadOnly))
+        RaiseExportAppError(KCacheCannotReadText, FProgram, FileReadFailureReason(FProgram));
     program.close();
     const TFiles files = Expected();
-    // An archive found in the cache goes into packages only once it has been read through
-    // and holds exactly what this program would pack now; otherwise it is packed anew.
-    TPackedFiles runtimeFiles{{RuntimeProgramEntry, {FProgram, 0755}}};
-    for (const QString& name : FRuntimeFiles) {
-        const QFileInfo info(FRuntimeFolder + QLatin1Char('/') + name);
-        runtimeFiles.insert(name, {info.filePath(), ModeOf(info)});
-    }
-    TPackedFiles iconFiles;
-    for (const QString& name : FIconFiles) {
-        const QFileInfo info(FIconFolder + QLatin1Char('/') + name);
-        iconFiles.insert(name, {info.filePath(), ModeOf(info)});
-    }
-    const auto usable = [AMonitor](const QString& AArchive, const TPackedFiles& AFiles) {
-        if (!QFileInfo(AArchive).isFile())
-            return false;
-        if (IsChecked(AArchive))
-            return true;
-        if (HoldsExactly(AArchive, AFiles, AMonitor)) {
-            MarkChecked(AArchive);
-            return true;
-        }
-        QFile::remove(AArchive);
-        return false;
+    // The program's copy is made beside the runtime's work, unless its archive was found
+    // whole in this run already.
+    const bool programChecked = QFileInfo(files.Program).isFile() && IsChecked(files.Program);
+    if (!programChecked)
+        AProgram.Start();
+    const TEntryList runtimeEntries = DemoFolderEntries(FRuntimeFolder, FRuntimeFiles);
+    const TEntryList iconEntries = DemoFolderEntries(FIconFolder, FIconFiles);
+    const auto make = [this, AMonitor](const QString& ATarget, const TEntryList& AEntries, const QString& AStep,
+                                       const QString& APrefix) {
+        MakeDemoFolder(FCacheFolder);
+        WriteDemoArchive(ATarget, AEntries, AStep, AMonitor);
+        MarkChecked(ATarget);
+        RemoveOthers(APrefix, ATarget);
     };
-    const bool haveRuntime = usable(files.Runtime, runtimeFiles);
-    const bool haveIcons = files.Icons.isEmpty() || usable(files.Icons, iconFiles);
-    if (haveRuntime && haveIcons)
-        return files;
-    MakeDemoFolder(FCacheFolder);
-    if (!haveRuntime) {
-        MakeRuntime(files.Runtime, AMonitor);
-        MarkChecked(files.Runtime);
-        RemoveOthers(KRuntimePrefix, files.Runtime);
-    }
-    if (!haveIcons) {
-        MakeIcons(files.Icons, AMonitor);
-        MarkChecked(files.Icons);
-        RemoveOthers(KIconsPrefix, files.Icons);
+    if (!Usable(files.Runtime, ByName(runtimeEntries), CheckingRuntimeStep, AMonitor))
+        make(files.Runtime, runtimeEntries, PackingRuntimeStep, KRuntimePrefix);
+    if (!files.Icons.isEmpty() && !Usable(files.Icons, ByName(iconEntries), CheckingIconsStep, AMonitor))
+        make(files.Icons, iconEntries, PackingIconsStep, KIconsPrefix);
+    if (!programChecked) {
+        const TEntryList programEntries{{RuntimeProgramEntry, {AProgram.File(AMonitor), 0755}}};
+        if (!Usable(files.Program, ByName(programEntries), CheckingRuntimeStep, AMonitor))
+            make(files.Program, programEntries, PackingProgramStep, KProgramPrefix);
     }
     return files;
-}
-
-void TDemoRuntimeCache::MakeRuntime(const QString& ATarget, TExportAppMonitor* AMonitor) const
-{
-    try {
-        TZipWriter writer(ATarget);
-        writer.AddFile(RuntimeProgramEntry, FProgram, 0755);
-        for (const QString& name : FRuntimeFiles) {
-            const QFileInfo info(FRuntimeFolder + QLatin1Char('/') + name);
-            writer.AddFile(name, info.filePath(), ModeOf(info));
-        }
-        CommitDemoArchive(writer, ATarget, KPreparingRuntimeStep, AMonitor);
-    } catch (const EZipToolError& error) {
-        RaiseExportAppError(QStringLiteral("无法写入“%1”：%2"), ATarget, QString::fromUtf8(error.what()));
-    }
-}
-
-void TDemoRuntimeCache::MakeIcons(const QString& ATarget, TExportAppMonitor* AMonitor) const
-{
-    try {
-        TZipWriter writer(ATarget);
-        for (const QString& name : FIconFiles) {
-            const QFileInfo info(FIconFolder + QLatin1Char('/') + name);
-            writer.AddFile(name, info.filePath(), ModeOf(info));
-        }
-        CommitDemoArchive(writer, ATarget, KPreparingIconsStep, AMonitor);
-    } catch (const EZipToolError& error) {
-        RaiseExportAppError(QStringLiteral("无法写入“%1”：%2"), ATarget, QString::fromUtf8(error.what()));
-    }
 }
 
 void TDemoRuntimeCache::RemoveOthers(const QString& APrefix, const QString& AKeep) const

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +41,7 @@ const QString KIconArchiveName = QStringLiteral("__icon_lib_.zip");
 const QString KRestoredProject = QStringLiteral("demo.vx");
 const QString KCannotReadText = QStringLiteral("无法读取“%1”：%2");
 const QString KCannotWriteText = QStringLiteral("无法写入“%1”：%2");
-const QString KPackingStep = QStringLiteral("正在写入 %1...");
+const QString KPackingStep = QStringLiteral("正在写入 %1…");
 constexpr int KPreviewNameLength = 10;
 // A file name takes 255 bytes; the restored project's name leaves room for ".vx".
 constexpr int KMaxDemoNameBytes = 250;
@@ -86,13 +86,6 @@ void MakeFolder(const QString& AFolder)
     MakeDemoFolder(AFolder);
 }
 
-// A failed archive write told with its file and libzip's or the system's reason.
-[[noreturn]] void RaiseZipWriteError(const QString& ATarget, const EZipToolError& AError)
-{
-    const QString reason = AError.Reason().isEmpty() ? QString::fromUtf8(AError.what()) : AError.Reason();
-    RaiseExportAppError(KCannotWriteText, ATarget, FileWriteFailureReason(ATarget, reason));
-}
-
 // Writes the package, telling its progress and stopping when the monitor says so.
 void CommitPackage(TZipWriter& AWriter, const QString& ATarget, TExportAppMonitor* AMonitor)
 {
@@ -124,7 +117,7 @@ QString ZipIconFolder(const QString& AIconFolder, TExportAppMonitor* AMonitor)
     } catch (const EZipCancelled&) {
         throw EExportAppCancelled(QStringLiteral("cancelled"));
     } catch (const EZipToolError& error) {
-        RaiseZipWriteError(zipFile, error);
+        RaiseDemoArchiveError(zipFile, error);
     }
     if (!QFileInfo(zipFile).isFile())
         RaiseError(QStringLiteral("zip icon lib error."));
@@ -141,9 +134,11 @@ qint64 CopyBytes(QFile& ASource, QFile& ATarget, qint64 ACount)
         const qint64 got = ASource.read(buffer.data(), want);
         if (got <= 0)
             RaiseExportAppError(KCannotReadText, ASource.fileName(),
-                                got < 0 ? ASource.errorString() : QStringLiteral("the file ends early"));
+                                got < 0 ? FileReadFailureReason(ASource.fileName())
+                                        : QStringLiteral("文件在读取时变短了"));
         if (ATarget.write(buffer.data(), got) != got)
-            RaiseExportAppError(KCannotWriteText, ATarget.fileName(), ATarget.errorString());
+            throw EExportAppWriteError(KCannotWriteText.arg(QDir::toNativeSeparators(ATarget.fileName()),
+                                                            FileWriteFailureReason(ATarget.fileName())));
         left -= got;
     }
     return ACount;
@@ -156,7 +151,7 @@ qint64 AppendFile(QFile& ATarget, const QString& AFile)
         return 0;
     QFile source(AFile);
     if (!source.open(QIODevice::ReadOnly))
-        RaiseExportAppError(KCannotReadText, AFile, source.errorString());
+        RaiseExportAppError(KCannotReadText, AFile, FileReadFailureReason(AFile));
     return CopyBytes(source, ATarget, source.size());
 }
 
@@ -217,14 +212,16 @@ void AppendDemo(const QString& APackedFile, const QString& AIconArchive, const Q
 {
     QFile packed(APackedFile);
     if (!packed.open(QIODevice::ReadWrite | QIODevice::Append))
-        RaiseExportAppError(KCannotWriteText, APackedFile, packed.errorString());
+        throw EExportAppWriteError(
+            KCannotWriteText.arg(QDir::toNativeSeparators(APackedFile), FileWriteFailureReason(APackedFile)));
     TDemoTrailer trailer;
     trailer.ExeSource = packed.size();
     trailer.IconLibSource = AppendFile(packed, AIconArchive);
     trailer.ProjectSource = AppendFile(packed, AProjectFile);
     trailer.Key = DemoTrailerKey;
     if (packed.write(TrailerBytes(trailer)) != DemoTrailerSize || !packed.flush())
-        RaiseExportAppError(KCannotWriteText, APackedFile, packed.errorString());
+        throw EExportAppWriteError(KCannotWriteText.arg(
+            QDir::toNativeSeparators(APackedFile), FileWriteFailureReason(APackedFile, QString(), DemoTrailerSize)));
     packed.close();
     WriteSysLog(QStringLiteral("Write ExeSource: ") + QString::number(trailer.ExeSource));
     WriteSysLog(QStringLiteral("Write IconLibSource: ") + QString::number(trailer.IconLibSource));
@@ -407,6 +404,14 @@ void RaiseExportAppError(const QString& ATemplate, const QString& APath, const Q
     throw EExportAppError(ATemplate.arg(QDir::toNativeSeparators(APath), AReason));
 }
 
+void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError)
+{
+    if (const auto* unread = dynamic_cast<const EZipReadError*>(&AError))
+        RaiseExportAppError(KCannotReadText, unread->File(), FileReadFailureReason(unread->File()));
+    throw EExportAppWriteError(
+        KCannotWriteText.arg(QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget)));
+}
+
 void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor)
 {
     if (AMonitor) {
@@ -420,7 +425,7 @@ void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QStrin
     } catch (const EZipCancelled&) {
         throw EExportAppCancelled(QStringLiteral("cancelled"));
     } catch (const EZipToolError& error) {
-        RaiseZipWriteError(ATarget, error);
+        RaiseDemoArchiveError(ATarget, error);
     }
 }
 
@@ -444,7 +449,7 @@ TDemoPackSource PrepareDemoPackSource(TProjectManager* AProjectManager, const QS
 void MakeDemoFolder(const QString& AFolder)
 {
     if (const QString failure = MakeFolderPath(AFolder); !failure.isEmpty())
-        throw EExportAppError(failure);
+        throw EExportAppWriteError(failure);
 }
 
 QStringList DemoFilesBelow(const QString& AFolder)
@@ -587,7 +592,7 @@ QString TVantExportWinAppResource::PackProject(const TDemoPackSource& ASource, T
         writer.AddFile(ASource.Name + QStringLiteral(".exe"), packed);
         CommitPackage(writer, target, AMonitor);
     } catch (const EZipToolError& error) {
-        RaiseZipWriteError(target, error);
+        RaiseDemoArchiveError(target, error);
     }
     return target;
 }
@@ -603,7 +608,7 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
 {
     QFile project(ASource.ProjectFile);
     if (!project.open(QIODevice::ReadOnly))
-        RaiseExportAppError(KCannotReadText, ASource.ProjectFile, project.errorString());
+        RaiseExportAppError(KCannotReadText, ASource.ProjectFile, FileReadFailureReason(ASource.ProjectFile));
     const QByteArray bytes = project.readAll();
     project.close();
     if (AMonitor)
@@ -615,7 +620,8 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
     QFile::remove(target);
     QFile source(macTemplate);
     if (!source.copy(target))
-        RaiseExportAppError(KCannotWriteText, target, FileWriteFailureReason(target, source.errorString()));
+        throw EExportAppWriteError(
+            KCannotWriteText.arg(QDir::toNativeSeparators(target), FileWriteFailureReason(target)));
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 
     int error = 0;
@@ -698,18 +704,42 @@ QString TVantExportLinuxAppResource::PackProject(const TDemoPackSource& ASource,
 {
     if (!FAppResource->HasLinuxRuntime())
         throw TVantException(KNoLinuxRuntimeText);
+    const QString iconFolder = IconFolder();
+    TDemoProgramCopy program(ProgramPath());
     TDemoRuntimeCache cache(FAppResource->CacheFolder(), ProgramPath(), FAppResource->GetLinuxRuntimePath(),
-                            IconFolder());
-    const TDemoRuntimeCache::TFiles cached = cache.Ensure(AMonitor);
+                            iconFolder);
+    TDemoRuntimeCache::TFiles cached;
+    bool direct = false;
+    try {
+        cached = cache.Ensure(program, AMonitor);
+    } catch (const EExportAppWriteError& error) {
+        // The cache only saves time: the files go into the package directly.
+        WriteSysLog(QStringLiteral("The demo cache is not used: ") + error.Message());
+        direct = true;
+    }
 
     // The demo beside the program: the icon archive, the project and the trailer.
     const QString temp = GetTempPath();
     MakeFolder(temp);
-    QTemporaryFile demo(temp + QStringLiteral("/demo-XXXXXX.tmp"));
-    if (!demo.open())
-        RaiseExportAppError(KCannotWriteText, demo.fileTemplate(), demo.errorString());
-    demo.close();
-    AppendDemo(demo.fileName(), cached.Icons, ASource.ProjectFile);
+    QTemporaryDir work(temp + QStringLiteral("/demo-XXXXXX"));
+    if (!work.isValid())
+        throw EExportAppWriteError(KCannotWriteText.arg(QDir::toNativeSeparators(temp), FileWriteFailureReason(temp)));
+    QString icons = cached.Icons;
+    if (direct) {
+        const QStringList iconFiles = DemoFilesBelow(iconFolder);
+        icons = iconFiles.isEmpty() ? QString() : work.filePath(QStringLiteral("icons.zip"));
+        if (!icons.isEmpty())
+            WriteDemoArchive(icons, DemoFolderEntries(iconFolder, iconFiles), TDemoRuntimeCache::PackingIconsStep,
+                             AMonitor);
+    }
+    const QString demo = work.filePath(DemoDataFileName);
+    {
+        QFile file(demo);
+        if (!file.open(QIODevice::WriteOnly))
+            throw EExportAppWriteError(
+                KCannotWriteText.arg(QDir::toNativeSeparators(demo), FileWriteFailureReason(demo)));
+    }
+    AppendDemo(demo, icons, ASource.ProjectFile);
     if (AMonitor)
         AMonitor->CheckCancelled();
 
@@ -717,20 +747,28 @@ QString TVantExportLinuxAppResource::PackProject(const TDemoPackSource& ASource,
     const QString name = ASource.Name;
     const QString target = ASource.Folder + QLatin1Char('/') + name + QStringLiteral("-Linux.zip");
     const QString root = name + QLatin1Char('/');
-    const QString program = root + QStringLiteral("bin/") + name;
+    const QString programEntry = root + QStringLiteral("bin/") + name;
+    const QString programFile = direct ? program.File(AMonitor) : QString();
     try {
-        // The runtime's entries are copied as they are, read from memory and written in
-        // large pieces.
+        // The cached entries are copied as they are, read from memory and written in large
+        // pieces.
         TZipWriter writer(target, TZipWriter::TTarget::LargeWrites);
         writer.AddData(root + name, LauncherScript(name), 0755);
-        writer.AddEntriesOf(cached.Runtime, [&](const QString& AName) {
-            return AName == TDemoRuntimeCache::RuntimeProgramEntry ? program : root + AName;
-        });
+        if (direct) {
+            writer.AddFile(programEntry, programFile, 0755);
+            for (const auto& entry : DemoFolderEntries(FAppResource->GetLinuxRuntimePath(), cache.RuntimeFiles()))
+                writer.AddFile(root + entry.first, entry.second.File, entry.second.Mode);
+        } else {
+            writer.AddEntriesOf(cached.Runtime, [&](const QString& AName) { return root + AName; });
+            writer.AddEntriesOf(cached.Program, [&](const QString& AName) {
+                return AName == TDemoRuntimeCache::RuntimeProgramEntry ? programEntry : QString();
+            });
+        }
         // Compressed already (a ZIP archive and a project file): stored as it is.
-        writer.AddFile(root + QStringLiteral("bin/") + DemoDataFileName, demo.fileName(), 0644, true);
+        writer.AddFile(root + QStringLiteral("bin/") + DemoDataFileName, demo, 0644, true);
         CommitPackage(writer, target, AMonitor);
     } catch (const EZipToolError& error) {
-        RaiseZipWriteError(target, error);
+        RaiseDemoArchiveError(target, error);
     }
     return target;
 }

@@ -43,19 +43,27 @@ struct TExportAppParams {
 
 // A packing failure with the file or folder and the system's reason, as the user reads it.
 VANT_DECLARE_EXCEPTION(EExportAppError, TVantException)
+// A file or folder that could not be written (made), with its reason.
+VANT_DECLARE_EXCEPTION(EExportAppWriteError, EExportAppError)
 // A packing stopped through its monitor; what it had begun writing is gone.
 VANT_DECLARE_EXCEPTION(EExportAppCancelled, TVantException)
 
-// Raises EExportAppError with the text ("无法写入“%1”：%2") filled with the path and the
+// Raises EExportAppError with the text ("无法读取“%1”：%2") filled with the path and the
 // reason.
 [[noreturn]] void RaiseExportAppError(const QString& ATemplate, const QString& APath, const QString& AReason);
 
 // What a packing tells and how it is stopped; shared with the thread it runs on.
 class TZipWriter;
+class EZipToolError;
+
+// The failure of writing the archive ATarget in the user's words: a file that could not be
+// read (EZipReadError) raises EExportAppError "无法读取“<file>”：<reason>", anything else
+// EExportAppWriteError "无法写入“<archive>”：<reason>" (FileWriteFailureReason).
+[[noreturn]] void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError);
 
 struct TExportAppMonitor {
-    // Called on the packing thread with the step's text and the share of it done (0 to 1);
-    // it must not raise.
+    // Called on the packing thread with the step's text and the share of it done (0 to 1;
+    // below 0 for a step without a figure); it must not raise.
     std::function<void(const QString& AStep, double AFraction)> OnProgress;
     std::atomic<bool> Cancelled{false};
 
@@ -70,8 +78,7 @@ struct TExportAppMonitor {
 };
 
 // Writes the archive AWriter gathered into ATarget, telling AStep's progress to AMonitor and
-// stopping when it says so (EExportAppCancelled); a failed write raises EExportAppError with
-// the file and the reason.
+// stopping when it says so (EExportAppCancelled); a failure raises as RaiseDemoArchiveError.
 void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor);
 
 // What the packers take of a project: its saved file, the package name and the folder.
@@ -87,8 +94,8 @@ TDemoPackSource PrepareDemoPackSource(TProjectManager* AProjectManager, const QS
 
 // The regular files below a folder as relative names, sorted; links are not followed.
 QStringList DemoFilesBelow(const QString& AFolder);
-// Makes the folder with its parents; EExportAppError with the reason when it cannot be
-// (a file in the way, no permission).
+// Makes the folder with its parents; EExportAppWriteError with the reason when it cannot
+// be (a file in the way, no permission).
 void MakeDemoFolder(const QString& AFolder);
 
 // What the demo-application dialog chose.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ TExportAppJob::TExportAppJob(const QString& ADatFolder, const TDemoPackSource& A
 {
     // Called on the worker: told on this object's thread, once per whole percent of a step.
     FMonitor.OnProgress = [this](const QString& AStep, double AFraction) {
-        const int percent = int(std::floor(std::clamp(AFraction, 0.0, 1.0) * 100.0));
+        const int percent = AFraction < 0 ? -1 : int(std::floor(std::clamp(AFraction, 0.0, 1.0) * 100.0));
         if (AStep == FLastStep && percent == FLastPercent)
             return;
         FLastStep = AStep;
@@ -23,7 +24,7 @@ TExportAppJob::TExportAppJob(const QString& ADatFolder, const TDemoPackSource& A
             this,
             [this, AStep, percent] {
                 if (OnProgress && FRunning)
-                    OnProgress(AStep, percent / 100.0);
+                    OnProgress(AStep, percent < 0 ? -1.0 : percent / 100.0);
             },
             Qt::QueuedConnection);
     };
@@ -53,6 +54,7 @@ void TExportAppJob::Run()
 {
     // Packing is background work: the window's thread goes first when both want the CPU.
     setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+    pthread_setname_np(pthread_self(), WorkerThreadName);
     // Nothing thrown here may leave the thread: every end is told to the starting thread.
     try {
         if (FOptions.IsExportWin)

@@ -32,8 +32,11 @@ public:
     void Cancel();
     bool IsRunning() const { return FRunning; }
 
-    // On the starting thread: the step's text and its share done (0 to 1), at most once
-    // for each whole percent of a step.
+    // The name of the packing thread as the system lists it.
+    static constexpr const char* WorkerThreadName = "DemoPacker";
+
+    // On the starting thread: the step's text and its share done (0 to 1; below 0 for a
+    // step without a figure), at most once for each whole percent of a step.
     std::function<void(const QString& AStep, double AFraction)> OnProgress;
     // On the starting thread, once, after the worker has ended.
     std::function<void()> OnFinished;
