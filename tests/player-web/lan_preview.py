@@ -3,8 +3,8 @@
 
     lan_preview.py --chromium PATH --url URL --out FOLDER
 
-The address is the preview's "/mobilepreview"; a browser is sent on to the demo's first
-page. Writes --out/results.json (the final address, the page shown, every request's
+The address is the one the preview's QR code holds; a browser is sent on to the demo's
+first page. Writes --out/results.json (the final address, the page shown, every request's
 address) and --out/lan.png; prints every failed check and exits with 1 when there is one."""
 import argparse
 import json

@@ -150,13 +150,13 @@ namespace {
         EXPECT_EQ(presenter->RunURL(), QStringLiteral("http://127.0.0.1:%1/mobilepreview").arg(port));
         TFrameLocalWebServer* panel = Panel(*presenter);
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->QRCode()->Text(), presenter->RunURL());
         EXPECT_FALSE(panel->QRArea()->isHidden());
         EXPECT_TRUE(panel->ErrorArea()->isHidden());
         EXPECT_EQ(panel->InfoLabel()->text(), QStringLiteral("请确保手机和电脑连接到同一局域网"));
-        // The address as text beside the code: selectable, and copied by its button; a
-        // browser given it is sent on to the demo.
+        // One address: in the QR code and as text beside it, selectable and copied by its
+        // button; a browser given it is sent on to the demo, the viewer app gets the copy.
         const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        EXPECT_EQ(panel->QRCode()->Text(), address);
         EXPECT_EQ(panel->AddressLabel()->text(), address);
         EXPECT_TRUE(panel->AddressLabel()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
         QGuiApplication::clipboard()->clear();
@@ -166,10 +166,13 @@ namespace {
         EXPECT_TRUE(bare.startsWith("HTTP/1.1 302 Found\r\n")) << bare.left(200).data();
         EXPECT_TRUE(bare.contains(QStringLiteral("Location: http://127.0.0.1:%1/index.html\r\n").arg(port).toUtf8()));
 
-        // The viewer app downloads the project file's bytes.
-        const QByteArray copy = LanGet(presenter->RunURL(), "Referer: Vantplex\r\n");
-        EXPECT_TRUE(copy.startsWith("HTTP/1.1 200 OK\r\n"));
-        EXPECT_TRUE(LanBody(copy) == ReadFileBytes(Manager->FileName));
+        // The viewer app downloads the project file's bytes, from the code's address as from
+        // "mobilepreview".
+        for (const QString& url : {panel->QRCode()->Text(), presenter->RunURL()}) {
+            const QByteArray copy = LanGet(url, "Referer: Vantplex\r\n");
+            EXPECT_TRUE(copy.startsWith("HTTP/1.1 200 OK\r\n")) << url.toStdString();
+            EXPECT_TRUE(LanBody(copy) == ReadFileBytes(Manager->FileName)) << url.toStdString();
+        }
         EXPECT_EQ(presenter->PreviewFilename(), TLocalWebServerManager::CopyFileName(Manager->GetID()));
 
         const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -180,7 +183,7 @@ namespace {
         driver.setProcessChannelMode(QProcess::MergedChannels);
         driver.start(QStringLiteral("python3"),
                      {QStringLiteral(VANTPLEX_PLAYER_WEB_DIR "/lan_preview.py"), QStringLiteral("--chromium"), chromium,
-                      QStringLiteral("--url"), presenter->RunURL(), QStringLiteral("--out"), out});
+                      QStringLiteral("--url"), panel->QRCode()->Text(), QStringLiteral("--out"), out});
         // Wait by turning this thread's event loop (the presenter's work runs on it).
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.state() == QProcess::NotRunning; }, 180000));
         const QString output = QString::fromUtf8(driver.readAll());
@@ -392,8 +395,9 @@ namespace {
         ASSERT_TRUE(presenter->Active());
         EXPECT_EQ(presenter->RunURL(), QStringLiteral("http://127.0.0.1:%1/mobilepreview").arg(presenter->WebPort()));
         EXPECT_EQ(GetAppOption().GetWebLocalServerCustomIP(), QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(Panel(*presenter)->QRCode()->Text(), presenter->RunURL());
-        EXPECT_TRUE(LanGet(presenter->RunURL(), "Referer: Vantplex\r\n").startsWith("HTTP/1.1 200 OK"));
+        EXPECT_EQ(Panel(*presenter)->QRCode()->Text(), presenter->AddressURL());
+        EXPECT_EQ(presenter->AddressURL(), QStringLiteral("http://127.0.0.1:%1/").arg(presenter->WebPort()));
+        EXPECT_TRUE(LanGet(presenter->AddressURL(), "Referer: Vantplex\r\n").startsWith("HTTP/1.1 200 OK"));
 
         // The kept address is taken first on the next start while it is listed.
         presenter.reset();
@@ -427,6 +431,31 @@ namespace {
         EXPECT_EQ(two.Selected()->text(), QStringLiteral("192.168.1.7"));
         QApplication::sendEvent(&two, &enter);
         EXPECT_EQ(two.result(), int(mrOk));
+    }
+
+    // The longest address a panel shows (a 15-character IPv4 address and a 5-digit port):
+    // whole as text, and exactly it in the QR code as a phone's reader reads it.
+    TEST(LocalWebPanelTest, TheLongestAddressShowsWholeAndIsTheCodesText)
+    {
+        const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        ASSERT_FALSE(zbar.isEmpty()) << "zbarimg (zbar-tools) is installed by scripts/install-deps.sh";
+        TFrameLocalWebServer panel;
+        const QString longest = QStringLiteral("http://255.255.255.255:65535/");
+        ASSERT_EQ(TFrameLocalWebServer::LongestAddress, longest);
+        panel.ShowAddress(longest);
+        QLabel* label = panel.AddressLabel();
+        EXPECT_EQ(label->text(), longest);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width());
+        EXPECT_GE(label->font().pixelSize(), 8);
+        EXPECT_EQ(panel.QRCode()->Text(), longest);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("qr.png"));
+        ASSERT_TRUE(panel.QRCode()->grab().toImage().save(file));
+        QProcess read;
+        read.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+        ASSERT_TRUE(read.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), longest);
     }
 
 } // namespace

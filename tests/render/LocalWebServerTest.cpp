@@ -368,29 +368,45 @@ namespace {
         EXPECT_TRUE(LwsBody(slow) == oldBytes) << LwsBody(slow).size();
     }
 
-    // At most MaxConnections are open at once: one more is closed without an answer, and once
-    // the others are gone requests are answered again.
-    TEST_F(LocalWebServerTest, ConnectionsBeyondTheBoundAreClosedAtOnce)
+    // At most MaxConnections are open at once. One more, with all of them waiting for their
+    // request (browsers open connections ahead and leave them), drops the oldest of them and
+    // is answered; the others stay open.
+    TEST_F(LocalWebServerTest, AtTheBoundANewRequestDropsTheOldestWaitingConnection)
     {
         TLocalWebServerManager roomy(0, false, 60000, nullptr, 60000);
         roomy.SetProjectID(KLwsProjectID);
         roomy.SetActive(true);
         ASSERT_TRUE(roomy.Active());
-        // Opened a few at a time: the system's queue of connections not yet taken is short.
         std::vector<std::unique_ptr<QTcpSocket>> held;
-        while (int(held.size()) < TLocalWebResponder::MaxConnections) {
-            for (int i = 0; i < 32; ++i) {
+        std::vector<int> closed;
+        const auto open = [&](int ACount) {
+            for (int i = 0; i < ACount; ++i) {
                 held.push_back(std::make_unique<QTcpSocket>());
+                const int index = int(held.size()) - 1;
+                QObject::connect(held.back().get(), &QTcpSocket::disconnected,
+                                 [&closed, index] { closed.push_back(index); });
                 held.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(roomy.port()));
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return roomy.ConnectionCount() == int(held.size()); }, 15000))
+            return QTest::qWaitFor([&] { return roomy.ConnectionCount() == int(held.size()); }, 15000);
+        };
+        // The oldest alone, then the others a few at a time: the system's queue of
+        // connections not yet taken is short.
+        ASSERT_TRUE(open(1));
+        while (int(held.size()) < TLocalWebResponder::MaxConnections)
+            ASSERT_TRUE(open(std::min(32, TLocalWebResponder::MaxConnections - int(held.size()))))
                 << roomy.ConnectionCount();
-        }
-        EXPECT_EQ(LwsGet(roomy.port(), "/index.html"), QByteArray());
-        EXPECT_EQ(roomy.ConnectionCount(), TLocalWebResponder::MaxConnections);
+        EXPECT_EQ(LwsStatusLine(LwsGet(roomy.port(), "/index.html")), QByteArray("HTTP/1.1 200 OK"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closed.empty(); }, 15000));
+        EXPECT_EQ(closed, std::vector<int>{0});
+        EXPECT_TRUE(held.front()->readAll().isEmpty());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return roomy.ConnectionCount() == TLocalWebResponder::MaxConnections - 1; }, 15000))
+            << roomy.ConnectionCount();
+        // Room again: another request is answered beside the ones still waiting.
+        EXPECT_EQ(LwsStatusLine(LwsGet(roomy.port(), "/index.html")), QByteArray("HTTP/1.1 200 OK"));
+        EXPECT_EQ(closed, std::vector<int>{0});
         held.clear();
         ASSERT_TRUE(QTest::qWaitFor([&] { return roomy.ConnectionCount() == 0; }, 15000)) << roomy.ConnectionCount();
-        EXPECT_EQ(LwsStatusLine(LwsGet(roomy.port(), "/index.html")), QByteArray("HTTP/1.1 200 OK"));
     }
 
     // Stopped while a download is under way and silent connections are open: the clients see

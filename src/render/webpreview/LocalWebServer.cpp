@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -12,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -152,18 +156,81 @@ namespace {
 struct TLocalWebConnection;
 } // namespace
 
+// The connections whose request has not arrived, in the order they were accepted (shared by
+// the listening thread and the workers). At the bound the listening thread chooses the
+// oldest of them to make room; its worker drops it.
+class TLocalWebIdleList {
+public:
+    quint64 Add(TLocalWebWorker* AWorker)
+    {
+        const QMutexLocker lock(&FLock);
+        FEntries.emplace(++FNext, TEntry{AWorker, false});
+        return FNext;
+    }
+    // The connection's request arrived: it leaves the list, unless it was chosen to make
+    // room meanwhile (false: it is to be dropped).
+    bool Leave(quint64 AId)
+    {
+        const QMutexLocker lock(&FLock);
+        const auto found = FEntries.find(AId);
+        if (found == FEntries.end())
+            return true;
+        if (found->second.Chosen)
+            return false;
+        FEntries.erase(found);
+        return true;
+    }
+    // The connection was dropped; true when it had been chosen to make room.
+    bool Remove(quint64 AId)
+    {
+        const QMutexLocker lock(&FLock);
+        const auto found = FEntries.find(AId);
+        if (found == FEntries.end())
+            return false;
+        const bool chosen = found->second.Chosen;
+        FEntries.erase(found);
+        return chosen;
+    }
+    // Chooses the oldest connection not chosen yet: its worker, or null when there is none.
+    TLocalWebWorker* Choose(quint64& AId)
+    {
+        const QMutexLocker lock(&FLock);
+        for (auto& [id, entry] : FEntries)
+            if (!entry.Chosen) {
+                entry.Chosen = true;
+                AId = id;
+                return entry.Worker;
+            }
+        return nullptr;
+    }
+
+private:
+    struct TEntry {
+        TLocalWebWorker* Worker;
+        bool Chosen;
+    };
+    QMutex FLock;
+    std::map<quint64, TEntry> FEntries;
+    quint64 FNext = 0;
+};
+
 // The connections of one thread: heads read and answers written as their bytes move.
 class TLocalWebWorker : public QObject {
 public:
-    TLocalWebWorker(TLocalWebResponder::THandler AHandler, int AIdleMs, int AHeadMs, QAtomicInt* AConnections)
+    TLocalWebWorker(TLocalWebResponder::THandler AHandler, int AIdleMs, int AHeadMs, QAtomicInt* AConnections,
+                    QAtomicInt* AMakingRoom, TLocalWebIdleList* AIdle)
         : FHandler(std::move(AHandler)), FIdleMs(AIdleMs), FHeadMs(std::min(AHeadMs, AIdleMs)),
-          FConnections(AConnections)
+          FConnections(AConnections), FMakingRoom(AMakingRoom), FIdle(AIdle)
     {
     }
-    // Serves an accepted connection (counted already).
-    void Adopt(qintptr ADescriptor);
+    // Serves an accepted connection (counted already, AId in the idle list).
+    void Adopt(qintptr ADescriptor, quint64 AId);
+    // Drops the connection chosen to make room, when it is still open.
+    void MakeRoom(quint64 AId);
 
 private:
+    // The connection's request arrived; false when it is to make room instead (dropped).
+    bool LeaveIdle(TLocalWebConnection* AConnection);
     void ReadHead(TLocalWebConnection* AConnection);
     void Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest);
     void AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody);
@@ -176,6 +243,9 @@ private:
     int FIdleMs;
     int FHeadMs;
     QAtomicInt* FConnections;
+    QAtomicInt* FMakingRoom;
+    TLocalWebIdleList* FIdle;
+    QHash<quint64, TLocalWebConnection*> FById;
 };
 
 namespace {
@@ -190,6 +260,9 @@ struct TLocalWebConnection : QObject {
     TLocalWebRequest Request;
     // The file being sent.
     std::unique_ptr<QFile> File;
+    // Its entry in the idle list, and whether it is still there.
+    quint64 Id = 0;
+    bool Idle = true;
     bool Answering = false;
     bool Finished = false;
     bool Released = false;
@@ -197,18 +270,22 @@ struct TLocalWebConnection : QObject {
 
 } // namespace
 
-void TLocalWebWorker::Adopt(qintptr ADescriptor)
+void TLocalWebWorker::Adopt(qintptr ADescriptor, quint64 AId)
 {
     auto* connection = new TLocalWebConnection;
     connection->setParent(this);
+    connection->Id = AId;
     connection->Socket = new QTcpSocket(connection);
     QTcpSocket* socket = connection->Socket;
     if (!socket->setSocketDescriptor(ADescriptor)) {
         ::close(int(ADescriptor));
         delete connection;
+        if (FIdle->Remove(AId))
+            FMakingRoom->fetchAndSubOrdered(1);
         FConnections->fetchAndSubOrdered(1);
         return;
     }
+    FById.insert(AId, connection);
     connection->Timer.setSingleShot(true);
     connect(&connection->Timer, &QTimer::timeout, connection, [this, connection] { Drop(connection); });
     connect(socket, &QTcpSocket::readyRead, connection, [this, connection] {
@@ -229,6 +306,22 @@ void TLocalWebWorker::Adopt(qintptr ADescriptor)
     connection->Timer.start(FHeadMs);
     if (socket->bytesAvailable() > 0)
         ReadHead(connection);
+}
+
+void TLocalWebWorker::MakeRoom(quint64 AId)
+{
+    if (TLocalWebConnection* connection = FById.value(AId))
+        Drop(connection);
+}
+
+bool TLocalWebWorker::LeaveIdle(TLocalWebConnection* AConnection)
+{
+    if (!AConnection->Idle)
+        return true;
+    if (!FIdle->Leave(AConnection->Id))
+        return false;
+    AConnection->Idle = false;
+    return true;
 }
 
 void TLocalWebWorker::ReadHead(TLocalWebConnection* AConnection)
@@ -299,6 +392,8 @@ QByteArray LocalWebHead(int AStatus, const QByteArray& AType, qint64 ALength, co
 
 void TLocalWebWorker::Answer(TLocalWebConnection* AConnection, const TLocalWebRequest& ARequest)
 {
+    if (!LeaveIdle(AConnection))
+        return Drop(AConnection);
     AConnection->Answering = true;
     AConnection->Timer.start(FIdleMs);
     TLocalWebReply reply;
@@ -331,6 +426,8 @@ void TLocalWebWorker::Answer(TLocalWebConnection* AConnection, const TLocalWebRe
 
 void TLocalWebWorker::AnswerText(TLocalWebConnection* AConnection, int AStatus, const QByteArray& ABody)
 {
+    if (!LeaveIdle(AConnection))
+        return Drop(AConnection);
     AConnection->Answering = true;
     AConnection->Timer.start(FIdleMs);
     AConnection->Socket->write(LocalWebHead(AStatus, "text/plain; charset=utf-8", ABody.size(), {}) + ABody);
@@ -372,6 +469,9 @@ void TLocalWebWorker::Drop(TLocalWebConnection* AConnection)
     AConnection->Released = true;
     AConnection->Timer.stop();
     AConnection->File.reset();
+    FById.remove(AConnection->Id);
+    if (AConnection->Idle && FIdle->Remove(AConnection->Id))
+        FMakingRoom->fetchAndSubOrdered(1);
     FConnections->fetchAndSubOrdered(1);
     AConnection->Socket->abort();
     AConnection->deleteLater();
@@ -380,12 +480,12 @@ void TLocalWebWorker::Drop(TLocalWebConnection* AConnection)
 // ---- TLocalWebResponder ----
 
 TLocalWebResponder::TLocalWebResponder(THandler AHandler, int AIdleMs, int AHeadMs, QObject* AParent)
-    : QTcpServer(AParent)
+    : QTcpServer(AParent), FIdle(std::make_unique<TLocalWebIdleList>())
 {
     for (int i = 0; i < WorkerCount; ++i) {
         auto* thread = new QThread;
         thread->setObjectName(QStringLiteral("LocalWebWorker"));
-        auto* worker = new TLocalWebWorker(AHandler, AIdleMs, AHeadMs, &FConnections);
+        auto* worker = new TLocalWebWorker(AHandler, AIdleMs, AHeadMs, &FConnections, &FMakingRoom, FIdle.get());
         worker->moveToThread(thread);
         thread->start();
         FThreads.push_back(thread);
@@ -408,14 +508,28 @@ TLocalWebResponder::~TLocalWebResponder()
 
 void TLocalWebResponder::incomingConnection(qintptr ADescriptor)
 {
-    if (FConnections.loadAcquire() >= MaxConnections || FWorkers.empty()) {
+    if (FWorkers.empty()) {
         ::close(int(ADescriptor));
         return;
     }
+    // At the bound the oldest connection still waiting for its request makes room; the
+    // ones chosen already are on their way out.
+    if (FConnections.loadAcquire() - FMakingRoom.loadAcquire() >= MaxConnections) {
+        quint64 id = 0;
+        TLocalWebWorker* owner = FIdle->Choose(id);
+        if (!owner) {
+            ::close(int(ADescriptor));
+            return;
+        }
+        FMakingRoom.fetchAndAddOrdered(1);
+        QMetaObject::invokeMethod(
+            owner, [owner, id] { owner->MakeRoom(id); }, Qt::QueuedConnection);
+    }
     FConnections.fetchAndAddOrdered(1);
     TLocalWebWorker* worker = FWorkers[FNextWorker++ % FWorkers.size()];
+    const quint64 id = FIdle->Add(worker);
     QMetaObject::invokeMethod(
-        worker, [worker, ADescriptor] { worker->Adopt(ADescriptor); }, Qt::QueuedConnection);
+        worker, [worker, ADescriptor, id] { worker->Adopt(ADescriptor, id); }, Qt::QueuedConnection);
 }
 
 // ---- TLocalWebServerManager ----

@@ -7,7 +7,8 @@
 //
 // One request per connection. Connections are served by a few worker threads of the server,
 // without a thread each: an idle or slow connection is dropped after a short head limit and
-// never holds up the others.
+// never holds up the others; at the bound on open connections, a new one makes room by
+// dropping the oldest connection still waiting for its request.
 
 #include <QAtomicInt>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QThread;
@@ -69,7 +71,11 @@ class TLocalWebWorker;
 // client takes it, a chunk at a time, beside the answers of the other connections, and a
 // client that takes nothing for the idle limit is dropped. Requests are bounded: the request
 // line and headers at most 8 KiB (else 400), a body at most 64 KiB (read and dropped); at
-// most 256 connections are open at once, further ones are closed at once.
+// most 256 connections are open at once: one more drops the oldest connection whose request
+// has not arrived (browsers open such connections ahead and leave them), and is closed at
+// once only when all of them are being answered.
+class TLocalWebIdleList;
+
 class TLocalWebResponder : public QTcpServer {
     Q_OBJECT
 public:
@@ -97,6 +103,9 @@ protected:
 
 private:
     QAtomicInt FConnections;
+    // Connections chosen to make room that their worker has not dropped yet.
+    QAtomicInt FMakingRoom;
+    std::unique_ptr<TLocalWebIdleList> FIdle;
     std::vector<QThread*> FThreads;
     std::vector<TLocalWebWorker*> FWorkers;
     size_t FNextWorker = 0;

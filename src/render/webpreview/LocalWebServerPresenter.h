@@ -43,7 +43,8 @@ public:
     void SetActive(bool AValue);
     QStringList IPList() const;
     QString RunURL() const;
-    // The server's bare address (Root + "/"), answered as RunURL is: the text the panel shows.
+    // The server's bare address (Root + "/"), answered as RunURL is: what the panel's QR code
+    // holds and its text shows.
     QString AddressURL() const;
     QString ErrorMessage() const { return FErrorMessage; }
     int WebPort() const { return FWebPort; }

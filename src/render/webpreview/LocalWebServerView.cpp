@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -80,11 +81,16 @@ TFrameLocalWebServer::TFrameLocalWebServer(QWidget* AParent) : QWidget(AParent)
     FAddress->setTextFormat(Qt::PlainText);
     FAddress->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     FAddress->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    QFont addressFont = FAddress->font();
-    addressFont.setPixelSize(11);
-    FAddress->setFont(addressFont);
     FAddress->setStyleSheet(QStringLiteral("color: #202124;"));
     FAddress->setGeometry(10, 150, FrameWidth - 60, 22);
+    // The longest address shows whole: the font is as large as lets it fit.
+    QFont addressFont = FAddress->font();
+    for (int size = 11; size >= 8; --size) {
+        addressFont.setPixelSize(size);
+        if (QFontMetrics(addressFont).horizontalAdvance(LongestAddress) <= FAddress->contentsRect().width())
+            break;
+    }
+    FAddress->setFont(addressFont);
     FCopy = new QPushButton(QStringLiteral("复制"), FQRArea);
     FCopy->setObjectName(QStringLiteral("Btn_CopyAddress"));
     FCopy->setGeometry(FrameWidth - 46, 150, 38, 22);
@@ -183,9 +189,7 @@ void TFrameLocalWebServer::UpdateWebServerStatus(TLocalWebServerStatus AStatus, 
     case lwLaunchSuccess:
         FQRArea->show();
         FErrorArea->hide();
-        FQRCode->SetText(FPresenter ? FPresenter->RunURL() : QString());
-        FAddress->setText(FPresenter ? FPresenter->AddressURL() : QString());
-        FAddress->setToolTip(FAddress->text());
+        ShowAddress(FPresenter ? FPresenter->AddressURL() : QString());
         FInfo->setText(QStringLiteral("请确保手机和电脑连接到同一局域网"));
         FInfo->show();
         FErrorText->clear();
@@ -200,6 +204,13 @@ void TFrameLocalWebServer::UpdateWebServerStatus(TLocalWebServerStatus AStatus, 
         FInfo->hide();
         break;
     }
+}
+
+void TFrameLocalWebServer::ShowAddress(const QString& AAddress)
+{
+    FQRCode->SetText(AAddress);
+    FAddress->setText(AAddress);
+    FAddress->setToolTip(AAddress);
 }
 
 void TFrameLocalWebServer::paintEvent(QPaintEvent*)

@@ -1,8 +1,8 @@
 #pragma once
 // The phone preview's panel (220 x 280, at the main window's bottom right, sliding in from
 // below): help, settings and close pictures, the QR code of the preview's address with the
-// address as selectable text and a button that copies it, a line of advice, an error area,
-// and a button that offers a refresh after the project was saved.
+// same address as selectable text and a button that copies it, a line of advice, an error
+// area, and a button that offers a refresh after the project was saved.
 
 #include <QPoint>
 #include <QWidget>
@@ -27,8 +27,13 @@ public:
     void NotifyRefresh() override;
     void UpdateWebServerStatus(TLocalWebServerStatus AStatus, const QString& AError) override;
 
+    // The longest address the panel shows: the label fits it whole.
+    static inline const QString LongestAddress = QStringLiteral("http://255.255.255.255:65535/");
+
     // Where the panel comes to rest in its parent: (W − 220 − 260, H − 280 − 80).
     QPoint TargetPos() const;
+    // The address in the QR code and as text: the one a phone scans, reads and is sent.
+    void ShowAddress(const QString& AAddress);
 
     TUxQRCode* QRCode() const { return FQRCode; }
     QWidget* QRArea() const { return FQRArea; }
