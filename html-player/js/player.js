@@ -1,8 +1,9 @@
 // The demo player: shows the exported pages (js/data.js sets window.VANT_DATA) in their
 // device frame, follows their link areas with the link's transition, shows remarks and
 // comment components, and offers the page tree, home, back, forward, replay and zoom. On
-// a narrow or touch screen (a phone) the page fills the screen's width without the frame,
-// the panel starts closed behind a small button, and a tap shows a remark.
+// a narrow or touch screen (a phone) the page fills the screen's width without the frame
+// (held sideways, the screen's height), the panel starts closed behind a small button and
+// closes again once a command or a page is chosen, and a tap shows a remark.
 // Project text reaches the page only through textContent, styles only through
 // element.style; nothing is loaded from outside the package.
 'use strict';
@@ -61,6 +62,8 @@
   const STAGE_MARGIN = 20;
   // A phone's screen: narrow, or touched rather than pointed at with a mouse.
   const COMPACT_QUERY = '(max-width: 599.98px), (pointer: coarse)';
+  // A phone held sideways: touched, and wider than high.
+  const SIDEWAYS_QUERY = '(pointer: coarse) and (orientation: landscape)';
 
   const byId = (id) => document.getElementById(id);
   const make = (tag, className) => {
@@ -130,6 +133,7 @@
   let navigation = 0; // counts requests, so that only the last one is shown
   const compactMedia = window.matchMedia(COMPACT_QUERY);
   let compact = compactMedia.matches;
+  const sidewaysMedia = window.matchMedia(SIDEWAYS_QUERY);
 
   const bubble = byId('vp-bubble');
   const showBubble = (text, clientX, clientY) => {
@@ -449,11 +453,19 @@
     applyZoom();
   };
 
+  // A phone held sideways: the whole screen of the page is shown, the page scrolling sideways
+  // where it is wider than the phone.
+  const sideways = () => compact && sidewaysMedia.matches;
+
   // "fit": the device within the window's height; on a phone the page across the screen's
-  // width.
+  // width, held sideways the page's screen within its height.
   const zoomFactor = () => {
     if (zoomMode === 'fit') {
       const device = byId('vp-device');
+      if (sideways()) {
+        const height = parseFloat(device.style.height) || 1;
+        return Math.max(0.05, window.innerHeight / height);
+      }
       if (compact) {
         const width = parseFloat(device.style.width) || 1;
         return Math.max(0.05, byId('vp-stage').clientWidth / width);
@@ -465,6 +477,7 @@
   };
 
   const applyZoom = () => {
+    document.body.classList.toggle('vp-sideways', sideways());
     const device = byId('vp-device');
     const box = byId('vp-zoom-box');
     const zoom = zoomFactor();
@@ -644,9 +657,7 @@
           entry.dataset.pageId = item.id;
           label.addEventListener('click', () => {
             navigate(pageById.get(item.id), null);
-            // On a phone the panel covers the page: it goes once a page is chosen.
-            if (compact)
-              setSide(false);
+            closeOnPhone();
           });
         } else {
           continue;
@@ -666,6 +677,12 @@
     toggle.textContent = compact ? '' : open ? '\u00ab' : '\u00bb';
     toggle.title = open ? T.hidePanel : T.showPanel;
     toggle.setAttribute('aria-label', toggle.title);
+  };
+
+  // On a phone the panel covers the page: a command or a page chosen in it closes it.
+  const closeOnPhone = () => {
+    if (compact)
+      setSide(false);
   };
 
   const setCompact = (value) => {
@@ -730,6 +747,11 @@
       zoomMode = 'fit';
     setSide(!compact && config.showLeftPanel !== false);
     compactMedia.addEventListener('change', () => setCompact(compactMedia.matches));
+    // Turning the phone fits the page again.
+    sidewaysMedia.addEventListener('change', () => {
+      if (currentView)
+        applyZoom();
+    });
     document.addEventListener('pointerdown', (event) => {
       touched = event.pointerType === 'touch' || event.pointerType === 'pen';
     }, true);
@@ -752,12 +774,20 @@
     byId('vp-home').addEventListener('click', () => {
       if (pages.length > 0)
         show(pages[0], null);
+      closeOnPhone();
     });
-    byId('vp-back').addEventListener('click', () => goBack(null));
-    byId('vp-forward').addEventListener('click', goForward);
+    byId('vp-back').addEventListener('click', () => {
+      goBack(null);
+      closeOnPhone();
+    });
+    byId('vp-forward').addEventListener('click', () => {
+      goForward();
+      closeOnPhone();
+    });
     byId('vp-replay').addEventListener('click', () => {
       if (lastOpen)
         show(lastOpen, null);
+      closeOnPhone();
     });
     byId('vp-zoom').addEventListener('change', (event) => {
       zoomMode = event.target.value in ZOOMS || event.target.value === 'fit' ? event.target.value : 'normal';

@@ -192,9 +192,13 @@ class Tab:
 
     def resize(self, width, height, mobile=False):
         """The viewport in CSS pixels; `mobile` emulates a phone: its viewport rules and a
-        touch screen (a coarse pointer) instead of the mouse."""
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile})
+        touch screen (a coarse pointer) instead of the mouse, held upright or, wider than
+        high, sideways."""
+        metrics = {"width": width, "height": height, "deviceScaleFactor": 2 if mobile else 1, "mobile": mobile}
+        if mobile:
+            metrics["screenOrientation"] = ({"type": "landscapePrimary", "angle": 90} if width > height else
+                                            {"type": "portraitPrimary", "angle": 0})
+        self.send("Emulation.setDeviceMetricsOverride", metrics)
         touch = {"enabled": True, "maxTouchPoints": 5} if mobile else {"enabled": False}
         self.send("Emulation.setTouchEmulationEnabled", touch)
 

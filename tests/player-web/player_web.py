@@ -11,9 +11,10 @@ a remark holding markup, an address without a scheme, English, the fit zoom, an 
 frame, a tall page with fixed bands and a comment component beside it) are written into
 --out and played in the same browser; the Demo package is played over HTTP on 127.0.0.1
 as well, on a phone (390 x 844 with touch) and at 1280 x 800, and walked through its
-history (home, replay, back, quick requests). Writes --out/results.json (the measured
-facts) and the screenshots phone.png, transition.png, tree.png, fit.png, desktop.png,
-touch.png, touch-panel.png and wide.png; prints every failed check and exits with 1 when
+history (home, replay, back, quick requests); on a phone held sideways (844 x 390 with
+touch) and turned. Writes --out/results.json (the measured facts) and the screenshots
+phone.png, transition.png, tree.png, fit.png, desktop.png, touch.png, touch-panel.png,
+sideways.png and wide.png; prints every failed check and exits with 1 when
 there is one."""
 import argparse
 import functools
@@ -464,6 +465,43 @@ class Run:
         self.check(self.wait_page(p2) == p2, "a tap on P2 in the tree does not show it")
         self.check(not self.js("document.body.classList.contains('vp-side-open')"),
                    "the panel stays over the page chosen")
+        # Home, back, forward and replay close the panel as choosing a page does.
+        panel_open = "document.body.classList.contains('vp-side-open')"
+        for command, expected in (("vp-back", p1), ("vp-forward", p2), ("vp-replay", p1), ("vp-home", home)):
+            self.tab.tap(*self.centre("#vp-side-toggle"))
+            self.tab.frames(2)
+            if not self.check(self.js(panel_open), f"the panel's button does not open it before {command}"):
+                continue
+            self.tab.tap(*self.centre("#" + command))
+            self.check(self.wait_page(expected) == expected, f"{command} on a phone does not show {expected}")
+            self.check(not self.js(panel_open), f"{command} leaves the panel over the page")
+
+        # Held sideways (844 x 390 with touch): the whole screen of the page within the phone's
+        # height; turned upright it fits the width again, turned back the height.
+        self.open(self.args.demo, 844, 390, mobile=True)
+        self.check(self.wait_page(home) == home, "held sideways Demo does not open on Home")
+        fitted_w = 360 * 390 / 640
+
+        def sideways_screen(text):
+            screen = self.rect("#vp-screen")
+            self.near(screen["y"], 0, f"{text}: the screen's top")
+            self.near(screen["h"], 390, f"{text}: the screen's height")
+            self.near(screen["w"], fitted_w, f"{text}: the screen's width")
+            self.check(screen["x"] >= 0 and screen["x"] + screen["w"] <= 844, f"{text}: the screen is {screen}")
+            return screen
+
+        self.facts["sideways"] = sideways_screen("held sideways")
+        self.check(self.js("document.getElementById('vp-device').className") == "vp-bare",
+                   "held sideways the page has a frame")
+        self.tab.screenshot(str(self.out / "sideways.png"))
+        self.tab.resize(390, 844, True)
+        self.tab.frames(3)
+        upright = self.rect("#vp-page img")
+        self.near(upright["w"], 390, "turned upright, the page's width")
+        self.near(upright["x"], 0, "turned upright, the page's left edge")
+        self.tab.resize(844, 390, True)
+        self.tab.frames(3)
+        sideways_screen("turned sideways again")
 
         # A remark by tap, on the variant's comment component; a tap elsewhere hides it.
         self.open(self.out / "variant", 390, 844, mobile=True)

@@ -218,6 +218,11 @@ namespace {
         // On a phone (390 x 844, touch) Home fills the width from the screen's top-left corner.
         const QRect touch = PlayerRect(facts[QStringLiteral("touch")].toObject()[QStringLiteral("image")]);
         EXPECT_EQ(touch, QRect(0, 0, 390, 693));
+        // Held sideways (844 x 390, touch) the page's whole screen stands within the height.
+        const QRect sideways = PlayerRect(facts[QStringLiteral("sideways")]);
+        EXPECT_EQ(sideways.y(), 0);
+        EXPECT_EQ(sideways.height(), 390);
+        EXPECT_NEAR(sideways.width(), 219, 1);
 
         // The sheets: the phone fitted into the window, the desktop page, the tree open on P2,
         // and the phone's own view with its panel closed.
