@@ -114,6 +114,19 @@ public:
     bool SavePageComsData(bool AEndGroupEdit);
     // Remembers the current page (watched for its destruction).
     void SavePageState();
+    // What the editor shows of its page: the components selected in the page's top group
+    // (by their IDs), the zoom and the scroll.
+    struct TPageView {
+        QStringList SelectedIDs;
+        int ZoomIndex = -1;
+        QPointF Scroll;
+    };
+    TPageView CurrentView() const;
+    // Shows APage again after other pages were loaded meanwhile (an export or a print walks
+    // the project through the editor): the page shown is written back and APage loaded,
+    // through the project panel when there is one (so that it follows), and given its view
+    // back, the selection by ID. Nothing when APage is shown already.
+    void ShowPageAgain(TVantPage* APage, const TPageView& AView);
     TVantPage* OldLoadPage() const { return FOldLoadPage; }
 
     // ---- sizes ----

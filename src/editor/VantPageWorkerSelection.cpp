@@ -1,7 +1,8 @@
 // The page worker around the selection and the pointer: refreshing the overlays after a
 // selection change and telling the listeners, finding the component under a point,
-// selecting by group path and ID list, presses on the worker's own surface, Enter, the
-// text editor calls and the link bars of the selected component.
+// selecting by group path and ID list, the view of a page shown again, presses on the
+// worker's own surface, Enter, the text editor calls and the link bars of the selected
+// component.
 #include <QGraphicsScene>
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +27,9 @@
 #include "foundation/core/SysUtils.h"
 #include "interactions/InteractiveEntries.h"
 #include "interactions/VantLinksData.h"
+#include "project/VantPageItem.h"
+#include "project/manager/ProjectDisplay.h"
+#include "project/manager/ProjectManager.h"
 
 namespace {
 
@@ -251,6 +255,37 @@ void TVantPageWorker::SelComsInSpecifiedGroup(const QString& AGroupIDPath, const
     // Sorts the selection by z-order and updates the selection with notification.
     group->SelCurrentItems();
     Repaint();
+}
+
+TVantPageWorker::TPageView TVantPageWorker::CurrentView() const
+{
+    TPageView view;
+    view.ZoomIndex = FZoomIndex;
+    view.Scroll = FScrollArea ? FScrollArea->PosValue() : QPointF();
+    if (FActiveGroup && FActiveGroup == FRootGroup)
+        for (const TVantComponent* com : FRootGroup->SelItems())
+            view.SelectedIDs << com->ID();
+    return view;
+}
+
+void TVantPageWorker::ShowPageAgain(TVantPage* APage, const TPageView& AView)
+{
+    if (!APage || FCurrentPage == APage)
+        return;
+    SavePageComsData(false);
+    if (auto* manager = dynamic_cast<TProjectManager*>(APage->Manager()))
+        if (IProjectDisplay* display = manager->Display())
+            display->OpenPage(APage);
+    if (FCurrentPage != APage)
+        LoadPage(APage, false, false);
+    if (FCurrentPage != APage)
+        return;
+    if (AView.ZoomIndex >= 0 && AView.ZoomIndex != FZoomIndex)
+        SetZoomIndex(AView.ZoomIndex);
+    if (!AView.SelectedIDs.isEmpty() && FActiveGroup == FRootGroup)
+        SelComsInSpecifiedGroup(QString(), AView.SelectedIDs.join(QLatin1Char(',')));
+    if (FScrollArea)
+        FScrollArea->SetPosValue(AView.Scroll);
 }
 
 void TVantPageWorker::SelNoneInSpecifiedGroup(const QString& AGroupIDPath)

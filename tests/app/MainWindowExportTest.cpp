@@ -8,16 +8,21 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "MainWindowFixture.h"
+#include "foundation/platform/FileNames.h"
+#include "harness/XvfbSession.h"
 #include "app/window/FormMainHelper.h"
 #include "controls/PromptWindows.h"
 #include "foundation/appstate/AppStatus.h"
@@ -29,6 +34,7 @@
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
 #include "render/export/Export2HtmlTool.h"
+#include "render/export/ExportAppJob.h"
 #include "render/export/ExportBase.h"
 #include "render/export/ExportPicture.h"
 #include "render/print/FormPrint.h"
@@ -53,6 +59,10 @@ namespace {
             ExportFolderPickerHook() = nullptr;
             AppData = Dir.filePath(QStringLiteral("appdat"));
             ExportAppDataFolderHook() = [this] { return AppData; };
+            // Every test starts with an empty demo runtime cache (the folder is this
+            // process's own, shared by the tests that run in it).
+            QFile::remove(GetDemoRuntimeCachePath());
+            ASSERT_TRUE(QDir(GetDemoRuntimeCachePath()).removeRecursively());
             ExportDialogExecHook() = [this](QDialog* ADialog) {
                 ++Dialogs;
                 if (Answer)
@@ -64,6 +74,7 @@ namespace {
         }
         void TearDown() override
         {
+            ExportAppProgramHook() = nullptr;
             ExportDialogExecHook() = nullptr;
             ExportAppDataFolderHook() = [] { return GetResourceDataPath(); };
             ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
@@ -264,7 +275,7 @@ namespace {
         ASSERT_TRUE(QDir(busy).removeRecursively());
         Log.Requests.clear();
         html->trigger();
-        EXPECT_EQ(AlertsWithText(QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）")).size(),
+        EXPECT_EQ(AlertsWithText(QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）。")).size(),
                   1)
             << Texts().join(u'|').toStdString();
         EXPECT_EQ(Form->ProjectDisplay()->GetSelectedPages(), Form->ProjectManager()->GetMainModule()->Items());
@@ -293,7 +304,7 @@ namespace {
         GetAppOption().SetWebSiteURL(QString());
         ASSERT_EQ(Log.Requests.size(), 1) << Texts().join(u'|').toStdString();
         const TAlertRequest& alert = Log.Requests.first();
-        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）"));
+        EXPECT_EQ(alert.Text, QStringLiteral("抱歉，未能成功导出演示，出现意外错误（演示模板文件不存在）。"));
         EXPECT_EQ(alert.Title, QStringLiteral("提示"));
         EXPECT_EQ(alert.LinkText, QStringLiteral("在线支持"));
         EXPECT_EQ(alert.LinkUrl, QStringLiteral("https://www.example.com/support"));
@@ -414,12 +425,29 @@ namespace {
         return bytes;
     }
 
-    // The processor time the calling thread has used, in milliseconds.
-    qint64 ThreadCpuMs()
+    // The time a thread of this process has spent runnable but waiting for a processor, in
+    // milliseconds: the second field of its scheduler statistics (nanoseconds). On a loaded
+    // machine that time passes for reasons no code of ours can help; a thread that sleeps or
+    // waits on a lock, the disk or another thread is not runnable and gains none.
+    qint64 RunDelayMs(qint64 AThread, qint64 AGone = 0)
     {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+        QFile file(QStringLiteral("/proc/self/task/%1/schedstat").arg(AThread));
+        if (!file.open(QIODevice::ReadOnly))
+            return AGone;
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : AGone;
+    }
+
+    // The thread of this process with that name (its ID), or 0 while there is none.
+    qint64 ThreadNamed(const QByteArray& AName)
+    {
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == AName)
+                return task.toLongLong();
+        }
+        return 0;
     }
 
     // The longest the window may spend on its own work between two ticks. The sanitizers
@@ -455,9 +483,10 @@ namespace {
             dialog->done(mrOk);
         };
         // A tick every 5 ms: the longest time between two ticks while the export runs is
-        // the longest the window did not answer. Of that time only what the window's own
-        // thread spent working counts: on a loaded machine (the test programs run side by
-        // side) the thread also waits for a processor, which no code of ours can help.
+        // the longest the window did not answer. Of that time the part the window's thread
+        // spent runnable but waiting for a processor does not count: on a loaded machine
+        // (the test programs run side by side) no code of ours can help it. Working and
+        // waiting (on a lock, the disk, the packing thread) both count.
         // The cancel, when asked for, is pressed once the prompt tells the step named.
         QString cancelAt;
         QStringList details;
@@ -465,20 +494,21 @@ namespace {
         int ticks = 0;
         QElapsedTimer clock;
         qint64 lastTick = -1;
-        qint64 lastCpu = 0;
+        qint64 lastDelay = 0;
+        const qint64 windowThread = qint64(gettid());
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const bool exporting = GetAppStatusManager()->AppStatus() == asExporting;
             const qint64 now = clock.elapsed();
-            const qint64 cpu = ThreadCpuMs();
+            const qint64 delay = RunDelayMs(windowThread);
             if (exporting && lastTick >= 0) {
-                longestStall = std::max(longestStall, std::min(now - lastTick, cpu - lastCpu));
+                longestStall = std::max(longestStall, (now - lastTick) - (delay - lastDelay));
                 ++ticks;
             }
             lastTick = exporting ? now : -1;
-            lastCpu = cpu;
+            lastDelay = delay;
             auto* prompt = Form->findChild<TFullScreenAlertWindow*>(QStringLiteral("ExportAppPrompt"));
             if (!prompt)
                 return;
@@ -505,6 +535,8 @@ namespace {
         details.clear();
         longestStall = 0;
         ticks = 0;
+        // The time between the exports (this test's own steps, the dialog) is no stall.
+        lastTick = -1;
         app->trigger();
         ticker.stop();
         EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
@@ -514,9 +546,8 @@ namespace {
         EXPECT_TRUE(details.filter(QStringLiteral("运行库")).size() > 1) << details.join('|').toStdString();
         EXPECT_FALSE(details.filter(QStringLiteral("desktop-Linux.zip")).isEmpty()) << details.join('|').toStdString();
         const QStringList cached = QDir(GetDemoRuntimeCachePath()).entryList(QDir::Files);
-        EXPECT_EQ(cached.size(), 2) << cached.join(' ').toStdString();
+        EXPECT_EQ(cached.size(), 3) << cached.join(' ').toStdString();
         EXPECT_TRUE(QFileInfo(package).size() > (40 << 20));
-        ExportAppProgramHook() = nullptr;
     }
 
     TEST_F(MainWindowExportTest, ADemoPackageFailureNamesTheFileAndTheReason)
@@ -545,6 +576,193 @@ namespace {
         EXPECT_TRUE(Texts().first().contains(QStringLiteral("“%1”是一个文件，不是文件夹").arg(target)))
             << Texts().first().toStdString();
         EXPECT_TRUE(Opened.isEmpty());
+    }
+
+    // A first export with an empty cache, of this build's own program and runtime, as a
+    // user's first export runs: read every 500 ms, the prompt's text changes at least once a
+    // second from its start to its end (the time the packing thread waited for a processor
+    // on a loaded machine not counted), telling each step with its figure.
+    TEST_F(MainWindowExportTest, TheFirstDemoExportTellsItsProgressAtLeastOnceASecond)
+    {
+        AppData = QFileInfo(AppBinary()).path() + QStringLiteral("/dat");
+        ASSERT_TRUE(QFileInfo(AppData + QStringLiteral("/linux-runtime/bin/qt.conf")).isFile())
+            << "the build gathers dat/linux-runtime";
+        ExportAppProgramHook() = [] { return AppBinary(); };
+        StartWith(QStringLiteral("desktop.vx"));
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->LinuxBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        struct TReading {
+            qint64 At;
+            qint64 Waited;
+            QString Text;
+        };
+        QList<TReading> readings;
+        QElapsedTimer clock;
+        qint64 packer = 0;
+        QTimer reader;
+        reader.setTimerType(Qt::PreciseTimer);
+        reader.setInterval(500);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* prompt = Form->findChild<TFullScreenAlertWindow*>(QStringLiteral("ExportAppPrompt"));
+            if (!prompt)
+                return;
+            if (packer == 0)
+                packer = ThreadNamed(QByteArray(TExportAppJob::WorkerThreadName));
+            // A thread that has ended keeps the time it waited.
+            const qint64 waited = readings.isEmpty() ? 0 : readings.last().Waited;
+            readings.append(
+                {clock.elapsed(), packer ? RunDelayMs(packer, waited) : waited, prompt->PromptDetail()->text()});
+        });
+        clock.start();
+        reader.start();
+        Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+        reader.stop();
+        EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
+        ASSERT_GT(readings.size(), 4) << "the export ran for a few seconds";
+        QStringList told;
+        qint64 longest = 0;
+        for (qsizetype start = 0; start < readings.size();) {
+            qsizetype next = start;
+            while (next < readings.size() && readings[next].Text == readings[start].Text)
+                ++next;
+            told << readings[start].Text;
+            // The text stood from (about) one reading to the next that differs.
+            if (next < readings.size())
+                longest = std::max(longest,
+                                   (readings[next].At - readings[start].At) -
+                                       (readings[next].Waited - readings[start].Waited));
+            start = next;
+        }
+        RecordProperty("longest_unchanged_ms", int(longest));
+        EXPECT_LE(longest, 1500) << told.join('|').toStdString();
+        const QRegularExpression figure(QStringLiteral("^正在压缩运行库… \\d+%$"));
+        EXPECT_GT(told.filter(figure).size(), 1) << told.join('|').toStdString();
+        EXPECT_FALSE(told.filter(QStringLiteral("正在压缩程序… ")).isEmpty()) << told.join('|').toStdString();
+        const QFileInfo package(target + QStringLiteral("/desktop-Linux.zip"));
+        EXPECT_TRUE(package.isFile());
+        EXPECT_LE(package.size(), qint64(45) << 20);
+        RecordProperty("package_bytes", QString::number(package.size()).toStdString());
+    }
+
+    // The cache only saves time: where its folder cannot be made, the package is packed
+    // directly and the export succeeds.
+    TEST_F(MainWindowExportTest, ADemoPackageIsWrittenWhenItsCacheCannotBe)
+    {
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/lib/libQt6Core.so.6"), "lib");
+        const QString program = Dir.filePath(QStringLiteral("program"));
+        WriteFileBytes(program, "program");
+        ExportAppProgramHook() = [program] { return program; };
+        // A plain file stands where the cache folder goes.
+        WriteFileBytes(GetDemoRuntimeCachePath(), "in the way");
+        StartWith(QStringLiteral("desktop.vx"));
+        const QString target = Dir.filePath(QStringLiteral("apps"));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->LinuxBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+        EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
+        const QString package = target + QStringLiteral("/desktop-Linux.zip");
+        EXPECT_EQ(ArchiveEntry(package, QStringLiteral("desktop/bin/desktop")), "program");
+        EXPECT_EQ(ArchiveEntry(package, QStringLiteral("desktop/lib/libQt6Core.so.6")), "lib");
+        EXPECT_EQ(ReadFileBytes(GetDemoRuntimeCachePath()), "in the way");
+        QFile::remove(GetDemoRuntimeCachePath());
+    }
+
+    // A whole-project image export opens every page in the editor: afterwards the editor
+    // shows the page it showed, with the same selection, zoom and scroll.
+    TEST_F(MainWindowExportTest, AWholeProjectImageExportKeepsThePageItsSelectionZoomAndScroll)
+    {
+        StartWith(QStringLiteral("desktop.vx"));
+        TVantPageWorker* worker = Form->PageWorker();
+        TVantPage* page = worker->CurrentPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(worker->RootGroup()->Items().isEmpty());
+        TVantComponent* button = worker->RootGroup()->Items().first();
+        const QString id = button->ID();
+        worker->RootGroup()->SelOneItem(button);
+        worker->SetZoomIndex(worker->ZoomIndex() + 3);
+        TVantPageWorkScrollArea* area = worker->ScrollArea();
+        area->SetPosValue(QPointF(120, 90));
+        const int zoom = worker->ZoomIndex();
+        const QPointF scroll = area->PosValue();
+        ASSERT_GT(scroll.x(), 0) << "the zoomed page scrolls";
+        ASSERT_GT(scroll.y(), 0) << "the zoomed page scrolls";
+
+        const QString target = Dir.filePath(QStringLiteral("images"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(target);
+            dialog->AllProjectButton()->setChecked(true);
+            dialog->PngButton()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        Press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出图片完成")});
+        EXPECT_GT(FilesBelow(target).size(), 10);
+        QApplication::processEvents();
+        ASSERT_EQ(worker->CurrentPage(), page);
+        QStringList selected;
+        for (const TVantComponent* com : worker->RootGroup()->SelItems())
+            selected << com->ID();
+        EXPECT_EQ(selected, QStringList{id});
+        EXPECT_EQ(worker->ZoomIndex(), zoom);
+        EXPECT_EQ(area->PosValue(), scroll);
+    }
+
+    // A project file named to the file system's limit (255 bytes): the PDF name proposed for
+    // it is one the system takes, and the PDF is titled with the project's name.
+    TEST_F(MainWindowExportTest, APdfOfAProjectNamedToTheLimitIsWrittenAndTitledByTheProject)
+    {
+        const QString name(84, QChar(0x6F14));
+        const QString path = Dir.filePath(name + QStringLiteral(".vx"));
+        ASSERT_EQ(Utf8Bytes(QFileInfo(path).fileName()), 255);
+        ASSERT_TRUE(CopyFixture(QStringLiteral("render/export/desktop.vx"), path));
+        Start(path);
+        Form->ActionListUpdate();
+        ASSERT_EQ(Form->ProjectManager()->GetName(), name);
+        QString pdf;
+        TVantPrinter::PdfFileNameHook() = [&](QWidget*, const QString& ASuggested) {
+            pdf = Dir.filePath(ASuggested);
+            return pdf;
+        };
+        {
+            TOnModal ok([](QWidget* AModal) {
+                auto* form = qobject_cast<TPrintForm*>(AModal);
+                ASSERT_NE(form, nullptr);
+                form->PrinterBox()->setCurrentText(TVantPrinter::PdfPrinterName);
+                form->ButtonOK()->click();
+            });
+            Press(Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(ok.Done());
+        }
+        EXPECT_LE(Utf8Bytes(QFileInfo(pdf).fileName()), KMaxFileNameBytes);
+        EXPECT_TRUE(QFileInfo(pdf).fileName().endsWith(QStringLiteral(".pdf")));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        EXPECT_EQ(Texts(), QStringList{QStringLiteral("已打印到 PDF 文件：\n") + pdf});
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        QString title;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Title:")))
+                title = line.mid(6).trimmed();
+        EXPECT_EQ(title, name);
     }
 
     // -----------------------------------------------------------------------------------

@@ -409,7 +409,7 @@ namespace {
             UseTemplate(name);
             Failures.clear();
             Job(TopItems())->Start();
-            EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件无效）")});
+            EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件无效）。")});
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/x")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/js/evil")));
             EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo/index.html")));
@@ -461,7 +461,7 @@ namespace {
         Job(TopItems())->Start();
         TVantLogger::SetURL(QString());
         // Told in the user's words, not the builder's.
-        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件不存在）")});
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（演示模板文件不存在）。")});
         EXPECT_EQ(Successes, 0);
         const QStringList reports = HtmlRunningReports();
         ASSERT_EQ(reports.size(), 1);
@@ -479,7 +479,7 @@ namespace {
         auto job = Job(TopItems());
         job->FExportSetting.IsAddRuningExe = true;
         job->Start();
-        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（未找到演示播放程序）")});
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("出现意外错误（未找到演示播放程序）。")});
     }
 
     // A project file named with 84 Chinese characters (255 bytes with ".vx"): its package
@@ -514,7 +514,7 @@ namespace {
         WriteFileBytes(Target, "not a folder");
         Job(TopItems())->Start();
         EXPECT_EQ(Failures,
-                  QStringList{QStringLiteral("无法创建文件夹“%1/Demo”：“%1”是一个文件，不是文件夹").arg(Target)});
+                  QStringList{QStringLiteral("无法创建文件夹“%1/Demo”：“%1”是一个文件，不是文件夹。").arg(Target)});
     }
 
     TEST_F(ExportHtmlTest, TheBuilderNamesEachFailure)

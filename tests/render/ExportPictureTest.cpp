@@ -424,7 +424,7 @@ namespace {
         auto job = Job({Top(QStringLiteral("Clear"))[0]});
         job->FSuccessProc = [] { throw TVantException(QStringLiteral("no room")); };
         job->Start();
-        EXPECT_EQ(Failures, QStringList{QStringLiteral("no room")});
+        EXPECT_EQ(Failures, QStringList{QStringLiteral("no room。")});
         EXPECT_FALSE(job->IsRuning());
         EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
 

@@ -167,21 +167,15 @@ void TExportBase::DoBeforeExport()
     FCurrentExportIndex = 0;
     TVantPageWorker* worker = PageWorker();
     SetCurrentPage(worker ? worker->CurrentPage() : nullptr);
+    if (worker)
+        FCurrentView = worker->CurrentView();
 }
 
 void TExportBase::DoAfterExport()
 {
-    TVantPageWorker* worker = PageWorker();
-    if (worker && FCurrentPage && worker->CurrentPage() != FCurrentPage) {
-        worker->SavePageComsData(false);
-        // Opened through the project panel, as the cache opened the others, so that the
-        // panel follows; without one the worker loads it itself.
-        if (auto* manager = dynamic_cast<TProjectManager*>(FCurrentPage->Manager()))
-            if (IProjectDisplay* display = manager->Display())
-                display->OpenPage(FCurrentPage);
-        if (worker->CurrentPage() != FCurrentPage)
-            worker->LoadPage(FCurrentPage, false, false);
-    }
+    // The page open before, as the user left it: selection, zoom and scroll.
+    if (TVantPageWorker* worker = PageWorker())
+        worker->ShowPageAgain(FCurrentPage, FCurrentView);
     GetVantCacheManager()->Save();
     if (FAfterProc)
         FAfterProc();
@@ -210,12 +204,13 @@ QString TExportBase::FailureText(const QString& AReason, const QString& ADetail)
         if (!ADetail.isEmpty())
             text += QStringLiteral("（%1）").arg(ADetail);
     }
+    // A sentence: it ends with its full stop.
+    if (!text.endsWith(QStringLiteral("。")) && !text.endsWith(QStringLiteral("！")) &&
+        !text.endsWith(QStringLiteral("？")))
+        text += QStringLiteral("。");
     const int written = WrittenPageCount();
-    if (!FPagesDone && written >= 0) {
-        if (!text.endsWith(QStringLiteral("。")))
-            text += QStringLiteral("。");
+    if (!FPagesDone && written >= 0)
         text += QStringLiteral("已导出%1页（共%2页），已写好的文件都保留着。").arg(written).arg(FPageTotalCount);
-    }
     return text;
 }
 

@@ -4,7 +4,8 @@
 // job runs once, on the UI thread, inside Start: it sets the application status
 // asExporting, lets the UI process its events between pages (so that its prompt repaints
 // and the prompt's "取消" can be pressed) and, whatever happens, shows the page that was
-// open before again, saves the cache index, closes its prompt and restores the status.
+// open before again (with its selection, zoom and scroll), saves the cache index, closes
+// its prompt and restores the status.
 //
 // - TExportBase: the run order, the closures for success, failure and cancel, the page
 //   count and the restore of the open page.
@@ -17,9 +18,9 @@
 #include <QString>
 #include <functional>
 
+#include "editor/VantPageWorker.h"
 #include "foundation/core/CommonInterfaced.h"
 
-class TVantPageWorker;
 class TVantPage;
 class TVantPageItem;
 class TFullScreenAlertWindow;
@@ -101,6 +102,8 @@ protected:
     bool FIsCancel = false;
     // The page the worker showed when the job began (cleared when it goes).
     TVantPage* FCurrentPage = nullptr;
+    // Its selection, zoom and scroll when the job began.
+    TVantPageWorker::TPageView FCurrentView;
     std::function<void()> FCancelProc;
     int FPageTotalCount = 0;
     int FCurrentExportIndex = 0;

@@ -107,14 +107,21 @@ std::function<QString(QWidget*, const QString&)>& TVantPrinter::PdfFileNameHook(
     return hook;
 }
 
-QString TVantPrinter::SuggestedPdfFileName() const
+QString TVantPrinter::ProjectName() const
 {
-    QString name;
     const TVantPageWorker* worker = PageWorker();
     const TVantPage* page = worker ? worker->CurrentPage() : nullptr;
-    if (const auto* manager = page ? dynamic_cast<const TProjectManager*>(page->Manager()) : nullptr)
-        name = VerifyFileName(manager->GetName()).trimmed();
-    return (name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf");
+    const auto* manager = page ? dynamic_cast<const TProjectManager*>(page->Manager()) : nullptr;
+    return manager ? manager->GetName() : QString();
+}
+
+QString TVantPrinter::SuggestedPdfFileName() const
+{
+    const QString name = VerifyFileName(ProjectName()).trimmed();
+    // A name the file system takes in the folder the file dialog opens in.
+    const QString fitted =
+        FitFileNameInFolder(QDir::homePath(), name.isEmpty() ? QStringLiteral("打印") : name, QStringLiteral(".pdf"));
+    return fitted.isEmpty() ? QStringLiteral("打印.pdf") : fitted;
 }
 
 QString TVantPrinter::PdfDoneNotice(const QString& AFileName)
@@ -268,18 +275,10 @@ void TVantPrinter::CloseProgress()
         main->repaint();
 }
 
-void TVantPrinter::RestorePage(TVantPage* APage)
+void TVantPrinter::RestorePage(TVantPage* APage, const TVantPageWorker::TPageView& AView)
 {
-    TVantPageWorker* worker = PageWorker();
-    if (!worker || !APage || worker->CurrentPage() == APage)
-        return;
-    worker->SavePageComsData(false);
-    // Through the project panel, as the cache opened the others, so that the panel follows.
-    if (auto* manager = dynamic_cast<TProjectManager*>(APage->Manager()))
-        if (IProjectDisplay* display = manager->Display())
-            display->OpenPage(APage);
-    if (worker->CurrentPage() != APage)
-        worker->LoadPage(APage, false, false);
+    if (TVantPageWorker* worker = PageWorker())
+        worker->ShowPageAgain(APage, AView);
 }
 
 void TVantPrinter::ShowPrintForm()
@@ -367,6 +366,7 @@ void TVantPrinter::DoPrint()
     FTotalPageNumbers = CountPages() * FPrintOption->Copies();
     TVantPageWorker* worker = PageWorker();
     TVantPage* before = worker ? worker->CurrentPage() : nullptr;
+    const TVantPageWorker::TPageView view = worker ? worker->CurrentView() : TVantPageWorker::TPageView();
     TBusyStatusScope busy;
     TPrintingScope printing;
     ShowProgress();
@@ -374,6 +374,8 @@ void TVantPrinter::DoPrint()
 
     QPainter painter;
     try {
+        // The document's title (a PDF's Title, a printer's job name): the project's name.
+        FPrinter->setDocName(ProjectName());
         FPrinter->setResolution(PrintDpi);
         const double d = FPrinter->resolution() / 2.54;
         const QRect page = FPrinter->pageLayout().fullRectPixels(FPrinter->resolution());
@@ -414,11 +416,11 @@ void TVantPrinter::DoPrint()
             painter.end();
         }
         CloseProgress();
-        RestorePage(before);
+        RestorePage(before, view);
         throw;
     }
     CloseProgress();
-    RestorePage(before);
+    RestorePage(before, view);
 }
 
 void TVantPrinter::PrintItems(const QList<TVantPageItem*>& AItems)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/VantPageWorker.h"
 #include "foundation/core/VantException.h"
 #include "render/print/PrintOption.h"
 
@@ -37,7 +38,6 @@ class TFullScreenAlertWindow;
 class TProjectManager;
 class TVantPage;
 class TVantPageItem;
-class TVantPageWorker;
 
 // The system printer cannot be used: the print service is not running.
 VANT_DECLARE_EXCEPTION(EPrintServiceError, TVantException)
@@ -91,6 +91,8 @@ public:
     TVantPageWorker* PageWorker() const;
     // The project whose pages are printed.
     TProjectManager* ProjectManager() const;
+    // The name of the project of the page open in the editor; empty without one.
+    QString ProjectName() const;
     // The pages of the job's kind: the project's pages or 1. Raises "not support!" for
     // PtMultiPage.
     int CountPages() const;
@@ -106,7 +108,8 @@ public:
     // project's name with ".pdf") as the proposed name. Tests replace it.
     static std::function<QString(QWidget* AParent, const QString& ASuggested)>& PdfFileNameHook();
     // The proposed name of the PDF file: the project's name (cleaned for a file name), else
-    // "打印", with ".pdf".
+    // "打印", with ".pdf", cut to a name the file system takes in the home folder (where the
+    // file dialog opens).
     QString SuggestedPdfFileName() const;
     // The notice at the end of a job printed into a PDF file.
     static QString PdfDoneNotice(const QString& AFileName);
@@ -122,8 +125,8 @@ private:
     void PrintItems(const QList<TVantPageItem*>& AItems);
     void ShowProgress();
     void CloseProgress();
-    // The page open before the job is shown again.
-    void RestorePage(TVantPage* APage);
+    // The page open before the job is shown again, with its selection, zoom and scroll.
+    void RestorePage(TVantPage* APage, const TVantPageWorker::TPageView& AView);
     // What the user is told of a job that failed with AReason: the page it stopped on and,
     // for the PDF output, the file and why it could not be written.
     QString FailureText(const QString& AReason) const;
