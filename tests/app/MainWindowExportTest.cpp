@@ -108,6 +108,31 @@ namespace {
                 texts << request.Text;
             return texts;
         }
+        // The demo-application dialog answered with the Linux package into ATarget.
+        void AnswerLinuxPackage(const QString& ATarget, bool AOpenFolder = false)
+        {
+            Answer = [ATarget, AOpenFolder](QDialog* ADialog) {
+                auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FolderEdit()->setText(ATarget);
+                dialog->LinuxBox()->setChecked(true);
+                dialog->OpenFolderBox()->setChecked(AOpenFolder);
+                dialog->done(mrOk);
+            };
+        }
+        // The image dialog answered with the whole project as PNG files into ATarget.
+        void AnswerWholeProjectImages(const QString& ATarget, bool AOpenFolder = false)
+        {
+            Answer = [ATarget, AOpenFolder](QDialog* ADialog) {
+                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FolderEdit()->setText(ATarget);
+                dialog->AllProjectButton()->setChecked(true);
+                dialog->PngButton()->setChecked(true);
+                dialog->OpenFolderBox()->setChecked(AOpenFolder);
+                dialog->done(mrOk);
+            };
+        }
         // A key on the window, made active again first (a prompt or dialog before took it).
         void Press(int AKey, Qt::KeyboardModifiers AModifiers)
         {
@@ -173,15 +198,7 @@ namespace {
             SCOPED_TRACE(open);
             const QString target = Dir.filePath(open ? QStringLiteral("opened") : QStringLiteral("told"));
             ASSERT_TRUE(QDir().mkpath(target));
-            Answer = [&](QDialog* ADialog) {
-                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
-                ASSERT_NE(dialog, nullptr);
-                dialog->FolderEdit()->setText(target);
-                dialog->AllProjectButton()->setChecked(true);
-                dialog->PngButton()->setChecked(true);
-                dialog->OpenFolderBox()->setChecked(open);
-                dialog->done(mrOk);
-            };
+            AnswerWholeProjectImages(target, open);
             Log.Requests.clear();
             Opened.clear();
             Press(Qt::Key_E, Qt::ControlModifier);
@@ -474,14 +491,7 @@ namespace {
         StartWith(QStringLiteral("desktop.vx"));
         const QString target = Dir.filePath(QStringLiteral("apps"));
         const QString package = target + QStringLiteral("/desktop-Linux.zip");
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(target);
-            dialog->LinuxBox()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(false);
-            dialog->done(mrOk);
-        };
+        AnswerLinuxPackage(target);
         // A tick every 5 ms: the longest time between two ticks while the export runs is
         // the longest the window did not answer. Of that time the part the window's thread
         // spent runnable but waiting for a processor does not count: on a loaded machine
@@ -560,14 +570,7 @@ namespace {
         // A plain file stands where the folder goes.
         const QString target = Dir.filePath(QStringLiteral("apps"));
         WriteFileBytes(target, "in the way");
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(target);
-            dialog->LinuxBox()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(true);
-            dialog->done(mrOk);
-        };
+        AnswerLinuxPackage(target, true);
         Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
         ExportAppProgramHook() = nullptr;
         ASSERT_EQ(Texts().size(), 1);
@@ -590,14 +593,7 @@ namespace {
         ExportAppProgramHook() = [] { return AppBinary(); };
         StartWith(QStringLiteral("desktop.vx"));
         const QString target = Dir.filePath(QStringLiteral("apps"));
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(target);
-            dialog->LinuxBox()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(false);
-            dialog->done(mrOk);
-        };
+        AnswerLinuxPackage(target);
         struct TReading {
             qint64 At;
             qint64 Waited;
@@ -664,14 +660,7 @@ namespace {
         WriteFileBytes(GetDemoRuntimeCachePath(), "in the way");
         StartWith(QStringLiteral("desktop.vx"));
         const QString target = Dir.filePath(QStringLiteral("apps"));
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TFrmExportApp*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(target);
-            dialog->LinuxBox()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(false);
-            dialog->done(mrOk);
-        };
+        AnswerLinuxPackage(target);
         Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
         EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
         const QString package = target + QStringLiteral("/desktop-Linux.zip");
@@ -703,15 +692,7 @@ namespace {
 
         const QString target = Dir.filePath(QStringLiteral("images"));
         ASSERT_TRUE(QDir().mkpath(target));
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(target);
-            dialog->AllProjectButton()->setChecked(true);
-            dialog->PngButton()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(false);
-            dialog->done(mrOk);
-        };
+        AnswerWholeProjectImages(target);
         Press(Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出图片完成")});
         EXPECT_GT(FilesBelow(target).size(), 10);
