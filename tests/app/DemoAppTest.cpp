@@ -29,6 +29,7 @@
 #include "project/manager/ProjectManager.h"
 #include "render/export/ExportApp.h"
 #include "support/CraftedArchive.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -171,6 +172,8 @@ namespace {
     // information (no file over 40 MB unpacked, the whole under 45 MB).
     TEST_F(DemoApp, ThePackageIsLean)
     {
+        if (KSanitizedBuild)
+            GTEST_SKIP() << "the sanitizers' instrumentation makes the program several times larger";
         RecordProperty("package_bytes", QString::number(PackageBytes).toStdString());
         RecordProperty("largest_file", LargestEntry.first.toStdString());
         RecordProperty("largest_file_bytes", QString::number(LargestEntry.second).toStdString());

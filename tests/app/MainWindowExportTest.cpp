@@ -39,6 +39,7 @@
 #include "render/export/ExportPicture.h"
 #include "render/print/FormPrint.h"
 #include "render/print/VantPrinter.h"
+#include "support/Sanitizers.h"
 
 namespace vantplex::test {
 namespace {
@@ -469,17 +470,7 @@ namespace {
 
     // The longest the window may spend on its own work between two ticks. The sanitizers
     // make every instruction of the window's work (painting the prompt) several times dearer.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr qint64 KLongestUiWorkMs = 300;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    constexpr qint64 KLongestUiWorkMs = 300;
-#else
-    constexpr qint64 KLongestUiWorkMs = 100;
-#endif
-#else
-    constexpr qint64 KLongestUiWorkMs = 100;
-#endif
+    constexpr qint64 KLongestUiWorkMs = KSanitizedBuild ? 300 : 100;
 
     TEST_F(MainWindowExportTest, TheDemoPackageIsWrittenWhileTheWindowAnswersAndItsCancelStopsIt)
     {
@@ -643,8 +634,11 @@ namespace {
         EXPECT_FALSE(told.filter(QStringLiteral("正在压缩程序… ")).isEmpty()) << told.join('|').toStdString();
         const QFileInfo package(target + QStringLiteral("/desktop-Linux.zip"));
         EXPECT_TRUE(package.isFile());
-        EXPECT_LE(package.size(), qint64(45) << 20);
         RecordProperty("package_bytes", QString::number(package.size()).toStdString());
+        // The sanitizers' instrumentation makes the program several times larger.
+        if (!KSanitizedBuild) {
+            EXPECT_LE(package.size(), qint64(45) << 20);
+        }
     }
 
     // The cache only saves time: where its folder cannot be made, the package is packed
