@@ -483,6 +483,7 @@ void TFullScreenAlertWindow::PlaceBox()
     constexpr int KTitleLeft = 30;
     constexpr int KTitleRight = 10;
     constexpr int KWindowMargin = 20;
+    const QRect before = FBox->geometry();
     FInfoTitle->ensurePolished();
     const QFontMetrics metrics = FInfoTitle->fontMetrics();
     const int widest = std::max(KBoxWidth, width() - 2 * KWindowMargin);
@@ -498,6 +499,11 @@ void TFullScreenAlertWindow::PlaceBox()
     if (FBoxShadow.isNull() || FBoxShadow.size() != FBox->size() + QSize(2 * KShadowMargin, 2 * KShadowMargin))
         FBoxShadow = ShadowPicture(FBox->size(), KShadowDistance, KShadowOpacity, KShadowBlur);
     FBox->move((width() - FBox->width()) / 2, (height() - FBox->height()) / 2);
+    // The box repaints what it covers, before and after; its shadow lies beyond it.
+    if (FBox->geometry() != before) {
+        const QMargins shadow(KShadowMargin, KShadowMargin, KShadowMargin, KShadowMargin);
+        update(QRegion(before.marginsAdded(shadow)) + QRegion(FBox->geometry().marginsAdded(shadow)));
+    }
     const int detailWidth = boxWidth - 20 - 10 - 20;
     FPromptDetail->setGeometry(30, FInfoTitle->geometry().bottom() + 1 + 10, detailWidth,
                                FPromptDetail->heightForWidth(detailWidth));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +36,18 @@ protected:
     static void DeleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     QWidget Main;
+};
+
+// The region a widget was told to paint, gathered.
+class TPaintedRegion : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(AEvent)->region();
+        return false;
+    }
+    QRegion Painted;
 };
 
 } // namespace
@@ -242,4 +255,27 @@ TEST_F(PromptWindows, TheTitleShowsWholeInItsBoxOrEndsInAnEllipsis)
     EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
     EXPECT_EQ(overlay.InfoTitle()->toolTip(), endless);
     EXPECT_EQ(overlay.Box()->width(), overlay.width() - 40);
+}
+
+// Told a shorter title, the widened box narrows again: the window paints anew where the
+// wider box and its shadow lay, so that no piece of that shadow stays on the screen.
+TEST_F(PromptWindows, ANarrowedBoxLeavesNoShadowBehind)
+{
+    TFullScreenAlertWindow overlay;
+    overlay.SetPrompt(QString(30, QChar(0x6F14)), QString());
+    const QRect wide = overlay.Box()->geometry();
+    ASSERT_GT(wide.width(), 400);
+    TPaintedRegion paints;
+    overlay.installEventFilter(&paints);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.Painted.isEmpty(); }, 5000));
+    paints.Painted = QRegion();
+    overlay.SetPrompt(QStringLiteral("正在导出"), QString());
+    ASSERT_EQ(overlay.Box()->width(), 350);
+    // Where the wide box's shadow lay (it reaches 11 pixels beyond the box).
+    const QRegion shadow = QRegion(wide.adjusted(-11, -11, 11, 11)) - QRegion(overlay.Box()->geometry());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (shadow - paints.Painted).isEmpty(); }, 3000))
+        << "left unpainted: " << (shadow - paints.Painted).boundingRect().x() << ","
+        << (shadow - paints.Painted).boundingRect().y() << " " << (shadow - paints.Painted).boundingRect().width()
+        << "x" << (shadow - paints.Painted).boundingRect().height();
+    overlay.removeEventFilter(&paints);
 }
