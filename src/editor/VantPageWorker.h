@@ -125,7 +125,8 @@ public:
     // Shows APage again after other pages were loaded meanwhile (an export or a print walks
     // the project through the editor): the page shown is written back and APage loaded,
     // through the project panel when there is one (so that it follows), and given its view
-    // back, the selection by ID. Nothing when APage is shown already.
+    // back, the selection by ID. APage shown already (perhaps loaded again) gets back only
+    // what differs from AView.
     void ShowPageAgain(TVantPage* APage, const TPageView& AView);
     TVantPage* OldLoadPage() const { return FOldLoadPage; }
 

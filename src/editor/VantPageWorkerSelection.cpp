@@ -270,21 +270,25 @@ TVantPageWorker::TPageView TVantPageWorker::CurrentView() const
 
 void TVantPageWorker::ShowPageAgain(TVantPage* APage, const TPageView& AView)
 {
-    if (!APage || FCurrentPage == APage)
+    if (!APage)
         return;
-    SavePageComsData(false);
-    if (auto* manager = dynamic_cast<TProjectManager*>(APage->Manager()))
-        if (IProjectDisplay* display = manager->Display())
-            display->OpenPage(APage);
-    if (FCurrentPage != APage)
-        LoadPage(APage, false, false);
-    if (FCurrentPage != APage)
-        return;
+    if (FCurrentPage != APage) {
+        SavePageComsData(false);
+        if (auto* manager = dynamic_cast<TProjectManager*>(APage->Manager()))
+            if (IProjectDisplay* display = manager->Display())
+                display->OpenPage(APage);
+        if (FCurrentPage != APage)
+            LoadPage(APage, false, false);
+        if (FCurrentPage != APage)
+            return;
+    }
+    // Shown again, or loaded again meanwhile (a walk over the pages may end on it), the page
+    // gets back what it lost; one shown all along keeps its view as it is.
     if (AView.ZoomIndex >= 0 && AView.ZoomIndex != FZoomIndex)
         SetZoomIndex(AView.ZoomIndex);
-    if (!AView.SelectedIDs.isEmpty() && FActiveGroup == FRootGroup)
+    if (!AView.SelectedIDs.isEmpty() && FActiveGroup == FRootGroup && CurrentView().SelectedIDs != AView.SelectedIDs)
         SelComsInSpecifiedGroup(QString(), AView.SelectedIDs.join(QLatin1Char(',')));
-    if (FScrollArea)
+    if (FScrollArea && FScrollArea->PosValue() != AView.Scroll)
         FScrollArea->SetPosValue(AView.Scroll);
 }
 

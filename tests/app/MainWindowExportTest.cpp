@@ -29,6 +29,7 @@
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "render/RenderFixture.h"
+#include "render/VantCache.h"
 #include "render/dialogs/ExportAppDlg.h"
 #include "render/dialogs/ExportDialogBase.h"
 #include "render/dialogs/ExportHtmlDlg.h"
@@ -665,39 +666,52 @@ namespace {
     }
 
     // A whole-project image export opens every page in the editor: afterwards the editor
-    // shows the page it showed, with the same selection, zoom and scroll.
+    // shows the page it showed, with the same selection, zoom and scroll. Started on the
+    // first page the export walks (it ends on another) and on the last one (it ends there,
+    // the page loaded again).
     TEST_F(MainWindowExportTest, AWholeProjectImageExportKeepsThePageItsSelectionZoomAndScroll)
     {
-        StartWith(QStringLiteral("desktop.vx"));
-        TVantPageWorker* worker = Form->PageWorker();
-        TVantPage* page = worker->CurrentPage();
-        ASSERT_NE(page, nullptr);
-        ASSERT_FALSE(worker->RootGroup()->Items().isEmpty());
-        TVantComponent* button = worker->RootGroup()->Items().first();
-        const QString id = button->ID();
-        worker->RootGroup()->SelOneItem(button);
-        worker->SetZoomIndex(worker->ZoomIndex() + 3);
-        TVantPageWorkScrollArea* area = worker->ScrollArea();
-        area->SetPosValue(QPointF(120, 90));
-        const int zoom = worker->ZoomIndex();
-        const QPointF scroll = area->PosValue();
-        ASSERT_GT(scroll.x(), 0) << "the zoomed page scrolls";
-        ASSERT_GT(scroll.y(), 0) << "the zoomed page scrolls";
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(last ? "the last page" : "the first page");
+            QFile::remove(Dir.filePath(QStringLiteral("desktop.vx")));
+            StartWith(QStringLiteral("desktop.vx"));
+            // Every page is snapped anew, as in a first export.
+            GetVantCacheManager()->Clear();
+            TVantPageWorker* worker = Form->PageWorker();
+            const QList<TVantPage*> pages = Form->ProjectManager()->GetMainModule()->GetAllChildPages(false);
+            ASSERT_GT(pages.size(), 10);
+            TVantPage* page = last ? pages.last() : pages.first();
+            Form->ProjectDisplay()->OpenPage(page);
+            QApplication::processEvents();
+            ASSERT_EQ(worker->CurrentPage(), page);
+            ASSERT_FALSE(worker->RootGroup()->Items().isEmpty());
+            TVantComponent* button = worker->RootGroup()->Items().first();
+            const QString id = button->ID();
+            worker->RootGroup()->SelOneItem(button);
+            worker->SetZoomIndex(worker->ZoomIndex() + 3);
+            TVantPageWorkScrollArea* area = worker->ScrollArea();
+            area->SetPosValue(QPointF(120, 90));
+            const int zoom = worker->ZoomIndex();
+            const QPointF scroll = area->PosValue();
+            ASSERT_GT(scroll.x(), 0) << "the zoomed page scrolls";
+            ASSERT_GT(scroll.y(), 0) << "the zoomed page scrolls";
 
-        const QString target = Dir.filePath(QStringLiteral("images"));
-        ASSERT_TRUE(QDir().mkpath(target));
-        AnswerWholeProjectImages(target);
-        Press(Qt::Key_E, Qt::ControlModifier);
-        EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出图片完成")});
-        EXPECT_GT(FilesBelow(target).size(), 10);
-        QApplication::processEvents();
-        ASSERT_EQ(worker->CurrentPage(), page);
-        QStringList selected;
-        for (const TVantComponent* com : worker->RootGroup()->SelItems())
-            selected << com->ID();
-        EXPECT_EQ(selected, QStringList{id});
-        EXPECT_EQ(worker->ZoomIndex(), zoom);
-        EXPECT_EQ(area->PosValue(), scroll);
+            const QString target = Dir.filePath(last ? QStringLiteral("last") : QStringLiteral("first"));
+            ASSERT_TRUE(QDir().mkpath(target));
+            AnswerWholeProjectImages(target);
+            Log.Requests.clear();
+            Press(Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(Texts(), QStringList{QStringLiteral("导出图片完成")});
+            EXPECT_GT(FilesBelow(target).size(), 10);
+            QApplication::processEvents();
+            ASSERT_EQ(worker->CurrentPage(), page);
+            QStringList selected;
+            for (const TVantComponent* com : worker->RootGroup()->SelItems())
+                selected << com->ID();
+            EXPECT_EQ(selected, QStringList{id});
+            EXPECT_EQ(worker->ZoomIndex(), zoom);
+            EXPECT_EQ(area->PosValue(), scroll);
+        }
     }
 
     // A project file named to the file system's limit (255 bytes): the PDF name proposed for
