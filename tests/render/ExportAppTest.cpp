@@ -21,6 +21,7 @@
 #include "foundation/core/VantException.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/ZipTools.h"
+#include "render/export/DemoRuntimeCache.h"
 #include "render/export/ExportApp.h"
 #include "support/CraftedArchive.h"
 
@@ -390,10 +391,10 @@ namespace {
             bool Cached;
         };
         const QList<TStage> stages = {
-            {QStringLiteral("正在压缩运行库…"), false},         {QStringLiteral("正在压缩图标库…"), false},
-            {QStringLiteral("正在精简程序…"), false},           {QStringLiteral("正在压缩程序…"), false},
-            {QStringLiteral("正在检查运行库…"), true},          {QStringLiteral("正在检查图标库…"), true},
-            {QStringLiteral("正在写入 Demo-Linux.zip…"), true},
+            {QStringLiteral("正在压缩运行库…"), false}, {QStringLiteral("正在压缩图标库…"), false},
+            {QStringLiteral("正在精简程序…"), false},   {QStringLiteral("正在压缩程序…"), false},
+            {QStringLiteral("正在检查运行库…"), true},  {QStringLiteral("正在检查图标库…"), true},
+            {QStringLiteral("正在检查程序…"), true},    {QStringLiteral("正在写入 Demo-Linux.zip…"), true},
         };
         const QString full = Temp.filePath(QStringLiteral("full"));
         for (const TStage& stage : stages) {
@@ -470,6 +471,40 @@ namespace {
         } else {
             EXPECT_LE(QFileInfo(packed).size(), QFileInfo(program).size());
         }
+    }
+
+    // The copy is made by the system's objcopy, named by its absolute path, never by a name
+    // looked up along PATH. One that has not ended within its limit is stopped (and waited
+    // for), and so is one still running when the copy goes; the program then goes as it is.
+    TEST_F(ExportAppTest, TheProgramsCopyIsMadeByTheSystemsObjcopyWithinItsLimit)
+    {
+        const QString tool = TDemoProgramCopy::SystemTool();
+        EXPECT_TRUE(tool == QStringLiteral("/usr/bin/objcopy") || tool == QStringLiteral("/bin/objcopy"))
+            << tool.toStdString();
+        const QString program = Temp.filePath(QStringLiteral("vantplex"));
+        WriteFileBytes(program, QByteArray(3000, char(0x7F)));
+        // An objcopy that never ends.
+        const QString endless = Temp.filePath(QStringLiteral("objcopy"));
+        WriteFileBytes(endless, "#!/bin/sh\nexec sleep 600\n");
+        ASSERT_TRUE(QFile::setPermissions(endless, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            TDemoProgramCopy copy(program, endless, 300);
+            copy.Start();
+            EXPECT_EQ(AppChildProcesses().size(), 1) << AppChildProcesses().join(' ').toStdString();
+            EXPECT_EQ(copy.File(nullptr), program);
+            EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        }
+        {
+            TDemoProgramCopy copy(program, endless);
+            copy.Start();
+            EXPECT_EQ(AppChildProcesses().size(), 1) << AppChildProcesses().join(' ').toStdString();
+        }
+        EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        // A bare name is not looked up: nothing starts.
+        TDemoProgramCopy bare(program, QStringLiteral("objcopy"));
+        bare.Start();
+        EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        EXPECT_EQ(bare.File(nullptr), program);
     }
 
     // The cache only saves time: a cache folder that cannot be made (a file in its place)

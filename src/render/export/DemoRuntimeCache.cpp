@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QStandardPaths>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -186,7 +187,14 @@ bool Usable(const QString& AArchive, const TPackedFiles& AFiles, const QString& 
 // ---------------------------------------------------------------------------------------
 // TDemoProgramCopy
 
-TDemoProgramCopy::TDemoProgramCopy(const QString& AProgram) : FProgram(AProgram)
+QString TDemoProgramCopy::SystemTool()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("objcopy"),
+                                          {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+TDemoProgramCopy::TDemoProgramCopy(const QString& AProgram, const QString& ATool, qint64 ALimitMs)
+    : FProgram(AProgram), FTool(ATool), FLimitMs(ALimitMs)
 {
 }
 
@@ -205,6 +213,10 @@ void TDemoProgramCopy::Start()
     if (FStarted)
         return;
     FStarted = true;
+    if (!QFileInfo(FTool).isAbsolute() || !QFileInfo(FTool).isExecutable()) {
+        WriteSysLog(QStringLiteral("objcopy is not installed: the demo takes the program as it is"));
+        return;
+    }
     // A folder of its own: objcopy writes its output under a temporary name beside it and
     // renames it when complete, so the copy exists only whole.
     const QString temp = GetTempPath();
@@ -215,21 +227,23 @@ void TDemoProgramCopy::Start()
         return;
     FFolder = QFile::decodeName(folder);
     FCopy = FFolder + QStringLiteral("/program");
-    // Absolute paths: neither can be read as an option.
+    // Absolute paths, without a shell: the tool is the system's, and neither file can be
+    // read as an option.
+    QByteArray tool = QFile::encodeName(FTool);
     QByteArray input = QFile::encodeName(QFileInfo(FProgram).absoluteFilePath());
     QByteArray output = QFile::encodeName(FCopy);
-    char name[] = "objcopy";
     char option[] = "--strip-debug";
-    char* arguments[] = {name, option, input.data(), output.data(), nullptr};
+    char* arguments[] = {tool.data(), option, input.data(), output.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t process = -1;
-    if (::posix_spawnp(&process, name, &actions, nullptr, arguments, environ) == 0)
+    if (::posix_spawn(&process, tool.constData(), &actions, nullptr, arguments, environ) == 0) {
         FProcess = process;
-    else
+        FRunning.start();
+    } else
         WriteSysLog(QStringLiteral("objcopy did not start: the demo takes the program as it is"));
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -250,17 +264,19 @@ bool TDemoProgramCopy::Wait(TExportAppMonitor* AMonitor)
                     WriteSysLog(QStringLiteral("objcopy could not copy the program: the demo takes it as it is"));
                 break;
             }
-            if (AMonitor) {
-                if (!told) {
-                    AMonitor->Report(KStrippingStep, -1.0);
-                    told = true;
-                }
-                if (AMonitor->IsCancelled()) {
-                    ::kill(FProcess, SIGKILL);
-                    while (::waitpid(FProcess, nullptr, 0) < 0 && errno == EINTR) {}
-                    FDone = true;
+            const bool cancelled = AMonitor && AMonitor->IsCancelled();
+            if (cancelled || FRunning.hasExpired(FLimitMs)) {
+                ::kill(FProcess, SIGKILL);
+                while (::waitpid(FProcess, nullptr, 0) < 0 && errno == EINTR) {}
+                FDone = true;
+                if (cancelled)
                     AMonitor->CheckCancelled();
-                }
+                WriteSysLog(QStringLiteral("objcopy took too long: the demo takes the program as it is"));
+                break;
+            }
+            if (AMonitor && !told) {
+                AMonitor->Report(KStrippingStep, -1.0);
+                told = true;
             }
             std::this_thread::sleep_for(KStripPoll);
         }
@@ -370,7 +386,7 @@ TDemoRuntimeCache::TFiles TDemoRuntimeCache::Ensure(TDemoProgramCopy& AProgram, 
         make(files.Icons, iconEntries, PackingIconsStep, KIconsPrefix);
     if (!programChecked) {
         const TEntryList programEntries{{RuntimeProgramEntry, {AProgram.File(AMonitor), 0755}}};
-        if (!Usable(files.Program, ByName(programEntries), CheckingRuntimeStep, AMonitor))
+        if (!Usable(files.Program, ByName(programEntries), CheckingProgramStep, AMonitor))
             make(files.Program, programEntries, PackingProgramStep, KProgramPrefix);
     }
     return files;

@@ -26,6 +26,7 @@
 // The cache only saves time: a cache folder that cannot be written raises
 // EExportAppWriteError, and the packer then packs the files into the package directly.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -35,11 +36,19 @@ struct TExportAppMonitor;
 
 // The program as packages carry it: a copy without debugging information, made by objcopy
 // in a folder of its own under the temporary folder. The copy is started by Start and runs
-// beside the caller's work; File waits for it. Whatever happens, the folder goes (and a
-// running objcopy is stopped) when this object goes.
+// beside the caller's work; File waits for it, at most ALimitMs from the start: an objcopy
+// that takes longer is stopped and the program goes as it is. Whatever happens, the
+// folder goes (and a running objcopy is stopped) when this object goes.
 class TDemoProgramCopy {
 public:
-    explicit TDemoProgramCopy(const QString& AProgram);
+    // The system's objcopy, by its absolute path (never looked up along PATH); empty when
+    // it is not installed.
+    static QString SystemTool();
+    // Longer than objcopy takes for the largest program on a slow machine.
+    static constexpr qint64 DefaultLimitMs = 120000;
+
+    explicit TDemoProgramCopy(const QString& AProgram, const QString& ATool = SystemTool(),
+                              qint64 ALimitMs = DefaultLimitMs);
     ~TDemoProgramCopy();
     TDemoProgramCopy(const TDemoProgramCopy&) = delete;
     TDemoProgramCopy& operator=(const TDemoProgramCopy&) = delete;
@@ -57,9 +66,13 @@ private:
     bool Wait(TExportAppMonitor* AMonitor);
 
     QString FProgram;
+    QString FTool;
+    qint64 FLimitMs;
     QString FFolder;
     QString FCopy;
     int FProcess = -1;
+    // Since objcopy started.
+    QElapsedTimer FRunning;
     bool FStarted = false;
     bool FDone = false;
     bool FMade = false;
@@ -75,6 +88,7 @@ public:
     static inline const QString PackingIconsStep = QStringLiteral("正在压缩图标库…");
     static inline const QString CheckingRuntimeStep = QStringLiteral("正在检查运行库…");
     static inline const QString CheckingIconsStep = QStringLiteral("正在检查图标库…");
+    static inline const QString CheckingProgramStep = QStringLiteral("正在检查程序…");
 
     TDemoRuntimeCache(const QString& ACacheFolder, const QString& AProgram, const QString& ARuntimeFolder,
                       const QString& AIconFolder);
