@@ -41,6 +41,15 @@ namespace {
     {
         return qGreen(APixel) > 120 && qRed(APixel) < 90 && qBlue(APixel) < 90;
     }
+    // The PNG files in the folder and below it.
+    QStringList PngFilesBelow(const QString& AFolder)
+    {
+        QStringList files;
+        for (QDirIterator it(AFolder, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        return files;
+    }
     int CountPixels(const QImage& AImage, const QRect& AArea, bool (*AKind)(QRgb))
     {
         int count = 0;
@@ -121,8 +130,8 @@ namespace {
             const QPoint middle(shot.width() / 2, shot.height() / 2);
             const QPointF atMiddle = worker->Content()->AbsoluteToLocal(view->mapToScene(middle));
             ASSERT_NEAR(atMiddle.x(), AContentPoint.x(), 2 * shot.width() / zoom) << "the view scrolls there";
-            const QPoint onStroke = view->mapFromScene(worker->Content()->LocalToAbsolute(
-                QPointF(atMiddle.y(), atMiddle.y())));
+            const QPoint onStroke =
+                view->mapFromScene(worker->Content()->LocalToAbsolute(QPointF(atMiddle.y(), atMiddle.y())));
             EXPECT_GT(CountPixels(shot, QRect(onStroke - QPoint(6, 6), QSize(13, 13)), IsStrokeRed), 0)
                 << "the stroke at zoom " << zoom;
             EXPECT_GT(CountPixels(shot, shot.rect(), IsTileGreen), shot.width() * shot.height() / 4)
@@ -196,10 +205,7 @@ namespace {
         };
         Log.Requests.clear();
         Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
-        QStringList written;
-        for (QDirIterator it(images, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
-             it.hasNext();)
-            written << it.next();
+        const QStringList written = PngFilesBelow(images);
         ASSERT_EQ(written.size(), 1) << written.join(u' ').toStdString();
         const QImage exported(written.first());
         ASSERT_FALSE(exported.isNull());
@@ -212,7 +218,8 @@ namespace {
         ASSERT_EQ(Log.Requests.size(), 1);
         EXPECT_TRUE(Log.Requests.first().Text.startsWith(ExportCommandTexts::PictureDone + QLatin1Char('\n')))
             << Log.Requests.first().Text.toStdString();
-        EXPECT_TRUE(Log.Requests.first().Text.contains(QStringLiteral("“Home”"))) << Log.Requests.first().Text.toStdString();
+        EXPECT_TRUE(Log.Requests.first().Text.contains(QStringLiteral("“Home”")))
+            << Log.Requests.first().Text.toStdString();
         step("exported to PNG");
 
         // The HTML demo: a phone page's own area, with the doodle (a comment) as a picture of
@@ -231,10 +238,7 @@ namespace {
         };
         Log.Requests.clear();
         Form->Action(QStringLiteral("Act_ExportHtml"))->trigger();
-        QStringList pictures;
-        for (QDirIterator it(html, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
-             it.hasNext();)
-            pictures << it.next();
+        const QStringList pictures = PngFilesBelow(html);
         // The page and the doodle.
         EXPECT_EQ(pictures.size(), 2) << pictures.join(u' ').toStdString();
         bool doodle = false;

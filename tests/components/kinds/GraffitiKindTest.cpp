@@ -114,12 +114,7 @@ namespace {
         EXPECT_TRUE(doodle->DrawsStrokes());
         // The middle of the stroke, and its end at the doodle's corner, where it is cut.
         for (const QPointF& at : {QPointF(20000, 20000), QPointF(40000, 40000)}) {
-            QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            painter.translate(QPointF(20, 20) - at);
-            doodle->PaintTo(painter);
-            painter.end();
+            const QImage picture = RenderAround(doodle, at, 40);
             EXPECT_TRUE(Near(picture.pixel(15, 15), 0xFFFF0000)) << at.x();
             EXPECT_TRUE(Near(picture.pixel(15, 25), 0xFFFFFFFF)) << at.x();
             // Beyond the corner the stroke is cut.

@@ -135,13 +135,7 @@ TEST_F(PictureKindsTest, AnImageBeyondThePictureBudgetIsDrawnFromASmallerPicture
         // centred picture takes 30 units in the middle only.
         const QPointF inside = mode == fmCenter ? QPointF(20000, 20000) : QPointF(10000, 20000);
         for (const auto& [at, shown] : {std::pair{inside, true}, std::pair{QPointF(500, 500), false}}) {
-            QImage picture(20, 20, QImage::Format_ARGB32);
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            painter.translate(QPointF(10, 10) - at);
-            image->PaintTo(painter);
-            painter.end();
-            const QRgb pixel = picture.pixel(10, 10);
+            const QRgb pixel = RenderAround(image, at, 20).pixel(10, 10);
             EXPECT_EQ(qRed(pixel) < 200, shown) << at.x() << ": " << std::hex << pixel;
         }
     }

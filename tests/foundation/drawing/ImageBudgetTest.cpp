@@ -52,8 +52,8 @@ TEST(ImageBudgetTest, SizesWithinTheBudgetStayAndLargerOnesShrinkInProportion)
         EXPECT_GT(Pixels(size), MaxImagePixels * 99 / 100);
         EXPECT_NEAR(qreal(size.width()) / size.height(), c.W / c.H, 0.01 * c.W / c.H);
     }
-    for (const auto& [w, h] : {std::pair{0.0, 10.0}, std::pair{10.0, 0.5}, std::pair{-5.0, 10.0},
-                               std::pair{KNan, 10.0}, std::pair{10.0, KInf}})
+    for (const auto& [w, h] : {std::pair{0.0, 10.0}, std::pair{10.0, 0.5}, std::pair{-5.0, 10.0}, std::pair{KNan, 10.0},
+                               std::pair{10.0, KInf}})
         EXPECT_TRUE(BoundedImageSize(w, h).isEmpty()) << w << " x " << h;
     EXPECT_TRUE(NewBoundedImage(KNan, 1).isNull());
 
@@ -69,9 +69,9 @@ TEST(ImageBudgetTest, AScaleShrinksUntilItsPictureFitsTheBudget)
         qreal W, H, Scale;
         bool Kept;
     } cases[] = {
-        {1920, 1080, 2, true},     {2048, 2048, 2, true},    {2048, 2048, 2.01, false}, {40000, 40000, 1, false},
-        {40000, 40000, 4, false},  {360, 5000, 1.6, true},   {1, 1e7, 1, true},         {1, 1e8, 1, false},
-        {1e6, 1e-3, 1, true},      {100, 100, KNan, true},   {KInf, 100, 1, true},      {100, 100, -1, true},
+        {1920, 1080, 2, true},    {2048, 2048, 2, true},  {2048, 2048, 2.01, false}, {40000, 40000, 1, false},
+        {40000, 40000, 4, false}, {360, 5000, 1.6, true}, {1, 1e7, 1, true},         {1, 1e8, 1, false},
+        {1e6, 1e-3, 1, true},     {100, 100, KNan, true}, {KInf, 100, 1, true},      {100, 100, -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H) + " at " + std::to_string(c.Scale));
