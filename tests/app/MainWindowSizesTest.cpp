@@ -4,7 +4,8 @@
 // child process with limited memory (support/LimitedMemoryRun.h), painted at 100% and
 // 400%, snapshotted, exported to PNG and to the HTML demo. Every picture stays within the
 // picture budget: each step ends with the page shown and its memory within a bound that
-// one picture of the components' full size would break many times over.
+// one picture of the components' full size would break many times over (in a sanitizer
+// build the child also ends on any single allocation beyond one picture of the budget).
 #include <QDirIterator>
 #include <QImageReader>
 #include <QTest>

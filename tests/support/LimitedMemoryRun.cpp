@@ -80,7 +80,7 @@ bool RunAgainWithLimitedMemory(int ATimeoutMs)
         if (!options.isEmpty())
             options += QLatin1Char(':');
         options += QStringLiteral("max_allocation_size_mb=%1:allocator_may_return_null=0:hard_rss_limit_mb=%2")
-                       .arg(KChildMemoryLimitMb)
+                       .arg(KChildLargestAllocationMb)
                        .arg(KChildMemoryLimitMb + KSanitizerShareMb);
         environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
     }
