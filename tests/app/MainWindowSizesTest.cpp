@@ -28,11 +28,9 @@
 namespace vantplex::test {
 namespace {
 
-    // The side of the components of the fixture.
+    // The side of the components of the fixture: one picture of that size takes 6.4 GB,
+    // many times what a step may raise the memory by (a few pictures of the budget's size).
     constexpr qreal KSizesSide = 40000;
-    // What one step may raise the resident memory by: a few pictures of the budget's size
-    // (64 MB each); one picture of a component's full size takes 6.4 GB.
-    constexpr qint64 KSizesStepCeiling = qint64(512) << 20;
 
     bool IsStrokeRed(QRgb APixel)
     {
@@ -152,7 +150,7 @@ namespace {
         std::unique_ptr<TPeakMemory> memory = std::make_unique<TPeakMemory>();
         const auto step = [&](const std::string& AName) {
             ExpectPageShown(AName);
-            EXPECT_LT(memory->GrowthBytes(), KSizesStepCeiling) << AName;
+            EXPECT_LT(memory->GrowthBytes(), KHostileMemoryCeiling) << AName;
             memory = std::make_unique<TPeakMemory>();
         };
 
@@ -245,12 +243,13 @@ namespace {
         bool doodle = false;
         for (const QString& file : std::as_const(pictures)) {
             const QSize size = QImageReader(file).size();
+            EXPECT_TRUE(size.isValid()) << file.toStdString();
             EXPECT_LE(qint64(size.width()) * size.height(), MaxImagePixels) << file.toStdString();
             doodle = doodle || size.width() > 2000;
         }
         EXPECT_TRUE(doodle) << "the doodle's picture, as large as the budget lets it";
-        ASSERT_FALSE(Log.Requests.isEmpty());
-        EXPECT_EQ(Log.Requests.last().Text, ExportCommandTexts::HtmlDone);
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Text, ExportCommandTexts::HtmlDone);
         step("exported to the HTML demo");
     }
 

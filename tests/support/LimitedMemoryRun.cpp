@@ -75,6 +75,9 @@ bool RunAgainWithLimitedMemory(int ATimeoutMs)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(KLimitVariable), QString::number(KChildMemoryLimitMb));
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
+    // The child runs its one test whole and writes no report over the parent's.
+    for (const char* variable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        environment.remove(QString::fromLatin1(variable));
     if (KAddressSanitizer) {
         QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
         if (!options.isEmpty())
@@ -87,22 +90,29 @@ bool RunAgainWithLimitedMemory(int ATimeoutMs)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-    EXPECT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
-    const bool ended = child.waitForFinished(ATimeoutMs);
-    if (!ended) {
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + name, QStringLiteral("--gtest_color=no")});
+    const bool started = child.waitForStarted();
+    const bool ended = started && child.waitForFinished(ATimeoutMs);
+    if (started && !ended) {
         child.kill();
         child.waitForFinished();
     }
     const QByteArray output = child.readAll();
-    EXPECT_TRUE(ended) << name.toStdString() << " did not end within " << ATimeoutMs << " ms:\n"
-                       << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit)
-        << name.toStdString() << " was ended by a signal (its memory limit or a crash):\n"
-        << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << name.toStdString() << " failed with limited memory:\n" << output.toStdString();
-    // The child ran the test indeed (a filter that matched nothing passes too).
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    // One failure that tells why, with all the child said.
+    QString failure;
+    if (!started)
+        failure = QStringLiteral("could not be started again (%1)").arg(child.errorString());
+    else if (!ended)
+        failure = QStringLiteral("did not end within %1 ms").arg(ATimeoutMs);
+    else if (child.exitStatus() != QProcess::NormalExit)
+        failure = QStringLiteral("was ended by a signal (its memory limit or a crash)");
+    else if (child.exitCode() != 0)
+        failure = QStringLiteral("failed with limited memory");
+    else if (!output.contains("[  PASSED  ] 1 test"))
+        failure = QStringLiteral("ran no test with limited memory"); // a filter that matched nothing passes too
+    if (!failure.isEmpty())
+        ADD_FAILURE() << name.toStdString() << " " << failure.toStdString() << ":\n" << output.toStdString();
     return true;
 }
 
