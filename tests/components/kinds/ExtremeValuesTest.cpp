@@ -34,9 +34,11 @@ TValueClass ClassOfRowType(const QString& AType)
     return TValueClass::Other;
 }
 
-// The longest painting of one component in the editor and the preview (the sanitizer
-// build on a loaded machine takes several times a plain build's).
-constexpr qint64 PaintBoundMs = 4000;
+// The longest painting of one component in the editor and the preview, in floors: the time
+// the same run takes to paint a new component of every kind once. The bound follows the
+// build and the machine's load (a sanitizer build paints several times slower than a plain
+// one), and a painting that runs on with a value stays far beyond it.
+constexpr double PaintBoundFloors = 8;
 
 QString LongText()
 {
@@ -55,7 +57,7 @@ QString MarkupLines(int ACount)
     return text;
 }
 
-QStringList ExtremesOf(TValueClass AClass, const QMetaEnum& AEnum, const char* AElement)
+QStringList ExtremesOf(TValueClass AClass, const QMetaEnum& AEnum, const char* AElement = "")
 {
     // The type's limits: int's, float's largest finite value, the colours' 32 bits.
     static const QStringList numbers = {"0",   "-1",  "1e9",        "-1e9",        "1e30",        "-1e30",
@@ -144,6 +146,7 @@ protected:
             return; // the program's own answer to a value it cannot take
         }
         ASSERT_NE(com, nullptr) << AWhat;
+        const double bound = PaintBoundMs();
         QElapsedTimer timer;
         timer.start();
         try {
@@ -151,7 +154,8 @@ protected:
         } catch (const TVantException& e) {
             ADD_FAILURE() << AWhat << ": painting raised " << e.what();
         }
-        EXPECT_LT(timer.elapsed(), PaintBoundMs) << AWhat << ": painting took " << timer.elapsed() << " ms";
+        EXPECT_LT(timer.elapsed(), bound) << AWhat << ": painting took " << timer.elapsed() << " ms, over " << bound
+                                          << " ms (" << PaintBoundFloors << " times painting every kind once)";
         ExpectRangesBounded(com, AWhat);
         const QString written = XmlNodeText(com->GetXmlNode());
         delete com;
@@ -161,6 +165,22 @@ protected:
         ASSERT_NE(reread, nullptr) << AWhat;
         EXPECT_EQ(XmlNodeText(reread->GetXmlNode()).toStdString(), written.toStdString()) << AWhat;
         delete reread;
+    }
+    // What one painting may take in this run (the floor measured on first use).
+    double PaintBoundMs()
+    {
+        if (FPaintFloorMs < 0) {
+            QElapsedTimer timer;
+            timer.start();
+            for (const QString& kind : RegisteredKinds(Factory)) {
+                TVantComponent* com = MakeNew(kind);
+                if (com)
+                    PaintKindInBothStates(com, {1});
+                delete com;
+            }
+            FPaintFloorMs = double(timer.nsecsElapsed()) / 1e6;
+        }
+        return PaintBoundFloors * FPaintFloorMs;
     }
     // A range holds a number (a number beyond a kind's bounds may be what its file says;
     // none is drawn from "nan" or "inf").
@@ -177,6 +197,8 @@ protected:
             }
         }
     }
+
+    double FPaintFloorMs = -1;
 };
 
 TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
