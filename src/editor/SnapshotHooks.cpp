@@ -6,6 +6,7 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "foundation/settings/AppOption.h"
 
 namespace {
@@ -30,17 +31,17 @@ TSnapPageProc& SnapPageHook()
 
 QImage PaintComponentAlone(TVantComponent* ACom, float AScale)
 {
-    if (!ACom || AScale <= 0)
+    if (!ACom || !(AScale > 0))
         return QImage();
-    const int w = RoundHalfEven(ACom->Width() * AScale);
-    const int h = RoundHalfEven(ACom->Height() * AScale);
-    if (w <= 0 || h <= 0)
+    // Beyond the picture budget the component is drawn at a smaller scale.
+    const qreal scale = FitScaleToImageBudget(ACom->Width(), ACom->Height(), AScale);
+    QImage image =
+        NewBoundedImage(RoundHalfEven<double>(ACom->Width() * scale), RoundHalfEven<double>(ACom->Height() * scale));
+    if (image.isNull())
         return QImage();
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(AScale, AScale);
+    painter.scale(scale, scale);
     ACom->PaintTo(painter);
     return image;
 }

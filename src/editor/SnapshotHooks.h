@@ -21,7 +21,8 @@ struct TPageShotOptions {
     bool IsIncludeOverBoundsCommentComs = false;
 };
 
-// One component at a scale, on a transparent picture; a null picture for none.
+// One component at a scale, on a transparent picture; a null picture for none. Beyond the
+// picture budget (ImageBudget.h) the scale is smaller: the picture is smaller.
 using TSnapBitmapProc = std::function<QImage(TVantComponent* ACom, float AScale)>;
 // Shows (true: as the setting "comLinkFlagVisible" says) or hides the remark, link and
 // interaction flags of every component of the group, sub-groups included.

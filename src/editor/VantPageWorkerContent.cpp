@@ -7,6 +7,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantException.h"
 
@@ -37,11 +38,16 @@ void TVantPageWorkerContent::SetHeight(float AValue)
 
 QImage TVantPageWorkerContent::MakeScreenShotByRect(const QRectF& R)
 {
-    QImage image(std::max(1, RoundHalfEven(R.width())), std::max(1, RoundHalfEven(R.height())),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // Beyond the picture budget the rectangle is drawn smaller.
+    const QSizeF asked(std::max(1.0, RoundHalfEven<double>(R.width())),
+                       std::max(1.0, RoundHalfEven<double>(R.height())));
+    QImage image = NewBoundedImage(asked.width(), asked.height());
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF factor = BoundedImageFactor(image, asked);
+    painter.scale(factor.width(), factor.height());
     painter.translate(-R.topLeft());
     PaintTo(painter);
     return image;

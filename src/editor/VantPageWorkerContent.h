@@ -19,7 +19,8 @@ public:
     // Allowed only while the page worker changes the content size; raises otherwise.
     void SetWidth(float AValue) override;
     void SetHeight(float AValue) override;
-    // A transparent picture of the rectangle R of the content (whole pixels, scale 1).
+    // A transparent picture of the rectangle R of the content (whole pixels, scale 1; drawn
+    // smaller beyond the picture budget).
     QImage MakeScreenShotByRect(const QRectF& R);
 
     // Hand panning: a left press notes the pointer and the scroll position; moves with the

@@ -2,6 +2,7 @@
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectIndex.h"
 #include "project/ProjectXml.h"
@@ -792,7 +793,7 @@ const QImage& TVantPage::GetThumb() const
         }
     }
     if (!FThumbData.isEmpty()) {
-        FThumb = QImage::fromData(FThumbData);
+        FThumb = ReadPictureBytesWithinBudget(FThumbData);
         FThumbData.clear();
     }
     return FThumb;

@@ -14,6 +14,7 @@
 #include "editor/shell/VantShellFrame.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "render/SnapshotPainter.h"
 
 namespace {
@@ -77,12 +78,12 @@ TAlphaColor SnapPageBackground(TVantPageWorker* AWorker)
     return AWorker->ShellFrame()->Color();
 }
 
-// A new bitmap of that size, white for JPG, transparent otherwise.
+// A new bitmap of that size (the callers fitted their scale to the picture budget), white
+// for JPG, transparent otherwise.
 QImage NewSnapBitmap(int AWidth, int AHeight, const TExportOptions& AOptions)
 {
-    QImage image(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(AOptions.BitmapType() == BtJPG ? QColor(Qt::white) : QColor(Qt::transparent));
-    return image;
+    return NewBoundedImage(AWidth, AHeight,
+                           AOptions.BitmapType() == BtJPG ? QColor(Qt::white) : QColor(Qt::transparent));
 }
 
 // The dark line around the whole bitmap, ATickness pixels wide.
@@ -111,13 +112,13 @@ void PrepareSnapPainter(QPainter& APainter)
 }
 
 // The one painting of SnapBitmapWithExport; APreviewBound leaves comment components out
-// of the bound unless comments are included.
+// of the bound unless comments are included. AScaleMade receives the scale it was made at
+// (smaller than asked beyond the picture budget).
 QImage SnapWithOnePainting(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset,
-                           bool APreviewBound)
+                           bool APreviewBound, float* AScaleMade)
 {
     TVantPageWorkerContent* content = AWorker->Content();
     TVantRootGroup* root = AWorker->RootGroup();
-    const qreal k = AOptions.Scale;
     const bool transparent = AOptions.IsTransparentBackground();
     const TVantPlatform platform = AWorker->ProjectParams().VantPlatform;
     const QRectF b = SnapGroupValidBound(root, QPointF(0, 0), APreviewBound, AOptions.IsIncludeCommentComs);
@@ -184,6 +185,10 @@ QImage SnapWithOnePainting(TVantPageWorker* AWorker, const TExportOptions& AOpti
         painted = content;
     }
 
+    // A page larger than the picture budget is drawn at the largest scale that fits.
+    const qreal k = FitScaleToImageBudget(w, h, AOptions.Scale);
+    if (AScaleMade)
+        *AScaleMade = float(k);
     const int pixelWidth = RoundHalfEven(w * k);
     const int pixelHeight = RoundHalfEven(h * k);
     if (pixelWidth <= 0 || pixelHeight <= 0)
@@ -267,30 +272,31 @@ void TExportOptions::SetIsTransparentBackground(bool AValue)
 // =======================================================================================
 // page snapshots
 
-QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset)
+QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset,
+                            float* AScaleMade)
 {
-    return SnapWithOnePainting(AWorker, AOptions, ASnapOffset, false);
+    return SnapWithOnePainting(AWorker, AOptions, ASnapOffset, false, AScaleMade);
 }
 
 QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions)
 {
     QPointF offset;
-    return SnapWithOnePainting(AWorker, AOptions, offset, false);
+    return SnapWithOnePainting(AWorker, AOptions, offset, false, nullptr);
 }
 
 QImage TExportBitmapUtil::SnapBitmapWithPreview(TVantPageWorker* AWorker, const TExportOptions& AOptions,
                                                 QPointF& ASnapOffset)
 {
-    return SnapWithOnePainting(AWorker, AOptions, ASnapOffset, true);
+    return SnapWithOnePainting(AWorker, AOptions, ASnapOffset, true, nullptr);
 }
 
 QImage TExportBitmapUtil::SnapBitmapWithPreview(TVantPageWorker* AWorker, const TExportOptions& AOptions)
 {
     QPointF offset;
-    return SnapWithOnePainting(AWorker, AOptions, offset, true);
+    return SnapWithOnePainting(AWorker, AOptions, offset, true, nullptr);
 }
 
-QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExportOptions& AOptions)
+QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExportOptions& AOptions, float* AScaleMade)
 {
     const TVantPlatform platform = AWorker->ProjectParams().VantPlatform;
     const bool framed = SnapIsFramedPlatform(platform);
@@ -352,7 +358,10 @@ QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExp
             empty.fill(QColor::fromRgba(SnapPageBackground(AWorker)));
         return empty;
     }
-    const float scale = AOptions.Scale;
+    // A page larger than the picture budget is drawn at the largest scale that fits.
+    const qreal scale = FitScaleToImageBudget(w, h, AOptions.Scale);
+    if (AScaleMade)
+        *AScaleMade = float(scale);
     const int pixelWidth = static_cast<int>(std::trunc(w * scale));
     const int pixelHeight = static_cast<int>(std::trunc(h * scale));
     if (pixelWidth <= 0 || pixelHeight <= 0)
@@ -406,16 +415,19 @@ QImage TExportBitmapUtil::SnapBitmap(TVantComponent* ACom, float AScale)
     try {
         const QRectF bound = ACom->GetValidBound();
         const QRectF own(bound.topLeft() - ACom->Position(), bound.size());
-        const int pixelWidth = RoundHalfEven(own.width() * AScale);
-        const int pixelHeight = RoundHalfEven(own.height() * AScale);
-        if (pixelWidth <= 0 || pixelHeight <= 0)
+        // A component larger than the picture budget is drawn at the largest scale that fits.
+        const qreal scale = FitScaleToImageBudget(own.width(), own.height(), AScale);
+        const qreal pixelWidth = RoundHalfEven<double>(own.width() * scale);
+        const qreal pixelHeight = RoundHalfEven<double>(own.height() * scale);
+        if (!(pixelWidth > 0) || !(pixelHeight > 0))
             return QImage();
-        QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        QImage image = NewBoundedImage(pixelWidth, pixelHeight);
+        if (image.isNull())
+            return QImage();
         TSnapshotStateScope state(ACom);
         QPainter canvas(&image);
         PrepareSnapPainter(canvas);
-        canvas.scale(AScale, AScale);
+        canvas.scale(scale, scale);
         canvas.translate(-own.topLeft());
         TSnapshotPainter(nullptr).Paint(canvas, ACom);
         canvas.end();
@@ -437,15 +449,14 @@ std::unique_ptr<TVantComSnapBmpData> TExportBitmapUtil::SnapComBmpData(TVantComp
 
 QImage TExportBitmapUtil::SnapPageworkerBitmap(TVantPageWorker* AWorker, const QSize& ASize)
 {
-    QImage image(ASize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewBoundedImage(ASize.width(), ASize.height());
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
     if (AWorker->Width() <= 0 || AWorker->Height() <= 0)
         return image;
     QPainter canvas(&image);
     PrepareSnapPainter(canvas);
-    canvas.scale(ASize.width() / AWorker->Width(), ASize.height() / AWorker->Height());
+    canvas.scale(image.width() / AWorker->Width(), image.height() / AWorker->Height());
     TSnapshotPainter(AWorker).Paint(canvas, AWorker);
     canvas.end();
     return image;

@@ -60,7 +60,10 @@ inline constexpr TAlphaColor SnapTransparentBackground = 0x00FFFFFF;
 // bitmap's top-left corner in page-content coordinates (page units): a content point
 // (x, y) lands at ((x - offset.x) * Scale, (y - offset.y) * Scale). Errors of the drawing
 // layer reach the caller; the worker's state is restored on the way out.
-QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset);
+// Page snapshots larger than the picture budget (ImageBudget.h) are made at the largest
+// scale that fits instead of Scale; AScaleMade receives the scale a snapshot was made at.
+QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset,
+                            float* AScaleMade = nullptr);
 QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions);
 
 class TExportBitmapUtil {
@@ -69,17 +72,20 @@ public:
 
     // The worker's current page component by component (image exports and the cache);
     // its offset is (0, 0).
-    static QImage SnapBitmapWithImg(TVantPageWorker* AWorker, const TExportOptions& AOptions);
+    static QImage SnapBitmapWithImg(TVantPageWorker* AWorker, const TExportOptions& AOptions,
+                                    float* AScaleMade = nullptr);
     // SnapBitmapWithExport for the preview: comment components that are not groups stay
     // out of the bound unless comments are included.
     static QImage SnapBitmapWithPreview(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset);
     static QImage SnapBitmapWithPreview(TVantPageWorker* AWorker, const TExportOptions& AOptions);
     // One component alone at a scale, covering its whole valid bound, on a transparent
-    // bitmap; a null image for none or on any failure.
+    // bitmap (at a smaller scale beyond the picture budget); a null image for none or on
+    // any failure.
     static QImage SnapBitmap(TVantComponent* ACom, float AScale);
     // The component's snapshot and position; nullptr unless it is a comment component.
     static std::unique_ptr<TVantComSnapBmpData> SnapComBmpData(TVantComponent* ACom, float AScale);
-    // A bitmap of exactly ASize, transparent, with the whole worker painted into it.
+    // A bitmap of ASize (smaller, of the same proportions, beyond the picture budget),
+    // transparent, with the whole worker painted into it.
     static QImage SnapPageworkerBitmap(TVantPageWorker* AWorker, const QSize& ASize);
     // Hides (false) the remark, link and interaction flags of every component of the
     // group, sub-groups included, or shows them as the setting "comLinkFlagVisible" says.

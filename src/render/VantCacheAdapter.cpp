@@ -95,11 +95,12 @@ std::unique_ptr<TVantPageCache> TVantCacheAdapter::SnapPageBitmap(const TVantPag
         options.UseType = UsOther;
         QImage bitmap;
         QPointF offset;
+        float made = options.Scale;
         if (AQuery.IsExportHtml) {
             options.UseType = UsHtml;
-            bitmap = SnapBitmapWithExport(FPageWorker, options, offset);
+            bitmap = SnapBitmapWithExport(FPageWorker, options, offset, &made);
         } else {
-            bitmap = TExportBitmapUtil::SnapBitmapWithImg(FPageWorker, options);
+            bitmap = TExportBitmapUtil::SnapBitmapWithImg(FPageWorker, options, &made);
         }
         if (bitmap.isNull())
             return nullptr;
@@ -107,6 +108,9 @@ std::unique_ptr<TVantPageCache> TVantCacheAdapter::SnapPageBitmap(const TVantPag
         TVantCacheManager* manager = GetVantCacheManager();
         std::unique_ptr<TVantPageCache> entry = manager->CreatePageCache(page);
         entry->Assign(AQuery);
+        // A page larger than the picture budget was drawn at a smaller scale: the entry
+        // (its component data, and what its users read) tells that scale.
+        entry->Scale = made;
         entry->Key = page->GetRandomCode();
         entry->SetTitle(page->GetTitle());
         entry->SetBitmapOffset(offset);

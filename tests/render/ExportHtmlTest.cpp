@@ -15,6 +15,7 @@
 
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "foundation/http/HttpServices.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/ZipTools.h"
@@ -360,6 +361,47 @@ namespace {
                                QStringLiteral(".png"))
                       .size(),
                   QSize(576, 8000));
+    }
+
+    // Pages whose image at the asked scale would pass the picture budget (800 x 600 at 6 is
+    // 17.3 megapixels) are drawn at the largest scale within it: the image, the scale, the
+    // link areas and the comment components all follow that scale, and the job names them.
+    TEST_F(ExportHtmlTest, APageBeyondThePictureBudgetIsWrittenAtTheScaleThatFits)
+    {
+        OpenFixture(QStringLiteral("Links.vx"));
+        auto job = Job(TopItems());
+        job->FExportSetting.Scale = 6;
+        job->Start();
+        ASSERT_EQ(Successes, 1) << Failures.join('|').toStdString();
+        // Both pages of 800 x 600.
+        ASSERT_EQ(job->ReducedPages().size(), 2) << job->ReducedPages().join('|').toStdString();
+        EXPECT_TRUE(job->ReducedPages().first().startsWith(QStringLiteral("“Home”")));
+        EXPECT_TRUE(job->ReducedPages().last().startsWith(QStringLiteral("“Next”")));
+
+        const QString package = Target + QStringLiteral("/Links");
+        const TJson data = Data(package);
+        ASSERT_TRUE(data.is_object());
+        const TJson& home = data["pages"][0];
+        const double scale = home["scale"].get<double>();
+        EXPECT_LT(scale, 6);
+        EXPECT_GT(scale, 5.8);
+        const QSize image = QImageReader(package + QStringLiteral("/resources/") + PageID(QStringLiteral("Home")) +
+                                         QStringLiteral(".png"))
+                                .size();
+        EXPECT_LE(qint64(image.width()) * image.height(), MaxImagePixels);
+        EXPECT_NEAR(image.width(), 800 * scale, 1);
+        EXPECT_NEAR(image.height(), 600 * scale, 1);
+        // The link of the button at (21, 100), 100 x 40 page units.
+        const QStringList coords =
+            QString::fromStdString(home["linkData"][0]["coords"].get<std::string>()).split(QLatin1Char(','));
+        ASSERT_EQ(coords.size(), 4);
+        EXPECT_NEAR(coords[0].toDouble(), 21 * scale, 0.01);
+        EXPECT_NEAR(coords[2].toDouble(), 100 * scale, 0.01);
+        const QStringList note =
+            QString::fromStdString(home["outerComponents"][0]["coords"].get<std::string>()).split(QLatin1Char(','));
+        ASSERT_EQ(note.size(), 4);
+        EXPECT_NEAR(note[0].toDouble(), 700 * scale, 0.01);
+        EXPECT_EQ(data["pages"][1]["scale"], home["scale"]);
     }
 
     TEST_F(ExportHtmlTest, TheZipHoldsTheSameFilesDeflatedAndNothingStale)

@@ -178,8 +178,12 @@ void DoProjectExportPng(QWidget* AMainForm, TVantPageWorker* APageWorker, TProje
     job->FSetting.Scale = GetBefitScale(APageWorker, AProjectManager, true, setting.Scale);
     job->FAutoRelease = true;
     job->FShowPrompt = true;
-    if (!setting.CompleteOpenFile)
-        job->FSuccessProc = [] { TAlert::Ok(ExportCommandTexts::PictureDone, ExportCommandTexts::Title); };
+    // The notice also comes with the folder opened when pages were written smaller.
+    job->FSuccessProc = [job, opened = setting.CompleteOpenFile] {
+        if (!opened || !job->ReducedPages().isEmpty())
+            TAlert::Ok(ExportDoneNotice(ExportCommandTexts::PictureDone, job->ReducedPages()),
+                       ExportCommandTexts::Title);
+    };
     job->FFailProc = [](const QString& AError) {
         // What failed and why, then the way to the support.
         if (AError.isEmpty())
@@ -223,8 +227,10 @@ void DoExportHtml(QWidget* AMainForm, TVantPageWorker* APageWorker, TProjectMana
     job->FExportSetting = setting;
     job->FAutoRelease = true;
     job->FShowPrompt = true;
-    if (!setting.IsOpenFloder)
-        job->FSuccessProc = [] { TAlert::Ok(ExportCommandTexts::HtmlDone, ExportCommandTexts::Title); };
+    job->FSuccessProc = [job, opened = setting.IsOpenFloder] {
+        if (!opened || !job->ReducedPages().isEmpty())
+            TAlert::Ok(ExportDoneNotice(ExportCommandTexts::HtmlDone, job->ReducedPages()), ExportCommandTexts::Title);
+    };
     job->FFailProc = [](const QString& AError) {
         if (AError.isEmpty())
             ShowFailureWithSupport(QStringLiteral("抱歉，未能成功导出演示\r\n请联系我们。"));

@@ -20,6 +20,7 @@
 #include "foundation/platform/Platform.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/ImageBudget.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ QImage NewBitmap(int width, int height, qreal scale = 1.0)
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     return image;
+}
+
+// A transparent picture standing for width x height pixels (whole numbers), made within
+// the picture budget: its pixels per pixel asked go to factor.
+QImage NewBoundedBitmap(qreal width, qreal height, QSizeF& factor)
+{
+    QImage image = NewBoundedImage(width, height);
+    factor = BoundedImageFactor(image, QSizeF(width, height));
+    return image;
+}
+
+// A painter on a picture maps units to pixels by the picture's bitmap scale above 1 on its
+// own; below 1 (a picture made smaller within the budget) it is told.
+void FollowBitmapScale(QPainter& painter, const QImage& image)
+{
+    const qreal scale = image.devicePixelRatio();
+    if (scale < 1)
+        painter.scale(scale, scale);
 }
 
 QColor ToQColor(TAlphaColor c)
@@ -304,14 +323,18 @@ QImage MakeControlScreenShotScaled(IPaintableControl* control, const QSizeF& fac
         return QImage();
     try {
         const QSizeF size = control->PaintSize();
-        QImage image =
-            NewBitmap(RoundHalfEven(size.width() * factor.width()), RoundHalfEven(size.height() * factor.height()));
+        // Beyond the picture budget the control is drawn smaller.
+        QSizeF bound;
+        QImage image = NewBoundedBitmap(RoundHalfEven<double>(size.width() * factor.width()),
+                                        RoundHalfEven<double>(size.height() * factor.height()), bound);
         if (image.isNull())
             return image;
         // The canvas carries the size factors, so the control fills the whole bitmap.
+        const qreal fx = factor.width() * bound.width();
+        const qreal fy = factor.height() * bound.height();
         QPainter p(&image);
-        p.scale(factor.width(), factor.height());
-        control->PaintTo(p, QRectF(0, 0, image.width() / factor.width(), image.height() / factor.height()));
+        p.scale(fx, fy);
+        control->PaintTo(p, QRectF(0, 0, image.width() / fx, image.height() / fy));
         return image;
     } catch (...) {
         return QImage();
@@ -323,14 +346,18 @@ QImage CreateControlScreenShotByScale(IPaintableControl* control, QRectF clip, q
     if (!control || scale <= 0)
         return QImage();
     try {
-        clip = QRectF(clip.left() * scale, clip.top() * scale, clip.width() * scale, clip.height() * scale);
         const QSizeF size = control->PaintSize();
+        // Beyond the picture budget the whole shot is taken at a smaller scale, which its
+        // bitmap scale tells.
+        scale = FitScaleToImageBudget(size.width(), size.height(), scale);
+        clip = QRectF(clip.left() * scale, clip.top() * scale, clip.width() * scale, clip.height() * scale);
         QImage full = NewBitmap(RoundHalfEven(scale * size.width()), RoundHalfEven(scale * size.height()), scale);
         if (full.isNull())
             return full;
         full.fill(ToQColor(background));
         {
             QPainter p(&full);
+            FollowBitmapScale(p, full);
             control->PaintTo(p, QRectF(QPointF(0, 0), size));
         }
         const QRectF local(QPointF(0, 0), size);
@@ -379,6 +406,8 @@ QImage CreateThumbnailInScope(IPaintableControl* control, QRectF scope, const QS
             const QImage full = CreateControlScreenShotByScale(control, QRectF(0, 0, 0, 0), scale, background);
             if (full.isNull())
                 return full;
+            // The scale the shot was taken at (smaller beyond the picture budget).
+            scale = full.devicePixelRatio();
             qreal left = std::max<qreal>(scope.left() * scale, 0);
             qreal top = std::max<qreal>(scope.top() * scale, 0);
             qreal right = std::min<qreal>(scope.right() * scale, full.width());
@@ -386,7 +415,15 @@ QImage CreateThumbnailInScope(IPaintableControl* control, QRectF scope, const QS
             return CopyPixels(
                 full, QRect(TruncInt(left), TruncInt(top), TruncInt(right - left), TruncInt(bottom - top)), scale);
         }
-        return CreateThumbForBitmap(MakeControlScreenShot(control), scope, thumbSize);
+        const QImage shot = MakeControlScreenShot(control);
+        // A shot made smaller than the control (beyond the picture budget) holds the
+        // scope at its own scale.
+        const QSizeF size = control->PaintSize();
+        const QSizeF factor =
+            BoundedImageFactor(shot, QSizeF(RoundHalfEven<double>(size.width()), RoundHalfEven<double>(size.height())));
+        scope = QRectF(scope.left() * factor.width(), scope.top() * factor.height(), scope.width() * factor.width(),
+                       scope.height() * factor.height());
+        return CreateThumbForBitmap(shot, scope, thumbSize);
     } catch (...) {
         return QImage();
     }
@@ -410,10 +447,14 @@ QImage CreateScreenShotForControls(const QList<IPaintableControl*>& controls)
             right = std::max(right, pos.x() + size.width());
             bottom = std::max(bottom, pos.y() + size.height());
         }
-        QImage image = NewBitmap(RoundHalfEven((right - left) * s), RoundHalfEven((bottom - top) * s), s);
+        // Beyond the picture budget the controls are drawn at a smaller scale, which the
+        // bitmap scale tells.
+        const qreal made = FitScaleToImageBudget(right - left, bottom - top, s);
+        QImage image = NewBitmap(RoundHalfEven((right - left) * made), RoundHalfEven((bottom - top) * made), made);
         if (image.isNull())
             return image;
         QPainter p(&image);
+        FollowBitmapScale(p, image);
         for (IPaintableControl* c : controls) {
             if (c)
                 c->PaintTo(p, QRectF(c->PaintPosition() - QPointF(left, top), c->PaintSize()));
@@ -918,14 +959,15 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
 }
 
 namespace {
-QImage ReadBoundedPicture(QImageReader& reader)
+QImage ReadBoundedPicture(QImageReader& reader, bool withinBudget = false)
 {
     reader.setAutoTransform(true);
     // The decoders' own limit (process-wide) refuses more, also for formats that cannot tell
     // their size beforehand.
     QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
     const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > MaxPictureFileBytes)
+    const qint64 most = withinBudget ? MaxImagePixels * 4 : MaxPictureFileBytes;
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > most)
         return QImage();
     QImage picture;
     return reader.read(&picture) ? picture : QImage();
@@ -945,4 +987,13 @@ QImage ReadPictureBytes(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return ReadBoundedPicture(reader);
+}
+
+QImage ReadPictureBytesWithinBudget(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ReadBoundedPicture(reader, true);
 }

@@ -198,5 +198,8 @@ constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
 QImage ReadPictureFile(const QString& fileName);
 // The same for a picture held in memory.
 QImage ReadPictureBytes(const QByteArray& bytes);
+// A picture held in memory that is only ever shown small (a thumbnail): a null picture
+// also when it is larger than the picture budget (ImageBudget.h).
+QImage ReadPictureBytesWithinBudget(const QByteArray& bytes);
 // Shrinks a picture to fit maxSize (never enlarges).
 void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio);

@@ -1,5 +1,7 @@
 #include "foundation/drawing/ImageFilters.h"
 
+#include "foundation/drawing/ImageBudget.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -139,13 +141,21 @@ QImage PencilStrokeFilter(const QImage& ASource, float ABrushSize)
 
 QImage ApplyImageFilter(const QImage& ASource, TImageFilter AFilter, float APencilSize, float ASketchSize)
 {
+    if (AFilter == MfNone)
+        return ASource;
+    // A picture beyond the picture budget is filtered at the largest size within it (the
+    // filters hold several planes of its size).
+    QImage source = ASource;
+    const QSize bounded = BoundedImageSize(ASource.width(), ASource.height());
+    if (!ASource.isNull() && bounded != ASource.size())
+        source = ASource.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     switch (AFilter) {
     case MfMono:
-        return MonochromeFilter(ASource);
+        return MonochromeFilter(source);
     case MfSketch:
-        return PaperSketchFilter(ASource, ASketchSize);
+        return PaperSketchFilter(source, ASketchSize);
     case MfPencil:
-        return PencilStrokeFilter(ASource, APencilSize);
+        return PencilStrokeFilter(source, APencilSize);
     case MfNone:
         break;
     }

@@ -17,5 +17,6 @@ QImage PaperSketchFilter(const QImage& ASource, float ABrushSize);
 QImage PencilStrokeFilter(const QImage& ASource, float ABrushSize);
 
 // The filter of that type with its brush size (MfPencil takes APencilSize, MfSketch
-// ASketchSize); MfNone gives the source itself.
+// ASketchSize); MfNone gives the source itself. A source beyond the picture budget
+// (ImageBudget.h) is filtered at the largest size within it: the result is smaller.
 QImage ApplyImageFilter(const QImage& ASource, TImageFilter AFilter, float APencilSize, float ASketchSize);

@@ -14,6 +14,7 @@
 
 #include "foundation/core/VantClock.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "foundation/platform/Platform.h"
 #include "project/VantPageItem.h"
 
@@ -1440,11 +1441,14 @@ QImage TVantTreeView::MakeDragImage(const QList<TVantTreeViewItem*>& AItems, QRe
     }
     if (area.isEmpty())
         return QImage();
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Rows far apart in a long tree make a tall area: beyond the picture budget it is
+    // drawn smaller.
+    QImage image = NewBoundedImage(area.width(), area.height());
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
     QPainter painter(&image);
+    const QSizeF factor = BoundedImageFactor(image, QSizeF(area.size()));
+    painter.scale(factor.width(), factor.height());
     // A little translucent, so that the drop marker under the picture stays in sight.
     painter.setOpacity(windowOpacity() * KDragPictureOpacity);
     for (const auto& [item, rect] : std::as_const(rows)) {

@@ -20,6 +20,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantException.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectDisplay.h"
@@ -300,6 +301,27 @@ void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWit
         return;
     if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
         FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+}
+
+void TExportAlertBase::TakeMadeScale(TVantPage* APage, float AScaleMade)
+{
+    if (!(AScaleMade > 0) || AScaleMade >= FPageScale)
+        return;
+    FPageScale = AScaleMade;
+    if (APage)
+        FReducedPages << QStringLiteral("“%1”（%2%）")
+                             .arg(APage->GetTitle())
+                             .arg(RoundHalfEven(std::clamp(double(AScaleMade) * 100, 1.0, 100000.0)));
+}
+
+QString ExportDoneNotice(const QString& ADone, const QStringList& AReducedPages)
+{
+    if (AReducedPages.isEmpty())
+        return ADone;
+    return ADone +
+        QStringLiteral("\n\n以下页面的图片超过单张图片的上限（%1 万像素），已按比例缩小导出：\n")
+            .arg(MaxImagePixels / 10000) +
+        AReducedPages.join(QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------------------------------

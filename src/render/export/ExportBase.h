@@ -9,13 +9,15 @@
 //
 // - TExportBase: the run order, the closures for success, failure and cancel, the page
 //   count and the restore of the open page.
-// - TExportAlertBase: the full-window prompt with its cancel button, and the 8000-pixel
-//   cap on images of phone and tablet pages.
+// - TExportAlertBase: the full-window prompt with its cancel button, the 8000-pixel cap on
+//   images of phone and tablet pages, and the pages written smaller than asked because
+//   their image would have exceeded the picture budget.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "editor/VantPageWorker.h"
@@ -126,6 +128,10 @@ public:
     bool FShowPrompt = false;
     TFullScreenAlertWindow* PromptAlert() const { return FPromptAlert; }
     float PageScale() const { return FPageScale; }
+    // The pages whose image would have exceeded the picture budget (ImageBudget.h) at the
+    // job's scale and was written smaller: each one's title and the scale it was drawn at,
+    // in the words of ExportDoneNotice.
+    const QStringList& ReducedPages() const { return FReducedPages; }
 
 protected:
     void DoBeforeExport() override;
@@ -139,10 +145,17 @@ protected:
     // device frame (AWithShell) and the components outside the page (AWithOutComs), stays
     // within MaxMobileImageSide on both sides.
     void FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs);
+    // Takes the scale a page's snapshot was made at: below FPageScale (a page beyond the
+    // picture budget) it becomes FPageScale and the page joins ReducedPages.
+    void TakeMadeScale(TVantPage* APage, float AScaleMade);
 
     TFullScreenAlertWindow* FPromptAlert = nullptr;
     float FPageScale = 1.0f;
+    QStringList FReducedPages;
 };
+
+// The notice of a finished export: ADone, then the pages written smaller, if any.
+QString ExportDoneNotice(const QString& ADone, const QStringList& AReducedPages);
 
 // Opens a folder of exported files in the desktop's file manager; when no file manager can
 // open it, a notice says where the files are (perhaps a moment later).

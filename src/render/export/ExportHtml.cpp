@@ -403,6 +403,8 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
     const std::unique_ptr<TVantPageCache> entry = GetVantCacheManager()->FindPageCache(query, true);
     if (!entry)
         RaiseHtmlImageFailed(APage->GetTitle());
+    // A page beyond the picture budget was drawn smaller: its data follow that scale.
+    TakeMadeScale(APage, entry->Scale);
     WritePageImage(*entry, fileName);
 
     // 6. The page element.

@@ -252,6 +252,7 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
     const std::unique_ptr<TVantPageCache> entry = GetVantCacheManager()->FindPageCache(query, true);
     if (!entry)
         RaiseImageFailed(APage);
+    TakeMadeScale(APage, entry->Scale);
 
     if (FSetting.Quality == -1) {
         FPendingImages.push_back({entry->CopyFileToLater(fileName), APage->GetTitle(), fileName});

@@ -1,8 +1,8 @@
 // Every registered kind read from an element whose numeric, enumeration, colour and text
-// values are the extremes a file can hold, then painted in the editor and the preview:
-// nothing but the program's own errors leaves the kind, the painting ends in a bounded
-// time, a range property holds a number, and what the kind writes back reads as the same
-// element.
+// values are the extremes a file can hold, then painted in the editor and the preview, in
+// a child process with limited memory: nothing but the program's own errors leaves the
+// kind, the painting ends in a bounded time, a range property holds a number, and what the
+// kind writes back reads as the same element.
 #include <QElapsedTimer>
 #include <cmath>
 #include <limits>
@@ -12,6 +12,7 @@
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
 #include "foundation/core/XmlValues.h"
+#include "support/LimitedMemoryRun.h"
 
 using namespace vantplex::test;
 
@@ -33,9 +34,11 @@ TValueClass ClassOfRowType(const QString& AType)
     return TValueClass::Other;
 }
 
-// The longest painting of one component in the editor and the preview (the sanitizer
-// build on a loaded machine takes several times a plain build's).
-constexpr qint64 PaintBoundMs = 4000;
+// The longest painting of one component in the editor and the preview, in floors: the time
+// the same run takes to paint a new component of every kind once. The bound follows the
+// build and the machine's load (a sanitizer build paints several times slower than a plain
+// one), and a painting that runs on with a value stays far beyond it.
+constexpr double PaintBoundFloors = 8;
 
 QString LongText()
 {
@@ -54,14 +57,20 @@ QString MarkupLines(int ACount)
     return text;
 }
 
-QStringList ExtremesOf(TValueClass AClass, const QMetaEnum& AEnum)
+QStringList ExtremesOf(TValueClass AClass, const QMetaEnum& AEnum, const char* AElement = "")
 {
     // The type's limits: int's, float's largest finite value, the colours' 32 bits.
     static const QStringList numbers = {"0",   "-1",  "1e9",        "-1e9",        "1e30",        "-1e30",
                                         "nan", "inf", "2147483647", "-2147483648", "3.4028235e38"};
+    // Place and size also take sizes that a file keeps and no screen shows: a kind that
+    // made a picture as large would ask for gigabytes (the test runs with limited memory).
+    static const QStringList placeAndSize = numbers + QStringList{"20000", "40000", "60000"};
     static const QStringList colours = {"0", "-1", "4294967295", "4294967296", "1e30", "nan"};
     switch (AClass) {
     case TValueClass::Number:
+        for (const char* element : {VantComXml::X, VantComXml::Y, VantComXml::Width, VantComXml::Height})
+            if (qstrcmp(AElement, element) == 0)
+                return placeAndSize;
         return numbers;
     case TValueClass::Colour:
         return colours;
@@ -137,6 +146,7 @@ protected:
             return; // the program's own answer to a value it cannot take
         }
         ASSERT_NE(com, nullptr) << AWhat;
+        const double bound = PaintBoundMs();
         QElapsedTimer timer;
         timer.start();
         try {
@@ -144,7 +154,8 @@ protected:
         } catch (const TVantException& e) {
             ADD_FAILURE() << AWhat << ": painting raised " << e.what();
         }
-        EXPECT_LT(timer.elapsed(), PaintBoundMs) << AWhat << ": painting took " << timer.elapsed() << " ms";
+        EXPECT_LT(timer.elapsed(), bound) << AWhat << ": painting took " << timer.elapsed() << " ms, over " << bound
+                                          << " ms (" << PaintBoundFloors << " times painting every kind once)";
         ExpectRangesBounded(com, AWhat);
         const QString written = XmlNodeText(com->GetXmlNode());
         delete com;
@@ -154,6 +165,22 @@ protected:
         ASSERT_NE(reread, nullptr) << AWhat;
         EXPECT_EQ(XmlNodeText(reread->GetXmlNode()).toStdString(), written.toStdString()) << AWhat;
         delete reread;
+    }
+    // What one painting may take in this run (the floor measured on first use).
+    double PaintBoundMs()
+    {
+        if (FPaintFloorMs < 0) {
+            QElapsedTimer timer;
+            timer.start();
+            for (const QString& kind : RegisteredKinds(Factory)) {
+                TVantComponent* com = MakeNew(kind);
+                if (com)
+                    PaintKindInBothStates(com, {1});
+                delete com;
+            }
+            FPaintFloorMs = double(timer.nsecsElapsed()) / 1e6;
+        }
+        return PaintBoundFloors * FPaintFloorMs;
     }
     // A range holds a number (a number beyond a kind's bounds may be what its file says;
     // none is drawn from "nan" or "inf").
@@ -170,10 +197,14 @@ protected:
             }
         }
     }
+
+    double FPaintFloorMs = -1;
 };
 
 TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
 {
+    if (RunAgainWithLimitedMemory())
+        return;
     const QStringList kinds = RegisteredKinds(Factory);
     ASSERT_GE(kinds.size(), 100);
     int cases = 0;
@@ -192,7 +223,7 @@ TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
             const int index = meta->indexOfProperty(row.Name);
             if (index >= 0 && TVantPropertyResolver::IsEnumValued(meta->property(index)))
                 metaEnum = TVantPropertyResolver::EnumOf(meta->property(index));
-            for (const QString& value : ExtremesOf(valueClass, metaEnum)) {
+            for (const QString& value : ExtremesOf(valueClass, metaEnum, row.Element)) {
                 pugi::xml_document doc;
                 pugi::xml_node element = doc.append_copy(golden.document_element());
                 if (SetEverywhere(element, row.Element, value) == 0)

@@ -99,6 +99,35 @@ namespace {
         EXPECT_TRUE(doodle->StrokeCache().isNull());
     }
 
+    // Strokes reaching beyond the picture budget get no cache (it would take 6.4 GB at
+    // 40,000 pixels a side): they are drawn directly, as sharp as a cached stroke, cut at
+    // the doodle's edge.
+    TEST_F(GraffitiKindTest, StrokesBeyondThePictureBudgetAreDrawnDirectly)
+    {
+        TVantGraffiti* doodle = MakeDoodle();
+        doodle->SetSize(QSizeF(40000, 40000));
+        doodle->SetColor(0xFFFF0000);
+        SetThickness(doodle, 4);
+        doodle->SetPointListContent(QStringLiteral("(0,0,1)|(50000,50000,2)"));
+        doodle->PrepareCache();
+        EXPECT_TRUE(doodle->StrokeCache().isNull());
+        EXPECT_TRUE(doodle->DrawsStrokes());
+        // The middle of the stroke, and its end at the doodle's corner, where it is cut.
+        for (const QPointF& at : {QPointF(20000, 20000), QPointF(40000, 40000)}) {
+            const QImage picture = RenderAround(doodle, at, 40);
+            EXPECT_TRUE(Near(picture.pixel(15, 15), 0xFFFF0000)) << at.x();
+            EXPECT_TRUE(Near(picture.pixel(15, 25), 0xFFFFFFFF)) << at.x();
+            // Beyond the corner the stroke is cut.
+            EXPECT_EQ(Near(picture.pixel(25, 25), 0xFFFF0000), at.x() < 40000) << at.x();
+            EXPECT_EQ(Near(picture.pixel(20, 20), 0xFFFF0000), at.x() < 40000) << at.x();
+        }
+        // Strokes within the budget are cached again.
+        doodle->SetPointListContent(QStringLiteral("(0,0,1)|(100,100,2)"));
+        doodle->PrepareCache();
+        EXPECT_FALSE(doodle->DrawsStrokes());
+        EXPECT_EQ(doodle->StrokeCache().size(), QSize(105, 105));
+    }
+
     TEST_F(GraffitiKindTest, OneClickIsADotOfThePenWidthAndChangesRedraw)
     {
         TVantGraffiti* doodle = MakeDoodle();

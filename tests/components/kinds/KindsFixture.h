@@ -126,6 +126,19 @@ protected:
         return image;
     }
 
+    // A square of ASide pixels of the component painted on white, its centre at the local
+    // point AAt (a part of a component too large to paint whole).
+    static QImage RenderAround(TVantComponent* ACom, const QPointF& AAt, int ASide)
+    {
+        QImage image(ASide, ASide, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.translate(QPointF(ASide / 2, ASide / 2) - AAt);
+        ACom->PaintTo(p);
+        p.end();
+        return image;
+    }
+
     // Whether two colours differ by at most ATolerance in each channel.
     static bool Near(QRgb AColor, QRgb AExpected, int ATolerance = 6)
     {

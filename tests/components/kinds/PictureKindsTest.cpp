@@ -1,6 +1,7 @@
 // The picture kinds on real pages: the image's fit modes, clips, turns, safe picture
 // reading, import and undo; the cover flow's front cover and scroll bar; the icon's size,
 // turn, placeholder and cross; the artistic filters; a golden element per kind.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include "components/kinds/pictures/VantIcon.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/ImageBudget.h"
 #include "foundation/drawing/ImageFilters.h"
 #include "support/TestEnv.h"
 
@@ -103,6 +105,40 @@ TEST_F(PictureKindsTest, FitModesMapThePictureIntoTheArea)
         for (int tx = 0; tx < 4; ++tx)
             EXPECT_EQ(drawn.pixel(tx * 30 + 2, ty * 30 + 2), qRgb(255, 0, 0)) << tx << "," << ty;
     EXPECT_EQ(drawn.pixel(99, 99), qRgb(0, 160, 0));
+}
+
+// An image no screen shows (40,000 pixels a side, 6.4 GB as one picture): its fitted,
+// clipped and filtered pictures stay within the picture budget and are drawn scaled over
+// the whole image; tiling a small picture over it takes one brush, not a drawing per tile.
+TEST_F(PictureKindsTest, AnImageBeyondThePictureBudgetIsDrawnFromASmallerPicture)
+{
+    QImage small(30, 30, QImage::Format_ARGB32);
+    small.fill(qRgb(0, 160, 0));
+    for (TImageFitMode mode : {fmTile, fmStretch, fmCenter}) {
+        SCOPED_TRACE(EnumValueName(mode).toStdString());
+        TVantImage* image = ImageWith(small, {40000, 40000}, "big.png");
+        image->SetFitMode(mode);
+        TShapeTypeEnum shape;
+        shape.SetShapeType(SbEllipse);
+        image->SetShapeTypeEnum(&shape);
+        image->SetFilterType(MfMono);
+        QElapsedTimer timer;
+        timer.start();
+        const QImage drawn = Drawn(image);
+        EXPECT_LT(timer.elapsed(), 20000);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_LE(qint64(drawn.width()) * drawn.height(), MaxImagePixels);
+        EXPECT_EQ(drawn.width(), drawn.height());
+        // The ellipse's outline in the image's own units, for its border.
+        EXPECT_NEAR(image->ClipMaskPath().boundingRect().width(), 40000, 1);
+        // Inside the ellipse the (grey) picture; beyond it, at the corner, nothing. The
+        // centred picture takes 30 units in the middle only.
+        const QPointF inside = mode == fmCenter ? QPointF(20000, 20000) : QPointF(10000, 20000);
+        for (const auto& [at, shown] : {std::pair{inside, true}, std::pair{QPointF(500, 500), false}}) {
+            const QRgb pixel = RenderAround(image, at, 20).pixel(10, 10);
+            EXPECT_EQ(qRed(pixel) < 200, shown) << at.x() << ": " << std::hex << pixel;
+        }
+    }
 }
 
 TEST_F(PictureKindsTest, ClipShapesMaskAndFlipInTheirOrder)

@@ -11,6 +11,7 @@
 #include "components/VantPropConsts.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/ImageBudget.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void TVantGraffiti::SetPointList(const TGraffitiPointList& APoints)
 void TVantGraffiti::DropCache()
 {
     FBitmap = QImage();
+    FDrawsStrokes = false;
     Repaint();
 }
 
@@ -99,7 +101,7 @@ void TVantGraffiti::DropCache()
 void TVantGraffiti::PrepareCache()
 {
     TVantComponent::PrepareCache();
-    if (FPointList.isEmpty() || !FBitmap.isNull())
+    if (FPointList.isEmpty() || !FBitmap.isNull() || FDrawsStrokes)
         return;
     const float thickness = FStrokeThickness.FValue;
     float maxX = 0;
@@ -111,12 +113,16 @@ void TVantGraffiti::PrepareCache()
     // As large as the strokes reach, never larger than the doodle (it is cut there).
     const double limitW = std::max(1.0, std::ceil(double(Width())));
     const double limitH = std::max(1.0, std::ceil(double(Height())));
-    const int w = int(std::min(std::trunc(double(maxX) + thickness) + 1, limitW));
-    const int h = int(std::min(std::trunc(double(maxY) + thickness) + 1, limitH));
-    FBitmap = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    const double w = std::min(std::trunc(double(maxX) + thickness) + 1, limitW);
+    const double h = std::min(std::trunc(double(maxY) + thickness) + 1, limitH);
+    // Strokes reaching beyond the picture budget are drawn directly: a smaller cache drawn
+    // scaled would thin them out.
+    FDrawsStrokes = BoundedImageSize(w, h) != QSize(int(w), int(h));
+    if (FDrawsStrokes)
+        return;
+    FBitmap = NewBoundedImage(w, h);
     if (FBitmap.isNull())
         return;
-    FBitmap.fill(Qt::transparent);
     QPainter painter(&FBitmap);
     StrokeGraffitiPoints(painter, FPointList, FColor, thickness);
 }
@@ -138,6 +144,13 @@ void TVantGraffiti::DrawFace(QPainter& ACanvas)
         ACanvas.setFont(font);
         ACanvas.setPen(Qt::black);
         DrawKindText(ACanvas, r, EmptyPrompt, true, 1, HaCenter, VaMiddle);
+        ACanvas.restore();
+        return;
+    }
+    if (FDrawsStrokes) {
+        ACanvas.save();
+        ACanvas.setClipRect(QRectF(0, 0, Width(), Height()), Qt::IntersectClip);
+        StrokeGraffitiPoints(ACanvas, FPointList, FColor, FStrokeThickness.FValue);
         ACanvas.restore();
         return;
     }

@@ -42,8 +42,10 @@ public:
     // The drawing canvas's commit: the points moved back by +2, +2; a changed text is
     // recorded as one "PointListContent" step. Switches undo recording back on.
     void SetPointList(const TGraffitiPointList& APoints);
-    // The cached strokes; null when there are no points or they are stale.
+    // The cached strokes; null when there are no points or they are stale, and for strokes
+    // reaching beyond the picture budget, which are drawn directly (DrawsStrokes).
     const QImage& StrokeCache() const { return FBitmap; }
+    bool DrawsStrokes() const { return FDrawsStrokes; }
 
     // ---- the drawing canvas ----
     bool IsEditStatus() const { return FGraCanvas != nullptr; }
@@ -79,6 +81,8 @@ private:
     TRange FStrokeThickness{6, 1, 20, 1};
     QPointer<TGraffitiCanvas> FGraCanvas;
     QImage FBitmap;
+    // The strokes reach beyond the picture budget: no cache, they are drawn directly.
+    bool FDrawsStrokes = false;
     QString FPointListContent;
     // The page editor the canvas lies on while it is open.
     IVantPageWorker* FEditWorker = nullptr;

@@ -7,6 +7,7 @@
 #include "components/VantPropConsts.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/drawing/ImageBudget.h"
 
 namespace {
 
@@ -190,16 +191,21 @@ void TVantProgressBar::DrawStripes(QPainter& ACanvas, const QRectF& AArea)
     const int height = static_cast<int>(std::trunc(Height()));
     if (height <= 0)
         return;
-    if (FDrawBmp.isNull() || FDrawBmp.height() != height) {
-        FDrawBmp = QImage(tw, height, QImage::Format_ARGB32_Premultiplied);
-        FDrawBmp.fill(Qt::transparent);
+    if (FDrawBmp.isNull() || FDrawBmpHeight != height) {
+        // Beyond the picture budget the tile is made shorter and drawn stretched.
+        FDrawBmp = NewBoundedImage(tw, height);
+        FDrawBmpHeight = height;
+        if (FDrawBmp.isNull())
+            return;
         QPainter tile(&FDrawBmp);
         tile.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        tile.drawImage(QRectF(0, 0, tw, height), FProgressThumbBmp);
+        tile.drawImage(QRectF(0, 0, FDrawBmp.width(), FDrawBmp.height()), FProgressThumbBmp);
     }
     // The tile repeats from the area's top-left corner.
+    const QSizeF factor = BoundedImageFactor(FDrawBmp, QSizeF(tw, height));
     QBrush brush(FDrawBmp);
-    brush.setTransform(QTransform::fromTranslate(AArea.left(), AArea.top()));
+    brush.setTransform(QTransform::fromScale(1 / factor.width(), 1 / factor.height()) *
+                       QTransform::fromTranslate(AArea.left(), AArea.top()));
     ACanvas.fillRect(AArea, brush);
 }
 

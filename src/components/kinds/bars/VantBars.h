@@ -117,6 +117,8 @@ private:
     QImage FProgressThumbBmp;
     // The stripe stretched to the bar's height, the tile of the brush.
     QImage FDrawBmp;
+    // The height the stripe tile was made for (the tile is shorter beyond the picture budget).
+    int FDrawBmpHeight = 0;
     // Does not exist until the kind's setup: the first XML holds "0".
     TRange FProgress{0, 0, 100, 10};
     TVantProgressStyle FStyle = MfBar;

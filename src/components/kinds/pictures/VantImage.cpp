@@ -11,6 +11,7 @@
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/AppRes.h"
 #include "foundation/drawing/GraphicsUtils.h"
+#include "foundation/drawing/ImageBudget.h"
 
 namespace {
 
@@ -224,17 +225,23 @@ QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
     const QSizeF area = FitArea();
     const qreal aw = area.width();
     const qreal ah = area.height();
-    const qreal sw = APicture.width();
-    const qreal sh = APicture.height();
-    QImage result(static_cast<int>(aw * ADensity), static_cast<int>(ah * ADensity),
-                  QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull() || sw < 1 || sh < 1)
+    // The fitting counts in the picture's own pixels; a picture its filter made smaller
+    // within the picture budget maps onto them.
+    const qreal sw = FSourceBmp.width();
+    const qreal sh = FSourceBmp.height();
+    const QSizeF asked(std::trunc(aw * ADensity), std::trunc(ah * ADensity));
+    // Beyond the picture budget the fitted picture is smaller and drawn scaled.
+    QImage result = NewBoundedImage(asked.width(), asked.height());
+    if (result.isNull() || sw < 1 || sh < 1 || APicture.isNull())
         return QImage();
-    result.fill(Qt::transparent);
+    const QSizeF bound = BoundedImageFactor(result, asked);
+    const qreal kx = APicture.width() / sw;
+    const qreal ky = APicture.height() / sh;
     QPainter canvas(&result);
-    canvas.scale(ADensity, ADensity);
+    canvas.scale(ADensity * bound.width(), ADensity * bound.height());
     const auto draw = [&](const QRectF& ASrc, const QRectF& ADst) {
-        DrawBitmap(canvas, APicture, ASrc, ADst, 1, false);
+        const QRectF source(ASrc.left() * kx, ASrc.top() * ky, ASrc.width() * kx, ASrc.height() * ky);
+        DrawBitmap(canvas, APicture, source, ADst, 1, false);
     };
     const QRectF whole(0, 0, sw, sh);
     const QRectF all(0, 0, aw, ah);
@@ -268,10 +275,17 @@ QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
     }
     case fmTile:
         if (aw > sw || ah > sh) {
+            // One brush repeats the tile over the area: a drawing per tile would take as
+            // long as the area is large.
             const QRectF tile(0, 0, std::min(aw, sw), std::min(ah, sh));
-            for (qreal y = 0; y < ah; y += tile.height())
-                for (qreal x = 0; x < aw; x += tile.width())
-                    draw(tile, tile.translated(x, y));
+            const QRect piece =
+                QRectF(0, 0, tile.width() * kx, tile.height() * ky).toAlignedRect().intersected(APicture.rect());
+            if (piece.isEmpty())
+                break;
+            QBrush brush(APicture.copy(piece));
+            brush.setTransform(QTransform::fromScale(1 / kx, 1 / ky));
+            canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            canvas.fillRect(all, brush);
         } else {
             draw(all, all);
         }
@@ -281,7 +295,7 @@ QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
     return result;
 }
 
-QImage TVantImage::MaskPicture(const QImage& APicture)
+QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea)
 {
     // The fitted picture's own size: a rounded-up area would leave a clear edge column or row.
     QImage masked(APicture.size(), QImage::Format_ARGB32_Premultiplied);
@@ -297,7 +311,8 @@ QImage TVantImage::MaskPicture(const QImage& APicture)
     if (FFlipVertical)
         FlipBitmap(masked, 2);
 
-    QRectF d(0, 0, masked.width(), masked.height());
+    // The shape in the units of the area the picture stands for (it may be smaller).
+    QRectF d(QPointF(0, 0), AArea);
     const float radius = static_cast<float>(std::min(d.width(), d.height()) * FClipRoundRectangleRadius.FValue / 100);
     if (BorderVisible()) {
         const qreal half = FBorderStroke.widthF() / 2;
@@ -309,6 +324,8 @@ QImage TVantImage::MaskPicture(const QImage& APicture)
     {
         QPainter canvas(&mask);
         canvas.setRenderHint(QPainter::Antialiasing, true);
+        const QSizeF factor = BoundedImageFactor(masked, AArea);
+        canvas.scale(factor.width(), factor.height());
         canvas.fillPath(FClipMaskPath, QColor::fromRgba(0xFF000000));
     }
     // Every pixel the shape does not touch becomes clear; the others stay as they are.
@@ -334,8 +351,9 @@ void TVantImage::BuildDrawingBitmap()
                 FlipBitmap(picture, 2);
         }
         picture = FitPicture(picture);
+        const QSizeF area = FitArea();
         if (!picture.isNull() && !IsPlainRectangleClip())
-            masked = MaskPicture(picture);
+            masked = MaskPicture(picture, QSizeF(std::trunc(area.width()), std::trunc(area.height())));
     }
     if (IsPlainRectangleClip())
         FClipMaskPath = QPainterPath();
@@ -527,7 +545,7 @@ QImage TVantImage::ShownPicture() const
     if (FFitMode == fmStretch && FRotationAngle == TdZero)
         return picture;
     // Otherwise the picture as fitted and turned, at the density of its own pixels on the
-    // page (never below one pixel per unit, and bounded in size).
+    // page (not below one pixel per unit, and within the picture budget).
     const QSizeF area = FitArea();
     const qreal sw = picture.width();
     const qreal sh = picture.height();
@@ -538,9 +556,7 @@ QImage TVantImage::ShownPicture() const
         density = 1 / std::max(area.width() / sw, area.height() / sh);
     else if (FFitMode == fmStretch)
         density = std::max(sw / area.width(), sh / area.height());
-    constexpr qreal KMaxPixels = 64.0 * 1024 * 1024;
-    const qreal bound = std::sqrt(KMaxPixels / std::max(1.0, area.width() * area.height()));
-    density = std::clamp(density, 1.0, std::max(1.0, bound));
+    density = FitScaleToImageBudget(area.width(), area.height(), std::max(density, 1.0));
     QImage shown = FitPicture(picture, density);
     if (!shown.isNull() && FRotationAngle != TdZero)
         RotateBitmap(shown, 90.0 * static_cast<int>(FRotationAngle));

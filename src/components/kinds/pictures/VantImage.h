@@ -107,10 +107,13 @@ private:
     // The area the picture is fitted into: the local rectangle, width and height
     // exchanged for a quarter or three-quarter turn.
     QSizeF FitArea() const;
+    // The picture (the source, flipped or filtered: its pixels map onto the source's) fitted
+    // into the area; smaller than the area beyond the picture budget.
     QImage FitPicture(const QImage& APicture) const;
     // The same at ADensity pixels per unit.
     QImage FitPicture(const QImage& APicture, qreal ADensity) const;
-    QImage MaskPicture(const QImage& APicture);
+    // The fitted picture cut to the clip shape; AArea is the size it stands for.
+    QImage MaskPicture(const QImage& APicture, const QSizeF& AArea);
     // Records a change of the listed properties as one undo record.
     void RecordChanges(const QStringList& ANames, const QVariantList& AOldValues);
 

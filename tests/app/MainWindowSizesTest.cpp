@@ -1,0 +1,257 @@
+// A page of a few kilobytes whose components are 40,000 pixels a side (tests/fixtures/app/
+// make_sizes.py: an image tiling a picture in an ellipse, a group with a button at each
+// far corner, a doodle with one stroke from corner to corner), opened by the window in a
+// child process with limited memory (support/LimitedMemoryRun.h), painted at 100% and
+// 400%, snapshotted, exported to PNG and to the HTML demo. Every picture stays within the
+// picture budget: each step ends with the page shown and its memory within a bound that
+// one picture of the components' full size would break many times over (in a sanitizer
+// build the child also ends on any single allocation beyond one picture of the budget).
+#include <QDirIterator>
+#include <QImageReader>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "app/window/FormMainHelper.h"
+#include "components/kinds/annotations/VantGraffiti.h"
+#include "components/kinds/pictures/VantImage.h"
+#include "editor/SnapshotHooks.h"
+#include "foundation/drawing/ImageBudget.h"
+#include "render/ExportBitmapUtil.h"
+#include "render/dialogs/ExportHtmlDlg.h"
+#include "render/dialogs/ExportSettingDlg.h"
+#include "render/export/Export2HtmlTool.h"
+#include "render/export/ExportPicture.h"
+#include "support/LimitedMemoryRun.h"
+#include "support/PeakMemory.h"
+
+namespace vantplex::test {
+namespace {
+
+    // The side of the components of the fixture: one picture of that size takes 6.4 GB,
+    // many times what a step may raise the memory by (a few pictures of the budget's size).
+    constexpr qreal KSizesSide = 40000;
+
+    bool IsStrokeRed(QRgb APixel)
+    {
+        return qRed(APixel) > 180 && qGreen(APixel) < 110 && qBlue(APixel) < 110;
+    }
+    bool IsTileGreen(QRgb APixel)
+    {
+        return qGreen(APixel) > 120 && qRed(APixel) < 90 && qBlue(APixel) < 90;
+    }
+    // The PNG files in the folder and below it.
+    QStringList PngFilesBelow(const QString& AFolder)
+    {
+        QStringList files;
+        for (QDirIterator it(AFolder, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        return files;
+    }
+    int CountPixels(const QImage& AImage, const QRect& AArea, bool (*AKind)(QRgb))
+    {
+        int count = 0;
+        const QRect area = AArea.intersected(AImage.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += AKind(AImage.pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+
+    class MainWindowSizesTest : public MainWindowTest {
+    protected:
+        void SetUp() override
+        {
+            MainWindowTest::SetUp();
+            // The snapshots as the program has them.
+            InstallSnapshotRoutines();
+            DataFolder = Dir.filePath(QStringLiteral("dat"));
+            ASSERT_TRUE(QDir().mkpath(DataFolder));
+            ExportHtmlDataFolderHook() = [this] { return DataFolder; };
+            ExportHtmlOpenFolderHook() = [](const QUrl&) {};
+            TExportPicture::OpenFolderHook() = [](const QUrl&) {};
+            ExportDialogExecHook() = [this](QDialog* ADialog) {
+                if (Answer)
+                    Answer(ADialog);
+                else
+                    ADialog->done(mrCancel);
+                return ADialog->result();
+            };
+        }
+        void TearDown() override
+        {
+            ExportDialogExecHook() = nullptr;
+            ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
+            ExportHtmlOpenFolderHook() = nullptr;
+            TExportPicture::OpenFolderHook() = nullptr;
+            SetSnapBitmapProc(nullptr);
+            SetSnapPageProc(nullptr);
+            MainWindowTest::TearDown();
+        }
+
+        TVantComponent* Com(const QString& AID) const
+        {
+            for (TVantComponent* com : PageComponents())
+                if (com->ID() == AID)
+                    return com;
+            return nullptr;
+        }
+
+        // The page is the window's, with its three components, and the work area shows the
+        // doodle's stroke and the image's picture around the middle of the components.
+        void ExpectPageShown(const std::string& AStep)
+        {
+            SCOPED_TRACE(AStep);
+            TVantPageWorker* worker = Form->PageWorker();
+            ASSERT_NE(worker->CurrentPage(), nullptr);
+            EXPECT_EQ(worker->CurrentPage()->GetTitle(), QStringLiteral("Home"));
+            ASSERT_NE(Com(QStringLiteral("DOODLE")), nullptr);
+            ASSERT_NE(Com(QStringLiteral("IMG")), nullptr);
+            ASSERT_NE(Com(QStringLiteral("GRP")), nullptr);
+            ExpectShownAround(QPointF(KSizesSide / 2, KSizesSide / 2));
+        }
+
+        // The work area scrolled so that the content point lies in the middle of the view:
+        // the stroke (on the diagonal) crosses the view's middle, the picture fills the rest.
+        void ExpectShownAround(const QPointF& AContentPoint)
+        {
+            TVantPageWorker* worker = Form->PageWorker();
+            TVantPageWorkScrollArea* view = Form->ScrollArea();
+            const qreal zoom = worker->ScaleX();
+            // The bars' values are unzoomed.
+            view->ScrollTo(float(AContentPoint.x() - view->ClientWidth() / 2 / zoom),
+                           float(AContentPoint.y() - view->ClientHeight() / 2 / zoom));
+            QApplication::processEvents();
+            const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(shot.isNull());
+            // Where the diagonal crosses the view's middle row.
+            const QPoint middle(shot.width() / 2, shot.height() / 2);
+            const QPointF atMiddle = worker->Content()->AbsoluteToLocal(view->mapToScene(middle));
+            ASSERT_NEAR(atMiddle.x(), AContentPoint.x(), 2 * shot.width() / zoom) << "the view scrolls there";
+            const QPoint onStroke =
+                view->mapFromScene(worker->Content()->LocalToAbsolute(QPointF(atMiddle.y(), atMiddle.y())));
+            EXPECT_GT(CountPixels(shot, QRect(onStroke - QPoint(6, 6), QSize(13, 13)), IsStrokeRed), 0)
+                << "the stroke at zoom " << zoom;
+            EXPECT_GT(CountPixels(shot, shot.rect(), IsTileGreen), shot.width() * shot.height() / 4)
+                << "the picture at zoom " << zoom;
+        }
+
+        QString DataFolder;
+        std::function<void(QDialog*)> Answer;
+    };
+
+    TEST_F(MainWindowSizesTest, ComponentsNoScreenShowsAreShownAndExportedWithinThePictureBudget)
+    {
+        if (RunAgainWithLimitedMemory())
+            return;
+        const QString path = Dir.filePath(QStringLiteral("sizes.vx"));
+        ASSERT_TRUE(CopyFixture(QStringLiteral("app/sizes.vx"), path));
+        std::unique_ptr<TPeakMemory> memory = std::make_unique<TPeakMemory>();
+        const auto step = [&](const std::string& AName) {
+            ExpectPageShown(AName);
+            EXPECT_LT(memory->GrowthBytes(), KHostileMemoryCeiling) << AName;
+            memory = std::make_unique<TPeakMemory>();
+        };
+
+        Start(path);
+        Form->ActionListUpdate();
+        ASSERT_NE(Form->PageWorker(), nullptr);
+        step("opened");
+
+        TVantPageWorker* worker = Form->PageWorker();
+        const int full = TVantPageWorker::ZoomRangeList().indexOf(QStringLiteral("100%"));
+        const int most = TVantPageWorker::ZoomRangeList().indexOf(QStringLiteral("400%"));
+        worker->SetZoomIndex(most);
+        step("painted at 400%");
+        worker->SetZoomIndex(full);
+        step("painted at 100%");
+
+        // The page's thumbnail, each component alone and the page with every component.
+        const QImage thumb = worker->CreatePageThumb();
+        EXPECT_FALSE(thumb.isNull());
+        for (const QString& id : {QStringLiteral("DOODLE"), QStringLiteral("IMG"), QStringLiteral("GRP")}) {
+            const QImage shot = SnapBitmap(Com(id), 1);
+            ASSERT_FALSE(shot.isNull()) << id.toStdString();
+            EXPECT_LE(qint64(shot.width()) * shot.height(), MaxImagePixels) << id.toStdString();
+            EXPECT_NEAR(shot.width(), shot.height(), 1) << id.toStdString();
+            if (id == QStringLiteral("DOODLE")) {
+                const QImage picture = shot.convertToFormat(QImage::Format_ARGB32);
+                const QPoint middle(picture.width() / 2, picture.height() / 2);
+                EXPECT_GT(CountPixels(picture, QRect(middle - QPoint(3, 3), QSize(7, 7)), IsStrokeRed), 0);
+            }
+        }
+        const QImage page = worker->CreateScreenShotByScale(1, nullptr, true, false, false, true, true, true);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LE(qint64(page.width()) * page.height(), MaxImagePixels);
+        step("snapshotted");
+
+        // PNG with the components outside the page: written smaller, and told.
+        const QString images = Dir.filePath(QStringLiteral("png"));
+        ASSERT_TRUE(QDir().mkpath(images));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(images);
+            dialog->PngButton()->setChecked(true);
+            dialog->AllProjectButton()->setChecked(true);
+            // Without the device frame the page's image grows down to the components' reach.
+            dialog->FacadeBox()->setChecked(false);
+            dialog->OutComsBox()->setChecked(true);
+            dialog->CommentBox()->setChecked(true);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        Log.Requests.clear();
+        Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
+        const QStringList written = PngFilesBelow(images);
+        ASSERT_EQ(written.size(), 1) << written.join(u' ').toStdString();
+        const QImage exported(written.first());
+        ASSERT_FALSE(exported.isNull());
+        EXPECT_LE(qint64(exported.width()) * exported.height(), MaxImagePixels);
+        EXPECT_GT(exported.width(), 2000) << "as large as the budget lets it";
+        // The stroke crosses the image's middle.
+        const QImage shown = exported.convertToFormat(QImage::Format_ARGB32);
+        const QPoint middle(shown.width() / 2, shown.height() / 2);
+        EXPECT_GT(CountPixels(shown, QRect(middle - QPoint(3, 3), QSize(7, 7)), IsStrokeRed), 0);
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_TRUE(Log.Requests.first().Text.startsWith(ExportCommandTexts::PictureDone + QLatin1Char('\n')))
+            << Log.Requests.first().Text.toStdString();
+        EXPECT_TRUE(Log.Requests.first().Text.contains(QStringLiteral("“Home”")))
+            << Log.Requests.first().Text.toStdString();
+        step("exported to PNG");
+
+        // The HTML demo: a phone page's own area, with the doodle (a comment) as a picture of
+        // its own.
+        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/template.zip")),
+                                DataFolder + QStringLiteral("/htmlTemplate.dat")));
+        const QString html = Dir.filePath(QStringLiteral("html"));
+        ASSERT_TRUE(QDir().mkpath(html));
+        Answer = [&](QDialog* ADialog) {
+            auto* dialog = qobject_cast<TFrm_ExportHtmlDlg*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            dialog->FolderEdit()->setText(html);
+            dialog->ZipBox()->setChecked(false);
+            dialog->OpenFolderBox()->setChecked(false);
+            dialog->done(mrOk);
+        };
+        Log.Requests.clear();
+        Form->Action(QStringLiteral("Act_ExportHtml"))->trigger();
+        const QStringList pictures = PngFilesBelow(html);
+        // The page and the doodle.
+        EXPECT_EQ(pictures.size(), 2) << pictures.join(u' ').toStdString();
+        bool doodle = false;
+        for (const QString& file : std::as_const(pictures)) {
+            const QSize size = QImageReader(file).size();
+            EXPECT_TRUE(size.isValid()) << file.toStdString();
+            EXPECT_LE(qint64(size.width()) * size.height(), MaxImagePixels) << file.toStdString();
+            doodle = doodle || size.width() > 2000;
+        }
+        EXPECT_TRUE(doodle) << "the doodle's picture, as large as the budget lets it";
+        ASSERT_EQ(Log.Requests.size(), 1);
+        EXPECT_EQ(Log.Requests.first().Text, ExportCommandTexts::HtmlDone);
+        step("exported to the HTML demo");
+    }
+
+} // namespace
+} // namespace vantplex::test
