@@ -11,7 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "MainWindowFixture.h"
+#include "MainWindowExportFixture.h"
 #include "app/window/FormMainHelper.h"
 #include "components/kinds/annotations/VantGraffiti.h"
 #include "components/kinds/pictures/VantImage.h"
@@ -59,35 +59,19 @@ namespace {
         return count;
     }
 
-    class MainWindowSizesTest : public MainWindowTest {
+    class MainWindowSizesTest : public TMainWindowExportFixture {
     protected:
         void SetUp() override
         {
-            MainWindowTest::SetUp();
+            TMainWindowExportFixture::SetUp();
             // The snapshots as the program has them.
             InstallSnapshotRoutines();
-            DataFolder = Dir.filePath(QStringLiteral("dat"));
-            ASSERT_TRUE(QDir().mkpath(DataFolder));
-            ExportHtmlDataFolderHook() = [this] { return DataFolder; };
-            ExportHtmlOpenFolderHook() = [](const QUrl&) {};
-            TExportPicture::OpenFolderHook() = [](const QUrl&) {};
-            ExportDialogExecHook() = [this](QDialog* ADialog) {
-                if (Answer)
-                    Answer(ADialog);
-                else
-                    ADialog->done(mrCancel);
-                return ADialog->result();
-            };
         }
         void TearDown() override
         {
-            ExportDialogExecHook() = nullptr;
-            ExportHtmlDataFolderHook() = [] { return GetResourceDataPath(); };
-            ExportHtmlOpenFolderHook() = nullptr;
-            TExportPicture::OpenFolderHook() = nullptr;
             SetSnapBitmapProc(nullptr);
             SetSnapPageProc(nullptr);
-            MainWindowTest::TearDown();
+            TMainWindowExportFixture::TearDown();
         }
 
         TVantComponent* Com(const QString& AID) const
@@ -136,9 +120,6 @@ namespace {
             EXPECT_GT(CountPixels(shot, shot.rect(), IsTileGreen), shot.width() * shot.height() / 4)
                 << "the picture at zoom " << zoom;
         }
-
-        QString DataFolder;
-        std::function<void(QDialog*)> Answer;
     };
 
     TEST_F(MainWindowSizesTest, ComponentsNoScreenShowsAreShownAndExportedWithinThePictureBudget)
@@ -223,8 +204,7 @@ namespace {
 
         // The HTML demo: a phone page's own area, with the doodle (a comment) as a picture of
         // its own.
-        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("render/export/template.zip")),
-                                DataFolder + QStringLiteral("/htmlTemplate.dat")));
+        UseTemplate();
         const QString html = Dir.filePath(QStringLiteral("html"));
         ASSERT_TRUE(QDir().mkpath(html));
         Answer = [&](QDialog* ADialog) {
