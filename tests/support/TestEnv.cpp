@@ -6,6 +6,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "foundation/settings/AppOption.h"
+#include "project/recent/HistoryProjectManager.h"
+#include "project/tree/VantLastOpenPageManager.h"
+#include "render/VantCache.h"
+#include "services/UserManager.h"
+
 namespace vantplex::test {
 
 static QString g_root;
@@ -29,6 +35,35 @@ void PrepareUserFolders(const QString& root)
 QString UserDataHome()
 {
     return g_root + "/data";
+}
+
+namespace {
+
+    // Drops the stores that keep what they read from the per-user folders (the recent
+    // projects' store lives as long as the process: its list is emptied).
+    void DropUserFolderStores()
+    {
+        GetHistoryProjectManager().CleanAll();
+        FreeUserManager();
+        FreeLastOpenPageManager();
+        FreeVantCacheManager();
+        FreeAppOption();
+    }
+
+} // namespace
+
+TOwnUserFolders::TOwnUserFolders() : FPrevious(g_root)
+{
+    if (!FRoot.isValid())
+        ADD_FAILURE() << "no temporary folder for the per-user folders";
+    DropUserFolderStores();
+    PrepareUserFolders(FRoot.path());
+}
+
+TOwnUserFolders::~TOwnUserFolders()
+{
+    DropUserFolderStores();
+    PrepareUserFolders(FPrevious);
 }
 
 QString FixturePath(const QString& name)
