@@ -47,7 +47,9 @@ void TVantVerticalScrollbar::DoInitialize()
 
 void TVantScrollBar::SetProgress(TRange* AValue)
 {
+    // The thumb is placed from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
+    FProgress.Bound();
     Repaint();
 }
 
@@ -132,7 +134,9 @@ void TVantProgressBar::DoInitialize()
 
 void TVantProgressBar::SetProgress(TRange* AValue)
 {
+    // The bar is filled from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
+    FProgress.Bound();
     Repaint();
 }
 

@@ -43,7 +43,9 @@ void TVantSlider::DoInitialize()
 
 void TVantSlider::SetProgress(TRange* AValue)
 {
+    // The thumb is placed from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
+    FProgress.Bound();
     Repaint();
 }
 
@@ -183,7 +185,9 @@ void TVantTrackSlider::DoInitialize()
 
 void TVantTrackSlider::SetProgress(TRange* AValue)
 {
+    // The thumb is placed from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
+    FProgress.Bound();
     Repaint();
 }
 

@@ -111,7 +111,9 @@ void TVantTabBar::SetTabPosition(THoriAlign AValue)
 
 void TVantTabBar::SetTabHeight(TRange* AValue)
 {
+    // The tabs are laid out from the height: it stays within its range.
     FTabHeight.CopyFrom(AValue);
+    FTabHeight.Bound();
     Repaint();
 }
 
@@ -393,7 +395,9 @@ void TVantVerticalTabBar::SetDirection(THoriDirection AValue)
 
 void TVantVerticalTabBar::SetTabHeight(TRange* AValue)
 {
+    // The tabs are laid out from the height: it stays within its range.
     FTabHeight.CopyFrom(AValue);
+    FTabHeight.Bound();
     Repaint();
 }
 

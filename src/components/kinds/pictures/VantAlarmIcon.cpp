@@ -45,7 +45,9 @@ void TVantAlarmIcon::SetSizeRange(TRange* AValue)
 {
     if (!AValue || AValue->FValue < MinSize().width() || AValue->FValue < MinSize().height())
         return;
+    // The icon is as large as its size: a larger one is held at the range's top.
     FSize.CopyFrom(AValue);
+    FSize.Bound();
     SetWidth(FSize.FValue);
     SetHeight(FSize.FValue);
     Repaint();

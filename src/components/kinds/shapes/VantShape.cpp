@@ -77,6 +77,7 @@ void TVantShapeBase::SetTriangleDirection(TRotationAngle AValue)
 void TVantShapeBase::SetThickness(TRange* AValue)
 {
     FThickness.CopyFrom(AValue);
+    FThickness.Bound();
     Repaint();
 }
 

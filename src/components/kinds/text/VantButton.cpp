@@ -106,6 +106,7 @@ void TVantButton::SetRadius(TRange* AValue)
 void TVantButton::SetThickness(TRange* AValue)
 {
     FThickness.CopyFrom(AValue);
+    FThickness.Bound();
     FBorderStroke.setWidthF(FThickness.FValue);
     Repaint();
 }
