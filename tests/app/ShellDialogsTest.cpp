@@ -22,13 +22,14 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "render/webpreview/UxQRCode.h"
+#include "support/TestEnv.h"
 
 namespace {
 
 class NewProjectDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearFormData(); }
-    void TearDown() override { ClearFormData(); }
+    // The options of a first run: no form data, no stored ratios or sizes.
+    vantplex::test::TOwnUserFolders Folders;
 
     static void ClearFormData() { GetAppOption().GetNewProjectFormData() = TJson::object(); }
     static TJson& Data() { return GetAppOption().GetNewProjectFormData(); }
