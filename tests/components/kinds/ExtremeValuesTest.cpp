@@ -116,18 +116,30 @@ struct TReaderBound {
     float Max;
 };
 constexpr float NoLowerBound = std::numeric_limits<float>::lowest();
+constexpr float Million = 1000000;
 const TReaderBound ReaderBounds[] = {
     // Rows lower than the range's minimum are kept (drawn at least one pixel high), taller
     // ones are held at its maximum.
     {"List", "ItemHeight", NoLowerBound, 200},
     {"TableView", "ItemHeight", NoLowerBound, 180},
-    {"DataGrid", "ItemHeight", NoLowerBound, 200},
     // More rows than the range offers are held at its top; fewer are kept.
     {"CompositeComboBox", "RowCount", NoLowerBound, 20},
-    // Gaps and bands are kept outside their ranges, within a million pixels either way.
-    {"Form", "GAP", -1000000, 1000000},
-    {"TitleWindow", "TopHeight", -1000000, 1000000},
-    {"TitleWindow", "BottomHeight", -1000000, 1000000},
+    // Kept as the page holds them, outside their ranges too, within a million either way.
+    {"Form", "GAP", -Million, Million},
+    {"TitleWindow", "TopHeight", -Million, Million},
+    {"TitleWindow", "BottomHeight", -Million, Million},
+    {"DataGrid", "ItemHeight", -Million, Million},
+    {"Slider", "Progress", -Million, Million},
+    {"HSlider", "Progress", -Million, Million},
+    {"VSlider", "Progress", -Million, Million},
+    {"HorizontalScrollBar", "Progress", -Million, Million},
+    {"ProgressBar", "Progress", -Million, Million},
+    {"Tab", "TabHeight", -Million, Million},
+    {"VerticalTabBar", "TabHeight", -Million, Million},
+    {"Shape", "Thickness", -Million, Million},
+    {"Button", "Thickness", -Million, Million},
+    {"AlarmIcon", "Size", -Million, Million},
+    {"IconLabel", "IconSize", -Million, Million},
 };
 
 // Elements a kind reads into a range under a name of its own, not the name of the
@@ -157,6 +169,26 @@ const TBoundedRead BoundedReads[] = {
     {"ImageCarousel", "playInterval", "-1", "PlayInterval", 1000},
     {"CircleProgressBar", "value", "1e30", "Progress", 100},
     {"CircleProgressBar", "value", "-1", "Progress", 0},
+};
+
+// Values beyond a range that a page may hold and its kind keeps as they are (the program
+// never writes them, a hand-edited page may), and values held within a million.
+const TBoundedRead KeptReads[] = {
+    {"Shape", "thickness", "8", "Thickness", 8},
+    {"Shape", "thickness", "1e30", "Thickness", Million},
+    {"Button", "thickness", "8", "Thickness", 8},
+    {"Slider", "progress", "150", "Progress", 150},
+    {"HSlider", "progress", "-20", "Progress", -20},
+    {"VSlider", "progress", "150", "Progress", 150},
+    {"HorizontalScrollBar", "progress", "150", "Progress", 150},
+    {"ProgressBar", "progress", "150", "Progress", 150},
+    {"ProgressBar", "progress", "-1e30", "Progress", -Million},
+    {"Tab", "tabHeight", "300", "TabHeight", 300},
+    {"VerticalTabBar", "tabHeight", "4", "TabHeight", 4},
+    {"AlarmIcon", "Size", "120", "Size", 120},
+    {"IconLabel", "size", "80", "IconSize", 80},
+    {"IconLabel", "size", "2147483647", "IconSize", Million},
+    {"DataGrid", "itemHeight", "300", "ItemHeight", 300},
 };
 
 class ExtremeValuesTest : public KindsTestBase {
@@ -265,6 +297,27 @@ protected:
         return bounds;
     }
 
+    // A new component of the row's kind whose element holds the written value reads it as
+    // the row says.
+    void ExpectReadAs(const TBoundedRead& ARow)
+    {
+        const std::string what = std::string(ARow.Kind) + " " + ARow.Element + "=" + ARow.Written;
+        TVantComponent* com = MakeNew(QString::fromLatin1(ARow.Kind));
+        ASSERT_NE(com, nullptr) << what;
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_copy(com->GetXmlNode());
+        delete com;
+        ASSERT_GT(SetEverywhere(element, ARow.Element, QString::fromLatin1(ARow.Written)), 0) << what;
+        TVantComponent* read = Read(element);
+        ASSERT_NE(read, nullptr) << what;
+        const auto* range = read->property(ARow.Property).value<TRange*>();
+        EXPECT_NE(range, nullptr) << what;
+        if (range) {
+            EXPECT_EQ(range->FValue, ARow.Read) << what;
+        }
+        delete read;
+    }
+
     std::map<QString, TRangeBounds> FDeclaredBounds;
 };
 
@@ -325,19 +378,18 @@ TEST_F(ExtremeValuesTest, RangesReadUnderAKindsOwnNamesTakeTheExtremesToo)
 TEST_F(ExtremeValuesTest, ValuesBeyondARangeReadAsItsNearestBound)
 {
     for (const TBoundedRead& row : BoundedReads) {
-        const std::string what = std::string(row.Kind) + " " + row.Element + "=" + row.Written;
-        TVantComponent* com = MakeNew(QString::fromLatin1(row.Kind));
-        ASSERT_NE(com, nullptr) << what;
-        pugi::xml_document doc;
-        pugi::xml_node element = doc.append_copy(com->GetXmlNode());
-        delete com;
-        ASSERT_GT(SetEverywhere(element, row.Element, QString::fromLatin1(row.Written)), 0) << what;
-        TVantComponent* read = Read(element);
-        ASSERT_NE(read, nullptr) << what;
-        const auto* range = read->property(row.Property).value<TRange*>();
-        ASSERT_NE(range, nullptr) << what;
-        EXPECT_EQ(range->FValue, row.Read) << what;
-        delete read;
+        ExpectReadAs(row);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ExtremeValuesTest, ValuesBeyondARangeThatAPageMayHoldAreKept)
+{
+    for (const TBoundedRead& row : KeptReads) {
+        ExpectReadAs(row);
+        if (HasFatalFailure())
+            return;
     }
 }
 

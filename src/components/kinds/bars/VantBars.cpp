@@ -47,9 +47,7 @@ void TVantVerticalScrollbar::DoInitialize()
 
 void TVantScrollBar::SetProgress(TRange* AValue)
 {
-    // The thumb is placed from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
-    FProgress.Bound();
     Repaint();
 }
 
@@ -113,7 +111,7 @@ void TVantScrollBar::XMLToProperty(pugi::xml_node ANode)
     TVantComponent::XMLToProperty(ANode);
     const pugi::xml_node props = ANode.child("controlProperties");
     if (props && !XmlChildText(props, VantComXml::Progress).isEmpty())
-        FProgress.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+        FProgress.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
     SetProgress(&FProgress);
 }
 
@@ -134,9 +132,7 @@ void TVantProgressBar::DoInitialize()
 
 void TVantProgressBar::SetProgress(TRange* AValue)
 {
-    // The bar is filled from the percentage: it stays within its range.
     FProgress.CopyFrom(AValue);
-    FProgress.Bound();
     Repaint();
 }
 
@@ -242,7 +238,7 @@ void TVantProgressBar::XMLToProperty(pugi::xml_node ANode)
     TVantComponent::XMLToProperty(ANode);
     const pugi::xml_node props = ANode.child("controlProperties");
     TRange progress = FProgress;
-    progress.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+    progress.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
     SetProgress(&progress);
     // A name that is no style keeps the current one.
     SetBarStyle(ReadKindEnum(props, VantComXml::BarStyle, FStyle));

@@ -466,10 +466,7 @@ void TVantDataGrid::XMLToProperty(pugi::xml_node ANode)
     SetIsShowHead(ReadKindBool(props, VantComXml::IsShowHead, true));
     SetInterlaceColor(ReadKindColor(props, VantComXml::InterlaceColor, FInterlaceColor));
     TRange range = FItemHeight;
-    // Rows taller than the range's maximum would be placed past any page; a lower height is
-    // kept and drawn at least one pixel high.
-    range.FValue =
-        std::min(static_cast<float>(ReadKindInt(props, VantComXml::ItemHeight, RoundedItemHeight())), range.FMax);
+    range.FValue = KeptKindValue(static_cast<float>(ReadKindInt(props, VantComXml::ItemHeight, RoundedItemHeight())));
     if (props.child(VantComXml::ItemHeight))
         SetItemHeight(&range);
     SetIsInterlace(ReadKindBool(props, VantComXml::IsInterlace, true));

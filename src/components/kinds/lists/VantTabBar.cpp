@@ -111,9 +111,7 @@ void TVantTabBar::SetTabPosition(THoriAlign AValue)
 
 void TVantTabBar::SetTabHeight(TRange* AValue)
 {
-    // The tabs are laid out from the height: it stays within its range.
     FTabHeight.CopyFrom(AValue);
-    FTabHeight.Bound();
     Repaint();
 }
 
@@ -329,7 +327,7 @@ void TVantTabBar::XMLToProperty(pugi::xml_node ANode)
     SetDirection(ReadKindEnum(props, TabDirectionElement, FDirection));
     SetTabPosition(ReadKindEnum(props, VantComXml::TabPosition, FTabPosition));
     TRange range = FTabHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::TabHeight, TabBarDefaultTabHeight);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::TabHeight, TabBarDefaultTabHeight);
     SetTabHeight(&range);
 }
 
@@ -395,9 +393,7 @@ void TVantVerticalTabBar::SetDirection(THoriDirection AValue)
 
 void TVantVerticalTabBar::SetTabHeight(TRange* AValue)
 {
-    // The tabs are laid out from the height: it stays within its range.
     FTabHeight.CopyFrom(AValue);
-    FTabHeight.Bound();
     Repaint();
 }
 
@@ -573,6 +569,6 @@ void TVantVerticalTabBar::XMLToProperty(pugi::xml_node ANode)
         return;
     SetDirection(ReadKindEnum(props, TabDirectionElement, FDirection));
     TRange range = FTabHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::TabHeight, VerticalTabBarDefaultTabHeight);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::TabHeight, VerticalTabBarDefaultTabHeight);
     SetTabHeight(&range);
 }

@@ -45,9 +45,7 @@ void TVantAlarmIcon::SetSizeRange(TRange* AValue)
 {
     if (!AValue || AValue->FValue < MinSize().width() || AValue->FValue < MinSize().height())
         return;
-    // The icon is as large as its size: a larger one is held at the range's top.
     FSize.CopyFrom(AValue);
-    FSize.Bound();
     SetWidth(FSize.FValue);
     SetHeight(FSize.FValue);
     Repaint();
@@ -191,7 +189,7 @@ void TVantAlarmIcon::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     TRange size = FSize;
-    size.FValue = ReadKindFloat(props, VantComXml::Size, 0);
+    size.FValue = ReadKindKeptFloat(props, VantComXml::Size, 0);
     SetSizeRange(&size);
     if (props.child("icon"))
         SetIconAsset(const_cast<TVantIconAsset*>(ReadIconElement(props)));

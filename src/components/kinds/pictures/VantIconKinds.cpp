@@ -499,10 +499,9 @@ void TVantIconLabel::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     SetTextDirection(ReadKindEnum(props, VantComXml::TextDirection, FDirection));
-    // Within its range, as the icon button's: the label is measured from the icon's size.
-    TRange size(static_cast<float>(ReadKindInt(props, IconKindSizeElement, IconLabelStoredIconSize)), 8, 64, 4);
+    TRange size(KeptKindValue(static_cast<float>(ReadKindInt(props, IconKindSizeElement, IconLabelStoredIconSize))), 8,
+                64, 4);
     FIconSize.CopyFrom(&size);
-    FIconSize.Bound();
     SetNeedMeasureSize(true);
     if (props.child("icon"))
         SetIconAsset(const_cast<TVantIconAsset*>(ReadIconElement(props)));

@@ -5,7 +5,6 @@
 
 #include "components/VantComModels.h"
 #include "components/VantPropConsts.h"
-#include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
 namespace {
@@ -18,8 +17,6 @@ constexpr qreal WindowMarkGap = 6;
 // A page without a readable band height.
 constexpr float WindowStoredTopHeight = 30;
 constexpr float WindowStoredBottomHeight = 20;
-// The farthest a band's height read from a page reaches, as far as a component's size.
-constexpr float WindowBandLimit = 1000000;
 
 QSizeF MarkSize(const TKindLookPicture& APicture)
 {
@@ -206,10 +203,8 @@ void TVantTitleWindow::XMLToProperty(pugi::xml_node ANode)
     FShowMarks[WmMax] = ReadKindBool(props, VantComXml::ShowMax, false);
     FShowMarks[WmClose] = ReadKindBool(props, VantComXml::ShowClose, false);
     FShowMarks[WmDrag] = ReadKindBool(props, VantComXml::ShowDrag, false);
-    // Stored as read, outside their ranges too, within a million pixels either way.
-    FTopHeight.FValue = BoundedValue(ReadKindFloat(props, VantComXml::TopHeight, WindowStoredTopHeight),
-                                     -WindowBandLimit, WindowBandLimit);
-    FBottomHeight.FValue = BoundedValue(ReadKindFloat(props, VantComXml::BottomHeight, WindowStoredBottomHeight),
-                                        -WindowBandLimit, WindowBandLimit);
+    // Stored as read, outside their ranges too.
+    FTopHeight.FValue = ReadKindKeptFloat(props, VantComXml::TopHeight, WindowStoredTopHeight);
+    FBottomHeight.FValue = ReadKindKeptFloat(props, VantComXml::BottomHeight, WindowStoredBottomHeight);
     Repaint();
 }
