@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace vantplex::test {
 
@@ -14,10 +15,12 @@ void PrepareUserFolders(const QString& root);
 QString UserDataHome();
 
 // Per-user folders of a test's own, for a fixture to hold: while it lives they are fresh
-// temporary folders, as on a first run, and afterwards those in force before. At both
-// changes the program's stores that keep what they read from those folders (the options,
-// the account, the recent projects, the last open pages, the page cache's index) are
-// dropped, so that their next use reads the folders in force.
+// temporary folders, as on a first run, and afterwards those in force before (the
+// variables restored as they were). At both changes the program's stores that keep what
+// they read from those folders (the options, the account, the recent projects, the last
+// open pages, the page cache's index, the colours, the instance coordinator) are dropped,
+// so that their next use reads the folders in force. What it removes itself is its own
+// temporary folder only.
 class TOwnUserFolders {
 public:
     TOwnUserFolders();
@@ -26,8 +29,14 @@ public:
     TOwnUserFolders& operator=(const TOwnUserFolders&) = delete;
 
 private:
+    struct TVariable {
+        const char* Name;
+        bool WasSet;
+        QByteArray Value;
+    };
     QTemporaryDir FRoot;
-    QString FPrevious;
+    QString FPreviousRoot;
+    std::vector<TVariable> FPrevious;
 };
 
 // tests/fixtures/<name>
