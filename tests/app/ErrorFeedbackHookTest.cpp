@@ -12,6 +12,7 @@
 #include "foundation/settings/AppOption.h"
 #include "services/feedback/ErrorFeedback.h"
 #include "support/ModalDriver.h"
+#include "support/TestEnv.h"
 
 namespace vantplex::test {
 namespace {
@@ -24,14 +25,12 @@ namespace {
             GetAppOption().SetWebServiceURL(QStringLiteral("http://127.0.0.1:9"));
             FPrevious = TVantApplication::SetFailureProc([this](const QString& AText) { Caught << AText; });
         }
-        void TearDown() override
-        {
-            TVantApplication::SetFailureProc(FPrevious);
-            GetAppOption().SetWebServiceURL(QString());
-        }
+        void TearDown() override { TVantApplication::SetFailureProc(FPrevious); }
         QStringList Caught;
 
     private:
+        // The web-service address set here stays in settings of the test's own.
+        TOwnUserFolders FFolders;
         std::function<void(const QString&)> FPrevious;
     };
 

@@ -3,6 +3,7 @@
 // project, projects made through a window of their own, the pointer and keys as a user
 // moves and types them, and every alert answered and logged.
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,9 @@ protected:
     void SetUp() override
     {
         InstallProjectServices();
+        // The pointer far from the window: a part shown under it would draw its hover look,
+        // and where an earlier test left it would decide what the test sees.
+        QCursor::setPos(QPoint(5000, 5000));
         // The icon libraries the build packs for the program.
         SetIconLibPath(QStringLiteral(VANTPLEX_BINARY_DIR) + QStringLiteral("/bin/libs"));
         TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
@@ -77,10 +81,6 @@ protected:
         GetAppOption().SetIsPromptProjectExceptionSave(false);
         GetAppOption().SetCreateNewComCopies(1);
         GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
-        // The rulers and guide lines as a fresh installation has them: a test that shows
-        // them leaves them shown in the options.
-        GetAppOption().SetIsShowRuler(false);
-        GetAppOption().SetIsShowGuideLines(false);
         GetAppOption().Save();
         // The shell's dialogs answer OK at once: a new project takes the new-project
         // dialog's choices as it opens, the look chooser keeps the look.
@@ -232,6 +232,9 @@ protected:
         return list;
     }
 
+    // Per-user folders of the test's own (options, libraries, recent projects, caches), as
+    // on a first run; made before and dropped after everything else of the fixture.
+    TOwnUserFolders Folders;
     QTemporaryDir Dir;
     TAlertLog Log;
     std::unique_ptr<TScopedAlertResponder> Responder;

@@ -418,10 +418,6 @@ namespace {
         form = Start();
         EXPECT_EQ(form->LeftPanel()->width(), 150);
         EXPECT_EQ(form->RightPanel()->width(), 320);
-        // Back to the widths the other tests expect.
-        GetAppOption().SetLeftPanelExpandWidth(110);
-        GetAppOption().SetRightPanelExpandWidth(280);
-        GetAppOption().Save();
     }
 
     TEST_F(MainWindowTest, SaveAsAppendsTheExtensionAndRefusesANameOfOnlyTheExtension)

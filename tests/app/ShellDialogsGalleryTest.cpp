@@ -1,5 +1,7 @@
 // The new-project dialog in both looks, the look chooser, the about box and the
 // official-account dialog rendered offscreen on one sheet, compared with its reference.
+#include <QApplication>
+#include <QCursor>
 #include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "foundation/settings/AppOption.h"
 #include "support/GallerySheet.h"
 #include "support/PictureCompare.h"
+#include "support/TestEnv.h"
 
 using namespace vantplex::test;
 
@@ -31,11 +34,23 @@ QImage GrabNewProject(TVantPlatform APlatform, const std::function<void(TFrm_New
     return GrabWindow(&dialog);
 }
 
+// The dialogs read the options of a first run (the new project's ratios and sizes among them).
+class ShellDialogsGallery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The pointer far from every dialog: a link shown under it would draw its hover look,
+        // and where an earlier test left it would decide the sheet.
+        QCursor::setPos(QPoint(5000, 5000));
+        QApplication::processEvents();
+    }
+    TOwnUserFolders Folders;
+};
+
 } // namespace
 
-TEST(ShellDialogsGallery, EveryDialogLook)
+TEST_F(ShellDialogsGallery, EveryDialogLook)
 {
-    GetAppOption().GetNewProjectFormData() = TJson::object();
     QList<std::pair<QString, QImage>> looks;
     ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
     looks << std::pair{QStringLiteral("new project: phone (wireframe)"), GrabNewProject(MtMobile)};

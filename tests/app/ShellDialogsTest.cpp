@@ -22,13 +22,14 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "render/webpreview/UxQRCode.h"
+#include "support/TestEnv.h"
 
 namespace {
 
 class NewProjectDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearFormData(); }
-    void TearDown() override { ClearFormData(); }
+    // The options of a first run: no form data, no stored ratios or sizes.
+    vantplex::test::TOwnUserFolders Folders;
 
     static void ClearFormData() { GetAppOption().GetNewProjectFormData() = TJson::object(); }
     static TJson& Data() { return GetAppOption().GetNewProjectFormData(); }
@@ -328,7 +329,18 @@ TEST(SelectSkinTypeTest, TheChosenPictureIsLiftedOnceAndAloneHasAShadow)
     EXPECT_TRUE(dialog.ShadowOf(wireframe)->isEnabled());
 }
 
-TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
+namespace {
+
+// The addresses and the account these dialogs show are set in settings of the test's own.
+class AboutDialogTest : public ::testing::Test {
+protected:
+    vantplex::test::TOwnUserFolders Folders;
+};
+class VantWechatDialogTest : public AboutDialogTest {};
+
+} // namespace
+
+TEST_F(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
 {
     GetAppOption().SetWebSiteURL(QString());
     GetAppOption().SetSupportEmail(QString());
@@ -361,14 +373,12 @@ TEST(AboutDialogTest, TheVersionLineIsGreyAndTheLinksAppearOnlyWhenSet)
         QTest::mouseClick(dialog.Lbl_Email(), Qt::LeftButton, {}, QPoint(4, 4));
     }
     SetExternalLinkOpener({});
-    GetAppOption().SetWebSiteURL(QString());
-    GetAppOption().SetSupportEmail(QString());
     EXPECT_EQ(
         opened,
         QStringList({QStringLiteral("https://vantplex.example"), QStringLiteral("mailto:support@vantplex.example")}));
 }
 
-TEST(VantWechatDialogTest, ShowsTheAccountAndAQrCodeOfItsAddress)
+TEST_F(VantWechatDialogTest, ShowsTheAccountAndAQrCodeOfItsAddress)
 {
     const QString url = QStringLiteral("https://vantplex.example/account/follow");
     GetAppOption().SetOfficialAccountID(QStringLiteral("vantplex_design"));
@@ -379,8 +389,6 @@ TEST(VantWechatDialogTest, ShowsTheAccountAndAQrCodeOfItsAddress)
     EXPECT_EQ(dialog.Title(), QStringLiteral("微信号"));
     EXPECT_EQ(dialog.Lbl_Account()->text(), QStringLiteral("微信号: vantplex_design"));
     EXPECT_EQ(dialog.Lbl_Slogan()->text(), QStringLiteral("关注Vantplex   享受原型设计乐趣"));
-    GetAppOption().SetOfficialAccountID(QString());
-    GetAppOption().SetOfficialAccountURL(QString());
 
     // What the dialog shows is read back by a QR reader.
     QTemporaryDir dir;

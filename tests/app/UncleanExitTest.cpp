@@ -6,6 +6,7 @@
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/settings/AppOption.h"
 #include "support/ModalDriver.h"
+#include "support/TestEnv.h"
 
 using namespace vantplex::test;
 
@@ -23,9 +24,16 @@ struct TMarkerCase {
     bool notAgainAfter;     // IsPromptProjectExceptionSave afterwards
 };
 
+// The settings and the instances' shared state of a first run, in per-user folders of the
+// test's own: the marks a test leaves go with it.
+class UncleanExit : public ::testing::Test {
+protected:
+    TOwnUserFolders Folders;
+};
+
 } // namespace
 
-TEST(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpenProject)
+TEST_F(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpenProject)
 {
     const TMarkerCase cases[] = {
         {"clean exit, no path", "", false, false, "", {}, false, "", false},
@@ -78,11 +86,9 @@ TEST(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpenPr
         EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), c.markAfter);
         EXPECT_EQ(GetAppOption().GetIsPromptProjectExceptionSave(), c.notAgainAfter);
     }
-    GetAppOption().SetOpenProjectFilename(QString());
-    GetAppOption().SetIsPromptProjectExceptionSave(false);
 }
 
-TEST(UncleanExit, TheMarkOfARunningInstanceIsNoUncleanExit)
+TEST_F(UncleanExit, TheMarkOfARunningInstanceIsNoUncleanExit)
 {
     // The settings file is shared: an instance that has p open has marked it.
     IProjectService* projects = GetMultiInstanceManager()->ProjectService();

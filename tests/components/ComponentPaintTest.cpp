@@ -97,6 +97,14 @@ protected:
     {
         GroupTestBase::SetUp();
         Factory.RegisterClass<TPaintKind>("PaintKind");
+        // The wireframe look, its pictures read anew: the scroll bars' pictures and gap
+        // follow the look.
+        ASSERT_TRUE(ReloadCatalogueForLook(McWireframe));
+    }
+    void TearDown() override
+    {
+        ComModelManager()->Clear();
+        GroupTestBase::TearDown();
     }
     TPaintKind* MakeKind(QRectF ABounds = QRectF(10, 10, 80, 40))
     {

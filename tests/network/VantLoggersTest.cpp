@@ -8,6 +8,7 @@
 #include "foundation/appstate/VantLoggers.h"
 #include "network/NetworkFixture.h"
 #include "services/UserManager.h"
+#include "support/TestEnv.h"
 
 using namespace vantplex::test;
 
@@ -18,7 +19,6 @@ protected:
     void TearDown() override
     {
         TVantLogger::SetURL(QString());
-        GetUserManager()->SetCurrentUser(nullptr);
         NetworkTest::TearDown();
     }
 
@@ -53,6 +53,9 @@ protected:
             names.push_back(it.key());
         return names;
     }
+
+    // The account signed in here, and the user manager that holds it, go with the test.
+    TOwnUserFolders Folders;
 };
 
 TEST_F(ErrorReportTest, ReportArrivesAsTheAdditionFieldWithItsMembersInOrder)

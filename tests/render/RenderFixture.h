@@ -169,6 +169,9 @@ protected:
         };
     }
 
+    // Per-user folders of the test's own: the options and the page cache a fresh
+    // installation has.
+    TOwnUserFolders Folders;
     std::unique_ptr<TProjectManager> Manager;
     std::unique_ptr<TVantPageWorkScrollArea> Area;
     TVantPageWorker* Worker = nullptr;

@@ -13,6 +13,7 @@
 #include "services/account/FormProxy.h"
 #include "support/GallerySheet.h"
 #include "support/PictureCompare.h"
+#include "support/TestEnv.h"
 
 using namespace vantplex::test;
 
@@ -29,9 +30,15 @@ QImage GrabPresenterView(TPresenter& APresenter, const std::function<void(QWidge
     return GrabWindow(view);
 }
 
+// The dialogs read the account and the proxy settings of a first run.
+class AccountDialogsGallery : public ::testing::Test {
+protected:
+    TOwnUserFolders Folders;
+};
+
 } // namespace
 
-TEST(AccountDialogsGallery, EveryDialogLook)
+TEST_F(AccountDialogsGallery, EveryDialogLook)
 {
     TUserManager manager;
     TUserInfo user;

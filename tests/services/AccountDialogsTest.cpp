@@ -36,6 +36,7 @@
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/RefService.h"
+#include "support/TestEnv.h"
 #include "support/TestServer.h"
 
 using namespace vantplex::test;
@@ -134,6 +135,9 @@ protected:
         form->Edt_Password->setFocus();
         PressKey(form, Qt::Key_Return);
     }
+
+    // The account, the web service and the proxy settings of a first run.
+    vantplex::test::TOwnUserFolders Folders;
 };
 
 } // namespace

@@ -6,6 +6,14 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "editor/inspector/VantColorsManager.h"
+#include "foundation/instances/MultiInstanceManager.h"
+#include "foundation/settings/AppOption.h"
+#include "project/recent/HistoryProjectManager.h"
+#include "project/tree/VantLastOpenPageManager.h"
+#include "render/VantCache.h"
+#include "services/UserManager.h"
+
 namespace vantplex::test {
 
 static QString g_root;
@@ -29,6 +37,54 @@ void PrepareUserFolders(const QString& root)
 QString UserDataHome()
 {
     return g_root + "/data";
+}
+
+namespace {
+
+    // The variables PrepareUserFolders sets.
+    const char* const UserFolderVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+
+    // Drops the stores that keep what they read from the per-user folders (the recent
+    // projects' store lives as long as the process: its list is emptied), and the instance
+    // coordinator, whose shared block and socket lie in the runtime folder.
+    void DropUserFolderStores()
+    {
+        GetHistoryProjectManager().CleanAll();
+        FreeMultiInstanceManager();
+        FreeUserManager();
+        FreeLastOpenPageManager();
+        FreeVantCacheManager();
+        FreeColorsManager();
+        FreeAppOption();
+    }
+
+} // namespace
+
+TOwnUserFolders::TOwnUserFolders() : FPreviousRoot(g_root)
+{
+    for (const char* name : UserFolderVariables)
+        FPrevious.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    if (!FRoot.isValid()) {
+        ADD_FAILURE() << "no temporary folder for the per-user folders";
+        return;
+    }
+    DropUserFolderStores();
+    PrepareUserFolders(FRoot.path());
+}
+
+TOwnUserFolders::~TOwnUserFolders()
+{
+    if (!FRoot.isValid())
+        return;
+    DropUserFolderStores();
+    // The variables as they were, set or not; the temporary folders go with FRoot.
+    for (const TVariable& variable : FPrevious) {
+        if (variable.WasSet)
+            qputenv(variable.Name, variable.Value);
+        else
+            qunsetenv(variable.Name);
+    }
+    g_root = FPreviousRoot;
 }
 
 QString FixturePath(const QString& name)

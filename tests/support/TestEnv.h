@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
 
 namespace vantplex::test {
 
@@ -9,8 +11,33 @@ namespace vantplex::test {
 // folders below root (runtime folder with mode 0700).
 void PrepareUserFolders(const QString& root);
 
-// The folder of this process's temporary per-user data (the XDG_DATA_HOME it set).
+// The folder of the temporary per-user data in force (the XDG_DATA_HOME last set).
 QString UserDataHome();
+
+// Per-user folders of a test's own, for a fixture to hold: while it lives they are fresh
+// temporary folders, as on a first run, and afterwards those in force before (the
+// variables restored as they were). At both changes the program's stores that keep what
+// they read from those folders (the options, the account, the recent projects, the last
+// open pages, the page cache's index, the colours, the instance coordinator) are dropped,
+// so that their next use reads the folders in force. What it removes itself is its own
+// temporary folder only.
+class TOwnUserFolders {
+public:
+    TOwnUserFolders();
+    ~TOwnUserFolders();
+    TOwnUserFolders(const TOwnUserFolders&) = delete;
+    TOwnUserFolders& operator=(const TOwnUserFolders&) = delete;
+
+private:
+    struct TVariable {
+        const char* Name;
+        bool WasSet;
+        QByteArray Value;
+    };
+    QTemporaryDir FRoot;
+    QString FPreviousRoot;
+    std::vector<TVariable> FPrevious;
+};
 
 // tests/fixtures/<name>
 QString FixturePath(const QString& name);

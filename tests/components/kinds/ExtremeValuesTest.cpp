@@ -1,11 +1,14 @@
 // Every registered kind read from an element whose numeric, enumeration, colour and text
 // values are the extremes a file can hold, then painted in the editor and the preview, in
 // a child process with limited memory: nothing but the program's own errors leaves the
-// kind, the painting ends in a bounded time, a range property holds a number, and what the
-// kind writes back reads as the same element.
+// kind, the painting ends in a bounded time, every range holds a number within the bounds
+// its kind declares, and what the kind writes back reads as the same element.
 #include <QElapsedTimer>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "KindPaint.h"
 #include "KindsFixture.h"
@@ -110,6 +113,93 @@ int SetEverywhere(pugi::xml_node ANode, const char* AName, const QString& AValue
     return set;
 }
 
+// The minimum and maximum of each range of a kind, by property name.
+using TRangeBounds = std::map<std::string, std::pair<float, float>>;
+
+// The bounds a kind's reader applies in place of those of its range: a value the range
+// leaves out that a page may hold and the kind draws.
+struct TReaderBound {
+    const char* Kind;
+    const char* Property;
+    float Min;
+    float Max;
+};
+constexpr float NoLowerBound = std::numeric_limits<float>::lowest();
+constexpr float Million = 1000000;
+const TReaderBound ReaderBounds[] = {
+    // Rows lower than the range's minimum are kept (drawn at least one pixel high), taller
+    // ones are held at its maximum.
+    {"List", "ItemHeight", NoLowerBound, 200},
+    {"TableView", "ItemHeight", NoLowerBound, 180},
+    // More rows than the range offers are held at its top; fewer are kept.
+    {"CompositeComboBox", "RowCount", NoLowerBound, 20},
+    // Kept as the page holds them, outside their ranges too, within a million either way.
+    {"Form", "GAP", -Million, Million},
+    {"TitleWindow", "TopHeight", -Million, Million},
+    {"TitleWindow", "BottomHeight", -Million, Million},
+    {"DataGrid", "ItemHeight", -Million, Million},
+    {"Slider", "Progress", -Million, Million},
+    {"HSlider", "Progress", -Million, Million},
+    {"VSlider", "Progress", -Million, Million},
+    {"HorizontalScrollBar", "Progress", -Million, Million},
+    {"ProgressBar", "Progress", -Million, Million},
+    {"Tab", "TabHeight", -Million, Million},
+    {"VerticalTabBar", "TabHeight", -Million, Million},
+    {"Shape", "Thickness", -Million, Million},
+    {"Button", "Thickness", -Million, Million},
+    {"AlarmIcon", "Size", -Million, Million},
+    {"IconLabel", "IconSize", -Million, Million},
+};
+
+// Elements a kind reads into a range under a name of its own, not the name of the
+// property's row.
+struct TKindElement {
+    const char* Kind;
+    const char* Element;
+};
+const TKindElement KindRangeElements[] = {
+    {"CircleProgressBar", "value"},
+    {"IconButton", "size"},
+    {"IconLabel", "size"},
+};
+
+// Values beyond a range that read back as its nearest bound.
+struct TBoundedRead {
+    const char* Kind;
+    const char* Element;
+    const char* Written;
+    const char* Property;
+    float Read;
+};
+const TBoundedRead BoundedReads[] = {
+    // A carousel never plays faster than once a second: an interval of none, or of less
+    // than none, would turn its pictures on every pass of the event loop.
+    {"ImageCarousel", "playInterval", "0", "PlayInterval", 1000},
+    {"ImageCarousel", "playInterval", "-1", "PlayInterval", 1000},
+    {"CircleProgressBar", "value", "1e30", "Progress", 100},
+    {"CircleProgressBar", "value", "-1", "Progress", 0},
+};
+
+// Values beyond a range that a page may hold and its kind keeps as they are (the program
+// never writes them, a hand-edited page may), and values held within a million.
+const TBoundedRead KeptReads[] = {
+    {"Shape", "thickness", "8", "Thickness", 8},
+    {"Shape", "thickness", "1e30", "Thickness", Million},
+    {"Button", "thickness", "8", "Thickness", 8},
+    {"Slider", "progress", "150", "Progress", 150},
+    {"HSlider", "progress", "-20", "Progress", -20},
+    {"VSlider", "progress", "150", "Progress", 150},
+    {"HorizontalScrollBar", "progress", "150", "Progress", 150},
+    {"ProgressBar", "progress", "150", "Progress", 150},
+    {"ProgressBar", "progress", "-1e30", "Progress", -Million},
+    {"Tab", "tabHeight", "300", "TabHeight", 300},
+    {"VerticalTabBar", "tabHeight", "4", "TabHeight", 4},
+    {"AlarmIcon", "Size", "120", "Size", 120},
+    {"IconLabel", "size", "80", "IconSize", 80},
+    {"IconLabel", "size", "2147483647", "IconSize", Million},
+    {"DataGrid", "itemHeight", "300", "ItemHeight", 300},
+};
+
 class ExtremeValuesTest : public KindsTestBase {
 protected:
     // A component of AKind read from AElement into the page; nullptr with a failure when
@@ -182,22 +272,80 @@ protected:
         }
         return PaintBoundFloors * FPaintFloorMs;
     }
-    // A range holds a number (a number beyond a kind's bounds may be what its file says;
-    // none is drawn from "nan" or "inf").
-    static void ExpectRangesBounded(TVantComponent* ACom, const std::string& AWhat)
+    // Every range holds a number within the bounds its kind declares: the minimum and
+    // maximum of the range in a new component of the kind, or the bound the kind's reader
+    // applies in their place (ReaderBounds).
+    void ExpectRangesBounded(TVantComponent* ACom, const std::string& AWhat)
     {
+        const TRangeBounds& declared = DeclaredBounds(ACom->TypeID());
+        for (const auto& [name, range] : RangesOf(ACom)) {
+            const auto bounds = declared.find(name);
+            if (bounds == declared.end()) {
+                ADD_FAILURE() << AWhat << ": " << name << " has no bound its kind declares or reads it within";
+                continue;
+            }
+            const float value = range->FValue;
+            EXPECT_TRUE(value >= bounds->second.first && value <= bounds->second.second)
+                << AWhat << ": " << name << " holds " << value << ", outside " << bounds->second.first << ".."
+                << bounds->second.second;
+        }
+    }
+    // The ranges of a component by property name.
+    static std::vector<std::pair<std::string, const TRange*>> RangesOf(TVantComponent* ACom)
+    {
+        std::vector<std::pair<std::string, const TRange*>> ranges;
         const QMetaObject* meta = ACom->metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty prop = meta->property(i);
             if (prop.metaType() != QMetaType::fromType<TRange*>())
                 continue;
-            const auto* range = prop.read(ACom).value<TRange*>();
-            if (range) {
-                EXPECT_TRUE(std::isfinite(range->FValue)) << AWhat << ": " << prop.name() << " holds " << range->FValue;
-            }
+            if (const auto* range = prop.read(ACom).value<TRange*>())
+                ranges.emplace_back(prop.name(), range);
         }
+        return ranges;
+    }
+    // The bounds of the ranges of a new component of the kind, by property name.
+    const TRangeBounds& DeclaredBounds(const QString& AKind)
+    {
+        auto known = FDeclaredBounds.find(AKind);
+        if (known != FDeclaredBounds.end())
+            return known->second;
+        TRangeBounds& bounds = FDeclaredBounds[AKind];
+        TVantComponent* com = MakeNew(AKind);
+        if (!com)
+            return bounds;
+        for (const auto& [name, range] : RangesOf(com))
+            if (range->FMin < range->FMax)
+                bounds[name] = {range->FMin, range->FMax};
+        for (const TReaderBound& row : ReaderBounds)
+            if (AKind == QLatin1String(row.Kind))
+                bounds[row.Property] = {row.Min, row.Max};
+        delete com;
+        return bounds;
     }
 
+    // A new component of the row's kind whose element holds the written value reads it as
+    // the row says.
+    void ExpectReadAs(const TBoundedRead& ARow)
+    {
+        const std::string what = std::string(ARow.Kind) + " " + ARow.Element + "=" + ARow.Written;
+        TVantComponent* com = MakeNew(QString::fromLatin1(ARow.Kind));
+        ASSERT_NE(com, nullptr) << what;
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_copy(com->GetXmlNode());
+        delete com;
+        ASSERT_GT(SetEverywhere(element, ARow.Element, QString::fromLatin1(ARow.Written)), 0) << what;
+        TVantComponent* read = Read(element);
+        ASSERT_NE(read, nullptr) << what;
+        const auto* range = read->property(ARow.Property).value<TRange*>();
+        EXPECT_NE(range, nullptr) << what;
+        if (range) {
+            EXPECT_EQ(range->FValue, ARow.Read) << what;
+        }
+        delete read;
+    }
+
+    std::map<QString, TRangeBounds> FDeclaredBounds;
     double FPaintFloorMs = -1;
 };
 
@@ -236,6 +384,43 @@ TEST_F(ExtremeValuesTest, EveryKindReadsPaintsAndWritesTheExtremesOfEveryValue)
         }
     }
     EXPECT_GE(cases, 1000);
+}
+
+TEST_F(ExtremeValuesTest, RangesReadUnderAKindsOwnNamesTakeTheExtremesToo)
+{
+    for (const TKindElement& row : KindRangeElements) {
+        TVantComponent* com = MakeNew(QString::fromLatin1(row.Kind));
+        ASSERT_NE(com, nullptr) << row.Kind;
+        pugi::xml_document golden;
+        golden.append_copy(com->GetXmlNode());
+        delete com;
+        for (const QString& value : ExtremesOf(TValueClass::Number, QMetaEnum())) {
+            pugi::xml_document doc;
+            pugi::xml_node element = doc.append_copy(golden.document_element());
+            ASSERT_GT(SetEverywhere(element, row.Element, value), 0) << row.Kind << " " << row.Element;
+            ReadPaintAndWrite(element, std::string(row.Kind) + " " + row.Element + "=" + value.toStdString());
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(ExtremeValuesTest, ValuesBeyondARangeReadAsItsNearestBound)
+{
+    for (const TBoundedRead& row : BoundedReads) {
+        ExpectReadAs(row);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ExtremeValuesTest, ValuesBeyondARangeThatAPageMayHoldAreKept)
+{
+    for (const TBoundedRead& row : KeptReads) {
+        ExpectReadAs(row);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace

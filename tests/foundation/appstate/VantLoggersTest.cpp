@@ -13,6 +13,9 @@
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "services/UserManager.h"
+#include "support/TestEnv.h"
+
+using vantplex::test::TOwnUserFolders;
 
 namespace {
 
@@ -28,7 +31,6 @@ class VantLoggersTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        GetUserManager()->SetCurrentUser(nullptr);
         GetLanguageManager()->SetCurrentLanaguage(ZH_CN);
         TVantLogger::SetURL(QString());
     }
@@ -38,6 +40,9 @@ protected:
         user->SetEmail(email);
         GetUserManager()->SetCurrentUser(std::move(user));
     }
+
+    // The account signed in here, and the user manager that holds it, go with the test.
+    TOwnUserFolders Folders;
 };
 
 TEST_F(VantLoggersTest, ReportOfAnonymousUserWithoutDataSource)

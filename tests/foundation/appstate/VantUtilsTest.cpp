@@ -14,6 +14,7 @@
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/forms/DialogForm.h"
+#include "foundation/forms/UiHooks.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/appstate/VantUtils.h"
 #include "support/TestEnv.h"
@@ -58,6 +59,12 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         Source = Dir.filePath(QStringLiteral("picture.final.png"));
         WriteFileBytes(Source, "picture bytes");
+    }
+    void TearDown() override
+    {
+        // A test that installed the toolkit's hooks takes them away again.
+        SetMessageBoxProc(nullptr);
+        SetCancelHintProc(nullptr);
     }
     QTemporaryDir Dir;
     QString Source;

@@ -46,9 +46,15 @@ unsigned PosixMode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
 }
 
+// Each test's stores lie in per-user folders of its own.
+class OptionFile : public ::testing::Test {
+protected:
+    vantplex::test::TOwnUserFolders Folders;
+};
+
 } // namespace
 
-TEST(OptionFile, MissingFileBecomesThePrivateDefaultDocument)
+TEST_F(OptionFile, MissingFileBecomesThePrivateDefaultDocument)
 {
     auto store = TAppOptionBase::Create<TPlainStore>();
     const QString file = store->GetOptionFileName();
@@ -60,7 +66,7 @@ TEST(OptionFile, MissingFileBecomesThePrivateDefaultDocument)
     EXPECT_FALSE(QFile::exists(file + ".bad"));
 }
 
-TEST(OptionFile, ExistingFileOpensAndChangesReachItOnlyOnSave)
+TEST_F(OptionFile, ExistingFileOpensAndChangesReachItOnlyOnSave)
 {
     TPlainStore probe;
     const QString file = probe.GetOptionFileName();
@@ -79,7 +85,7 @@ TEST(OptionFile, ExistingFileOpensAndChangesReachItOnlyOnSave)
     EXPECT_EQ(store->Data()["k"], "页面") << "Open discards the document in memory";
 }
 
-TEST(OptionFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt)
+TEST_F(OptionFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt)
 {
     TPlainStore probe;
     const QString file = probe.GetOptionFileName();
@@ -92,7 +98,7 @@ TEST(OptionFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt)
     }
 }
 
-TEST(OptionFile, SaveFailureIsReportedAndTheDocumentKept)
+TEST_F(OptionFile, SaveFailureIsReportedAndTheDocumentKept)
 {
     auto store = TAppOptionBase::Create<TPlainStore>();
     const QString file = store->GetOptionFileName();
@@ -105,7 +111,7 @@ TEST(OptionFile, SaveFailureIsReportedAndTheDocumentKept)
     EXPECT_TRUE(store->Save());
 }
 
-TEST(OptionFile, EncipheredFileRoundTrips)
+TEST_F(OptionFile, EncipheredFileRoundTrips)
 {
     auto store = TAppOptionBase::Create<TSecretStore>();
     const QString file = store->GetOptionFileName();
@@ -125,7 +131,7 @@ TEST(OptionFile, EncipheredFileRoundTrips)
     EXPECT_FALSE(QFile::exists(file + ".bad"));
 }
 
-TEST(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
+TEST_F(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
 {
     auto store = TAppOptionBase::Create<TSecretStore>();
     const QString file = store->GetOptionFileName();
@@ -144,7 +150,7 @@ TEST(OptionFile, EncipheredFileUnderAnotherKeyGivesTheDefaultsAndIsKeptAside)
         << "the defaults, under the key in effect";
 }
 
-TEST(OptionFile, TemporaryFilesOfKilledSavesAreRemovedAtStart)
+TEST_F(OptionFile, TemporaryFilesOfKilledSavesAreRemovedAtStart)
 {
     TPlainStore probe;
     const QString file = probe.GetOptionFileName();

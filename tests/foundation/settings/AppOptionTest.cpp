@@ -87,7 +87,13 @@ TJson StoredForm(const TSettingDef& d, const QVariant& v)
 
 } // namespace
 
-TEST(AppOption, NewFileHoldsTheDefaultSetInOrder)
+// Each test reads and writes a settings file of its own, in per-user folders of its own.
+class AppOption : public ::testing::Test {
+protected:
+    vantplex::test::TOwnUserFolders Folders;
+};
+
+TEST_F(AppOption, NewFileHoldsTheDefaultSetInOrder)
 {
     const QString file = vantplex::test::UserDataHome() + "/Vantplex2/options.vko";
     ASSERT_FALSE(QFile::exists(file));
@@ -102,7 +108,7 @@ TEST(AppOption, NewFileHoldsTheDefaultSetInOrder)
     FreeAppOption();
 }
 
-TEST(AppOption, TableCoversEveryRowOnce)
+TEST_F(AppOption, TableCoversEveryRowOnce)
 {
     const std::vector<TSettingDef>& table = AllSettings();
     std::set<std::string> places;
@@ -126,7 +132,7 @@ TEST(AppOption, TableCoversEveryRowOnce)
 
 // Each setting read from a document that lacks it yields its missing value and changes the
 // document as its rule says; a written value reads back and sits where the file expects it.
-TEST(AppOption, EverySettingFollowsItsMissingValueRule)
+TEST_F(AppOption, EverySettingFollowsItsMissingValueRule)
 {
     for (const TSettingDef& d : AllSettings()) {
         SCOPED_TRACE(d.Property);
@@ -188,7 +194,7 @@ TEST(AppOption, EverySettingFollowsItsMissingValueRule)
     }
 }
 
-TEST(AppOption, EnumerationSettingsReadUnknownValuesAsTheirDefault)
+TEST_F(AppOption, EnumerationSettingsReadUnknownValuesAsTheirDefault)
 {
     for (const TSettingDef& d : AllSettings()) {
         if (d.Form != TSettingForm::EnumName && d.Form != TSettingForm::EnumOrdinal)
@@ -213,7 +219,7 @@ TEST(AppOption, EnumerationSettingsReadUnknownValuesAsTheirDefault)
     }
 }
 
-TEST(AppOption, NamedEdgeCasesOfTheSettings)
+TEST_F(AppOption, NamedEdgeCasesOfTheSettings)
 {
     TAppOption options;
 
@@ -250,7 +256,7 @@ TEST(AppOption, NamedEdgeCasesOfTheSettings)
     EXPECT_EQ(options.GetComponentSkinType(), McWireframe);
 }
 
-TEST(AppOption, GenericReadAndWriteByKindOfValue)
+TEST_F(AppOption, GenericReadAndWriteByKindOfValue)
 {
     TAppOption options;
     const QDate date(2024, 5, 1);
@@ -288,7 +294,7 @@ TEST(AppOption, GenericReadAndWriteByKindOfValue)
     EXPECT_EQ(options.Data().dump(), before) << "the document is unchanged";
 }
 
-TEST(AppOption, OnlyTheOpenProjectNameSavesAtOnce)
+TEST_F(AppOption, OnlyTheOpenProjectNameSavesAtOnce)
 {
     TAppOption& options = GetAppOption();
     const QString file = options.GetOptionFileName();
@@ -307,7 +313,7 @@ TEST(AppOption, OnlyTheOpenProjectNameSavesAtOnce)
     FreeAppOption();
 }
 
-TEST(AppOption, DamagedSettingsFileIsKeptAsideAndReplacedByTheDefaults)
+TEST_F(AppOption, DamagedSettingsFileIsKeptAsideAndReplacedByTheDefaults)
 {
     const QString file = GetVantplexPath() + "/options.vko";
     ForceFileDirectory(file);
@@ -323,7 +329,7 @@ TEST(AppOption, DamagedSettingsFileIsKeptAsideAndReplacedByTheDefaults)
     FreeAppOption();
 }
 
-TEST(AppOption, CheckUpdateLooksAtTheFileVersion)
+TEST_F(AppOption, CheckUpdateLooksAtTheFileVersion)
 {
     TAppOption options;
     EXPECT_TRUE(options.CheckUpdate());
@@ -426,7 +432,7 @@ QString ValueText(const TSettingDef& d, const QVariant& v)
 } // namespace
 
 // What every setting reads from an empty document, and what the reads leave in it.
-TEST(AppOption, MissingValuesOfAnEmptyDocument)
+TEST_F(AppOption, MissingValuesOfAnEmptyDocument)
 {
     TJson root = TJson::object();
     QString text;

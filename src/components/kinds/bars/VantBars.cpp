@@ -112,7 +112,7 @@ void TVantScrollBar::XMLToProperty(pugi::xml_node ANode)
     TVantComponent::XMLToProperty(ANode);
     const pugi::xml_node props = ANode.child("controlProperties");
     if (props && !XmlChildText(props, VantComXml::Progress).isEmpty())
-        FProgress.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+        FProgress.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
     SetProgress(&FProgress);
 }
 
@@ -244,7 +244,7 @@ void TVantProgressBar::XMLToProperty(pugi::xml_node ANode)
     TVantComponent::XMLToProperty(ANode);
     const pugi::xml_node props = ANode.child("controlProperties");
     TRange progress = FProgress;
-    progress.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+    progress.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
     SetProgress(&progress);
     // A name that is no style keeps the current one.
     SetBarStyle(ReadKindEnum(props, VantComXml::BarStyle, FStyle));

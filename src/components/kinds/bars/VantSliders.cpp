@@ -121,7 +121,7 @@ void TVantSlider::XMLToProperty(pugi::xml_node ANode)
     const pugi::xml_node props = ANode.child("controlProperties");
     if (props && !XmlChildText(props, VantComXml::Progress).isEmpty()) {
         TRange range = FProgress;
-        range.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+        range.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
         SetProgress(&range);
     }
     // The untouched colour of one look becomes that of the other.
@@ -245,7 +245,7 @@ void TVantTrackSlider::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     TRange range = FProgress;
-    range.FValue = ReadKindFloat(props, VantComXml::Progress, 0);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::Progress, 0);
     SetProgress(&range);
     // A missing or unknown status keeps the current one.
     SetStatus(ReadKindEnum(props, TrackSliderStateElement, Status()));

@@ -230,6 +230,16 @@ float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefa
     return TryXmlUtf8ToFloat(AProps.child(AName).text().get(), value) && std::isfinite(value) ? value : ADefault;
 }
 
+float KeptKindValue(float AValue)
+{
+    return BoundedValue(AValue, -KindKeptValueLimit, KindKeptValueLimit);
+}
+
+float ReadKindKeptFloat(const pugi::xml_node& AProps, const char* AName, float ADefault)
+{
+    return KeptKindValue(ReadKindFloat(AProps, AName, ADefault));
+}
+
 TRange ReadKindGap(const pugi::xml_node& AProps, float ADefault, float AMin, float AMax, float AStep)
 {
     // A gap beyond the range would push the items past any page.

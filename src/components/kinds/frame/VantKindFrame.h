@@ -112,6 +112,15 @@ QSizeF KindTextSize(const QString& AText, const QFont& AFont);
 // missing, no number or not finite.
 void WriteKindFloat(pugi::xml_node AProps, const char* AName, float AValue);
 float ReadKindFloat(const pugi::xml_node& AProps, const char* AName, float ADefault);
+// The farthest a number reaches that a kind keeps as its page holds it, outside its range
+// too (a progress, a thickness, a tab's, band's or row's height, an icon's size): as far as
+// a component's place and size, so that what is drawn from it stays within a canvas's reach.
+constexpr float KindKeptValueLimit = 1000000;
+// AValue held within ±KindKeptValueLimit.
+float KeptKindValue(float AValue);
+// A number child kept as the page holds it, within ±KindKeptValueLimit; ADefault when
+// missing, no number or not finite.
+float ReadKindKeptFloat(const pugi::xml_node& AProps, const char* AName, float ADefault);
 // The "gap" child of the kinds whose items are spaced by a gap: a range from AMin to AMax
 // in steps of AStep, the value ADefault when missing or no number and held inside the
 // range otherwise (bread crumbs and link bar: 12, 12 to 40 by 4).

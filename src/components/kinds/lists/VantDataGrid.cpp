@@ -466,7 +466,7 @@ void TVantDataGrid::XMLToProperty(pugi::xml_node ANode)
     SetIsShowHead(ReadKindBool(props, VantComXml::IsShowHead, true));
     SetInterlaceColor(ReadKindColor(props, VantComXml::InterlaceColor, FInterlaceColor));
     TRange range = FItemHeight;
-    range.FValue = static_cast<float>(ReadKindInt(props, VantComXml::ItemHeight, RoundedItemHeight()));
+    range.FValue = KeptKindValue(static_cast<float>(ReadKindInt(props, VantComXml::ItemHeight, RoundedItemHeight())));
     if (props.child(VantComXml::ItemHeight))
         SetItemHeight(&range);
     SetIsInterlace(ReadKindBool(props, VantComXml::IsInterlace, true));

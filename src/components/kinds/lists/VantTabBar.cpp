@@ -327,7 +327,7 @@ void TVantTabBar::XMLToProperty(pugi::xml_node ANode)
     SetDirection(ReadKindEnum(props, TabDirectionElement, FDirection));
     SetTabPosition(ReadKindEnum(props, VantComXml::TabPosition, FTabPosition));
     TRange range = FTabHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::TabHeight, TabBarDefaultTabHeight);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::TabHeight, TabBarDefaultTabHeight);
     SetTabHeight(&range);
 }
 
@@ -569,6 +569,6 @@ void TVantVerticalTabBar::XMLToProperty(pugi::xml_node ANode)
         return;
     SetDirection(ReadKindEnum(props, TabDirectionElement, FDirection));
     TRange range = FTabHeight;
-    range.FValue = ReadKindFloat(props, VantComXml::TabHeight, VerticalTabBarDefaultTabHeight);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::TabHeight, VerticalTabBarDefaultTabHeight);
     SetTabHeight(&range);
 }

@@ -189,7 +189,7 @@ void TVantAlarmIcon::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     TRange size = FSize;
-    size.FValue = ReadKindFloat(props, VantComXml::Size, 0);
+    size.FValue = ReadKindKeptFloat(props, VantComXml::Size, 0);
     SetSizeRange(&size);
     if (props.child("icon"))
         SetIconAsset(const_cast<TVantIconAsset*>(ReadIconElement(props)));

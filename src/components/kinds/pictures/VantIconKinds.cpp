@@ -499,7 +499,8 @@ void TVantIconLabel::XMLToProperty(pugi::xml_node ANode)
     if (!props)
         return;
     SetTextDirection(ReadKindEnum(props, VantComXml::TextDirection, FDirection));
-    TRange size(static_cast<float>(ReadKindInt(props, IconKindSizeElement, IconLabelStoredIconSize)), 8, 64, 4);
+    TRange size(KeptKindValue(static_cast<float>(ReadKindInt(props, IconKindSizeElement, IconLabelStoredIconSize))), 8,
+                64, 4);
     FIconSize.CopyFrom(&size);
     SetNeedMeasureSize(true);
     if (props.child("icon"))

@@ -270,7 +270,7 @@ void TVantShapeBase::ReadShapeElement(const pugi::xml_node& AProps)
     QString type = XmlChildText(AProps, ShapeTypeElement);
 
     TRange thickness = FThickness;
-    thickness.FValue = ReadKindFloat(AProps, VantComXml::Thickness, 1);
+    thickness.FValue = ReadKindKeptFloat(AProps, VantComXml::Thickness, 1);
     SetThickness(&thickness);
 
     const bool oldRound = SameNoCase(type, "SbRoundDotRectangle") || SameNoCase(type, "SbRoundRectangle");

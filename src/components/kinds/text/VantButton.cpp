@@ -296,7 +296,7 @@ void TVantButton::XMLToProperty(pugi::xml_node ANode)
     SetRotationAngle(ReadKindEnum(props, "rotationAngle", FRotationAngle));
     SetIconColor(ReadKindColor(props, VantComXml::IconColor, 0xFF000000));
     range = FThickness;
-    range.FValue = ReadKindFloat(props, VantComXml::Thickness, 1);
+    range.FValue = ReadKindKeptFloat(props, VantComXml::Thickness, 1);
     SetThickness(&range);
     FIsAutoTextColor = ReadKindBool(props, VantComXml::IsAutoTextColor, false);
     SetBorderColor(ReadKindColor(props, VantComXml::BorderColor, 0xFF000000));

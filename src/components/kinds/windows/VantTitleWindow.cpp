@@ -204,7 +204,7 @@ void TVantTitleWindow::XMLToProperty(pugi::xml_node ANode)
     FShowMarks[WmClose] = ReadKindBool(props, VantComXml::ShowClose, false);
     FShowMarks[WmDrag] = ReadKindBool(props, VantComXml::ShowDrag, false);
     // Stored as read, outside their ranges too.
-    FTopHeight.FValue = ReadKindFloat(props, VantComXml::TopHeight, WindowStoredTopHeight);
-    FBottomHeight.FValue = ReadKindFloat(props, VantComXml::BottomHeight, WindowStoredBottomHeight);
+    FTopHeight.FValue = ReadKindKeptFloat(props, VantComXml::TopHeight, WindowStoredTopHeight);
+    FBottomHeight.FValue = ReadKindKeptFloat(props, VantComXml::BottomHeight, WindowStoredBottomHeight);
     Repaint();
 }
