@@ -617,6 +617,67 @@ namespace {
         }
     }
 
+    // A saved change waits for its upload (its sync dialog put off) while a change made
+    // during that sync is not saved; closing with 否 discards it, the close-time sync
+    // uploads the saved one and the close goes on without asking again. Only an edit made
+    // while that close-time sync ran brings the question back, once.
+    TEST_F(MainWindowAccountTest, NoAfterWhichTheClosingSyncRunsAsksAgainOnlyAfterANewEdit)
+    {
+        SignInFirst(Service);
+        for (const bool editDuringSync : {false, true}) {
+            SCOPED_TRACE(editDuringSync ? "an edit during the sync" : "no edit during the sync");
+            const QString project = MakeProject(editDuringSync ? QStringLiteral("edited") : QStringLiteral("left"));
+            bool upload = true;
+            int dialogs = 0;
+            ASSERT_NO_FATAL_FAILURE(StartSynced(
+                project, dialogs, [&](QDialog* ADialog) { return upload ? Upload(ADialog) : int(mrCancel); }));
+            TFrm_Main* form = Form.get();
+            TSyncManager* sync = form->SyncManager();
+
+            // A change, saved by the sync button, whose upload is put off; another change
+            // made while that sync asked the service, not saved.
+            PointAt(QPointF(50, 50));
+            Type(Qt::Key_B);
+            upload = false;
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+            ASSERT_TRUE(RunEventsUntil([&] { return sync->IsRuning(); }));
+            const QByteArray saved = ReadFileBytes(project);
+            PointAt(QPointF(200, 150));
+            Type(Qt::Key_B);
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 2 && !sync->IsRuning(); }));
+            ASSERT_EQ(sync->GetSyncState(), SyPush);
+            ASSERT_TRUE(form->ProjectManager()->CanSave());
+            const QString id = form->ProjectManager()->GetID();
+
+            upload = true;
+            Log.Requests.clear();
+            Log.Answer = mrNo;
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            Type(Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(sync->IsRuning()) << "the close waits for its sync";
+            ASSERT_NE(form->ProjectManager(), nullptr);
+            if (editDuringSync) {
+                PointAt(QPointF(300, 200));
+                Type(Qt::Key_B);
+            }
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 3 && !sync->IsRuning() && !form->ProjectManager(); }));
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(AlertsWithText(QStringLiteral("是否需要保存该项目？")).size(), editDuringSync ? 2 : 1);
+            EXPECT_EQ(dialogs, 3) << "one sync on closing";
+            EXPECT_EQ(ReadFileBytes(project), saved) << "what 否 discarded stays discarded";
+            QJsonObject cloud;
+            for (const QJsonValue& entry : Service.SyncProjects())
+                if (entry[QStringLiteral("ID")].toString() == id)
+                    cloud = entry[QStringLiteral("index")].toObject();
+            EXPECT_EQ(cloud, IndexMap(saved)) << "the saved change is the cloud's";
+            Form.reset();
+        }
+    }
+
     // The project file was damaged on disk while a push waited: the close-time sync cannot
     // read it, says so, and the close goes on at once, once. The next project is a project
     // like any other: it opens in full, and closing it with a change still asks to save.

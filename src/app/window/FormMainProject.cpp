@@ -298,12 +298,16 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
     TAppStatusScope closing(asClosingProject);
     if (IsPreviewRunMode() && FSyncManager)
         FSyncManager->SetBlock(true);
+    // What the close goes on with is the project as it stands now: an edit made while a
+    // close-time sync holds the close moves the count and brings the question back.
+    FCloseAnswerEditCount = FProjectManager->EditCount();
     if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
     if (FProjectManager->CanSave()) {
         // Everyone may cancel: the title bar's close button and Escape answer Cancel too, and
         // keep the project open with its changes.
         TAlert::YesNoCanel(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        FCloseAnswerEditCount = FProjectManager->EditCount();
         if (TAlert::LastModalResult == mrYes) {
             if (FPageWorker)
                 FPageWorker->SavePageComsData(true);

@@ -870,6 +870,8 @@ void TProjectManager::SetPageItemModifiedChange(TVantPageItem* pageItem)
 {
     if (!IsReceivingModifyChange || !pageItem)
         return;
+    if (pageItem->GetIsModified())
+        ++FEditCount;
     TVantMainModule* main = pageItem->GetMainModule();
     const bool becameModified = pageItem->GetIsModified();
     bool mainChanged = pageItem == main;

@@ -157,6 +157,9 @@ public:
 
     // The main module or the master module is modified.
     bool CanSave() const;
+    // How many changes the project has seen since it was made or opened: every page item
+    // marked modified counts one. Two readings that differ had an edit between them.
+    quint64 EditCount() const { return FEditCount; }
     // The project has no file, or its file is gone.
     bool CanSaveAs() const;
 
@@ -262,6 +265,7 @@ private:
     QPointer<QWidget> FDisplayParent;
     std::vector<std::unique_ptr<TBackupManager>> FRetiredBackupManagers;
     std::unique_ptr<QObject> FContext;
+    quint64 FEditCount = 0;
 };
 
 // The manager of the item's document; nullptr when it has none.
