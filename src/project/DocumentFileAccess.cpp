@@ -2,6 +2,7 @@
 
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "project/ProjectIndex.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -627,5 +628,8 @@ QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexN
     if (!XmlLoadBounded(document, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto, &parseError) ||
         !document.document_element())
         return QStringLiteral("项目索引已损坏");
+    const QString problem = TVantProjectIndex::IndexProblem(document);
+    if (!problem.isEmpty())
+        return problem;
     return QString();
 }

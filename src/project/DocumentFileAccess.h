@@ -111,8 +111,9 @@ private:
 
 // Checks a file before anything is closed to open it: a plain, readable, non-empty file
 // that is a ZIP archive within the size limits above, holding the entry AIndexName that
-// parses as XML with a root element. Reads only the archive's directory and that entry.
-// Answers an empty text when the file passes, else why it does not, for the user.
+// parses as XML and is a project's index (TVantProjectIndex::IndexProblem). Reads only the
+// archive's directory and that entry. Answers an empty text when the file passes, else
+// why it does not, for the user.
 QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName);
 
 // The cache of page and master XML streams by item id. A stream is either held in

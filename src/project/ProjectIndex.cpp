@@ -338,6 +338,16 @@ pugi::xml_node TVantProjectIndex::IndexRoot()
 // ---------------------------------------------------------------------------------
 // Reading
 
+QString TVantProjectIndex::IndexProblem(const pugi::xml_document& index)
+{
+    const pugi::xml_node root = index.document_element();
+    if (!root || std::strcmp(root.name(), "project") != 0)
+        return QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+    if (!root.child("modules"))
+        return QStringLiteral("它不是Vantplex项目文件（项目索引中没有页面列表）");
+    return QString();
+}
+
 void TVantProjectIndex::ReadMainIndex()
 {
     if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))

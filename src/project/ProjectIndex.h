@@ -82,6 +82,10 @@ public:
     static QString IndexVersion() { return QStringLiteral("1.6"); }
     static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
 
+    // Why a parsed "Main.vxk" is no project's index, for the user: its root element must be
+    // the project and hold the page list. Empty for a project's index.
+    static QString IndexProblem(const pugi::xml_document& index);
+
     // ---- reading (the archive is open on DocumentStrategy) ----
     // Reads "Main.vxk": upgrades old indexes, checks the versions, reads the parameters,
     // images, page tree, masters and favourite colours.
