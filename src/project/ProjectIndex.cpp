@@ -352,13 +352,17 @@ void TVantProjectIndex::ReadMainIndex()
 {
     if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))
         throw TVantException(ReadErrorMessage);
-    XmlDocument = std::make_unique<pugi::xml_document>();
     FPrintedModules = {}; // the texts printed were of another tree
-    try {
-        LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
-    } catch (...) {
-        XmlDocument.reset();
-        throw;
+    if (FParsedIndex) {
+        XmlDocument = std::move(FParsedIndex);
+    } else {
+        XmlDocument = std::make_unique<pugi::xml_document>();
+        try {
+            LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
+        } catch (...) {
+            XmlDocument.reset();
+            throw;
+        }
     }
     pugi::xml_node project = IndexRoot();
     if (!project) {

@@ -252,6 +252,35 @@ TEST_F(ProjectManagerTest, FailedOpeningKeepsTheOpenProject)
     EXPECT_NE(reopened->Finder.FindPageByTitle("新页"), nullptr);
 }
 
+// Opening goes on with what the check before it read (the archive's directory and the
+// index are read once), unless the file changed in between: then it is read anew.
+TEST_F(ProjectManagerTest, OpeningTakesOverWhatTheCheckReadUnlessTheFileChangedSince)
+{
+    const QString path = QFileInfo(MakeProject("shop.vx")).canonicalFilePath();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
+        std::unique_ptr<TCheckedProjectFile> checked;
+        ASSERT_EQ(CheckProjectArchiveFile(path, "Main.vxk", &checked), QString());
+        ASSERT_NE(checked, nullptr);
+        const TVantDocumentDesktopStrategy* reader = checked->Reader.get();
+        if (changed) {
+            auto other = Open(path);
+            other->AddPage("新页", other->GetMainModule());
+            ASSERT_TRUE(other->Save());
+        }
+        TProjectManager manager;
+        ASSERT_TRUE(manager.OpenProject(nullptr, path, false, std::move(checked))) << Messages.join('|').toStdString();
+        auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(manager.Document->DocumentProxy.get());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->ArchiveReader() == reader, !changed);
+        EXPECT_EQ(manager.Finder.FindPageByTitle("新页") != nullptr, changed) << "the file as it is now";
+        TVantPage* deep = manager.Finder.FindPageByTitle("深页");
+        ASSERT_NE(deep, nullptr);
+        EXPECT_NE(deep->GetPageDocument(), nullptr);
+        EXPECT_EQ(manager.MemoryStream, ReadBytes(path));
+    }
+}
+
 TEST_F(ProjectManagerTest, SaveAsOverAFileOpenElsewhereLeavesItAlone)
 {
     const QString path = MakeProject("shop.vx");
