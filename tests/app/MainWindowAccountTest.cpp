@@ -118,6 +118,19 @@ namespace {
             ASSERT_TRUE(RunEventsUntil([&] { return ADialogs == 1 && !sync->IsRuning(); }));
         }
 
+        // Ctrl+W with the save question answered by AAnswer, while the close-time sync's
+        // pre-sync is answered late: the close waits for its sync.
+        void CloseWhileTheSyncIsLate(int AAnswer)
+        {
+            Log.Requests.clear();
+            Log.Answer = AAnswer;
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            Form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+            Type(Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(Form->SyncManager()->IsRuning()) << "the close waits for its sync";
+        }
+
         // A window, shown, whose first showing may close it again.
         TFrm_Main* Show(const std::function<void(TFrm_Main*)>& ABefore = {})
         {
@@ -576,14 +589,8 @@ namespace {
 
             PointAt(QPointF(50, 50));
             Type(Qt::Key_B);
-            Log.Requests.clear();
-            Log.Answer = mrYes;
             // The pre-sync is answered late; meanwhile another component is drawn.
-            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
-            form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-            Type(Qt::Key_W, Qt::ControlModifier);
-            ASSERT_TRUE(sync->IsRuning());
+            ASSERT_NO_FATAL_FAILURE(CloseWhileTheSyncIsLate(mrYes));
             ASSERT_NE(form->ProjectManager(), nullptr);
             const int components = PageComponents().size();
             PointAt(QPointF(200, 150));
@@ -651,13 +658,7 @@ namespace {
             const QString id = form->ProjectManager()->GetID();
 
             upload = true;
-            Log.Requests.clear();
-            Log.Answer = mrNo;
-            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
-            form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-            Type(Qt::Key_W, Qt::ControlModifier);
-            ASSERT_TRUE(sync->IsRuning()) << "the close waits for its sync";
+            ASSERT_NO_FATAL_FAILURE(CloseWhileTheSyncIsLate(mrNo));
             ASSERT_NE(form->ProjectManager(), nullptr);
             if (editDuringSync) {
                 PointAt(QPointF(300, 200));
