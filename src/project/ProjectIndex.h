@@ -83,8 +83,11 @@ public:
     static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
 
     // Why a parsed "Main.vxk" is no project's index, for the user: its root element must be
-    // the project and hold the page list. Empty for a project's index.
+    // the project and hold the image list, as the opening needs them. Empty for a
+    // project's index.
     static QString IndexProblem(const pugi::xml_document& index);
+    // The index version of the project element ("1.0" when it names none).
+    static QString IndexVersionOf(pugi::xml_node project);
 
     // ---- reading (the archive is open on DocumentStrategy) ----
     // Reads "Main.vxk": upgrades old indexes, checks the versions, reads the parameters,

@@ -318,7 +318,7 @@ namespace {
             {noIndex, QStringLiteral("它不是Vantplex项目文件（缺少项目索引）"), false},
             {backedUp, QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）"), true},
             {library, QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）"), false},
-            {bare, QStringLiteral("它不是Vantplex项目文件（项目索引中没有页面列表）"), false},
+            {bare, QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）"), false},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.File.toStdString());
