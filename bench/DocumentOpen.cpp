@@ -191,9 +191,11 @@ BENCHMARK(BM_OpenProject)
     ->Unit(benchmark::kMillisecond);
 
 // The window checks a file before it closes the open project (a readable archive holding a
-// project index that parses): the check of a project file of 1,000 or 5,000 pages beside
-// the opening floor (check_ratio), and the check and the opening together beside it
-// (ratio_to_floor), the figure of opening a file from the window.
+// project index), then opens it with what the check read: the file's bytes, the archive's
+// directory and the parsed index are handed over, not read again. The check of a project
+// file of 100, 1,000 or 5,000 pages beside the opening floor (check_ratio), and the check
+// and the opening together beside it (ratio_to_floor), the figure of opening a file from
+// the window. Target: 2 x the floor.
 void BM_CheckThenOpenProject(benchmark::State& state)
 {
     const TGenerated project = GenerateProject(int(state.range(0)), true, false);
@@ -207,14 +209,16 @@ void BM_CheckThenOpenProject(benchmark::State& state)
     double check = 0;
     double floor = 0;
     for (auto _ : state) {
-        QByteArray bytes = project.Bytes;
         const double t0 = ThreadSeconds();
-        if (!CheckProjectArchiveFile(path, QStringLiteral("Main.vxk")).isEmpty())
-            qFatal("The bench's project does not pass the check");
-        const double checked = ThreadSeconds();
+        double checked = 0;
         {
+            std::unique_ptr<TCheckedProjectFile> read;
+            if (!CheckProjectArchiveFile(path, QStringLiteral("Main.vxk"), &read).isEmpty() || !read)
+                qFatal("The bench's project does not pass the check");
+            checked = ThreadSeconds();
+            QByteArray bytes = read->Bytes;
             TVantDocument document;
-            document.Open(bytes, nullptr, omRead);
+            document.Open(bytes, nullptr, omRead, read.get());
             benchmark::DoNotOptimize(document.MainModule());
         }
         const double t1 = ThreadSeconds();
@@ -230,6 +234,7 @@ void BM_CheckThenOpenProject(benchmark::State& state)
 }
 BENCHMARK(BM_CheckThenOpenProject)
     ->ArgName("pages")
+    ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
     ->UseManualTime()

@@ -2,17 +2,21 @@
 
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "project/ProjectIndex.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <zip.h>
@@ -175,7 +179,8 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
         Discard();
         throw;
     }
-    FStream = &stream;
+    // A read-only archive writes nothing back: it keeps no pointer to the caller's bytes.
+    FStream = FWritable ? &stream : nullptr;
     FChanged = false;
 }
 
@@ -293,6 +298,23 @@ QByteArray TVantDocumentDesktopStrategy::GetResourceAt(qint64 index) const
     if (!name)
         throw TVantException(QStringLiteral("Entry not found: #%1").arg(index));
     return ReadEntry(index, QString::fromUtf8(name));
+}
+
+const char* TVantDocumentDesktopStrategy::RawNameAt(qint64 index) const
+{
+    CheckOpen();
+    return index < 0 ? nullptr : zip_get_name(Archive(), zip_uint64_t(index), ZIP_FL_ENC_RAW);
+}
+
+qint64 TVantDocumentDesktopStrategy::DeclaredSizeAt(qint64 index) const
+{
+    CheckOpen();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(Archive(), zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                      : qint64(st.size);
 }
 
 QByteArray TVantDocumentDesktopStrategy::ReadEntry(qint64 index, const QString& path) const
@@ -533,6 +555,15 @@ void TVantDocumentDesktopProxy::RemoveStream(const QString& id)
 
 void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
 {
+    auto reader = std::make_shared<TVantDocumentDesktopStrategy>();
+    QByteArray bytes = archive;
+    reader->BeforeSave(bytes, omRead);
+    AttachArchive(archive, std::move(reader));
+}
+
+void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive,
+                                              std::shared_ptr<TVantDocumentDesktopStrategy> reader)
+{
     if (FArchiveReader) {
         // Streams still waiting in the previous archive are read before it is let go.
         for (auto it = FArchiveEntries.cbegin(); it != FArchiveEntries.cend(); ++it)
@@ -541,8 +572,6 @@ void TVantDocumentDesktopProxy::AttachArchive(const QByteArray& archive)
         FArchiveReader.reset();
     }
     FArchive = archive;
-    auto reader = std::make_shared<TVantDocumentDesktopStrategy>();
-    reader->BeforeSave(FArchive, omRead);
     FArchiveReader = std::move(reader);
 }
 
@@ -568,64 +597,93 @@ void TVantDocumentDesktopProxy::AddArchiveEntry(const QString& id, qint64 index)
 
 // ---------------------------------------------------------------------------
 
-QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName)
+std::optional<TFileStamp> TFileStamp::Of(int fd)
 {
-    const QFileInfo info(AFileName);
-    if (!info.isFile())
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return Of(st);
+}
+
+TFileStamp TFileStamp::Of(const struct stat& st)
+{
+    TFileStamp stamp;
+    stamp.Device = quint64(st.st_dev);
+    stamp.Inode = quint64(st.st_ino);
+    stamp.Size = qint64(st.st_size);
+    stamp.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ChangedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+TCheckedProjectFile::TCheckedProjectFile() = default;
+TCheckedProjectFile::~TCheckedProjectFile() = default;
+
+QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
+                                std::unique_ptr<TCheckedProjectFile>* AChecked)
+{
+    if (AChecked)
+        AChecked->reset();
+    // Only a plain file (a device or a pipe could block or hand out bytes without end),
+    // read whole once: the opening goes on with these bytes, the archive's directory read
+    // from them and the index parsed here.
+    const QByteArray path = QFile::encodeName(AFileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == EACCES ? QStringLiteral("没有读取该文件的权限")
+            : errno == ENOENT  ? QStringLiteral("它不是一个文件")
+                               : QStringLiteral("无法读取文件");
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return QStringLiteral("它不是一个文件");
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取文件（%1）").arg(file.errorString());
-    if (file.size() == 0)
+    const TFileStamp stamp = TFileStamp::Of(st);
+    if (stamp.Size == 0)
         return QStringLiteral("文件是空的");
-    if (file.size() > TVantDocumentDesktopStrategy::MaxArchiveSize)
+    if (stamp.Size > TVantDocumentDesktopStrategy::MaxArchiveSize)
         return QStringLiteral("文件过大");
-    ReadTimeZoneOnce();
-    // libzip reads the directory through the open file; the pages stay unread.
-    zip_error_t error;
-    zip_error_init(&error);
-    const int handle = file.handle();
-    // A descriptor of its own (closed with the stream), not handed to started programs.
-    const int copy = handle >= 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0) : -1;
-    FILE* stream = copy >= 0 ? ::fdopen(copy, "rb") : nullptr;
-    if (!stream && copy >= 0)
-        ::close(copy);
-    zip_source_t* source = stream ? zip_source_filep_create(stream, 0, -1, &error) : nullptr;
-    if (!source) {
-        if (stream)
-            std::fclose(stream);
-        zip_error_fini(&error);
-        return QStringLiteral("无法读取文件");
+    auto checked = std::make_unique<TCheckedProjectFile>();
+    checked->Bytes = QByteArray(stamp.Size, Qt::Uninitialized);
+    for (qint64 done = 0; done < stamp.Size;) {
+        const ssize_t n = ::read(fd, checked->Bytes.data() + done, size_t(stamp.Size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return QStringLiteral("无法读取文件");
+        done += n;
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
-        zip_source_free(source);
-        zip_error_fini(&error);
+    checked->FileName = AFileName;
+    checked->Stamp = stamp;
+    checked->Reader = std::make_shared<TVantDocumentDesktopStrategy>();
+    TVantDocumentDesktopStrategy& reader = *checked->Reader;
+    try {
+        reader.BeforeSave(checked->Bytes, omRead);
+    } catch (const EFormatError&) {
+        return QStringLiteral("项目解压后过大");
+    } catch (const std::exception&) {
         return QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）");
     }
-    zip_error_fini(&error);
-    const auto close = qScopeGuard([archive] { zip_discard(archive); });
-    if (DeclaredSizesExceed(archive, TVantDocumentDesktopStrategy::MaxArchiveSize))
-        return QStringLiteral("项目解压后过大");
-    const QByteArray indexName = AIndexName.toUtf8();
-    const zip_int64_t index = zip_name_locate(archive, indexName.constData(), ZIP_FL_ENC_RAW);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (index < 0 || zip_stat_index(archive, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+    const qint64 index = reader.LocateName(AIndexName.toUtf8().constData());
+    const qint64 size = index < 0 ? -1 : reader.DeclaredSizeAt(index);
+    if (size < 0)
         return QStringLiteral("它不是Vantplex项目文件（缺少项目索引）");
-    if (st.size > zip_uint64_t(TVantDocumentDesktopStrategy::MaxEntrySize))
+    if (size > TVantDocumentDesktopStrategy::MaxEntrySize)
         return QStringLiteral("项目索引过大");
-    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0);
-    const zip_int64_t read = entry ? zip_fread(entry, bytes.data(), st.size) : -1;
-    if (entry)
-        zip_fclose(entry);
-    if (read < 0 || zip_uint64_t(read) != st.size)
+    QByteArray bytes;
+    try {
+        bytes = reader.GetResourceAt(index);
+    } catch (const std::exception&) {
         return QStringLiteral("项目索引已损坏");
-    pugi::xml_document document;
+    }
+    checked->Index = std::make_unique<pugi::xml_document>();
     QString parseError;
-    if (!XmlLoadBounded(document, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto, &parseError) ||
-        !document.document_element())
+    if (!XmlLoadBounded(*checked->Index, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto, &parseError) ||
+        !checked->Index->document_element())
         return QStringLiteral("项目索引已损坏");
+    const QString problem = TVantProjectIndex::IndexProblem(*checked->Index);
+    if (!problem.isEmpty())
+        return problem;
+    if (AChecked)
+        *AChecked = std::move(checked);
     return QString();
 }

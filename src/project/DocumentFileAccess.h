@@ -14,7 +14,13 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
+struct stat;
 typedef struct zip zip_t;
 typedef struct zip_source zip_source_t;
 
@@ -71,6 +77,11 @@ public:
     // The decompressed bytes of the entry at index of the archive read; raises like
     // GetResource.
     QByteArray GetResourceAt(qint64 index) const;
+    // The size the directory declares for the entry at index; -1 when it declares none.
+    qint64 DeclaredSizeAt(qint64 index) const;
+    // The name of the entry at index as stored (bytes, zero-terminated); nullptr when
+    // there is none. Valid while the archive is only read.
+    const char* RawNameAt(qint64 index) const;
     // Reads the archive of reader, unchanged so far (ReadThrough without a change since).
     bool ReadsThrough(const TVantDocumentDesktopStrategy& reader) const { return FReader == &reader; }
     // The entry names in archive order.
@@ -109,11 +120,45 @@ private:
     mutable qint64 FLocatedIndex = -1;
 };
 
+// What identifies a file's content as it was read: its device and inode, size and the
+// times of its last change. Another content under the same name, or the same file
+// written since, gives another stamp.
+struct TFileStamp {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = -1;
+    qint64 ModifiedNs = 0;
+    qint64 ChangedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+    // The stamp of the open descriptor's file; nullopt when it cannot be read.
+    static std::optional<TFileStamp> Of(int fd);
+    static TFileStamp Of(const struct stat& st);
+};
+
+// A project file as the check before opening read it: its bytes, the archive opened on
+// them (its directory read) and the parsed project index, handed to the opening so that
+// it reads none of them again. Stamp says which content the bytes are.
+struct TCheckedProjectFile {
+    TCheckedProjectFile();
+    ~TCheckedProjectFile();
+    TCheckedProjectFile(const TCheckedProjectFile&) = delete;
+    TCheckedProjectFile& operator=(const TCheckedProjectFile&) = delete;
+
+    QString FileName;
+    TFileStamp Stamp;
+    QByteArray Bytes;
+    std::shared_ptr<TVantDocumentDesktopStrategy> Reader;
+    // Taken by the opening (it changes the document as it reads it).
+    std::unique_ptr<pugi::xml_document> Index;
+};
+
 // Checks a file before anything is closed to open it: a plain, readable, non-empty file
 // that is a ZIP archive within the size limits above, holding the entry AIndexName that
-// parses as XML with a root element. Reads only the archive's directory and that entry.
-// Answers an empty text when the file passes, else why it does not, for the user.
-QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName);
+// parses as XML and is a project's index (TVantProjectIndex::IndexProblem). Answers an
+// empty text when the file passes, else why it does not, for the user. With AChecked the
+// file passed is handed over as read (else AChecked is reset).
+QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
+                                std::unique_ptr<TCheckedProjectFile>* AChecked = nullptr);
 
 // The cache of page and master XML streams by item id. A stream is either held in
 // memory or, until it is first needed, left compressed in a snapshot of the archive it
@@ -137,6 +182,8 @@ public:
     // The archive later AddArchiveStream calls refer to. The proxy keeps its own
     // (shared, unmodified) copy of the bytes and reads from it on demand.
     void AttachArchive(const QByteArray& archive);
+    // The same with a reader already open on those bytes (read-only), taken over.
+    void AttachArchive(const QByteArray& archive, std::shared_ptr<TVantDocumentDesktopStrategy> reader);
     // The open reader of the attached archive; nullptr when none is attached.
     TVantDocumentDesktopStrategy* ArchiveReader() const { return FArchiveReader.get(); }
     // The same reader shared: it stays open, with the bytes it reads, as long as anyone

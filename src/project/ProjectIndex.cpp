@@ -338,17 +338,40 @@ pugi::xml_node TVantProjectIndex::IndexRoot()
 // ---------------------------------------------------------------------------------
 // Reading
 
+QString TVantProjectIndex::IndexProblem(const pugi::xml_document& index)
+{
+    const pugi::xml_node root = index.document_element();
+    if (!root || std::strcmp(root.name(), "project") != 0)
+        return QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+    // The image list is what the opening cannot do without (an index of 1.3 or older may
+    // still call it "_images_"); a missing page list opens as a project without pages.
+    const bool oldImages = CompareVersion(IndexVersionOf(root), QStringLiteral("1.3")) <= 0 && root.child("_images_");
+    if (!root.child("images") && !oldImages)
+        return QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）");
+    return QString();
+}
+
+QString TVantProjectIndex::IndexVersionOf(pugi::xml_node project)
+{
+    const QString version = XmlAttrText(project.child("params").child("projectParam").attribute("version"));
+    return version.isEmpty() ? QStringLiteral("1.0") : version;
+}
+
 void TVantProjectIndex::ReadMainIndex()
 {
     if (!DocumentStrategy || !DocumentStrategy->IsExist(GetMainIndexPath()))
         throw TVantException(ReadErrorMessage);
-    XmlDocument = std::make_unique<pugi::xml_document>();
     FPrintedModules = {}; // the texts printed were of another tree
-    try {
-        LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
-    } catch (...) {
-        XmlDocument.reset();
-        throw;
+    if (FParsedIndex) {
+        XmlDocument = std::move(FParsedIndex);
+    } else {
+        XmlDocument = std::make_unique<pugi::xml_document>();
+        try {
+            LoadDocument(*XmlDocument, DocumentStrategy->GetResource(GetMainIndexPath()));
+        } catch (...) {
+            XmlDocument.reset();
+            throw;
+        }
     }
     pugi::xml_node project = IndexRoot();
     if (!project) {
@@ -385,10 +408,7 @@ void TVantProjectIndex::ReadMainIndex()
 
 void TVantProjectIndex::UpgradeByIndexVersion(pugi::xml_node project)
 {
-    QString version = XmlAttrText(project.child("params").child("projectParam").attribute("version"));
-    if (version.isEmpty())
-        version = QStringLiteral("1.0");
-
+    const QString version = IndexVersionOf(project);
     if (CompareVersion(version, QStringLiteral("1.3")) <= 0) {
         if (pugi::xml_node oldImages = project.child("_images_")) {
             oldImages.set_name("images");

@@ -82,10 +82,20 @@ public:
     static QString IndexVersion() { return QStringLiteral("1.6"); }
     static QString LinkSourceVersion() { return QStringLiteral("1.02"); }
 
+    // Why a parsed "Main.vxk" is no project's index, for the user: its root element must be
+    // the project and hold the image list, as the opening needs them. Empty for a
+    // project's index.
+    static QString IndexProblem(const pugi::xml_document& index);
+    // The index version of the project element ("1.0" when it names none).
+    static QString IndexVersionOf(pugi::xml_node project);
+
     // ---- reading (the archive is open on DocumentStrategy) ----
     // Reads "Main.vxk": upgrades old indexes, checks the versions, reads the parameters,
-    // images, page tree, masters and favourite colours.
+    // images, page tree, masters and favourite colours. An index parsed already (handed
+    // over with SetParsedIndex) is taken instead of parsing the entry again.
     void ReadMainIndex();
+    // The parsed "Main.vxk" of the archive that opens next.
+    void SetParsedIndex(std::unique_ptr<pugi::xml_document> index) { FParsedIndex = std::move(index); }
     // Reads the link records from "ComLinkSource.xml" or rebuilds them from the pages.
     // When the entry can still be read after opening (LaterEntryReader), it is read the
     // first time the records are needed instead: a page's records asked for, the page
@@ -147,6 +157,8 @@ public:
     TVantMasterModule* MasterModule() const { return FMasterModule.get(); }
 
 protected:
+    // The index SetParsedIndex handed over, taken by the next ReadMainIndex.
+    std::unique_ptr<pugi::xml_document> FParsedIndex;
     void UpgradeByIndexVersion(pugi::xml_node project);
     void ReadProjectParam(pugi::xml_node project, pugi::xml_node projectParam);
     void CleanupIcons();

@@ -61,9 +61,14 @@ void CollectUrlElements(const pugi::xml_node& node, QList<pugi::xml_node>& list)
 }
 
 // The index of the entry "<folder>/<id><ext>" in reader, -1 when there is none. Ids read
-// are plain ASCII: the name is put together on the stack.
+// are plain ASCII: the name is put together on the stack. The entry at AGuess is tried
+// first, and AGuess moves on past the entry found: a project this program wrote holds
+// the entries of its items in the order of its index, and the entries of the archive's
+// directory lie one after another in memory, so the one expected is read at little cost
+// where the archive's name lookup meets a cache miss or more. (Of an archive holding one
+// name twice, which this program never writes, the later entry may be the one found.)
 qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView folder, QByteArrayView id,
-                      QByteArrayView ext)
+                      QByteArrayView ext, qint64& AGuess)
 {
     QVarLengthArray<char, 128> name(folder.size() + 1 + id.size() + ext.size() + 1);
     char* out = name.data();
@@ -74,18 +79,12 @@ qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView
     out += id.size();
     std::memcpy(out, ext.data(), size_t(ext.size()));
     out[ext.size()] = '\0';
-    return reader.LocateName(name.constData());
-}
-
-// The same with the id as text (ids are ASCII).
-qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView folder, const QString& id,
-                      QByteArrayView ext)
-{
-    QVarLengthArray<char, 72> bytes(id.size());
-    const QChar* in = id.constData();
-    for (qsizetype i = 0; i < id.size(); ++i)
-        bytes[i] = char(in[i].unicode());
-    return LocateItemName(reader, folder, QByteArrayView(bytes.constData(), bytes.size()), ext);
+    const char* guessed = AGuess >= 0 && AGuess < reader.EntryCount() ? reader.RawNameAt(AGuess) : nullptr;
+    const qint64 index =
+        guessed && std::strcmp(guessed, name.constData()) == 0 ? AGuess : reader.LocateName(name.constData());
+    if (index >= 0)
+        AGuess = index + 1;
+    return index;
 }
 
 // Called while an opening error is handled. What the file's bytes cause (malformed or
@@ -140,7 +139,7 @@ void TVantDocument::BeginAccess(QByteArray& stream)
     SetDocumentStatus(dsSaving);
 }
 
-void TVantDocument::BeginOpening(QByteArray& stream)
+void TVantDocument::BeginOpening(QByteArray& stream, TCheckedProjectFile* checked)
 {
     auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(DocumentProxy.get());
     auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get());
@@ -149,7 +148,15 @@ void TVantDocument::BeginOpening(QByteArray& stream)
         BeginAccess(stream);
         return;
     }
-    proxy->AttachArchive(stream);
+    // What the check read of these very bytes is taken over: the archive's directory and
+    // the index are not read again.
+    if (checked && checked->Reader && checked->Reader->IsOpen() && checked->Bytes.constData() == stream.constData() &&
+        checked->Bytes.size() == stream.size()) {
+        proxy->AttachArchive(stream, checked->Reader);
+        SetParsedIndex(std::move(checked->Index));
+    } else {
+        proxy->AttachArchive(stream);
+    }
     archive->ReadThrough(stream, OpenMode, *proxy->ArchiveReader());
     SetDocumentStatus(dsSaving);
     FArchiveAttached = true;
@@ -194,7 +201,8 @@ void TVantDocument::Open(const QString& fileName, const TOpenCallback& callback,
     Open(FFileStream, callback, openMode);
 }
 
-void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode)
+void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode,
+                         TCheckedProjectFile* checked)
 {
     if (OpenPlatform == opMobile && openMode == omReadWrite)
         throw TVantException(QStringLiteral("Mobile phones can only open the file in a read-only way"));
@@ -202,7 +210,7 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     OpenMode = openMode;
     FArchiveAttached = false;
     try {
-        BeginOpening(stream);
+        BeginOpening(stream, checked);
     } catch (const TVantException&) {
         // Not a ZIP archive, or one beyond the size limits.
         throw TVantException(GetReadErrorMessage());
@@ -210,22 +218,15 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     FOpeningStream = &stream;
     try {
         ReadMainIndex();
-        FOpeningStream = nullptr;
-        FOpeningCache = nullptr;
-        FOpeningArchive = nullptr;
-        FOpeningReader.reset();
-        FLocateThumbs = false;
+        EndOpening();
         ReadOldPageImages();
         if (callback)
             callback(this);
         ReadComLinkSource();
         FixProjectFrom();
     } catch (...) {
-        FOpeningStream = nullptr;
-        FOpeningCache = nullptr;
-        FOpeningArchive = nullptr;
-        FOpeningReader.reset();
-        FLocateThumbs = false;
+        EndOpening();
+        FParsedIndex.reset();
         if (OpenPlatform == opDesktop) {
             try {
                 EndAccess();
@@ -237,6 +238,17 @@ void TVantDocument::Open(QByteArray& stream, const TOpenCallback& callback, TDoc
     }
     if (OpenPlatform == opDesktop)
         EndAccess();
+}
+
+void TVantDocument::EndOpening()
+{
+    FOpeningStream = nullptr;
+    FOpeningCache = nullptr;
+    FOpeningArchive = nullptr;
+    FOpeningReader.reset();
+    FNextItemEntry = 0;
+    FNextThumbEntry = 0;
+    FLocateThumbs = false;
 }
 
 void TVantDocument::CachePageStream(TVantPage* page)
@@ -263,7 +275,7 @@ TVantProjectIndex::TItemEntry TVantDocument::LocateItemEntry(TVantPage* page, co
     if (!reader || !FOpeningArchive->ReadsThrough(*reader))
         return TVantProjectIndex::LocateItemEntry(page, folder, id);
     static const QByteArray ext = GetPageExt().toLatin1();
-    const qint64 index = LocateItemName(*reader, folder, id, ext);
+    const qint64 index = LocateItemName(*reader, folder, id, ext, FNextItemEntry);
     if (index < 0)
         return TItemEntry::Missing;
     FOpeningCache->AddArchiveEntry(page->GetID(), index);
@@ -296,7 +308,12 @@ void TVantDocument::ReadThumb(TVantPage* page)
     }
     static const QByteArray folder = GetThumbPath().toLatin1();
     static const QByteArray ext = QByteArrayLiteral(".png");
-    const qint64 index = LocateItemName(*FOpeningReader, folder, page->GetID(), ext);
+    const QString& id = page->GetID();
+    QVarLengthArray<char, 72> bytes(id.size());
+    for (qsizetype i = 0; i < id.size(); ++i)
+        bytes[i] = char(id.constData()[i].unicode());
+    const qint64 index =
+        LocateItemName(*FOpeningReader, folder, QByteArrayView(bytes.constData(), bytes.size()), ext, FNextThumbEntry);
     if (index >= 0)
         page->SetThumbEntry(FOpeningReader, index);
 }

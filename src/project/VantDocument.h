@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+struct TCheckedProjectFile;
+
 class TVantDocumentDesktopProxy;
 class TVantDocumentDesktopStrategy;
 
@@ -35,8 +37,11 @@ public:
     void Open(const QString& fileName, const TOpenCallback& callback, TDocumentOpenMode openMode);
     // Reads the project from the bytes of a whole archive. For a desktop document the
     // archive is closed again before returning; a mobile document keeps it open, and the
-    // stream must then outlive the document.
-    void Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode);
+    // stream must then outlive the document. A desktop document takes over what the
+    // check before opening read of these bytes (checked: the open archive and the parsed
+    // index) instead of reading them again.
+    void Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode,
+              TCheckedProjectFile* checked = nullptr);
     // Updates the archive held by stream. isAlwaySave writes every page, master, image
     // and thumbnail; isUpdateModified clears the modified flags of what was written. A
     // failed write leaves stream as it was, marks those items modified again and passes
@@ -105,7 +110,7 @@ protected:
     // BeginAccess for opening: where the page cache can keep the archive, the cache's
     // reader is attached first and the document reads through it (one read of the
     // archive's directory).
-    void BeginOpening(QByteArray& stream);
+    void BeginOpening(QByteArray& stream, TCheckedProjectFile* checked);
     // Indexes older than this program's may lack the pages' image lists: a page or
     // master without one gets the images its XML names, so that saving does not drop
     // images that unloaded pages still show; one whose XML cannot be read gets them all.
@@ -129,4 +134,9 @@ private:
     // share (also for backups, whose pages the cache does not keep).
     std::shared_ptr<const TVantDocumentDesktopStrategy> FOpeningReader;
     bool FLocateThumbs = false; // thumbnails are looked up in FOpeningReader
+    // While opening: where the entries of the next page or master and of the next
+    // thumbnail are expected in the archive read (tried before its name lookup).
+    qint64 FNextItemEntry = 0;
+    qint64 FNextThumbEntry = 0;
+    void EndOpening();
 };

@@ -306,6 +306,13 @@ QString TUserManager::LoginRefusedText(const QString& AMessage, int ACode)
     return QStringLiteral("登录失败（错误代码：%1）").arg(ACode);
 }
 
+QString TUserManager::RefusedText(const QString& AMessage, qint64 ACode)
+{
+    if (!AMessage.trimmed().isEmpty())
+        return AMessage;
+    return QStringLiteral("操作未能完成（错误代码：%1）").arg(ACode);
+}
+
 int TUserManager::ReplyCode(const QString& AText)
 {
     try {
@@ -581,7 +588,7 @@ void TUserManager::RegisterRequest(QObject* AOwner, TUserInfo* ARecord, TFailPro
         const TUserReply reply = ReadUserReply(AText, *ARecord, false, code, message);
         if (reply != TUserReply::Read) {
             if (AFailure)
-                AFailure(reply == TUserReply::Refused ? message : QStringLiteral("登录失败。"));
+                AFailure(reply == TUserReply::Refused ? RefusedText(message, code) : QStringLiteral("登录失败。"));
             return;
         }
         ARecord->SetUserStatus(TUserStatus::OnlineLogin);
@@ -614,7 +621,8 @@ void TUserManager::RefreshUserInfo(QObject* AOwner, const std::function<void()>&
         const TUserReply reply = ReadUserReply(AText, *FCurrentUser, true, code, message);
         if (reply != TUserReply::Read) {
             if (AFailure)
-                AFailure(reply == TUserReply::Refused ? message : QStringLiteral("刷新用户信息失败！"));
+                AFailure(reply == TUserReply::Refused ? RefusedText(message, code)
+                                                      : QStringLiteral("刷新用户信息失败！"));
             return;
         }
         FCurrentUser->SetUserStatus(TUserStatus::OnlineLogin);

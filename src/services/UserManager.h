@@ -157,6 +157,9 @@ public:
     // What a refused sign-in shows: the service's message, or "登录失败" with the code
     // when the service sent none.
     static QString LoginRefusedText(const QString& AMessage, int ACode);
+    // What any other refused request shows: the service's message, or
+    // "操作未能完成（错误代码：N）" when the service sent none.
+    static QString RefusedText(const QString& AMessage, qint64 ACode);
 
     // The service's code for a token it no longer accepts.
     static constexpr int ExpiredSignInCode = 1004;

@@ -118,6 +118,19 @@ namespace {
             ASSERT_TRUE(RunEventsUntil([&] { return ADialogs == 1 && !sync->IsRuning(); }));
         }
 
+        // Ctrl+W with the save question answered by AAnswer, while the close-time sync's
+        // pre-sync is answered late: the close waits for its sync.
+        void CloseWhileTheSyncIsLate(int AAnswer)
+        {
+            Log.Requests.clear();
+            Log.Answer = AAnswer;
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            Form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+            Type(Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(Form->SyncManager()->IsRuning()) << "the close waits for its sync";
+        }
+
         // A window, shown, whose first showing may close it again.
         TFrm_Main* Show(const std::function<void(TFrm_Main*)>& ABefore = {})
         {
@@ -576,14 +589,8 @@ namespace {
 
             PointAt(QPointF(50, 50));
             Type(Qt::Key_B);
-            Log.Requests.clear();
-            Log.Answer = mrYes;
             // The pre-sync is answered late; meanwhile another component is drawn.
-            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
-            form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-            Type(Qt::Key_W, Qt::ControlModifier);
-            ASSERT_TRUE(sync->IsRuning());
+            ASSERT_NO_FATAL_FAILURE(CloseWhileTheSyncIsLate(mrYes));
             ASSERT_NE(form->ProjectManager(), nullptr);
             const int components = PageComponents().size();
             PointAt(QPointF(200, 150));
@@ -613,6 +620,61 @@ namespace {
                 EXPECT_EQ(PageComponents().size(), components + 1);
             }
             Log.Answer = mrNo;
+            Form.reset();
+        }
+    }
+
+    // A saved change waits for its upload (its sync dialog put off) while a change made
+    // during that sync is not saved; closing with 否 discards it, the close-time sync
+    // uploads the saved one and the close goes on without asking again. Only an edit made
+    // while that close-time sync ran brings the question back, once.
+    TEST_F(MainWindowAccountTest, NoAfterWhichTheClosingSyncRunsAsksAgainOnlyAfterANewEdit)
+    {
+        SignInFirst(Service);
+        for (const bool editDuringSync : {false, true}) {
+            SCOPED_TRACE(editDuringSync ? "an edit during the sync" : "no edit during the sync");
+            const QString project = MakeProject(editDuringSync ? QStringLiteral("edited") : QStringLiteral("left"));
+            bool upload = true;
+            int dialogs = 0;
+            ASSERT_NO_FATAL_FAILURE(StartSynced(
+                project, dialogs, [&](QDialog* ADialog) { return upload ? Upload(ADialog) : int(mrCancel); }));
+            TFrm_Main* form = Form.get();
+            TSyncManager* sync = form->SyncManager();
+
+            // A change, saved by the sync button, whose upload is put off; another change
+            // made while that sync asked the service, not saved.
+            PointAt(QPointF(50, 50));
+            Type(Qt::Key_B);
+            upload = false;
+            Service.Fault(QStringLiteral("/sync/preSync"), QStringLiteral("delay"), 1, {{"ms", 400}});
+            QTest::mouseClick(form->SyncProjectButton(), Qt::LeftButton);
+            ASSERT_TRUE(RunEventsUntil([&] { return sync->IsRuning(); }));
+            const QByteArray saved = ReadFileBytes(project);
+            PointAt(QPointF(200, 150));
+            Type(Qt::Key_B);
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 2 && !sync->IsRuning(); }));
+            ASSERT_EQ(sync->GetSyncState(), SyPush);
+            ASSERT_TRUE(form->ProjectManager()->CanSave());
+            const QString id = form->ProjectManager()->GetID();
+
+            upload = true;
+            ASSERT_NO_FATAL_FAILURE(CloseWhileTheSyncIsLate(mrNo));
+            ASSERT_NE(form->ProjectManager(), nullptr);
+            if (editDuringSync) {
+                PointAt(QPointF(300, 200));
+                Type(Qt::Key_B);
+            }
+            ASSERT_TRUE(RunEventsUntil([&] { return dialogs == 3 && !sync->IsRuning() && !form->ProjectManager(); }));
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(AlertsWithText(QStringLiteral("是否需要保存该项目？")).size(), editDuringSync ? 2 : 1);
+            EXPECT_EQ(dialogs, 3) << "one sync on closing";
+            EXPECT_EQ(ReadFileBytes(project), saved) << "what 否 discarded stays discarded";
+            QJsonObject cloud;
+            for (const QJsonValue& entry : Service.SyncProjects())
+                if (entry[QStringLiteral("ID")].toString() == id)
+                    cloud = entry[QStringLiteral("index")].toObject();
+            EXPECT_EQ(cloud, IndexMap(saved)) << "the saved change is the cloud's";
             Form.reset();
         }
     }

@@ -19,6 +19,7 @@
 #include "controls/edits/NumberEdits.h"
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
+#include "project/ArchiveTestSupport.h"
 #include "project/backups/BackupManager.h"
 #include "project/tree/VantTreeView.h"
 
@@ -292,6 +293,13 @@ namespace {
             zip.AfterSave();
             WriteFileBytes(noIndex, bytes);
         }
+        // Archives whose "Main.vxk" is well-formed XML but no project's index.
+        const QString library = Dir.filePath(QStringLiteral("library.vx"));
+        WriteFileBytes(library,
+                       MakeArchive({{QStringLiteral("Main.vxk"), "<library><items/></library>"},
+                                    {QStringLiteral("RUV/A.vbx"), "<vantup/>"}}));
+        const QString bare = Dir.filePath(QStringLiteral("bare.vx"));
+        WriteFileBytes(bare, MakeArchive({{QStringLiteral("Main.vxk"), "<project name=\"bare\"><params/></project>"}}));
         const QString backups = QStringLiteral("你可以在历史备份中恢复到以前的一个版本。");
 
         TFrm_Main* form = Start(path);
@@ -309,6 +317,8 @@ namespace {
             {empty, QStringLiteral("文件是空的"), false},
             {noIndex, QStringLiteral("它不是Vantplex项目文件（缺少项目索引）"), false},
             {backedUp, QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）"), true},
+            {library, QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）"), false},
+            {bare, QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）"), false},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.File.toStdString());

@@ -1,13 +1,15 @@
 // The real program on a desktop of its own keeps a changed project open: the save question
 // closed with its title bar's close button or with Escape cancels the close (Ctrl+W, and a
 // project handed over by another instance), and a file that is no project handed over
-// leaves the open project and its undo history alone.
+// (a picture, an empty file, an archive holding no project) leaves the open project and its
+// undo history alone.
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include "foundation/instances/ProcessTools.h"
 #include "harness/XvfbSession.h"
+#include "project/ArchiveTestSupport.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
@@ -136,7 +138,10 @@ namespace {
         ASSERT_TRUE(picture.save(fake, "PNG"));
         const QString empty = session.Home() + "/empty.vx";
         WriteFileBytes(empty, QByteArray());
-        for (const QString& file : {fake, empty}) {
+        // An archive whose well-formed "Main.vxk" is no project's index.
+        const QString library = session.Home() + "/library.vx";
+        WriteFileBytes(library, MakeArchive({{QStringLiteral("Main.vxk"), "<library><items/></library>"}}));
+        for (const QString& file : {fake, empty, library}) {
             SCOPED_TRACE(file.toStdString());
             ASSERT_TRUE(p.HandOver(file));
             // The error comes without any save question before it.

@@ -252,6 +252,69 @@ TEST_F(ProjectManagerTest, FailedOpeningKeepsTheOpenProject)
     EXPECT_NE(reopened->Finder.FindPageByTitle("新页"), nullptr);
 }
 
+// The check before opening refuses what the opening would fail on, and only that: the
+// index needs the project's root element and its image list ("_images_" in an index of
+// 1.3 or older); a missing page list opens as a project without pages.
+TEST_F(ProjectManagerTest, TheCheckBeforeOpeningRefusesWhatTheOpeningCannotRead)
+{
+    struct TCase {
+        const char* Index;
+        const char* Problem;
+    };
+    const QString notProject = QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+    const QString noImages = QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）");
+    const TCase cases[] = {
+        {"<library><items/></library>", "root"},
+        {"<project name=\"p\"><params/><modules/></project>", "images"},
+        {"<project name=\"p\"><params><projectParam version=\"1.6\"/></params><_images_/><modules/></project>",
+         "images"},
+        {"<project name=\"p\"><params/><images/></project>", ""},
+        {"<project name=\"p\"><params><projectParam version=\"1.2\"/></params><_images_/><modules/></project>", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Index);
+        const QString path = PathOf(QStringLiteral("index.vx"));
+        WriteBytes(path, MakeArchive({{QStringLiteral("Main.vxk"), QByteArray(c.Index)}}));
+        const QString problem = CheckProjectArchiveFile(path, QStringLiteral("Main.vxk"));
+        const QString expected = QByteArray(c.Problem) == "root" ? notProject
+            : QByteArray(c.Problem) == "images"                  ? noImages
+                                                                 : QString();
+        EXPECT_EQ(problem, expected);
+        Messages.clear();
+        TProjectManager manager;
+        EXPECT_EQ(manager.OpenProject(nullptr, path, false), expected.isEmpty()) << Messages.join('|').toStdString();
+    }
+}
+
+// Opening goes on with what the check before it read (the archive's directory and the
+// index are read once), unless the file changed in between: then it is read anew.
+TEST_F(ProjectManagerTest, OpeningTakesOverWhatTheCheckReadUnlessTheFileChangedSince)
+{
+    const QString path = QFileInfo(MakeProject("shop.vx")).canonicalFilePath();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
+        std::unique_ptr<TCheckedProjectFile> checked;
+        ASSERT_EQ(CheckProjectArchiveFile(path, "Main.vxk", &checked), QString());
+        ASSERT_NE(checked, nullptr);
+        const TVantDocumentDesktopStrategy* reader = checked->Reader.get();
+        if (changed) {
+            auto other = Open(path);
+            other->AddPage("新页", other->GetMainModule());
+            ASSERT_TRUE(other->Save());
+        }
+        TProjectManager manager;
+        ASSERT_TRUE(manager.OpenProject(nullptr, path, false, std::move(checked))) << Messages.join('|').toStdString();
+        auto* proxy = dynamic_cast<TVantDocumentDesktopProxy*>(manager.Document->DocumentProxy.get());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->ArchiveReader() == reader, !changed);
+        EXPECT_EQ(manager.Finder.FindPageByTitle("新页") != nullptr, changed) << "the file as it is now";
+        TVantPage* deep = manager.Finder.FindPageByTitle("深页");
+        ASSERT_NE(deep, nullptr);
+        EXPECT_NE(deep->GetPageDocument(), nullptr);
+        EXPECT_EQ(manager.MemoryStream, ReadBytes(path));
+    }
+}
+
 TEST_F(ProjectManagerTest, SaveAsOverAFileOpenElsewhereLeavesItAlone)
 {
     const QString path = MakeProject("shop.vx");

@@ -525,9 +525,12 @@ TEST_F(VantDocumentTest, ItemIdsAndCodesAreReadAsTheIndexHoldsThem)
         {"A4000000-0000-4000-8000-00000000000/", "AbCdEfGhIj", "", true, false},
         {"A5000000-0000-4000-8000-000000000005", "AbCdEfGhIj", "", false, false},
         {"", "AbCdEfGhIj", "", false, false},
+        // Names are matched exactly, whatever the letter case of the id's digits.
+        {"a6000000-0000-4000-8000-00000000000b", "AbCdEfGhIj", "a6000000-0000-4000-8000-00000000000b", true, true},
+        {"A7000000-0000-4000-8000-00000000000C", "AbCdEfGhIj", "", false, false},
     };
     QString pages;
-    QList<QPair<QString, QByteArray>> entries;
+    QList<QPair<QString, QByteArray>> entries{{PageEntry("a7000000-0000-4000-8000-00000000000c"), "<vantup/>"}};
     for (const TCase& c : cases) {
         pages += QStringLiteral("<page name=\"%1\" ID=\"%1\" code=\"%2\" thumbCode=\"%2\"/>").arg(c.IdText, c.Code);
         if (c.HasEntry)

@@ -527,10 +527,11 @@ namespace {
         TOnModal ok([](QWidget* AModal) { qobject_cast<TPrintForm*>(AModal)->ButtonOK()->click(); });
         Printer->ShowPrintForm();
         EXPECT_TRUE(ok.Done());
-        // The page it stopped on is named.
+        // The page it stopped on is named, and the file that was not written.
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told.first().startsWith(QStringLiteral("提示|打印失败（页面“"))) << told.first().toStdString();
-        EXPECT_TRUE(told.first().endsWith(QStringLiteral("”）：打印机未能完成打印。"))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().endsWith(QStringLiteral("”）：无法写入“%1”：原因未知。").arg(PdfAnswer)))
+            << told.first().toStdString();
         EXPECT_EQ(Reports, QStringList{QStringLiteral("print")});
         EXPECT_EQ(Printer->PageNumber(), 0);
         EXPECT_EQ(Printer->CurrentNumber(), 0);
@@ -538,6 +539,52 @@ namespace {
         EXPECT_EQ(Printer->FullScreenAlert(), nullptr);
         EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);
         EXPECT_EQ(Worker->CurrentPage(), before) << "the page open before is shown again";
+    }
+
+    // Whatever an exception says (a library's words, or ours for the log), the user reads
+    // the program's own: the page, and for a PDF the file with the reason.
+    TEST_F(PrintTest, AnExceptionsWordsNeverReachTheUser)
+    {
+        OpenFixture(QStringLiteral("colours.vx"));
+        struct TCase {
+            const char* Name;
+            std::function<void()> Throw;
+            bool Pdf;
+            QString Ending;
+        };
+        const QList<TCase> cases{
+            {"library error into a PDF", [] { throw std::runtime_error("zip_close: Write error"); }, true,
+             QStringLiteral("”）：无法写入“%1”：原因未知。").arg(Temp.filePath(QStringLiteral("words.pdf")))},
+            {"own internal text into a PDF", [] { throw TVantException(QStringLiteral("ID not exist.")); }, true,
+             QStringLiteral("”）：无法写入“%1”：原因未知。").arg(Temp.filePath(QStringLiteral("words.pdf")))},
+            {"out of memory into a PDF", [] { throw std::bad_alloc(); }, true,
+             QStringLiteral("”）：无法写入“%1”：内存不足。").arg(Temp.filePath(QStringLiteral("words.pdf")))},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            PdfAnswer = Temp.filePath(QStringLiteral("words.pdf"));
+            const std::function<void()> fail = c.Throw;
+            TVantPrinter::ProcessMessagesHook() = [this, fail] {
+                if (Printer->CurrentNumber() == 2)
+                    fail();
+            };
+            QStringList told;
+            TScopedAlertResponder responder([&told](const TAlertRequest& ARequest) {
+                told << ARequest.Text;
+                return TAlertAnswer{mrOk, {}, {}};
+            });
+            TOnModal ok([](QWidget* AModal) { qobject_cast<TPrintForm*>(AModal)->ButtonOK()->click(); });
+            Printer->ShowPrintForm();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(QStringLiteral("打印失败（页面“"))) << told.first().toStdString();
+            EXPECT_TRUE(told.first().endsWith(c.Ending)) << told.first().toStdString();
+            // No word of the exception: apart from the page's and the file's names, no
+            // Latin letters.
+            QString text = told.first();
+            text.remove(Temp.filePath(QStringLiteral("words.pdf")));
+            text.remove(QRegularExpression(QStringLiteral("（页面“[^”]*”）")));
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+        }
     }
 
     TEST_F(PrintTest, WhilePrintingTheDialogIsNotShown)

@@ -774,19 +774,24 @@ TEST_F(SyncOnline, AnExpiredSignInOpensTheSignInDialogAndTheSyncRunsAgainAfterIt
 }
 
 // Two copies of one project, both changed on the same page; one syncs, then the other,
-// which never synced and was saved before the cloud's version was made. The second is
-// asked about the conflict, and whichever way it goes both versions are kept: uploading
-// leaves the first among the cloud's versions, downloading leaves the second in a
-// synchronisation backup.
+// which never synced and was saved before the cloud's version was made, or after it. The
+// second is asked about the conflict either way (its times tell nothing of what it was
+// built on), and whichever way it goes both versions are kept: uploading leaves the first
+// among the cloud's versions, downloading leaves the second in a synchronisation backup.
 TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
 {
-    for (const char* button : {"Btn_Upload", "Btn_Download"}) {
-        SCOPED_TRACE(button);
+    struct TCase {
+        const char* Button;
+        int SavedAfterCloud; // seconds B's copy was saved after the cloud's version
+    };
+    for (const TCase& c :
+         {TCase{"Btn_Upload", -600}, TCase{"Btn_Download", -600}, TCase{"Btn_Upload", 30}, TCase{"Btn_Download", 30}}) {
+        const QString name = QStringLiteral("%1%2").arg(QString::fromLatin1(c.Button)).arg(c.SavedAfterCloud);
+        SCOPED_TRACE(name.toStdString());
         Service.Reset();
         ASSERT_NO_FATAL_FAILURE(SeedAccountAndSignIn());
         QDir(GetBackupPath()).removeRecursively();
 
-        const QString name = QString::fromLatin1(button);
         const QString fileA = MakeProject(name + ".vx");
         QDir().mkpath(Dir.filePath(name));
         const QString fileB = Dir.filePath(name + "/" + name + ".vx");
@@ -795,17 +800,13 @@ TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
         Start(B, "b-" + name, fileB);
         ASSERT_EQ(A.Project->GetID(), B.Project->GetID());
 
-        // B renames the deep page and saves, a while ago; A renames the same page, saves
-        // and syncs first.
+        // B renames the deep page and saves; A renames the same page, saves and syncs
+        // first; B's copy has the time the case gives it.
         TVantPage* pageB = B.Project->Finder.FindPageByTitle("深页");
         ASSERT_NE(pageB, nullptr);
         pageB->SetTitle("B的页");
         pageB->SetIsSpecialModified(true);
         ASSERT_TRUE(B.Project->Save());
-        QFile saved(fileB);
-        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
-        saved.close();
         const QJsonObject indexB = IndexMap(IndexOfFile(fileB));
 
         TVantPage* pageA = A.Project->Finder.FindPageByTitle("深页");
@@ -817,15 +818,20 @@ TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
         Sync(A, fileA, StNormal);
         const QJsonObject indexA = IndexMap(IndexOfFile(fileA));
         ASSERT_EQ(CloudIndex(A.Project->GetID()), indexA);
+        QFile saved(fileB);
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(c.SavedAfterCloud),
+                                      QFileDevice::FileModificationTime));
+        saved.close();
 
-        B.Answer = name;
+        B.Answer = QString::fromLatin1(c.Button);
         Sync(B, fileB, StNormal);
         EXPECT_EQ(B.DialogStates, QList<TSyncState>{SyConflict}) << "the question is asked";
         EXPECT_EQ(B.Sync->GetSyncState(), SyFinish);
         QJsonArray history;
         for (const QJsonValue& project : Service.SyncProjects())
             history = project[QStringLiteral("history")].toArray();
-        if (name == QLatin1String("Btn_Upload")) {
+        if (QLatin1String(c.Button) == QLatin1String("Btn_Upload")) {
             // The cloud holds both: A's version, then B's.
             ASSERT_EQ(history.size(), 2);
             EXPECT_EQ(history[0].toObject(), indexA);
@@ -842,6 +848,17 @@ TEST_F(SyncOnline, TwoClientsEditingTheSamePageLoseNoEdit)
                 kept = kept || ReadEntry(bytes, "Main.vxk").contains("B的页");
             }
             EXPECT_TRUE(kept) << "B's version is in a backup";
+        }
+        // Either way B's copy is in step with the cloud now, and says so from then on.
+        EXPECT_GE(B.Sync->SyncedCopies().IndexOf(B.Project->GetID() + " " + QFileInfo(fileB).canonicalFilePath()), 0);
+        if (QLatin1String(c.Button) == QLatin1String("Btn_Download")) {
+            // Its next change goes up without a question.
+            B.Project->AddPage("B的新页", B.Project->GetMainModule());
+            ASSERT_TRUE(B.Project->Save());
+            B.Answer = QStringLiteral("Btn_Upload");
+            Sync(B, fileB, StNormal);
+            EXPECT_EQ(B.DialogStates, (QList<TSyncState>{SyConflict, SyPush}));
+            EXPECT_EQ(CloudIndex(B.Project->GetID()), IndexMap(IndexOfFile(fileB)));
         }
         for (TClient* client : {&A, &B}) {
             client->Sync.reset();

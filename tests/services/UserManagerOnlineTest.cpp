@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QThread>
@@ -241,6 +242,55 @@ TEST_F(UserManagerOnline, RefusalsAndUnreadableRepliesReachTheFailureProcedure)
     EXPECT_EQ(outcome.Kind, LhNetworkError);
     EXPECT_EQ(outcome.Message, QStringLiteral("数据解析异常"));
     EXPECT_EQ(manager.CurrentUser(), nullptr);
+}
+
+// Registration and the profile's refresh refused: the service's message, or the code when
+// it sent none (never an empty text).
+TEST_F(UserManagerOnline, RegistrationAndRefreshRefusedWithoutAMessageTellTheCode)
+{
+    TRefService service;
+    UseService(service);
+    TUserManager manager(nullptr, ProfileFile());
+    auto record = Record();
+    ASSERT_TRUE(SignIn(manager, *record).Succeeded);
+    struct TRow {
+        const char* Path;
+        QJsonObject Reply;
+        QString Shown;
+    };
+    const QList<TRow> rows = {
+        {"/user/register", {{"code", 9}}, QStringLiteral("操作未能完成（错误代码：9）")},
+        {"/user/register", {{"code", 1001}, {"message", " "}}, QStringLiteral("操作未能完成（错误代码：1001）")},
+        {"/user/register", {{"code", 1001}, {"message", "邮箱已被注册"}}, QStringLiteral("邮箱已被注册")},
+        {"/user/userinfo", {{"code", 9}}, QStringLiteral("操作未能完成（错误代码：9）")},
+        {"/user/userinfo", {{"code", 9}, {"message", ""}}, QStringLiteral("操作未能完成（错误代码：9）")},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(QString::fromLatin1(row.Path).toStdString() + " " +
+                     QString::fromUtf8(QJsonDocument(row.Reply).toJson(QJsonDocument::Compact)).toStdString());
+        service.Fault(QString::fromLatin1(row.Path), QStringLiteral("reply"), 1, {{"reply", row.Reply}});
+        QString shown;
+        bool failed = false;
+        if (QLatin1String(row.Path) == QLatin1String("/user/register")) {
+            TUserInfo fresh;
+            fresh.SetEmail(QStringLiteral("new@example.com"));
+            fresh.SetPassword(OnlinePassword);
+            manager.RegisterRequest(
+                nullptr, &fresh,
+                [&](const QString& AMessage) {
+                    shown = AMessage;
+                    failed = true;
+                },
+                nullptr);
+        } else {
+            manager.RefreshUserInfo(nullptr, nullptr, [&](const QString& AMessage) {
+                shown = AMessage;
+                failed = true;
+            });
+        }
+        ASSERT_TRUE(RunEventsUntil([&] { return failed; }));
+        EXPECT_EQ(shown, row.Shown);
+    }
 }
 
 TEST_F(UserManagerOnline, ANewManagerSignsInOfflineThenConfirmsTheToken)

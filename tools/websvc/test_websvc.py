@@ -374,12 +374,14 @@ class ServiceTest(unittest.TestCase):
         with urllib.request.urlopen(req, timeout=10) as r:
             return json.loads(r.read())
 
-    def sync_presync(self, token, project_id, files, times=None):
+    def sync_presync(self, token, project_id, files, times=None, synced=None):
         md5 = lambda data: hashlib.md5(data).hexdigest().upper()  # noqa: E731
         fields = {"title": "T", "projectId": project_id,
                   "index": json.dumps([{"name": n, "MD5": md5(d)} for n, d in files.items()])}
         if times:
             fields["updateTime"], fields["currentTime"] = str(times[0]), str(times[1])
+        if synced is not None:
+            fields["synced"] = synced
         return self.client.post_form("/sync/preSync?Token=" + token, fields)
 
     def test_sync_counts_pages_and_reads_the_platform_from_the_project_index(self):
@@ -424,6 +426,30 @@ class ServiceTest(unittest.TestCase):
         same = self.sync_presync(token, "C", theirs, (now - 3600, now))
         self.assertIsNone(same["push"])
         self.assertIsNone(same["pull"])
+
+    def test_sync_a_copy_that_never_synced_with_other_pages_is_a_conflict_whenever_it_was_saved(self):
+        import time as clock
+        token = self.sync_session("n@example.com")
+        now = int(clock.time())
+        theirs = {"Main.vxk": b"<project/>", "RUV/1.vbx": b"their edit", "img/a.png": b"a"}
+        first = self.sync_presync(token, "N", theirs)
+        self.assertEqual(self.sync_push(token, "N", theirs, first["push"])["code"], 0)
+        later = (now + 30, now)
+        mine = dict(theirs, **{"RUV/1.vbx": b"my edit"})
+        renamed = dict(theirs, **{"Main.vxk": b"<project name='mine'/>"})
+        picture = dict(theirs, **{"img/b.png": b"b"})
+        # (the copy, "synced", push sent, pull sent)
+        rows = [(mine, "0", True, True), (renamed, "0", True, True), (mine, "1", True, False),
+                (mine, None, True, False), (picture, "0", True, False), (theirs, "0", False, False)]
+        for files, synced, pushed, pulled in rows:
+            with self.subTest(files=sorted(files.items()), synced=synced):
+                reply = self.sync_presync(token, "N", files, later, synced)
+                self.assertEqual(reply["push"] is not None, pushed)
+                self.assertEqual(reply["pull"] is not None, pulled)
+                if pushed and pulled:
+                    changed = [e["name"] for e in reply["pull"]["index"]["updated"]]
+                    self.assertEqual(changed, [n for n in files if files[n] != theirs[n]])
+                    self.assertEqual(reply["push"]["index"]["updated"], reply["pull"]["index"]["updated"])
 
     def test_skill_list_stock_seeded_and_reset(self):
         stock = self.client.get_json("/skill/list")

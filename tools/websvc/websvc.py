@@ -69,7 +69,10 @@ version is the base, else {"index": {"added", "updated", "removed"} (the latest 
 against the sent index), "version": its number}; it is also sent, beside the push, when
 the sent copy was last saved before the latest version was made ("updateTime" on this
 service's clock, moved by the difference between it and the client's "currentTime"): such
-a copy cannot have been built on that version, so the two sides are a conflict. A push
+a copy cannot have been built on that version, so the two sides are a conflict. A copy
+the client says never was in step with the cloud ("synced" 0; "1" when it was, nothing
+when it does not tell) is no version unchanged and has pages ("Main.vxk" and the ".vbx"
+documents) other than the latest version's: both are sent, the conflict. A push
 is refused with code 2 when its "base" is not the number of versions, and with code 4
 "补丁校验失败" unless the latest version with the patch's entries and without the
 removed names equals "expect". A version's page count and the project's platform are
@@ -645,6 +648,12 @@ def read_main_index(data):
     return pages, platform if platform in PLATFORMS else None
 
 
+def page_entries(index):
+    """The pages of an index ({name: MD5}): the project index (the page tree and the
+    pages' names) and the page and master documents."""
+    return {name: md5 for name, md5 in index.items() if name == MAIN_INDEX or name.endswith(".vbx")}
+
+
 def sent_save_time(req):
     """When the sent copy was last saved, on this service's clock: its "updateTime" moved by
     the difference between this clock and the client's "currentTime" (both Unix seconds);
@@ -679,6 +688,17 @@ def sync_presync(svc, req):
             return forced(svc, "/sync/preSync", reply)
         versions = project["versions"]
         latest = versions[-1]
+        # A copy that never was in step with the cloud ("synced" 0) has no version it was
+        # built on, unless it is one of them unchanged. Where its pages differ from the
+        # latest version's, neither side can be taken for the newer: both directions, the
+        # conflict, whatever the times say. Equal pages ask nothing: the rules below.
+        unchanged = any(v["index"] == index for v in versions)
+        if req.field("synced") == "0" and not unchanged and page_entries(index) != page_entries(latest["index"]):
+            push = {"index": diff_index(index, latest["index"]), "base": len(versions), "expect": index}
+            pull = {"index": diff_index(latest["index"], index), "version": len(versions)}
+            reply = {"code": 0, "message": "", "push": push, "pull": pull, "latestVersionTime": latest["time"],
+                     "latestVersionPageCount": latest["pages"], "ID": project["ID"]}
+            return forced(svc, "/sync/preSync", reply)
         shared = [len(set(v["index"].items()) & set(index.items())) for v in versions]
         best = max(shared)
         base = min(i for i, n in enumerate(shared) if n == best)

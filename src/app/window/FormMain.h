@@ -644,6 +644,9 @@ private:
     void ResumeAfterCloseSync(std::function<void()> AAction);
     // Set while a close waits for its close-time sync.
     bool FCloseSyncWaiting = false;
+    // The project's edit count when the close last went on (after the save question):
+    // the close that resumes after its sync asks again only when it moved.
+    quint64 FCloseAnswerEditCount = 0;
     TVantReviewMessageIcon* Btn_UserAvatar = nullptr;
     QWidget* Lay_Toolbar_SysButton = nullptr;
     QWidget* Lay_NewProjectShortcut = nullptr;

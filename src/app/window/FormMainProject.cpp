@@ -208,8 +208,9 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
 
     TAppStatusScope opening(asOpeningProject);
     // A file that is no project leaves the open project as it is: it is checked before
-    // anything closes.
-    const QString problem = CheckProjectArchiveFile(fileName, TVantProjectIndex::GetMainIndexPath());
+    // anything closes. The opening goes on with what the check read.
+    std::unique_ptr<TCheckedProjectFile> checked;
+    const QString problem = CheckProjectArchiveFile(fileName, TVantProjectIndex::GetMainIndexPath(), &checked);
     if (!problem.isEmpty()) {
         QString text = QStringLiteral("无法打开“%1”：%2。").arg(QFileInfo(AFileName).fileName(), problem);
         if (TBackupManager::HasBackupOfProjectFile(fileName))
@@ -233,7 +234,7 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& AFileName)
         FSyncManager->SetCanClose(false);
     HideStartupFrame();
     CreateProjectManager();
-    if (!FProjectManager->OpenProject(Lay_Tree, fileName, !IsPreviewRunMode())) {
+    if (!FProjectManager->OpenProject(Lay_Tree, fileName, !IsPreviewRunMode(), std::move(checked))) {
         FreeProjectManager();
         ShowStartupFrame();
         return;
@@ -298,12 +299,16 @@ bool TFrm_Main::CloseProjectQuery(bool AAskSave)
     TAppStatusScope closing(asClosingProject);
     if (IsPreviewRunMode() && FSyncManager)
         FSyncManager->SetBlock(true);
+    // What the close goes on with is the project as it stands now: an edit made while a
+    // close-time sync holds the close moves the count and brings the question back.
+    FCloseAnswerEditCount = FProjectManager->EditCount();
     if (!AAskSave || IsPreviewRunMode())
         return NormalClose(false);
     if (FProjectManager->CanSave()) {
         // Everyone may cancel: the title bar's close button and Escape answer Cancel too, and
         // keep the project open with its changes.
         TAlert::YesNoCanel(QStringLiteral("是否需要保存该项目？"), QStringLiteral("保存"));
+        FCloseAnswerEditCount = FProjectManager->EditCount();
         if (TAlert::LastModalResult == mrYes) {
             if (FPageWorker)
                 FPageWorker->SavePageComsData(true);

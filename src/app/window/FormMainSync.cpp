@@ -201,7 +201,9 @@ void TFrm_Main::ResumeAfterCloseSync(std::function<void()> AAction)
     QTimer::singleShot(0, this, [this, action = std::move(AAction)] {
         // Edits made while the sync ran were not in the answer given to the save
         // question: the road asks once more (its close then goes on without another sync).
-        const bool changed = FSyncManager && FProjectManager && FProjectManager->CanSave();
+        // Changes the answer already covered (discarded with 否) ask nothing again.
+        const bool changed = FSyncManager && FProjectManager && FProjectManager->CanSave() &&
+            FProjectManager->EditCount() != FCloseAnswerEditCount;
         if (changed)
             FSyncManager->ReopenCloseQuestion();
         QPointer<TSyncManager> sync(FSyncManager);

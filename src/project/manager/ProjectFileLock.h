@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+
+#include "project/DocumentFileAccess.h"
 
 class TProjectFileLock {
 public:
@@ -35,6 +38,8 @@ public:
     bool Holds(const QString& path) const;
     // The whole content of the held file; raises EFileNotFound when it cannot be read.
     QByteArray ReadAll() const;
+    // The stamp of the held file as it is now; nullopt when none is held.
+    std::optional<TFileStamp> Stamp() const { return TFileStamp::Of(FFd); }
 
 private:
     int FFd = -1;

@@ -456,7 +456,8 @@ bool TProjectManager::ValidateFileFormat(const QString& path)
 
 // ---- files ----
 
-void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock* previous)
+void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock* previous,
+                                      std::unique_ptr<TCheckedProjectFile>* checked)
 {
     TProjectFileLock lock;
     const bool reused = FLock.Holds(fileName); // reopening the file this manager holds
@@ -466,13 +467,23 @@ void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock*
         throw TVantException(FileInUseMessage(fileName));
     QByteArray bytes;
     try {
-        try {
-            bytes = lock.ReadAll();
-        } catch (const TVantException&) {
-            throw TVantException(FileInUseMessage(fileName));
+        // The bytes the check read serve while the locked file is still what it read.
+        TCheckedProjectFile* read = checked ? checked->get() : nullptr;
+        if (read && (read->FileName != fileName || lock.Stamp() != read->Stamp)) {
+            checked->reset();
+            read = nullptr;
         }
-        if (!ValidateFileFormat(bytes))
-            throw TVantException(TVantProjectIndex::GetReadErrorMessage());
+        if (read) {
+            bytes = read->Bytes;
+        } else {
+            try {
+                bytes = lock.ReadAll();
+            } catch (const TVantException&) {
+                throw TVantException(FileInUseMessage(fileName));
+            }
+            if (!ValidateFileFormat(bytes))
+                throw TVantException(TVantProjectIndex::GetReadErrorMessage());
+        }
     } catch (...) {
         if (reused)
             FLock = std::move(lock);
@@ -527,7 +538,8 @@ void TProjectManager::DoCreateBackupManager()
     BackupManager->SetLoadCompleteCallback([] {});
 }
 
-void TProjectManager::DoOpenProject(QWidget* parent, const QString& fileName, bool isAddHistory)
+void TProjectManager::DoOpenProject(QWidget* parent, const QString& fileName, bool isAddHistory,
+                                    std::unique_ptr<TCheckedProjectFile> checked)
 {
     if (ProjectDisplay) {
         Event.SendPageChangedMessage(ProjectDisplay->GetCurrentOpenPage(), PmRemove);
@@ -558,12 +570,13 @@ void TProjectManager::DoOpenProject(QWidget* parent, const QString& fileName, bo
         }
     } end{this, infoShown};
     try {
-        LoadProjectFile(fileName, &previousLock);
+        LoadProjectFile(fileName, &previousLock, &checked);
         Document = std::make_unique<TVantDocument>(this);
         DoCreateBackupManager();
         Document->OpenPlatform = opDesktop;
         Document->Open(
-            MemoryStream, [this](TVantDocument* document) { ConvertOldPages(document); }, omReadWrite);
+            MemoryStream, [this](TVantDocument* document) { ConvertOldPages(document); }, omReadWrite, checked.get());
+        checked.reset();
     } catch (...) {
         Document = std::move(previousDocument);
         // The file that failed to open is let go; the project that stays open keeps its own.
@@ -767,10 +780,11 @@ QString TProjectManager::ReadErrorText(const QString& fileName)
     return QStringLiteral("抱歉，我们检测到项目文件“%1”读取异常。").arg(QFileInfo(fileName).fileName());
 }
 
-bool TProjectManager::OpenProject(QWidget* parent, const QString& fileName, bool isAddHistory)
+bool TProjectManager::OpenProject(QWidget* parent, const QString& fileName, bool isAddHistory,
+                                  std::unique_ptr<TCheckedProjectFile> checked)
 {
     try {
-        DoOpenProject(parent, fileName, isAddHistory);
+        DoOpenProject(parent, fileName, isAddHistory, std::move(checked));
         return true;
     } catch (const TVantException& e) {
         TVantLogger::Submit(QStringLiteral("TProjectManager.OpenProject"));
@@ -870,6 +884,8 @@ void TProjectManager::SetPageItemModifiedChange(TVantPageItem* pageItem)
 {
     if (!IsReceivingModifyChange || !pageItem)
         return;
+    if (pageItem->GetIsModified())
+        ++FEditCount;
     TVantMainModule* main = pageItem->GetMainModule();
     const bool becameModified = pageItem->GetIsModified();
     bool mainChanged = pageItem == main;

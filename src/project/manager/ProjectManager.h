@@ -144,8 +144,11 @@ public:
     TProjectManager& operator=(const TProjectManager&) = delete;
 
     // ---- public operations: each reports its own errors and answers false after one ----
-    // parent receives the project display.
-    bool OpenProject(QWidget* parent, const QString& fileName, bool isAddHistory);
+    // parent receives the project display. checked is what the check before opening read
+    // of the file (CheckProjectArchiveFile): taken over while the file is still as it was
+    // read, else the file is read anew.
+    bool OpenProject(QWidget* parent, const QString& fileName, bool isAddHistory,
+                     std::unique_ptr<TCheckedProjectFile> checked = nullptr);
     bool CreateNew(QWidget* parent, const TVantProjectParams& params);
     bool Save();
     bool SaveAs(const QString& fileName);
@@ -157,6 +160,9 @@ public:
 
     // The main module or the master module is modified.
     bool CanSave() const;
+    // How many changes the project has seen since it was made or opened: every page item
+    // marked modified counts one. Two readings that differ had an edit between them.
+    quint64 EditCount() const { return FEditCount; }
     // The project has no file, or its file is gone.
     bool CanSaveAs() const;
 
@@ -224,11 +230,15 @@ protected:
     friend class TProjectFragment;
 
     virtual void CreateProjectDisplay(QWidget* owner);
-    // Opens the file locked against others and reads it into MemoryStream. The lock it
-    // replaces moves to previous when given, else it is released.
-    void LoadProjectFile(const QString& fileName, TProjectFileLock* previous = nullptr);
+    // Opens the file locked against others and reads it into MemoryStream (the bytes of
+    // checked when the locked file is still the content they were read from; checked is
+    // reset otherwise). The lock it replaces moves to previous when given, else it is
+    // released.
+    void LoadProjectFile(const QString& fileName, TProjectFileLock* previous = nullptr,
+                         std::unique_ptr<TCheckedProjectFile>* checked = nullptr);
     void DoCreateBackupManager();
-    void DoOpenProject(QWidget* parent, const QString& fileName, bool isAddHistory);
+    void DoOpenProject(QWidget* parent, const QString& fileName, bool isAddHistory,
+                       std::unique_ptr<TCheckedProjectFile> checked = nullptr);
     // Runs inside the document's reading: backs up and upgrades old page formats.
     void ConvertOldPages(TVantDocument* document);
     void DoNewProject(QWidget* parent, const TVantProjectParams& params);
@@ -262,6 +272,7 @@ private:
     QPointer<QWidget> FDisplayParent;
     std::vector<std::unique_ptr<TBackupManager>> FRetiredBackupManagers;
     std::unique_ptr<QObject> FContext;
+    quint64 FEditCount = 0;
 };
 
 // The manager of the item's document; nullptr when it has none.

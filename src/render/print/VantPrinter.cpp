@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QTransform>
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "controls/PromptWindows.h"
@@ -309,6 +310,8 @@ void TVantPrinter::ShowPrintForm()
         SetPdfFileName(fileName);
     }
     FFailedPage.clear();
+    // The user is told why in words of the program: what an exception says (a library's
+    // or our own internal text) goes to the error report only.
     QString reason;
     bool failed = true;
     try {
@@ -317,10 +320,8 @@ void TVantPrinter::ShowPrintForm()
     } catch (const EPrintServiceError&) {
         TAlert::Ok(QStringLiteral("请先开启打印服务后，再进行打印操作！"), KPromptTitle);
         return;
-    } catch (const TVantException& error) {
-        reason = error.Message();
-    } catch (const std::exception& error) {
-        reason = QString::fromUtf8(error.what());
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("内存不足");
     } catch (...) {
     }
     if (!failed) {
@@ -339,14 +340,13 @@ QString TVantPrinter::FailureText(const QString& AReason) const
     QString text = QStringLiteral("打印失败");
     if (!FFailedPage.isEmpty())
         text += QStringLiteral("（页面“%1”）").arg(FFailedPage);
-    // A PDF file that could not be started is named with the system's reason.
-    if (FFailedPage.isEmpty() && IsPdfPrinter() && !FPdfFileName.isEmpty() && !QFileInfo(FPdfFileName).isFile())
+    // Into a PDF file: the file was not written, and it is named with the reason.
+    if (IsPdfPrinter() && !FPdfFileName.isEmpty())
         return text +
             QStringLiteral("：无法写入“%1”：%2。")
-                .arg(QDir::toNativeSeparators(FPdfFileName), FileWriteFailureReason(FPdfFileName));
-    if (AReason.isEmpty() || AReason == QLatin1String("print error"))
-        return text + QStringLiteral("：打印机未能完成打印。");
-    return text + QStringLiteral("：") + AReason + QStringLiteral("。");
+                .arg(QDir::toNativeSeparators(FPdfFileName), FileWriteFailureReason(FPdfFileName, AReason));
+    return text + QStringLiteral("：") + (AReason.isEmpty() ? QStringLiteral("打印机未能完成打印") : AReason) +
+        QStringLiteral("。");
 }
 
 void TVantPrinter::DoPrint()

@@ -68,26 +68,26 @@ const QStringList& CloudPictureKeys()
 
 // ---------------------------------------------------------------- records
 
-TSyncRecordManager::TSyncRecordManager(const QString& AFileName)
-    : FSyncRecordFile(AFileName.isEmpty() ? GetSyncRecordFileName() : AFileName)
+TSyncRecordManager::TSyncRecordManager(const QString& AFileName, Qt::CaseSensitivity ACase)
+    : FSyncRecordFile(AFileName.isEmpty() ? GetSyncRecordFileName() : AFileName), FCase(ACase)
 {
-    ReadRecordFile(FSyncRecordFile, FList);
+    ReadRecordFile(FSyncRecordFile, FList, FCase);
 }
 
-int TSyncRecordManager::IndexIn(const QStringList& AList, const QString& AName)
+int TSyncRecordManager::IndexIn(const QStringList& AList, const QString& AName, Qt::CaseSensitivity ACase)
 {
     for (int i = 0; i < AList.size(); ++i)
-        if (AList[i].compare(AName, Qt::CaseInsensitive) == 0)
+        if (AList[i].compare(AName, ACase) == 0)
             return i;
     return -1;
 }
 
 int TSyncRecordManager::IndexOf(const QString& FileName) const
 {
-    return IndexIn(FList, FileName);
+    return IndexIn(FList, FileName, FCase);
 }
 
-bool TSyncRecordManager::ReadRecordFile(const QString& AFileName, QStringList& ANames)
+bool TSyncRecordManager::ReadRecordFile(const QString& AFileName, QStringList& ANames, Qt::CaseSensitivity ACase)
 {
     ANames.clear();
     QFile file(AFileName);
@@ -105,7 +105,7 @@ bool TSyncRecordManager::ReadRecordFile(const QString& AFileName, QStringList& A
         if (child.type() != pugi::node_element)
             continue;
         const QString name = UrlDecodeToText(QString::fromUtf8(child.text().get()));
-        if (IndexIn(names, name) < 0)
+        if (IndexIn(names, name, ACase) < 0)
             names << name;
     }
     ANames = names;
@@ -130,7 +130,7 @@ void TSyncRecordManager::Update(const std::function<void()>& AChange)
         QDir().mkpath(QFileInfo(FSyncRecordFile).absolutePath());
         TSyncRecordLock lock(FSyncRecordFile);
         QStringList names;
-        if (ReadRecordFile(FSyncRecordFile, names)) {
+        if (ReadRecordFile(FSyncRecordFile, names, FCase)) {
             FList = names;
         } else if (QFileInfo::exists(FSyncRecordFile)) {
             // A damaged file is kept aside, never silently overwritten.
@@ -148,7 +148,7 @@ void TSyncRecordManager::Update(const std::function<void()>& AChange)
 void TSyncRecordManager::Insert(const QString& FileName)
 {
     Update([&] {
-        if (IndexIn(FList, FileName) < 0)
+        if (IndexIn(FList, FileName, FCase) < 0)
             FList << FileName;
     });
 }
@@ -156,10 +156,15 @@ void TSyncRecordManager::Insert(const QString& FileName)
 void TSyncRecordManager::Remove(const QString& FileName)
 {
     Update([&] {
-        const int index = IndexIn(FList, FileName);
+        const int index = IndexIn(FList, FileName, FCase);
         if (index >= 0)
             FList.removeAt(index);
     });
+}
+
+void TSyncRecordManager::RemoveStartingWith(const QString& APrefix)
+{
+    Update([&] { FList.removeIf([&](const QString& AName) { return AName.startsWith(APrefix, FCase); }); });
 }
 
 void TSyncRecordManager::RemoveAll()

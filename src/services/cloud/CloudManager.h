@@ -20,18 +20,22 @@
 class TSyncRecordManager {
 public:
     // AFileName replaces the per-user record file (tests). Reads the file when it exists;
-    // a missing or damaged file gives an empty list without a message.
-    explicit TSyncRecordManager(const QString& AFileName = QString());
+    // a missing or damaged file gives an empty list without a message. Names are compared
+    // without regard to case unless ACase says otherwise (a list of other entries than
+    // project names kept the same way).
+    explicit TSyncRecordManager(const QString& AFileName = QString(), Qt::CaseSensitivity ACase = Qt::CaseInsensitive);
     ~TSyncRecordManager() = default;
     TSyncRecordManager(const TSyncRecordManager&) = delete;
     TSyncRecordManager& operator=(const TSyncRecordManager&) = delete;
 
-    // Position of a name (letter case ignored), -1 when absent.
+    // Position of a name, -1 when absent.
     int IndexOf(const QString& FileName) const;
     // Adds the name when it is absent; the file is updated at once.
     void Insert(const QString& FileName);
     // Deletes the name when present; the file is updated at once.
     void Remove(const QString& FileName);
+    // Deletes every name that begins with APrefix; the file is updated at once.
+    void RemoveStartingWith(const QString& APrefix);
     // Empties the list and the file.
     void RemoveAll();
     // Writes the list (taking in what other instances recorded meanwhile); errors are
@@ -43,17 +47,19 @@ public:
 
     // The names a record file holds, in file order; false when the file is missing or
     // cannot be read (then ANames holds nothing).
-    static bool ReadRecordFile(const QString& AFileName, QStringList& ANames);
+    static bool ReadRecordFile(const QString& AFileName, QStringList& ANames,
+                               Qt::CaseSensitivity ACase = Qt::CaseInsensitive);
     // The bytes of a record file holding the names.
     static QByteArray RecordFileBytes(const QStringList& ANames);
 
 private:
     // Under the file's lock: re-reads the file into the list, runs AChange, writes.
     void Update(const std::function<void()>& AChange);
-    static int IndexIn(const QStringList& AList, const QString& AName);
+    static int IndexIn(const QStringList& AList, const QString& AName, Qt::CaseSensitivity ACase);
 
     QStringList FList;
     QString FSyncRecordFile;
+    Qt::CaseSensitivity FCase = Qt::CaseInsensitive;
 };
 
 // Loads the five sync-state pictures ("sync_state_pull", "sync_state_push",

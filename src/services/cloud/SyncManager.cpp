@@ -144,6 +144,23 @@ QByteArray SyncReadFileBytes(const QString& APath)
     return file.readAll();
 }
 
+// The "name" and "ID" of a project archive's index; raises when it cannot be read.
+void SyncReadProjectNames(QByteArray ABytes, QString* AName, QString* AProjectId)
+{
+    TVantDocumentDesktopStrategy zip;
+    zip.BeforeSave(ABytes, omRead);
+    const QByteArray main = zip.GetResource(TVantProjectIndex::GetMainIndexPath());
+    zip.AfterSave();
+    pugi::xml_document document;
+    if (!document.load_buffer(main.constData(), size_t(main.size())))
+        throw TVantException(QStringLiteral("project index unreadable"));
+    const pugi::xml_node root = document.document_element();
+    if (AName)
+        *AName = QString::fromUtf8(root.attribute("name").value()).trimmed();
+    if (AProjectId)
+        *AProjectId = QString::fromUtf8(root.attribute("ID").value()).trimmed();
+}
+
 } // namespace
 
 // =======================================================================================
@@ -153,6 +170,10 @@ TSyncManager::TSyncManager(QWidget* AMainForm, const QString& ARecordFile)
     : FMainForm(AMainForm), FSyncRecordManager(std::make_unique<TSyncRecordManager>(ARecordFile)),
       FCloseFlowManager(std::make_unique<TCloseFlowWithSyncManager>())
 {
+    const QFileInfo records(FSyncRecordManager->SyncRecordFile());
+    FSyncedCopies = std::make_unique<TSyncRecordManager>(records.path() + QLatin1Char('/') +
+                                                             records.completeBaseName() + QStringLiteral("-copies.xml"),
+                                                         Qt::CaseSensitive);
     SetSyncState(SyNone);
 }
 
@@ -161,6 +182,7 @@ TSyncManager::~TSyncManager()
     OnSyncStateChanged = nullptr;
     DoClear();
     FSyncRecordManager->Save();
+    FSyncedCopies->Save();
     delete FSyncAlarmForm.data();
 }
 
@@ -205,6 +227,20 @@ QString TSyncManager::Token() const
 QString TSyncManager::ServiceURL(const QString& APath) const
 {
     return TServiceConfig::WebServiceURL() + APath;
+}
+
+QString TSyncManager::SyncedCopyName(const QString& AProjectId, const QString& APath)
+{
+    if (AProjectId.isEmpty() || APath.isEmpty())
+        return QString();
+    return AProjectId + QLatin1Char(' ') + CanonicalProjectPath(APath);
+}
+
+void TSyncManager::MarkSynced(const QString& AProjectId, const QString& APath)
+{
+    const QString name = SyncedCopyName(AProjectId, APath);
+    if (!name.isEmpty() && FSyncedCopies->IndexOf(name) < 0)
+        FSyncedCopies->Insert(name);
 }
 
 QString TSyncManager::GetLocalDateTime(const QDateTime& ATime)
@@ -255,17 +291,7 @@ TCloudProjectInfo TSyncManager::GetProjectInfo(const QString& APath, QString* AP
     try {
         QByteArray bytes = SyncReadFileBytes(APath);
         info.IndexJson = BuildFileIndex(bytes);
-        TVantDocumentDesktopStrategy zip;
-        zip.BeforeSave(bytes, omRead);
-        const QByteArray main = zip.GetResource(TVantProjectIndex::GetMainIndexPath());
-        zip.AfterSave();
-        pugi::xml_document document;
-        if (!document.load_buffer(main.constData(), size_t(main.size())))
-            throw TVantException(QStringLiteral("project index unreadable"));
-        const pugi::xml_node root = document.document_element();
-        info.Name = QString::fromUtf8(root.attribute("name").value()).trimmed();
-        if (AProjectId)
-            *AProjectId = QString::fromUtf8(root.attribute("ID").value()).trimmed();
+        SyncReadProjectNames(bytes, &info.Name, AProjectId);
         info.Path = APath;
     } catch (const std::exception& e) {
         TVantLogger::Submit(QStringLiteral("TZIPManager.RetrievalMD5"),
@@ -499,6 +525,12 @@ void TSyncManager::PreSync()
     request->AddFormHeader(QStringLiteral("currentTime"), GetLocalDateTime(QDateTime::currentDateTime()), FhText);
     request->AddFormHeader(QStringLiteral("updateTime"), GetLocalDateTime(QFileInfo(FProjectInfo.Path).lastModified()),
                            FhText);
+    // Whether this copy ever was in step with the cloud: one that never was cannot be
+    // judged newer or older by times.
+    const QString copy = SyncedCopyName(FProjectId, FProjectInfo.Path);
+    request->AddFormHeader(
+        QStringLiteral("synced"),
+        !copy.isEmpty() && FSyncedCopies->IndexOf(copy) >= 0 ? QStringLiteral("1") : QStringLiteral("0"), FhText);
     request->AddFreeNotifySelf(this);
     // A refusal shows the service's message; only a failed transfer blames the network.
     const auto failed = [this](bool ARefused, const QString& AText) {
@@ -539,6 +571,9 @@ void TSyncManager::PreSync()
         const QString id = SyncReplyText(reply, "ID");
         if (!id.isEmpty())
             FProjectInfo.ID = id;
+        // Nothing to send either way: the copy is the cloud's latest version.
+        if (state == SyFinish)
+            MarkSynced(FProjectId, FProjectInfo.Path);
         DoPreSyncComplete();
     };
     request->FailProc = [failed](THttpError) { failed(false, kSyncNetworkError); };
@@ -698,7 +733,7 @@ void TSyncManager::Push(const TCloudProjectInfo& AInfo, const TJson& APushInfo)
         if (FSyncAlarmForm)
             FSyncAlarmForm->ChangeProgressValue(APercent);
     };
-    upload->OnComplete = [this, patchFile](TDownloader* ASender) {
+    upload->OnComplete = [this, patchFile, projectId = FProjectId, path = AInfo.Path](TDownloader* ASender) {
         const QString text = static_cast<TFileUploader*>(ASender)->Response;
         const TJson reply = SyncReadReply(text);
         patchFile->remove();
@@ -712,6 +747,7 @@ void TSyncManager::Push(const TCloudProjectInfo& AInfo, const TJson& APushInfo)
         const QString id = SyncReplyText(reply, "ID");
         if (!id.isEmpty())
             FProjectInfo.ID = id;
+        MarkSynced(projectId, path);
         if (FSyncAlarmForm && FSyncType != StRelease)
             FSyncAlarmForm->IsComplete();
         else
@@ -796,6 +832,7 @@ void TSyncManager::DownloadPatch(const QString& APath, const QString& AURL, cons
             Message(kSyncMergeError);
             return;
         }
+        MarkSynced(FProjectId, APath);
         if (FSyncAlarmForm && FSyncType != StRelease)
             FSyncAlarmForm->IsComplete();
         else
@@ -1072,6 +1109,13 @@ void TSyncManager::DownloadSyncProject(TFrm_CloudList* AList, const QString& ID,
                 return;
             }
             FSyncRecordManager->Insert(Name);
+            QString projectId;
+            try {
+                SyncReadProjectNames(bytes, nullptr, &projectId);
+            } catch (const std::exception&) {
+                // validated above; a copy without an id is simply not recorded
+            }
+            MarkSynced(projectId, fileName);
             FDownloadedFile = fileName;
             if (list) {
                 list->SetIsRuning(false);
@@ -1113,6 +1157,9 @@ void TSyncManager::RemoveFromCloud(const QString& Name, const QString& ID,
             return;
         }
         FSyncRecordManager->Remove(Name);
+        // Copies of it were in step with a cloud copy that is gone.
+        if (!ID.isEmpty())
+            FSyncedCopies->RemoveStartingWith(ID + QLatin1Char(' '));
         if (FProjectManager && FProjectManager->GetName() == Name)
             SetSyncState(SyNone);
         if (Success)

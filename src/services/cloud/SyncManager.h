@@ -9,7 +9,11 @@
 // the waiting action of the close flow goes on afterwards) and before publishing.
 //
 // The cloud identity of a project is its own id (the "ID" of the project index), sent
-// with every sync request as "projectId"; the sync records keep names.
+// with every sync request as "projectId"; the sync records keep names. Which copies
+// (project id and file) were ever in step with the cloud (after an upload, a download or
+// a check that found both sides equal) is kept beside them, and the pre-sync tells the
+// service ("synced" 1 or 0): a copy that never was has no version it was built on, and
+// where its pages differ from the cloud's latest the service answers with a conflict.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,7 +45,8 @@ public:
     // Downloads of patches and cloud projects stop beyond this many bytes.
     static constexpr qint64 MaxDownloadSize = qint64(512) << 20;
 
-    // AMainForm parents the dialogs; ARecordFile replaces the per-user sync record file.
+    // AMainForm parents the dialogs; ARecordFile replaces the per-user sync record file
+    // (the synced copies are kept beside it, in "<its base name>-copies.xml").
     explicit TSyncManager(QWidget* AMainForm = nullptr, const QString& ARecordFile = QString());
     ~TSyncManager() override;
     TSyncManager(const TSyncManager&) = delete;
@@ -74,6 +79,8 @@ public:
     bool Block() const { return FBlock; }
     TCloseFlowWithSyncManager& CloseFlowWithSyncManager() { return *FCloseFlowManager; }
     TSyncRecordManager& SyncRecordManager() { return *FSyncRecordManager; }
+    // The copies ever in step with the cloud: "<project id> <canonical file path>".
+    TSyncRecordManager& SyncedCopies() { return *FSyncedCopies; }
     const TCloudProjectInfo& ProjectInfo() const { return FProjectInfo; }
 
     TPullComplete OnPull;
@@ -143,6 +150,10 @@ private:
 
     QString Token() const;
     QString ServiceURL(const QString& APath) const;
+    // The synced-copies entry of the project AProjectId in the file APath (empty without
+    // an id); and records the file as one in step with the cloud now.
+    static QString SyncedCopyName(const QString& AProjectId, const QString& APath);
+    void MarkSynced(const QString& AProjectId, const QString& APath);
 
     QPointer<QWidget> FMainForm;
     // The page worker while it exists (FPageworkerGuard follows it).
@@ -164,6 +175,7 @@ private:
     QDateTime FLastVersionTime;
     int FSyncVersionPageCount = 0;
     std::unique_ptr<TSyncRecordManager> FSyncRecordManager;
+    std::unique_ptr<TSyncRecordManager> FSyncedCopies;
     std::unique_ptr<TCloseFlowWithSyncManager> FCloseFlowManager;
     QString FCureentFilePath;
     bool FCanClose = false;

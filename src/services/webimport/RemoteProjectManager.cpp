@@ -46,7 +46,7 @@ bool ReadRemoteReply(const QString& AText, TJson& AReply, QString& AMessage)
         // the expired sign-in, which brings the sign-in dialog instead).
         if (AMessage.isEmpty())
             AMessage = code != AReply.end() && code->is_number_integer()
-                ? QStringLiteral("操作未能完成（错误代码：%1）").arg(code->get<qint64>())
+                ? TUserManager::RefusedText(AMessage, code->get<qint64>())
                 : KRemoteNetworkError;
         return false;
     }
