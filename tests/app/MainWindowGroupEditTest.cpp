@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
+#include "editor/VantSelectFrame.h"
 
 namespace vantplex::test {
 namespace {
@@ -53,6 +54,73 @@ namespace {
             save();
             EXPECT_EQ(PageControlsText(page), left);
             EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+        }
+    }
+
+    // A master holding a group, entered down to the group with Enter: each Escape leaves
+    // one level (the group left is selected in its parent, and that selection takes no
+    // Escape of its own); a selection inside is cleared first; at the page, the instance
+    // left selected is cleared by one more.
+    TEST_F(MainWindowGroupEditTest, EscapeLeavesAGroupInsideAMasterOneLevelAtATime)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantGroup* root = worker->RootGroup();
+        root->CreateComItemsByXMLStr(
+            QStringLiteral(R"(<controls>)"
+                           R"(<control controlID="B1" controlTypeID="Button" x="10" y="10" w="60" h="30" zOrder="0"/>)"
+                           R"(<control controlID="B2" controlTypeID="Button" x="80" y="10" w="60" h="30" zOrder="1"/>)"
+                           R"(<control controlID="B3" controlTypeID="Button" x="150" y="10" w="60" h="30" zOrder="2"/>)"
+                           R"(</controls>)"),
+            nullptr, QPointF(0, 0), zmAuto, false);
+        ASSERT_EQ(root->Items().size(), 3);
+        root->SelNone();
+        root->SelOneItem(root->Items().at(0));
+        root->AddComToSelItems(root->Items().at(1));
+        worker->UpdateSelection(true);
+        worker->Group(true, QString());
+        ASSERT_EQ(root->Items().size(), 2);
+        root->SelAll();
+        worker->UpdateSelection(true);
+        worker->Master(true, QString());
+        ASSERT_EQ(root->Items().size(), 1);
+
+        for (const bool childSelected : {false, true}) {
+            SCOPED_TRACE(childSelected ? "a button of the group selected" : "nothing selected in the group");
+            // Into the master, then into its group, with Enter on the page.
+            auto* master = qobject_cast<TVantGroup*>(worker->RootGroup()->Items().first());
+            ASSERT_TRUE(master);
+            form->ScrollArea()->setFocus();
+            worker->SelFrame()->setFocus();
+            worker->RootGroup()->SelNone();
+            worker->RootGroup()->SelOneItem(master);
+            worker->UpdateSelection(true);
+            Type(Qt::Key_Return);
+            TVantGroup* inMaster = worker->ActiveGroup();
+            ASSERT_NE(inMaster, worker->RootGroup());
+            TVantGroup* group = nullptr;
+            for (TVantComponent* com : inMaster->Items())
+                if (auto* found = qobject_cast<TVantGroup*>(com))
+                    group = found;
+            ASSERT_TRUE(group);
+            inMaster->SelOneItem(group);
+            worker->UpdateSelection(true);
+            Type(Qt::Key_Return);
+            ASSERT_EQ(worker->ActiveGroup(), group);
+            if (childSelected) {
+                group->SelOneItem(group->Items().first());
+                worker->UpdateSelection(true);
+                Type(Qt::Key_Escape);
+                EXPECT_EQ(worker->ActiveGroup(), group);
+                EXPECT_TRUE(group->SelItems().isEmpty());
+            }
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), inMaster);
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+            EXPECT_EQ(worker->RootGroup()->SelItems().size(), 1);
+            Type(Qt::Key_Escape);
+            EXPECT_TRUE(worker->RootGroup()->SelItems().isEmpty());
         }
     }
 

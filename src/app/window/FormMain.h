@@ -876,6 +876,10 @@ private:
     QPointF FLastMouseGlobal;
     std::unique_ptr<QObject> FInputFilter;
     bool FHasMousePos = false;
+    // The group that Escape left last (selected alone in its parent by leaving) and that
+    // parent: the next Escape goes on up instead of only clearing that selection.
+    QPointer<TVantGroup> FEscapedGroup;
+    QPointer<TVantGroup> FEscapedTo;
     // The key stroke under way reached the hub at its shortcut check.
     bool FKeyFedAtOverride = false;
     // A handler of the hub consumed the key stroke under way: its press goes nowhere.

@@ -959,14 +959,27 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
             if (TAppRuntimeOptions::GetProperties(QStringLiteral("isLinkDraging")).toBool())
                 return true;
             TVantGroup* group = FPageWorker->ActiveGroup();
+            const bool edited = group && group != FPageWorker->RootGroup() && group->IsEditing();
+            // Leaving a group selects it in its parent: that selection is no step of its
+            // own, the next Escape leaves the parent too (one Escape per level).
+            const bool justLeft = edited && FEscapedGroup && FEscapedTo == group && group->SelItems().size() == 1 &&
+                group->SelItems().first() == FEscapedGroup.data();
+            FEscapedGroup = nullptr;
+            FEscapedTo = nullptr;
             if (FPageWorker->IsPreview()) {
                 consumed = true;
-            } else if (group && !group->SelItems().isEmpty()) {
+            } else if (group && !group->SelItems().isEmpty() && !justLeft) {
                 group->SelNone();
                 FPageWorker->UpdateSelection(true);
                 consumed = true;
-            } else if (group && group != FPageWorker->RootGroup() && group->IsEditing()) {
+            } else if (edited) {
                 FPageWorker->EndEditGroup(group, true);
+                // Leaving a master reloads the page: the active group is the root then.
+                if (TVantGroup* parent = FPageWorker->ActiveGroup(); parent && parent->IsEditing() &&
+                    parent != FPageWorker->RootGroup() && parent->SelItems().size() == 1) {
+                    FEscapedGroup = qobject_cast<TVantGroup*>(parent->SelItems().first());
+                    FEscapedTo = parent;
+                }
                 consumed = true;
             }
         }

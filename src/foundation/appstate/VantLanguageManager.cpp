@@ -1,5 +1,11 @@
 #include "foundation/appstate/VantLanguageManager.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+#include <utility>
+
 TLanguageManager::TLanguageManager(QObject* AOwner) : QObject(AOwner)
 {
     FCurrent.Language = ZH_CN;
@@ -15,8 +21,28 @@ void TLanguageManager::SetCurrentLanaguage(TLanguage Language)
 {
     FCurrent.Language = Language;
     FCurrent.Name = LanguageName(Language);
+    InstallQtTranslation(Language);
     if (OnChange)
         OnChange(this);
+}
+
+void TLanguageManager::InstallQtTranslation(TLanguage Language)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (FQtTranslator) {
+        QCoreApplication::removeTranslator(FQtTranslator);
+        delete std::exchange(FQtTranslator, nullptr);
+    }
+    if (Language != ZH_CN)
+        return;
+    // Qt's own translation as the distribution installs it beside Qt; without it Qt's
+    // dialogs keep their English texts.
+    auto translator = std::make_unique<QTranslator>(this);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    FQtTranslator = translator.release();
 }
 
 TLanguageManager* GetLanguageManager()
