@@ -94,6 +94,18 @@ namespace {
             EXPECT_EQ(PageComponents().size(), 1);
             return PageComponents().isEmpty() ? nullptr : PageComponents().first();
         }
+        // A project named AName with a component of AKind made on its page and selected.
+        TVantComponent* AddSelectedCom(const QString& AName, const QString& AKind)
+        {
+            Start(MakeProject(AName));
+            TVantComponent* com = Form->PageWorker()->RootGroup()->CreateNewCom(AKind, QPointF(60, 60), false);
+            EXPECT_NE(com, nullptr) << AKind.toStdString();
+            if (com) {
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                Form->PageWorker()->ActiveGroup()->SelOneItem(com);
+            }
+            return com;
+        }
         TVantPropPanelContainer* Container() const { return Form->PropPanelContainer(); }
         template <typename T>
         T* EditorOf(TVantPropPanelBase* APanel, const QString& AName) const
@@ -480,9 +492,7 @@ namespace {
     // elided with its whole name as the tooltip, never cut to another word.
     TEST_F(MainWindowInspectorEdgesTest, TheCloseModeListOpensAtItsBoxAndItsLongCaptionIsElidedNotCut)
     {
-        Start(MakeProject(QStringLiteral("popup")));
-        TVantRootGroup* root = Form->PageWorker()->RootGroup();
-        TVantComponent* popup = root->CreateNewCom(QStringLiteral("PopupPanel"), QPointF(40, 40), false);
+        TVantComponent* popup = AddSelectedCom(QStringLiteral("popup"), QStringLiteral("PopupPanel"));
         ASSERT_NE(popup, nullptr);
         popup->SetComponentPropValue(QStringLiteral("CloseByClickMode"), QStringLiteral("cmClickOutSizeArea"));
         Form->PageWorker()->ActiveGroup()->SelNone();
@@ -668,12 +678,8 @@ namespace {
 
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
-        Start(MakeProject(QStringLiteral("items")));
-        TVantRootGroup* root = Form->PageWorker()->RootGroup();
-        TVantComponent* list = root->CreateNewCom(QStringLiteral("List"), QPointF(60, 60), false);
+        TVantComponent* list = AddSelectedCom(QStringLiteral("items"), QStringLiteral("List"));
         ASSERT_NE(list, nullptr);
-        Form->PageWorker()->ActiveGroup()->SelNone();
-        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
         TFrame_InteractivePanel* panel = Form->InteractivePanel();
         ASSERT_NE(panel, nullptr);
         ASSERT_EQ(panel->CurrentCom(), list);
@@ -696,12 +702,8 @@ namespace {
     // column line.
     TEST_F(MainWindowInspectorEdgesTest, TheItemTabsOfATableShowItsWordsNotItsMarkup)
     {
-        Start(MakeProject(QStringLiteral("table")));
-        TVantRootGroup* root = Form->PageWorker()->RootGroup();
-        TVantComponent* grid = root->CreateNewCom(QStringLiteral("DataGrid"), QPointF(60, 60), false);
+        TVantComponent* grid = AddSelectedCom(QStringLiteral("table"), QStringLiteral("DataGrid"));
         ASSERT_NE(grid, nullptr);
-        Form->PageWorker()->ActiveGroup()->SelNone();
-        Form->PageWorker()->ActiveGroup()->SelOneItem(grid);
         TFrame_InteractivePanel* panel = Form->InteractivePanel();
         ASSERT_NE(panel, nullptr);
         ASSERT_EQ(panel->CurrentCom(), grid);

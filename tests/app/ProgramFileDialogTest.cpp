@@ -13,17 +13,6 @@
 
 using namespace vantplex::test;
 
-namespace {
-
-void SendKeyToWindow(const TXvfbSession& ASession, TXWindow AWindow, const QString& AKey)
-{
-    ASession.Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(AWindow),
-                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), AKey});
-}
-
-} // namespace
-
 TEST(ProgramFileDialog, TheFirstSaveAsksInChineseAndProposesTheProjectsTitle)
 {
     // The dialog's title in the translation the program loads.
@@ -42,14 +31,14 @@ TEST(ProgramFileDialog, TheFirstSaveAsksInChineseAndProposesTheProjectsTitle)
     EXPECT_TRUE(app.WaitUntilIdle());
 
     // A new project (the dialog's choice as it comes), then its first save.
-    SendKeyToWindow(session, main, QStringLiteral("ctrl+shift+n"));
+    session.PressKey(main, QStringLiteral("ctrl+shift+n"));
     const TXWindow newProject = app.WaitForWindowNamed(QStringLiteral("新建项目"));
     ASSERT_NE(newProject, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
-    SendKeyToWindow(session, newProject, QStringLiteral("Return"));
+    session.PressKey(newProject, QStringLiteral("Return"));
     ASSERT_TRUE(WaitUntil([&] { return session.WindowName(main) == QStringLiteral("项目"); }));
     EXPECT_TRUE(app.WaitUntilIdle());
-    SendKeyToWindow(session, main, QStringLiteral("ctrl+s"));
+    session.PressKey(main, QStringLiteral("ctrl+s"));
     const TXWindow dialog = app.WaitForWindowNamed(saveAs);
     ASSERT_NE(dialog, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
@@ -65,7 +54,7 @@ TEST(ProgramFileDialog, TheFirstSaveAsksInChineseAndProposesTheProjectsTitle)
     picture.save(QStringLiteral(VANTPLEX_BINARY_DIR "/gallery/file-dialog-save-as.png"));
 
     // Enter takes the proposed name in the dialog's folder (the working folder).
-    SendKeyToWindow(session, dialog, QStringLiteral("Return"));
+    session.PressKey(dialog, QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntil([&] { return QFileInfo(session.Home() + QStringLiteral("/项目.vx")).isFile(); }))
         << app.Output().toStdString();
     app.Kill();

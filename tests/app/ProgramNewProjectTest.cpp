@@ -29,13 +29,6 @@ QSize XWindowSize(const TXvfbSession& ASession, TXWindow AWindow)
     return size;
 }
 
-void XKey(const TXvfbSession& ASession, TXWindow AWindow, const QString& AKey)
-{
-    ASession.Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(AWindow),
-                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), AKey});
-}
-
 } // namespace
 
 TEST(ProgramNewProject, ATabletProjectFromTheDialogAndTheLookChooserOfTheFirstProject)
@@ -47,7 +40,7 @@ TEST(ProgramNewProject, ATabletProjectFromTheDialogAndTheLookChooserOfTheFirstPr
     ASSERT_NE(main, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
 
-    XKey(session, main, QStringLiteral("ctrl+shift+n"));
+    session.PressKey(main, QStringLiteral("ctrl+shift+n"));
     const TXWindow dialog = app.WaitForWindowNamed(QStringLiteral("新建项目"));
     ASSERT_NE(dialog, 0u) << app.Output().toStdString();
     // No compositing manager runs here: the window is the designed panel alone, without
@@ -61,12 +54,12 @@ TEST(ProgramNewProject, ATabletProjectFromTheDialogAndTheLookChooserOfTheFirstPr
                 {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(dialog),
                  QStringLiteral("293"), QStringLiteral("137"), QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(app.WaitUntilIdle());
-    XKey(session, dialog, QStringLiteral("Return"));
+    session.PressKey(dialog, QStringLiteral("Return"));
 
     const TXWindow chooser = app.WaitForWindowNamed(QStringLiteral("提示"));
     ASSERT_NE(chooser, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
-    XKey(session, chooser, QStringLiteral("Return"));
+    session.PressKey(chooser, QStringLiteral("Return"));
 
     EXPECT_TRUE(WaitUntil([&] { return session.WindowName(main) == QStringLiteral("项目"); }))
         << session.WindowName(main).toStdString();

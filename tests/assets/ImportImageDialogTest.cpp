@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "assets/importimage/FormImportImage.h"
 #include "components/VantComModels.h"
@@ -296,6 +297,8 @@ namespace {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("not a picture");
         }
+        const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         struct TCase {
             const char* What;
             QString Typed;
@@ -313,6 +316,9 @@ namespace {
              QStringLiteral("找不到文件“gone.png”，请检查路径是否正确。")},
             {"a folder", dir.path(), false, QSize(),
              QStringLiteral("“%1”不是图片文件，而是一个文件夹。").arg(QFileInfo(dir.path()).fileName())},
+            // Refused without being read (a read would wait for a writer for ever).
+            {"a pipe", pipe, false, QSize(),
+             QStringLiteral("“pipe.png”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。")},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.What);

@@ -769,9 +769,10 @@ bool TFrm_ImportImage::LoadLocalFile(const QString& APath)
     QString refusal;
     if (!file.exists())
         refusal = QStringLiteral("找不到文件“%1”，请检查路径是否正确。").arg(name);
-    else if (!file.isFile())
+    else if (file.isDir())
         refusal = QStringLiteral("“%1”不是图片文件，而是一个文件夹。").arg(name);
-    else if (!QImageReader(path).canRead())
+    // A device or a pipe is not read at all (reading may never end).
+    else if (!file.isFile() || !QImageReader(path).canRead())
         refusal = QStringLiteral("“%1”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。").arg(name);
     if (!refusal.isEmpty()) {
         TAlert::Ok(refusal, QStringLiteral("提示"));
