@@ -66,13 +66,7 @@ namespace {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
         TVantPageWorker* worker = form->PageWorker();
         TVantGroup* root = worker->RootGroup();
-        root->CreateComItemsByXMLStr(
-            QStringLiteral(R"(<controls>)"
-                           R"(<control controlID="B1" controlTypeID="Button" x="10" y="10" w="60" h="30" zOrder="0"/>)"
-                           R"(<control controlID="B2" controlTypeID="Button" x="80" y="10" w="60" h="30" zOrder="1"/>)"
-                           R"(<control controlID="B3" controlTypeID="Button" x="150" y="10" w="60" h="30" zOrder="2"/>)"
-                           R"(</controls>)"),
-            nullptr, QPointF(0, 0), zmAuto, false);
+        AddThreeButtons();
         ASSERT_EQ(root->Items().size(), 3);
         root->SelNone();
         root->SelOneItem(root->Items().at(0));

@@ -106,6 +106,12 @@ namespace {
             }
             return com;
         }
+        // The interaction panel, when it shows ACom's entries (null otherwise).
+        TFrame_InteractivePanel* PanelShowing(TVantComponent* ACom) const
+        {
+            TFrame_InteractivePanel* panel = Form->InteractivePanel();
+            return ACom && panel && panel->CurrentCom() == ACom ? panel : nullptr;
+        }
         TVantPropPanelContainer* Container() const { return Form->PropPanelContainer(); }
         template <typename T>
         T* EditorOf(TVantPropPanelBase* APanel, const QString& AName) const
@@ -679,10 +685,8 @@ namespace {
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
         TVantComponent* list = AddSelectedCom(QStringLiteral("items"), QStringLiteral("List"));
-        ASSERT_NE(list, nullptr);
-        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        TFrame_InteractivePanel* panel = PanelShowing(list);
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(panel->CurrentCom(), list);
         const int before = panel->EntriesBar()->Count();
         EXPECT_GT(before, 3);
         // The list's text edited in the inspector: three items, three tabs.
@@ -703,10 +707,8 @@ namespace {
     TEST_F(MainWindowInspectorEdgesTest, TheItemTabsOfATableShowItsWordsNotItsMarkup)
     {
         TVantComponent* grid = AddSelectedCom(QStringLiteral("table"), QStringLiteral("DataGrid"));
-        ASSERT_NE(grid, nullptr);
-        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        TFrame_InteractivePanel* panel = PanelShowing(grid);
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(panel->CurrentCom(), grid);
         EXPECT_EQ(panel->EntriesBar()->Text(),
                   QStringLiteral("姓名 年龄 拼音 职位,张三 43 zhang san 总经理,李四 43 li si 设计师,"
                                  "王五 25 wang wu 工程师,赵六 :) zhao liu 工程师,周七 :) zhou qi 人事经理"));
