@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <sstream>
+#include <utility>
 
 #include "MainWindowFixture.h"
 #include "editor/VantSelectFrame.h"
@@ -78,12 +79,12 @@ namespace {
         worker->UpdateSelection(true);
         worker->Master(true, QString());
         ASSERT_EQ(root->Items().size(), 1);
-
-        for (const bool childSelected : {false, true}) {
-            SCOPED_TRACE(childSelected ? "a button of the group selected" : "nothing selected in the group");
-            // Into the master, then into its group, with Enter on the page.
+        // Into the master, then into its group, with Enter on the page: the master's
+        // content and the group being edited (null when not reached).
+        const auto enterTheGroup = [&]() -> std::pair<TVantGroup*, TVantGroup*> {
             auto* master = qobject_cast<TVantGroup*>(worker->RootGroup()->Items().first());
-            ASSERT_TRUE(master);
+            if (!master)
+                return {};
             form->ScrollArea()->setFocus();
             worker->SelFrame()->setFocus();
             worker->RootGroup()->SelNone();
@@ -91,16 +92,24 @@ namespace {
             worker->UpdateSelection(true);
             Type(Qt::Key_Return);
             TVantGroup* inMaster = worker->ActiveGroup();
-            ASSERT_NE(inMaster, worker->RootGroup());
+            if (inMaster == worker->RootGroup())
+                return {};
             TVantGroup* group = nullptr;
             for (TVantComponent* com : inMaster->Items())
                 if (auto* found = qobject_cast<TVantGroup*>(com))
                     group = found;
-            ASSERT_TRUE(group);
+            if (!group)
+                return {};
             inMaster->SelOneItem(group);
             worker->UpdateSelection(true);
             Type(Qt::Key_Return);
-            ASSERT_EQ(worker->ActiveGroup(), group);
+            return {inMaster, worker->ActiveGroup() == group ? group : nullptr};
+        };
+
+        for (const bool childSelected : {false, true}) {
+            SCOPED_TRACE(childSelected ? "a button of the group selected" : "nothing selected in the group");
+            const auto [inMaster, group] = enterTheGroup();
+            ASSERT_TRUE(group);
             if (childSelected) {
                 group->SelOneItem(group->Items().first());
                 worker->UpdateSelection(true);
@@ -115,6 +124,35 @@ namespace {
             EXPECT_EQ(worker->RootGroup()->SelItems().size(), 1);
             Type(Qt::Key_Escape);
             EXPECT_TRUE(worker->RootGroup()->SelItems().isEmpty());
+        }
+
+        // The group left by Escape, then clicked (or another key pressed): the selection is
+        // the user's own, and the next Escape only clears it.
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(click ? "the group clicked" : "another key pressed");
+            const auto [inMaster, group] = enterTheGroup();
+            ASSERT_TRUE(group);
+            Type(Qt::Key_Escape);
+            ASSERT_EQ(worker->ActiveGroup(), inMaster);
+            if (click) {
+                QWidget* viewport = form->ScrollArea()->viewport();
+                const QPoint at = form->ScrollArea()->mapFromScene(group->GetAbsoluteRect().center());
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(viewport, &event);
+                }
+            } else {
+                Type(Qt::Key_Shift);
+            }
+            ASSERT_EQ(worker->ActiveGroup(), inMaster);
+            ASSERT_EQ(inMaster->SelItems(), QList<TVantComponent*>{group});
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), inMaster);
+            EXPECT_TRUE(inMaster->SelItems().isEmpty());
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+            Type(Qt::Key_Escape);
         }
     }
 
