@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,9 @@ TEST(LanguageManager, QtsOwnDialogTextsSpeakTheLanguage)
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](QChar AChar) { return AChar.unicode() >= 0x4E00; }))
             << text.English << ": " << shown.toStdString();
     }
+    // Key names stay as the program writes them in its menus and hints.
+    for (const char* keys : {"Ctrl+Shift+Up", "Ctrl+Return", "Space", "Backspace", "Del"})
+        EXPECT_EQ(QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText), QLatin1String(keys));
     manager.SetCurrentLanaguage(EN_US);
     EXPECT_FALSE(manager.IsQtTranslated());
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
