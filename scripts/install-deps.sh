@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libssl-dev libqrencode-dev liblz4-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl clang-format

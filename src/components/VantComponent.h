@@ -355,6 +355,9 @@ public:
     // ---- links and interaction entries ----
     TVantLinks& Links() { return FLinks; }
     TInteractiveEntries& InteractiveEntries() { return FInteractiveEntries; }
+    // The caption of interaction entry AIndex as the user reads it (the interaction
+    // panel's tabs): its title; kinds whose lines carry markup give the line's words.
+    virtual QString InteractiveEntryCaption(int AIndex);
     // The links' shared event type.
     TPageLinkEventType LinkEvent() const { return FLinks.EventType(); }
     void SetLinkEvent(TPageLinkEventType AValue) { FLinks.SetEventType(AValue); }

@@ -39,6 +39,12 @@ void TVantComponent::AddSupportedEvent(TEventRecoList& AList, const QString& AEv
     AList.append(reco);
 }
 
+QString TVantComponent::InteractiveEntryCaption(int AIndex)
+{
+    const TVantOwnedList<TInteractiveEntry>& entries = FInteractiveEntries.Items;
+    return AIndex >= 0 && AIndex < entries.Count() ? entries[AIndex]->Title : QString();
+}
+
 void TVantComponent::GetInteractiveEventsSupported(TEventRecoList& AList)
 {
     AddSupportedEvent(AList, EventClick, QStringLiteral("点击时"), ecBasic, false);

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -267,16 +269,86 @@ void PlaceDropDown(QWidget* APopup, const QWidget* AAnchor)
 TUxComboBox::TUxComboBox(QWidget* owner) : QComboBox(owner)
 {
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QComboBox::currentTextChanged, this, [this] { UpdateCaptionTip(); });
 }
 
 void TUxComboBox::showPopup()
 {
     QComboBox::showPopup();
-    // The style may lay the list over the box with the current item on it: the list
-    // drops down from the box instead, as the other drop-downs do.
-    if (QWidget* container = view() ? view()->window() : nullptr; container && container != window()) {
-        container->resize(std::max(container->width(), width()), container->height());
+    // The style may lay the list over the box with the current item on it, or as wide as
+    // someone asked once: the list drops down from the box instead, as the other drop-downs
+    // do, as wide as the box or its items within the screen.
+    QAbstractItemView* list = view();
+    if (QWidget* container = list ? list->window() : nullptr; container && container != window()) {
+        // What the list takes beside its items: frames, and the scroll bar when it scrolls.
+        const int chrome = container->width() - list->viewport()->width();
+        const int wanted = std::max({width(), MinListWidth, list->sizeHintForColumn(0) + chrome});
+        QScreen* screen = this->screen();
+        const int room = screen ? screen->availableGeometry().width() : wanted;
+        container->setMinimumWidth(0);
+        container->resize(std::min(wanted, room), container->height());
         PlaceDropDown(container, this);
+    }
+}
+
+QString TUxComboBox::ShownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (isEditable())
+        return option.currentText;
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The label keeps a pixel free on each side, and room for an icon.
+    int room = field.width() - 2;
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, room));
+}
+
+void TUxComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As the box paints itself, with the caption elided instead of cut at the frame.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    } else {
+        option.currentText = ShownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void TUxComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    UpdateCaptionTip();
+}
+
+void TUxComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateCaptionTip();
+}
+
+void TUxComboBox::UpdateCaptionTip()
+{
+    const QString caption = currentText();
+    const bool elided = !isEditable() && !caption.isEmpty() && ShownText() != caption;
+    if (elided) {
+        setToolTip(caption);
+        FCaptionTip = true;
+    } else if (FCaptionTip) {
+        setToolTip(QString());
+        FCaptionTip = false;
     }
 }
 

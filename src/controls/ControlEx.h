@@ -10,7 +10,9 @@
 //   on two windows are two. Switching one on switches the others of its group off. Radio
 //   buttons of the same parent do not group by themselves (Qt's auto-exclusivity is off).
 // - TUxComboBox: a combo box that leaves the mouse wheel to its parent (the inspector's
-//   scrolling goes on over it; its item never changes under the wheel).
+//   scrolling goes on over it; its item never changes under the wheel), whose list opens
+//   aligned with the box and as wide as the box or its longest item, and whose closed box
+//   elides a caption it cannot show whole with "…" (the whole caption is then its tooltip).
 // - TUxPopup: the content of a drop-down, shown in its own TCustomPopupFormEx window under
 //   its placement target; the window closes itself when it loses activation, and the
 //   popup's timer can close it after TimerInterval milliseconds when an owner enables it.
@@ -138,11 +140,25 @@ public:
     explicit TUxComboBox(QWidget* owner = nullptr);
 
     // The list opens under the box at its left edge (above it when the screen has no room
-    // below), within the screen.
+    // below), within the screen, as wide as the box, its longest item (scroll bar and
+    // frame included) or MinListWidth, whichever is the largest.
     void showPopup() override;
+    int MinListWidth = 0;
+
+    // The caption the closed box shows: the current item's text, elided with "…" when the
+    // box is too narrow for it (never cut to a shorter word).
+    QString ShownText() const;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The whole caption is the tooltip while the box shows it elided.
+    void UpdateCaptionTip();
+    bool FCaptionTip = false;
 };
 
 class TUxPopup : public QWidget, public IDropDownPopup {

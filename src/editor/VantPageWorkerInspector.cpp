@@ -170,18 +170,18 @@ void TVantPageWorker::InspectorValueToProperty(const QList<TVantComponent*>& ACo
             // The link editors apply it themselves.
         } else if (AComList.size() > 1 && IsPosSizeName(name) && !AState) {
             TVantSelectFrame* frame = FSelFrame;
-            bool changed = false;
             if (frame) {
                 const TCheckedBounds bounds{frame->X(), frame->Y(), frame->Width(), frame->Height()};
-                changed = CheckPosValue(
+                CheckPosValue(
                     name, value, bounds, area,
                     [frame](double AX) { frame->ChangeFrameAttr(QStringLiteral("X"), int(std::trunc(AX))); },
                     [frame](double AY) { frame->ChangeFrameAttr(QStringLiteral("Y"), int(std::trunc(AY))); });
                 if (const std::optional<double> number = NumberOf(value))
                     frame->ChangeFrameAttr(name, int(std::trunc(*number)));
             }
-            if (changed)
-                DispatchPropertiesChange(PosSizeNames(), true);
+            // Every change of place or size gives the four their values and ranges anew
+            // (a new X changes the room left for the width).
+            DispatchPropertiesChange(PosSizeNames(), true);
         } else {
             bool changed = false;
             if (IsPosSizeName(name) && !AState) {
@@ -202,7 +202,7 @@ void TVantPageWorker::InspectorValueToProperty(const QList<TVantComponent*>& ACo
             }
             for (TVantComponent* com : AComList)
                 com->InspectorValueToProperty(name, value, AState);
-            if (changed)
+            if (changed || (IsPosSizeName(name) && !AState))
                 DispatchPropertiesChange(PosSizeNames(), true);
             if (AIsUpdateComSelection)
                 UpdateSelection(false);

@@ -36,12 +36,6 @@ bool IsHidden(const TXvfbSession& ASession, TXWindow AWindow)
     return ASession.WindowStates(AWindow).contains("_NET_WM_STATE_HIDDEN");
 }
 
-// Presses a key in a window as a user would.
-void PressKey(const TXvfbSession& ASession, TXWindow AWindow, const QString& AKey)
-{
-    ASession.Run("xdotool", {"windowactivate", "--sync", QString::number(AWindow), "key", "--clearmodifiers", AKey});
-}
-
 // Waits until the program ends, noting whether it ever showed a window meanwhile.
 bool EndsWithoutAWindow(TAppProcess& AApp)
 {
@@ -165,7 +159,7 @@ TEST(InstanceApp, AfterAKillTheNextStartPointsToTheBackupsOnceAndACleanExitNever
         TAppProcess next(session, c.startWith.isEmpty() ? QStringList() : QStringList{c.startWith});
         const TXWindow notice = next.WaitForWindowNamed(QString::fromUtf8("提示"));
         ASSERT_NE(notice, 0u) << next.Output().toStdString();
-        PressKey(session, notice, "Return");
+        session.PressKey(notice, "Return");
         const TXWindow window = next.WaitForWindowNamed(c.caption);
         ASSERT_NE(window, 0u) << next.Output().toStdString();
         EXPECT_TRUE(WaitUntil([&] { return !next.VisibleWindows().contains(notice); }));
@@ -201,7 +195,7 @@ TEST(InstanceApp, AStartUpThatFailsEndsWithAnErrorCodeAfterSayingSo)
     TAppProcess app(session, {});
     const TXWindow message = app.WaitForWindowNamed(QString::fromUtf8("提示"));
     ASSERT_NE(message, 0u) << app.Output().toStdString();
-    PressKey(session, message, "Return");
+    session.PressKey(message, "Return");
     ASSERT_TRUE(app.WaitForExit()) << app.Output().toStdString();
     EXPECT_FALSE(app.Crashed());
     EXPECT_NE(app.ExitCode(), 0);
@@ -226,7 +220,7 @@ TEST(InstanceApp, BadArgumentsLeaveAUsableWindowAndEndWithZero)
         if (c.message) {
             const TXWindow message = app.WaitForWindowNamed(QString::fromUtf8("提示"));
             ASSERT_NE(message, 0u) << app.Output().toStdString();
-            PressKey(session, message, "Return");
+            session.PressKey(message, "Return");
             EXPECT_TRUE(WaitUntil([&] { return !app.VisibleWindows().contains(message); }));
         }
         const TXWindow window = app.WaitForWindowNamed("Vantplex");

@@ -216,6 +216,18 @@ protected:
         Q_UNUSED(AText);
     }
 
+    // Three buttons in a row at the page's top left, made on the page being edited.
+    void AddThreeButtons()
+    {
+        Form->PageWorker()->RootGroup()->CreateComItemsByXMLStr(
+            QStringLiteral(R"(<controls>)"
+                           R"(<control controlID="B1" controlTypeID="Button" x="10" y="10" w="60" h="30" zOrder="0"/>)"
+                           R"(<control controlID="B2" controlTypeID="Button" x="80" y="10" w="60" h="30" zOrder="1"/>)"
+                           R"(<control controlID="B3" controlTypeID="Button" x="150" y="10" w="60" h="30" zOrder="2"/>)"
+                           R"(</controls>)"),
+            nullptr, QPointF(0, 0), zmAuto, false);
+    }
+
     QList<TVantComponent*> PageComponents() const
     {
         QList<TVantComponent*> list;

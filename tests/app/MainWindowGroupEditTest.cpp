@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <sstream>
+#include <utility>
 
 #include "MainWindowFixture.h"
+#include "editor/VantSelectFrame.h"
 
 namespace vantplex::test {
 namespace {
@@ -53,6 +55,104 @@ namespace {
             save();
             EXPECT_EQ(PageControlsText(page), left);
             EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+        }
+    }
+
+    // A master holding a group, entered down to the group with Enter: each Escape leaves
+    // one level (the group left is selected in its parent, and that selection takes no
+    // Escape of its own); a selection inside is cleared first; at the page, the instance
+    // left selected is cleared by one more.
+    TEST_F(MainWindowGroupEditTest, EscapeLeavesAGroupInsideAMasterOneLevelAtATime)
+    {
+        TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
+        TVantPageWorker* worker = form->PageWorker();
+        TVantGroup* root = worker->RootGroup();
+        AddThreeButtons();
+        ASSERT_EQ(root->Items().size(), 3);
+        root->SelNone();
+        root->SelOneItem(root->Items().at(0));
+        root->AddComToSelItems(root->Items().at(1));
+        worker->UpdateSelection(true);
+        worker->Group(true, QString());
+        ASSERT_EQ(root->Items().size(), 2);
+        root->SelAll();
+        worker->UpdateSelection(true);
+        worker->Master(true, QString());
+        ASSERT_EQ(root->Items().size(), 1);
+        // Into the master, then into its group, with Enter on the page: the master's
+        // content and the group being edited (null when not reached).
+        const auto enterTheGroup = [&]() -> std::pair<TVantGroup*, TVantGroup*> {
+            auto* master = qobject_cast<TVantGroup*>(worker->RootGroup()->Items().first());
+            if (!master)
+                return {};
+            form->ScrollArea()->setFocus();
+            worker->SelFrame()->setFocus();
+            worker->RootGroup()->SelNone();
+            worker->RootGroup()->SelOneItem(master);
+            worker->UpdateSelection(true);
+            Type(Qt::Key_Return);
+            TVantGroup* inMaster = worker->ActiveGroup();
+            if (inMaster == worker->RootGroup())
+                return {};
+            TVantGroup* group = nullptr;
+            for (TVantComponent* com : inMaster->Items())
+                if (auto* found = qobject_cast<TVantGroup*>(com))
+                    group = found;
+            if (!group)
+                return {};
+            inMaster->SelOneItem(group);
+            worker->UpdateSelection(true);
+            Type(Qt::Key_Return);
+            return {inMaster, worker->ActiveGroup() == group ? group : nullptr};
+        };
+
+        for (const bool childSelected : {false, true}) {
+            SCOPED_TRACE(childSelected ? "a button of the group selected" : "nothing selected in the group");
+            const auto [inMaster, group] = enterTheGroup();
+            ASSERT_TRUE(group);
+            if (childSelected) {
+                group->SelOneItem(group->Items().first());
+                worker->UpdateSelection(true);
+                Type(Qt::Key_Escape);
+                EXPECT_EQ(worker->ActiveGroup(), group);
+                EXPECT_TRUE(group->SelItems().isEmpty());
+            }
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), inMaster);
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+            EXPECT_EQ(worker->RootGroup()->SelItems().size(), 1);
+            Type(Qt::Key_Escape);
+            EXPECT_TRUE(worker->RootGroup()->SelItems().isEmpty());
+        }
+
+        // The group left by Escape, then clicked (or another key pressed): the selection is
+        // the user's own, and the next Escape only clears it.
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(click ? "the group clicked" : "another key pressed");
+            const auto [inMaster, group] = enterTheGroup();
+            ASSERT_TRUE(group);
+            Type(Qt::Key_Escape);
+            ASSERT_EQ(worker->ActiveGroup(), inMaster);
+            if (click) {
+                QWidget* viewport = form->ScrollArea()->viewport();
+                const QPoint at = form->ScrollArea()->mapFromScene(group->GetAbsoluteRect().center());
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(viewport, &event);
+                }
+            } else {
+                Type(Qt::Key_Shift);
+            }
+            ASSERT_EQ(worker->ActiveGroup(), inMaster);
+            ASSERT_EQ(inMaster->SelItems(), QList<TVantComponent*>{group});
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), inMaster);
+            EXPECT_TRUE(inMaster->SelItems().isEmpty());
+            Type(Qt::Key_Escape);
+            EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+            Type(Qt::Key_Escape);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QMetaEnum>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,24 @@ namespace {
             Type(Qt::Key_B);
             EXPECT_EQ(PageComponents().size(), 1);
             return PageComponents().isEmpty() ? nullptr : PageComponents().first();
+        }
+        // A project named AName with a component of AKind made on its page and selected.
+        TVantComponent* AddSelectedCom(const QString& AName, const QString& AKind)
+        {
+            Start(MakeProject(AName));
+            TVantComponent* com = Form->PageWorker()->RootGroup()->CreateNewCom(AKind, QPointF(60, 60), false);
+            EXPECT_NE(com, nullptr) << AKind.toStdString();
+            if (com) {
+                Form->PageWorker()->ActiveGroup()->SelNone();
+                Form->PageWorker()->ActiveGroup()->SelOneItem(com);
+            }
+            return com;
+        }
+        // The interaction panel, when it shows ACom's entries (null otherwise).
+        TFrame_InteractivePanel* PanelShowing(TVantComponent* ACom) const
+        {
+            TFrame_InteractivePanel* panel = Form->InteractivePanel();
+            return ACom && panel && panel->CurrentCom() == ACom ? panel : nullptr;
         }
         TVantPropPanelContainer* Container() const { return Form->PropPanelContainer(); }
         template <typename T>
@@ -358,6 +377,177 @@ namespace {
         EXPECT_EQ(ShownHint(), QString());
     }
 
+    // X, Y, Width and Height take their ranges again after every change of place or size:
+    // typed in the inspector, dragged on the page, undone. A value typed past the page's
+    // area is kept at the room the component has where it is now, and the hint tells it.
+    TEST_F(MainWindowInspectorEdgesTest, PositionAndSizeRangesFollowTheComponentAfterEveryMoveAndResize)
+    {
+        Start(MakeProject(QStringLiteral("web"), MtWeb));
+        Form->ScrollArea()->setFocus();
+        PointAt(QPointF(100, 100));
+        Type(Qt::Key_S);
+        ASSERT_EQ(PageComponents().size(), 1);
+        TVantComponent* shape = PageComponents().first();
+        TVantPageWorker* worker = Form->PageWorker();
+        TSizePosPropertyPanel* panel = Container()->SizePosPropPanel();
+        ASSERT_GE(worker->GetComsAvailablePositionArea().right(), 1100);
+        const auto edit = [&](const char* AName) { return EditorOf<TNumberEdit>(panel, QLatin1String(AName)); };
+        // Types a value; answers the hint the box showed for it.
+        const auto type = [&](const char* AName, const QString& AText) {
+            TNumberEdit* box = edit(AName);
+            EXPECT_NE(box, nullptr) << AName;
+            if (!box)
+                return QString();
+            GetHintManager()->HideHint();
+            TypeNumber(box, box, AText);
+            const QString hint = ShownHint();
+            QApplication::processEvents();
+            return hint;
+        };
+        // A width (or X) typed far past the page: the room right of the component (or
+        // left for it) as the page is now, told in the hint.
+        const auto expectTooMuchKeptAtTheRoom = [&](const char* AWhen) {
+            SCOPED_TRACE(AWhen);
+            const double oldWidth = shape->Width();
+            const int room = int(std::floor(worker->GetComsAvailablePositionArea().right() - shape->X()));
+            const QString hint = type("Width", QStringLiteral("5000"));
+            EXPECT_EQ(int(shape->Width()), room);
+            EXPECT_TRUE(hint.endsWith(QStringLiteral(" ~ %1").arg(room))) << hint.toStdString();
+            type("Width", QString::number(int(oldWidth)));
+            EXPECT_EQ(int(shape->Width()), int(oldWidth));
+            const int rightmost = int(std::floor(worker->GetComsAvailablePositionArea().right() - shape->Width()));
+            const double oldX = shape->X();
+            type("X", QStringLiteral("5000"));
+            EXPECT_EQ(int(shape->X()), rightmost);
+            type("X", QString::number(int(oldX)));
+            EXPECT_EQ(int(shape->X()), int(oldX));
+        };
+
+        type("X", QStringLiteral("243"));
+        ASSERT_EQ(int(shape->X()), 243);
+        type("X", QStringLiteral("0"));
+        // The width the whole page takes, typed right after X: it is kept.
+        EXPECT_EQ(type("Width", QStringLiteral("1100")), QString());
+        EXPECT_EQ(int(shape->Width()), 1100);
+        EXPECT_EQ(edit("Width")->text(), QStringLiteral("1100"));
+        type("Width", QStringLiteral("300"));
+        expectTooMuchKeptAtTheRoom("typed");
+
+        // A drag 200 to the right and 100 down.
+        QWidget* viewport = Form->ScrollArea()->viewport();
+        const auto send = [&](QEvent::Type AType, const QPointF& AContent, Qt::MouseButton AButton,
+                              Qt::MouseButtons AButtons) {
+            const QPoint at = Form->ScrollArea()->mapFromScene(worker->Content()->LocalToAbsolute(AContent));
+            QMouseEvent event(AType, QPointF(at), QPointF(viewport->mapToGlobal(at)), AButton, AButtons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const QPointF from(shape->X() + 20, shape->Y() + 20);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + QPointF(50, 25) * step, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPointF(200, 100), Qt::LeftButton, Qt::NoButton);
+        ASSERT_GT(shape->X(), 100);
+        expectTooMuchKeptAtTheRoom("dragged");
+
+        // Undone back to before the drag (the four typed values of the check, then the
+        // drag): the room of the place before.
+        for (int i = 0; i < 5; ++i)
+            Form->Action(QStringLiteral("Act_Undo"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(int(shape->X()), 0);
+        expectTooMuchKeptAtTheRoom("undone");
+    }
+
+    // Enter commits a typed value and gives the keys back to the page: the next Enter is
+    // the page's (it opens the selected button's caption).
+    TEST_F(MainWindowInspectorEdgesTest, EnterAfterATypedValueGivesTheKeysBackToThePage)
+    {
+        TVantComponent* button = AddButton();
+        ASSERT_NE(button, nullptr);
+        auto* width = EditorOf<TNumberEdit>(Container()->SizePosPropPanel(), QStringLiteral("Width"));
+        auto* size = EditorOf<TNumberComboEdit>(Container()->PropertyPanel(), QStringLiteral("TextSize"));
+        ASSERT_NE(width, nullptr);
+        ASSERT_NE(size, nullptr);
+        struct TCase {
+            const char* What;
+            QWidget* Box;
+            QLineEdit* Edit;
+            const char* Typed;
+            std::function<int()> Value;
+        };
+        for (const TCase& c : {TCase{"width", width, width, "150", [&] { return int(button->Width()); }},
+                               TCase{"text size", size, size->lineEdit(), "20", [&] {
+                                         return button->GetComponentPropValue(QStringLiteral("TextSize")).toInt();
+                                     }}}) {
+            SCOPED_TRACE(c.What);
+            TypeNumber(c.Box, c.Edit, QLatin1String(c.Typed));
+            QApplication::processEvents();
+            EXPECT_EQ(c.Value(), QString::fromLatin1(c.Typed).toInt());
+            EXPECT_FALSE(Container()->isAncestorOf(QApplication::focusWidget()));
+            Type(Qt::Key_Return);
+            ASSERT_NE(Form->PageWorker()->TextInputer(), nullptr);
+            EXPECT_TRUE(Form->PageWorker()->TextInputer()->isVisible());
+            Form->PageWorker()->HideTextInputer(0);
+            QApplication::processEvents();
+        }
+    }
+
+    // The close mode list of a popup panel: it opens at its box's left edge, as wide as its
+    // longest item (never hundreds of pixels wider), and the closed box shows the long mode
+    // elided with its whole name as the tooltip, never cut to another word.
+    TEST_F(MainWindowInspectorEdgesTest, TheCloseModeListOpensAtItsBoxAndItsLongCaptionIsElidedNotCut)
+    {
+        TVantComponent* popup = AddSelectedCom(QStringLiteral("popup"), QStringLiteral("PopupPanel"));
+        ASSERT_NE(popup, nullptr);
+        popup->SetComponentPropValue(QStringLiteral("CloseByClickMode"), QStringLiteral("cmClickOutSizeArea"));
+        Form->PageWorker()->ActiveGroup()->SelNone();
+        Form->PageWorker()->ActiveGroup()->SelOneItem(popup);
+        auto* list = EditorOf<TUxComboBox>(Container()->PropertyPanel(), QStringLiteral("CloseByClickMode"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->currentText(), QStringLiteral("点击有效内容区之外"));
+        list->resize(106, list->height());
+        QApplication::processEvents();
+        const QString shown = list->ShownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(QStringLiteral("点击有效内容区之外").startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(list->toolTip(), QStringLiteral("点击有效内容区之外"));
+        // Rendered, the caption ends inside the box's text field.
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(shown), field.width());
+        QImage rendered(list->size(), QImage::Format_ARGB32);
+        rendered.fill(Qt::white);
+        list->render(&rendered);
+        EXPECT_FALSE(rendered.isNull());
+        // A wide box shows the whole caption, without a tooltip.
+        list->resize(400, list->height());
+        QApplication::processEvents();
+        EXPECT_EQ(list->ShownText(), QStringLiteral("点击有效内容区之外"));
+        EXPECT_TRUE(list->toolTip().isEmpty());
+
+        // Open: at the box's left edge, as wide as the box, 140, or the longest item.
+        for (const int boxWidth : {106, 200}) {
+            SCOPED_TRACE(boxWidth);
+            list->resize(boxWidth, list->height());
+            ASSERT_TRUE(
+                MoveWindowSoThat(list, QPoint(0, 0), list->screen()->availableGeometry().topLeft() + QPoint(40, 40)));
+            list->showPopup();
+            QWidget* popupList = list->view()->window();
+            ASSERT_TRUE(popupList->isVisible());
+            int longest = 0;
+            for (int i = 0; i < list->count(); ++i)
+                longest = std::max(longest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
+            const QRect opened = popupList->frameGeometry();
+            EXPECT_EQ(opened.left(), list->mapToGlobal(QPoint(0, 0)).x());
+            EXPECT_GE(opened.width(), std::max({boxWidth, 140, longest}));
+            EXPECT_LE(opened.width(), std::max({boxWidth, 140, longest + 60}));
+            list->hidePopup();
+        }
+    }
+
     TEST_F(MainWindowInspectorEdgesTest, WithoutACompositorADialogIsOpaqueAndTakesNoRoomForAShadow)
     {
         Start(MakeProject(QStringLiteral("dialogs")));
@@ -494,15 +684,9 @@ namespace {
 
     TEST_F(MainWindowInspectorEdgesTest, TheInteractionPanelsItemTabsAndTitleFollowTheComponentAtOnce)
     {
-        Start(MakeProject(QStringLiteral("items")));
-        TVantRootGroup* root = Form->PageWorker()->RootGroup();
-        TVantComponent* list = root->CreateNewCom(QStringLiteral("List"), QPointF(60, 60), false);
-        ASSERT_NE(list, nullptr);
-        Form->PageWorker()->ActiveGroup()->SelNone();
-        Form->PageWorker()->ActiveGroup()->SelOneItem(list);
-        TFrame_InteractivePanel* panel = Form->InteractivePanel();
+        TVantComponent* list = AddSelectedCom(QStringLiteral("items"), QStringLiteral("List"));
+        TFrame_InteractivePanel* panel = PanelShowing(list);
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(panel->CurrentCom(), list);
         const int before = panel->EntriesBar()->Count();
         EXPECT_GT(before, 3);
         // The list's text edited in the inspector: three items, three tabs.
@@ -516,6 +700,20 @@ namespace {
         Form->ScrollArea()->setFocus();
         Type(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(panel->EntriesBar()->Count(), before);
+    }
+
+    // A table's rows show on the item tabs by their words: no sort marks, check marks or
+    // column line.
+    TEST_F(MainWindowInspectorEdgesTest, TheItemTabsOfATableShowItsWordsNotItsMarkup)
+    {
+        TVantComponent* grid = AddSelectedCom(QStringLiteral("table"), QStringLiteral("DataGrid"));
+        TFrame_InteractivePanel* panel = PanelShowing(grid);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->EntriesBar()->Text(),
+                  QStringLiteral("姓名 年龄 拼音 职位,张三 43 zhang san 总经理,李四 43 li si 设计师,"
+                                 "王五 25 wang wu 工程师,赵六 :) zhao liu 工程师,周七 :) zhou qi 人事经理"));
+        for (const QChar mark : {QLatin1Char('^'), QLatin1Char('['), QLatin1Char('{')})
+            EXPECT_FALSE(panel->EntriesBar()->Text().contains(mark)) << mark.toLatin1();
     }
 
     TEST_F(MainWindowInspectorEdgesTest, UndoOfAnItemsParametersShowsThatItemsTab)

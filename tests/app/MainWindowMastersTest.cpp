@@ -365,13 +365,7 @@ namespace {
         TFrm_Main* form = StartMasters();
         OpenPage(PageAt(QStringLiteral("首页")));
         TVantPageWorker* worker = form->PageWorker();
-        worker->RootGroup()->CreateComItemsByXMLStr(
-            QStringLiteral(R"(<controls>)"
-                           R"(<control controlID="B1" controlTypeID="Button" x="10" y="10" w="60" h="30" zOrder="0"/>)"
-                           R"(<control controlID="B2" controlTypeID="Button" x="80" y="10" w="60" h="30" zOrder="1"/>)"
-                           R"(<control controlID="B3" controlTypeID="Button" x="150" y="10" w="60" h="30" zOrder="2"/>)"
-                           R"(</controls>)"),
-            nullptr, QPointF(0, 0), zmAuto, false);
+        AddThreeButtons();
         // Nothing selected: nothing to make a master of.
         form->ActionListUpdate();
         EXPECT_FALSE(form->Action(QStringLiteral("Act_Master"))->isEnabled());

@@ -20,6 +20,7 @@
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
 #include "project/ArchiveTestSupport.h"
+#include "editor/interactions/InteractivePanel.h"
 #include "project/backups/BackupManager.h"
 #include "project/tree/VantTreeView.h"
 
@@ -441,8 +442,8 @@ namespace {
             return Dir.filePath(QStringLiteral(".vx"));
         };
         EXPECT_FALSE(form->SaveProjectAs());
-        // A project never saved suggests no name.
-        EXPECT_EQ(suggested, QStringList{QString()});
+        // A project never saved suggests its title (the project tree's root).
+        EXPECT_EQ(suggested, QStringList{QStringLiteral("项目.vx")});
         ASSERT_EQ(Log.Requests.size(), 1);
         EXPECT_EQ(Log.Requests.first().Text, QStringLiteral("请输入文件名"));
         EXPECT_EQ(Log.Requests.first().Title, QStringLiteral("提示"));
@@ -461,6 +462,38 @@ namespace {
         };
         EXPECT_FALSE(form->SaveProjectAs());
         EXPECT_EQ(suggested.last(), QStringLiteral("demo.vx"));
+    }
+
+    // The first save proposes the project's title as the file name (without the characters
+    // a file name cannot hold); Save As shows the new name in the status line at once.
+    TEST_F(MainWindowTest, TheFirstSaveProposesTheTitleAndTheStatusLineTakesTheNewName)
+    {
+        TFrm_Main* form = Start();
+        form->CreateNewProject();
+        ASSERT_NE(form->PageWorker(), nullptr);
+        EXPECT_TRUE(form->StatusLabel()->text().startsWith(QStringLiteral("项目 - ")))
+            << form->StatusLabel()->text().toStdString();
+        QStringList suggested;
+        form->OnAskSaveFileName = [&](const QString& ASuggested) {
+            suggested << ASuggested;
+            return QString();
+        };
+        for (const auto& [title, proposed] : {std::pair{QStringLiteral("管理后台"), QStringLiteral("管理后台.vx")},
+                                              std::pair{QStringLiteral("后台/首页?"), QStringLiteral("后台首页.vx")},
+                                              std::pair{QStringLiteral("/?"), QStringLiteral("项目.vx")}}) {
+            form->ProjectManager()->GetMainModule()->SetTitle(title);
+            EXPECT_FALSE(form->SaveProjectAs());
+            EXPECT_EQ(suggested.last(), proposed) << title.toStdString();
+        }
+
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral("后台管理")); };
+        ASSERT_TRUE(form->SaveProjectAs());
+        EXPECT_TRUE(form->StatusLabel()->text().startsWith(QStringLiteral("后台管理 - ")))
+            << form->StatusLabel()->text().toStdString();
+        form->OnAskSaveFileName = [&](const QString&) { return Dir.filePath(QStringLiteral("另一个名字")); };
+        ASSERT_TRUE(form->SaveProjectAs());
+        EXPECT_TRUE(form->StatusLabel()->text().startsWith(QStringLiteral("另一个名字 - ")))
+            << form->StatusLabel()->text().toStdString();
     }
 
     TEST_F(MainWindowTest, EscapeClearsTheSelectionFirstThenLeavesFullScreen)
@@ -502,7 +535,22 @@ namespace {
         };
 
         Start();
-        save(QStringLiteral("shell-start"));
+        const QImage startPicture = save(QStringLiteral("shell-start"));
+        // Around the start page's card the empty work area alone: no white band of the
+        // interaction panel and no line of its bar.
+        EXPECT_FALSE(Form->InteractivePanel()->isVisible());
+        ASSERT_TRUE(Form->StartupFrame() && Form->StartupFrame()->isVisible());
+        QWidget* holder = Form->StartupFrame()->parentWidget();
+        const QRect card(Form->StartupFrame()->mapTo(Form.get(), QPoint(0, 0)), Form->StartupFrame()->size());
+        const QRect area(holder->mapTo(Form.get(), QPoint(0, 0)), holder->size());
+        const QRgb fill = startPicture.pixel(card.center().x(), area.top() + 2);
+        EXPECT_NE(fill, qRgb(255, 255, 255));
+        int others = 0;
+        for (int y = area.top() + 2; y < area.bottom() - 2; ++y)
+            if (y < card.top() - 2 || y > card.bottom() + 2)
+                for (const int x : {card.left() + 10, card.center().x(), card.right() - 10})
+                    others += startPicture.pixel(x, y) != fill;
+        EXPECT_EQ(others, 0);
         Form.reset();
 
         Start(desktop);

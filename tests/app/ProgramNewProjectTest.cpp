@@ -29,13 +29,6 @@ QSize XWindowSize(const TXvfbSession& ASession, TXWindow AWindow)
     return size;
 }
 
-void XKey(const TXvfbSession& ASession, TXWindow AWindow, const QString& AKey)
-{
-    ASession.Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(AWindow),
-                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), AKey});
-}
-
 } // namespace
 
 TEST(ProgramNewProject, ATabletProjectFromTheDialogAndTheLookChooserOfTheFirstProject)
@@ -47,24 +40,26 @@ TEST(ProgramNewProject, ATabletProjectFromTheDialogAndTheLookChooserOfTheFirstPr
     ASSERT_NE(main, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
 
-    XKey(session, main, QStringLiteral("ctrl+shift+n"));
+    session.PressKey(main, QStringLiteral("ctrl+shift+n"));
     const TXWindow dialog = app.WaitForWindowNamed(QStringLiteral("新建项目"));
     ASSERT_NE(dialog, 0u) << app.Output().toStdString();
-    EXPECT_EQ(XWindowSize(session, dialog), QSize(958, 570));
+    // No compositing manager runs here: the window is the designed panel alone, without
+    // the room for a shadow.
+    EXPECT_EQ(XWindowSize(session, dialog), QSize(886, 496));
     EXPECT_TRUE(app.WaitUntilIdle());
 
-    // The tablet picture: second of the row that starts 83 into the panel (itself 36 and 10
-    // inside the window), 120 x 150 from 62 down.
+    // The tablet picture: second of the row that starts 83 into the panel, 120 x 150 from
+    // 62 down.
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(dialog),
-                 QStringLiteral("329"), QStringLiteral("147"), QStringLiteral("click"), QStringLiteral("1")});
+                 QStringLiteral("293"), QStringLiteral("137"), QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(app.WaitUntilIdle());
-    XKey(session, dialog, QStringLiteral("Return"));
+    session.PressKey(dialog, QStringLiteral("Return"));
 
     const TXWindow chooser = app.WaitForWindowNamed(QStringLiteral("提示"));
     ASSERT_NE(chooser, 0u) << app.Output().toStdString();
     EXPECT_TRUE(app.WaitUntilIdle());
-    XKey(session, chooser, QStringLiteral("Return"));
+    session.PressKey(chooser, QStringLiteral("Return"));
 
     EXPECT_TRUE(WaitUntil([&] { return session.WindowName(main) == QStringLiteral("项目"); }))
         << session.WindowName(main).toStdString();

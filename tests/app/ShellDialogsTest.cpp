@@ -20,9 +20,11 @@
 #include "controls/edits/NumberEdits.h"
 #include "controls/imageselect/ImageSelectGroup.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/platform/Compositing.h"
 #include "foundation/settings/AppOption.h"
 #include "render/webpreview/UxQRCode.h"
 #include "support/TestEnv.h"
+#include "support/PictureCompare.h"
 
 namespace {
 
@@ -240,6 +242,31 @@ TEST_F(NewProjectDialogTest, ThePlatformPicturesSlideWithTheChoice)
     // The chosen picture is drawn brightest.
     EXPECT_DOUBLE_EQ(dialog.ImageGroup()->BrightnessOf(images[MtWeb]), 1.0);
     EXPECT_DOUBLE_EQ(dialog.ImageGroup()->BrightnessOf(images[MtMobile]), 0.0);
+}
+
+// With or without a compositing manager the window is the designed panel (and the room
+// for its shadow when there is one): the light band of the options runs across the whole
+// panel, and the pictures sit in its middle.
+TEST_F(NewProjectDialogTest, TheLightBandSpansThePanelWithOrWithoutACompositor)
+{
+    for (const bool compositing : {true, false}) {
+        SCOPED_TRACE(compositing ? "compositing" : "no compositing");
+        DesktopCompositingOverride() = compositing;
+        TFrm_NewProject dialog;
+        dialog.SetSelectedPlatform(MtMobile);
+        FinishSlides(dialog);
+        EXPECT_EQ(dialog.size(), QSize(886, 496).grownBy(dialog.PanelMargins()));
+        QWidget* panel = dialog.RectBack();
+        auto* band = panel->findChild<QWidget*>(QStringLiteral("Rect_Options"));
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->x(), 0);
+        EXPECT_EQ(band->width(), panel->width());
+        // Painted: the band is white to the panel's right edge.
+        const QImage picture = GrabWindow(&dialog).convertToFormat(QImage::Format_RGB32);
+        const QPoint edge = band->mapTo(&dialog, QPoint(band->width() - 3, band->height() - 3));
+        EXPECT_EQ(picture.pixel(edge), qRgb(255, 255, 255));
+    }
+    DesktopCompositingOverride().reset();
 }
 
 TEST_F(NewProjectDialogTest, TheSelectedPresetHasAMarkerAndDarkText)

@@ -2,11 +2,14 @@
 // their paging, the reply readers, the result grid, the web page's download (pictures,
 // bodies too large, addresses that are no web address), the local file page, the source
 // buttons and the compression choice.
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "assets/importimage/FormImportImage.h"
 #include "components/VantComModels.h"
@@ -221,15 +224,22 @@ namespace {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.png"));
         ASSERT_TRUE(QImage(20, 10, QImage::Format_ARGB32).save(path));
+        QStringList messages;
+        TScopedAlertResponder answer([&](const TAlertRequest& ARequest) {
+            messages << ARequest.Text;
+            return TAlertAnswer{mrOk, {}, {}};
+        });
         auto dialog = Dialog();
         EXPECT_EQ(dialog->GetImageBitmap(), nullptr) << "nothing chosen yet";
         EXPECT_TRUE(dialog->GetImageURL().isEmpty());
         // A typed path (or a pasted "file:" address) is taken with Enter like a browsed one;
-        // one that names no file changes nothing.
+        // one that names no file changes nothing and says so.
         EXPECT_FALSE(dialog->Edit_Local->isReadOnly());
         dialog->Edit_Local->setText(dir.filePath(QStringLiteral("missing.png")));
         QTest::keyClick(dialog->Edit_Local, Qt::Key_Return);
         EXPECT_EQ(dialog->GetImageBitmap(), nullptr);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("找不到文件“missing.png”，请检查路径是否正确。")});
+        messages.clear();
         dialog->Edit_Local->setText(QUrl::fromLocalFile(path).toString());
         QTest::keyClick(dialog->Edit_Local, Qt::Key_Return);
         ASSERT_NE(dialog->GetImageBitmap(), nullptr);
@@ -248,16 +258,104 @@ namespace {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
         file.close();
-        QStringList messages;
-        TScopedAlertResponder answer([&](const TAlertRequest& ARequest) {
-            messages << ARequest.Text;
-            return TAlertAnswer{mrOk, {}, {}};
-        });
         TFrm_ImportImage::SetFileChooser([broken](QWidget*) { return broken; });
+        dialog->OpenLocalFile();
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("“b.png”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。")});
+        // The picture shown before stays: nothing was taken.
+        EXPECT_EQ(dialog->GetImageURL(), path);
+
+        // A picture file that cannot be read whole (cut short): the dialog's own message and
+        // the open-file button again.
+        const QString cut = dir.filePath(QStringLiteral("c.png"));
+        {
+            QFile whole(path);
+            ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+            QFile part(cut);
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(whole.readAll().left(40));
+        }
+        messages.clear();
+        TFrm_ImportImage::SetFileChooser([cut](QWidget*) { return cut; });
         dialog->OpenLocalFile();
         EXPECT_EQ(messages, QStringList{QStringLiteral("导入图片出现异常，请检查文件是否被占用。")});
         EXPECT_FALSE(dialog->Btn_OpenImageFile->isHidden());
         EXPECT_EQ(dialog->GetImageBitmap(), nullptr);
+    }
+
+    // 确定 takes what is typed, as Enter does: the dialog closes with the typed path's
+    // picture, stays open with the reason for a path that is no picture, closes with
+    // nothing when nothing is typed, and waits for a typed address's download.
+    TEST_F(ImportImageDialogTest, OkTakesTheTypedPathAsEnterDoesAndRefusesOneThatIsNoPicture)
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(QImage(24, 16, QImage::Format_ARGB32).save(picture));
+        const QString text = dir.filePath(QStringLiteral("notes.png"));
+        {
+            QFile file(text);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        struct TCase {
+            const char* What;
+            QString Typed;
+            bool Closes;
+            QSize Size;
+            QString Message;
+        };
+        const QList<TCase> cases{
+            {"a picture's path", picture, true, QSize(24, 16), QString()},
+            {"its file: address", QUrl::fromLocalFile(picture).toString(), true, QSize(24, 16), QString()},
+            {"nothing typed", QString(), true, QSize(), QString()},
+            {"a text file", text, false, QSize(),
+             QStringLiteral("“notes.png”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。")},
+            {"a missing file", dir.filePath(QStringLiteral("gone.png")), false, QSize(),
+             QStringLiteral("找不到文件“gone.png”，请检查路径是否正确。")},
+            {"a folder", dir.path(), false, QSize(),
+             QStringLiteral("“%1”不是图片文件，而是一个文件夹。").arg(QFileInfo(dir.path()).fileName())},
+            // Refused without being read (a read would wait for a writer for ever).
+            {"a pipe", pipe, false, QSize(),
+             QStringLiteral("“pipe.png”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。")},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.What);
+            QStringList messages;
+            TScopedAlertResponder answer([&](const TAlertRequest& ARequest) {
+                messages << ARequest.Text;
+                return TAlertAnswer{mrOk, {}, {}};
+            });
+            auto dialog = Dialog();
+            dialog->show();
+            dialog->Edit_Local->setText(c.Typed);
+            QTest::mouseClick(dialog->ButtonOK(), Qt::LeftButton);
+            EXPECT_EQ(dialog->isVisible(), !c.Closes);
+            EXPECT_EQ(messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+            const std::unique_ptr<QImage> taken = dialog->GetImageBitmap();
+            EXPECT_EQ(taken ? taken->size() : QSize(), c.Size);
+            if (c.Closes) {
+                EXPECT_EQ(dialog->result(), mrOk);
+                EXPECT_EQ(dialog->GetImageURL(), c.Size.isValid() ? picture : QString());
+            }
+            dialog->hide();
+        }
+
+        // A typed address: 确定 downloads it and closes once the picture is there.
+        auto dialog = Dialog();
+        dialog->show();
+        dialog->SelectSource(IfWeb);
+        const QString address = Server.HttpUrl(QStringLiteral("/png?w=40&h=30"));
+        dialog->Edit_Web->setText(address);
+        QTest::mouseClick(dialog->ButtonOK(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible()) << "waits for the download";
+        ASSERT_TRUE(RunEventsUntil([&] { return !dialog->isVisible(); }, 30000));
+        EXPECT_EQ(dialog->result(), mrOk);
+        EXPECT_EQ(dialog->GetImageURL(), address);
+        const std::unique_ptr<QImage> downloaded = dialog->GetImageBitmap();
+        ASSERT_NE(downloaded, nullptr);
+        EXPECT_EQ(downloaded->size(), QSize(40, 30));
     }
 
     TEST_F(ImportImageDialogTest, SourceButtonsFollowTheLanguageAndTheServicesSet)

@@ -31,6 +31,10 @@ const char* const KWebWidth = "webCustomWidth";
 
 const char* const KRatioPrompt = "请输入常用的屏幕比例。";
 
+// The designed panel: the pictures on its dark top, the options on the light band under
+// them, the buttons on the dark bottom.
+constexpr QSize KPanelSize(886, 496);
+
 TJson& FormData()
 {
     return GetAppOption().GetNewProjectFormData();
@@ -235,15 +239,14 @@ TFrm_NewProject::TFrm_NewProject(QWidget* AOwner) : TFrm_Dialog(AOwner)
     setObjectName(QStringLiteral("Frm_NewProject"));
     FVantProjectParams.Create(MtMobile, QSizeF(0, 0));
     FVantProjectParams.ScreenOrientation = MoPortrait;
-    // The designed places are panel coordinates: 886 x 496 inside the window's margins,
-    // the pictures on the dark top, the options on the light band under them.
+    // The designed places are panel coordinates (KPanelSize inside the window's margins).
     BuildPictures();
 
     FRect_Options = new QWidget(this);
     FRect_Options->setObjectName(QStringLiteral("Rect_Options"));
     FRect_Options->setAttribute(Qt::WA_StyledBackground, true);
     FRect_Options->setStyleSheet(QStringLiteral("QWidget#Rect_Options { background-color: #FFFFFF; }"));
-    FRect_Options->setGeometry(0, 246, 886, 184);
+    FRect_Options->setGeometry(0, 246, KPanelSize.width(), 184);
 
     FLab_Type = new QLabel(FRect_Options);
     FLab_Type->setObjectName(QStringLiteral("Lab_Type"));
@@ -337,10 +340,12 @@ TFrm_NewProject::TFrm_NewProject(QWidget* AOwner) : TFrm_Dialog(AOwner)
 
     FPop_Prompt = new TNewProjectPrompt(FRect_Options);
 
-    // The window's own size, its shadow margins included.
     FIsAdjustSize = false;
-    resize(958, 570);
     DoCreateInitia({BtOk, BtCancel}, {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape});
+    // The designed panel and the room around it for the shadow, which a desktop without
+    // compositing leaves out (the window is then the panel alone): the light band and
+    // the pictures always span the panel as designed.
+    resize(KPanelSize.grownBy(PanelMargins()));
     SetSkin(DsDark);
     SetTitleBarMode(tmFloat);
     // The platform pictures draw through effects of their own, which misplace them under

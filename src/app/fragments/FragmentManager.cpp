@@ -133,11 +133,9 @@ QString TFragmentManager::AskSaveFileName(const QString& AFilter)
 {
     // The proposed name is one the file system takes, extension included.
     const QString extension = QLatin1Char('.') + AFilter.section(QLatin1Char('.'), -1);
-    QString name = FDefaultName.isEmpty() ? AFilter.section(QLatin1Char('|'), 0, 0) : VerifyFileName(FDefaultName);
-    const QString fitted = FitFileName(name, extension);
-    name = fitted.isEmpty() ? QString() : fitted.chopped(extension.size());
-    if (name.isEmpty())
-        name = AFilter.section(QLatin1Char('|'), 0, 0);
+    const QString kind = AFilter.section(QLatin1Char('|'), 0, 0);
+    const QString name =
+        ProposedFileName(FDefaultName.isEmpty() ? kind : FDefaultName, extension, kind).chopped(extension.size());
     if (OnAskSaveFileName)
         return OnAskSaveFileName(AFilter, name);
     QFileDialog dialog(FParent, QString(), name, DialogFilter(AFilter));

@@ -645,7 +645,8 @@ void TFrm_Main::SaveInterfaceState()
     TAppOption& option = GetAppOption();
     const QString section = QStringLiteral("app");
     option.Write(QStringLiteral("interactivePanelExpanded"), FIsInteractvePanelExpanded, section);
-    if (FIsInteractvePanelExpanded && FInteractivePanel && FInteractivePanel->isVisible() &&
+    // The panel is gone with the work area once the project closed: its height is kept.
+    if (FIsInteractvePanelExpanded && FInteractivePanel && FInteractivePanel->isVisibleTo(FWorkSplitter) &&
         FInteractivePanel->height() > FInteractivePanel->TitleBarHeight())
         option.Write(QStringLiteral("interactivePanelHeight"), FInteractivePanel->height(), section);
 }

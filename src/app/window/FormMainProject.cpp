@@ -41,6 +41,7 @@
 #include "editor/VantSelectFrame.h"
 #include "foundation/appstate/AppStatus.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/instances/MultiInstanceManager.h"
@@ -374,7 +375,11 @@ bool TFrm_Main::SaveProjectAs()
     SaveGuideLines();
     QString suggested;
     const TVantMainModule* main = FProjectManager->GetMainModule();
-    if (main && main->GetTitle() != QStringLiteral("项目"))
+    if (FProjectManager->FileName.isEmpty())
+        // The first save proposes the project's title (its name in the project tree).
+        suggested =
+            ProposedFileName(main ? main->GetTitle() : QString(), QStringLiteral(".vx"), FProjectManager->GetName());
+    else if (main && main->GetTitle() != QStringLiteral("项目"))
         suggested = FProjectManager->GetName() + QStringLiteral(".vx");
     QString fileName = OnAskSaveFileName ? OnAskSaveFileName(suggested) : SaveFileNameDialog(suggested);
     if (fileName.isEmpty())
@@ -564,6 +569,9 @@ void TFrm_Main::FreePageWorker()
 void TFrm_Main::UpdateCaption()
 {
     setWindowTitle(FProjectManager ? FProjectManager->GetName() : QStringLiteral("Vantplex"));
+    // The status line names the project too: a new name shows there at once.
+    if (FMainManager)
+        FMainManager->UpdatePageWorkStatus(false, false);
     // What the project's kind offers (publishing) follows the project.
     UpdateAccountUI();
 }
@@ -571,6 +579,9 @@ void TFrm_Main::UpdateCaption()
 void TFrm_Main::SetWorkAreaVisible(bool AVisible)
 {
     FPageWorkContainer->setVisible(AVisible);
+    // Without a project the interaction panel and its bar go too: only the start page
+    // shows on the empty work area.
+    FWorkSplitter->setVisible(AVisible);
     if (!AVisible)
         ShowStartupFrame();
 }

@@ -80,6 +80,14 @@ void TFrm_Main::InitStep18PropWindow()
             ActiveComActionShortCuts();
         ActionListUpdate();
     });
+    // A value typed into the inspector and committed with Enter: the next keys (Enter
+    // edits the text, arrows move) are the page's again.
+    FPropPanelContainer->SetOnReturnToPageEvents([this] {
+        if (!FPageWorker || !FPageWorker->SelFrame() || !FPageWorker->CurrentPage())
+            return;
+        FScrollArea->setFocus(Qt::OtherFocusReason);
+        FPageWorker->SelFrame()->setFocus(Qt::OtherFocusReason);
+    });
     FPropPanelContainer->LinkContainer()->OnAniSelectedChange = [this](QObject*, TAniSelectorItem* AItem) {
         if (AItem)
             LinkAnimationChosen(AItem->AniType());

@@ -495,6 +495,8 @@ QWidget* TFrm_ImportImage::MakeWebPage()
     };
     FWebFetch->OnDone = [this](const QImage& APicture) {
         FWebPicture = APicture;
+        FWebPictureURL = APicture.isNull() ? QString() : FWebFetchURL;
+        const bool closeNow = std::exchange(FOkAfterDownload, false) && !APicture.isNull();
         if (APicture.isNull()) {
             Image_Web->hide();
             Label_Web->setText(KFaultText);
@@ -504,6 +506,8 @@ QWidget* TFrm_ImportImage::MakeWebPage()
         Label_Web->hide();
         Image_Web->SetPicture(APicture);
         Image_Web->show();
+        if (closeNow)
+            done(mrOk);
     };
     return page;
 }
@@ -705,7 +709,37 @@ void TFrm_ImportImage::SearchDone(TSearchPage& APage, const std::optional<QStrin
 void TFrm_ImportImage::DownloadWebImage()
 {
     FWebPicture = QImage();
-    FWebFetch->Start(Edit_Web->text().trimmed());
+    FWebPictureURL.clear();
+    FWebFetchURL = Edit_Web->text().trimmed();
+    FWebFetch->Start(FWebFetchURL);
+}
+
+bool TFrm_ImportImage::TakeTypedSource()
+{
+    if (FSource == IfLocal) {
+        const QString typed = Edit_Local->text().trimmed();
+        if (typed.isEmpty() || (!FLocalPicture.isNull() && typed == FLocalPicturePath))
+            return true;
+        return LoadLocalFile(typed);
+    }
+    if (FSource == IfWeb) {
+        const QString typed = Edit_Web->text().trimmed();
+        if (typed.isEmpty() || (!FWebPicture.isNull() && typed == FWebPictureURL))
+            return true;
+        // The download runs on; the dialog closes when it brings the picture.
+        FOkAfterDownload = true;
+        SubmitPage();
+        return false;
+    }
+    return true;
+}
+
+void TFrm_ImportImage::done(int AResult)
+{
+    if (AResult == mrOk && !TakeTypedSource())
+        return;
+    FOkAfterDownload = false;
+    TFrm_Dialog::done(AResult);
 }
 
 void TFrm_ImportImage::SetFileChooser(std::function<QString(QWidget*)> AChooser)
@@ -723,26 +757,43 @@ void TFrm_ImportImage::OpenLocalFile()
     LoadLocalFile(path);
 }
 
-void TFrm_ImportImage::LoadLocalFile(const QString& APath)
+bool TFrm_ImportImage::LoadLocalFile(const QString& APath)
 {
     // "file://" addresses (a path pasted from a file manager) are local paths too.
     const QString path =
         APath.trimmed().startsWith(QLatin1String("file:")) ? QUrl(APath.trimmed()).toLocalFile() : APath.trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const QString name = file.fileName().isEmpty() ? path : file.fileName();
+    QString refusal;
+    if (!file.exists())
+        refusal = QStringLiteral("找不到文件“%1”，请检查路径是否正确。").arg(name);
+    else if (file.isDir())
+        refusal = QStringLiteral("“%1”不是图片文件，而是一个文件夹。").arg(name);
+    // A device or a pipe is not read at all (reading may never end).
+    else if (!file.isFile() || !QImageReader(path).canRead())
+        refusal = QStringLiteral("“%1”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。").arg(name);
+    if (!refusal.isEmpty()) {
+        TAlert::Ok(refusal, QStringLiteral("提示"));
+        return false;
+    }
     const QImage picture = ReadPictureFile(path);
     if (picture.isNull()) {
         FLocalPicture = QImage();
+        FLocalPicturePath.clear();
         Image_Local->hide();
         Btn_OpenImageFile->show();
         TAlert::Ok(QStringLiteral("导入图片出现异常，请检查文件是否被占用。"), QStringLiteral("提示"));
-        return;
+        return false;
     }
     FLocalPicture = picture;
+    FLocalPicturePath = path;
     Image_Local->SetPicture(picture);
     Image_Local->show();
     Edit_Local->setText(path);
     Btn_OpenImageFile->hide();
+    return true;
 }
 
 void TFrm_ImportImage::CompressChanged(bool AChecked)

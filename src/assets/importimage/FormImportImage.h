@@ -163,8 +163,9 @@ public:
     // The file chooser of the local page; tests put their own in place (empty: none chosen).
     static void SetFileChooser(std::function<QString(QWidget*)> AChooser);
     void OpenLocalFile();
-    // Shows the picture of a local file (a path or "file:" address), as browsing does.
-    void LoadLocalFile(const QString& APath);
+    // Shows the picture of a local file (a path or "file:" address), as browsing does; a
+    // path that names no picture is refused with the reason. False when nothing was taken.
+    bool LoadLocalFile(const QString& APath);
 
     // The parts, for the window and for tests.
     QCheckBox* Chk_IsOriginSize = nullptr;
@@ -196,7 +197,16 @@ public:
     TSearchPage& SearchPage(TImageFrom AFrom) { return AFrom == IfGoogle ? FGoogle : FFlickr; }
     bool IsWebLoading() const { return FWebFetch && FWebFetch->IsRunning(); }
 
+public slots:
+    // OK takes what is typed on the local and web pages first, as Enter does: the dialog
+    // closes once the typed path's picture is shown, stays open when it is refused, and
+    // closes after the typed address's download when that brings a picture.
+    void done(int AResult) override;
+
 private:
+    // Whether the visible page's typed path or address is the picture shown (nothing
+    // typed counts as taken); otherwise takes it as Enter does.
+    bool TakeTypedSource();
     QWidget* MakeSearchPage(TSearchPage& APage);
     QWidget* MakeLocalPage();
     QWidget* MakeWebPage();
@@ -214,7 +224,14 @@ private:
     TSearchPage FFlickr;
     TSearchPage FGoogle;
     QImage FLocalPicture;
+    // The file the local picture was read from.
+    QString FLocalPicturePath;
     QImage FWebPicture;
+    // The address of the running download and the one the web picture came from.
+    QString FWebFetchURL;
+    QString FWebPictureURL;
+    // OK waits for the running download: the dialog closes when it brings a picture.
+    bool FOkAfterDownload = false;
     TPictureFetch* FWebFetch = nullptr;
     bool FIsCompress = false;
     QSize FCompressSize;

@@ -168,6 +168,8 @@ void TNumberBoxCore::Commit(QLineEdit* AEdit, QWidget* AHintAt, bool ADeferHint)
 {
     if (!AEdit)
         return;
+    if (OnBeforeCommit)
+        OnBeforeCommit();
     const QString text = ValidateText(AEdit->text());
     if (text != AEdit->text()) {
         const QSignalBlocker blocker(AEdit);

@@ -92,6 +92,8 @@ public:
     TNumberFilter* Filter = nullptr;
     bool AcceptExit = true;
     TNotifyEvent OnChange;
+    // Before a typed text is checked: the owner may set the range as things stand now.
+    std::function<void()> OnBeforeCommit;
     int OldValue = 0;
 
     // The check of a text about to be committed: the text to commit instead.
@@ -139,6 +141,8 @@ public:
     // After a commit that changed the text (Enter, leaving the box).
     TNotifyEvent& OnChange() { return FCore.OnChange; }
     void SetOnChange(TNotifyEvent AValue) { FCore.OnChange = std::move(AValue); }
+    // Before a typed text is checked (Enter, leaving the box): the range may be set anew.
+    void SetOnBeforeCommit(std::function<void()> AValue) { FCore.OnBeforeCommit = std::move(AValue); }
     // The owner's last applied value; the box never reads it.
     int OldValue() const { return FCore.OldValue; }
     void SetOldValue(int AValue) { FCore.OldValue = AValue; }

@@ -1,6 +1,7 @@
 #include "editor/inspector/VantPropertyBuilder.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -33,10 +34,14 @@ namespace {
 // made on first use, and most lists of a component are never opened.
 class TInspectorComboBox : public TUxComboBox {
 public:
-    // The view's list scrolls only when it holds more than it shows; the view is at least
-    // this wide.
+    // The view's list scrolls only when it holds more than it shows.
     bool ScrollBarOff = false;
-    int ViewMinWidth = 0;
+
+    TInspectorComboBox()
+    {
+        // The list is as wide as the box or its longest item, and never narrower than this.
+        MinListWidth = 140;
+    }
 
 protected:
     void showPopup() override
@@ -45,8 +50,6 @@ protected:
             FViewReady = true;
             if (ScrollBarOff)
                 view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            if (ViewMinWidth > 0)
-                view()->setMinimumWidth(ViewMinWidth);
         }
         TUxComboBox::showPopup();
     }
@@ -380,6 +383,29 @@ void TPropertyValueBuidler::Place(TPropLayout* ARow, TVantPropObject* AObject, Q
     ARow->RowLayout()->addWidget(AEditor);
     AEditor->show();
     AObject->PropControl = AEditor;
+    // A value typed and committed with Enter gives the keys back to the page.
+    if (auto* combo = qobject_cast<QComboBox*>(AEditor); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+    else if (auto* edit = qobject_cast<QLineEdit*>(AEditor))
+        edit->installEventFilter(this);
+}
+
+bool TPropertyValueBuidler::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(AEvent);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && OnReturnToPage)
+            // After the editor has committed its value (and the panel refreshed it).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (OnReturnToPage)
+                        OnReturnToPage();
+                },
+                Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(AWatched, AEvent);
 }
 
 void TPropertyValueBuidler::Build(TPropLayout* ARow, TVantPropObject* AObject)
@@ -472,7 +498,6 @@ void TPropertyValueBuidler::BuildEnumEditor(TPropLayout* ARow, TVantPropObject* 
     if (info.Name == QLatin1String("AniType_Mobile"))
         combo->setMaxVisibleItems(std::max(1, combo->count()));
     combo->ScrollBarOff = combo->count() < combo->maxVisibleItems();
-    combo->ViewMinWidth = std::max(140, combo->width());
     Place(ARow, AObject, combo);
     AObject->Value = combo->currentIndex() >= 0 ? QVariant(combo->currentData().toUInt()) : QVariant();
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int AIndex) {
@@ -826,27 +851,18 @@ void TPropertyValueBuidler::InitNumberEdit(TNumberEdit* AEdit, TVantPropObject* 
     const bool isY = name == QLatin1String("Y");
     const bool isWidth = name == QLatin1String("Width");
     const bool isHeight = name == QLatin1String("Height");
-    AEdit->SetMaxValue(6000);
     int shown = 0;
     if (FComList.size() == 1) {
         TVantComponent* com = FComList.first();
-        const QSizeF minSize = com->MinSize();
         const bool isArrow = dynamic_cast<TVantArrowBase*>(com) != nullptr;
-        if (isWidth) {
-            AEdit->SetMinValue(int(std::trunc(minSize.width())));
+        if (isWidth)
             AEdit->setEnabled(isArrow || com->SizeModes().Contains(SmHori));
-        } else if (isHeight) {
-            AEdit->SetMinValue(int(std::trunc(minSize.height())));
+        else if (isHeight)
             AEdit->setEnabled(isArrow || com->SizeModes().Contains(SmVert));
-        } else if (isX || isY) {
-            AEdit->SetMinValue(-6000);
-        }
         shown = int(std::trunc(com->GetComponentPropValue(name).toDouble()));
     } else {
         auto* group = dynamic_cast<TVantGroup*>(FComList.first()->ParentGroup());
         const QRectF bounds = group ? group->GetAvailableComsRect(FComList) : QRectF();
-        if (isX || isY)
-            AEdit->SetMinValue(-6000);
         if (isX)
             shown = int(std::trunc(bounds.left()));
         else if (isY)
@@ -857,43 +873,19 @@ void TPropertyValueBuidler::InitNumberEdit(TNumberEdit* AEdit, TVantPropObject* 
             shown = int(std::trunc(bounds.height()));
         else
             shown = int(std::trunc(FComList.first()->GetComponentPropValue(name).toDouble()));
-        if (isWidth || isHeight)
-            AEdit->SetMinValue(1);
-        AEdit->SetDefaultValue(AEdit->MinValue());
     }
-    // Within the page's area, as the page keeps the components: a typed value that would
-    // push a component off it becomes the nearest allowed one, and the box tells the range.
-    if ((isX || isY || isWidth || isHeight) && PositionArea) {
-        const QRectF area = PositionArea();
-        QRectF bounds;
-        if (FComList.size() == 1) {
-            TVantComponent* com = FComList.first();
-            const QPointF offset = PositionOffset ? PositionOffset() : QPointF();
-            bounds = QRectF(com->X() + offset.x(), com->Y() + offset.y(), com->Width(), com->Height());
-        } else if (auto* group = dynamic_cast<TVantGroup*>(FComList.first()->ParentGroup())) {
-            bounds = group->GetAvailableComsRect(FComList);
-        }
-        if (area.isValid() && bounds.isValid()) {
-            int low = AEdit->MinValue();
-            int high = AEdit->MaxValue();
-            if (isX) {
-                low = int(std::ceil(area.left()));
-                high = int(std::floor(area.right() - bounds.width()));
-            } else if (isY) {
-                low = int(std::ceil(area.top()));
-                high = int(std::floor(area.bottom() - bounds.height()));
-            } else if (isWidth) {
-                high = int(std::floor(area.right() - bounds.left()));
-            } else {
-                high = int(std::floor(area.bottom() - bounds.top()));
-            }
-            // A component larger than the area keeps the fixed range (the page places it).
-            if (low < high) {
-                AEdit->SetMinValue(low);
-                AEdit->SetMaxValue(high);
-            }
-        }
-    }
+    ApplyNumberRange(AEdit, name);
+    // Several components: an emptied box falls back to the lowest value the box takes
+    // whatever the page.
+    if (FComList.size() > 1)
+        AEdit->SetDefaultValue(isX || isY ? -6000 : (isWidth || isHeight ? 1 : AEdit->MinValue()));
+    // Place and size change by other roads too (a drag, the page growing with its
+    // components): a typed value is checked against the range as it is then.
+    if (isX || isY || isWidth || isHeight)
+        AEdit->SetOnBeforeCommit([this, AEdit, name] {
+            if (!FComList.isEmpty())
+                ApplyNumberRange(AEdit, name);
+        });
     AEdit->SetText(QString::number(shown));
     AEdit->SetOldValue(shown);
     AObject->Value = QString::number(shown);
@@ -906,4 +898,57 @@ void TPropertyValueBuidler::InitNumberEdit(TNumberEdit* AEdit, TVantPropObject* 
         object->Value = QString::number(value);
         NotifyPropValueChange(object, nullptr);
     });
+}
+
+void TPropertyValueBuidler::ApplyNumberRange(TNumberEdit* AEdit, const QString& AName)
+{
+    const bool isX = AName == QLatin1String("X");
+    const bool isY = AName == QLatin1String("Y");
+    const bool isWidth = AName == QLatin1String("Width");
+    const bool isHeight = AName == QLatin1String("Height");
+    AEdit->SetMaxValue(6000);
+    if (isX || isY)
+        AEdit->SetMinValue(-6000);
+    if (FComList.size() == 1) {
+        const QSizeF minSize = FComList.first()->MinSize();
+        if (isWidth)
+            AEdit->SetMinValue(int(std::trunc(minSize.width())));
+        else if (isHeight)
+            AEdit->SetMinValue(int(std::trunc(minSize.height())));
+    } else if (isWidth || isHeight) {
+        AEdit->SetMinValue(1);
+    }
+    // Within the page's area, as the page keeps the components: a typed value that would
+    // push a component off it becomes the nearest allowed one, and the box tells the range.
+    if (!(isX || isY || isWidth || isHeight) || !PositionArea)
+        return;
+    const QRectF area = PositionArea();
+    QRectF bounds;
+    if (FComList.size() == 1) {
+        TVantComponent* com = FComList.first();
+        const QPointF offset = PositionOffset ? PositionOffset() : QPointF();
+        bounds = QRectF(com->X() + offset.x(), com->Y() + offset.y(), com->Width(), com->Height());
+    } else if (auto* group = dynamic_cast<TVantGroup*>(FComList.first()->ParentGroup())) {
+        bounds = group->GetAvailableComsRect(FComList);
+    }
+    if (!area.isValid() || !bounds.isValid())
+        return;
+    int low = AEdit->MinValue();
+    int high = AEdit->MaxValue();
+    if (isX) {
+        low = int(std::ceil(area.left()));
+        high = int(std::floor(area.right() - bounds.width()));
+    } else if (isY) {
+        low = int(std::ceil(area.top()));
+        high = int(std::floor(area.bottom() - bounds.height()));
+    } else if (isWidth) {
+        high = int(std::floor(area.right() - bounds.left()));
+    } else {
+        high = int(std::floor(area.bottom() - bounds.top()));
+    }
+    // A component larger than the area keeps the fixed range (the page places it).
+    if (low < high) {
+        AEdit->SetMinValue(low);
+        AEdit->SetMaxValue(high);
+    }
 }

@@ -113,6 +113,9 @@ public:
     std::function<QPointF()> PositionOffset;
     // The font names of the font selector; the application's list when unset.
     std::function<QStringList()> FontNames;
+    // Enter committed a typed value: the keys go back to the page (told once the edit's
+    // own handling of the key is done).
+    std::function<void()> OnReturnToPage;
 
     // ---- the list ----
     const QList<TVantComponent*>& ComList() const { return FComList; }
@@ -141,6 +144,14 @@ public:
     void DispatchPropStateChange(TVantPropObject* AObject);
     // The bounds, the value and the sending of a number edit.
     void InitNumberEdit(TNumberEdit* AEdit, TVantPropObject* AObject);
+    // The bounds of a number edit of the property AName as the components and the page
+    // are now (X, Y, Width and Height within the page's area); taken again before each
+    // typed value is checked.
+    void ApplyNumberRange(TNumberEdit* AEdit, const QString& AName);
+
+protected:
+    // Enter in a typed editor: OnReturnToPage after the editor's own handling.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void LoadSingleComProps(TVantComponent* ACom);

@@ -483,8 +483,9 @@ TInteractiveRecord TFrame_InteractivePanel::CheckedRecord(const TInteractiveReco
 QString TFrame_InteractivePanel::EntriesBarText(TVantComponent* ACom)
 {
     QStringList titles;
-    for (const TInteractiveEntry* entry : ACom->InteractiveEntries().Items)
-        titles << QString(entry->Title).remove(QLatin1Char(','));
+    // Each entry by the words its line shows (a table row's cells, not its markup).
+    for (int i = 0; i < ACom->InteractiveEntries().Items.Count(); ++i)
+        titles << ACom->InteractiveEntryCaption(i).remove(QLatin1Char(','));
     QString text = titles.join(QLatin1Char(','));
     if (text.isEmpty())
         text = ACom->Caption();

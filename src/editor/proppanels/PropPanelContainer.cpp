@@ -482,6 +482,12 @@ void TVantPropPanelContainer::SetOnDeactiveShortCutEvents(const std::function<vo
     FPropertyPanel->Builder()->OnDeactiveShortCut = AHandler;
 }
 
+void TVantPropPanelContainer::SetOnReturnToPageEvents(const std::function<void()>& AHandler)
+{
+    FSizePosPropPanel->Builder()->OnReturnToPage = AHandler;
+    FPropertyPanel->Builder()->OnReturnToPage = AHandler;
+}
+
 void TVantPropPanelContainer::SetOnPagePropApplyChange(TApplyPagePropertiesEvent AHandler)
 {
     OnPagePropApplyChange = std::move(AHandler);

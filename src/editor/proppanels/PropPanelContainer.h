@@ -105,6 +105,8 @@ public:
     TVantPageWorker* PageWorker() const { return FPageWorker; }
     void SetOnPropPanelValueChangeEvents(const TVantPropertyChangeEvent& AHandler);
     void SetOnDeactiveShortCutEvents(const std::function<void(QObject*, bool)>& AHandler);
+    // Enter committed a value typed into the inspector.
+    void SetOnReturnToPageEvents(const std::function<void()>& AHandler);
     void SetOnPagePropApplyChange(TApplyPagePropertiesEvent AHandler);
 
     QWidget* HeadContainer() const { return FHeadContainer; }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QTranslator;
+
 enum TLanguage { ZH_CN, EN_US };
 
 struct TVantLanguage {
@@ -19,8 +21,12 @@ public:
     explicit TLanguageManager(QObject* AOwner = nullptr);
 
     // Switches the language, sets its display name ("中文简体", "英语"; the code stays as
-    // it is) and fires OnChange.
+    // it is), lets Qt's own texts (the file dialogs' "Look in", "Cancel", ...) speak it, and
+    // fires OnChange.
     void SetCurrentLanaguage(TLanguage Language);
+
+    // Whether Qt's own Chinese texts are in use (the distribution's translation was found).
+    bool IsQtTranslated() const { return FQtTranslator != nullptr; }
 
     const TVantLanguage& Current() const { return FCurrent; }
     bool IsChinese() const { return FCurrent.Language == ZH_CN; }
@@ -32,7 +38,12 @@ public:
     static QString LanguageName(TLanguage Language);
 
 private:
+    // Installs the translation of Qt's own texts for the language (none for English).
+    void InstallQtTranslation(TLanguage Language);
+
     TVantLanguage FCurrent;
+    // A child of the manager.
+    QTranslator* FQtTranslator = nullptr;
 };
 
 // The process's language manager, made on first use (Simplified Chinese at first).

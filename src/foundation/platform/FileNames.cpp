@@ -8,6 +8,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "foundation/core/SysUtils.h"
+
 int Utf8Bytes(const QString& AText)
 {
     int bytes = 0;
@@ -48,6 +50,13 @@ QString FitFileName(const QString& AStem, const QString& ASuffix, int AMaxBytes)
     while (!stem.isEmpty() && stem.back().isSpace())
         stem.chop(1);
     return stem.isEmpty() ? QString() : stem + ASuffix;
+}
+
+QString ProposedFileName(const QString& ATitle, const QString& AExtension, const QString& AFallback)
+{
+    const QString stem = VerifyFileName(ATitle).trimmed();
+    const QString fitted = stem.isEmpty() ? QString() : FitFileName(stem, AExtension);
+    return fitted.isEmpty() ? FitFileName(AFallback, AExtension) : fitted;
 }
 
 QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const QString& ASuffix, int AMaxBytes)

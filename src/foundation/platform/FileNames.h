@@ -23,6 +23,11 @@ int Utf8Bytes(const QString& AText);
 // ASuffix is kept whole. An empty answer when not even ASuffix and one character fit.
 QString FitFileName(const QString& AStem, const QString& ASuffix = QString(), int AMaxBytes = KMaxFileNameBytes);
 
+// The name a save dialog proposes for a thing called ATitle: the title without the
+// characters a file name cannot hold, fitted with AExtension (".vx") by FitFileName;
+// AFallback (fitted the same way) when nothing of the title is left.
+QString ProposedFileName(const QString& ATitle, const QString& AExtension, const QString& AFallback);
+
 // The same within the folder AFolder: the name also leaves the whole path
 // AFolder + "/" + name within KMaxPathBytes, less what AMaxBytes keeps free below
 // KMaxFileNameBytes (the temporary name is that much longer). Empty when no name fits.

@@ -46,6 +46,11 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"-50 Return", A::Key, "minus 5 0 Return", 1},
         {"9999 Return", A::Key, "9 9 9 9 Return", 1},
         {"Return", A::Key, "Return", 1},
+        // a number committed with Enter gives the keys back to the page: the next Enter is
+        // the page's (it opens the selection's text or enters its group); Escape twice
+        // leaves two levels of groups (a group inside a master) one level each
+        {"3 Return Return", A::Key, "3 Return Return", 1},
+        {"Escape Escape", A::Key, "Escape Escape", 1},
         {"Left", A::Key, "Left", 1},
         {"Right", A::Key, "Right", 1},
         {"Up", A::Key, "Up", 1},

@@ -189,6 +189,13 @@ qint64 TXvfbSession::ServerPid() const
     return FServer && FServer->state() != QProcess::NotRunning ? FServer->processId() : 0;
 }
 
+void TXvfbSession::PressKey(TXWindow Window, const QString& Key) const
+{
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window), QStringLiteral("key"),
+         QStringLiteral("--clearmodifiers"), Key});
+}
+
 QString TXvfbSession::Run(const QString& Program, const QStringList& Arguments, int* ExitCode) const
 {
     QProcess process;

@@ -81,6 +81,9 @@ public:
     QRect WindowRect(TXWindow Window) const;
     // A picture of the window (or of the whole screen with 0) as the X server holds it.
     QImage Grab(TXWindow Window = 0) const;
+    // Activates the window and presses a key in it as a user would (xdotool's key names,
+    // "ctrl+s"; the modifiers held meanwhile are let go first).
+    void PressKey(TXWindow Window, const QString& Key) const;
 
 private:
     bool Start();

@@ -74,6 +74,47 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------
+// the captions of the items' interaction entries
+
+// Each line's entry is read by its words: the markup of the kind's lines (a table's marks,
+// a tree's dots and brackets, a menu's marks and shortcuts, a list's accessory) is left out.
+TEST_F(MarkupKindsTest, ItemEntriesAreCaptionedByTheirWordsWithoutTheLinesMarkup)
+{
+    struct TCase {
+        const char* Kind;
+        QString Text;
+        QStringList Captions;
+    };
+    const QList<TCase> cases{
+        {"DataGrid",
+         // A written backslash-r breaks a cell's line.
+         QStringLiteral("名称 ^v, 数量 v,完成\\r时间\r\n书,3,[x]\r\n笔 ,12, ()\r\n{2,1,0}"),
+         {QStringLiteral("名称 数量 完成 时间"), QStringLiteral("书 3"), QStringLiteral("笔 12")}},
+        {"TableView",
+         QStringLiteral("设置 ->\r\n关于-v\r\n帮助"),
+         {QStringLiteral("设置"), QStringLiteral("关于"), QStringLiteral("帮助")}},
+        {"Tree",
+         QStringLiteral("[-]文件夹\r\n.-文件\r\n[+]收起"),
+         {QStringLiteral("文件夹"), QStringLiteral("文件"), QStringLiteral("收起")}},
+        {"Menu",
+         QStringLiteral("新建,Ctrl+N\r\n---\r\no 单选\r\n保存为 >\r\n-禁用-"),
+         {QStringLiteral("新建"), QStringLiteral("---"), QStringLiteral("单选"), QStringLiteral("保存为"),
+          QStringLiteral("禁用")}},
+        {"List", QStringLiteral("甲\r\n乙"), {QStringLiteral("甲"), QStringLiteral("乙")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        auto* com = Make<TVantTextComponent>(c.Kind);
+        ASSERT_NE(com, nullptr);
+        com->SetText(c.Text);
+        QStringList captions;
+        for (int i = 0; i < com->InteractiveEntries().Items.Count(); ++i)
+            captions << com->InteractiveEntryCaption(i);
+        EXPECT_EQ(captions, c.Captions) << captions.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // menu
 
 TEST_F(MarkupKindsTest, MenuStartsWithItsDefaultsAndFitsItsLines)

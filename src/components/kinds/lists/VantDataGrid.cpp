@@ -69,6 +69,25 @@ void TVantDataGrid::SetDefaultText()
                            "赵六, :),zhao liu, 工程师, [x]\r\n周七, :),zhou qi, 人事经理,[]\r\n{4,2R,4R,4C,2C}");
 }
 
+QString TVantDataGrid::InteractiveEntryCaption(int AIndex)
+{
+    QStringList words;
+    for (QString cell : SplitGridLine(TVantStyleTextComponent::InteractiveEntryCaption(AIndex))) {
+        cell = cell.trimmed();
+        // The header's sort marks, the cells' check and radio marks are pictures.
+        if (AIndex == 0) {
+            TakeGridSortMark(cell);
+            cell = cell.trimmed();
+        }
+        if (GridCellMark(cell) != CmNone)
+            continue;
+        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!cell.isEmpty())
+            words << cell;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
 // ---------------------------------------------------------------------------------------
 // properties
 

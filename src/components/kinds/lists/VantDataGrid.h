@@ -69,6 +69,8 @@ public:
     void DoMeasureSize() override;
     void DoTextChanged(const QString& AText) override;
     void SetDefaultText() override;
+    // A row's words: its cells without sort, check and radio marks.
+    QString InteractiveEntryCaption(int AIndex) override;
 
 protected:
     void DoInitialize() override;

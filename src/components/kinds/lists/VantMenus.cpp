@@ -113,6 +113,14 @@ void TVantMenu::SetDefaultText()
         "新建,Ctrl+N\r\n打开,Ctrl+O\r\n保存为 >\r\n---\r\no 单选菜单项\r\nx 勾选菜单项\r\n-禁用菜单项-\r\n关闭");
 }
 
+QString TVantMenu::InteractiveEntryCaption(int AIndex)
+{
+    const QString title = TVantTextComponent::InteractiveEntryCaption(AIndex);
+    const TMenuLine line = ParseMenuLine(title);
+    // A separator keeps its line: it is an item of the list all the same.
+    return line.Kind == MlSeparator ? title.trimmed() : line.Caption.trimmed();
+}
+
 void TVantMenu::SetItemHeight(TRange* AValue)
 {
     if (AValue)

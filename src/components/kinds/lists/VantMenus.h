@@ -39,6 +39,8 @@ public:
     void DoMeasureSize() override;
     void DoTextChanged(const QString& AText) override;
     void SetDefaultText() override;
+    // An item's caption without its marks and shortcut.
+    QString InteractiveEntryCaption(int AIndex) override;
 
 protected:
     void DoInitialize() override;

@@ -86,6 +86,11 @@ void TVantTableView::SetDefaultText()
                            "文件夹七\r\n文件夹八 -r\r\n文件夹九 -v");
 }
 
+QString TVantTableView::InteractiveEntryCaption(int AIndex)
+{
+    return SplitTableViewLine(TVantStyleTextComponent::InteractiveEntryCaption(AIndex)).Caption.trimmed();
+}
+
 void TVantTableView::SetItemHeight(TRange* AValue)
 {
     FItemHeight.CopyFrom(AValue);

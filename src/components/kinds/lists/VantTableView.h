@@ -38,6 +38,8 @@ public:
     void XMLToProperty(pugi::xml_node ANode) override;
     void DoTextChanged(const QString& AText) override;
     void SetDefaultText() override;
+    // A row's caption without its accessory suffix.
+    QString InteractiveEntryCaption(int AIndex) override;
 
 protected:
     void DoInitialize() override;

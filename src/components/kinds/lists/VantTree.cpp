@@ -51,6 +51,12 @@ void TVantTree::SetDefaultText()
                            ".[-]文件夹一\r\n..-文件一\r\n..-文件二\r\n.-文件一\r\n.-文件二");
 }
 
+QString TVantTree::InteractiveEntryCaption(int AIndex)
+{
+    TNodeData node;
+    return ParseNodeText(TVantStyleTextComponent::InteractiveEntryCaption(AIndex), node).trimmed();
+}
+
 void TVantTree::DoTextChanged(const QString& AText)
 {
     TVantStyleTextComponent::DoTextChanged(AText);

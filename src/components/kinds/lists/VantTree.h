@@ -39,6 +39,8 @@ public:
     void DoTextChanged(const QString& AText) override;
     void DoTextColorChanged(TAlphaColor AColor) override;
     void SetDefaultText() override;
+    // A row's caption without its depth dots and folder brackets.
+    QString InteractiveEntryCaption(int AIndex) override;
 
 protected:
     void DoInitialize() override;
