@@ -58,11 +58,11 @@ namespace {
         }
     }
 
-    // A master holding a group, entered down to the group with Enter: each Escape leaves
-    // one level (the group left is selected in its parent, and that selection takes no
-    // Escape of its own); a selection inside is cleared first; at the page, the instance
-    // left selected is cleared by one more.
-    TEST_F(MainWindowGroupEditTest, EscapeLeavesAGroupInsideAMasterOneLevelAtATime)
+    // A master holding a group, entered down to the group with Enter: each Escape takes one
+    // step out: a selection inside is cleared first, leaving a group selects it in its
+    // parent, the next Escape clears that selection and the one after leaves the parent;
+    // at the page the instance left selected is cleared by one more.
+    TEST_F(MainWindowGroupEditTest, EscapeStepsOutOfAGroupInsideAMasterOneStepAtATime)
     {
         TFrm_Main* form = Start(MakeProject(QStringLiteral("p")));
         TVantPageWorker* worker = form->PageWorker();
@@ -119,40 +119,15 @@ namespace {
             }
             Type(Qt::Key_Escape);
             EXPECT_EQ(worker->ActiveGroup(), inMaster);
-            Type(Qt::Key_Escape);
-            EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
-            EXPECT_EQ(worker->RootGroup()->SelItems().size(), 1);
-            Type(Qt::Key_Escape);
-            EXPECT_TRUE(worker->RootGroup()->SelItems().isEmpty());
-        }
-
-        // The group left by Escape, then clicked (or another key pressed): the selection is
-        // the user's own, and the next Escape only clears it.
-        for (const bool click : {true, false}) {
-            SCOPED_TRACE(click ? "the group clicked" : "another key pressed");
-            const auto [inMaster, group] = enterTheGroup();
-            ASSERT_TRUE(group);
-            Type(Qt::Key_Escape);
-            ASSERT_EQ(worker->ActiveGroup(), inMaster);
-            if (click) {
-                QWidget* viewport = form->ScrollArea()->viewport();
-                const QPoint at = form->ScrollArea()->mapFromScene(group->GetAbsoluteRect().center());
-                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                    QApplication::sendEvent(viewport, &event);
-                }
-            } else {
-                Type(Qt::Key_Shift);
-            }
-            ASSERT_EQ(worker->ActiveGroup(), inMaster);
-            ASSERT_EQ(inMaster->SelItems(), QList<TVantComponent*>{group});
+            EXPECT_EQ(inMaster->SelItems(), QList<TVantComponent*>{group});
             Type(Qt::Key_Escape);
             EXPECT_EQ(worker->ActiveGroup(), inMaster);
             EXPECT_TRUE(inMaster->SelItems().isEmpty());
             Type(Qt::Key_Escape);
             EXPECT_EQ(worker->ActiveGroup(), worker->RootGroup());
+            EXPECT_EQ(worker->RootGroup()->SelItems().size(), 1);
             Type(Qt::Key_Escape);
+            EXPECT_TRUE(worker->RootGroup()->SelItems().isEmpty());
         }
     }
 

@@ -879,12 +879,6 @@ private:
     QPointF FLastMouseGlobal;
     std::unique_ptr<QObject> FInputFilter;
     bool FHasMousePos = false;
-    // The group that Escape left last (selected alone in its parent by leaving) and that
-    // parent: the next Escape goes on up instead of only clearing that selection.
-    // Forgotten at any other key or a click: the selection is the user's own then.
-    QPointer<TVantGroup> FEscapedGroup;
-    QPointer<TVantGroup> FEscapedTo;
-    void ForgetEscapedGroup();
     // The key stroke under way reached the hub at its shortcut check.
     bool FKeyFedAtOverride = false;
     // A handler of the hub consumed the key stroke under way: its press goes nowhere.

@@ -765,10 +765,6 @@ bool TFrm_Main::RouteInput(QObject* AWatched, QEvent* AEvent)
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
         FLastMouseGlobal = mouse->globalPosition();
         FHasMousePos = true;
-        // A click chooses anew: a group left by Escape and clicked again is an ordinary
-        // selection, cleared by the next Escape.
-        if (AEvent->type() != QEvent::MouseMove)
-            ForgetEscapedGroup();
         break;
     }
     case QEvent::Resize:
@@ -949,20 +945,11 @@ void TFrm_Main::keyReleaseEvent(QKeyEvent* AEvent)
         FPageWorker->SetIsDragging(false);
 }
 
-void TFrm_Main::ForgetEscapedGroup()
-{
-    FEscapedGroup = nullptr;
-    FEscapedTo = nullptr;
-}
-
 bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
 {
     if (GetAppStatusManager()->AppStatus() == asSuspend)
         return false;
     const bool pageOpen = FPageWorker && FPageWorker->CurrentPage();
-    // Any other key between two Escapes (a move, an undo) makes the selection the user's.
-    if (AEvent->key() != Qt::Key_Escape)
-        ForgetEscapedGroup();
     if (AEvent->key() == Qt::Key_Escape) {
         if (DoMemoKey(AEvent))
             return true;
@@ -972,26 +959,14 @@ bool TFrm_Main::DoWindowKey(QKeyEvent* AEvent)
             if (TAppRuntimeOptions::GetProperties(QStringLiteral("isLinkDraging")).toBool())
                 return true;
             TVantGroup* group = FPageWorker->ActiveGroup();
-            const bool edited = group && group != FPageWorker->RootGroup() && group->IsEditing();
-            // Leaving a group selects it in its parent: that selection is no step of its
-            // own, the next Escape leaves the parent too (one Escape per level).
-            const bool justLeft = edited && FEscapedGroup && FEscapedTo == group && group->SelItems().size() == 1 &&
-                group->SelItems().first() == FEscapedGroup.data();
-            ForgetEscapedGroup();
             if (FPageWorker->IsPreview()) {
                 consumed = true;
-            } else if (group && !group->SelItems().isEmpty() && !justLeft) {
+            } else if (group && !group->SelItems().isEmpty()) {
                 group->SelNone();
                 FPageWorker->UpdateSelection(true);
                 consumed = true;
-            } else if (edited) {
+            } else if (group && group != FPageWorker->RootGroup() && group->IsEditing()) {
                 FPageWorker->EndEditGroup(group, true);
-                // Leaving a master reloads the page: the active group is the root then.
-                if (TVantGroup* parent = FPageWorker->ActiveGroup(); parent && parent->IsEditing() &&
-                    parent != FPageWorker->RootGroup() && parent->SelItems().size() == 1) {
-                    FEscapedGroup = qobject_cast<TVantGroup*>(parent->SelItems().first());
-                    FEscapedTo = parent;
-                }
                 consumed = true;
             }
         }
