@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QMap>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "components/VantComponent.h"
@@ -745,9 +747,34 @@ void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
 {
     if (!ARecord.HoldsChange())
         return;
+    if (FUndoStepDepth > 0) {
+        FUndoStepRecords.append(ARecord);
+        return;
+    }
     if (OnUndoRecord)
         OnUndoRecord(ARecord);
     FUndoManager->AddRecord(ARecord);
+}
+
+void TVantPageWorker::EndUndoStep()
+{
+    if (FUndoStepDepth == 0 || --FUndoStepDepth > 0)
+        return;
+    const QList<TUndoRecord> records = std::exchange(FUndoStepRecords, {});
+    if (records.isEmpty())
+        return;
+    TUndoRecord step = records.first();
+    if (records.size() > 1) {
+        step = TUndoRecord();
+        step.Kind = UrCompound;
+        step.SubRecords = records;
+    }
+    // Called from scopes that end: a failure is logged, never passed on.
+    try {
+        AddUndoRecord(step);
+    } catch (const std::exception& e) {
+        qWarning() << "An editing step could not be recorded for undo:" << e.what();
+    }
 }
 
 void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder)

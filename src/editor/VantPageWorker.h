@@ -154,6 +154,8 @@ public:
     void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) override;
     void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) override;
     void AddUndoRecord(const TUndoRecord& ARecord) override;
+    void BeginUndoStep() override { ++FUndoStepDepth; }
+    void EndUndoStep() override;
     void ContentChanged(TPageContentChangedType AType, QObject* ASender = nullptr) override;
     // The doodle being drawn on, undo recording (the undo manager's switch) and the
     // controls its canvas lies on and is measured in (the worker and its content).
@@ -666,6 +668,10 @@ protected:
     QPointF FClipAreaScrollValue;
 
 private:
+    // The step under way (BeginUndoStep): its depth and the records made in it so far.
+    int FUndoStepDepth = 0;
+    QList<TUndoRecord> FUndoStepRecords;
+
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.
     void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
     void SetPageSizeForLoad(const QSize& APageSize);

@@ -233,14 +233,28 @@ void TFrm_Main::DeleteComInteractions(TVantComponent* ACom)
     QList<TVantComponent*> others;
     if (TVantGroup* root = worker->RootGroup())
         root->GetAllChildComs(others);
-    for (TVantComponent* gone : std::as_const(deleted)) {
-        const QString id = gone ? gone->ID() : QString();
-        if (id.isEmpty())
+    // What the targets' removal takes from each component is recorded with the deletion
+    // (the deleting operation makes one undo step of both): undo gives it back.
+    TUndoRecord taken;
+    taken.Kind = UrInteractions;
+    for (TVantComponent* com : std::as_const(others)) {
+        if (!com)
             continue;
-        for (TVantComponent* com : std::as_const(others))
-            if (com && com != gone)
-                com->RemoveInteractiveTargetByID(id);
+        QStringList targets;
+        for (TVantComponent* gone : std::as_const(deleted))
+            if (gone && gone != com && !gone->ID().isEmpty() && com->HasInteractiveTarget(gone->ID()))
+                targets << gone->ID();
+        if (targets.isEmpty())
+            continue;
+        TUndoEntry entry = UndoEntryOf(com, false);
+        entry.OldValue = com->InteractionsXmlText();
+        for (const QString& id : std::as_const(targets))
+            com->RemoveInteractiveTargetByID(id);
+        entry.NewValue = com->InteractionsXmlText();
+        taken.Entries.append(entry);
+        com->Repaint();
     }
+    worker->AddUndoRecord(taken);
     UpdateComLinkSourceInPage(FProjectManager.get(), worker->CurrentPage(), ACom, false);
 }
 
