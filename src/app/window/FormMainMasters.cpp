@@ -230,16 +230,18 @@ void TFrm_Main::DeleteComInteractions(TVantComponent* ACom)
     QList<TVantComponent*> deleted{ACom};
     if (auto* group = qobject_cast<TVantGroup*>(ACom))
         deleted += NestedComs(group);
+    // Only the components that stay lose their targets: those going along keep theirs (a
+    // popup's own buttons that close it), which come back with them on undo.
     QList<TVantComponent*> others;
     if (TVantGroup* root = worker->RootGroup())
         root->GetAllChildComs(others);
+    others.removeIf([&deleted](TVantComponent* AOther) { return !AOther || deleted.contains(AOther); });
     for (TVantComponent* gone : std::as_const(deleted)) {
         const QString id = gone ? gone->ID() : QString();
         if (id.isEmpty())
             continue;
         for (TVantComponent* com : std::as_const(others))
-            if (com && com != gone)
-                com->RemoveInteractiveTargetByID(id);
+            com->RemoveInteractiveTargetByID(id);
     }
     UpdateComLinkSourceInPage(FProjectManager.get(), worker->CurrentPage(), ACom, false);
 }
