@@ -316,5 +316,47 @@ namespace {
         }
     }
 
+    TEST_F(MainWindowPopupPanelTest, ThePopupsOwnButtonsCloseItInPreviewInEveryCloseMode)
+    {
+        MakeDialogPage();
+        for (const TPopupPanelCloseByClickMode mode : {cmNone, cmClickOutSizeArea, cmClickAllArea}) {
+            ChooseCloseMode(mode);
+            Preview();
+            // The preview's own popup, read from the page as the inspector left it.
+            ASSERT_EQ(Panel()->CloseByClickMode(), mode);
+            EXPECT_FALSE(IsOpen()) << int(mode);
+            for (const QString& closer : {QStringLiteral("取消"), QStringLiteral("确定")}) {
+                ClickOn(QStringLiteral("打开"));
+                ASSERT_TRUE(IsOpen()) << int(mode);
+                ClickOn(closer);
+                EXPECT_FALSE(IsOpen()) << int(mode) << " " << closer.toStdString();
+                EXPECT_FALSE(Panel()->IsHooked()) << int(mode) << " " << closer.toStdString();
+            }
+            EndPreview();
+        }
+    }
+
+    TEST_F(MainWindowPopupPanelTest, TheHeadersLinkWorksOnAPageWithAPopupNoClickCloses)
+    {
+        MakeDialogPage();
+        // Chosen in the inspector, then previewed at once.
+        ChooseCloseMode(cmNone);
+        Preview();
+        ClickOn(QStringLiteral("设置"));
+        EXPECT_TRUE(OnPage(Second));
+        Form->PreviewController()->GoBack();
+        ASSERT_TRUE(OnPage(First));
+
+        // Open, the popup lets clicks beside its content reach the page: a click on the
+        // empty page leaves it open, the header's link is followed.
+        ClickOn(QStringLiteral("打开"));
+        ASSERT_TRUE(IsOpen());
+        ClickAt(QPointF(400, 300));
+        EXPECT_TRUE(IsOpen());
+        ClickOn(QStringLiteral("设置"));
+        EXPECT_TRUE(OnPage(Second));
+        EndPreview();
+    }
+
 } // namespace
 } // namespace vantplex::test
