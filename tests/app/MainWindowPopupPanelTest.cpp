@@ -244,22 +244,6 @@ namespace {
         {
             return RunEventsUntil([&] { return Form->PageWorker()->CurrentPage() == APage; }, 3000);
         }
-        void Preview()
-        {
-            Form->setFocus();
-            Type(Qt::Key_F5);
-            ASSERT_TRUE(Form->PageWorker()->IsPreview());
-            WaitForFullScreenSize();
-            QCoreApplication::processEvents();
-        }
-        void EndPreview()
-        {
-            TVantPreviewController* controller = Form->PreviewController();
-            ASSERT_TRUE(controller);
-            QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
-            QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->PageWorker()->IsPreview(); }, 5000));
-        }
 
         QString Path;
         QString PanelID;
@@ -321,7 +305,7 @@ namespace {
         MakeDialogPage();
         for (const TPopupPanelCloseByClickMode mode : {cmNone, cmClickOutSizeArea, cmClickAllArea}) {
             ChooseCloseMode(mode);
-            Preview();
+            PreviewByF5();
             // The preview's own popup, read from the page as the inspector left it.
             ASSERT_EQ(Panel()->CloseByClickMode(), mode);
             EXPECT_FALSE(IsOpen()) << int(mode);
@@ -332,7 +316,7 @@ namespace {
                 EXPECT_FALSE(IsOpen()) << int(mode) << " " << closer.toStdString();
                 EXPECT_FALSE(Panel()->IsHooked()) << int(mode) << " " << closer.toStdString();
             }
-            EndPreview();
+            ClosePreviewByButton();
         }
     }
 
@@ -341,7 +325,7 @@ namespace {
         MakeDialogPage();
         // Chosen in the inspector, then previewed at once.
         ChooseCloseMode(cmNone);
-        Preview();
+        PreviewByF5();
         ClickOn(QStringLiteral("设置"));
         EXPECT_TRUE(OnPage(Second));
         Form->PreviewController()->GoBack();
@@ -355,7 +339,7 @@ namespace {
         EXPECT_TRUE(IsOpen());
         ClickOn(QStringLiteral("设置"));
         EXPECT_TRUE(OnPage(Second));
-        EndPreview();
+        ClosePreviewByButton();
     }
 
 } // namespace
