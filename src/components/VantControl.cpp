@@ -344,7 +344,12 @@ bool TVantControl::PointInObjectLocal(float AX, float AY) const
 
 bool TVantControl::contains(const QPointF& APoint) const
 {
-    return FHitTest && PointInObjectLocal(static_cast<float>(APoint.x()), static_cast<float>(APoint.y()));
+    // Qt looks for items under a point only inside a clipping item that contains it: one
+    // that clips its children answers for its area even when it catches no mouse itself
+    // (a popup panel open in preview), or its children could never be pressed. Whether a
+    // control takes the mouse is ControlAt's and the press handlers' question.
+    return (FHitTest || FClipChildren) &&
+        PointInObjectLocal(static_cast<float>(APoint.x()), static_cast<float>(APoint.y()));
 }
 
 QRectF TVantControl::boundingRect() const
@@ -367,7 +372,8 @@ TVantControl* TVantControl::ControlAt(QGraphicsScene* AScene, const QPointF& ASc
     const QList<QGraphicsItem*> hits = AScene->items(AScenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder);
     for (QGraphicsItem* item : hits) {
         auto* control = dynamic_cast<TVantControl*>(item);
-        if (control && control->isEnabled() && control->contains(control->mapFromScene(AScenePoint)))
+        if (control && control->isEnabled() && control->FHitTest &&
+            control->contains(control->mapFromScene(AScenePoint)))
             return control;
     }
     return nullptr;

@@ -30,6 +30,7 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 #include "project/DocumentFileAccess.h"
@@ -38,6 +39,8 @@
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "render/preview/PreviewPanels.h"
+#include "render/preview/VantPreviewController.h"
 #include "services/UserManager.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
@@ -184,6 +187,26 @@ protected:
         GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
         GetAppOption().SetOpenProjectFilename(QString());
         return path;
+    }
+
+    // F5 starts the full-window preview, which is ready once the window has its
+    // full-screen size.
+    void PreviewByF5()
+    {
+        Form->setFocus();
+        Type(Qt::Key_F5);
+        ASSERT_TRUE(Form->PageWorker()->IsPreview());
+        WaitForFullScreenSize();
+        QCoreApplication::processEvents();
+    }
+    // The preview's close button, pressed and released; the editor is back once it ends.
+    void ClosePreviewByButton()
+    {
+        TVantPreviewController* controller = Form->PreviewController();
+        ASSERT_TRUE(controller);
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->PageWorker()->IsPreview(); }, 5000));
     }
 
     // A preview goes full screen: waits until the window has its full-screen size (the

@@ -310,6 +310,39 @@ TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
     EXPECT_EQ(a->Log, QStringList({"down2", "dbl"}));
 }
 
+TEST(VantControl, AChildOfAClippingControlThatCatchesNoMouseIsPressedAndReleased)
+{
+    // A popup panel open in preview: a clipping layer over the page that catches no mouse
+    // itself, holding a button.
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
+    root->SetSize({200, 200});
+    auto* beneath = new TFillControl(Qt::green, root);
+    beneath->SetBounds(0, 0, 40, 40);
+    auto* layer = new TFillControl(Qt::white, root);
+    layer->SetBounds(0, 0, 200, 200);
+    layer->SetClipChildren(true);
+    layer->SetHitTest(false);
+    auto* button = new TFillControl(Qt::red, layer);
+    button->SetBounds(100, 100, 40, 20);
+
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {110, 110}), button);
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {110, 110});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {112, 111});
+    EXPECT_EQ(button->Log, QStringList({"down", "up"}));
+    EXPECT_TRUE(layer->Log.isEmpty());
+    // Beside the button the layer lets the press through to what lies beneath.
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {10, 10}), beneath);
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 10});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {10, 10});
+    EXPECT_EQ(beneath->Log, QStringList({"down", "up"}));
+    EXPECT_TRUE(layer->Log.isEmpty());
+    // Outside its clip the button is not hit.
+    button->SetBounds(190, 100, 40, 20);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {210, 110}), nullptr);
+}
+
 TEST(VantControl, OpacityChangeRepaintsEveryDescendant)
 {
     TScene sc;

@@ -230,19 +230,20 @@ void TFrm_Main::DeleteComInteractions(TVantComponent* ACom)
     QList<TVantComponent*> deleted{ACom};
     if (auto* group = qobject_cast<TVantGroup*>(ACom))
         deleted += NestedComs(group);
+    // Only the components that stay lose their targets: those going along keep theirs (a
+    // popup's own buttons that close it), which come back with them on undo.
     QList<TVantComponent*> others;
     if (TVantGroup* root = worker->RootGroup())
         root->GetAllChildComs(others);
+    others.removeIf([&deleted](TVantComponent* AOther) { return !AOther || deleted.contains(AOther); });
     // What the targets' removal takes from each component is recorded with the deletion
     // (the deleting operation makes one undo step of both): undo gives it back.
     TUndoRecord taken;
     taken.Kind = UrInteractions;
     for (TVantComponent* com : std::as_const(others)) {
-        if (!com)
-            continue;
         QStringList targets;
         for (TVantComponent* gone : std::as_const(deleted))
-            if (gone && gone != com && !gone->ID().isEmpty() && com->HasInteractiveTarget(gone->ID()))
+            if (gone && !gone->ID().isEmpty() && com->HasInteractiveTarget(gone->ID()))
                 targets << gone->ID();
         if (targets.isEmpty())
             continue;
