@@ -33,10 +33,7 @@ namespace {
 
     class ProgramDesignerPathTest : public MainWindowTest {
     protected:
-        TVantComponent* Com(const QString& AID) const
-        {
-            return Form->PageWorker()->RootGroup()->GetComByID(AID, true);
-        }
+        TVantComponent* Com(const QString& AID) const { return Form->PageWorker()->RootGroup()->GetComByID(AID, true); }
         // Makes the components of the element texts in the group being edited (with new ids),
         // in order.
         QList<TVantComponent*> Place(const QStringList& AControls)
@@ -92,8 +89,8 @@ namespace {
             QCoreApplication::processEvents();
 
             // The header: two links made a master, on both pages.
-            const QList<TVantComponent*> header = Place(
-                {ButtonXml(QStringLiteral("仪表盘"), 800, 10), ButtonXml(QStringLiteral("退出登录"), 920, 10)});
+            const QList<TVantComponent*> header =
+                Place({ButtonXml(QStringLiteral("仪表盘"), 800, 10), ButtonXml(QStringLiteral("退出登录"), 920, 10)});
             ASSERT_EQ(header.size(), 2);
             header[0]->Links().Items()[0]->SetTargetPageID(dashboard->GetID());
             header[1]->Links().Items()[0]->SetTargetPageID(signIn->GetID());
