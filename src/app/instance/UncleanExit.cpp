@@ -6,8 +6,8 @@
 #include "foundation/settings/AppOption.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
