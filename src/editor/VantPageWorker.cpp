@@ -25,6 +25,7 @@
 #include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
+#include "editor/undo/UndoCommands.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
@@ -748,7 +749,7 @@ void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
     if (!ARecord.HoldsChange())
         return;
     if (FUndoStepDepth > 0) {
-        FUndoStepRecords.append(ARecord);
+        FUndoStepParts.push_back({ARecord, nullptr});
         return;
     }
     if (OnUndoRecord)
@@ -756,22 +757,47 @@ void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
     FUndoManager->AddRecord(ARecord);
 }
 
+void TVantPageWorker::AddUndoCommand(std::unique_ptr<TCommandBase> ACmd)
+{
+    if (!ACmd)
+        return;
+    if (FUndoStepDepth > 0) {
+        FUndoStepParts.push_back({TUndoRecord(), std::move(ACmd)});
+        return;
+    }
+    FUndoManager->AddCommand(std::move(ACmd));
+}
+
 void TVantPageWorker::EndUndoStep()
 {
     if (FUndoStepDepth == 0 || --FUndoStepDepth > 0)
         return;
-    const QList<TUndoRecord> records = std::exchange(FUndoStepRecords, {});
-    if (records.isEmpty())
+    std::vector<TUndoStepPart> parts = std::exchange(FUndoStepParts, {});
+    if (parts.empty())
         return;
-    TUndoRecord step = records.first();
-    if (records.size() > 1) {
-        step = TUndoRecord();
-        step.Kind = UrCompound;
-        step.SubRecords = records;
-    }
     // Called from scopes that end: a failure is logged, never passed on.
     try {
-        AddUndoRecord(step);
+        const bool recordsOnly = std::none_of(parts.cbegin(), parts.cend(),
+                                              [](const TUndoStepPart& APart) { return APart.Command != nullptr; });
+        if (recordsOnly) {
+            TUndoRecord step = parts.front().Record;
+            if (parts.size() > 1) {
+                step = TUndoRecord();
+                step.Kind = UrCompound;
+                for (const TUndoStepPart& part : parts)
+                    step.SubRecords.append(part.Record);
+            }
+            AddUndoRecord(step);
+            return;
+        }
+        // A command of the editor's own among them: one array of commands, in order.
+        auto array = std::make_unique<TCmdArray>();
+        for (TUndoStepPart& part : parts) {
+            if (!part.Command && OnUndoRecord)
+                OnUndoRecord(part.Record);
+            array->AddCommand(part.Command ? std::move(part.Command) : MakeUndoCommand(part.Record));
+        }
+        FUndoManager->AddCommand(std::move(array));
     } catch (const std::exception& e) {
         qWarning() << "An editing step could not be recorded for undo:" << e.what();
     }

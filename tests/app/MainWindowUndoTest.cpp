@@ -262,5 +262,80 @@ namespace {
         }
     }
 
+    // A group that interactions target, of a component beside it and of one of its own
+    // children: whichever way the group goes, one Ctrl+Z gives it back with every target.
+    TEST_F(MainWindowUndoTest, OneCtrlZGivesBackADissolvedGroupWithTheInteractionsThatTargetedIt)
+    {
+        enum TRoad { RdUngroup, RdDeleteInside };
+        for (const TRoad road : {RdUngroup, RdDeleteInside}) {
+            SCOPED_TRACE(road == RdUngroup ? "ungrouped by Ctrl+G" : "dissolved by a deletion inside it");
+            TFrm_Main* form = Start(MakeProject(QStringLiteral("group"), MtWeb));
+            TMainManager* manager = form->MainManager();
+            TVantComponent* outside = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 40), true);
+            TVantComponent* inner = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 200), true);
+            TVantComponent* other = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 300), true);
+            ASSERT_TRUE(outside && inner && other);
+            const QString outsideID = outside->ID();
+            const QString innerID = inner->ID();
+            const QString otherID = other->ID();
+            TVantGroup* root = form->PageWorker()->RootGroup();
+            root->SelOneItem(inner);
+            root->AddComToSelItems(other);
+            root->SelCurrentItems();
+            form->ScrollArea()->setFocus();
+            Type(Qt::Key_G, Qt::ControlModifier);
+            ASSERT_EQ(root->SelItems().size(), 1);
+            auto* group = qobject_cast<TVantGroup*>(root->SelItems().first());
+            ASSERT_NE(group, nullptr);
+            const QString groupID = group->ID();
+            for (TVantComponent* source : {outside, inner}) {
+                TInteractiveEntry* entry = source->InteractiveEntries().Items.First();
+                ASSERT_NE(entry, nullptr);
+                source->AddInteractiveCmd(entry, EventClick, group, QStringLiteral("Move"), true);
+                ASSERT_TRUE(source->HasInteractiveTarget(groupID));
+            }
+            const auto com = [&](const QString& AID) { return Form->PageWorker()->RootGroup()->GetComByID(AID, true); };
+            const QString outsideBefore = outside->InteractionsXmlText();
+            const QString innerBefore = inner->InteractionsXmlText();
+            const auto targeted = [&](const QString& AID) {
+                return com(AID) && com(AID)->HasInteractiveTarget(groupID);
+            };
+
+            if (road == RdUngroup) {
+                root->SelOneItem(group);
+                Type(Qt::Key_G, Qt::ControlModifier);
+            } else {
+                form->PageWorker()->EditGroup(group, true);
+                group->SelOneItem(other);
+                group->SelCurrentItems();
+                form->ScrollArea()->setFocus();
+                Type(Qt::Key_Delete);
+                ASSERT_EQ(com(otherID), nullptr);
+            }
+            ASSERT_EQ(com(groupID), nullptr);
+            EXPECT_FALSE(targeted(outsideID));
+            EXPECT_FALSE(targeted(innerID));
+
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_NE(com(groupID), nullptr);
+            EXPECT_NE(com(otherID), nullptr);
+            EXPECT_EQ(com(innerID)->ParentGroup(), com(groupID));
+            EXPECT_TRUE(targeted(outsideID));
+            EXPECT_TRUE(targeted(innerID));
+            EXPECT_EQ(com(outsideID)->InteractionsXmlText().toStdString(), outsideBefore.toStdString());
+            EXPECT_EQ(com(innerID)->InteractionsXmlText().toStdString(), innerBefore.toStdString());
+            // Redo takes the group and the targets again, undo gives both back again.
+            Type(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(com(groupID), nullptr);
+            EXPECT_FALSE(targeted(outsideID));
+            EXPECT_FALSE(targeted(innerID));
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_NE(com(groupID), nullptr);
+            EXPECT_TRUE(targeted(outsideID));
+            EXPECT_TRUE(targeted(innerID));
+            Form.reset();
+        }
+    }
+
 } // namespace
 } // namespace vantplex::test

@@ -171,6 +171,9 @@ void TInteractionsCmd::Apply(bool AOld)
     TVantPageWorker* worker = BoundWorker();
     for (const TEntry& entry : std::as_const(FList)) {
         TVantComponent* com = worker->GetComByGroupIDPath(entry.GroupPath, entry.ComID, false);
+        // One that a regrouping of the same step put elsewhere is found by its ID.
+        if (!com && !entry.ComID.isEmpty())
+            com = worker->RootGroup()->GetComByID(entry.ComID, true);
         if (com && com != worker->RootGroup())
             com->SetInteractionsXmlText(InflateUndoText(AOld ? entry.Old : entry.New));
     }
