@@ -342,6 +342,15 @@ bool TVantControl::PointInObjectLocal(float AX, float AY) const
     return AX >= 0 && AX <= FWidth && AY >= 0 && AY <= FHeight;
 }
 
+void TVantControl::SetHitTest(bool AValue)
+{
+    FHitTest = AValue;
+    // Qt hovers the topmost item under the pointer that takes hover, and finds a clipping
+    // control under its children's points (contains): one that catches no mouse would take
+    // the hover from the control beneath it, which would leave and enter again.
+    setAcceptHoverEvents(AValue);
+}
+
 bool TVantControl::contains(const QPointF& APoint) const
 {
     // Qt looks for items under a point only inside a clipping item that contains it: one

@@ -33,6 +33,7 @@
 #include "foundation/forms/UXSpeedButton.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
+#include "interactions/VantLinksData.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantFactory.h"
@@ -198,6 +199,37 @@ protected:
         ASSERT_TRUE(Form->PageWorker()->IsPreview());
         WaitForFullScreenSize();
         QCoreApplication::processEvents();
+    }
+    // A press and a release of the left button at a scene point, through the window as a
+    // person makes them; the point must be one of the page view's.
+    void ClickAtScene(const QPointF& APoint)
+    {
+        QWidget* viewport = Form->ScrollArea()->viewport();
+        const QPoint at = viewport->mapTo(Form.get(), Form->ScrollArea()->mapFromScene(APoint));
+        ASSERT_TRUE(Form->rect().contains(at));
+        ASSERT_EQ(Form->childAt(at), viewport) << "the point lies under another part of the window";
+        QWindow* window = Form->windowHandle();
+        ASSERT_TRUE(window);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The same at a point of the page.
+    void ClickAt(const QPointF& APagePoint)
+    {
+        ClickAtScene(Form->PageWorker()->RootGroup()->LocalToAbsolute(APagePoint));
+    }
+    // A link of the component, over all of it, to the page.
+    static void AddPageLink(TVantComponent* ACom, const TVantPage* APage)
+    {
+        auto* link = new TVantLink();
+        link->Area.SetCoords(0, 0, ACom->Width(), ACom->Height());
+        link->SetTargetPageID(APage->GetID());
+        ACom->Links().Items().Add(link);
+    }
+    // Whether the page worker shows the page (now or within a moment).
+    bool OnPage(const TVantPage* APage)
+    {
+        return RunEventsUntil([&] { return Form->PageWorker()->CurrentPage() == APage; }, 3000);
     }
     // The preview's close button, pressed and released; the editor is back once it ends.
     void ClosePreviewByButton()

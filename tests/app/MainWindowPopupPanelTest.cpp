@@ -2,11 +2,13 @@
 // buttons get their interactions through the interaction panel while the popup is edited
 // open over the page, and keep them through saving, cutting, undoing and copying; in the
 // full-window preview one button opens the popup and its own buttons close it in every
-// close mode, while the page's links beside a popup that no click closes keep working.
+// close mode, while the page's links beside a popup that no click closes keep working, and
+// links under or inside other layers that catch no mouse too.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
@@ -19,7 +21,6 @@
 #include "editor/proppanels/VantPropertyPanel.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "interactions/InteractiveEntries.h"
-#include "interactions/VantLinksData.h"
 #include "player/InteractionPlayer.h"
 #include "player/InteractiveManager.h"
 #include "project/manager/ProjectDisplay.h"
@@ -116,15 +117,11 @@ namespace {
             ASSERT_EQ(ClickValue(AButton, APanel->ID()), AValue);
         }
 
-        // A web page holding a popup panel in its middle with 确定 and 取消 in its content
-        // (取消 closes it, 确定 toggles it), the button 打开 that opens it, and a master
-        // header whose 设置 leads to a second page. The popup is left, the page saved.
-        void MakeDialogPage()
+        // A new project of two pages, open on the first.
+        void OpenFirstOfTwoPages(const QString& AName, TVantPlatform APlatform)
         {
-            Path = MakeProject(QStringLiteral("dialog"), MtWeb);
+            Path = MakeProject(AName, APlatform);
             Start(Path);
-            TMainManager* manager = Form->MainManager();
-            TVantPageWorker* worker = Form->PageWorker();
             IProjectDisplay* display = Form->ProjectDisplay();
             First = display->GetCurrentOpenPage();
             Second = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
@@ -132,15 +129,21 @@ namespace {
             QCoreApplication::processEvents();
             display->OpenPage(First);
             QCoreApplication::processEvents();
+        }
+        // A web page holding a popup panel in its middle with 确定 and 取消 in its content
+        // (取消 closes it, 确定 toggles it), the button 打开 that opens it, and a master
+        // header whose 设置 leads to a second page. The popup is left, the page saved.
+        void MakeDialogPage()
+        {
+            OpenFirstOfTwoPages(QStringLiteral("dialog"), MtWeb);
+            TMainManager* manager = Form->MainManager();
+            TVantPageWorker* worker = Form->PageWorker();
 
             // Everything right of the preview's side panel, inside the test screen.
             TVantComponent* link = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(600, 10), true);
             ASSERT_TRUE(link);
             link->SetCaption(QStringLiteral("设置"));
-            auto* toSecond = new TVantLink();
-            toSecond->Area.SetCoords(0, 0, link->Width(), link->Height());
-            toSecond->SetTargetPageID(Second->GetID());
-            link->Links().Items().Add(toSecond);
+            AddPageLink(link, Second);
             worker->RootGroup()->SelOneItem(link);
             Form->Action(QStringLiteral("Act_Master"))->trigger();
 
@@ -210,23 +213,6 @@ namespace {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         }
 
-        // A press and a release of the left button at a scene point, through the window as a
-        // person makes them.
-        void ClickAtScene(const QPointF& APoint)
-        {
-            QWidget* viewport = Form->ScrollArea()->viewport();
-            const QPoint at = viewport->mapTo(Form.get(), Form->ScrollArea()->mapFromScene(APoint));
-            ASSERT_TRUE(Form->rect().contains(at));
-            QWindow* window = Form->windowHandle();
-            ASSERT_TRUE(window);
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-        }
-        // The same at a point of the page.
-        void ClickAt(const QPointF& APagePoint)
-        {
-            ClickAtScene(Form->PageWorker()->RootGroup()->LocalToAbsolute(APagePoint));
-        }
         void ClickOn(const QString& ACaption)
         {
             TVantComponent* com = Captioned(ACaption);
@@ -240,11 +226,6 @@ namespace {
             TVantPopupPanelBase* panel = Panel();
             return panel && panel->Content() && panel->Content()->isVisible() && panel->Content()->Opacity() > 0.5;
         }
-        bool OnPage(TVantPage* APage)
-        {
-            return RunEventsUntil([&] { return Form->PageWorker()->CurrentPage() == APage; }, 3000);
-        }
-
         QString Path;
         QString PanelID;
         TVantPage* First = nullptr;
@@ -340,6 +321,100 @@ namespace {
         ClickOn(QStringLiteral("设置"));
         EXPECT_TRUE(OnPage(Second));
         ClosePreviewByButton();
+    }
+
+    // A button that leads to the second page, with a layer over it or around it. In preview
+    // what catches no mouse (a closed container's card, a locked panel, a container without
+    // interactions inside a group) lets the click reach the button, which follows its link.
+    TEST_F(MainWindowPopupPanelTest, AClickOnALinkUnderOrInsideALayerFollowsItInPreview)
+    {
+        struct TCase {
+            const char* Layer;
+            TVantPlatform Platform;
+            // Makes the button (a component of the page at AAt, or inside the layer) and
+            // the layer.
+            std::function<TVantComponent*(const QPointF& AAt)> Make;
+        };
+        const auto page = [this] { return Form->PageWorker()->RootGroup(); };
+        const auto create = [this](const QString& AKind, const QPointF& AAt) {
+            return Form->MainManager()->CreateComponentAt(AKind, AAt, true);
+        };
+        const auto linked = [this](TVantComponent* AButton) {
+            if (AButton)
+                AddPageLink(AButton, Second);
+            return AButton;
+        };
+        const auto act = [this](const char* AAction, const QList<TVantComponent*>& ASelection) {
+            TVantGroup* root = Form->PageWorker()->RootGroup();
+            root->SelNone();
+            for (TVantComponent* com : ASelection)
+                root->AddComToSelItems(com);
+            root->SelCurrentItems();
+            Form->Action(QLatin1String(AAction))->trigger();
+        };
+        // The card of a closed container lying over the button.
+        const auto card = [&](const QString& AKind) {
+            return [&, AKind](const QPointF& AAt) {
+                TVantComponent* button = linked(create(QStringLiteral("Button"), AAt));
+                return create(AKind, AAt + QPointF(10, -10)) ? button : nullptr;
+            };
+        };
+        const TCase cases[] = {
+            {"the card of a closed popup panel", MtWeb, card(QStringLiteral("PopupPanel"))},
+            {"the card of a closed hover panel", MtWeb, card(QStringLiteral("HoverPanel"))},
+            {"the card of a closed alert window", MtMobile, card(QStringLiteral("AlertWindow"))},
+            {"the card of a closed sliding drawer", MtMobile, card(QStringLiteral("SlidingDrawer"))},
+            {"the card of a closed popup menu", MtMobile, card(QStringLiteral("PopupMenu"))},
+            {"a locked panel over it", MtWeb,
+             [&](const QPointF& AAt) {
+                 TVantComponent* button = linked(create(QStringLiteral("Button"), AAt));
+                 TVantComponent* panel = create(QStringLiteral("Panel"), AAt - QPointF(20, 20));
+                 act("Act_LockCom", {panel});
+                 EXPECT_TRUE(panel->Locked());
+                 return button;
+             }},
+            {"a panel without interactions inside a group", MtWeb,
+             [&](const QPointF& AAt) {
+                 auto* panel = qobject_cast<TVantGroup*>(create(QStringLiteral("Panel"), AAt - QPointF(20, 20)));
+                 TVantComponent* other = create(QStringLiteral("Button"), AAt + QPointF(0, 300));
+                 TVantComponent* button =
+                     panel ? linked(panel->CreateNewCom(QStringLiteral("Button"), QPointF(20, 20), false)) : nullptr;
+                 act("Act_Group", {panel, other});
+                 return button;
+             }},
+            {"a stack panel", MtWeb,
+             [&](const QPointF& AAt) {
+                 auto* stack = qobject_cast<TVantGroup*>(create(QStringLiteral("StackPanel"), AAt - QPointF(10, 10)));
+                 TVantComponent* button =
+                     stack ? linked(stack->CreateNewCom(QStringLiteral("Button"), QPointF(10, 10), false)) : nullptr;
+                 return button;
+             }},
+            {"a master", MtWeb,
+             [&](const QPointF& AAt) {
+                 TVantComponent* button = linked(create(QStringLiteral("Button"), AAt));
+                 act("Act_Master", {button});
+                 auto* master = qobject_cast<TVantGroup*>(page()->Items().value(0));
+                 EXPECT_TRUE(master && master->TypeID() == QLatin1String("Master"));
+                 return master ? master->Items().value(0) : nullptr;
+             }},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Layer);
+            OpenFirstOfTwoPages(QStringLiteral("layer"), c.Platform);
+            // Right of the preview's side panel, inside the test screen and the page.
+            const QPointF at = c.Platform == MtWeb ? QPointF(400, 200) : QPointF(200, 200);
+            TVantComponent* button = c.Make(at);
+            ASSERT_TRUE(button);
+            const QPointF middle = page()->AbsoluteToLocal(button->LocalToAbsolute(button->LocalRect().center()));
+            page()->SelNone();
+
+            PreviewByF5();
+            ClickAt(middle);
+            EXPECT_TRUE(OnPage(Second));
+            ClosePreviewByButton();
+            // The next case makes its project through a window of its own.
+            Form.reset();
+        }
     }
 
 } // namespace
