@@ -29,6 +29,7 @@
 #include "foundation/settings/AppOption.h"
 #include "project/VantPageDocument.h"
 #include "project/VantPageItem.h"
+#include "project/backups/BackupManager.h"
 #include "services/cloud/SyncManager.h"
 
 // =======================================================================================
@@ -73,10 +74,17 @@ void TMainManager::UpdatePageWorkStatus(bool ARepaint, bool AIsSaving)
         return;
     // A large project shows that it is being saved.
     const auto* tree = dynamic_cast<const TVantProjectTree*>(FForm->ProjectDisplay());
+    QString text;
     if (AIsSaving && tree && tree->IsSavePropAlert() && FForm->FProjectManager)
-        FForm->Lab_PageWokeStatus->setText(QStringLiteral("正在保存 %1 ...").arg(FForm->FProjectManager->GetName()));
+        text = QStringLiteral("正在保存 %1 ...").arg(FForm->FProjectManager->GetName());
     else
-        FForm->Lab_PageWokeStatus->setText(PageWorkStatusText());
+        text = PageWorkStatusText();
+    // A backup that could not be written stays in view, in front, until one is written.
+    TProjectManager* manager = FForm->FProjectManager.get();
+    if (const QString failure = manager && manager->BackupManager ? manager->BackupManager->FailureText() : QString();
+        !failure.isEmpty())
+        text = failure + QStringLiteral("  |  ") + text;
+    FForm->Lab_PageWokeStatus->setText(text);
     if (ARepaint)
         worker->Repaint();
 }
@@ -438,6 +446,7 @@ void TMainManager::BindProjectManager(TProjectManager* AManager)
     };
     event.OnCleanupPage = [this](TProjectManager*) { ProjectCleanupPage(); };
     event.OnBeforeBackup = [this](TProjectManager*) { ProjectBeforeBackup(); };
+    event.OnBackupFailureChanged = [this](TProjectManager*) { UpdatePageWorkStatus(false, false); };
     // The manager sends this from inside its own opening and creating: closing the window's
     // project there would free the manager that is running. The page it showed is let go.
     event.OnCloseProject = [this](TProjectManager*) { ProjectCleanupPage(); };

@@ -61,6 +61,18 @@ void IVantPageWorker::AddListComponentToAddCmd(const QList<TVantComponent*>& ACo
 // =======================================================================================
 // undo records
 
+TUndoStepScope::TUndoStepScope(IVantPageWorker* AWorker) : FWorker(AWorker)
+{
+    if (FWorker)
+        FWorker->BeginUndoStep();
+}
+
+TUndoStepScope::~TUndoStepScope()
+{
+    if (FWorker)
+        FWorker->EndUndoStep();
+}
+
 bool TUndoRecord::IsEmpty() const
 {
     return Entries.isEmpty() && Group.ComID.isEmpty() && SubRecords.isEmpty();
@@ -81,6 +93,7 @@ bool TUndoRecord::HoldsChange() const
     case UrGroup:
         return !Group.ComID.isEmpty();
     case UrProperty:
+    case UrInteractions:
         return std::any_of(Entries.cbegin(), Entries.cend(),
                            [](const TUndoEntry& E) { return E.OldValue != E.NewValue; });
     case UrOrder:

@@ -46,7 +46,9 @@ Q_NAMESPACE
 // What an undo record undoes: components added or deleted, property values, z-orders,
 // locks and size locks, a group change, or several records as one (compound); and items
 // added to or deleted from a container: sub-panels of a stack panel, items of a
-// multi-panel container (its Group entry names the container, each entry an item).
+// multi-panel container (its Group entry names the container, each entry an item); and
+// the interactions of components as a whole (each entry's old and new value the text of
+// its "interactiveData" element), as a deletion takes from them the targets it removes.
 enum TUndoRecordKind {
     UrAdd,
     UrDelete,
@@ -59,7 +61,8 @@ enum TUndoRecordKind {
     UrStackPanelAdd,
     UrStackPanelDel,
     UrMultiPanelAdd,
-    UrMultiPanelDel
+    UrMultiPanelDel,
+    UrInteractions
 };
 Q_ENUM_NS(TUndoRecordKind)
 } // namespace UndoRecordEnums
@@ -107,6 +110,18 @@ struct TUndoRecord {
 
 // The entry of a component: where it lives and, with AWithXml, its element as text.
 TUndoEntry UndoEntryOf(TVantComponent* ACom, bool AWithXml);
+
+// One step of the page's undo history for as long as it lives (nothing without a worker).
+class TUndoStepScope {
+public:
+    explicit TUndoStepScope(IVantPageWorker* AWorker);
+    ~TUndoStepScope();
+    TUndoStepScope(const TUndoStepScope&) = delete;
+    TUndoStepScope& operator=(const TUndoStepScope&) = delete;
+
+private:
+    IVantPageWorker* FWorker;
+};
 
 // The copy helper of the page editor: the clipboard's component sheets. The page editor
 // installs its own; the default one does nothing (an adjusted sheet is the sheet itself).
@@ -203,6 +218,11 @@ public:
     // manager drops a record that holds no change. Does nothing until the undo manager
     // fills it.
     virtual void AddUndoRecord(const TUndoRecord& ARecord) { Q_UNUSED(ARecord); }
+    // The records made from BeginUndoStep to its EndUndoStep are one step of the history,
+    // done in the order they were made (a deletion and what it took from the interactions
+    // of other components). Steps nest: the outermost one records. Use TUndoStepScope.
+    virtual void BeginUndoStep() {}
+    virtual void EndUndoStep() {}
     // One add record holding every component of the list with its element; nothing for
     // an empty list.
     void AddListComponentToAddCmd(const QList<TVantComponent*>& AComs);

@@ -442,6 +442,13 @@ public:
     // Removes the target with that ID from every entry (and forgets the last edited
     // place when it was that target).
     void RemoveInteractiveTargetByID(const QString& ATargetID);
+    // Whether any entry has a target with that ID.
+    bool HasInteractiveTarget(const QString& ATargetID) const;
+    // The entries as the component writes them (its "interactiveData" element inside a
+    // "controlProperties" element), as text, and back (the entries are replaced; the last
+    // edited place is forgotten).
+    QString InteractionsXmlText() const;
+    void SetInteractionsXmlText(const QString& AText);
 
     // ---- pointer handling and preview ----
     // The mouse operations: the editor's selection and hover, and in preview clicks,

@@ -3,6 +3,7 @@
 // operations that add commands, clear entries and check targets.
 #include "components/VantComponent.h"
 #include "foundation/core/VantException.h"
+#include "foundation/core/XmlValues.h"
 
 #include <initializer_list>
 #include <memory>
@@ -258,4 +259,29 @@ void TVantComponent::RemoveInteractiveTargetByID(const QString& ATargetID)
         InitiaInteractiveRecord(FLastInteractiveRecord);
     for (TInteractiveEntry* entry : FInteractiveEntries.Items)
         entry->RemoveTargetByID(ATargetID);
+}
+
+bool TVantComponent::HasInteractiveTarget(const QString& ATargetID) const
+{
+    return FInteractiveEntries.HasTargetID(ATargetID);
+}
+
+QString TVantComponent::InteractionsXmlText() const
+{
+    // Inside a "controlProperties" element, as the component's own element holds it.
+    pugi::xml_document document;
+    pugi::xml_node properties = document.append_child("controlProperties");
+    FInteractiveEntries.WriteToXml(properties, FID);
+    return XmlNodeText(properties);
+}
+
+void TVantComponent::SetInteractionsXmlText(const QString& AText)
+{
+    pugi::xml_document document;
+    const QByteArray utf8 = AText.toUtf8();
+    if (!XmlLoadBounded(document, utf8.constData(), size_t(utf8.size()), pugi::encoding_utf8))
+        return;
+    InitiaInteractiveRecord(FLastInteractiveRecord);
+    FInteractiveEntries.ReadFromXml(document.document_element(), FID);
+    Repaint();
 }

@@ -342,9 +342,23 @@ bool TVantControl::PointInObjectLocal(float AX, float AY) const
     return AX >= 0 && AX <= FWidth && AY >= 0 && AY <= FHeight;
 }
 
+void TVantControl::SetHitTest(bool AValue)
+{
+    FHitTest = AValue;
+    // Qt hovers the topmost item under the pointer that takes hover, and finds a clipping
+    // control under its children's points (contains): one that catches no mouse would take
+    // the hover from the control beneath it, which would leave and enter again.
+    setAcceptHoverEvents(AValue);
+}
+
 bool TVantControl::contains(const QPointF& APoint) const
 {
-    return FHitTest && PointInObjectLocal(static_cast<float>(APoint.x()), static_cast<float>(APoint.y()));
+    // Qt looks for items under a point only inside a clipping item that contains it: one
+    // that clips its children answers for its area even when it catches no mouse itself
+    // (a popup panel open in preview), or its children could never be pressed. Whether a
+    // control takes the mouse is ControlAt's and the press handlers' question.
+    return (FHitTest || FClipChildren) &&
+        PointInObjectLocal(static_cast<float>(APoint.x()), static_cast<float>(APoint.y()));
 }
 
 QRectF TVantControl::boundingRect() const
@@ -367,7 +381,8 @@ TVantControl* TVantControl::ControlAt(QGraphicsScene* AScene, const QPointF& ASc
     const QList<QGraphicsItem*> hits = AScene->items(AScenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder);
     for (QGraphicsItem* item : hits) {
         auto* control = dynamic_cast<TVantControl*>(item);
-        if (control && control->isEnabled() && control->contains(control->mapFromScene(AScenePoint)))
+        if (control && control->isEnabled() && control->FHitTest &&
+            control->contains(control->mapFromScene(AScenePoint)))
             return control;
     }
     return nullptr;

@@ -133,7 +133,8 @@ public:
 
     // ---- hit testing ----
     bool HitTest() const { return FHitTest; }
-    void SetHitTest(bool AValue) { FHitTest = AValue; }
+    // A control that catches no mouse takes no hover from Qt either.
+    void SetHitTest(bool AValue);
     // Whether a local point hits the control (HitTest aside). The base takes the local
     // rectangle, edges included.
     virtual bool PointInObjectLocal(float AX, float AY) const;

@@ -197,6 +197,8 @@ void TVantGroup::DeleteSelComs(bool AIsAddUndo)
     if (!CanDeleteChildCom())
         return;
     IVantPageWorker* worker = PageWorker();
+    // What the deletion takes from other components (BeforeDelComs) is undone with it.
+    const TUndoStepScope step(worker);
     // Every step below may free this group: only what is held here is used after them.
     QPointer<TVantGroup> self(this);
     if (!FItems.isEmpty())

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QMap>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "components/VantComponent.h"
@@ -23,6 +25,7 @@
 #include "editor/inspector/VantTextInputer.h"
 #include "editor/shell/PageWorkerSizer.h"
 #include "editor/shell/VantShellFrame.h"
+#include "editor/undo/UndoCommands.h"
 #include "editor/undo/UndoManager.h"
 #include "editor/undo/UndoValues.h"
 #include "foundation/appstate/VantLoggers.h"
@@ -745,9 +748,59 @@ void TVantPageWorker::AddUndoRecord(const TUndoRecord& ARecord)
 {
     if (!ARecord.HoldsChange())
         return;
+    if (FUndoStepDepth > 0) {
+        FUndoStepParts.push_back({ARecord, nullptr});
+        return;
+    }
     if (OnUndoRecord)
         OnUndoRecord(ARecord);
     FUndoManager->AddRecord(ARecord);
+}
+
+void TVantPageWorker::AddUndoCommand(std::unique_ptr<TCommandBase> ACmd)
+{
+    if (!ACmd)
+        return;
+    if (FUndoStepDepth > 0) {
+        FUndoStepParts.push_back({TUndoRecord(), std::move(ACmd)});
+        return;
+    }
+    FUndoManager->AddCommand(std::move(ACmd));
+}
+
+void TVantPageWorker::EndUndoStep()
+{
+    if (FUndoStepDepth == 0 || --FUndoStepDepth > 0)
+        return;
+    std::vector<TUndoStepPart> parts = std::exchange(FUndoStepParts, {});
+    if (parts.empty())
+        return;
+    // Called from scopes that end: a failure is logged, never passed on.
+    try {
+        const bool recordsOnly = std::none_of(parts.cbegin(), parts.cend(),
+                                              [](const TUndoStepPart& APart) { return APart.Command != nullptr; });
+        if (recordsOnly) {
+            TUndoRecord step = parts.front().Record;
+            if (parts.size() > 1) {
+                step = TUndoRecord();
+                step.Kind = UrCompound;
+                for (const TUndoStepPart& part : parts)
+                    step.SubRecords.append(part.Record);
+            }
+            AddUndoRecord(step);
+            return;
+        }
+        // A command of the editor's own among them: one array of commands, in order.
+        auto array = std::make_unique<TCmdArray>();
+        for (TUndoStepPart& part : parts) {
+            if (!part.Command && OnUndoRecord)
+                OnUndoRecord(part.Record);
+            array->AddCommand(part.Command ? std::move(part.Command) : MakeUndoCommand(part.Record));
+        }
+        FUndoManager->AddCommand(std::move(array));
+    } catch (const std::exception& e) {
+        qWarning() << "An editing step could not be recorded for undo:" << e.what();
+    }
 }
 
 void TVantPageWorker::AddComponentToOrderCmd(TVantComponent* ACom, int AOldZOrder)

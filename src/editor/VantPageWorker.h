@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/PageWorkerServices.h"
 #include "components/VantComAssistConfig.h"
@@ -46,6 +47,7 @@ class TVantEditGroupMaskLayer;
 class TVantMasterModule;
 class TVantMasterPage;
 class TGroupCmd;
+class TCommandBase;
 class TVantTextInputer;
 class TVantComState;
 class TAssistToolbar;
@@ -168,6 +170,11 @@ public:
     void AddComponentToLockCmd(TVantComponent* ACom, TLockType ALockType) override;
     void AddComponentToLockSizeCmd(TVantComponent* ACom, TLockType ALockType) override;
     void AddUndoRecord(const TUndoRecord& ARecord) override;
+    // A command for the page's history, made by the page editor itself: inside a step
+    // (BeginUndoStep) it becomes part of that step, in the order it was made.
+    void AddUndoCommand(std::unique_ptr<TCommandBase> ACmd);
+    void BeginUndoStep() override { ++FUndoStepDepth; }
+    void EndUndoStep() override;
     void ContentChanged(TPageContentChangedType AType, QObject* ASender = nullptr) override;
     // The doodle being drawn on, undo recording (the undo manager's switch) and the
     // controls its canvas lies on and is measured in (the worker and its content).
@@ -680,6 +687,15 @@ protected:
     QPointF FClipAreaScrollValue;
 
 private:
+    // The step under way (BeginUndoStep): its depth and what was recorded in it so far,
+    // each part a record or a command of its own (AddUndoCommand).
+    struct TUndoStepPart {
+        TUndoRecord Record;
+        std::unique_ptr<TCommandBase> Command;
+    };
+    int FUndoStepDepth = 0;
+    std::vector<TUndoStepPart> FUndoStepParts;
+
     // The loading steps shared with preview loading; raises EWorkerLoadPageException.
     void DoLoadPage(TVantPage* APage, bool ADelayFreeCom, bool ANeedSave);
     void SetPageSizeForLoad(const QSize& APageSize);

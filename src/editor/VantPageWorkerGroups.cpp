@@ -348,14 +348,19 @@ void TVantPageWorker::DissolveSelection(bool AIsAddUndo, bool AIsSelComs, QList<
         if (AResult)
             AResult->append(com);
     }
-    const QList<TVantComponent*> gone{group};
-    active->BeforeDelComs(&gone);
-    active->TakeItem(group);
-    delete group;
-    active->ResetComsZOrder();
-    active->SelCurrentItems();
-    if (cmd)
-        FUndoManager->AddCommand(std::move(cmd));
+    // The ungrouping and what the group's going takes from the interactions that target
+    // it are one step: undo gives both back.
+    {
+        const TUndoStepScope step(this);
+        if (cmd)
+            AddUndoCommand(std::move(cmd));
+        const QList<TVantComponent*> gone{group};
+        active->BeforeDelComs(&gone);
+        active->TakeItem(group);
+        delete group;
+        active->ResetComsZOrder();
+        active->SelCurrentItems();
+    }
     ContentChanged(CcContentPropChanged);
 }
 

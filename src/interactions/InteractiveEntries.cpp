@@ -421,6 +421,17 @@ bool TInteractiveEntries::HasTerminateCmd(const QObject* ATargetCom) const
     return false;
 }
 
+bool TInteractiveEntries::HasTargetID(const QString& ATargetID) const
+{
+    for (const TInteractiveEntry* entry : Items)
+        for (const TInteractiveEvent* event : entry->Data.EventItems)
+            for (const TInteractiveBehaviour* behaviour : event->BehaviourItems)
+                for (const TInteractiveTarget* target : behaviour->TargetItems)
+                    if (target->TargetID == ATargetID)
+                        return true;
+    return false;
+}
+
 bool TInteractiveEntries::FindTargetID(const QString& AEventType, const QString& ATargetID) const
 {
     for (const TInteractiveEntry* entry : Items)

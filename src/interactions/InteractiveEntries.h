@@ -270,6 +270,8 @@ public:
     // Whether any target whose run-time target component is ATargetCom holds a "Terminate".
     bool HasTerminateCmd(const QObject* ATargetCom) const;
     bool FindTargetID(const QString& AEventType, const QString& ATargetID) const;
+    // Whether a target of any event has that ID.
+    bool HasTargetID(const QString& ATargetID) const;
 
     // Replaces the children of the "interactiveData" element with the entries. ComID is
     // the owning component's ID (targets that name it carry a marker).

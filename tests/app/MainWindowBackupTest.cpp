@@ -1,7 +1,8 @@
 // Timed backups of the project open in the main window: the timer runs on the program clock
-// for an opened and for a new project, and a backup taken while the page holds unsaved
-// edits holds them.
+// for an opened and for a new project, a backup taken while the page holds unsaved edits
+// holds them, and one that cannot be written is told in the status line.
 #include "MainWindowFixture.h"
+#include "foundation/core/SysLogger.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/platform/AppUtils.h"
 #include "project/backups/BackupManager.h"
@@ -16,6 +17,7 @@ namespace {
             MainWindowTest::SetUp();
             GetAppOption().SetAutoBackupInternal(10);
             GetAppOption().Save();
+            QFile::remove(GetBackupPath()); // a test may have left a file in its place
             QDir(GetBackupPath()).removeRecursively();
             TVantClock::UseFakeClock();
         }
@@ -88,6 +90,41 @@ namespace {
         Type(Qt::Key_B);
         TVantClock::Advance(600000);
         EXPECT_EQ(BackupsOf(form->ProjectManager()->GetID()).size(), 1);
+    }
+
+    TEST_F(MainWindowBackupTest, ATimedBackupThatCannotBeWrittenStaysInTheStatusLineUntilOneIs)
+    {
+        const QString path = MakeProject(QStringLiteral("p"));
+        TFrm_Main* form = Start(path);
+        TBackupManager* backups = form->ProjectManager()->BackupManager.get();
+        EXPECT_TRUE(QTest::qWaitFor([backups] { return !backups->IsLoading(); }, 20000));
+        const QString log = GetSysLogFileName();
+        const auto logged = [&] {
+            return QString::fromUtf8(ReadFileBytes(log)).count(QStringLiteral("未能备份项目“p”"));
+        };
+        const int before = logged();
+        // A file where the backup folder should be.
+        QDir(GetBackupPath()).removeRecursively();
+        WriteFileBytes(GetBackupPath(), "in the way");
+        PointAt(QPointF(300, 200));
+        Type(Qt::Key_B);
+        TVantClock::Advance(600000);
+        const QString status = form->StatusLabel()->text();
+        EXPECT_TRUE(status.startsWith(QStringLiteral("未能备份项目“p”：无法创建文件夹"))) << status.toStdString();
+        EXPECT_TRUE(status.endsWith(QStringLiteral("p - 首页 [ 1200 x 800 ]"))) << status.toStdString();
+        EXPECT_EQ(logged(), before + 1);
+        // Another edit and interval: still told, not logged again; the timer goes on.
+        Type(Qt::Key_B);
+        TVantClock::Advance(600000);
+        EXPECT_TRUE(form->StatusLabel()->text().startsWith(QStringLiteral("未能备份项目"))) << status.toStdString();
+        EXPECT_EQ(logged(), before + 1);
+        EXPECT_TRUE(backups->GetBackupEnable());
+        // The folder back, the next backup is written and the status line is the page's again.
+        ASSERT_TRUE(QFile::remove(GetBackupPath()));
+        Type(Qt::Key_B);
+        TVantClock::Advance(600000);
+        EXPECT_EQ(BackupsOf(form->ProjectManager()->GetID()).size(), 1);
+        EXPECT_EQ(form->StatusLabel()->text(), QStringLiteral("p - 首页 [ 1200 x 800 ]"));
     }
 
 } // namespace

@@ -33,14 +33,6 @@ namespace {
             QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
         }
-        void Preview()
-        {
-            Form->setFocus();
-            Type(Qt::Key_F5);
-            ASSERT_TRUE(Form->PageWorker()->IsPreview());
-            WaitForFullScreenSize();
-            QCoreApplication::processEvents();
-        }
     };
 
     TEST_F(MainWindowCompositeTest, AClickOpensTheComboBoxAndAClickOnARowChoosesIt)
@@ -55,7 +47,7 @@ namespace {
         made->DropDown()->SetSelectedIndex(0);
         const int hooks = GetRootUIManger()->HookCount(TRootUIManger::EkMouseDown);
 
-        Preview();
+        PreviewByF5();
         auto* combo = Find<TCompositeComboBox>();
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->Input()->Text(), QStringLiteral("one"));
@@ -84,11 +76,7 @@ namespace {
         ClickOn(combo, QPointF(combo->Width() - 6, combo->BaseHeight() / 2));
         EXPECT_FALSE(combo->IsOpen());
 
-        TVantPreviewController* controller = form->PreviewController();
-        ASSERT_TRUE(controller);
-        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
-        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([form] { return !form->PageWorker()->IsPreview(); }, 5000));
+        ClosePreviewByButton();
         EXPECT_EQ(GetRootUIManger()->HookCount(TRootUIManger::EkMouseDown), hooks);
         auto* after = Find<TCompositeComboBox>();
         ASSERT_TRUE(after);
@@ -102,7 +90,7 @@ namespace {
             // Right of the preview's side panel, which the small full screen of the test
             // platform brings near the page's left edge.
             form->MainManager()->CreateComponentAt(QStringLiteral("CompositeCheckBox"), QPointF(400, 100), true));
-        Preview();
+        PreviewByF5();
         auto* check = Find<TCompositeCheckBox>();
         ASSERT_TRUE(check);
         const bool first = check->IsChecked();

@@ -31,14 +31,18 @@
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "editor/VantPageWorkerContent.h"
+#include "foundation/forms/UXSpeedButton.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
+#include "interactions/VantLinksData.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/VantFactory.h"
 #include "project/VantPageItem.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "render/preview/PreviewPanels.h"
+#include "render/preview/VantPreviewController.h"
 #include "services/UserManager.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
@@ -184,6 +188,57 @@ protected:
         GetAppOption().SetLastChoosedPlatform(int(MtDesktop));
         GetAppOption().SetOpenProjectFilename(QString());
         return path;
+    }
+
+    // F5 starts the full-window preview, which is ready once the window has its
+    // full-screen size.
+    void PreviewByF5()
+    {
+        Form->setFocus();
+        Type(Qt::Key_F5);
+        ASSERT_TRUE(Form->PageWorker()->IsPreview());
+        WaitForFullScreenSize();
+        QCoreApplication::processEvents();
+    }
+    // A press and a release of the left button at a scene point, through the window as a
+    // person makes them; the point must be one of the page view's.
+    void ClickAtScene(const QPointF& APoint)
+    {
+        QWidget* viewport = Form->ScrollArea()->viewport();
+        const QPoint at = viewport->mapTo(Form.get(), Form->ScrollArea()->mapFromScene(APoint));
+        ASSERT_TRUE(Form->rect().contains(at));
+        ASSERT_EQ(Form->childAt(at), viewport) << "the point lies under another part of the window";
+        QWindow* window = Form->windowHandle();
+        ASSERT_TRUE(window);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The same at a point of the page.
+    void ClickAt(const QPointF& APagePoint)
+    {
+        ClickAtScene(Form->PageWorker()->RootGroup()->LocalToAbsolute(APagePoint));
+    }
+    // A link of the component, over all of it, to the page.
+    static void AddPageLink(TVantComponent* ACom, const TVantPage* APage)
+    {
+        auto* link = new TVantLink();
+        link->Area.SetCoords(0, 0, ACom->Width(), ACom->Height());
+        link->SetTargetPageID(APage->GetID());
+        ACom->Links().Items().Add(link);
+    }
+    // Whether the page worker shows the page (now or within a moment).
+    bool OnPage(const TVantPage* APage)
+    {
+        return RunEventsUntil([&] { return Form->PageWorker()->CurrentPage() == APage; }, 3000);
+    }
+    // The preview's close button, pressed and released; the editor is back once it ends.
+    void ClosePreviewByButton()
+    {
+        TVantPreviewController* controller = Form->PreviewController();
+        ASSERT_TRUE(controller);
+        QTest::mousePress(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        QTest::mouseRelease(controller->TopToolbar()->Btn_close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->PageWorker()->IsPreview(); }, 5000));
     }
 
     // A preview goes full screen: waits until the window has its full-screen size (the

@@ -16,12 +16,14 @@
 #include <pugixml.hpp>
 
 #include "MainWindowFixture.h"
+#include "app/instance/UncleanExit.h"
 #include "controls/edits/NumberEdits.h"
 #include "components/ComponentServices.h"
 #include "components/VantGroup.h"
 #include "project/ArchiveTestSupport.h"
 #include "editor/interactions/InteractivePanel.h"
 #include "project/backups/BackupManager.h"
+#include "project/dialogs/FormBackupDialogs.h"
 #include "project/tree/VantTreeView.h"
 
 namespace vantplex::test {
@@ -344,7 +346,7 @@ namespace {
 
     TEST_F(MainWindowTest, AProjectLeftOpenByTheLastRunIsReportedOnce)
     {
-        const QString restore = QStringLiteral("系统监测到上次未能正确关闭项目，你可以从历史备份中进行恢复。");
+        const QString restore = UncleanExitPromptText(QStringLiteral("/somewhere/old.vx"));
         const QString path = MakeProject(QStringLiteral("p"));
         // Without a path: prompted, the marker cleared.
         GetAppOption().SetOpenProjectFilename(QStringLiteral("/somewhere/old.vx"));
@@ -367,6 +369,45 @@ namespace {
         Log.Requests.clear();
         Start();
         EXPECT_TRUE(AlertsWithText(restore).isEmpty());
+    }
+
+    TEST_F(MainWindowTest, TheNoticesHistoryButtonShowsTheBackupsOfTheProjectLeftOpen)
+    {
+        const QString left = QFileInfo(MakeProject(QStringLiteral("left"))).canonicalFilePath();
+        const QString other = QFileInfo(MakeProject(QStringLiteral("other"))).canonicalFilePath();
+        QDir(GetBackupPath()).removeRecursively();
+        for (const QString& path : {left, other}) {
+            TFrm_Main* form = Start(path);
+            ASSERT_NE(form->ProjectManager()->BackupManager->ForceBackup(bmNormal), nullptr);
+            Form.reset();
+        }
+        struct TCase {
+            const char* Name;
+            QString Opened;  // the project of the command line
+            bool OwnHistory; // the open project's own history, else every project's
+        };
+        for (const TCase& c : {TCase{"nothing opened", QString(), false}, TCase{"the project left open", left, true},
+                               TCase{"another project", other, false}}) {
+            SCOPED_TRACE(c.Name);
+            GetAppOption().SetOpenProjectFilename(left);
+            Log.Requests.clear();
+            Log.Answer = mrYes;
+            bool shown = false;
+            TOnModal onModal([&](QWidget* AModal) {
+                auto* dialog = qobject_cast<TFrmProjectHistory*>(AModal);
+                ASSERT_NE(dialog, nullptr);
+                shown = true;
+                EXPECT_EQ(dialog->HistoryManager()->Manager() != nullptr, c.OwnHistory);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->CurrentHistoryEntry() != nullptr; }, 20000));
+                EXPECT_EQ(dialog->CurrentHistoryEntry()->ProjectName, QStringLiteral("left"));
+                dialog->done(mrCancel);
+            });
+            Start(c.Opened);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(AlertsWithText(UncleanExitPromptText(left)).size(), 1);
+            Log.Answer = mrOk;
+            Form.reset();
+        }
     }
 
     TEST_F(MainWindowTest, StartPageListsTheSixMostRecentProjects)

@@ -1,11 +1,15 @@
 // The main window's undo and redo: the actions run the open page's undo history and are
-// enabled as far as it can go back and forth.
+// enabled as far as it can go back and forth; undoing a cut or a deletion gives back what
+// it took from the interactions of other components.
 #include <QTest>
 #include <pugixml.hpp>
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "app/MainManager.h"
 #include "controls/edits/NumberEdits.h"
+#include "editor/interactions/InteractivePanel.h"
+#include "project/manager/ProjectDisplay.h"
 #include "editor/undo/UndoCommand.h"
 #include "editor/undo/UndoManager.h"
 
@@ -161,6 +165,176 @@ namespace {
         Type(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(page->GetIsModified());
         EXPECT_TRUE(save->isEnabled());
+    }
+
+    TEST_F(MainWindowUndoTest, UndoingTheCutOrDeletionOfAPopupGivesItsOpenerTheInteractionBack)
+    {
+        struct TRoad {
+            const char* Name;
+            int Key;
+            Qt::KeyboardModifiers Modifiers;
+            bool WithOpener; // the opener deleted with the popup
+        };
+        for (const TRoad& road : {TRoad{"Ctrl+X", Qt::Key_X, Qt::ControlModifier, false},
+                                  TRoad{"Delete", Qt::Key_Delete, Qt::NoModifier, false},
+                                  TRoad{"Delete with the opener", Qt::Key_Delete, Qt::NoModifier, true}}) {
+            SCOPED_TRACE(road.Name);
+            const QString path = MakeProject(QStringLiteral("popup"), MtWeb);
+            TFrm_Main* form = Start(path);
+            IProjectDisplay* display = form->ProjectDisplay();
+            TVantPage* home = display->GetCurrentOpenPage();
+            ASSERT_NE(home, nullptr);
+            auto* other = dynamic_cast<TVantPage*>(display->ExecuteAction(paNewPage, nullptr));
+            ASSERT_NE(other, nullptr);
+            display->OpenPage(home);
+            QCoreApplication::processEvents();
+
+            // The button opens the popup on a click, chosen in the interaction panel.
+            TMainManager* manager = form->MainManager();
+            TVantComponent* opener = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 40), true);
+            TVantComponent* popup = manager->CreateComponentAt(QStringLiteral("PopupPanel"), QPointF(300, 200), true);
+            ASSERT_TRUE(opener && popup);
+            const QString openerID = opener->ID();
+            const QString popupID = popup->ID();
+            TVantGroup* root = form->PageWorker()->RootGroup();
+            root->SelOneItem(opener);
+            QCoreApplication::processEvents();
+            TFrame_InteractivePanel* panel = form->InteractivePanel();
+            ASSERT_TRUE(panel->OnInteractiveTargetSelect);
+            panel->OnInteractiveTargetSelect(panel, opener, opener->InteractiveEntries().Items.First(), popupID,
+                                             QString(), QString());
+            const TInteractiveTarget* target =
+                opener->InteractiveEntries().Items.First()->FindTarget(EventClick, popupID);
+            ASSERT_NE(target, nullptr);
+            ASSERT_NE(target->CommandItems.FindByName(QStringLiteral("Popup State Change")), nullptr);
+            const QString interactions = opener->InteractionsXmlText();
+            Type(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_FALSE(home->GetIsModified());
+            // An edit after the save: undoing the cut leaves the page changed.
+            ASSERT_TRUE(manager->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 120), true));
+
+            const auto com = [&](const QString& AID) { return Form->PageWorker()->RootGroup()->GetComByID(AID, true); };
+            const auto opensThePopup = [&] { return com(openerID) && com(openerID)->HasInteractiveTarget(popupID); };
+            root->SelOneItem(popup);
+            if (road.WithOpener) {
+                root->AddComToSelItems(opener);
+                root->SelCurrentItems();
+            }
+            form->ScrollArea()->setFocus();
+            Type(road.Key, road.Modifiers);
+            ASSERT_EQ(com(popupID), nullptr);
+            EXPECT_EQ(com(openerID) == nullptr, road.WithOpener);
+            EXPECT_FALSE(opensThePopup());
+            EXPECT_TRUE(home->GetIsModified());
+
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_NE(com(popupID), nullptr);
+            EXPECT_TRUE(opensThePopup());
+            EXPECT_EQ(com(openerID)->InteractionsXmlText().toStdString(), interactions.toStdString());
+            EXPECT_TRUE(home->GetIsModified()) << "the edit after the save is still unsaved";
+            // Redo takes it again, undo gives it back again.
+            Type(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(com(popupID), nullptr);
+            EXPECT_FALSE(opensThePopup());
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(opensThePopup());
+            // Back at the saved state the change mark goes, and comes with the redo.
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_FALSE(home->GetIsModified());
+            EXPECT_TRUE(opensThePopup());
+            Type(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_TRUE(home->GetIsModified());
+
+            // Another page and back, a save and the project opened again: it is kept.
+            display->OpenPage(other);
+            QCoreApplication::processEvents();
+            display->OpenPage(home);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(opensThePopup());
+            EXPECT_TRUE(home->GetIsModified());
+            form->ScrollArea()->setFocus();
+            Type(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_FALSE(home->GetIsModified());
+            Start(path);
+            EXPECT_TRUE(opensThePopup());
+            EXPECT_NE(com(popupID), nullptr);
+            Form.reset();
+        }
+    }
+
+    // A group that interactions target, of a component beside it and of one of its own
+    // children: whichever way the group goes, one Ctrl+Z gives it back with every target.
+    TEST_F(MainWindowUndoTest, OneCtrlZGivesBackADissolvedGroupWithTheInteractionsThatTargetedIt)
+    {
+        enum TRoad { RdUngroup, RdDeleteInside };
+        for (const TRoad road : {RdUngroup, RdDeleteInside}) {
+            SCOPED_TRACE(road == RdUngroup ? "ungrouped by Ctrl+G" : "dissolved by a deletion inside it");
+            TFrm_Main* form = Start(MakeProject(QStringLiteral("group"), MtWeb));
+            TMainManager* manager = form->MainManager();
+            TVantComponent* outside = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(40, 40), true);
+            TVantComponent* inner = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 200), true);
+            TVantComponent* other = manager->CreateComponentAt(QStringLiteral("Button"), QPointF(300, 300), true);
+            ASSERT_TRUE(outside && inner && other);
+            const QString outsideID = outside->ID();
+            const QString innerID = inner->ID();
+            const QString otherID = other->ID();
+            TVantGroup* root = form->PageWorker()->RootGroup();
+            root->SelOneItem(inner);
+            root->AddComToSelItems(other);
+            root->SelCurrentItems();
+            form->ScrollArea()->setFocus();
+            Type(Qt::Key_G, Qt::ControlModifier);
+            ASSERT_EQ(root->SelItems().size(), 1);
+            auto* group = qobject_cast<TVantGroup*>(root->SelItems().first());
+            ASSERT_NE(group, nullptr);
+            const QString groupID = group->ID();
+            for (TVantComponent* source : {outside, inner}) {
+                TInteractiveEntry* entry = source->InteractiveEntries().Items.First();
+                ASSERT_NE(entry, nullptr);
+                source->AddInteractiveCmd(entry, EventClick, group, QStringLiteral("Move"), true);
+                ASSERT_TRUE(source->HasInteractiveTarget(groupID));
+            }
+            const auto com = [&](const QString& AID) { return Form->PageWorker()->RootGroup()->GetComByID(AID, true); };
+            const QString outsideBefore = outside->InteractionsXmlText();
+            const QString innerBefore = inner->InteractionsXmlText();
+            const auto targeted = [&](const QString& AID) {
+                return com(AID) && com(AID)->HasInteractiveTarget(groupID);
+            };
+
+            if (road == RdUngroup) {
+                root->SelOneItem(group);
+                Type(Qt::Key_G, Qt::ControlModifier);
+            } else {
+                form->PageWorker()->EditGroup(group, true);
+                group->SelOneItem(other);
+                group->SelCurrentItems();
+                form->ScrollArea()->setFocus();
+                Type(Qt::Key_Delete);
+                ASSERT_EQ(com(otherID), nullptr);
+            }
+            ASSERT_EQ(com(groupID), nullptr);
+            EXPECT_FALSE(targeted(outsideID));
+            EXPECT_FALSE(targeted(innerID));
+
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_NE(com(groupID), nullptr);
+            EXPECT_NE(com(otherID), nullptr);
+            EXPECT_EQ(com(innerID)->ParentGroup(), com(groupID));
+            EXPECT_TRUE(targeted(outsideID));
+            EXPECT_TRUE(targeted(innerID));
+            EXPECT_EQ(com(outsideID)->InteractionsXmlText().toStdString(), outsideBefore.toStdString());
+            EXPECT_EQ(com(innerID)->InteractionsXmlText().toStdString(), innerBefore.toStdString());
+            // Redo takes the group and the targets again, undo gives both back again.
+            Type(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(com(groupID), nullptr);
+            EXPECT_FALSE(targeted(outsideID));
+            EXPECT_FALSE(targeted(innerID));
+            Type(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_NE(com(groupID), nullptr);
+            EXPECT_TRUE(targeted(outsideID));
+            EXPECT_TRUE(targeted(innerID));
+            Form.reset();
+        }
     }
 
 } // namespace

@@ -8,55 +8,13 @@
 
 #include "MainWindowFixture.h"
 #include "app/VantApplication.h"
+#include "harness/ProgramSteps.h"
 #include "harness/XvfbSession.h"
 #include "project/backups/BackupManager.h"
 #include "support/TestEnv.h"
 
 namespace vantplex::test {
 namespace {
-
-    // The pages of the fixture project/archive/basic.vx.
-    const char* const KBasicPages[] = {"A1000000-0000-4000-8000-000000000001", "A2000000-0000-4000-8000-000000000002",
-                                       "A3000000-0000-4000-8000-000000000003"};
-    const QString KBasicProjectID = QStringLiteral("C0000000-0000-4000-8000-0000000000C0");
-
-    QString CopyBasicProject(const TXvfbSession& ASession, const QString& AName)
-    {
-        const QString path = ASession.Home() + "/" + AName + ".vx";
-        EXPECT_TRUE(CopyFixture("project/archive/basic.vx", path));
-        return QFileInfo(path).canonicalFilePath();
-    }
-
-    // The controls of every page of the basic project as stored in AFile, by kind.
-    QMap<QString, int> StoredKinds(const QString& AFile)
-    {
-        QMap<QString, int> kinds;
-        for (const char* page : KBasicPages) {
-            const QByteArray bytes = ArchiveEntry(AFile, QStringLiteral("RUV/%1.vbx").arg(QLatin1String(page)));
-            pugi::xml_document document;
-            if (!document.load_buffer(bytes.constData(), size_t(bytes.size())))
-                continue;
-            for (const pugi::xpath_node& control : document.select_nodes("//control"))
-                ++kinds[QString::fromUtf8(control.node().attribute("controlTypeID").value())];
-        }
-        return kinds;
-    }
-
-    // xdotool's commands in the window, made the active one first.
-    void Xdo(const TXvfbSession& ASession, TXWindow AWindow, const QStringList& ACommands)
-    {
-        WaitUntil([&] {
-            ASession.Run("xdotool", {"windowactivate", QString::number(AWindow)});
-            return ASession.ActiveWindow() == AWindow;
-        });
-        ASession.Run("xdotool", ACommands);
-    }
-
-    // The pointer over the page in the middle of the work area.
-    QStringList OverThePage(TXWindow AWindow)
-    {
-        return {"mousemove", "--window", QString::number(AWindow), "700", "450"};
-    }
 
     int FrameLines(const QByteArray& AOutput)
     {
@@ -72,11 +30,6 @@ namespace {
         ASSERT_TRUE(AApp.WaitForExit(20000)) << AApp.Output().toStdString();
         EXPECT_FALSE(AApp.Crashed());
         EXPECT_EQ(AApp.ExitCode(), 0);
-    }
-
-    QString AppProbeBinary()
-    {
-        return QStringLiteral(VANTPLEX_APP_PROBE);
     }
 
     TEST(ProgramFaults, LettersOfShapesAndLinesLeaveTheProgramRunningAndCtrlSSavesWhatTheyMade)

@@ -1,10 +1,12 @@
 // The notice after an unclean exit: when it is due, what it shows, and the mark it leaves.
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "app/instance/UncleanExit.h"
 #include "foundation/instances/InstanceService.h"
 #include "foundation/instances/MultiInstanceManager.h"
 #include "foundation/settings/AppOption.h"
+#include "support/GallerySheet.h"
 #include "support/ModalDriver.h"
 #include "support/TestEnv.h"
 
@@ -54,8 +56,11 @@ TEST_F(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpen
         option.SetOpenProjectFilename(c.leftPath);
 
         QList<TAlertRequest> requests;
+        QStringList captions; // of the notice's buttons, read while it is up
         TScopedAlertResponder responder([&](const TAlertRequest& request) {
             requests << request;
+            if (request.Form)
+                captions << request.Form->ButtonYes()->text() << request.Form->ButtonNo()->text();
             TAlertAnswer answer;
             answer.ModalResult = mrOk;
             answer.CheckBoxChanges = c.boxChanges;
@@ -70,15 +75,19 @@ TEST_F(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpen
         // mark itself; the notice still reports the last run.
         if (!c.openNow.isEmpty() && !c.demoPlayer)
             option.SetOpenProjectFilename(c.openNow);
-        marker.PromptIfDue(c.openNow);
-        marker.PromptIfDue(c.openNow);
+        // Closed without choosing the history backups.
+        EXPECT_FALSE(marker.PromptIfDue(c.openNow));
+        EXPECT_FALSE(marker.PromptIfDue(c.openNow));
 
         ASSERT_EQ(requests.size(), c.shown ? 1 : 0);
         if (c.shown) {
             EXPECT_EQ(requests[0].Operation, TAlertOperation::PromptAgain);
+            // The notice names the project left open and its file.
             EXPECT_EQ(requests[0].Text,
-                      QString::fromUtf8("系统监测到上次未能正确关闭项目，你可以从历史备份中进行恢复。"));
-            EXPECT_TRUE(requests[0].Buttons.Contains(BtOk));
+                      QString::fromUtf8("系统监测到上次未能正确关闭项目“p”，你可以从历史备份中进行恢复。\r\n/p/p.vx"));
+            EXPECT_TRUE(requests[0].Buttons.Contains(BtYes));
+            EXPECT_TRUE(requests[0].Buttons.Contains(BtNo));
+            EXPECT_EQ(captions, QStringList({QString::fromUtf8("查看历史备份"), QString::fromUtf8("关闭")}));
         }
         EXPECT_FALSE(marker.IsPromptDue());
         // Read back from the file: the settings were saved.
@@ -86,6 +95,54 @@ TEST_F(UncleanExit, TheNoticeAppearsOnceAfterAnUncleanExitAndTheMarkNamesTheOpen
         EXPECT_EQ(GetAppOption().GetOpenProjectFilename(), c.markAfter);
         EXPECT_EQ(GetAppOption().GetIsPromptProjectExceptionSave(), c.notAgainAfter);
     }
+}
+
+TEST_F(UncleanExit, TheNoticesHistoryButtonAsksForTheBackupsOfTheProjectLeftOpen)
+{
+    GetAppOption().SetIsPromptProjectExceptionSave(false);
+    struct TCase {
+        const char* Name;
+        QString LeftPath;
+        int Answer;
+        bool ToHistory;
+    };
+    const QString longName = QString::fromUtf8("/home/designer/原型/") +
+        QString::fromUtf8("后台管理原型用户权限").repeated(8) + QStringLiteral(".vx");
+    QList<std::pair<QString, QImage>> looks;
+    for (const TCase& c : {TCase{"history", "/w/订单 管理.v2.vx", mrYes, true}, TCase{"closed", "/w/a.vx", mrNo, false},
+                           TCase{"enter", "/w/a.vx", mrOk, false}, TCase{"escape", "/w/a.vx", mrCancel, false},
+                           TCase{"a long name", longName, mrNo, false}}) {
+        SCOPED_TRACE(c.Name);
+        GetAppOption().SetOpenProjectFilename(c.LeftPath);
+        QStringList texts;
+        TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+            texts << ARequest.Text;
+            if (ARequest.Form && (c.Answer == mrYes || c.LeftPath == longName))
+                looks << std::pair{QString::fromUtf8(c.Name), GrabWindow(ARequest.Form)};
+            return TAlertAnswer{c.Answer, std::nullopt, {}};
+        });
+        TUncleanExitMarker marker;
+        marker.ReadAtStart(false);
+        EXPECT_EQ(marker.PromptIfDue(QString()), c.ToHistory);
+        EXPECT_EQ(marker.LeftPath(), c.LeftPath);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], UncleanExitPromptText(c.LeftPath));
+    }
+    EXPECT_TRUE(UncleanExitPromptText("/w/订单 管理.v2.vx")
+                    .startsWith(QString::fromUtf8("系统监测到上次未能正确关闭项目“订单 管理”")));
+    // A long name and path are cut with "…", keeping the name's beginning and the path's
+    // beginning and end.
+    const QString cut = UncleanExitPromptText(longName);
+    EXPECT_TRUE(cut.startsWith(QString::fromUtf8("系统监测到上次未能正确关闭项目“后台管理原型用户权限后台")))
+        << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QString::fromUtf8("…”，你可以从历史备份中进行恢复。\r\n/home/designer/原型/")))
+        << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QString::fromUtf8("用户权限.vx"))) << cut.toStdString();
+    EXPECT_LT(cut.size(), 130);
+    GetAppOption().SetOpenProjectFilename(QString());
+    // The notice as it looks, with a short and a long name.
+    const QString difference = SaveLooksSheet(looks, QStringLiteral("unclean-exit-notice"));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
 TEST_F(UncleanExit, TheMarkOfARunningInstanceIsNoUncleanExit)

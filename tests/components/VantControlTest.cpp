@@ -310,6 +310,103 @@ TEST(VantControl, MouseDeliveryWithAndWithoutCapture)
     EXPECT_EQ(a->Log, QStringList({"down2", "dbl"}));
 }
 
+TEST(VantControl, AChildOfAClippingControlThatCatchesNoMouseIsPressedAndReleased)
+{
+    // A popup panel open in preview: a clipping layer over the page that catches no mouse
+    // itself, holding a button.
+    TScene sc;
+    QGraphicsScene& scene = sc.Scene;
+    TFillControl* root = sc.Root;
+    root->SetSize({200, 200});
+    auto* beneath = new TFillControl(Qt::green, root);
+    beneath->SetBounds(0, 0, 40, 40);
+    auto* layer = new TFillControl(Qt::white, root);
+    layer->SetBounds(0, 0, 200, 200);
+    layer->SetClipChildren(true);
+    layer->SetHitTest(false);
+    auto* button = new TFillControl(Qt::red, layer);
+    button->SetBounds(100, 100, 40, 20);
+
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {110, 110}), button);
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {110, 110});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {112, 111});
+    EXPECT_EQ(button->Log, QStringList({"down", "up"}));
+    EXPECT_TRUE(layer->Log.isEmpty());
+    // Beside the button the layer lets the press through to what lies beneath.
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {10, 10}), beneath);
+    SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {10, 10});
+    SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {10, 10});
+    EXPECT_EQ(beneath->Log, QStringList({"down", "up"}));
+    EXPECT_TRUE(layer->Log.isEmpty());
+    // Outside its clip the button is not hit.
+    button->SetBounds(190, 100, 40, 20);
+    EXPECT_EQ(TVantControl::ControlAt(&scene, {210, 110}), nullptr);
+}
+
+// A layer lying over part of a control beneath it, with a button of its own over that
+// control too: whether the layer clips its children and whether it catches the mouse
+// decide who takes a click, a double click and the hover where it lies over the control.
+// One that catches nothing passes them all on, whether it clips or not, and never takes
+// the hover from the control beneath (which would leave and enter again).
+TEST(VantControl, ALayerPassesOnWhatItDoesNotCatchAndItsButtonTakesItsOwn)
+{
+    struct TCase {
+        const char* Layer;
+        bool Clips;
+        bool Hits;
+    };
+    const TCase cases[] = {
+        {"clipping, catching no mouse (an open popup in preview)", true, false},
+        {"clipping, catching the mouse (a panel)", true, true},
+        {"not clipping, catching no mouse", false, false},
+        {"not clipping, catching the mouse", false, true},
+    };
+    using vantplex::test::SendSceneMouse;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Layer);
+        TScene sc;
+        QGraphicsScene& scene = sc.Scene;
+        sc.Root->SetSize({300, 200});
+        auto* beneath = new TFillControl(Qt::green, sc.Root);
+        beneath->SetBounds(0, 0, 100, 100);
+        auto* layer = new TFillControl(Qt::white, sc.Root);
+        layer->SetBounds(50, 0, 150, 100);
+        layer->SetClipChildren(c.Clips);
+        layer->SetHitTest(c.Hits);
+        auto* button = new TFillControl(Qt::red, layer);
+        button->SetBounds(10, 60, 30, 20);
+        TFillControl* taker = c.Hits ? layer : beneath;
+        const QPointF overlap(75, 20);
+
+        // The button, over the control beneath too, takes its own press and release.
+        EXPECT_EQ(TVantControl::ControlAt(&scene, {70, 70}), button);
+        SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, {70, 70});
+        SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, {71, 70});
+        EXPECT_EQ(button->Log, QStringList({"down", "up"}));
+        EXPECT_TRUE(beneath->Log.isEmpty());
+
+        // Beside it the layer's own area.
+        EXPECT_EQ(TVantControl::ControlAt(&scene, overlap), taker);
+        SendSceneMouse(scene, QEvent::GraphicsSceneMousePress, overlap);
+        SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, overlap);
+        SendSceneMouse(scene, QEvent::GraphicsSceneMouseDoubleClick, overlap);
+        SendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, overlap);
+        EXPECT_EQ(taker->Log, QStringList({"down", "up", "down2", "dbl", "up"}));
+        EXPECT_TRUE((c.Hits ? beneath : layer)->Log.isEmpty());
+
+        // The pointer comes from the page over the control beneath, then where the layer
+        // lies over it.
+        SendSceneMouse(scene, QEvent::GraphicsSceneMouseMove, {250, 150}, Qt::NoButton);
+        beneath->Hover.clear();
+        layer->Hover.clear();
+        for (const QPointF& at : {QPointF(20, 20), overlap, QPointF(95, 30)})
+            SendSceneMouse(scene, QEvent::GraphicsSceneMouseMove, at, Qt::NoButton);
+        EXPECT_EQ(beneath->Hover, c.Hits ? QStringList({"enter", "leave"}) : QStringList({"enter"}));
+        EXPECT_EQ(layer->Hover, c.Hits ? QStringList({"enter"}) : QStringList());
+        EXPECT_EQ(beneath->IsMouseOver(), !c.Hits);
+    }
+}
+
 TEST(VantControl, OpacityChangeRepaintsEveryDescendant)
 {
     TScene sc;

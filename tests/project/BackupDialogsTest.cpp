@@ -186,6 +186,31 @@ namespace {
         EXPECT_EQ(ReadBytes(PathOf("restored/x.vx")), ReadBytes(GetBackupPath() + "/" + BackupFiles().first()));
     }
 
+    TEST_F(BackupDialogsTest, TheHistoryOfEveryProjectShowsTheProjectAskedForFirst)
+    {
+        const QByteArray bytes = ReadBytes(MakeProject("shop.vx"));
+        // "shop" has the newest backup: it comes first in the list of projects.
+        PlantBackupOf("A0000000-0000-4000-8000-0000000000A0", "blog", 3, bytes);
+        PlantBackupOf("C0000000-0000-4000-8000-0000000000C0", "shop", 1, bytes);
+        struct TCase {
+            QString Asked;
+            QString Shown;
+        };
+        for (const TCase& c : {TCase{"/nowhere/blog.vx", "blog"}, TCase{"/nowhere/shop.vx", "shop"},
+                               TCase{"/nowhere/other.vx", "shop"}, TCase{QString(), "shop"}}) {
+            SCOPED_TRACE(c.Asked.toStdString());
+            TOnModal onModal([&](QWidget* AModal) {
+                auto* dialog = qobject_cast<TFrmProjectHistory*>(AModal);
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_TRUE(WaitFor([&] { return dialog->CurrentHistoryEntry() != nullptr; }));
+                EXPECT_EQ(dialog->Cmb_SwitchProject->currentText(), c.Shown);
+                EXPECT_EQ(dialog->CurrentHistoryEntry()->ProjectName, c.Shown);
+                dialog->done(mrCancel);
+            });
+            TBackupUtils::ShowProjectHistory(nullptr, nullptr, c.Asked);
+        }
+    }
+
     TEST_F(BackupDialogsTest, ADamagedVersionSaysSo)
     {
         auto manager = Open(MakeProject("shop.vx"));

@@ -3,6 +3,7 @@
 // folder clean-up, and putting a backup back into the open project or at its own path.
 #include "project/ProjectManagerTestSupport.h"
 
+#include "foundation/core/SysLogger.h"
 #include "foundation/core/VantClock.h"
 
 #include <QStringEncoder>
@@ -76,6 +77,113 @@ TEST_F(BackupManagerTest, NameAndDescriptionOfABackup)
     EXPECT_EQ(read->ProjectName, "Shop");
     EXPECT_EQ(read->ProjectPath, path);
     EXPECT_EQ(TBackupManager::LoadBackupNormal(nullptr, midnight->BackupFilename)->BackupMode, bmAdjustment);
+}
+
+TEST_F(BackupManagerTest, BackupsOfEveryNameFitTheFileSystemAndAreFoundAgain)
+{
+    const QString chinese80 = QString(80, QChar(0x8BA2)); // 80 characters, 240 bytes
+    QString emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600"); // four bytes each
+    struct TCase {
+        const char* Name;
+        QString ProjectName;
+    };
+    const TCase cases[] = {
+        {"short", "Shop"},
+        {"80 Chinese characters (a 243-byte file name)", chinese80},
+        {"characters of four bytes", emoji},
+        // With an id of 36 characters the name keeps 183 bytes: the cut falls after the blank.
+        {"a blank where it is cut", QString(60, QChar(0x8BA2)) + " " + QString(20, QChar(0x8BA2))},
+        {"a dot after a long name", QString(75, QChar(0x8BA2)) + ".v2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(GetBackupPath()).removeRecursively();
+        const QString path = MakeProject(c.ProjectName + ".vx");
+        ASSERT_LE(QFileInfo(path).fileName().toUtf8().size(), 255);
+        auto manager = Open(path);
+        ASSERT_NE(manager, nullptr);
+        const QString projectName = c.ProjectName.section('.', 0, 0).trimmed();
+        EXPECT_EQ(manager->GetName(), projectName);
+        const QString id = manager->GetID();
+        QList<TBackupEntry*> written;
+        for (int i = 0; i < 3; ++i) {
+            TBackupManager::SetNowFunction([i] { return kMoment.addSecs(60 * i); });
+            TBackupEntry* entry = manager->BackupManager->ForceBackup(bmNormal);
+            ASSERT_NE(entry, nullptr) << manager->BackupManager->FailureText().toStdString();
+            written.prepend(entry);
+        }
+        EXPECT_TRUE(manager->BackupManager->FailureText().isEmpty());
+        for (TBackupEntry* entry : written) {
+            const QString name = QFileInfo(entry->BackupFilename).fileName();
+            // With ".part" and a temporary name's ".XXXXXX" beside it, within 255 bytes.
+            EXPECT_LE((name + ".part.XXXXXX").toUtf8().size(), 255) << name.toStdString();
+            EXPECT_TRUE(name.startsWith("{" + id + "}-")) << name.toStdString();
+            EXPECT_TRUE(name.endsWith(entry->BackupTime.toString("-yyyyMMddHHmmss") + ".vxbak")) << name.toStdString();
+            // Cut at a character: what is left of the name begins the project's name.
+            const QString kept = name.mid(id.size() + 3).chopped(21);
+            EXPECT_FALSE(kept.isEmpty());
+            EXPECT_TRUE(projectName.startsWith(kept)) << kept.toStdString();
+            EXPECT_FALSE(kept.endsWith(' '));
+            EXPECT_FALSE(kept.contains(QChar(QChar::ReplacementCharacter)));
+            // The description keeps the whole name.
+            EXPECT_EQ(TBackupManager::LoadBackupNormal(nullptr, entry->BackupFilename)->ProjectName, projectName);
+            // The clean dialog's names come from the file name: the project's id and day.
+            const auto simple = TBackupManager::LoadBackupSimple(nullptr, entry->BackupFilename);
+            ASSERT_NE(simple, nullptr);
+            EXPECT_EQ(simple->ProjectID, id);
+            EXPECT_EQ(simple->BackupTime.date(), kMoment.date());
+        }
+        // The project's own list and the history of every project find them, newest first.
+        QStringList expected;
+        for (const TBackupEntry* entry : written)
+            expected << entry->BackupFilename;
+        manager->BackupManager->LoadBackups();
+        WaitLoaded(manager->BackupManager.get());
+        QStringList listed;
+        for (const TBackupEntry* entry : manager->BackupManager->BackupList())
+            listed << entry->BackupFilename;
+        EXPECT_EQ(listed, expected);
+        TBackupManager global;
+        global.LoadBackups();
+        WaitLoaded(&global);
+        ASSERT_EQ(global.AllBackupList().size(), 1);
+        EXPECT_EQ(global.AllBackupList()[0].size(), 3);
+        EXPECT_EQ(global.AllBackupList()[0][0]->BackupTime, kMoment.addSecs(120));
+        // The project's file is known to have backups (a damaged file offers them).
+        EXPECT_TRUE(TBackupManager::HasBackupOfProjectFile(path));
+        EXPECT_FALSE(TBackupManager::HasBackupOfProjectFile(PathOf("other.vx")));
+    }
+}
+
+TEST_F(BackupManagerTest, ABackupThatCannotBeWrittenIsToldOnceWithItsReason)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    int told = 0;
+    manager->Event.OnBackupFailureChanged = [&](TProjectManager*) { ++told; };
+    const QString log = GetSysLogFileName();
+    const auto logLines = [&] { return QString::fromUtf8(ReadBytes(log)).count("未能备份项目“shop”"); };
+    const int before = logLines();
+    // A file where the backup folder should be.
+    QDir(GetBackupPath()).removeRecursively();
+    WriteBytes(GetBackupPath(), "in the way");
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    EXPECT_EQ(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+    const QString failure = manager->BackupManager->FailureText();
+    EXPECT_TRUE(failure.startsWith("未能备份项目“shop”：无法创建文件夹")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("是一个文件，不是文件夹")) << failure.toStdString();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(logLines(), before + 1);
+    // The same failure again is not told again.
+    EXPECT_EQ(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(logLines(), before + 1);
+    // A backup written ends it.
+    ASSERT_TRUE(QFile::remove(GetBackupPath()));
+    EXPECT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+    EXPECT_TRUE(manager->BackupManager->FailureText().isEmpty());
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(BackupManagerTest, TwoBackupsInOneSecondBothStay)

@@ -15,10 +15,22 @@
 //                               of that name -> "<x> <y>", or "none"
 //   where tag <text>            the middle of the icon tag box of that title
 //   where icon <row>            the middle of that row of the icon list
+//   within <objectName>         the middle of the visible widget of that name in any window,
+//                               from its window's top-left corner -> "<x> <y>" (for
+//                               xdotool's "mousemove --window"), or "none"
+//   where com <id>              the middle of the component of that id on the page shown
+//                               (in the editor or the preview)
+//   where caption <text>        the middle of the first component named so (its caption) on
+//                               the page shown, master instances' parts included
+//   preview        whether the full-window preview runs -> "yes" or "no"
+//   page           the title of the page shown (in the editor or the preview) -> "<title>", or "none"
+//   shown <id>     whether the component of that id is drawn on the page shown: visible
+//                  with all its groups and not faded out -> "yes" or "no", or "none"
 //   tags           the titles of the icon tag boxes shown, in order -> "<title>,<title>,..."
 //   icon <row>     the id of the icon in that row of the icon list -> "<id>", or "none"
 //   quit           -> "bye"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QKeySequence>
@@ -37,6 +49,7 @@
 #include "components/VantComponent.h"
 #include "components/VantGroup.h"
 #include "controls/ToolkitHooks.h"
+#include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
@@ -45,6 +58,7 @@
 #include "player/InteractionPlayer.h"
 #include "probe_common/ProbeLoop.h"
 #include "project/VantFactory.h"
+#include "project/VantPageItem.h"
 #include "render/ExportBitmapUtil.h"
 #include "services/account/AccessController.h"
 
@@ -83,6 +97,15 @@ QString ScreenPoint(const QWidget* AWidget, const QPoint& ALocal)
     return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
 }
 
+// The middle of a component of the page shown, on the screen.
+QString ComScreenPoint(TFrm_Main* AForm, const TVantComponent* ACom)
+{
+    TVantPageWorkScrollArea* area = AForm->ScrollArea();
+    if (!area)
+        return QString();
+    return ScreenPoint(area->viewport(), area->mapFromScene(ACom->LocalToAbsolute(ACom->LocalRect().center())));
+}
+
 // Where a person finds a thing of the window on the screen (see the commands above).
 QString WhereIs(TFrm_Main* AForm, const QString& AWhat, const QString& AName)
 {
@@ -95,6 +118,19 @@ QString WhereIs(TFrm_Main* AForm, const QString& AWhat, const QString& AName)
             for (TVantIconTag* tag : panel->Tags())
                 if (tag->isVisible() && tag->Text() == AName)
                     return ScreenPoint(tag, tag->rect().center());
+    } else if (AWhat == QLatin1String("com")) {
+        TVantPageWorker* worker = AForm->PageWorker();
+        TVantComponent* com = worker && worker->RootGroup() ? worker->RootGroup()->GetComByID(AName, true) : nullptr;
+        if (com)
+            return ComScreenPoint(AForm, com);
+    } else if (AWhat == QLatin1String("caption")) {
+        TVantPageWorker* worker = AForm->PageWorker();
+        QList<TVantComponent*> coms;
+        if (worker && worker->RootGroup())
+            worker->RootGroup()->GetAllChildComs(coms);
+        for (TVantComponent* com : std::as_const(coms))
+            if (com->Caption() == AName && com->isVisible())
+                return ComScreenPoint(AForm, com);
     } else if (AWhat == QLatin1String("icon")) {
         TUXListBox* list = AForm->LibList(LtIcon);
         if (QListWidgetItem* item = list ? list->item(AName.toInt()) : nullptr)
@@ -111,6 +147,16 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
         const QString name = AArg.section(QLatin1Char(' '), 1);
         const QString point = form ? WhereIs(form, what, name) : QString();
         Reply(point.isEmpty() ? QStringLiteral("none") : point);
+        return true;
+    }
+    if (ACommand == QLatin1String("within")) {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == AArg && widget->isVisible()) {
+                const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+                Reply(QStringLiteral("%1 %2").arg(at.x()).arg(at.y()));
+                return true;
+            }
+        Reply(QStringLiteral("none"));
         return true;
     }
     if (ACommand == QLatin1String("tags")) {
@@ -141,6 +187,20 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
         QList<TVantComponent*> list;
         worker->RootGroup()->GetAllChildComs(list);
         Reply(QString::number(list.size()));
+    } else if (ACommand == QLatin1String("preview")) {
+        Reply(form && form->PreviewController() ? QStringLiteral("yes") : QStringLiteral("no"));
+    } else if (ACommand == QLatin1String("page")) {
+        TVantPageWorker* worker = form ? form->PageWorker() : nullptr;
+        auto* page = worker ? dynamic_cast<TVantPage*>(worker->CurrentPage()) : nullptr;
+        Reply(page ? page->GetTitle() : QStringLiteral("none"));
+    } else if (ACommand == QLatin1String("shown")) {
+        TVantPageWorker* worker = form ? form->PageWorker() : nullptr;
+        TVantComponent* com = worker && worker->RootGroup() ? worker->RootGroup()->GetComByID(AArg, true) : nullptr;
+        if (!com) {
+            Reply(QStringLiteral("none"));
+            return true;
+        }
+        Reply(com->isVisible() && com->AbsoluteOpacity() > 0.5 ? QStringLiteral("yes") : QStringLiteral("no"));
     } else if (ACommand == QLatin1String("status")) {
         Reply(form && form->StatusLabel() ? form->StatusLabel()->text() : QStringLiteral("none"));
     } else {

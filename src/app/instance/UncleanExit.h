@@ -6,8 +6,11 @@
 
 #include <QString>
 
-// The notice shown after an unclean exit.
-extern const char* const kUncleanExitPromptText;
+// The notice shown after an unclean exit, naming the project the last run left open
+// (its name, then its file on a line of its own; the plain notice without a path).
+QString UncleanExitPromptText(const QString& ALeftPath);
+// The button of the notice that opens the history backups.
+extern const char* const kUncleanExitHistoryCaption;
 
 class TUncleanExitMarker {
 public:
@@ -23,10 +26,12 @@ public:
 
     // Once per run, when the main window is first shown (after the project of the command
     // line was opened): shows the notice when it is due, with the box "下次不再提示" whose tick
-    // is kept for later starts; then, unless this is a demo player, the mark names the
-    // project open now, AOpenProjectPath ("" when none is open), and the settings are saved;
-    // a mark of another running instance stays when this one shows nothing and opened nothing.
-    void PromptIfDue(const QString& AOpenProjectPath);
+    // is kept for later starts, and the buttons "查看历史备份" and "关闭"; then, unless this
+    // is a demo player, the mark names the project open now, AOpenProjectPath ("" when none
+    // is open), and the settings are saved; a mark of another running instance stays when
+    // this one shows nothing and opened nothing. True when the user chose the history
+    // backups (of LeftPath's project).
+    bool PromptIfDue(const QString& AOpenProjectPath);
 
 private:
     bool FPending = false;

@@ -824,7 +824,8 @@ void TFrm_Main::FormShow()
 
     // A project mark left by the last run: it ended without closing its project. Afterwards
     // the mark names the project open now.
-    FUncleanExit.PromptIfDue(FProjectManager ? FProjectManager->FileName : QString());
+    if (FUncleanExit.PromptIfDue(FProjectManager ? FProjectManager->FileName : QString()))
+        ShowHistoryOfProject(FUncleanExit.LeftPath());
     // The backup folder is measured on a worker thread; an oversized one asks later.
     if (!IsPreviewRunMode())
         TBackupUtils::CheckBackupDiskSizeAndClean();

@@ -405,6 +405,9 @@ private:
     void ActExportProjectFragmentExecute();
     void ActImportProjectFragmentExecute();
     void ActProjectHistoryExecute();
+    // The history backups: of the project at AProjectPath (empty: of the open project, or
+    // of every project without one).
+    void ShowHistoryOfProject(const QString& AProjectPath);
     // Enables and shows the context menu's items for what the tree can do now.
     void Pop_ProjectsPopup();
     // Runs one action of the page tree (nothing without a project).

@@ -14,6 +14,7 @@
 #include "controls/combo/QuickComboEdit.h"
 #include "controls/dialogs/Alert.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/settings/AppOption.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "project/VantPageItem.h"
@@ -85,12 +86,22 @@ void TFrm_Main::ActImportProjectFragmentExecute()
 
 void TFrm_Main::ActProjectHistoryExecute()
 {
+    ShowHistoryOfProject(QString());
+}
+
+void TFrm_Main::ShowHistoryOfProject(const QString& AProjectPath)
+{
     if (FPageWorker && FPageWorker->RootGroup())
         FPageWorker->RootGroup()->SelNone();
-    if (FProjectManager) {
+    // The open project's own history, unless another project's is asked for: then every
+    // project's, that one shown first.
+    if (FProjectManager &&
+        (AProjectPath.isEmpty() ||
+         SameProjectPath(CanonicalProjectPath(FProjectManager->FileName), CanonicalProjectPath(AProjectPath)))) {
         TBackupUtils::ShowProjectHistory(FProjectManager.get(), nullptr);
     } else {
-        TBackupUtils::ShowProjectHistory(nullptr, [this](const QString& APath) { OpenProjectFromFile(APath, true); });
+        TBackupUtils::ShowProjectHistory(
+            nullptr, [this](const QString& APath) { OpenProjectFromFile(APath, true); }, AProjectPath);
     }
     ActionListUpdate();
 }

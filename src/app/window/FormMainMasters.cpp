@@ -230,17 +230,32 @@ void TFrm_Main::DeleteComInteractions(TVantComponent* ACom)
     QList<TVantComponent*> deleted{ACom};
     if (auto* group = qobject_cast<TVantGroup*>(ACom))
         deleted += NestedComs(group);
+    // Only the components that stay lose their targets: those going along keep theirs (a
+    // popup's own buttons that close it), which come back with them on undo.
     QList<TVantComponent*> others;
     if (TVantGroup* root = worker->RootGroup())
         root->GetAllChildComs(others);
-    for (TVantComponent* gone : std::as_const(deleted)) {
-        const QString id = gone ? gone->ID() : QString();
-        if (id.isEmpty())
+    others.removeIf([&deleted](TVantComponent* AOther) { return !AOther || deleted.contains(AOther); });
+    // What the targets' removal takes from each component is recorded with the deletion
+    // (the deleting operation makes one undo step of both): undo gives it back.
+    TUndoRecord taken;
+    taken.Kind = UrInteractions;
+    for (TVantComponent* com : std::as_const(others)) {
+        QStringList targets;
+        for (TVantComponent* gone : std::as_const(deleted))
+            if (gone && !gone->ID().isEmpty() && com->HasInteractiveTarget(gone->ID()))
+                targets << gone->ID();
+        if (targets.isEmpty())
             continue;
-        for (TVantComponent* com : std::as_const(others))
-            if (com && com != gone)
-                com->RemoveInteractiveTargetByID(id);
+        TUndoEntry entry = UndoEntryOf(com, false);
+        entry.OldValue = com->InteractionsXmlText();
+        for (const QString& id : std::as_const(targets))
+            com->RemoveInteractiveTargetByID(id);
+        entry.NewValue = com->InteractionsXmlText();
+        taken.Entries.append(entry);
+        com->Repaint();
     }
+    worker->AddUndoRecord(taken);
     UpdateComLinkSourceInPage(FProjectManager.get(), worker->CurrentPage(), ACom, false);
 }
 

@@ -510,8 +510,12 @@ void BreakImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QPointF& 
     compound.SubRecords << removal;
     group->SelNone();
     group->SelOneItem(AImage);
-    group->DeleteSelComs(false);
-    AWorker->AddUndoRecord(compound);
+    {
+        // The pieces and what the image's deletion takes from other components are one step.
+        const TUndoStepScope step(AWorker);
+        group->DeleteSelComs(false);
+        AWorker->AddUndoRecord(compound);
+    }
     group->SelNone();
     for (TVantComponent* com : std::as_const(made))
         group->AddComToSelItems(com);

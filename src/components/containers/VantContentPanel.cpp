@@ -138,6 +138,7 @@ void TVantContentPanelBase::RemoveItem(TVantComponent* AItem)
         FSelectedItem = nullptr;
     }
     if (item && FItems.contains(item)) {
+        const TUndoStepScope step(PageWorker());
         const TUndoRecord record = PanelItemRecord(UrMultiPanelDel, this, item);
         const QList<TVantComponent*> doomed{item};
         BeforeDelComs(&doomed);

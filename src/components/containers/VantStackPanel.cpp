@@ -327,6 +327,9 @@ void TVantStackPanel::ExecuteAssistActionKind(TVantComAssistActionKind AActionKi
         if (answer == mrOk || answer == mrYes) {
             TVantGroup* old = VisibleItem();
             if (old) {
+                // What the sub-panel's going takes from the interactions that target its
+                // components is undone with it.
+                const TUndoStepScope step(worker);
                 const QString oldXml = XmlNodeText(old->GetXmlNode());
                 const TUndoRecord del = StackItemRecord(UrStackPanelDel, this, old, oldXml);
                 if (FItems.size() >= 2) {

@@ -253,7 +253,7 @@ QString TAlert::InputText(const QString& AText, const QString& LabelText, const 
 }
 
 int TAlert::PromptAgain(TDialogButtonTypes DlgBtnTypes, const QString& AText, bool& ABool, const QString& HelpText,
-                        const QString& HelpURl, const QString& ATitle)
+                        const QString& HelpURl, const QString& ATitle, const TDialogButtonCaptions& ACaptions)
 {
     TFormScope<TFrm_PromptAgain> form(RenewForm(CurrentPromptAgainForm()));
     if (!ATitle.isEmpty())
@@ -263,8 +263,11 @@ int TAlert::PromptAgain(TDialogButtonTypes DlgBtnTypes, const QString& AText, bo
     form->SetHelpUrl(HelpURl);
     form->IsPromptAgain = ABool;
     form->ConfigDlg(DlgBtnTypes);
+    for (const auto& [button, caption] : ACaptions)
+        form->SetButtonCaption(button, caption);
     TAlertRequest request;
     request.Operation = TAlertOperation::PromptAgain;
+    request.ButtonCaptions = ACaptions;
     request.Buttons = DlgBtnTypes;
     request.Title = form->windowTitle();
     request.Text = AText;

@@ -64,10 +64,11 @@ struct TAlertRequest {
     QString LabelText;  // InputText, InputConfirm
     QString ResultText; // InputConfirm: the word to type
     bool IsMultiLine = false;
-    QString LinkText, LinkUrl;  // OkWithLink
-    QString HelpText, HelpUrl;  // PromptAgain
-    bool PromptAgainIn = false; // PromptAgain: the incoming flag
-    int DefaultResult = mrNone; // what replaces a 2 (mrNone: nothing)
+    QString LinkText, LinkUrl;            // OkWithLink
+    QString HelpText, HelpUrl;            // PromptAgain
+    bool PromptAgainIn = false;           // PromptAgain: the incoming flag
+    TDialogButtonCaptions ButtonCaptions; // PromptAgain: captions other than the buttons' own
+    int DefaultResult = mrNone;           // what replaces a 2 (mrNone: nothing)
     TFrmBaseForm* Form = nullptr;
 };
 
@@ -119,10 +120,11 @@ public:
     }
     // A notice with "下次不再提示": returns the modal result; ABool comes back false when the
     // user left the box ticked, true when ticked and unticked again, unchanged when the
-    // box was not touched. Title "提示". LastModalResult is not used.
+    // box was not touched. Title "提示". LastModalResult is not used. ACaptions name
+    // buttons that say what they do ("是" becoming "查看历史备份").
     static int PromptAgain(TDialogButtonTypes DlgBtnTypes, const QString& AText, bool& ABool,
                            const QString& HelpText = QString(), const QString& HelpURl = QString(),
-                           const QString& ATitle = QString());
+                           const QString& ATitle = QString(), const TDialogButtonCaptions& ACaptions = {});
 
     // Tests only: see the header comment. An empty responder shows the forms again.
     static void SetTestResponder(TAlertResponder responder);

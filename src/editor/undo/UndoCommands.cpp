@@ -779,6 +779,12 @@ std::unique_ptr<TCommandBase> MakeRecordCommand(const TUndoRecord& ARecord)
         }
         return cmd;
     }
+    case UrInteractions: {
+        auto cmd = std::make_unique<TInteractionsCmd>();
+        for (const TUndoEntry& entry : ARecord.Entries)
+            cmd->AddEntry(entry.GroupPath, entry.ComID, entry.OldValue.toString(), entry.NewValue.toString());
+        return cmd;
+    }
     case UrCompound: {
         auto cmd = std::make_unique<TCmdArray>();
         for (const TUndoRecord& sub : ARecord.SubRecords)

@@ -148,6 +148,39 @@ void TInteractiveCmd::Apply(const TInteractiveData& AData)
 }
 
 // =======================================================================================
+// interactions of several components
+
+qint64 TInteractionsCmd::ByteSize() const
+{
+    qint64 bytes = qint64(sizeof(*this));
+    for (const TEntry& entry : FList)
+        bytes += qint64(sizeof(TEntry)) + entry.Old.size() + entry.New.size() +
+            2 * (entry.GroupPath.size() + entry.ComID.size());
+    return bytes;
+}
+
+void TInteractionsCmd::AddEntry(const QString& AGroupPath, const QString& AComID, const QString& AOldText,
+                                const QString& ANewText)
+{
+    if (AOldText != ANewText)
+        FList.append({AGroupPath, AComID, CompressUndoText(AOldText), CompressUndoText(ANewText)});
+}
+
+void TInteractionsCmd::Apply(bool AOld)
+{
+    TVantPageWorker* worker = BoundWorker();
+    for (const TEntry& entry : std::as_const(FList)) {
+        TVantComponent* com = worker->GetComByGroupIDPath(entry.GroupPath, entry.ComID, false);
+        // One that a regrouping of the same step put elsewhere is found by its ID.
+        if (!com && !entry.ComID.isEmpty())
+            com = worker->RootGroup()->GetComByID(entry.ComID, true);
+        if (com && com != worker->RootGroup())
+            com->SetInteractionsXmlText(InflateUndoText(AOld ? entry.Old : entry.New));
+    }
+    worker->UpdateInteractiveFaceData();
+}
+
+// =======================================================================================
 // popup panels
 
 TTranslatePopupCmd::TTranslatePopupCmd(TVantComponent* APopupCom, TVantComponent* AEventSourceCom,

@@ -44,6 +44,31 @@ private:
     QString FComID;
 };
 
+// The interactions of components as a whole before and after a change that reached
+// several of them (the targets a deletion took away), kept compressed.
+class TInteractionsCmd : public TCommandBase {
+public:
+    int GetEntryCount() const override { return int(FList.size()); }
+    qint64 ByteSize() const override;
+    // The component's entries as written before and after (InteractionsXmlText); nothing
+    // when they are the same.
+    void AddEntry(const QString& AGroupPath, const QString& AComID, const QString& AOldText, const QString& ANewText);
+    void Execute() override { Apply(true); }
+    void UnExecute() override { Apply(false); }
+
+private:
+    struct TEntry {
+        QString GroupPath;
+        QString ComID;
+        QByteArray Old;
+        QByteArray New;
+    };
+    // Gives each component found its entries; components that are gone are skipped.
+    void Apply(bool AOld);
+
+    QList<TEntry> FList;
+};
+
 // Components moved out of a group into a new popup panel on the page.
 class TTranslatePopupCmd : public TComponentCommandBase {
 public:

@@ -123,6 +123,19 @@ void TFrmBaseForm::CreateDialogButtons()
         b->hide();
 }
 
+void TFrmBaseForm::SetButtonCaption(TDialogButtonType AButton, const QString& ACaption)
+{
+    QPushButton* button = AButton == BtOk ? FBtnOk : AButton == BtYes ? FBtnYes : AButton == BtNo ? FBtnNo : FBtnCancel;
+    if (!button)
+        return;
+    button->setText(ACaption);
+    // The caption with the room the row's own captions leave beside theirs.
+    const int wanted = button->fontMetrics().horizontalAdvance(ACaption) + 36;
+    if (wanted > button->width())
+        button->setFixedWidth(wanted);
+    LayoutButtons();
+}
+
 int TFrmBaseForm::ButtonRightMargin(const QPushButton* button)
 {
     return button ? button->property(RightMarginProperty).toInt() : 0;

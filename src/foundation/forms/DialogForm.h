@@ -14,6 +14,8 @@
 // with its button and key sets; its texts go into its InitStringResource override.
 
 #include <QDialog>
+#include <QList>
+#include <utility>
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
@@ -32,6 +34,8 @@ class TUXSpeedButton;
 enum TDialogSkin { DsDefault, DsLight, DsDark };
 enum TDialogButtonType { BtYes, BtNo, BtOk, BtCancel };
 using TDialogButtonTypes = TSet<TDialogButtonType>;
+// Captions of a button row that differ from its buttons' own.
+using TDialogButtonCaptions = QList<std::pair<TDialogButtonType, QString>>;
 // Scoped: its value names repeat those of other enumerations.
 enum class TDialogShortKeyType { StNone, StReturn, StEscape };
 using TDialogShortKeyTypes = TSet<TDialogShortKeyType>;
@@ -56,6 +60,10 @@ public:
     // Texts, button and key sets, button arrangement, layout and (once) size fitting.
     void DoCreateInitia(TDialogButtonTypes AButtonTypes, TDialogShortKeyTypes AShortKeyTypes,
                         bool AButtonsAtCenter = false);
+
+    // Gives a button of the row another caption ("确定", "是", "否" and "取消" are its own);
+    // the button widens when the caption needs it.
+    void SetButtonCaption(TDialogButtonType AButton, const QString& ACaption);
 
     QPushButton* ButtonOK() const { return FBtnOk; }
     QPushButton* ButtonCancel() const { return FBtnCancel; }

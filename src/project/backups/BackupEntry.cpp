@@ -1,6 +1,8 @@
 #include "project/backups/BackupEntry.h"
 
 #include "foundation/core/VantException.h"
+#include "foundation/platform/AppUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/settings/JsonUtils.h"
 #include "project/VantDocument.h"
 
@@ -32,6 +34,10 @@ const TModeRow& ModeRow(TBackupMode mode)
 }
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// The moment in a backup's file name.
+const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString kBackupFileExt = QStringLiteral(".vxbak");
+const QString kPartExt = QStringLiteral(".part");
 
 // Property texts of older versions were written in the system's 8-bit code page.
 QString DecodePropertyText(const QByteArray& bytes)
@@ -143,8 +149,29 @@ bool TBackupEntry::LoadProject()
 
 QString TBackupEntry::MakeFileName(const QString& projectID, const QString& projectName, const QDateTime& moment)
 {
-    return QLatin1Char('{') + projectID + QStringLiteral("}-") + projectName + QLatin1Char('-') +
-        moment.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".vxbak");
+    const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
+    // The complete file is written as "<name>.part", through a temporary file beside it.
+    const QString name = FitFileNameInFolder(GetBackupPath(), prefix + projectName,
+                                             QLatin1Char('-') + moment.toString(kStampFormat) + kBackupFileExt,
+                                             KMaxWrittenFileNameBytes - int(kPartExt.size()));
+    // The list finds a project's backups by the id and orders them by the moment.
+    return name.startsWith(prefix) ? name : QString();
+}
+
+QDateTime TBackupEntry::MomentOfFileName(const QString& AFileName)
+{
+    if (!AFileName.endsWith(kBackupFileExt) || AFileName.size() < kBackupFileExt.size() + kStampFormat.size() + 1)
+        return QDateTime();
+    const QString stem = AFileName.chopped(kBackupFileExt.size());
+    if (stem.at(stem.size() - kStampFormat.size() - 1) != QLatin1Char('-'))
+        return QDateTime();
+    return QDateTime::fromString(stem.right(kStampFormat.size()), kStampFormat);
+}
+
+QString TBackupEntry::ProjectIDOfFileName(const QString& AFileName)
+{
+    const qsizetype close = AFileName.indexOf(QStringLiteral("}-"));
+    return AFileName.startsWith(QLatin1Char('{')) && close > 1 ? AFileName.mid(1, close - 1) : QString();
 }
 
 QByteArray TBackupEntry::PropertyText() const

@@ -1,6 +1,7 @@
 #pragma once
 // One backup of a project: a complete project file in the backup folder, named
-// "{<project id>}-<project name>-<yyyyMMddHHmmss>.vxbak", whose extra archive entry
+// "{<project id>}-<project name>-<yyyyMMddHHmmss>.vxbak" (the name cut to what the file
+// system takes, the id and the moment always whole), whose extra archive entry
 // "Vant.property" describes it (project name and id, why it was made, when, and where the
 // project file was). Its pages' names and thumbnails are read on demand.
 
@@ -52,8 +53,15 @@ public:
     // honoured, else UTF-8, else GB18030 (files of older versions). Raises
     // TVantException when the time cannot be read.
     void ReadPropertyText(const QByteArray& bytes);
-    // The file name a backup of this moment gets (without folder).
+    // The file name a backup of this moment gets in the backup folder (without folder): the
+    // project's name is cut at a character boundary so that the name with ".part" and
+    // room for a temporary name beside it fits the file system, in the folder's path too.
+    // Empty when not even the id and the moment fit.
     static QString MakeFileName(const QString& projectID, const QString& projectName, const QDateTime& moment);
+    // The moment a backup's file name (without folder) carries; invalid when it carries none.
+    static QDateTime MomentOfFileName(const QString& AFileName);
+    // The id a backup's file name carries ("{<id>}-..."); empty when it carries none.
+    static QString ProjectIDOfFileName(const QString& AFileName);
 
     QString ProjectID;
     QString ProjectName;

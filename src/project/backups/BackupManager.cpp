@@ -3,10 +3,12 @@
 #include "controls/dialogs/Alert.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/SafeSave.h"
+#include "foundation/core/SysLogger.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/VantException.h"
 #include "foundation/platform/AppUtils.h"
+#include "foundation/platform/FileNames.h"
 #include "foundation/settings/AppOption.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectIndex.h"
@@ -30,6 +32,7 @@ namespace {
 VANT_DECLARE_EXCEPTION(EBackupDamaged, TVantException)
 
 const QString kBackupExt = QStringLiteral(".vxbak");
+const QString kPartExt = QStringLiteral(".part");
 const QString kDamaged = QStringLiteral("备份文件已损坏");
 
 std::function<QDateTime()>& NowFunction()
@@ -60,6 +63,15 @@ void ClearOldContents(const QString& folder)
     }
 }
 
+// The error of a backup file that could not be written at APath, with the reason in the
+// user's words.
+EFileSaveError BackupWriteError(const QString& APath, const QString& ASystemText = QString(), qint64 ABytes = 0)
+{
+    return EFileSaveError(
+        QStringLiteral("无法写入“%1”：%2")
+            .arg(QDir::toNativeSeparators(APath), FileWriteFailureReason(APath, ASystemText, ABytes)));
+}
+
 // Gives the complete file part the name path unless path is taken (false then).
 bool PlaceWithoutReplacing(const QString& part, const QString& path)
 {
@@ -76,32 +88,41 @@ bool PlaceWithoutReplacing(const QString& part, const QString& path)
         return true;
     if (QFileInfo::exists(path))
         return false;
-    throw EFileSaveError(QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(' ') + path);
+    throw BackupWriteError(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // The latest moment named by a backup of the project (finished or still being written) in
 // folder; invalid when it has none.
 QDateTime LatestBackupMoment(const QString& folder, const QString& projectID)
 {
-    static const QString stampFormat = QStringLiteral("yyyyMMddHHmmss");
     const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
     QDateTime latest;
-    const QStringList names = QDir(folder).entryList(
-        {QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + QStringLiteral(".part")}, QDir::Files);
+    const QStringList names =
+        QDir(folder).entryList({QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + kPartExt}, QDir::Files);
     for (QString name : names) {
         if (!name.startsWith(prefix))
             continue;
-        if (name.endsWith(QStringLiteral(".part")))
-            name.chop(5);
-        name.chop(kBackupExt.size());
-        if (name.size() < prefix.size() + stampFormat.size() + 1 ||
-            name.at(name.size() - stampFormat.size() - 1) != QLatin1Char('-'))
-            continue;
-        const QDateTime moment = QDateTime::fromString(name.right(stampFormat.size()), stampFormat);
+        if (name.endsWith(kPartExt))
+            name.chop(kPartExt.size());
+        const QDateTime moment = TBackupEntry::MomentOfFileName(name);
         if (moment.isValid() && (!latest.isValid() || moment > latest))
             latest = moment;
     }
     return latest;
+}
+
+// What went wrong, in the words of the exception being handled.
+QString FailureOfCurrentException()
+{
+    try {
+        throw;
+    } catch (const TVantException& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("原因未知");
+    }
 }
 
 QByteArray ReadWholeFile(const QString& fileName)
@@ -225,6 +246,7 @@ void TBackupManager::DoTimer()
     try {
         DoCreateBackupEntry(false, bmNormal);
     } catch (...) {
+        // The step tells its own failures; this is only the callback missing.
         qDebug() << "备份失败！";
     }
     SetBackupEnable(true);
@@ -257,15 +279,34 @@ TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode,
             FLastRandomCode = FManager->GetMainModule()->GetRandomCode();
         if (setStatus)
             FManager->WorkerStatus = TWorkerStatus::psNormal;
+        SetFailure(QString());
         return entry;
     } catch (...) {
         if (setStatus)
             FManager->WorkerStatus = TWorkerStatus::psNormal;
         TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
+        SetFailure(FailureOfCurrentException());
         if (failed)
             *failed = true;
         return nullptr;
     }
+}
+
+void TBackupManager::SetFailure(const QString& AReason)
+{
+    const QString text = AReason.isEmpty() || !FManager
+        ? QString()
+        : QStringLiteral("未能备份项目“%1”：%2").arg(FManager->GetName(), AReason);
+    if (text == FFailureText)
+        return;
+    FFailureText = text;
+    // Told once: the same failure again is not told anew, a written backup ends it.
+    if (!text.isEmpty()) {
+        AppendSysLog(text);
+        qWarning().noquote() << text;
+    }
+    if (FManager)
+        FManager->Event.SendBackupFailureChangedMessage();
 }
 
 TBackupEntry* TBackupManager::ForceBackup(TBackupMode mode)
@@ -290,8 +331,10 @@ TBackupEntry* TBackupManager::ForceBackup(const QString& fileName)
     TBackupEntry* entry = nullptr;
     try {
         entry = WriteBackupFile(ReadWholeFile(fileName), bmProjectCovert);
+        SetFailure(QString());
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
+        SetFailure(FailureOfCurrentException());
     }
     SetBackupEnable(enabled);
     return entry;
@@ -300,7 +343,8 @@ TBackupEntry* TBackupManager::ForceBackup(const QString& fileName)
 TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mode)
 {
     const QString folder = GetBackupPath();
-    ForceCreateDirectory(folder);
+    if (const QString problem = MakeFolderPath(folder); !problem.isEmpty())
+        throw EFileSaveError(problem);
     auto entry = std::make_unique<TBackupEntry>(this, QString());
     entry->ProjectID = FManager ? FManager->GetID() : QString();
     entry->ProjectName = FManager ? FManager->GetName() : QStringLiteral("项目");
@@ -318,10 +362,14 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
     for (int attempt = 0;; ++attempt, moment = moment.addSecs(1)) {
         if (attempt > 3600)
             throw EFileSaveError(QStringLiteral("No free backup file name in ") + folder);
-        const QString path =
-            folder + QLatin1Char('/') + TBackupEntry::MakeFileName(entry->ProjectID, entry->ProjectName, moment);
+        const QString name = TBackupEntry::MakeFileName(entry->ProjectID, entry->ProjectName, moment);
+        // No name keeps the id and the moment: the folder's path is too long.
+        if (name.isEmpty())
+            throw BackupWriteError(folder + QStringLiteral("/{") + entry->ProjectID + QStringLiteral("}-") +
+                                   entry->ProjectName + kBackupExt + kPartExt);
+        const QString path = folder + QLatin1Char('/') + name;
         // The file is complete and checked before it carries the backup extension.
-        const QString part = path + QStringLiteral(".part");
+        const QString part = path + kPartExt;
         if (QFileInfo::exists(path) || QFileInfo::exists(part))
             continue; // a backup of this second exists: the next free second
         entry->BackupTime = moment;
@@ -338,7 +386,7 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
         try {
             SaveFileSafely(part, bytes, options);
         } catch (const EFileSaveError& e) {
-            throw EFileSaveError(e.Message() + QLatin1Char(' ') + path);
+            throw BackupWriteError(part, e.Message(), bytes.size());
         }
         if (!TProjectManager::ValidateFileFormat(part)) {
             QFile::remove(part);
@@ -380,12 +428,15 @@ bool TBackupManager::HasBackupOfProjectFile(const QString& AProjectPath)
 {
     const QFileInfo project(AProjectPath);
     const QString wanted = project.absoluteFilePath();
-    // Backups are named after the project's name: its file name up to the first ".".
-    const QString named =
-        QStringLiteral("}-") + project.fileName().section(QLatin1Char('.'), 0, 0).trimmed() + QStringLiteral("-");
+    // Backups are named after the project's name (its file name up to the first "."), cut
+    // the way every backup's name is.
+    const QString projectName = project.fileName().section(QLatin1Char('.'), 0, 0).trimmed();
     const QFileInfoList files = QDir(GetBackupPath()).entryInfoList({QStringLiteral("*") + kBackupExt}, QDir::Files);
     for (const QFileInfo& file : files) {
-        if (!file.fileName().contains(named))
+        const QString name = file.fileName();
+        const QDateTime moment = TBackupEntry::MomentOfFileName(name);
+        if (!moment.isValid() ||
+            name != TBackupEntry::MakeFileName(TBackupEntry::ProjectIDOfFileName(name), projectName, moment))
             continue;
         try {
             const std::unique_ptr<TBackupEntry> entry = LoadBackupNormal(nullptr, file.absoluteFilePath());

@@ -101,6 +101,12 @@ public:
     static void SetNowFunction(std::function<QDateTime()> now);
     static QDateTime Now();
 
+    // Why the last backup of the project could not be written, as the user is told it
+    // ("未能备份项目“<name>”：<reason>"); empty once a backup is written again. A new
+    // failure is told once: written to the log and announced through the project's
+    // events (OnBackupFailureChanged), which also hear of its end.
+    const QString& FailureText() const { return FFailureText; }
+
     TClockTimer* Timer() const { return FTimer; }
     // A restore is running (it may reopen the project, which replaces this manager).
     bool IsRunning() const { return FRunning > 0; }
@@ -121,6 +127,8 @@ private:
     // Puts a finished loading's list in place (UI thread).
     void FinishLoading(int generation, std::vector<std::unique_ptr<TBackupEntry>> loaded);
     void GroupBackups();
+    // Takes the outcome of a backup step: the reason it failed, or empty when it was written.
+    void SetFailure(const QString& AReason);
     // Removes entries whose files are gone and, beyond the cap, the oldest of this
     // project (with their files).
     void PruneBackups();
@@ -138,6 +146,7 @@ private:
     bool FIsLoading = false;
     TClockTimer* FTimer = nullptr;
     QString FLastRandomCode;
+    QString FFailureText;
     // Receives the end of a loading; gone with the manager, so a late end is dropped.
     std::unique_ptr<QObject> FContext;
     QPointer<QThread> FLoader;

@@ -54,7 +54,8 @@ void TBackupUtils::CheckBackupDiskSizeAndClean()
     worker->start();
 }
 
-void TBackupUtils::ShowProjectHistory(TProjectManager* AManager, const std::function<void(const QString&)>& AOpenProc)
+void TBackupUtils::ShowProjectHistory(TProjectManager* AManager, const std::function<void(const QString&)>& AOpenProc,
+                                      const QString& AProjectPath)
 {
     TBackupManager* history = AManager ? AManager->BackupManager.get() : nullptr;
     std::unique_ptr<TBackupManager> global;
@@ -67,6 +68,7 @@ void TBackupUtils::ShowProjectHistory(TProjectManager* AManager, const std::func
     std::unique_ptr<TBackupEntry> chosen;
     {
         TFrmProjectHistory dialog;
+        dialog.PreferredProjectPath = AProjectPath;
         dialog.SetHistoryManager(history);
         if (dialog.exec() == mrOk && dialog.CurrentHistoryEntry())
             chosen = dialog.CurrentHistoryEntry()->Clone();

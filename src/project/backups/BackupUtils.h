@@ -15,10 +15,12 @@ public:
     // to clean when it holds at least the configured size; Yes opens the clean dialog for
     // every project.
     static void CheckBackupDiskSizeAndClean();
-    // The history dialog for the open project (AManager) or for every project's backups;
-    // a version chosen and confirmed is restored into the open project, or as a file at the
-    // chosen path, which AOpenProc then receives.
-    static void ShowProjectHistory(TProjectManager* AManager, const std::function<void(const QString&)>& AOpenProc);
+    // The history dialog for the open project (AManager) or for every project's backups
+    // (those of the project file AProjectPath shown first when it has any); a version
+    // chosen and confirmed is restored into the open project, or as a file at the chosen
+    // path, which AOpenProc then receives.
+    static void ShowProjectHistory(TProjectManager* AManager, const std::function<void(const QString&)>& AOpenProc,
+                                   const QString& AProjectPath = QString());
     // The clean dialog, without the open project's backups when AManager is given.
     static void ShowCleanBackup(TProjectManager* AManager);
 

@@ -232,9 +232,21 @@ void TFrmProjectHistory::FillDialog()
         for (const QList<TBackupEntry*>& group : groups)
             if (!group.isEmpty())
                 Cmb_SwitchProject->addItem(group.first()->ProjectName);
-        Cmb_SwitchProject->setCurrentIndex(groups.isEmpty() ? -1 : 0);
-        if (!groups.isEmpty())
-            ShowEntries(groups.first());
+        // The group of the preferred project file, else the first.
+        qsizetype shown = groups.isEmpty() ? -1 : 0;
+        const QString preferred =
+            PreferredProjectPath.isEmpty() ? QString() : QFileInfo(PreferredProjectPath).absoluteFilePath();
+        for (qsizetype i = 0; i < groups.size() && !preferred.isEmpty(); ++i)
+            if (std::any_of(groups[i].cbegin(), groups[i].cend(), [&](const TBackupEntry* AEntry) {
+                    return !AEntry->ProjectPath.isEmpty() &&
+                        QFileInfo(AEntry->ProjectPath).absoluteFilePath() == preferred;
+                })) {
+                shown = i;
+                break;
+            }
+        Cmb_SwitchProject->setCurrentIndex(int(shown));
+        if (shown >= 0)
+            ShowEntries(groups.at(shown));
     }
     Rct_None->setVisible(!any);
     if (!any)

@@ -51,6 +51,8 @@ public:
     // Starts loading a global manager's list; the dialog fills itself once shown and loaded.
     void SetHistoryManager(TBackupManager* AValue);
     TBackupEntry* CurrentHistoryEntry() const { return FCurrentHistoryEntry; }
+    // A global manager's dialog shows first the backups made of this project file.
+    QString PreferredProjectPath;
 
     // Asks the path a backup is restored to without an open project; tests replace it.
     // Empty: cancelled.

@@ -89,6 +89,11 @@ void TProjectEvent::SendBeforeBackupMessage()
     Fire(OnBeforeBackup, Manager);
 }
 
+void TProjectEvent::SendBackupFailureChangedMessage()
+{
+    Fire(OnBackupFailureChanged, Manager);
+}
+
 void TProjectEvent::SendPageConvertMessage(TVantPage* page)
 {
     Fire(OnImportPageConvert, page);

@@ -67,6 +67,9 @@ public:
     // Before a backup writes the project: the page being edited puts its components into
     // its page document, so that the backup holds the edits not saved yet.
     TNotifyEvent OnBeforeBackup;
+    // A backup of the project failed for a new reason, or one was written after a failure
+    // (the backup manager's FailureText says which).
+    TNotifyEvent OnBackupFailureChanged;
     std::function<void(TVantPage* page)> OnImportPageConvert;
     std::function<void(const QString& fileName)> OnRestoreProject;
     std::function<void(TVantPage* page, TPageChangeMode mode)> OnPageChanged;
@@ -80,6 +83,7 @@ public:
     void SendCloseProjectMessage();
     void SendModifiedChangedMessage();
     void SendBeforeBackupMessage();
+    void SendBackupFailureChangedMessage();
     void SendPageConvertMessage(TVantPage* page);
     void SendRestoreProjectMessage(const QString& fileName);
     void SendPageChangedMessage(TVantPage* page, TPageChangeMode mode);
