@@ -37,7 +37,6 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // The moment in a backup's file name.
 const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kBackupFileExt = QStringLiteral(".vxbak");
-const QString kPartExt = QStringLiteral(".part");
 
 // Property texts of older versions were written in the system's 8-bit code page.
 QString DecodePropertyText(const QByteArray& bytes)
@@ -153,7 +152,7 @@ QString TBackupEntry::MakeFileName(const QString& projectID, const QString& proj
     // The complete file is written as "<name>.part", through a temporary file beside it.
     const QString name = FitFileNameInFolder(GetBackupPath(), prefix + projectName,
                                              QLatin1Char('-') + moment.toString(kStampFormat) + kBackupFileExt,
-                                             KMaxWrittenFileNameBytes - int(kPartExt.size()));
+                                             KMaxWrittenFileNameBytes - int(KBackupPartExt.size()));
     // The list finds a project's backups by the id and orders them by the moment.
     return name.startsWith(prefix) ? name : QString();
 }

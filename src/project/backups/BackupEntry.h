@@ -14,6 +14,9 @@
 
 class TBackupManager;
 
+// What a backup's name ends with while it is being written; renamed without it when whole.
+inline const QString KBackupPartExt = QStringLiteral(".part");
+
 // Why a backup was made.
 enum TBackupMode { bmNormal, bmProjectCovert, bmAdjustment, bmSynchronize };
 // How an entry is read when the list is loaded: from "Vant.property" or from the name.

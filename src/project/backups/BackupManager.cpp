@@ -32,7 +32,6 @@ namespace {
 VANT_DECLARE_EXCEPTION(EBackupDamaged, TVantException)
 
 const QString kBackupExt = QStringLiteral(".vxbak");
-const QString kPartExt = QStringLiteral(".part");
 const QString kDamaged = QStringLiteral("备份文件已损坏");
 
 std::function<QDateTime()>& NowFunction()
@@ -97,13 +96,13 @@ QDateTime LatestBackupMoment(const QString& folder, const QString& projectID)
 {
     const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
     QDateTime latest;
-    const QStringList names =
-        QDir(folder).entryList({QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + kPartExt}, QDir::Files);
+    const QStringList names = QDir(folder).entryList(
+        {QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + KBackupPartExt}, QDir::Files);
     for (QString name : names) {
         if (!name.startsWith(prefix))
             continue;
-        if (name.endsWith(kPartExt))
-            name.chop(kPartExt.size());
+        if (name.endsWith(KBackupPartExt))
+            name.chop(KBackupPartExt.size());
         const QDateTime moment = TBackupEntry::MomentOfFileName(name);
         if (moment.isValid() && (!latest.isValid() || moment > latest))
             latest = moment;
@@ -366,10 +365,10 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
         // No name keeps the id and the moment: the folder's path is too long.
         if (name.isEmpty())
             throw BackupWriteError(folder + QStringLiteral("/{") + entry->ProjectID + QStringLiteral("}-") +
-                                   entry->ProjectName + kBackupExt + kPartExt);
+                                   entry->ProjectName + kBackupExt + KBackupPartExt);
         const QString path = folder + QLatin1Char('/') + name;
         // The file is complete and checked before it carries the backup extension.
-        const QString part = path + kPartExt;
+        const QString part = path + KBackupPartExt;
         if (QFileInfo::exists(path) || QFileInfo::exists(part))
             continue; // a backup of this second exists: the next free second
         entry->BackupTime = moment;
