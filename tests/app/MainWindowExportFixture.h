@@ -3,8 +3,11 @@
 // the test's own folders, every export dialog answered through Answer (cancelled without
 // one), the demo runtime cache emptied first, and steps answering the image and demo
 // dialogs.
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <functional>
 
