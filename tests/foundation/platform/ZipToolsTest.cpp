@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -257,7 +259,13 @@ namespace {
                 writer.Commit();
                 ADD_FAILURE() << "wrote into a missing folder";
             } catch (const EZipToolError& error) {
-                EXPECT_TRUE(error.Reason().contains(QStringLiteral("No such file or directory"))) << error.what();
+                // The system's reason, as libzip tells it or in the language Qt speaks in
+                // this process.
+                QFile probe(missing);
+                EXPECT_FALSE(probe.open(QIODevice::WriteOnly));
+                EXPECT_TRUE(error.Reason().contains(QString::fromLocal8Bit(std::strerror(ENOENT))) ||
+                            error.Reason().contains(probe.errorString()))
+                    << error.what();
             }
             EXPECT_FALSE(QFileInfo::exists(missing));
         }
