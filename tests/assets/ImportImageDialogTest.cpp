@@ -297,6 +297,10 @@ namespace {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("not a picture");
         }
+        // A picture's bytes in a file larger than any picture may be (sparse: it takes no disk).
+        const QString huge = dir.filePath(QStringLiteral("huge.png"));
+        ASSERT_TRUE(QFile::copy(picture, huge));
+        ASSERT_TRUE(QFile::resize(huge, MaxPictureFileBytes + 1));
         const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
         ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         struct TCase {
@@ -316,6 +320,9 @@ namespace {
              QStringLiteral("找不到文件“gone.png”，请检查路径是否正确。")},
             {"a folder", dir.path(), false, QSize(),
              QStringLiteral("“%1”不是图片文件，而是一个文件夹。").arg(QFileInfo(dir.path()).fileName())},
+            // Refused without being read (some decoders read the whole file first).
+            {"a file larger than any picture", huge, false, QSize(),
+             QStringLiteral("“huge.png”太大，无法作为图片导入。")},
             // Refused without being read (a read would wait for a writer for ever).
             {"a pipe", pipe, false, QSize(),
              QStringLiteral("“pipe.png”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。")},

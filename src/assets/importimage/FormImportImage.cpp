@@ -584,6 +584,8 @@ bool TFrm_ImportImage::ShowModal()
 
 void TFrm_ImportImage::SelectSource(TImageFrom AFrom)
 {
+    // A download asked for by 确定 on another source no longer closes the dialog.
+    FOkAfterDownload = false;
     TPressedButton* chosen = nullptr;
     for (TPressedButton* button : std::as_const(FButtons))
         if (button->ImageFrom() == AFrom)
@@ -774,6 +776,10 @@ bool TFrm_ImportImage::LoadLocalFile(const QString& APath)
     // A device or a pipe is not read at all (reading may never end).
     else if (!file.isFile() || !QImageReader(path).canRead())
         refusal = QStringLiteral("“%1”不是可以导入的图片，请选择 PNG、JPG 等格式的图片文件。").arg(name);
+    // Some decoders read the whole file first: a file larger than any picture it may become
+    // is not read.
+    else if (file.size() > MaxPictureFileBytes)
+        refusal = QStringLiteral("“%1”太大，无法作为图片导入。").arg(name);
     if (!refusal.isEmpty()) {
         TAlert::Ok(refusal, QStringLiteral("提示"));
         return false;
