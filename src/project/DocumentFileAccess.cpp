@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -619,11 +620,11 @@ TFileStamp TFileStamp::Of(const struct stat& st)
 TCheckedProjectFile::TCheckedProjectFile() = default;
 TCheckedProjectFile::~TCheckedProjectFile() = default;
 
-QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
-                                std::unique_ptr<TCheckedProjectFile>* AChecked)
+namespace {
+
+QString CheckProjectArchiveFileRead(const QString& AFileName, const QString& AIndexName,
+                                    std::unique_ptr<TCheckedProjectFile>* AChecked)
 {
-    if (AChecked)
-        AChecked->reset();
     // Only a plain file (a device or a pipe could block or hand out bytes without end),
     // read whole once: the opening goes on with these bytes, the archive's directory read
     // from them and the index parsed here.
@@ -686,4 +687,19 @@ QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexN
     if (AChecked)
         *AChecked = std::move(checked);
     return QString();
+}
+
+} // namespace
+
+QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
+                                std::unique_ptr<TCheckedProjectFile>* AChecked)
+{
+    if (AChecked)
+        AChecked->reset();
+    // A file within the limits may still be more than the memory left for it.
+    try {
+        return CheckProjectArchiveFileRead(AFileName, AIndexName, AChecked);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("文件过大");
+    }
 }

@@ -150,14 +150,18 @@ void TVantDocument::BeginOpening(QByteArray& stream, TCheckedProjectFile* checke
     }
     // What the check read of these very bytes is taken over: the archive's directory and
     // the index are not read again.
+    std::unique_ptr<pugi::xml_document> parsed;
     if (checked && checked->Reader && checked->Reader->IsOpen() && checked->Bytes.constData() == stream.constData() &&
         checked->Bytes.size() == stream.size()) {
         proxy->AttachArchive(stream, checked->Reader);
-        SetParsedIndex(std::move(checked->Index));
+        parsed = std::move(checked->Index);
     } else {
         proxy->AttachArchive(stream);
     }
     archive->ReadThrough(stream, OpenMode, *proxy->ArchiveReader());
+    // Only an archive read through hands its index on: one left from a failed opening would
+    // stand for the next file.
+    SetParsedIndex(std::move(parsed));
     SetDocumentStatus(dsSaving);
     FArchiveAttached = true;
     FOpeningArchive = archive;

@@ -36,7 +36,6 @@ const TModeRow& ModeRow(TBackupMode mode)
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // The moment in a backup's file name.
 const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
-const QString kBackupFileExt = QStringLiteral(".vxbak");
 
 // Property texts of older versions were written in the system's 8-bit code page.
 QString DecodePropertyText(const QByteArray& bytes)
@@ -151,7 +150,7 @@ QString TBackupEntry::MakeFileName(const QString& projectID, const QString& proj
     const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
     // The complete file is written as "<name>.part", through a temporary file beside it.
     const QString name = FitFileNameInFolder(GetBackupPath(), prefix + projectName,
-                                             QLatin1Char('-') + moment.toString(kStampFormat) + kBackupFileExt,
+                                             QLatin1Char('-') + moment.toString(kStampFormat) + KBackupExt,
                                              KMaxWrittenFileNameBytes - int(KBackupPartExt.size()));
     // The list finds a project's backups by the id and orders them by the moment.
     return name.startsWith(prefix) ? name : QString();
@@ -159,9 +158,9 @@ QString TBackupEntry::MakeFileName(const QString& projectID, const QString& proj
 
 QDateTime TBackupEntry::MomentOfFileName(const QString& AFileName)
 {
-    if (!AFileName.endsWith(kBackupFileExt) || AFileName.size() < kBackupFileExt.size() + kStampFormat.size() + 1)
+    if (!AFileName.endsWith(KBackupExt) || AFileName.size() < KBackupExt.size() + kStampFormat.size() + 1)
         return QDateTime();
-    const QString stem = AFileName.chopped(kBackupFileExt.size());
+    const QString stem = AFileName.chopped(KBackupExt.size());
     if (stem.at(stem.size() - kStampFormat.size() - 1) != QLatin1Char('-'))
         return QDateTime();
     return QDateTime::fromString(stem.right(kStampFormat.size()), kStampFormat);

@@ -14,7 +14,9 @@
 
 class TBackupManager;
 
-// What a backup's name ends with while it is being written; renamed without it when whole.
+// A backup file's extension, and what its name ends with after it while it is being
+// written (renamed without it when whole).
+inline const QString KBackupExt = QStringLiteral(".vxbak");
 inline const QString KBackupPartExt = QStringLiteral(".part");
 
 // Why a backup was made.

@@ -31,7 +31,6 @@ namespace {
 // A backup file that is no project or has no description: deleted when the list loads.
 VANT_DECLARE_EXCEPTION(EBackupDamaged, TVantException)
 
-const QString kBackupExt = QStringLiteral(".vxbak");
 const QString kDamaged = QStringLiteral("备份文件已损坏");
 
 std::function<QDateTime()>& NowFunction()
@@ -97,7 +96,7 @@ QDateTime LatestBackupMoment(const QString& folder, const QString& projectID)
     const QString prefix = QLatin1Char('{') + projectID + QStringLiteral("}-");
     QDateTime latest;
     const QStringList names = QDir(folder).entryList(
-        {QLatin1Char('*') + kBackupExt, QLatin1Char('*') + kBackupExt + KBackupPartExt}, QDir::Files);
+        {QLatin1Char('*') + KBackupExt, QLatin1Char('*') + KBackupExt + KBackupPartExt}, QDir::Files);
     for (QString name : names) {
         if (!name.startsWith(prefix))
             continue;
@@ -146,7 +145,7 @@ std::vector<std::unique_ptr<TBackupEntry>> LoadList(const TLoadRequest& request)
 {
     std::vector<std::unique_ptr<TBackupEntry>> list;
     const QFileInfoList files = QDir(request.Folder)
-                                    .entryInfoList({QStringLiteral("*") + kBackupExt},
+                                    .entryInfoList({QStringLiteral("*") + KBackupExt},
                                                    QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
         const QString path = files.at(i).absoluteFilePath();
@@ -365,7 +364,7 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
         // No name keeps the id and the moment: the folder's path is too long.
         if (name.isEmpty())
             throw BackupWriteError(folder + QStringLiteral("/{") + entry->ProjectID + QStringLiteral("}-") +
-                                   entry->ProjectName + kBackupExt + KBackupPartExt);
+                                   entry->ProjectName + KBackupExt + KBackupPartExt);
         const QString path = folder + QLatin1Char('/') + name;
         // The file is complete and checked before it carries the backup extension.
         const QString part = path + KBackupPartExt;
@@ -430,7 +429,7 @@ bool TBackupManager::HasBackupOfProjectFile(const QString& AProjectPath)
     // Backups are named after the project's name (its file name up to the first "."), cut
     // the way every backup's name is.
     const QString projectName = project.fileName().section(QLatin1Char('.'), 0, 0).trimmed();
-    const QFileInfoList files = QDir(GetBackupPath()).entryInfoList({QStringLiteral("*") + kBackupExt}, QDir::Files);
+    const QFileInfoList files = QDir(GetBackupPath()).entryInfoList({QStringLiteral("*") + KBackupExt}, QDir::Files);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
         const QDateTime moment = TBackupEntry::MomentOfFileName(name);
@@ -699,7 +698,7 @@ qint64 TBackupManager::GetBackupDiskSize()
     try {
         qint64 total = 0;
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (info.fileName().endsWith(kBackupExt) && QLatin1Char('.') + info.suffix() == kBackupExt)
+            if (info.fileName().endsWith(KBackupExt) && QLatin1Char('.') + info.suffix() == KBackupExt)
                 total += info.size();
             else if (IsOldEnough(info.absoluteFilePath()))
                 QFile::remove(info.absoluteFilePath());

@@ -18,6 +18,7 @@
 #include "controls/dialogs/Alert.h"
 #include "controls/dialogs/DialogParts.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/instances/ProjectPaths.h"
 #include "foundation/settings/AppOption.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/backups/BackupEntry.h"
@@ -234,12 +235,10 @@ void TFrmProjectHistory::FillDialog()
                 Cmb_SwitchProject->addItem(group.first()->ProjectName);
         // The group of the preferred project file, else the first.
         qsizetype shown = groups.isEmpty() ? -1 : 0;
-        const QString preferred =
-            PreferredProjectPath.isEmpty() ? QString() : QFileInfo(PreferredProjectPath).absoluteFilePath();
+        const QString preferred = CanonicalProjectPath(PreferredProjectPath);
         for (qsizetype i = 0; i < groups.size() && !preferred.isEmpty(); ++i)
             if (std::any_of(groups[i].cbegin(), groups[i].cend(), [&](const TBackupEntry* AEntry) {
-                    return !AEntry->ProjectPath.isEmpty() &&
-                        QFileInfo(AEntry->ProjectPath).absoluteFilePath() == preferred;
+                    return !AEntry->ProjectPath.isEmpty() && SameProjectPath(AEntry->ProjectPath, preferred);
                 })) {
                 shown = i;
                 break;
