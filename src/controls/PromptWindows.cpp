@@ -38,13 +38,18 @@ QColor WithAlpha(TAlphaColor color, qreal opacity)
 }
 
 // A soft shadow straight down (direction 90).
-void AddShadow(QWidget* w, int distance, qreal opacity, int blur)
+QGraphicsDropShadowEffect* NewShadowEffect(int distance, qreal opacity, int blur)
 {
-    auto* shadow = new QGraphicsDropShadowEffect(w);
+    auto* shadow = new QGraphicsDropShadowEffect;
     shadow->setOffset(0, distance);
     shadow->setBlurRadius(blur);
     shadow->setColor(QColor(0, 0, 0, RoundHalfEven(255 * opacity)));
-    w->setGraphicsEffect(shadow);
+    return shadow;
+}
+
+void AddShadow(QWidget* w, int distance, qreal opacity, int blur)
+{
+    w->setGraphicsEffect(NewShadowEffect(distance, opacity, blur));
 }
 
 // The shadow AddShadow gives a widget of ASize, as a picture ABlur + ADistance larger on
@@ -54,11 +59,7 @@ QImage ShadowPicture(const QSize& ASize, int ADistance, qreal AOpacity, int ABlu
 {
     QGraphicsScene scene;
     QGraphicsRectItem* shape = scene.addRect(QRectF(QPointF(0, 0), QSizeF(ASize)), Qt::NoPen, QBrush(Qt::black));
-    auto* shadow = new QGraphicsDropShadowEffect;
-    shadow->setOffset(0, ADistance);
-    shadow->setBlurRadius(ABlur);
-    shadow->setColor(QColor(0, 0, 0, RoundHalfEven(255 * AOpacity)));
-    shape->setGraphicsEffect(shadow);
+    shape->setGraphicsEffect(NewShadowEffect(ADistance, AOpacity, ABlur));
     const int margin = ABlur + ADistance;
     QImage picture(ASize + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

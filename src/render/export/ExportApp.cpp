@@ -408,8 +408,10 @@ void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError)
 {
     if (const auto* unread = dynamic_cast<const EZipReadError*>(&AError))
         RaiseExportAppError(KCannotReadText, unread->File(), FileReadFailureReason(unread->File()));
+    // The writer's own words stand when the disk shows no reason of its own.
+    const QString system = AError.Reason().isEmpty() ? QString::fromUtf8(AError.what()) : AError.Reason();
     throw EExportAppWriteError(
-        KCannotWriteText.arg(QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget)));
+        KCannotWriteText.arg(QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, system)));
 }
 
 void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor)
