@@ -147,8 +147,13 @@ QImage ApplyImageFilter(const QImage& ASource, TImageFilter AFilter, float APenc
     // filters hold several planes of its size).
     QImage source = ASource;
     const QSize bounded = BoundedImageSize(ASource.width(), ASource.height());
-    if (!ASource.isNull() && bounded != ASource.size())
+    if (!ASource.isNull() && bounded != ASource.size()) {
         source = ASource.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The strokes keep their size against the picture.
+        const float factor = float(bounded.width()) / float(ASource.width());
+        APencilSize *= factor;
+        ASketchSize *= factor;
+    }
     switch (AFilter) {
     case MfMono:
         return MonochromeFilter(source);
@@ -159,5 +164,5 @@ QImage ApplyImageFilter(const QImage& ASource, TImageFilter AFilter, float APenc
     case MfNone:
         break;
     }
-    return ASource;
+    return source;
 }

@@ -344,7 +344,7 @@ void TVantComboBox::XMLToProperty(pugi::xml_node ANode)
     SetStatus(ReadKindEnum(props, ComboStateElement, Status()));
     const bool unfolded = ReadKindBool(props, VantComXml::IsUnfolded, false);
     if (props.child(ComboBaseHeightElement))
-        FBaseHeight = ReadKindFloat(props, ComboBaseHeightElement, Height());
+        FBaseHeight = ReadKindKeptFloat(props, ComboBaseHeightElement, Height());
     else if (unfolded)
         FBaseHeight = ModelBaseHeight();
     else if (Height() != 0)

@@ -184,7 +184,7 @@ int TVantDataGrid::RoundedItemHeight() const
 {
     // A height below one pixel or of no number fills with 1-pixel rows.
     const float value = FItemHeight.FValue;
-    return std::isfinite(value) ? std::max(RoundHalfEven(std::clamp(value, -1e6f, 1e6f)), 1) : 1;
+    return std::isfinite(value) ? std::max(RoundHalfEven(KeptKindValue(value)), 1) : 1;
 }
 
 void TVantDataGrid::DoMeasureSize()

@@ -545,7 +545,7 @@ QImage TVantImage::ShownPicture() const
     if (FFitMode == fmStretch && FRotationAngle == TdZero)
         return picture;
     // Otherwise the picture as fitted and turned, at the density of its own pixels on the
-    // page (not below one pixel per unit, and within the picture budget).
+    // page (at least one pixel per unit where the picture budget allows it).
     const QSizeF area = FitArea();
     const qreal sw = picture.width();
     const qreal sh = picture.height();

@@ -228,7 +228,7 @@ void TVantAccordion::XMLToProperty(pugi::xml_node ANode)
 {
     TVantStyleTextComponent::XMLToProperty(ANode);
     const pugi::xml_node props = ANode.child("controlProperties");
-    const float height = ReadKindFloat(props, VantComXml::ItemHeight, FItemHeight);
+    const float height = ReadKindKeptFloat(props, VantComXml::ItemHeight, FItemHeight);
     if (IsItemHeight(height))
         FItemHeight = height;
     SetNeedMeasureSize(true);
