@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-comic-neue fontconfig
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   xvfb openbox xdotool x11-utils imagemagick gdb xclip
-  poppler-utils binutils
+  poppler-utils binutils unzip
   zbar-tools
   nodejs
 )
