@@ -406,7 +406,7 @@ void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteA
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
 }
 
-void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, TVantDocumentDesktopStrategy& source,
+void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, const TVantDocumentDesktopStrategy& source,
                                                   const QString& sourcePath)
 {
     CheckWritable();
@@ -416,7 +416,7 @@ void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, TVantDocu
     AddRawResourceAt(path, source, sourceIndex);
 }
 
-void TVantDocumentDesktopStrategy::AddRawResourceAt(const QString& path, TVantDocumentDesktopStrategy& source,
+void TVantDocumentDesktopStrategy::AddRawResourceAt(const QString& path, const TVantDocumentDesktopStrategy& source,
                                                     qint64 sourceIndex)
 {
     CheckWritable();

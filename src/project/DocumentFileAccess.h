@@ -60,9 +60,9 @@ public:
     // Replaces the entry of that name or adds one with the stored (compressed) bytes and
     // checksum of sourcePath in source, copied as they are without unpacking them.
     // source must stay open until this archive is closed.
-    void AddRawResource(const QString& path, TVantDocumentDesktopStrategy& source, const QString& sourcePath);
+    void AddRawResource(const QString& path, const TVantDocumentDesktopStrategy& source, const QString& sourcePath);
     // Like AddRawResource, with the entry of source given by its index.
-    void AddRawResourceAt(const QString& path, TVantDocumentDesktopStrategy& source, qint64 sourceIndex);
+    void AddRawResourceAt(const QString& path, const TVantDocumentDesktopStrategy& source, qint64 sourceIndex);
     // Deletes the entry when it exists.
     void RemoveResource(const QString& path) override;
     // An entry of exactly this name exists.

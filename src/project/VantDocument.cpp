@@ -9,7 +9,6 @@
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QVarLengthArray>
@@ -516,15 +515,7 @@ void TVantDocument::WritePageEntry(TVantPage* page)
 
 void TVantDocument::WriteThumb(TVantPage* page)
 {
-    const QImage& thumb = page->GetThumb();
-    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0)
-        return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!thumb.save(&buffer, "PNG"))
-        throw TVantException(QStringLiteral("The thumbnail of \"%1\" could not be encoded.").arg(page->GetTitle()));
-    DocumentStrategy->AddResource(ThumbEntry(page->GetID()), png);
+    page->WriteThumb(*DocumentStrategy, ThumbEntry(page->GetID()));
 }
 
 void TVantDocument::SavePageImages(TVantPage* page)

@@ -70,7 +70,7 @@ void TVantMasterPage::AssignContent(TVantPageItem* source)
     auto* master = dynamic_cast<TVantMasterPage*>(source);
     if (!master)
         return;
-    AssignThumb(master->GetThumb());
+    AssignThumb(*master);
     TVantMasterPageDocument* sourceDocument = master->GetMasterDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The master data can not be read."));

@@ -8,6 +8,7 @@
 #include "project/ProjectXml.h"
 #include "project/VantPageDocument.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringBuilder>
@@ -631,7 +632,7 @@ void TVantPage::AssignContent(TVantPageItem* source)
     auto* page = dynamic_cast<TVantPage*>(source);
     if (!page)
         return;
-    AssignThumb(page->GetThumb());
+    AssignThumb(*page);
     TVantBasePageDocument* sourceDocument = page->GetPageDocument();
     if (!sourceDocument)
         throw TVantException(QStringLiteral("The page data can not be read."));
@@ -783,20 +784,19 @@ const TItemCode& TVantPage::ThumbCodeToWrite() const
     return FThumbCode;
 }
 
-const QImage& TVantPage::GetThumb() const
+QImage TVantPage::GetThumb() const
 {
-    if (const std::shared_ptr<const TVantDocumentDesktopStrategy> archive = std::exchange(FThumbArchive, nullptr)) {
+    if (!FThumb.isNull())
+        return FThumb;
+    if (FThumbArchive) {
         try {
-            FThumbData = archive->GetResourceAt(std::exchange(FThumbEntry, -1));
+            return ReadPictureBytesWithinBudget(FThumbArchive->GetResourceAt(FThumbEntry));
         } catch (const TVantException&) {
             // Bytes that do not unpack give no thumbnail, like bytes that are no picture.
+            return QImage();
         }
     }
-    if (!FThumbData.isEmpty()) {
-        FThumb = ReadPictureBytesWithinBudget(FThumbData);
-        FThumbData.clear();
-    }
-    return FThumb;
+    return FThumbData.isEmpty() ? QImage() : ReadPictureBytesWithinBudget(FThumbData);
 }
 
 void TVantPage::SetThumbData(const QByteArray& png)
@@ -807,12 +807,12 @@ void TVantPage::SetThumbData(const QByteArray& png)
     FThumbData = png;
 }
 
-void TVantPage::AssignThumb(const QImage& thumb)
+void TVantPage::AssignThumb(const TVantPage& source)
 {
-    FThumbArchive.reset();
-    FThumbEntry = -1;
-    FThumbData.clear();
-    FThumb = thumb;
+    FThumb = source.FThumb;
+    FThumbData = source.FThumbData;
+    FThumbArchive = source.FThumbArchive;
+    FThumbEntry = source.FThumbEntry;
 }
 
 void TVantPage::SetThumbEntry(std::shared_ptr<const TVantDocumentDesktopStrategy> archive, qint64 index)
@@ -834,6 +834,36 @@ void TVantPage::SetThumb(const QImage& bitmap)
     }
     FThumb = bitmap.copy();
     SetThumbCode(GetRandomCode());
+}
+
+void TVantPage::WriteThumb(IDocumentStrategy& target, const QString& path)
+{
+    if (FThumbArchive) {
+        if (auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(&target)) {
+            archive->AddRawResourceAt(path, *FThumbArchive, FThumbEntry);
+            return;
+        }
+        QByteArray stored;
+        try {
+            stored = FThumbArchive->GetResourceAt(FThumbEntry);
+        } catch (const TVantException&) {
+            return; // an entry that does not unpack cannot be written elsewhere
+        }
+        target.AddResource(path, stored);
+        return;
+    }
+    if (!FThumb.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!FThumb.save(&buffer, "PNG"))
+            throw TVantException(QStringLiteral("The thumbnail of \"%1\" could not be encoded.").arg(FTitle));
+        buffer.close();
+        // From now on the page holds what it wrote: the next write writes it through.
+        SetThumbData(png);
+    }
+    if (!FThumbData.isEmpty())
+        target.AddResource(path, FThumbData);
 }
 
 void TVantPage::SetIsLastOpen(bool value)

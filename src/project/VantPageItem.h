@@ -41,6 +41,7 @@ class TVantMainModule;
 class TVantBasePageDocument;
 class TImageCacheEntity;
 class TVantDocumentDesktopStrategy;
+class IDocumentStrategy;
 
 // What the page tree tells the project manager that owns its document. The project
 // manager implements it; documents without a manager (backups, fragments) have none.
@@ -316,16 +317,29 @@ public:
     TVantBasePageDocument* PageDocument() { return GetPageDocument(); }
     void ConvertPageCompatible();
     bool GetIsNeedMakeThumb() const;
+    // A thumbnail made anew (the editor's picture of the page); it is written as PNG at
+    // the next write. A null picture leaves the page without a thumbnail.
     void SetThumb(const QImage& bitmap);
-    // The thumbnail; one read from the project file is decoded here on first use
-    // (bytes that are no readable picture give none).
-    const QImage& GetThumb() const;
+    // The thumbnail as a picture: one made since the page was read and not yet written,
+    // else the stored bytes decoded now (bytes that are no readable picture, and an entry
+    // that does not unpack, give none). Nothing decoded is kept: whoever shows it keeps
+    // the picture as long as it is shown.
+    QImage GetThumb() const;
     // The PNG bytes of the thumbnail entry as read; ThumbCode is left as read.
     void SetThumbData(const QByteArray& png);
     // The thumbnail entry at index of archive (an open archive of the project file the
-    // page was read from), read and decoded when the thumbnail is first used; ThumbCode
-    // is left as read. An entry that does not unpack gives no thumbnail.
+    // page was read from), left there: read when the thumbnail is shown, copied as stored
+    // when it is written. ThumbCode is left as read.
     void SetThumbEntry(std::shared_ptr<const TVantDocumentDesktopStrategy> archive, qint64 index);
+    // Writes the thumbnail into the entry path of target. A stored thumbnail goes through
+    // as it was read, never decoded: an entry still in the archive read is copied with its
+    // compressed bytes and checksum (a damaged one too), bytes read are written as they
+    // are. A thumbnail made since is encoded as PNG, and the page keeps those bytes
+    // instead of the picture. A page without a thumbnail writes nothing. Raises when a
+    // made thumbnail cannot be encoded.
+    void WriteThumb(IDocumentStrategy& target, const QString& path);
+    // A decoded thumbnail is held: one made and not yet written.
+    bool HoldsThumbPicture() const { return !FThumb.isNull(); }
     const QString& GetThumbCode() const;
     void SetThumbCode(const QString& code)
     {
@@ -383,9 +397,9 @@ protected:
     // succeeds); when that fails the item stays unloaded, the bytes return to the cache
     // and the failure is reported once to the document.
     void LoadCachedStream(const std::function<void(const QByteArray&)>& build);
-    // The thumbnail becomes thumb (what was read or waits to be read is dropped); the
-    // thumb code stays.
-    void AssignThumb(const QImage& thumb);
+    // The thumbnail becomes that of source, as it is held there (stored bytes stay
+    // undecoded); the thumb code stays.
+    void AssignThumb(const TVantPage& source);
     // Marks the page failed and reports it; called while the exception that made it
     // fail is being handled.
     void LoadFailed();
@@ -397,11 +411,13 @@ protected:
     QHash<QString, TImageCacheEntity*> FImageList;
     QStringList FImageKeys;
     std::unique_ptr<TVantBasePageDocument> FBasePageDocument;
-    mutable QImage FThumb;
-    mutable QByteArray FThumbData; // not yet decoded
-    // The thumbnail entry not yet read: its archive and index there.
-    mutable std::shared_ptr<const TVantDocumentDesktopStrategy> FThumbArchive;
-    mutable qint64 FThumbEntry = -1;
+    // The thumbnail is held in one of three ways, at most one at a time: a picture made
+    // and not yet written (FThumb), the stored PNG bytes (FThumbData), or the entry in
+    // the archive read (FThumbArchive, FThumbEntry), which keeps the bytes compressed.
+    QImage FThumb;
+    QByteArray FThumbData;
+    std::shared_ptr<const TVantDocumentDesktopStrategy> FThumbArchive;
+    qint64 FThumbEntry = -1;
     mutable TItemCode FThumbCode;
     mutable bool FThumbCodeWhenAsked = false;
     bool FIsLastOpen = false;

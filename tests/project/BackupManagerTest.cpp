@@ -6,6 +6,9 @@
 #include "foundation/core/SysLogger.h"
 #include "foundation/core/VantClock.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QStringEncoder>
 
 using namespace vantplex::test;
@@ -546,4 +549,137 @@ TEST_F(BackupManagerTest, PagesOfABackup)
     QFile::remove(entry->BackupFilename);
     EXPECT_FALSE(clone->LoadProject());
     EXPECT_TRUE(clone->ThumbList.isEmpty());
+}
+
+namespace {
+
+// A picture of its own per seed: stripes of the seed's colour.
+QImage StripedPicture(int ASeed)
+{
+    QImage picture(18, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + 2 * y) % 5 ? 0xFF000000u | quint32(ASeed * 0x3A1F27) : 0xFFFFFFFFu);
+    return picture;
+}
+
+// PNG bytes as another program writes them: unpacked, not as this one would encode the
+// same picture.
+QByteArray ForeignPng(const QImage& APicture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(APicture));
+    return png;
+}
+
+// The archive with one byte of that entry's stored (compressed) bytes changed, so that
+// it no longer unpacks.
+QByteArray DamageEntry(QByteArray AArchive, const QString& AName)
+{
+    const QByteArray stored = RawEntries(AArchive).value(AName).Compressed;
+    EXPECT_GT(stored.size(), 8);
+    const qsizetype at = AArchive.indexOf(stored);
+    EXPECT_GE(at, 0);
+    if (at >= 0)
+        AArchive[at + stored.size() / 2] = char(AArchive[at + stored.size() / 2] ^ 0x5A);
+    return AArchive;
+}
+
+} // namespace
+
+TEST_F(BackupManagerTest, BackupsAndSavesAsWriteStoredThumbnailsThroughAndKeepNoneDecoded)
+{
+    const QString path = MakeProject("shop.vx", 3);
+    QStringList ids;
+    {
+        auto manager = Open(path);
+        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
+            ids << page->GetID();
+    }
+    ASSERT_EQ(ids.size(), 5);
+    const QString thumbs = TVantProjectIndex::GetThumbPath() + "/";
+    const QImage foreign = StripedPicture(3);
+    // What each page holds: its stored thumbnail bytes (none for the last), and whether the
+    // editor makes the thumbnail again before the writes.
+    struct TCase {
+        const char* Name;
+        QByteArray Stored;
+        bool Damaged;
+        bool MadeAgain;
+    };
+    const TCase cases[] = {
+        {"a picture written by another program", ForeignPng(foreign), false, false},
+        {"bytes that are no picture", QByteArray("no picture at all"), false, false},
+        {"an entry that does not unpack", ForeignPng(StripedPicture(5)), true, false},
+        {"a picture the editor makes again", ForeignPng(StripedPicture(7)), false, true},
+        {"no thumbnail", QByteArray(), false, false},
+    };
+    // The stored picture is not what encoding it again gives: a write that re-encodes shows.
+    {
+        QByteArray again;
+        QBuffer buffer(&again);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImage::fromData(cases[0].Stored).save(&buffer, "PNG"));
+        ASSERT_NE(again, cases[0].Stored);
+    }
+    QList<QPair<QString, QByteArray>> put;
+    for (int i = 0; i < ids.size(); ++i)
+        if (!cases[i].Stored.isEmpty())
+            put.append({thumbs + ids[i] + ".png", cases[i].Stored});
+    QByteArray project = PatchArchive(ReadBytes(path), put);
+    project = DamageEntry(project, thumbs + ids[2] + ".png");
+    WriteBytes(path, project);
+    ASSERT_THROW(ReadEntry(project, thumbs + ids[2] + ".png"), EFormatError);
+    const QMap<QString, TRawEntry> read = RawEntries(project);
+
+    auto manager = Open(path);
+    const QImage made = StripedPicture(11);
+    TVantPage* remade = manager->Document->FindPageByID(ids[3]);
+    ASSERT_NE(remade, nullptr);
+    remade->SetThumb(made);
+    // Showing a thumbnail keeps no decoded copy either.
+    TVantPage* shown = manager->Document->FindPageByID(ids[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetThumb().convertToFormat(QImage::Format_ARGB32), foreign);
+    EXPECT_FALSE(shown->HoldsThumbPicture());
+
+    const auto check = [&](const QString& AWritten) {
+        const QByteArray bytes = ReadBytes(AWritten);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QMap<QString, TRawEntry> written = RawEntries(bytes);
+        for (int i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(cases[i].Name);
+            const QString name = thumbs + ids[i] + ".png";
+            if (cases[i].Stored.isEmpty()) {
+                EXPECT_FALSE(written.contains(name));
+            } else if (cases[i].MadeAgain) {
+                EXPECT_EQ(QImage::fromData(ReadEntry(bytes, name)).convertToFormat(QImage::Format_ARGB32), made);
+            } else {
+                ASSERT_TRUE(written.contains(name));
+                EXPECT_EQ(written.value(name).Crc, read.value(name).Crc);
+                EXPECT_EQ(written.value(name).Compressed, read.value(name).Compressed);
+                if (!cases[i].Damaged) {
+                    EXPECT_EQ(ReadEntry(bytes, name), cases[i].Stored);
+                }
+            }
+        }
+        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
+            EXPECT_FALSE(page->HoldsThumbPicture()) << page->GetTitle().toStdString();
+    };
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
+    {
+        SCOPED_TRACE("backup");
+        check(backup->BackupFilename);
+    }
+    {
+        SCOPED_TRACE("save as");
+        ASSERT_TRUE(manager->SaveAs(PathOf("copy.vx"))) << Messages.join('|').toStdString();
+        check(PathOf("copy.vx"));
+    }
 }

@@ -280,7 +280,7 @@ void TFrm_Main::RefreshMasterList()
     }
     module->OnMasterUpdate = [this](TVantMasterPage*) { RefreshMasterList(); };
     for (TVantMasterPage* master : module->ToMasterArray()) {
-        const QImage& thumb = master->GetThumb();
+        const QImage thumb = master->GetThumb();
         PutMasterEntry(std::make_unique<TVantComMasterModel>(
             master->GetID(), thumb.isNull() ? nullptr : std::make_unique<QImage>(thumb), master->GetTitle()));
     }

@@ -37,7 +37,7 @@ void TVantLinkTargetPageThumbPanel::Show(TVantLinkDragButtonBar* ABar, TVantPage
     FTargetPage = ATargetPage;
     if (!ABar || !ATargetPage)
         return;
-    const QImage& thumb = ATargetPage->GetThumb();
+    const QImage thumb = ATargetPage->GetThumb();
     if (thumb.isNull()) {
         FThumbImage->clear();
     } else {

@@ -119,7 +119,7 @@ bool TBackupEntry::LoadProject()
         document.Open(BackupFilename, nullptr, omRead);
         const TVantPlatform platform = document.ProjectParam.Params.VantPlatform;
         for (TVantPage* page : document.MainModule()->GetAllChildPages(false)) {
-            const QImage& thumb = page->GetThumb();
+            const QImage thumb = page->GetThumb();
             QImage picture = thumb.isNull() ? QImage(160, 160, QImage::Format_ARGB32_Premultiplied)
                                             : thumb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (platform == MtWeb || platform == MtBlank || thumb.isNull()) {

@@ -1280,7 +1280,7 @@ void TVantProjectTree::DisplayThumbInZoomer(TVantPage* page)
     // The same page shown with its current title stays; a renamed one is shown anew.
     if (FPageZoomer->isVisible() && FPageZoomer->PageID() == page->GetID() && FPageZoomer->Title() == page->GetTitle())
         return;
-    const QImage& thumb = page->GetThumb();
+    const QImage thumb = page->GetThumb();
     FPageZoomer->SetTitle(page->GetTitle());
     FPageZoomer->SetBitmap(&thumb);
     if (FPageZoomer->HasBitmap()) {
