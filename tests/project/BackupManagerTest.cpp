@@ -683,3 +683,27 @@ TEST_F(BackupManagerTest, BackupsAndSavesAsWriteStoredThumbnailsThroughAndKeepNo
         check(PathOf("copy.vx"));
     }
 }
+
+TEST_F(BackupManagerTest, TheFailureTextEndsWithOneFullStopWhateverTheReasonEndsWith)
+{
+    auto manager = Open(MakeProject("shop.vx"));
+    const QString told = QStringLiteral("未能备份项目“shop”：");
+    struct TCase {
+        QString Reason;
+        QString Text;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("磁盘已满"), told + QStringLiteral("磁盘已满。")},
+        {QStringLiteral("磁盘已满。"), told + QStringLiteral("磁盘已满。")},
+        {QStringLiteral("磁盘已满！ "), told + QStringLiteral("磁盘已满。")},
+        {QStringLiteral("No space left on device."), told + QStringLiteral("No space left on device。")},
+        {QStringLiteral("Entry could not be written: a/b.png"),
+         told + QStringLiteral("Entry could not be written: a/b.png。")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reason.toStdString());
+        manager->BackupManager->SetBackupCallback([&](QByteArray&) { throw TVantException(c.Reason); });
+        EXPECT_EQ(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        EXPECT_EQ(manager->BackupManager->FailureText(), c.Text);
+    }
+}

@@ -292,9 +292,16 @@ TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode,
 
 void TBackupManager::SetFailure(const QString& AReason)
 {
-    const QString text = AReason.isEmpty() || !FManager
-        ? QString()
-        : QStringLiteral("未能备份项目“%1”：%2").arg(FManager->GetName(), AReason);
+    QString text;
+    if (!AReason.isEmpty() && FManager) {
+        // The reason's own sentence end gives way to the one full stop that ends the text.
+        QString reason = AReason.trimmed();
+        while (!reason.isEmpty() && QStringLiteral("。.！!").contains(reason.back()))
+            reason = reason.chopped(1).trimmed();
+        if (reason.isEmpty())
+            reason = QStringLiteral("原因未知");
+        text = QStringLiteral("未能备份项目“%1”：%2。").arg(FManager->GetName(), reason);
+    }
     if (text == FFailureText)
         return;
     FFailureText = text;

@@ -102,7 +102,8 @@ public:
     static QDateTime Now();
 
     // Why the last backup of the project could not be written, as the user is told it
-    // ("未能备份项目“<name>”：<reason>"); empty once a backup is written again. A new
+    // ("未能备份项目“<name>”：<reason>。", the reason's own full stop or exclamation mark
+    // left out); empty once a backup is written again. A new
     // failure is told once: written to the log and announced through the project's
     // events (OnBackupFailureChanged), which also hear of its end.
     const QString& FailureText() const { return FFailureText; }
