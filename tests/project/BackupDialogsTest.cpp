@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace vantplex::test {
@@ -273,6 +276,89 @@ namespace {
         ASSERT_EQ(dialog.Lst_Projects->count(), 1);
         EXPECT_TRUE(dialog.Lst_Projects->item(0)->text().startsWith("a\n"));
         EXPECT_TRUE(dialog.isVisible()); // OK cleans, it does not close
+    }
+
+    // Records the texts the style draws as item texts (a combo box's caption among them).
+    class TTextRecordingStyle : public QProxyStyle {
+    public:
+        void drawItemText(QPainter* APainter, const QRect& ARect, int AFlags, const QPalette& APalette, bool AEnabled,
+                          const QString& AText, QPalette::ColorRole ARole) const override
+        {
+            Drawn.append(AText);
+            QProxyStyle::drawItemText(APainter, ARect, AFlags, APalette, AEnabled, AText, ARole);
+        }
+        mutable QStringList Drawn;
+    };
+
+    TEST_F(BackupDialogsTest, TheProjectDropDownShowsALongNameElidedAtACharacter)
+    {
+        const QByteArray bytes = ReadBytes(MakeProject("shop.vx"));
+        // Characters of two UTF-16 units each: a cut between the two would leave half of one.
+        QString name;
+        for (int i = 0; i < 40; ++i)
+            name += QStringLiteral("订单") + QString::fromUcs4(U"\U0001F600");
+        PlantBackupOf("C0000000-0000-4000-8000-0000000000C0", name, 1, bytes);
+        TTextRecordingStyle style;
+        std::unique_ptr<TBackupManager> global = TBackupFactory::CreateBackupManager(nullptr);
+        TFrmProjectHistory dialog;
+        dialog.Cmb_SwitchProject->setStyle(&style);
+        dialog.SetHistoryManager(global.get());
+        dialog.show();
+        WaitLoaded(global.get());
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() != nullptr; }));
+        QComboBox* combo = dialog.Cmb_SwitchProject;
+        const QString whole = combo->currentText();
+        ASSERT_TRUE(whole.startsWith(QStringLiteral("订单"))) << whole.toStdString();
+        ASSERT_GT(combo->fontMetrics().horizontalAdvance(whole), combo->width());
+        // The name asks no room of the dialog.
+        EXPECT_LE(combo->mapTo(&dialog, QPoint(combo->width(), 0)).x(), dialog.width());
+
+        style.Drawn.clear();
+        QImage picture(combo->size(), QImage::Format_ARGB32_Premultiplied);
+        combo->render(&picture);
+        ASSERT_EQ(style.Drawn.size(), 1) << style.Drawn.join('|').toStdString();
+        const QString shown = style.Drawn.first();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const QString kept = shown.chopped(1);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(whole.startsWith(kept)) << shown.toStdString();
+        EXPECT_FALSE(kept.back().isHighSurrogate()) << shown.toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_LE(combo->fontMetrics().horizontalAdvance(shown), field.width()) << shown.toStdString();
+    }
+
+    TEST_F(BackupDialogsTest, TheThumbnailsShowWithoutAHorizontalScrollAtTheFirstSize)
+    {
+        auto manager = Open(MakeProject("shop.vx", 8));
+        // A page name longer than the column is wide.
+        manager->GetMainModule()->GetAllChildPages(false).at(3)->SetTitle(QString(60, QChar(0x9875)));
+        WaitLoaded(manager->BackupManager.get());
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+        TFrmProjectHistory dialog;
+        dialog.SetHistoryManager(manager->BackupManager.get());
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() != nullptr; }));
+        // The list lays its items out on its next turn of the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QListWidget* thumbs = dialog.Lst_HistoryThumb;
+        ASSERT_EQ(thumbs->count(), 10);
+        EXPECT_FALSE(thumbs->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(thumbs->horizontalScrollBar()->maximum(), 0);
+        const int room = thumbs->viewport()->width();
+        for (int i = 0; i < thumbs->count(); ++i) {
+            const QRect shown = thumbs->visualItemRect(thumbs->item(i));
+            EXPECT_GE(shown.left(), 0) << i;
+            EXPECT_LE(shown.right(), room - 1) << i;
+        }
+        // Each thumbnail is shown whole.
+        const QSize icon = thumbs->item(0)->icon().actualSize(thumbs->iconSize());
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_GE(thumbs->visualItemRect(thumbs->item(0)).width(), icon.width());
     }
 
     TEST_F(BackupDialogsTest, TheOpenProjectIsNotOfferedWhenAManagerIsGiven)

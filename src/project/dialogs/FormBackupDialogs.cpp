@@ -30,6 +30,8 @@ namespace {
 const QString KLoadingText = QStringLiteral("正在加载项目历史备份版本，请稍候...");
 constexpr int KThumbWidth = 120;
 constexpr int KThumbHeight = 90;
+// Room around a thumbnail and its name in the history dialog.
+constexpr int KThumbGap = 8;
 
 } // namespace
 
@@ -112,6 +114,11 @@ TFrmProjectHistory::TFrmProjectHistory(QWidget* AOwner) : TFrm_Dialog(AOwner)
     Lst_HistoryThumb->setIconSize(QSize(KThumbWidth, KThumbHeight));
     Lst_HistoryThumb->setResizeMode(QListView::Adjust);
     Lst_HistoryThumb->setMovement(QListView::Static);
+    // Every thumbnail takes a cell of one size with its name elided to the cell's width:
+    // a long page name does not make the column scroll sideways.
+    Lst_HistoryThumb->setGridSize(
+        QSize(KThumbWidth + 2 * KThumbGap, KThumbHeight + Lst_HistoryThumb->fontMetrics().height() + 2 * KThumbGap));
+    Lst_HistoryThumb->setTextElideMode(Qt::ElideRight);
     columns->addWidget(Lst_HistoryThumb, 3);
     auto* right = new QVBoxLayout();
     Layout4 = new QWidget(Lay_Content);
@@ -120,8 +127,11 @@ TFrmProjectHistory::TFrmProjectHistory(QWidget* AOwner) : TFrm_Dialog(AOwner)
     projectRow->setContentsMargins(0, 0, 0, 0);
     auto* labProject = new QLabel(QStringLiteral("项目"), Layout4);
     labProject->setObjectName(QStringLiteral("Lab_Project"));
-    Cmb_SwitchProject = new QComboBox(Layout4);
+    // A long project name is shown elided, and asks no room of the dialog.
+    Cmb_SwitchProject = new TUxComboBox(Layout4);
     Cmb_SwitchProject->setObjectName(QStringLiteral("Cmb_SwitchProject"));
+    Cmb_SwitchProject->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Cmb_SwitchProject->setMinimumContentsLength(8);
     projectRow->addWidget(labProject);
     projectRow->addWidget(Cmb_SwitchProject, 1);
     right->addWidget(Layout4);
@@ -294,6 +304,7 @@ void TFrmProjectHistory::SelectVersion(int ARow)
     for (int i = 0; i < entry->NameList.size(); ++i) {
         const QImage thumb = i < entry->ThumbList.size() ? entry->ThumbList.at(i) : QImage();
         auto* item = new QListWidgetItem(entry->NameList.at(i), Lst_HistoryThumb);
+        item->setToolTip(entry->NameList.at(i));
         if (!thumb.isNull())
             item->setIcon(QIcon(QPixmap::fromImage(
                 thumb.scaled(KThumbWidth, KThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation))));

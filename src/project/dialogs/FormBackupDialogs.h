@@ -14,7 +14,6 @@
 
 #include "foundation/forms/DialogForm.h"
 
-class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -23,6 +22,7 @@ class TBackupEntry;
 class TBackupManager;
 class TProjectManager;
 class TUxCheckBox;
+class TUxComboBox;
 class TUxlabel;
 
 // "备份文件大小已超%sM，是否立即清理？" with Yes and No, and "不再提示清理", which switches the
@@ -63,7 +63,7 @@ public:
     QWidget* Lay_Content = nullptr;
     QListWidget* Lst_HistoryThumb = nullptr;
     QWidget* Layout4 = nullptr;
-    QComboBox* Cmb_SwitchProject = nullptr;
+    TUxComboBox* Cmb_SwitchProject = nullptr;
     QLabel* Lab_Name = nullptr;
     QLabel* Lab_Info = nullptr;
     QListWidget* Lst_HistoryRecord = nullptr;
