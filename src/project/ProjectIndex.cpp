@@ -342,7 +342,7 @@ QString TVantProjectIndex::IndexProblem(const pugi::xml_document& index)
 {
     const pugi::xml_node root = index.document_element();
     if (!root || std::strcmp(root.name(), "project") != 0)
-        return QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+        return QStringLiteral("它不是Vantplex项目文件（其中的索引属于另一种文件）");
     // The image list is what the opening cannot do without (an index of 1.3 or older may
     // still call it "_images_"); a missing page list opens as a project without pages.
     const bool oldImages = CompareVersion(IndexVersionOf(root), QStringLiteral("1.3")) <= 0 && root.child("_images_");
