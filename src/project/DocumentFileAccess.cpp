@@ -593,7 +593,8 @@ void TVantDocumentDesktopProxy::AddArchiveEntry(const QString& id, qint64 index)
     if (!FArchiveReader)
         throw TVantException(QStringLiteral("No archive attached."));
     CacheStream.remove(id);
-    FArchiveEntries.insert(id, index);
+    // The key is made once and moved in (one reference more to the id, not three).
+    FArchiveEntries.emplace(TStringKey(id), index);
 }
 
 // ---------------------------------------------------------------------------

@@ -40,11 +40,11 @@ void TItemCode::SetBytes(const char* bytes, size_t length)
 // ---------------------------------------------------------------------------------
 // TVantPageItem
 
-TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : FTitle(title), FID(id), FParentModule(parentModule)
+TVantPageItem::TVantPageItem(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : FTitle(std::move(ATitle)), FID(std::move(AID)), FParentModule(AParentModule)
 {
-    if (parentModule)
-        FDocument = parentModule->GetDocument();
+    if (AParentModule)
+        FDocument = AParentModule->GetDocument();
 }
 
 TVantPageItem::~TVantPageItem()
@@ -416,8 +416,8 @@ void TVantPageItem::RelinkClonedBranch(TVantMainModule* mainModule, TVantPageIte
 // ---------------------------------------------------------------------------------
 // TVantModule
 
-TVantModule::TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : TVantPageItem(title, parentModule, id)
+TVantModule::TVantModule(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : TVantPageItem(std::move(ATitle), AParentModule, std::move(AID))
 {
     FIsExpanded = true;
     FIsSupportDragTipLine = true;
@@ -584,8 +584,8 @@ bool TVantComLinkSource::IsEqual(const TVantComLinkSource& other) const
 // ---------------------------------------------------------------------------------
 // TVantPage
 
-TVantPage::TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : TVantPageItem(title, parentModule, id)
+TVantPage::TVantPage(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : TVantPageItem(std::move(ATitle), AParentModule, std::move(AID))
 {
     FIsSpecialModified = true;
 }

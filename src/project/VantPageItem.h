@@ -95,7 +95,8 @@ private:
 
 class TVantPageItem {
 public:
-    TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id);
+    // The title and id are taken over (a text read from a file is moved in, not shared).
+    TVantPageItem(QString ATitle, TVantPageItem* AParentModule, QString AID);
     virtual ~TVantPageItem();
     TVantPageItem(const TVantPageItem&) = delete;
     TVantPageItem& operator=(const TVantPageItem&) = delete;
@@ -208,7 +209,7 @@ protected:
 
 class TVantModule : public TVantPageItem {
 public:
-    TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id);
+    TVantModule(QString ATitle, TVantPageItem* AParentModule, QString AID);
     QString GetPath() const override;
     int GetLevel() const override;
     QString GetTreePath(const QString& delimiter) const override;
@@ -288,7 +289,7 @@ using TPageFormatConverter = std::function<QByteArray(const QByteArray&)>;
 // (RemoveFreeNotification) first thing when it goes, so that nobody keeps it.
 class TVantPage : public TVantPageItem, public IVantPage, public TCommonInterfaced {
 public:
-    TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id);
+    TVantPage(QString ATitle, TVantPageItem* AParentModule, QString AID);
     ~TVantPage() override;
 
     // ---- what the components see ----
