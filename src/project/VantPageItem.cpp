@@ -285,7 +285,7 @@ TVantPageItem* TVantPageItem::FindPageItemByID(const QString& id) const
     if (const TVantMainModule* root = IndexRoot()) {
         // Every item below an indexed one is indexed too. An id that several items
         // share is left to the walk, which answers with the first in tree order.
-        TVantPageItem* item = root->FIdIndex.value(id);
+        TVantPageItem* item = root->FIdIndex.value(TStringViewKey(id));
         if (!item)
             return nullptr;
         if (root->FIdDuplicates.isEmpty() || !root->FIdDuplicates.contains(id)) {
@@ -481,7 +481,7 @@ TVantMainModule::~TVantMainModule()
 
 void TVantMainModule::IndexItem(TVantPageItem* item)
 {
-    TVantPageItem*& slot = FIdIndex[item->FID];
+    TVantPageItem*& slot = FIdIndex[TStringViewKey(item->FID)];
     if (!slot)
         slot = item;
     else
@@ -492,26 +492,27 @@ void TVantMainModule::UnindexItem(TVantPageItem* item)
 {
     if (FIdIndex.isEmpty())
         return;
-    const auto it = FIdIndex.find(item->FID);
+    const auto it = FIdIndex.find(TStringViewKey(item->FID));
     if (it == FIdIndex.end())
         return;
     if (it.value() != item) {
         FIdDuplicates.remove(item->FID, item);
         return;
     }
-    // Another item of the same id takes the place.
+    FIdIndex.erase(it);
+    // Another item of the same id takes the place, under its own id (the key of the item
+    // that goes would not outlive it).
     const auto duplicate = FIdDuplicates.find(item->FID);
-    if (duplicate == FIdDuplicates.end()) {
-        FIdIndex.erase(it);
+    if (duplicate == FIdDuplicates.end())
         return;
-    }
-    it.value() = duplicate.value();
+    TVantPageItem* next = duplicate.value();
     FIdDuplicates.erase(duplicate);
+    FIdIndex.insert(TStringViewKey(next->FID), next);
 }
 
 int TVantMainModule::IndexedCount(const QString& id) const
 {
-    if (!FIdIndex.contains(id))
+    if (!FIdIndex.contains(TStringViewKey(id)))
         return 0;
     return FIdDuplicates.isEmpty() ? 1 : 1 + int(FIdDuplicates.count(id));
 }
@@ -520,7 +521,7 @@ TVantPageItem* TVantMainModule::UniqueIndexedItem(const QString& id) const
 {
     if (!FIdDuplicates.isEmpty() && FIdDuplicates.contains(id))
         return nullptr;
-    return FIdIndex.value(id);
+    return FIdIndex.value(TStringViewKey(id));
 }
 
 void TVantMainModule::StartRecordCloneID(TVantPageItem* pageItem)

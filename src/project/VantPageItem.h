@@ -247,8 +247,10 @@ private:
     void IndexItem(TVantPageItem* item);
     void UnindexItem(TVantPageItem* item);
     // One item per id; the further items of an id that several carry wait in
-    // FIdDuplicates (ids are almost always unique: one table entry per item).
-    QHash<TStringKey, TVantPageItem*> FIdIndex;
+    // FIdDuplicates (ids are almost always unique: one table entry per item). A key is the
+    // id of the item it leads to, which takes itself out before it goes (the ids of items
+    // never change).
+    QHash<TStringViewKey, TVantPageItem*> FIdIndex;
     QMultiHash<QString, TVantPageItem*> FIdDuplicates;
     QHash<QString, QString> FIdDictionary;
     TVantPageItem* FOriginStartRecordPageItem = nullptr;
