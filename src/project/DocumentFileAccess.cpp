@@ -272,8 +272,9 @@ bool TVantDocumentDesktopStrategy::HasEntryBelow(const char* utf8Prefix) const
     const size_t length = std::strlen(utf8Prefix);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
+        // Most names differ at once: the first byte is compared without a call.
         const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
-        if (name && std::strncmp(name, utf8Prefix, length) == 0)
+        if (name && (length == 0 || name[0] == utf8Prefix[0]) && std::strncmp(name, utf8Prefix, length) == 0)
             return true;
     }
     return false;
@@ -593,7 +594,8 @@ void TVantDocumentDesktopProxy::AddArchiveEntry(const QString& id, qint64 index)
     if (!FArchiveReader)
         throw TVantException(QStringLiteral("No archive attached."));
     CacheStream.remove(id);
-    FArchiveEntries.insert(id, index);
+    // The key is made once and moved in (one reference more to the id, not three).
+    FArchiveEntries.emplace(TStringKey(id), index);
 }
 
 // ---------------------------------------------------------------------------

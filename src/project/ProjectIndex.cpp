@@ -35,18 +35,19 @@ TAlphaColor OldPageWorkerBackground()
     return GetAppOption().GetOldPageWorkerBackground();
 }
 
-// "(w,h)" or "(w, h)"; nothing for other text.
-std::optional<QSize> ParseSizeText(const QString& text)
+// "(w,h)" or "(w, h)"; nothing for other text. Read in place: every opening reads one.
+std::optional<QSize> ParseSizeText(QStringView text)
 {
-    QString t = text.trimmed();
-    if (!t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1Char(')')))
+    const QStringView t = text.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1Char(')')))
         return std::nullopt;
-    const QStringList parts = t.mid(1, t.size() - 2).split(QLatin1Char(','));
-    if (parts.size() != 2)
+    const QStringView inside = t.sliced(1, t.size() - 2);
+    const qsizetype comma = inside.indexOf(QLatin1Char(','));
+    if (comma < 0 || inside.indexOf(QLatin1Char(','), comma + 1) >= 0)
         return std::nullopt;
     bool okW = false, okH = false;
-    const double w = parts.at(0).trimmed().toDouble(&okW);
-    const double h = parts.at(1).trimmed().toDouble(&okH);
+    const double w = inside.first(comma).trimmed().toDouble(&okW);
+    const double h = inside.sliced(comma + 1).trimmed().toDouble(&okH);
     if (!okW || !okH || !std::isfinite(w) || !std::isfinite(h))
         return std::nullopt;
     return QSize(RoundHalfEven(w), RoundHalfEven(h));
@@ -325,6 +326,10 @@ TVantProjectIndex::TVantProjectIndex(IPageItemManager* manager)
 TVantProjectIndex::~TVantProjectIndex()
 {
     FPendingLinkList = nullptr; // the tree goes: its records are not needed
+    // The page cache goes just before the tree: its table and the main module's id index
+    // hold the same ids in the same order, so that letting go of the second finds them
+    // still in the processor's cache.
+    DocumentProxy.reset();
     FMainModule.reset();
     FMasterModule.reset();
     qDeleteAll(FImages);
@@ -342,7 +347,7 @@ QString TVantProjectIndex::IndexProblem(const pugi::xml_document& index)
 {
     const pugi::xml_node root = index.document_element();
     if (!root || std::strcmp(root.name(), "project") != 0)
-        return QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+        return QStringLiteral("它不是Vantplex项目文件（其中的索引属于另一种文件）");
     // The image list is what the opening cannot do without (an index of 1.3 or older may
     // still call it "_images_"); a missing page list opens as a project without pages.
     const bool oldImages = CompareVersion(IndexVersionOf(root), QStringLiteral("1.3")) <= 0 && root.child("_images_");
@@ -480,7 +485,10 @@ void TVantProjectIndex::ReadProjectParam(pugi::xml_node project, pugi::xml_node 
     params.ScreenOrientation = mobile ? ReadEnum(projectParam, "orientation", MoPortrait) : MoPortrait;
     params.PageScale = mobile ? static_cast<float>(ReadDecimal(projectParam, "mobileScreenScale", 0)) : 0.0f;
     params.FDefaultPageSize = ParseSizeText(XmlAttrText(projectParam.attribute("pageSize"))).value_or(QSize(0, 0));
-    params.BackgroundColor = XmlAttrColor(projectParam.attribute("backgroundColor"), OldPageWorkerBackground());
+    // The old default is looked up in the settings only for an index without a colour.
+    const char* background = projectParam.attribute("backgroundColor").value();
+    quint32 color = 0;
+    params.BackgroundColor = *background && TryXmlUtf8ToColor(background, color) ? color : OldPageWorkerBackground();
     params.DefaultFontSize = ReadInt(projectParam, "fontSize", 0);
     params.DefaultFontFamily = XmlAttrText(projectParam.attribute("fontFamily"));
     ProjectParam.ProjectFrom = ReadEnum(projectParam, "from", FmLocal);
@@ -615,7 +623,7 @@ void TVantProjectIndex::ReadModules(pugi::xml_node element, TVantPageItem* paren
             QString id = XmlAttrText(child.attribute("ID")).trimmed();
             if (!IsValidItemID(id))
                 id = GetGUID();
-            auto* module = new TVantModule(XmlAttrText(child.attribute("name")).trimmed(), parent, id);
+            auto* module = new TVantModule(XmlAttrText(child.attribute("name")).trimmed(), parent, std::move(id));
             module->SetIsExpanded(ReadBool(child, "expanded", false));
             parent->AppendChild(module);
             ReadModules(child, module, level + 1);
@@ -663,12 +671,13 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
         if (slot && !*slot)
             *slot = attr;
     }
-    const TReadID id(idAttr, true);
+    TReadID id(idAttr, true);
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
     if (id.ID.isEmpty())
         return nullptr;
-    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, id.ID);
+    // The id read is the page's own from here (its bytes, not the text, are used below).
+    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, std::move(id.ID));
     static const QByteArray pageFolder = GetRUVPath().toLatin1();
     const TItemEntry entry = LocateItemEntry(page, pageFolder.constData(), id.Bytes);
     if (entry == TItemEntry::Missing) {

@@ -41,11 +41,11 @@ void TItemCode::SetBytes(const char* bytes, size_t length)
 // ---------------------------------------------------------------------------------
 // TVantPageItem
 
-TVantPageItem::TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : FTitle(title), FID(id), FParentModule(parentModule)
+TVantPageItem::TVantPageItem(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : FTitle(std::move(ATitle)), FID(std::move(AID)), FParentModule(AParentModule)
 {
-    if (parentModule)
-        FDocument = parentModule->GetDocument();
+    if (AParentModule)
+        FDocument = AParentModule->GetDocument();
 }
 
 TVantPageItem::~TVantPageItem()
@@ -286,7 +286,7 @@ TVantPageItem* TVantPageItem::FindPageItemByID(const QString& id) const
     if (const TVantMainModule* root = IndexRoot()) {
         // Every item below an indexed one is indexed too. An id that several items
         // share is left to the walk, which answers with the first in tree order.
-        TVantPageItem* item = root->FIdIndex.value(id);
+        TVantPageItem* item = root->FIdIndex.value(TStringViewKey(id));
         if (!item)
             return nullptr;
         if (root->FIdDuplicates.isEmpty() || !root->FIdDuplicates.contains(id)) {
@@ -417,8 +417,8 @@ void TVantPageItem::RelinkClonedBranch(TVantMainModule* mainModule, TVantPageIte
 // ---------------------------------------------------------------------------------
 // TVantModule
 
-TVantModule::TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : TVantPageItem(title, parentModule, id)
+TVantModule::TVantModule(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : TVantPageItem(std::move(ATitle), AParentModule, std::move(AID))
 {
     FIsExpanded = true;
     FIsSupportDragTipLine = true;
@@ -482,7 +482,7 @@ TVantMainModule::~TVantMainModule()
 
 void TVantMainModule::IndexItem(TVantPageItem* item)
 {
-    TVantPageItem*& slot = FIdIndex[item->FID];
+    TVantPageItem*& slot = FIdIndex[TStringViewKey(item->FID)];
     if (!slot)
         slot = item;
     else
@@ -493,26 +493,27 @@ void TVantMainModule::UnindexItem(TVantPageItem* item)
 {
     if (FIdIndex.isEmpty())
         return;
-    const auto it = FIdIndex.find(item->FID);
+    const auto it = FIdIndex.find(TStringViewKey(item->FID));
     if (it == FIdIndex.end())
         return;
     if (it.value() != item) {
         FIdDuplicates.remove(item->FID, item);
         return;
     }
-    // Another item of the same id takes the place.
+    FIdIndex.erase(it);
+    // Another item of the same id takes the place, under its own id (the key of the item
+    // that goes would not outlive it).
     const auto duplicate = FIdDuplicates.find(item->FID);
-    if (duplicate == FIdDuplicates.end()) {
-        FIdIndex.erase(it);
+    if (duplicate == FIdDuplicates.end())
         return;
-    }
-    it.value() = duplicate.value();
+    TVantPageItem* next = duplicate.value();
     FIdDuplicates.erase(duplicate);
+    FIdIndex.insert(TStringViewKey(next->FID), next);
 }
 
 int TVantMainModule::IndexedCount(const QString& id) const
 {
-    if (!FIdIndex.contains(id))
+    if (!FIdIndex.contains(TStringViewKey(id)))
         return 0;
     return FIdDuplicates.isEmpty() ? 1 : 1 + int(FIdDuplicates.count(id));
 }
@@ -521,7 +522,7 @@ TVantPageItem* TVantMainModule::UniqueIndexedItem(const QString& id) const
 {
     if (!FIdDuplicates.isEmpty() && FIdDuplicates.contains(id))
         return nullptr;
-    return FIdIndex.value(id);
+    return FIdIndex.value(TStringViewKey(id));
 }
 
 void TVantMainModule::StartRecordCloneID(TVantPageItem* pageItem)
@@ -585,8 +586,8 @@ bool TVantComLinkSource::IsEqual(const TVantComLinkSource& other) const
 // ---------------------------------------------------------------------------------
 // TVantPage
 
-TVantPage::TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id)
-    : TVantPageItem(title, parentModule, id)
+TVantPage::TVantPage(QString ATitle, TVantPageItem* AParentModule, QString AID)
+    : TVantPageItem(std::move(ATitle), AParentModule, std::move(AID))
 {
     FIsSpecialModified = true;
 }

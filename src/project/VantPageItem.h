@@ -96,7 +96,8 @@ private:
 
 class TVantPageItem {
 public:
-    TVantPageItem(const QString& title, TVantPageItem* parentModule, const QString& id);
+    // The title and id are taken over (a text read from a file is moved in, not shared).
+    TVantPageItem(QString ATitle, TVantPageItem* AParentModule, QString AID);
     virtual ~TVantPageItem();
     TVantPageItem(const TVantPageItem&) = delete;
     TVantPageItem& operator=(const TVantPageItem&) = delete;
@@ -209,7 +210,7 @@ protected:
 
 class TVantModule : public TVantPageItem {
 public:
-    TVantModule(const QString& title, TVantPageItem* parentModule, const QString& id);
+    TVantModule(QString ATitle, TVantPageItem* AParentModule, QString AID);
     QString GetPath() const override;
     int GetLevel() const override;
     QString GetTreePath(const QString& delimiter) const override;
@@ -247,8 +248,10 @@ private:
     void IndexItem(TVantPageItem* item);
     void UnindexItem(TVantPageItem* item);
     // One item per id; the further items of an id that several carry wait in
-    // FIdDuplicates (ids are almost always unique: one table entry per item).
-    QHash<TStringKey, TVantPageItem*> FIdIndex;
+    // FIdDuplicates (ids are almost always unique: one table entry per item). A key is the
+    // id of the item it leads to, which takes itself out before it goes (the ids of items
+    // never change).
+    QHash<TStringViewKey, TVantPageItem*> FIdIndex;
     QMultiHash<QString, TVantPageItem*> FIdDuplicates;
     QHash<QString, QString> FIdDictionary;
     TVantPageItem* FOriginStartRecordPageItem = nullptr;
@@ -289,7 +292,7 @@ using TPageFormatConverter = std::function<QByteArray(const QByteArray&)>;
 // (RemoveFreeNotification) first thing when it goes, so that nobody keeps it.
 class TVantPage : public TVantPageItem, public IVantPage, public TCommonInterfaced {
 public:
-    TVantPage(const QString& title, TVantPageItem* parentModule, const QString& id);
+    TVantPage(QString ATitle, TVantPageItem* AParentModule, QString AID);
     ~TVantPage() override;
 
     // ---- what the components see ----

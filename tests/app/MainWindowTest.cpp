@@ -320,7 +320,7 @@ namespace {
             {empty, QStringLiteral("文件是空的"), false},
             {noIndex, QStringLiteral("它不是Vantplex项目文件（缺少项目索引）"), false},
             {backedUp, QStringLiteral("它不是Vantplex项目文件（无法作为项目压缩包读取）"), true},
-            {library, QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）"), false},
+            {library, QStringLiteral("它不是Vantplex项目文件（其中的索引属于另一种文件）"), false},
             {bare, QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）"), false},
         };
         for (const TCase& c : cases) {

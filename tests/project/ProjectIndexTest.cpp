@@ -4,6 +4,7 @@
 #include "ProjectTestSupport.h"
 
 #include "foundation/platform/AppUtils.h"
+#include "foundation/settings/AppOption.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
 #include "project/VantPageDocument.h"
@@ -253,6 +254,46 @@ TEST(ProjectIndex, RefusesNewerVersionsComparedAsText)
         } else {
             EXPECT_NO_THROW(h.Index->ReadMainIndex()) << c.pageVersion << " " << c.projectVersion;
         }
+    }
+}
+
+// The page size "(w,h)" is read with spaces around its numbers and decimals rounded half
+// to even; any other text gives no size. A background colour that is missing or no number
+// gives the page background of old projects.
+TEST(ProjectIndex, ReadsThePageSizeAndBackgroundOfTheProjectParameters)
+{
+    const quint32 oldBackground = GetAppOption().GetOldPageWorkerBackground();
+    struct TCase {
+        const char* Attributes;
+        QSize Size;
+        quint32 Background;
+    };
+    const TCase cases[] = {
+        {"pageSize=\"(390,844)\" backgroundColor=\"4278190335\"", QSize(390, 844), 4278190335u},
+        {"pageSize=\" ( 390 , 844 ) \" backgroundColor=\"255\"", QSize(390, 844), 255u},
+        {"pageSize=\"(390.5,844.5)\"", QSize(390, 844), oldBackground},
+        {"pageSize=\"(391.5,0.5)\" backgroundColor=\"red\"", QSize(392, 0), oldBackground},
+        {"pageSize=\"(1,2,3)\" backgroundColor=\"\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"390,844\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"(a,844)\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"(,)\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"()\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"(\"", QSize(0, 0), oldBackground},
+        {"pageSize=\"(inf,1)\"", QSize(0, 0), oldBackground},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Attributes);
+        QMap<QString, QByteArray> entries = LoadFixtureEntries(QStringLiteral("basic"));
+        QByteArray main = entries.value(QStringLiteral("Main.vxk"));
+        const QByteArray fixtureParams = "pageSize=\"(390, 844)\" backgroundColor=\"4294967295\"";
+        ASSERT_TRUE(main.contains(fixtureParams));
+        main.replace(fixtureParams, c.Attributes);
+        entries.insert(QStringLiteral("Main.vxk"), main);
+        TIndexHarness h;
+        h.Strategy->Entries = entries;
+        ASSERT_NO_THROW(h.Index->ReadMainIndex());
+        EXPECT_EQ(h.Index->ProjectParam.Params.FDefaultPageSize, c.Size);
+        EXPECT_EQ(h.Index->ProjectParam.Params.BackgroundColor, c.Background);
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(ProjectManagerTest, TheCheckBeforeOpeningRefusesWhatTheOpeningCannotRead)
         const char* Index;
         const char* Problem;
     };
-    const QString notProject = QStringLiteral("它不是Vantplex项目文件（项目索引不是项目的索引）");
+    const QString notProject = QStringLiteral("它不是Vantplex项目文件（其中的索引属于另一种文件）");
     const QString noImages = QStringLiteral("它不是Vantplex项目文件（项目索引中没有图片列表）");
     const TCase cases[] = {
         {"<library><items/></library>", "root"},

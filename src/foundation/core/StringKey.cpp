@@ -15,6 +15,11 @@ __attribute__((target("avx"))) void ZeroUpperVectorRegisters()
 
 size_t qHash(const TStringKey& AKey, size_t ASeed) noexcept
 {
+    return qHash(TStringViewKey(AKey.Text), ASeed);
+}
+
+size_t qHash(const TStringViewKey& AKey, size_t ASeed) noexcept
+{
     const size_t hash = qHash(AKey.Text, ASeed);
 #if defined(__x86_64__) || defined(__i386__)
     // Only a processor (and system) with AVX has those registers in use at all.

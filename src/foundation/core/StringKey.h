@@ -24,6 +24,21 @@ struct TStringKey {
 
 size_t qHash(const TStringKey& AKey, size_t ASeed = 0) noexcept;
 
+// The same for a table that refers to texts it does not hold: each text must stay where it
+// is, unchanged, as long as it is a key (the ids of the items of a tree that takes an item
+// out of the table before the item goes). Making and letting go of such keys touches
+// neither the texts' reference counts nor their memory.
+struct TStringViewKey {
+    QStringView Text;
+
+    TStringViewKey() = default;
+    TStringViewKey(QStringView AText) : Text(AText) {}
+    friend bool operator==(const TStringViewKey& A, const TStringViewKey& B) noexcept { return A.Text == B.Text; }
+    friend bool operator!=(const TStringViewKey& A, const TStringViewKey& B) noexcept { return A.Text != B.Text; }
+};
+
+size_t qHash(const TStringViewKey& AKey, size_t ASeed = 0) noexcept;
+
 // The hash of a short text in a small table of fixed keys that is asked once per item made
 // (kind ids while a page loads): FNV-1a over its UTF-16 code units. A plain short loop costs
 // less there than Qt's string hash (as measured when loading pages).
