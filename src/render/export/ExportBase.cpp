@@ -273,34 +273,13 @@ void TExportAlertBase::SetPromptText(const QString& ATitle, const QString& ADeta
         FPromptAlert->SetPrompt(ATitle, ADetail);
 }
 
-void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs)
+float TExportAlertBase::PageImageSideBound() const
 {
-    TVantPageWorker* worker = PageWorker();
-    if (!APage || !worker)
-        return;
+    const TVantPageWorker* worker = PageWorker();
+    if (!worker)
+        return 0.0f;
     const TVantPlatform platform = worker->ProjectParams().VantPlatform;
-    if (platform != MtMobile && platform != MtPad)
-        return;
-    TVantBasePageDocument* document = APage->GetPageDocument();
-    if (!document)
-        return;
-    const QSize size = document->GetPageSize();
-    float width = float(size.width());
-    float height = float(size.height());
-    if (AWithShell) {
-        const TShellPadding padding = worker->ShellFramePadding();
-        width += float(RoundHalfEven(padding.Right));
-        height += float(RoundHalfEven(padding.Bottom));
-    }
-    if (AWithOutComs) {
-        const QRectF valid = document->GetValidRectWithXML();
-        width = std::max(width, float(RoundHalfEven(valid.width())));
-        height = std::max(height, float(RoundHalfEven(valid.height())));
-    }
-    if (width <= 0 || height <= 0)
-        return;
-    if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
-        FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+    return platform == MtMobile || platform == MtPad ? MaxMobileImageSide : 0.0f;
 }
 
 void TExportAlertBase::TakeMadeScale(TVantPage* APage, float AScaleMade)
@@ -319,8 +298,10 @@ QString ExportDoneNotice(const QString& ADone, const QStringList& AReducedPages)
     if (AReducedPages.isEmpty())
         return ADone;
     return ADone +
-        QStringLiteral("\n\n以下页面的图片超过单张图片的上限（%1 万像素），已按比例缩小导出：\n")
-            .arg(MaxImagePixels / 10000) +
+        QStringLiteral("\n\n以下页面的图片超过单张图片的上限（%1 万像素；手机和平板页面的边长另以 %2 像素为限），"
+                       "已按比例缩小导出：\n")
+            .arg(MaxImagePixels / 10000)
+            .arg(RoundHalfEven(TExportAlertBase::MaxMobileImageSide)) +
         AReducedPages.join(QLatin1Char('\n'));
 }
 

@@ -11,7 +11,7 @@
 //   count and the restore of the open page.
 // - TExportAlertBase: the full-window prompt with its cancel button, the 8000-pixel cap on
 //   images of phone and tablet pages, and the pages written smaller than asked because
-//   their image would have exceeded the picture budget.
+//   their image would have exceeded that cap or the picture budget.
 
 #include <QList>
 #include <QObject>
@@ -128,9 +128,9 @@ public:
     bool FShowPrompt = false;
     TFullScreenAlertWindow* PromptAlert() const { return FPromptAlert; }
     float PageScale() const { return FPageScale; }
-    // The pages whose image would have exceeded the picture budget (ImageBudget.h) at the
-    // job's scale and was written smaller: each one's title and the scale it was drawn at,
-    // in the words of ExportDoneNotice.
+    // The pages whose image would have exceeded the cap of phone and tablet pages or the
+    // picture budget (ImageBudget.h) at the job's scale and was written smaller: each one's
+    // title and the scale it was drawn at, in the words of ExportDoneNotice.
     const QStringList& ReducedPages() const { return FReducedPages; }
 
 protected:
@@ -141,12 +141,14 @@ protected:
     virtual void DoShowPrompt();
     virtual void DoClosePrompt();
     virtual void SetPromptText(const QString& ATitle, const QString& ADetail);
-    // On phone and tablet projects: lowers FPageScale so that the page's image, with the
-    // device frame (AWithShell) and the components outside the page (AWithOutComs), stays
-    // within MaxMobileImageSide on both sides.
-    void FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs);
-    // Takes the scale a page's snapshot was made at: below FPageScale (a page beyond the
-    // picture budget) it becomes FPageScale and the page joins ReducedPages.
+    // The longest side of a page's image (the snapshot's MaxImageSide): MaxMobileImageSide
+    // on phone and tablet projects, else 0 (none). The snapshot fits its scale to all it
+    // holds (the device frame, the components outside the page), and holds all it was
+    // fitted to.
+    float PageImageSideBound() const;
+    // Takes the scale a page's snapshot was made at: below FPageScale, the scale asked for
+    // (a page beyond the side's bound or the picture budget), it becomes FPageScale and the
+    // page joins ReducedPages.
     void TakeMadeScale(TVantPage* APage, float AScaleMade);
 
     TFullScreenAlertWindow* FPromptAlert = nullptr;

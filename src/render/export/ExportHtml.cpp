@@ -389,13 +389,13 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
         FExportSetting.ShowBorder = false;
     }
     FPageScale = FExportSetting.Scale;
-    FitPageScale(APage, false, FExportSetting.IncludeOutComs);
 
     // 5. The snapshot with the data of its components.
     TVantPageCacheQueryParameter query(APage);
     query.Transparent = FExportSetting.Transparent;
     query.OnlyContent = !FExportSetting.ShowBorder;
     query.Scale = FPageScale;
+    query.MaxImageSide = PageImageSideBound();
     query.IncludeOverBoundsCom = FExportSetting.IncludeOutComs;
     query.IsExportHtml = true;
     query.IncludeComment = false;
