@@ -469,6 +469,48 @@ namespace {
         EXPECT_TRUE(Opened.isEmpty());
     }
 
+    // Each failure of the demo package is told as a sentence: what could not be written,
+    // why, and its full stop.
+    TEST_F(MainWindowExportTest, ADemoPackageFailureIsASentenceWithItsFullStop)
+    {
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        const QString program = Dir.filePath(QStringLiteral("program"));
+        WriteFileBytes(program, "program");
+        ExportAppProgramHook() = [program] { return program; };
+        StartWith(QStringLiteral("desktop.vx"));
+        struct TCase {
+            const char* Name;
+            // Puts something in the way of the package written into the folder.
+            std::function<void(const QString& AFolder)> Block;
+            // The failure after "导出演示项目失败！\n", without its full stop.
+            std::function<QString(const QString& AFolder)> Failure;
+        };
+        const TCase cases[] = {
+            {"a file where the folder goes", [](const QString& AFolder) { WriteFileBytes(AFolder, "in the way"); },
+             [](const QString& AFolder) {
+                 return QStringLiteral("无法创建文件夹“%1”：“%1”是一个文件，不是文件夹").arg(AFolder);
+             }},
+            {"a folder where the package goes",
+             [](const QString& AFolder) { ASSERT_TRUE(QDir().mkpath(AFolder + QStringLiteral("/desktop-Linux.zip"))); },
+             [](const QString& AFolder) {
+                 return QStringLiteral("无法写入“%1/desktop-Linux.zip”：“%1/desktop-Linux.zip”是一个文件夹，不是文件")
+                     .arg(AFolder);
+             }},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Name);
+            const QString target = Dir.filePath(QString::fromLatin1(item.Name).replace(u' ', u'-'));
+            item.Block(target);
+            AnswerLinuxPackage(target);
+            Log.Requests.clear();
+            Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+            EXPECT_EQ(Texts().join(u'|').toStdString(),
+                      (ExportCommandTexts::AppFailed + QLatin1Char('\n') + item.Failure(target) + QStringLiteral("。"))
+                          .toStdString());
+        }
+        ExportAppProgramHook() = nullptr;
+    }
+
     // A first export with an empty cache, of this build's own program and runtime, as a
     // user's first export runs: read every 500 ms, the prompt's text changes at least once a
     // second from its start to its end (the time the packing thread waited for a processor

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -680,6 +681,35 @@ namespace {
         const QString stem(long84.left(79)); // 237 bytes + "-Linux.zip" = 247
         EXPECT_EQ(FilesBelow(Target), (QStringList{stem + "-Linux.zip", stem + "-Mac.zip", stem + "-Win.zip"}));
         EXPECT_TRUE(AppZipEntries(Target + "/" + stem + "-Win.zip").contains(stem + ".exe"));
+    }
+
+    // An archive the writer could not write, where the disk shows no reason of its own: the
+    // user reads the file and the system's error in his words, never the writer's (in
+    // English), which go to the log.
+    TEST_F(ExportAppTest, AnArchiveWriteFailureIsToldInTheUsersWordsNotTheWriters)
+    {
+        const QString target = Temp.filePath(QStringLiteral("Demo-Linux.zip"));
+        struct TCase {
+            const char* Words;
+            int System;
+            QString Reason;
+        };
+        const TCase cases[] = {
+            {"Write error: No space left on device", ENOSPC, QStringLiteral("磁盘空间不足")},
+            {"Renaming temporary file failed: Input/output error", EIO, QStringLiteral("读写磁盘时出错")},
+            {"Compression error", 0, QStringLiteral("原因未知")},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Words);
+            try {
+                RaiseDemoArchiveError(target,
+                                      EZipToolError(QStringLiteral("Cannot write the archive ") + target,
+                                                    QString::fromLatin1(item.Words), item.System));
+            } catch (const EExportAppWriteError& e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          QStringLiteral("无法写入“%1”：%2").arg(target, item.Reason).toStdString());
+            }
+        }
     }
 
     // A plain file where the target folder or the package should be: the failure names the

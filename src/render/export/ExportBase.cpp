@@ -125,14 +125,20 @@ void TExportBase::DoStart()
             ProcessMessages();
             FSuccessProc();
         }
+    } catch (const EExportFault& error) {
+        failed = true;
+        TVantLogger::Submit(QLatin1String(KExportModule), error.Message());
+        failText = FailureText(QString(), error.Message());
+        afterFailure();
     } catch (const TVantException& error) {
         failed = true;
         failText = FailureText(error.Message());
         afterFailure();
     } catch (const std::exception& error) {
+        // Its words (often the library's own, in English) go to the report only.
         failed = true;
         TVantLogger::Submit(QLatin1String(KExportModule), QString::fromUtf8(error.what()));
-        failText = FailureText(QString(), QString::fromUtf8(error.what()));
+        failText = FailureText(QString());
         afterFailure();
     } catch (...) {
         failed = true;
@@ -206,9 +212,7 @@ QString TExportBase::FailureText(const QString& AReason, const QString& ADetail)
             text += QStringLiteral("（%1）").arg(ADetail);
     }
     // A sentence: it ends with its full stop.
-    if (!text.endsWith(QStringLiteral("。")) && !text.endsWith(QStringLiteral("！")) &&
-        !text.endsWith(QStringLiteral("？")))
-        text += QStringLiteral("。");
+    text = ExportSentence(text);
     const int written = WrittenPageCount();
     if (!FPagesDone && written >= 0)
         text += QStringLiteral("已导出%1页（共%2页），已写好的文件都保留着。").arg(written).arg(FPageTotalCount);
@@ -291,6 +295,14 @@ void TExportAlertBase::TakeMadeScale(TVantPage* APage, float AScaleMade)
         FReducedPages << QStringLiteral("“%1”（%2%）")
                              .arg(APage->GetTitle())
                              .arg(RoundHalfEven(std::clamp(double(AScaleMade) * 100, 1.0, 100000.0)));
+}
+
+QString ExportSentence(const QString& AText)
+{
+    if (AText.endsWith(QStringLiteral("。")) || AText.endsWith(QStringLiteral("！")) ||
+        AText.endsWith(QStringLiteral("？")))
+        return AText;
+    return AText + QStringLiteral("。");
 }
 
 QString ExportDoneNotice(const QString& ADone, const QStringList& AReducedPages)

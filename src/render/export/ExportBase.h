@@ -22,10 +22,19 @@
 
 #include "editor/VantPageWorker.h"
 #include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/VantException.h"
 
 class TVantPage;
 class TVantPageItem;
 class TFullScreenAlertWindow;
+
+// A failure of an export that the program did not expect (a file of its own installation
+// missing or damaged), in the user's words: reported like any unexpected error, and told
+// as "出现意外错误（<its words>）".
+VANT_DECLARE_EXCEPTION(EExportFault, TVantException)
+
+// The text as a sentence: with "。" at its end unless it ends with "。", "！" or "？" already.
+QString ExportSentence(const QString& AText);
 
 // The total page count, the 1-based number of the page being exported, and its item.
 using TExportProgress = std::function<void(int ATotal, int ACurrent, TVantPageItem* AItem)>;
@@ -58,7 +67,8 @@ public:
     // After a successful run that was not cancelled; what it raises fails the run.
     std::function<void()> FSuccessProc;
     // With the failure text unless the run was cancelled: what failed and why (an
-    // unexpected error, which is reported, names the page it happened on), and, for a job
+    // unexpected error, which is reported with its own words, is told by the page it
+    // happened on, its words left out unless it is an EExportFault), and, for a job
     // that writes a file per page, how many pages were written before it (they stay).
     // What it or FCancelProc raises reaches the caller of Start, after the status is
     // restored.
@@ -89,7 +99,7 @@ protected:
     // output is one whole (not told).
     virtual int WrittenPageCount() const { return -1; }
     // The failure text of a run stopped by AReason (empty: an unexpected error, ADetail
-    // its own words).
+    // the user's words for it, if any).
     QString FailureText(const QString& AReason, const QString& ADetail = QString()) const;
     // Calls FExportProgress with the total, the page number and the item unless cancelled.
     virtual void DoExportProgress(TVantPageItem* AItem);

@@ -253,7 +253,7 @@ void TExportHtml::DoExport()
     } catch (const EExportHtmlError& error) {
         // Still unexpected (and reported), but told in the user's words.
         qWarning().noquote() << "The HTML package was not built:" << QString::fromUtf8(error.what());
-        throw EExportHtmlError(HtmlUtf8(HtmlBuilderFailureText(error.what())));
+        throw EExportFault(HtmlBuilderFailureText(error.what()));
     }
     FDataJson = std::move(option.JsonData);
 }
