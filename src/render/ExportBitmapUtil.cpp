@@ -105,6 +105,18 @@ void DrawSnapBorder(QPainter& APainter, const QImage& AImage, int AThickness)
     APainter.restore();
 }
 
+// The scale a page snapshot of AWidth x AHeight page units is made at: the one asked for,
+// lowered to keep its longest side within MaxImageSide (when set) and its pixels within the
+// picture budget.
+qreal SnapFittedScale(qreal AWidth, qreal AHeight, const TExportOptions& AOptions)
+{
+    qreal scale = AOptions.Scale;
+    const qreal longest = std::max(AWidth, AHeight);
+    if (AOptions.MaxImageSide > 0 && longest > 0 && longest * scale > AOptions.MaxImageSide)
+        scale = AOptions.MaxImageSide / longest;
+    return FitScaleToImageBudget(AWidth, AHeight, scale);
+}
+
 void PrepareSnapPainter(QPainter& APainter)
 {
     APainter.setRenderHint(QPainter::Antialiasing);
@@ -185,8 +197,9 @@ QImage SnapWithOnePainting(TVantPageWorker* AWorker, const TExportOptions& AOpti
         painted = content;
     }
 
-    // A page larger than the picture budget is drawn at the largest scale that fits.
-    const qreal k = FitScaleToImageBudget(w, h, AOptions.Scale);
+    // A page larger than the picture budget or the longest side is drawn at the largest
+    // scale that fits.
+    const qreal k = SnapFittedScale(w, h, AOptions);
     if (AScaleMade)
         *AScaleMade = float(k);
     const int pixelWidth = RoundHalfEven(w * k);
@@ -358,8 +371,9 @@ QImage TExportBitmapUtil::SnapBitmapWithImg(TVantPageWorker* AWorker, const TExp
             empty.fill(QColor::fromRgba(SnapPageBackground(AWorker)));
         return empty;
     }
-    // A page larger than the picture budget is drawn at the largest scale that fits.
-    const qreal scale = FitScaleToImageBudget(w, h, AOptions.Scale);
+    // A page larger than the picture budget or the longest side is drawn at the largest
+    // scale that fits: the bitmap holds all it was fitted to.
+    const qreal scale = SnapFittedScale(w, h, AOptions);
     if (AScaleMade)
         *AScaleMade = float(scale);
     const int pixelWidth = static_cast<int>(std::trunc(w * scale));

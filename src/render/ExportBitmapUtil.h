@@ -31,6 +31,10 @@ public:
     TVantImageUseType UseType = UsOther;
     // Page units to bitmap pixels.
     float Scale = 1.0f;
+    // The longest side of a page snapshot in pixels; 0 for no bound but the picture
+    // budget. A snapshot that would be longer is made at the scale that fits it (and
+    // says so through its AScaleMade).
+    float MaxImageSide = 0.0f;
     // Draw the device frame around phone, tablet and desktop pages.
     bool IsIncludeDeviceShell = false;
     // A dark border line around the image.
@@ -60,8 +64,9 @@ inline constexpr TAlphaColor SnapTransparentBackground = 0x00FFFFFF;
 // bitmap's top-left corner in page-content coordinates (page units): a content point
 // (x, y) lands at ((x - offset.x) * Scale, (y - offset.y) * Scale). Errors of the drawing
 // layer reach the caller; the worker's state is restored on the way out.
-// Page snapshots larger than the picture budget (ImageBudget.h) are made at the largest
-// scale that fits instead of Scale; AScaleMade receives the scale a snapshot was made at.
+// Page snapshots larger than the picture budget (ImageBudget.h), or longer than
+// MaxImageSide, are made at the largest scale that fits instead of Scale; AScaleMade
+// receives the scale a snapshot was made at.
 QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions, QPointF& ASnapOffset,
                             float* AScaleMade = nullptr);
 QImage SnapBitmapWithExport(TVantPageWorker* AWorker, const TExportOptions& AOptions);

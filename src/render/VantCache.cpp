@@ -275,6 +275,7 @@ void TVantPageCacheQueryParameter::Assign(const TVantPageCacheQueryParameter& AQ
     FComSkin = AQuery.FComSkin;
     FEncrypt = AQuery.FEncrypt;
     IsExportHtml = AQuery.IsExportHtml;
+    MaxImageSide = AQuery.MaxImageSide;
 }
 
 bool TVantPageCacheQueryParameter::IsEqualQuery(const TVantPageCacheQueryParameter& AQuery) const
@@ -283,7 +284,7 @@ bool TVantPageCacheQueryParameter::IsEqualQuery(const TVantPageCacheQueryParamet
         OnlyContent == AQuery.OnlyContent && Scale == AQuery.Scale && IncludeBorder == AQuery.IncludeBorder &&
         IncludeOverBoundsCom == AQuery.IncludeOverBoundsCom && IncludeComment == AQuery.IncludeComment &&
         IncludeOverBoundsCommentCom == AQuery.IncludeOverBoundsCommentCom && IsExportHtml == AQuery.IsExportHtml &&
-        FComSkin == CurrentComSkin();
+        MaxImageSide == AQuery.MaxImageSide && FComSkin == CurrentComSkin();
 }
 
 // =======================================================================================

@@ -68,6 +68,10 @@ public:
     TVantComponentSkinType FComSkin = McNone;
     bool FEncrypt = false;
     bool IsExportHtml = false;
+    // The longest side of the snapshot in pixels (TExportOptions::MaxImageSide); 0 for
+    // none. Not stored in the index: an entry read back bounds nothing, and one made
+    // smaller for the bound holds the scale it was made at, which is all it shows.
+    float MaxImageSide = 0.0f;
 };
 
 // The data of one component of a cached page (HTML exports).

@@ -86,6 +86,7 @@ std::unique_ptr<TVantPageCache> TVantCacheAdapter::SnapPageBitmap(const TVantPag
         TVantPage* page = FPageWorker->CurrentPage();
         TExportOptions options;
         options.Scale = AQuery.Scale;
+        options.MaxImageSide = AQuery.MaxImageSide;
         options.SetIsTransparentBackground(AQuery.Transparent);
         options.IsIncludeDeviceShell = !AQuery.OnlyContent;
         options.IsIncludeBorderLine = AQuery.IncludeBorder;

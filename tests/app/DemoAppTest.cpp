@@ -29,6 +29,7 @@
 #include "project/manager/ProjectManager.h"
 #include "render/export/ExportApp.h"
 #include "support/CraftedArchive.h"
+#include "support/DemoPackageParts.h"
 #include "support/Sanitizers.h"
 #include "support/TestEnv.h"
 
@@ -54,23 +55,6 @@ namespace {
                 QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
         }
         zip_discard(archive);
-    }
-
-    // The file of an archive that unpacks to the most bytes, with its size.
-    QPair<QString, qint64> LargestEntryOf(const QString& AZip)
-    {
-        QPair<QString, qint64> largest;
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(AZip).constData(), ZIP_RDONLY, &error);
-        if (!archive)
-            return largest;
-        for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-            zip_stat_t stat;
-            if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && qint64(stat.size) > largest.second)
-                largest = {QString::fromUtf8(stat.name), qint64(stat.size)};
-        }
-        zip_discard(archive);
-        return largest;
     }
 
     // The preview folders of a session's program.
@@ -133,8 +117,7 @@ namespace {
                 packer->SetProgramPath(AppBinary());
                 const QString zip = packer->PackSource(&manager, root + QStringLiteral("/out"));
                 ASSERT_EQ(zip, root + QStringLiteral("/out/Demo-Linux.zip"));
-                PackageBytes = QFileInfo(zip).size();
-                LargestEntry = LargestEntryOf(zip);
+                Parts = DemoPackagePartsOf(zip, QStringLiteral("Demo/bin/Demo"));
                 UnpackWithModes(zip, root + QStringLiteral("/pkg"));
             }
             SetIconLibPath(QString());
@@ -163,23 +146,25 @@ namespace {
 
         static inline std::unique_ptr<QTemporaryDir> Package;
         static inline QByteArray DemoBytes;
-        static inline qint64 PackageBytes = 0;
-        // The name and unpacked size of the package's largest file.
-        static inline QPair<QString, qint64> LargestEntry;
+        static inline TDemoPackageParts Parts;
     };
 
     // A package is small enough to send around: its program carries no debugging
-    // information (no file over 40 MB unpacked, the whole under 45 MB).
+    // information (no file over 40 MB unpacked, the whole under 45 MB). The sanitizers'
+    // instrumentation makes the program several times larger: there, the rest of the
+    // package keeps its own bound.
     TEST_F(DemoApp, ThePackageIsLean)
     {
-        if (KSanitizedBuild)
-            GTEST_SKIP() << "the sanitizers' instrumentation makes the program several times larger";
-        RecordProperty("package_bytes", QString::number(PackageBytes).toStdString());
-        RecordProperty("largest_file", LargestEntry.first.toStdString());
-        RecordProperty("largest_file_bytes", QString::number(LargestEntry.second).toStdString());
-        EXPECT_GT(PackageBytes, 0);
-        EXPECT_LE(PackageBytes, qint64(45) << 20);
-        EXPECT_LE(LargestEntry.second, qint64(40) << 20) << LargestEntry.first.toStdString();
+        RecordProperty("package_bytes", QString::number(Parts.Whole).toStdString());
+        RecordProperty("program_bytes", QString::number(Parts.Program).toStdString());
+        RecordProperty("largest_file", Parts.LargestEntry.toStdString());
+        RecordProperty("largest_file_bytes", QString::number(Parts.LargestEntryBytes).toStdString());
+        EXPECT_GT(Parts.Program, 0) << "the package holds its program";
+        EXPECT_LE(Parts.Rest(), KDemoPackageRestBound);
+        if (!KSanitizedBuild) {
+            EXPECT_LE(Parts.Whole, KDemoPackageBound);
+            EXPECT_LE(Parts.LargestEntryBytes, KDemoPackageLargestFileBound) << Parts.LargestEntry.toStdString();
+        }
     }
 
     TEST_F(DemoApp, TheStartedPackagePlaysTheFirstPageWithItsOwnLibrariesAndItsCloseButtonEndsIt)

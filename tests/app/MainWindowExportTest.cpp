@@ -40,6 +40,7 @@
 #include "render/export/ExportPicture.h"
 #include "render/print/FormPrint.h"
 #include "render/print/VantPrinter.h"
+#include "support/DemoPackageParts.h"
 #include "support/Sanitizers.h"
 
 namespace vantplex::test {
@@ -469,10 +470,53 @@ namespace {
         EXPECT_TRUE(Opened.isEmpty());
     }
 
+    // Each failure of the demo package is told as a sentence: what could not be written,
+    // why, and its full stop.
+    TEST_F(MainWindowExportTest, ADemoPackageFailureIsASentenceWithItsFullStop)
+    {
+        WriteFileBytes(AppData + QStringLiteral("/linux-runtime/bin/qt.conf"), "[Paths]\n");
+        const QString program = Dir.filePath(QStringLiteral("program"));
+        WriteFileBytes(program, "program");
+        ExportAppProgramHook() = [program] { return program; };
+        StartWith(QStringLiteral("desktop.vx"));
+        struct TCase {
+            const char* Name;
+            // Puts something in the way of the package written into the folder.
+            std::function<void(const QString& AFolder)> Block;
+            // The failure after "导出演示项目失败！\n", without its full stop.
+            std::function<QString(const QString& AFolder)> Failure;
+        };
+        const TCase cases[] = {
+            {"a file where the folder goes", [](const QString& AFolder) { WriteFileBytes(AFolder, "in the way"); },
+             [](const QString& AFolder) {
+                 return QStringLiteral("无法创建文件夹“%1”：“%1”是一个文件，不是文件夹").arg(AFolder);
+             }},
+            {"a folder where the package goes",
+             [](const QString& AFolder) { ASSERT_TRUE(QDir().mkpath(AFolder + QStringLiteral("/desktop-Linux.zip"))); },
+             [](const QString& AFolder) {
+                 return QStringLiteral("无法写入“%1/desktop-Linux.zip”：“%1/desktop-Linux.zip”是一个文件夹，不是文件")
+                     .arg(AFolder);
+             }},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Name);
+            const QString target = Dir.filePath(QString::fromLatin1(item.Name).replace(u' ', u'-'));
+            item.Block(target);
+            AnswerLinuxPackage(target);
+            Log.Requests.clear();
+            Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
+            EXPECT_EQ(Texts().join(u'|').toStdString(),
+                      (ExportCommandTexts::AppFailed + QLatin1Char('\n') + item.Failure(target) + QStringLiteral("。"))
+                          .toStdString());
+        }
+        ExportAppProgramHook() = nullptr;
+    }
+
     // A first export with an empty cache, of this build's own program and runtime, as a
-    // user's first export runs: read every 500 ms, the prompt's text changes at least once a
+    // user's first export runs: read every 100 ms, the prompt's text changes at least once a
     // second from its start to its end (the time the packing thread waited for a processor
-    // on a loaded machine not counted), telling each step with its figure.
+    // on a loaded machine not counted), telling each step with its figure. A text read
+    // unchanged over a second (it stood at least 900 ms) fails it.
     TEST_F(MainWindowExportTest, TheFirstDemoExportTellsItsProgressAtLeastOnceASecond)
     {
         AppData = QFileInfo(AppBinary()).path() + QStringLiteral("/dat");
@@ -492,7 +536,7 @@ namespace {
         qint64 packer = 0;
         QTimer reader;
         reader.setTimerType(Qt::PreciseTimer);
-        reader.setInterval(500);
+        reader.setInterval(100);
         QObject::connect(&reader, &QTimer::timeout, [&] {
             auto* prompt = Form->findChild<TFullScreenAlertWindow*>(QStringLiteral("ExportAppPrompt"));
             if (!prompt)
@@ -509,7 +553,7 @@ namespace {
         Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
         reader.stop();
         EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
-        ASSERT_GT(readings.size(), 4) << "the export ran for a few seconds";
+        ASSERT_GT(readings.size(), 20) << "the export ran for a few seconds";
         QStringList told;
         qint64 longest = 0;
         for (qsizetype start = 0; start < readings.size();) {
@@ -525,16 +569,21 @@ namespace {
             start = next;
         }
         RecordProperty("longest_unchanged_ms", int(longest));
-        EXPECT_LE(longest, 1500) << told.join('|').toStdString();
+        EXPECT_LT(longest, 1000) << told.join('|').toStdString();
         const QRegularExpression figure(QStringLiteral("^正在压缩运行库… \\d+%$"));
         EXPECT_GT(told.filter(figure).size(), 1) << told.join('|').toStdString();
         EXPECT_FALSE(told.filter(QStringLiteral("正在压缩程序… ")).isEmpty()) << told.join('|').toStdString();
         const QFileInfo package(target + QStringLiteral("/desktop-Linux.zip"));
         EXPECT_TRUE(package.isFile());
-        RecordProperty("package_bytes", QString::number(package.size()).toStdString());
-        // The sanitizers' instrumentation makes the program several times larger.
+        const TDemoPackageParts parts = DemoPackagePartsOf(package.filePath(), QStringLiteral("desktop/bin/desktop"));
+        RecordProperty("package_bytes", QString::number(parts.Whole).toStdString());
+        RecordProperty("program_bytes", QString::number(parts.Program).toStdString());
+        EXPECT_GT(parts.Program, 0) << "the package holds its program";
+        // The sanitizers' instrumentation makes the program several times larger: the rest
+        // keeps its bound in every build.
+        EXPECT_LE(parts.Rest(), KDemoPackageRestBound);
         if (!KSanitizedBuild) {
-            EXPECT_LE(package.size(), qint64(45) << 20);
+            EXPECT_LE(parts.Whole, KDemoPackageBound);
         }
     }
 

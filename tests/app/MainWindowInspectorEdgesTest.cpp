@@ -518,10 +518,24 @@ namespace {
         const QRect field =
             list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
         EXPECT_LE(list->fontMetrics().horizontalAdvance(shown), field.width());
+        // The rendered box shows it there: the caption's ink fills a good part of the field
+        // (a box that drew no caption, or the caption elsewhere, would leave it blank).
         QImage rendered(list->size(), QImage::Format_ARGB32);
         rendered.fill(Qt::white);
         list->render(&rendered);
-        EXPECT_FALSE(rendered.isNull());
+        int ink = 0;
+        int inkRight = -1;
+        const QRect inside = field.adjusted(1, 1, -1, -1);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qGray(rendered.pixel(x, y)) < 128) {
+                    ++ink;
+                    inkRight = std::max(inkRight, x);
+                }
+        EXPECT_GT(ink, 30) << "the caption is drawn in the field";
+        // It reaches across the field, as the elided caption does: its last glyph stands
+        // near the field's end, not a few characters in.
+        EXPECT_GT(inkRight, field.left() + field.width() / 2);
         // A wide box shows the whole caption, without a tooltip.
         list->resize(400, list->height());
         QApplication::processEvents();

@@ -233,5 +233,52 @@ namespace {
         step("exported to the HTML demo");
     }
 
+    // A phone page's image holds what its scale was fitted to: a page whose picture reaches
+    // far beyond it is written at the scale asked for, the page alone; a page whose comment
+    // reaches beyond it holds the comment, its longest side brought down to the cap of
+    // phone pages, and is named in the notice as written smaller.
+    TEST_F(MainWindowSizesTest, APhonePageIsWrittenAsLargeAsWhatItHoldsAndAPageWrittenSmallerIsNamed)
+    {
+        struct TCase {
+            const char* Fixture;
+            QSize Written;
+            QString Notice;
+        };
+        const QString reduced = ExportDoneNotice(ExportCommandTexts::PictureDone, {QStringLiteral("“Home”（80%）")});
+        const TCase cases[] = {
+            // 40,000 x 40,000 picture at (0, 0), cut at the page's edge.
+            {"picture.vx", QSize(360, 640), ExportCommandTexts::PictureDone},
+            // A comment 10,000 x 640 at (0, 0): 8,000 pixels wide at 80%.
+            {"wide.vx", QSize(8000, 512), reduced},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Fixture);
+            const QString path = Dir.filePath(QString::fromLatin1(item.Fixture));
+            ASSERT_TRUE(CopyFixture(QStringLiteral("app/") + QString::fromLatin1(item.Fixture), path));
+            Start(path);
+            Form->ActionListUpdate();
+            const QString images = Dir.filePath(QFileInfo(path).baseName());
+            ASSERT_TRUE(QDir().mkpath(images));
+            Answer = [&](QDialog* ADialog) {
+                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FolderEdit()->setText(images);
+                dialog->PngButton()->setChecked(true);
+                dialog->AllProjectButton()->setChecked(true);
+                dialog->FacadeBox()->setChecked(false);
+                dialog->OutComsBox()->setChecked(true);
+                dialog->CommentBox()->setChecked(true);
+                dialog->OpenFolderBox()->setChecked(false);
+                dialog->done(mrOk);
+            };
+            Log.Requests.clear();
+            Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
+            const QStringList written = PngFilesBelow(images);
+            ASSERT_EQ(written.size(), 1) << written.join(u' ').toStdString();
+            EXPECT_EQ(QImageReader(written.first()).size(), item.Written);
+            EXPECT_EQ(Texts().join(u'|').toStdString(), item.Notice.toStdString());
+        }
+    }
+
 } // namespace
 } // namespace vantplex::test

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,17 +87,22 @@ namespace {
         return trailer;
     }
 
-    // The processes this one started that are still there (not waited for), by name.
-    QStringList AppChildProcesses()
+    // The objcopy processes this one started that are still there (not waited for), by
+    // process number: other programs this test program started (other tests' helpers) do
+    // not count. A process is named after the file it was started from (the system's
+    // objcopy, or a script of that name), kept after it ended until it is waited for.
+    QStringList ObjcopyChildren()
     {
         QStringList children;
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QByteArray stat = ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
             // "pid (name) state ppid ...": the name may hold blanks, the fields after it not.
+            const qsizetype open = stat.indexOf('(');
             const qsizetype close = stat.lastIndexOf(')');
             const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-            if (close > 0 && fields.size() > 1 && fields[1].toLongLong() == qint64(getpid()))
-                children << QString::fromUtf8(stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1));
+            if (open > 0 && close > open && fields.size() > 1 && fields[1].toLongLong() == qint64(getpid()) &&
+                stat.mid(open + 1, close - open - 1) == "objcopy")
+                children << pid;
         }
         return children;
     }
@@ -432,7 +438,7 @@ namespace {
                     << name.toStdString();
                 EXPECT_TRUE(before.contains(name) || !stage.Cached) << name.toStdString();
             }
-            EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+            EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
         }
         EXPECT_EQ(packer->PackProject(source, nullptr), earlier);
         EXPECT_TRUE(AppZipEntries(earlier).contains("Demo/bin/project.demo"));
@@ -483,27 +489,30 @@ namespace {
             << tool.toStdString();
         const QString program = Temp.filePath(QStringLiteral("vantplex"));
         WriteFileBytes(program, QByteArray(3000, char(0x7F)));
-        // An objcopy that never ends.
+        // An objcopy that never ends: it waits, in the script's own process, for a writer to
+        // a pipe that nobody opens.
+        const QString pipe = Temp.filePath(QStringLiteral("never"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         const QString endless = Temp.filePath(QStringLiteral("objcopy"));
-        WriteFileBytes(endless, "#!/bin/sh\nexec sleep 600\n");
+        WriteFileBytes(endless, "#!/bin/sh\nread line < '" + QFile::encodeName(pipe) + "'\n");
         ASSERT_TRUE(QFile::setPermissions(endless, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         {
             TDemoProgramCopy copy(program, endless, 300);
             copy.Start();
-            EXPECT_EQ(AppChildProcesses().size(), 1) << AppChildProcesses().join(' ').toStdString();
+            EXPECT_EQ(ObjcopyChildren().size(), 1) << ObjcopyChildren().join(' ').toStdString();
             EXPECT_EQ(copy.File(nullptr), program);
-            EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+            EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
         }
         {
             TDemoProgramCopy copy(program, endless);
             copy.Start();
-            EXPECT_EQ(AppChildProcesses().size(), 1) << AppChildProcesses().join(' ').toStdString();
+            EXPECT_EQ(ObjcopyChildren().size(), 1) << ObjcopyChildren().join(' ').toStdString();
         }
-        EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
         // A bare name is not looked up: nothing starts.
         TDemoProgramCopy bare(program, QStringLiteral("objcopy"));
         bare.Start();
-        EXPECT_TRUE(AppChildProcesses().isEmpty()) << AppChildProcesses().join(' ').toStdString();
+        EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
         EXPECT_EQ(bare.File(nullptr), program);
     }
 
@@ -680,6 +689,35 @@ namespace {
         const QString stem(long84.left(79)); // 237 bytes + "-Linux.zip" = 247
         EXPECT_EQ(FilesBelow(Target), (QStringList{stem + "-Linux.zip", stem + "-Mac.zip", stem + "-Win.zip"}));
         EXPECT_TRUE(AppZipEntries(Target + "/" + stem + "-Win.zip").contains(stem + ".exe"));
+    }
+
+    // An archive the writer could not write, where the disk shows no reason of its own: the
+    // user reads the file and the system's error in his words, never the writer's (in
+    // English), which go to the log.
+    TEST_F(ExportAppTest, AnArchiveWriteFailureIsToldInTheUsersWordsNotTheWriters)
+    {
+        const QString target = Temp.filePath(QStringLiteral("Demo-Linux.zip"));
+        struct TCase {
+            const char* Words;
+            int System;
+            QString Reason;
+        };
+        const TCase cases[] = {
+            {"Write error: No space left on device", ENOSPC, QStringLiteral("磁盘空间不足")},
+            {"Renaming temporary file failed: Input/output error", EIO, QStringLiteral("读写磁盘时出错")},
+            {"Compression error", 0, QStringLiteral("原因未知")},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Words);
+            try {
+                RaiseDemoArchiveError(target,
+                                      EZipToolError(QStringLiteral("Cannot write the archive ") + target,
+                                                    QString::fromLatin1(item.Words), item.System));
+            } catch (const EExportAppWriteError& e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          QStringLiteral("无法写入“%1”：%2").arg(target, item.Reason).toStdString());
+            }
+        }
     }
 
     // A plain file where the target folder or the package should be: the failure names the

@@ -392,11 +392,10 @@ namespace {
         GetVantCacheManager()->CacheAdapter = nullptr;
         auto job = Job({Top(QStringLiteral("Clear"))[0]});
         job->Start();
-        ASSERT_EQ(Failures.size(), 1);
-        EXPECT_TRUE(Failures.first().startsWith(QStringLiteral("导出页面“Clear”时出现意外错误")))
-            << Failures.first().toStdString();
-        EXPECT_TRUE(Failures.first().endsWith(QStringLiteral("已导出0页（共1页），已写好的文件都保留着。")))
-            << Failures.first().toStdString();
+        // The error's own words go to the report only: the user reads the page.
+        EXPECT_EQ(
+            Failures.join(u'|').toStdString(),
+            QStringLiteral("导出页面“Clear”时出现意外错误。已导出0页（共1页），已写好的文件都保留着。").toStdString());
         EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("Clear.png"))));
         EXPECT_EQ(Worker->CurrentPage(), before);
         EXPECT_EQ(GetAppStatusManager()->AppStatus(), asNormal);

@@ -1,6 +1,7 @@
 #include "app/window/FormMainHelper.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -308,16 +309,20 @@ void DoExportApp(QWidget* AMainForm, TProjectManager* AProjectManager)
         }
         return;
     case TExportAppJob::OcRefused:
-        TAlert::Ok(job.ErrorText(), ExportCommandTexts::Title);
+        TAlert::Ok(ExportSentence(job.ErrorText()), ExportCommandTexts::Title);
         return;
     case TExportAppJob::OcFailed:
-        TAlert::Ok(ExportCommandTexts::AppFailed + QLatin1Char('\n') + job.ErrorText(), ExportCommandTexts::Title);
+        TAlert::Ok(ExportCommandTexts::AppFailed + QLatin1Char('\n') + ExportSentence(job.ErrorText()),
+                   ExportCommandTexts::Title);
         return;
     case TExportAppJob::OcUnexpected:
+        // The error's own words go to the report; the user is told the package.
         TVantLogger::Submit(QStringLiteral("DoExportApp"), job.ErrorText());
-        ShowFailureWithSupport(job.ErrorText().isEmpty()
-                                   ? ExportCommandTexts::AppFailed
-                                   : ExportCommandTexts::AppFailed + QLatin1Char('\n') + job.ErrorText());
+        ShowFailureWithSupport(
+            ExportCommandTexts::AppFailed + QLatin1Char('\n') +
+            (job.Package().isEmpty()
+                 ? QStringLiteral("出现意外错误。")
+                 : QStringLiteral("写入“%1”时出现意外错误。").arg(QDir::toNativeSeparators(job.Package()))));
         return;
     }
 }

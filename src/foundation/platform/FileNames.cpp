@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -113,6 +114,45 @@ QString WriteFailureReason(const QString& APath, const QString& ASystemText, qin
 QString FileWriteFailureReason(const QString& APath, const QString& ASystemText, qint64 ANeededBytes)
 {
     return WriteFailureReason(APath, ASystemText, ANeededBytes, false);
+}
+
+QString SystemErrorReason(int AError)
+{
+    switch (AError) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case EIO:
+        return QStringLiteral("读写磁盘时出错");
+    case EFBIG:
+        return QStringLiteral("文件过大");
+    case ENAMETOOLONG:
+        return QStringLiteral("名称或路径过长");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("目标是一个文件夹，不是文件");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一个文件，不是文件夹");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件过多");
+    case ENOMEM:
+        return QStringLiteral("内存不足");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正在被其他程序使用");
+    default:
+        return QStringLiteral("系统错误（%1）").arg(AError);
+    }
 }
 
 QString FileReadFailureReason(const QString& APath)

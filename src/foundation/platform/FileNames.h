@@ -41,6 +41,10 @@ QString FitFileNameInFolder(const QString& AFolder, const QString& AStem, const 
 // else ASystemText, or "原因未知" without one.
 QString FileWriteFailureReason(const QString& APath, const QString& ASystemText = QString(), qint64 ANeededBytes = 0);
 
+// The system's error number (errno) of a failed write in the user's words ("磁盘空间不足");
+// empty for 0.
+QString SystemErrorReason(int AError);
+
 // Why the file at APath could not be read, as the user is told it: it is missing, it is a
 // folder, or there is no permission to read it; else "原因未知".
 QString FileReadFailureReason(const QString& APath);

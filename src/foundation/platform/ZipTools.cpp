@@ -257,10 +257,11 @@ struct TLargeWriteTarget {
         Pending.resize(0);
         return true;
     }
-    // Records the failure for libzip and its reason for the writer; gives libzip's -1.
+    // Records the failure for libzip (with the system's error number of the call that
+    // failed) and its reason for the writer; gives libzip's -1.
     zip_int64_t Fail(int ACode)
     {
-        zip_error_set(&Error, ACode, 0);
+        zip_error_set(&Error, ACode, errno);
         if (File && File->error() != QFileDevice::NoError)
             *Reason = File->errorString();
         return -1;
@@ -478,8 +479,11 @@ TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget)
     if (ATarget == TTarget::File) {
         int errorCode = 0;
         FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-        if (!FArchive)
-            throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode));
+        if (!FArchive) {
+            const int system = errno;
+            throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode),
+                                system);
+        }
         return;
     }
     // libzip writes through a source of ours that hands the file large pieces.
@@ -675,7 +679,9 @@ void TZipWriter::Commit()
             archive, [](zip_t*, void* AWriter) { return static_cast<TZipWriter*>(AWriter)->FCancelled() ? 1 : 0; },
             nullptr, this);
     if (zip_close(archive) < 0) {
-        const bool cancelled = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_CANCELLED;
+        zip_error_t* failure = zip_get_error(archive);
+        const bool cancelled = zip_error_code_zip(failure) == ZIP_ER_CANCELLED;
+        const int system = zip_error_system_type(failure) == ZIP_ET_SYS ? zip_error_code_system(failure) : 0;
         const QString text =
             FWriteReason && !FWriteReason->isEmpty() ? *FWriteReason : QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
@@ -685,7 +691,7 @@ void TZipWriter::Commit()
         if (!FTally->FailedFile.isEmpty())
             throw EZipReadError(FTally->FailedFile);
         QFile::remove(FFileName);
-        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text);
+        throw EZipToolError(QStringLiteral("Cannot write the archive ") + FFileName, text, system);
     }
     FArchive = nullptr;
     FTally->Read = FTally->Written = FTally->Total;

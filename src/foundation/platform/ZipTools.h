@@ -25,16 +25,22 @@
 class EZipToolError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    // The text followed by ": " and the reason the system or libzip gave.
-    EZipToolError(const QString& AText, const QString& AReason)
-        : std::runtime_error((AText + QStringLiteral(": ") + AReason).toStdString()), FReason(AReason)
+    // The text followed by ": " and the reason the system or libzip gave, with the
+    // system's error number behind it (errno; 0 for none).
+    EZipToolError(const QString& AText, const QString& AReason, int ASystemError = 0)
+        : std::runtime_error((AText + QStringLiteral(": ") + AReason).toStdString()), FReason(AReason),
+          FSystemError(ASystemError)
     {
     }
-    // The system's or libzip's reason when the failure has one ("Permission denied").
+    // The system's or libzip's reason when the failure has one ("Permission denied"), in
+    // their words (English): for the log.
     const QString& Reason() const { return FReason; }
+    // The system's error number of the failure (ENOSPC), 0 when it has none.
+    int SystemError() const { return FSystemError; }
 
 private:
     QString FReason;
+    int FSystemError = 0;
 };
 
 // A write stopped by the writer's cancel check; the target is left as it was.

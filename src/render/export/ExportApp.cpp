@@ -62,7 +62,7 @@ void SaveProjectFirst(TProjectManager* AProjectManager)
 
 // The longest ending of a package's file name: every package of a project takes the name
 // that leaves room for it.
-const QString KLongestPackageEnding = QStringLiteral("-Linux.zip");
+const QString KLongestPackageEnding = DemoLinuxEnding;
 
 // The project's name as a package and entry name, cut so that "<name>-Linux.zip" and the
 // temporary name the archive is written through are names the file system takes in
@@ -408,10 +408,11 @@ void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError)
 {
     if (const auto* unread = dynamic_cast<const EZipReadError*>(&AError))
         RaiseExportAppError(KCannotReadText, unread->File(), FileReadFailureReason(unread->File()));
-    // The writer's own words stand when the disk shows no reason of its own.
-    const QString system = AError.Reason().isEmpty() ? QString::fromUtf8(AError.what()) : AError.Reason();
-    throw EExportAppWriteError(
-        KCannotWriteText.arg(QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, system)));
+    // The writer's own words (libzip's, in English) go to the log; where the disk shows no
+    // reason of its own, the user reads the system's error in his words.
+    WriteSysLog(QStringLiteral("The demo archive was not written: ") + QString::fromUtf8(AError.what()));
+    throw EExportAppWriteError(KCannotWriteText.arg(
+        QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, SystemErrorReason(AError.SystemError()))));
 }
 
 void CommitDemoArchive(TZipWriter& AWriter, const QString& ATarget, const QString& AStep, TExportAppMonitor* AMonitor)
@@ -435,6 +436,11 @@ void TExportAppMonitor::CheckCancelled() const
 {
     if (IsCancelled())
         throw EExportAppCancelled(QStringLiteral("cancelled"));
+}
+
+QString DemoPackageFile(const TDemoPackSource& ASource, const QString& AEnding)
+{
+    return ASource.Folder + QLatin1Char('/') + ASource.Name + AEnding;
 }
 
 TDemoPackSource PrepareDemoPackSource(TProjectManager* AProjectManager, const QString& AFolder)
@@ -588,7 +594,7 @@ QString TVantExportWinAppResource::PackProject(const TDemoPackSource& ASource, T
     AppendDemo(packed, ZipIconFolder(iconFolder, AMonitor), ASource.ProjectFile);
 
     MakeFolder(ASource.Folder);
-    const QString target = ASource.Folder + QLatin1Char('/') + ASource.Name + QStringLiteral("-Win.zip");
+    const QString target = DemoPackageFile(ASource, DemoWindowsEnding);
     try {
         TZipWriter writer(target);
         writer.AddFile(ASource.Name + QStringLiteral(".exe"), packed);
@@ -617,7 +623,7 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
         AMonitor->CheckCancelled();
 
     MakeFolder(ASource.Folder);
-    const QString target = ASource.Folder + QLatin1Char('/') + ASource.Name + QStringLiteral("-Mac.zip");
+    const QString target = DemoPackageFile(ASource, DemoMacEnding);
     const QString macTemplate = FAppResource->GetMacTemplatePath();
     QFile::remove(target);
     QFile source(macTemplate);
@@ -629,7 +635,7 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(target).constData(), 0, &error);
     bool ok = archive != nullptr;
-    QString reason = ok ? QString() : QStringLiteral("not a ZIP archive");
+    QString reason = ok ? QString() : QStringLiteral("演示模板不是有效的 ZIP 文件");
     if (ok) {
         // libzip reads the bytes when the archive is written: the source owns a copy.
         void* copy = malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
@@ -648,7 +654,12 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
         ok = index >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) == 0 &&
             zip_close(archive) == 0;
         if (!ok) {
-            reason = QString::fromUtf8(zip_strerror(archive));
+            // libzip's words go to the log, the system's error to the user.
+            zip_error_t* failure = zip_get_error(archive);
+            WriteSysLog(QStringLiteral("The demo archive was not written: ") +
+                        QString::fromUtf8(zip_error_strerror(failure)));
+            reason =
+                SystemErrorReason(zip_error_system_type(failure) == ZIP_ET_SYS ? zip_error_code_system(failure) : 0);
             zip_discard(archive);
         }
     }
@@ -747,7 +758,7 @@ QString TVantExportLinuxAppResource::PackProject(const TDemoPackSource& ASource,
 
     MakeFolder(ASource.Folder);
     const QString name = ASource.Name;
-    const QString target = ASource.Folder + QLatin1Char('/') + name + QStringLiteral("-Linux.zip");
+    const QString target = DemoPackageFile(ASource, DemoLinuxEnding);
     const QString root = name + QLatin1Char('/');
     const QString programEntry = root + QStringLiteral("bin/") + name;
     const QString programFile = direct ? program.File(AMonitor) : QString();

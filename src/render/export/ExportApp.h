@@ -58,7 +58,8 @@ class EZipToolError;
 
 // The failure of writing the archive ATarget in the user's words: a file that could not be
 // read (EZipReadError) raises EExportAppError "无法读取“<file>”：<reason>", anything else
-// EExportAppWriteError "无法写入“<archive>”：<reason>" (FileWriteFailureReason).
+// EExportAppWriteError "无法写入“<archive>”：<reason>" (FileWriteFailureReason, given the
+// system's error as SystemErrorReason words it; the writer's own words go to the log).
 [[noreturn]] void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError);
 
 struct TExportAppMonitor {
@@ -87,6 +88,13 @@ struct TDemoPackSource {
     QString Name;
     QString Folder;
 };
+
+// The endings of the packages' file names, after the project's name.
+inline const QString DemoWindowsEnding = QStringLiteral("-Win.zip");
+inline const QString DemoMacEnding = QStringLiteral("-Mac.zip");
+inline const QString DemoLinuxEnding = QStringLiteral("-Linux.zip");
+// The package of the project ending with AEnding: "<folder>/<name><ending>".
+QString DemoPackageFile(const TDemoPackSource& ASource, const QString& AEnding);
 
 // On the UI thread: saves a project with changes (TVantException "导出演示播放包前，请先
 // 保存项目..." when it has no file or the save fails) and names what the packers take.

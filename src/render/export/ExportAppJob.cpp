@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <utility>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -57,12 +59,18 @@ void TExportAppJob::Run()
     pthread_setname_np(pthread_self(), WorkerThreadName);
     // Nothing thrown here may leave the thread: every end is told to the starting thread.
     try {
-        if (FOptions.IsExportWin)
-            FPackages << FResource->Windows()->PackProject(FSource, &FMonitor);
-        if (FOptions.IsExportMac)
-            FPackages << FResource->Mac()->PackProject(FSource, &FMonitor);
-        if (FOptions.IsExportLinux)
-            FPackages << FResource->Linux()->PackProject(FSource, &FMonitor);
+        const std::pair<bool, IExportAppResource*> packers[] = {
+            {FOptions.IsExportWin, FResource->Windows()},
+            {FOptions.IsExportMac, FResource->Mac()},
+            {FOptions.IsExportLinux, FResource->Linux()},
+        };
+        const QString endings[] = {DemoWindowsEnding, DemoMacEnding, DemoLinuxEnding};
+        for (size_t i = 0; i < std::size(packers); ++i) {
+            if (!packers[i].first)
+                continue;
+            FPackage = DemoPackageFile(FSource, endings[i]);
+            FPackages << packers[i].second->PackProject(FSource, &FMonitor);
+        }
         FOutcome = FMonitor.IsCancelled() ? OcCancelled : OcSucceeded;
     } catch (const EExportAppCancelled&) {
         FOutcome = OcCancelled;

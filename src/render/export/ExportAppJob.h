@@ -45,8 +45,11 @@ public:
     enum TOutcome { OcSucceeded, OcCancelled, OcFailed, OcRefused, OcUnexpected };
     TOutcome Outcome() const { return FOutcome; }
     // OcFailed: the file and the reason; OcRefused: a message of the program's own
-    // ("图标资源目录缺失"); OcUnexpected: the error's own text (possibly empty).
+    // ("图标资源目录缺失"); OcUnexpected: the error's own text (possibly empty), for the
+    // report, not the user.
     const QString& ErrorText() const { return FErrorText; }
+    // The package being packed when the packing ended (OcFailed, OcUnexpected).
+    const QString& Package() const { return FPackage; }
     // The packages written, in order.
     const QStringList& Packages() const { return FPackages; }
 
@@ -63,6 +66,7 @@ private:
     // Written by the worker before it posts its end.
     TOutcome FOutcome = OcSucceeded;
     QString FErrorText;
+    QString FPackage;
     QStringList FPackages;
     // The last step and percent told (worker side).
     QString FLastStep;

@@ -125,14 +125,20 @@ void TExportBase::DoStart()
             ProcessMessages();
             FSuccessProc();
         }
+    } catch (const EExportFault& error) {
+        failed = true;
+        TVantLogger::Submit(QLatin1String(KExportModule), error.Message());
+        failText = FailureText(QString(), error.Message());
+        afterFailure();
     } catch (const TVantException& error) {
         failed = true;
         failText = FailureText(error.Message());
         afterFailure();
     } catch (const std::exception& error) {
+        // Its words (often the library's own, in English) go to the report only.
         failed = true;
         TVantLogger::Submit(QLatin1String(KExportModule), QString::fromUtf8(error.what()));
-        failText = FailureText(QString(), QString::fromUtf8(error.what()));
+        failText = FailureText(QString());
         afterFailure();
     } catch (...) {
         failed = true;
@@ -206,9 +212,7 @@ QString TExportBase::FailureText(const QString& AReason, const QString& ADetail)
             text += QStringLiteral("（%1）").arg(ADetail);
     }
     // A sentence: it ends with its full stop.
-    if (!text.endsWith(QStringLiteral("。")) && !text.endsWith(QStringLiteral("！")) &&
-        !text.endsWith(QStringLiteral("？")))
-        text += QStringLiteral("。");
+    text = ExportSentence(text);
     const int written = WrittenPageCount();
     if (!FPagesDone && written >= 0)
         text += QStringLiteral("已导出%1页（共%2页），已写好的文件都保留着。").arg(written).arg(FPageTotalCount);
@@ -273,34 +277,13 @@ void TExportAlertBase::SetPromptText(const QString& ATitle, const QString& ADeta
         FPromptAlert->SetPrompt(ATitle, ADetail);
 }
 
-void TExportAlertBase::FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs)
+float TExportAlertBase::PageImageSideBound() const
 {
-    TVantPageWorker* worker = PageWorker();
-    if (!APage || !worker)
-        return;
+    const TVantPageWorker* worker = PageWorker();
+    if (!worker)
+        return 0.0f;
     const TVantPlatform platform = worker->ProjectParams().VantPlatform;
-    if (platform != MtMobile && platform != MtPad)
-        return;
-    TVantBasePageDocument* document = APage->GetPageDocument();
-    if (!document)
-        return;
-    const QSize size = document->GetPageSize();
-    float width = float(size.width());
-    float height = float(size.height());
-    if (AWithShell) {
-        const TShellPadding padding = worker->ShellFramePadding();
-        width += float(RoundHalfEven(padding.Right));
-        height += float(RoundHalfEven(padding.Bottom));
-    }
-    if (AWithOutComs) {
-        const QRectF valid = document->GetValidRectWithXML();
-        width = std::max(width, float(RoundHalfEven(valid.width())));
-        height = std::max(height, float(RoundHalfEven(valid.height())));
-    }
-    if (width <= 0 || height <= 0)
-        return;
-    if (width * FPageScale > MaxMobileImageSide || height * FPageScale > MaxMobileImageSide)
-        FPageScale = std::min(MaxMobileImageSide / width, MaxMobileImageSide / height);
+    return platform == MtMobile || platform == MtPad ? MaxMobileImageSide : 0.0f;
 }
 
 void TExportAlertBase::TakeMadeScale(TVantPage* APage, float AScaleMade)
@@ -314,13 +297,23 @@ void TExportAlertBase::TakeMadeScale(TVantPage* APage, float AScaleMade)
                              .arg(RoundHalfEven(std::clamp(double(AScaleMade) * 100, 1.0, 100000.0)));
 }
 
+QString ExportSentence(const QString& AText)
+{
+    if (AText.endsWith(QStringLiteral("。")) || AText.endsWith(QStringLiteral("！")) ||
+        AText.endsWith(QStringLiteral("？")))
+        return AText;
+    return AText + QStringLiteral("。");
+}
+
 QString ExportDoneNotice(const QString& ADone, const QStringList& AReducedPages)
 {
     if (AReducedPages.isEmpty())
         return ADone;
     return ADone +
-        QStringLiteral("\n\n以下页面的图片超过单张图片的上限（%1 万像素），已按比例缩小导出：\n")
-            .arg(MaxImagePixels / 10000) +
+        QStringLiteral("\n\n以下页面的图片超过单张图片的上限（%1 万像素；手机和平板页面的边长另以 %2 像素为限），"
+                       "已按比例缩小导出：\n")
+            .arg(MaxImagePixels / 10000)
+            .arg(RoundHalfEven(TExportAlertBase::MaxMobileImageSide)) +
         AReducedPages.join(QLatin1Char('\n'));
 }
 

@@ -11,7 +11,7 @@
 //   count and the restore of the open page.
 // - TExportAlertBase: the full-window prompt with its cancel button, the 8000-pixel cap on
 //   images of phone and tablet pages, and the pages written smaller than asked because
-//   their image would have exceeded the picture budget.
+//   their image would have exceeded that cap or the picture budget.
 
 #include <QList>
 #include <QObject>
@@ -22,10 +22,19 @@
 
 #include "editor/VantPageWorker.h"
 #include "foundation/core/CommonInterfaced.h"
+#include "foundation/core/VantException.h"
 
 class TVantPage;
 class TVantPageItem;
 class TFullScreenAlertWindow;
+
+// A failure of an export that the program did not expect (a file of its own installation
+// missing or damaged), in the user's words: reported like any unexpected error, and told
+// as "出现意外错误（<its words>）".
+VANT_DECLARE_EXCEPTION(EExportFault, TVantException)
+
+// The text as a sentence: with "。" at its end unless it ends with "。", "！" or "？" already.
+QString ExportSentence(const QString& AText);
 
 // The total page count, the 1-based number of the page being exported, and its item.
 using TExportProgress = std::function<void(int ATotal, int ACurrent, TVantPageItem* AItem)>;
@@ -58,7 +67,8 @@ public:
     // After a successful run that was not cancelled; what it raises fails the run.
     std::function<void()> FSuccessProc;
     // With the failure text unless the run was cancelled: what failed and why (an
-    // unexpected error, which is reported, names the page it happened on), and, for a job
+    // unexpected error, which is reported with its own words, is told by the page it
+    // happened on, its words left out unless it is an EExportFault), and, for a job
     // that writes a file per page, how many pages were written before it (they stay).
     // What it or FCancelProc raises reaches the caller of Start, after the status is
     // restored.
@@ -89,7 +99,7 @@ protected:
     // output is one whole (not told).
     virtual int WrittenPageCount() const { return -1; }
     // The failure text of a run stopped by AReason (empty: an unexpected error, ADetail
-    // its own words).
+    // the user's words for it, if any).
     QString FailureText(const QString& AReason, const QString& ADetail = QString()) const;
     // Calls FExportProgress with the total, the page number and the item unless cancelled.
     virtual void DoExportProgress(TVantPageItem* AItem);
@@ -128,9 +138,9 @@ public:
     bool FShowPrompt = false;
     TFullScreenAlertWindow* PromptAlert() const { return FPromptAlert; }
     float PageScale() const { return FPageScale; }
-    // The pages whose image would have exceeded the picture budget (ImageBudget.h) at the
-    // job's scale and was written smaller: each one's title and the scale it was drawn at,
-    // in the words of ExportDoneNotice.
+    // The pages whose image would have exceeded the cap of phone and tablet pages or the
+    // picture budget (ImageBudget.h) at the job's scale and was written smaller: each one's
+    // title and the scale it was drawn at, in the words of ExportDoneNotice.
     const QStringList& ReducedPages() const { return FReducedPages; }
 
 protected:
@@ -141,12 +151,14 @@ protected:
     virtual void DoShowPrompt();
     virtual void DoClosePrompt();
     virtual void SetPromptText(const QString& ATitle, const QString& ADetail);
-    // On phone and tablet projects: lowers FPageScale so that the page's image, with the
-    // device frame (AWithShell) and the components outside the page (AWithOutComs), stays
-    // within MaxMobileImageSide on both sides.
-    void FitPageScale(TVantPage* APage, bool AWithShell, bool AWithOutComs);
-    // Takes the scale a page's snapshot was made at: below FPageScale (a page beyond the
-    // picture budget) it becomes FPageScale and the page joins ReducedPages.
+    // The longest side of a page's image (the snapshot's MaxImageSide): MaxMobileImageSide
+    // on phone and tablet projects, else 0 (none). The snapshot fits its scale to all it
+    // holds (the device frame, the components outside the page), and holds all it was
+    // fitted to.
+    float PageImageSideBound() const;
+    // Takes the scale a page's snapshot was made at: below FPageScale, the scale asked for
+    // (a page beyond the side's bound or the picture budget), it becomes FPageScale and the
+    // page joins ReducedPages.
     void TakeMadeScale(TVantPage* APage, float AScaleMade);
 
     TFullScreenAlertWindow* FPromptAlert = nullptr;

@@ -253,7 +253,7 @@ void TExportHtml::DoExport()
     } catch (const EExportHtmlError& error) {
         // Still unexpected (and reported), but told in the user's words.
         qWarning().noquote() << "The HTML package was not built:" << QString::fromUtf8(error.what());
-        throw EExportHtmlError(HtmlUtf8(HtmlBuilderFailureText(error.what())));
+        throw EExportFault(HtmlBuilderFailureText(error.what()));
     }
     FDataJson = std::move(option.JsonData);
 }
@@ -389,13 +389,13 @@ void TExportHtml::ExportPage(TVantPage* APage, TJson& APages)
         FExportSetting.ShowBorder = false;
     }
     FPageScale = FExportSetting.Scale;
-    FitPageScale(APage, false, FExportSetting.IncludeOutComs);
 
     // 5. The snapshot with the data of its components.
     TVantPageCacheQueryParameter query(APage);
     query.Transparent = FExportSetting.Transparent;
     query.OnlyContent = !FExportSetting.ShowBorder;
     query.Scale = FPageScale;
+    query.MaxImageSide = PageImageSideBound();
     query.IncludeOverBoundsCom = FExportSetting.IncludeOutComs;
     query.IsExportHtml = true;
     query.IncludeComment = false;

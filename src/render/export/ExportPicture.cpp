@@ -238,13 +238,15 @@ void TExportPicture::ExportPage(TVantPage* APage, const QString& AFolder, int AS
     DoExportProgress(APage);
     ProcessMessages();
 
+    // The scale asked for; the snapshot lowers it for a page beyond the side's bound or the
+    // picture budget, and the page is then named.
     FPageScale = FSetting.Scale;
-    FitPageScale(APage, FSetting.ShowFacade, FSetting.IncludOutComs);
 
     TVantPageCacheQueryParameter query(APage);
     query.Transparent = FSetting.Transprant;
     query.OnlyContent = !FSetting.ShowFacade;
     query.Scale = FPageScale;
+    query.MaxImageSide = PageImageSideBound();
     query.IncludeBorder = FSetting.AddBorder;
     query.IncludeOverBoundsCom = FSetting.IncludOutComs;
     query.IncludeComment = FSetting.IncludeCommentComs;

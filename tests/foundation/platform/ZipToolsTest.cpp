@@ -266,6 +266,8 @@ namespace {
                 EXPECT_TRUE(error.Reason().contains(QString::fromLocal8Bit(std::strerror(ENOENT))) ||
                             error.Reason().contains(probe.errorString()))
                     << error.what();
+                // And its error number, for words of the program's own.
+                EXPECT_EQ(error.SystemError(), ENOENT) << error.what();
             }
             EXPECT_FALSE(QFileInfo::exists(missing));
         }
