@@ -68,8 +68,11 @@ namespace {
         const char* Dialog;
         // Keys that close it.
         const char* Close;
-        // The longest text it keeps (0: none that the pastes here reach).
+        // The longest text it keeps (0: none that the pastes here reach); -1 for a number
+        // box, which refuses any text but digits and keeps its number.
         int MaxLength;
+        // The inspector's tab it is on: 0 "属性", 2 "链接".
+        int Tab = 0;
     };
 
     const std::vector<TPasteField>& PasteFields()
@@ -79,11 +82,13 @@ namespace {
             {"remark memo", 'b', "", "ctrl+m", "FContext/FMemo", "", "", "Escape", 0},
             {"text editor, single line", 'b', "", "Return", "TextInputer/editStyle", "End", "", "Escape", 0},
             {"text editor, multi-line", 't', "", "Return", "TextInputer/", "ctrl+End", "", "Escape", 5120},
-            {"inspector text box", 'b', "inside PropRow_Caption QLineEdit", "", "PropRow_Caption/", "End", "",
-             "Escape", 256},
+            {"inspector text box", 'b', "inside PropRow_Caption QLineEdit", "", "PropRow_Caption/", "End", "", "Escape",
+             256},
             {"input dialog memo", 't', "inside PropRow_Text QPushButton", "", "/FMemo", "ctrl+End", "请输入", "Escape",
              5120},
             {"page remark box", ' ', "within Mem_Remark", "", "/Mem_Remark", "ctrl+End", "", "Escape", 5000},
+            {"link tab's animation time", 'b', "inside PropRow_LinkAniDuration QLineEdit", "", "", "End", "", "Escape",
+             -1, 2},
         };
         return fields;
     }
@@ -106,7 +111,11 @@ namespace {
 
         void Input(TXWindow AWindow, const QStringList& AArguments)
         {
-            Xdo(Session, AWindow, AArguments);
+            // The window is made the active one only when it is not (an X tool less per input).
+            if (Session.ActiveWindow() == AWindow)
+                Session.Run("xdotool", AArguments);
+            else
+                Xdo(Session, AWindow, AArguments);
             App.WaitUntilIdle();
         }
         // A left click at a point of the window, "<x> <y>" from its corner. Without waiting
@@ -154,12 +163,25 @@ namespace {
             }
             return false;
         }
+        // Clicks a tab of the inspector's three (their bar is 240 wide) when it is not the one shown.
+        void ChooseTab(int ATab)
+        {
+            if (ATab == FTab)
+                return;
+            const QStringList xy = App.Ask("within SwitchBar").split(QLatin1Char(' '));
+            if (xy.size() != 2)
+                return;
+            Click(QStringLiteral("%1 %2").arg(xy[0].toInt() + (ATab - 1) * 80).arg(xy[1]));
+            FTab = ATab;
+        }
         bool Alive() { return App.IsRunning() && !App.Crashed(); }
 
         TXvfbSession& Session;
         QString Path;
         TAppProcess App;
         TXWindow Main = 0;
+        // The inspector's tab shown.
+        int FTab = 0;
         // A point of the inspector (the name row's title), from the window's corner, where the
         // wheel scrolls it.
         QString Inspector;
@@ -225,6 +247,7 @@ namespace {
             for (const TPasteField& field : PasteFields()) {
                 SCOPED_TRACE(field.Name);
                 p.Select(field.Selected);
+                p.ChooseTab(field.Tab);
                 if (*field.Click) {
                     ASSERT_TRUE(p.ClickOn(QString::fromLatin1(field.Click))) << p.App.Output().toStdString();
                 }
@@ -239,7 +262,8 @@ namespace {
                 ASSERT_TRUE(WaitUntil([&] {
                     before = ReadTypedBox(p.App);
                     return before.Found && before.Box.endsWith(QLatin1String(field.Box));
-                })) << before.Box.toStdString() << p.App.Output().toStdString();
+                })) << before.Box.toStdString()
+                    << p.App.Output().toStdString();
                 p.Keys(window, QString::fromLatin1(field.ToEnd));
                 before = ReadTypedBox(p.App);
 
@@ -249,7 +273,7 @@ namespace {
                 EXPECT_EQ(after.Box, before.Box);
                 // The remark memo opens with its whole (empty) remark selected.
                 const QString kept = *field.ToEnd ? before.Text : QString();
-                if (!clipboard.HasText) {
+                if (!clipboard.HasText || field.MaxLength < 0) {
                     EXPECT_EQ(after.Text, before.Text);
                 } else if (field.MaxLength == 0 && clip.size() < 200) {
                     EXPECT_EQ(after.Text, kept + clip);
@@ -264,6 +288,7 @@ namespace {
                     }
                 }
                 p.Keys(window, QString::fromLatin1(field.Close));
+                p.ChooseTab(0);
                 if (*field.Dialog) {
                     EXPECT_TRUE(WaitUntil([&] { return !p.App.VisibleWindows().contains(window); }));
                 }

@@ -30,7 +30,7 @@
 //   page           the title of the page shown (in the editor or the preview) -> "<title>", or "none"
 //   shown <id>     whether the component of that id is drawn on the page shown: visible
 //                  with all its groups and not faded out -> "yes" or "no", or "none"
-//   typed          the focused text box (a line edit or a multi-line box) -> "<its parent's
+//   typed          the focused text box (a line edit, spin box or multi-line box) -> "<its parent's
 //                  objectName>/<its objectName>|<its text>" (a name empty where there is
 //                  none), line breaks written as "\n" and "\r" and backslashes as "\\", or
 //                  "none" when no text box has the focus
@@ -38,6 +38,7 @@
 //   icon <row>     the id of the icon in that row of the icon list -> "<id>", or "none"
 //   quit           -> "bye"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,6 +162,8 @@ QString TypedText()
         text = memo->toPlainText();
     else if (auto* rich = qobject_cast<QTextEdit*>(focus))
         text = rich->toPlainText();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus))
+        text = spin->text();
     else
         return QStringLiteral("none");
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
