@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "controls/edits/VantMemo.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/AppRes.h"
 
@@ -121,7 +122,7 @@ void TModalMemo::BuildPanel()
     FContext->setObjectName(QStringLiteral("FContext"));
     auto* contextLayout = new QVBoxLayout(FContext);
     contextLayout->setContentsMargins(18, 18, 18, 0);
-    FMemo = new QPlainTextEdit(FContext);
+    FMemo = new TVantMemo(FContext);
     FMemo->setObjectName(QStringLiteral("FMemo"));
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

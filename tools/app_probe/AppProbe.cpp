@@ -18,6 +18,10 @@
 //   within <objectName>         the middle of the visible widget of that name in any window,
 //                               from its window's top-left corner -> "<x> <y>" (for
 //                               xdotool's "mousemove --window"), or "none"
+//   inside <objectName> <class>  the middle of the first widget of that class (or a class
+//                               derived from it) in the visible widget of that name whose
+//                               middle shows (not scrolled away), from its window's top-left
+//                               corner, as "within" answers it
 //   where com <id>              the middle of the component of that id on the page shown
 //                               (in the editor or the preview)
 //   where caption <text>        the middle of the first component named so (its caption) on
@@ -26,13 +30,21 @@
 //   page           the title of the page shown (in the editor or the preview) -> "<title>", or "none"
 //   shown <id>     whether the component of that id is drawn on the page shown: visible
 //                  with all its groups and not faded out -> "yes" or "no", or "none"
+//   typed          the focused text box (a line edit, spin box or multi-line box) -> "<its parent's
+//                  objectName>/<its objectName>|<its text>" (a name empty where there is
+//                  none), line breaks written as "\n" and "\r" and backslashes as "\\", or
+//                  "none" when no text box has the focus
 //   tags           the titles of the icon tag boxes shown, in order -> "<title>,<title>,..."
 //   icon <row>     the id of the icon in that row of the icon list -> "<id>", or "none"
 //   quit           -> "bye"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeySequence>
 #include <QtGlobal>
 #include <memory>
@@ -139,6 +151,27 @@ QString WhereIs(TFrm_Main* AForm, const QString& AWhat, const QString& AName)
     return QString();
 }
 
+// The focused text box and its text, for "typed".
+QString TypedText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(focus))
+        text = edit->text();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(focus))
+        text = memo->toPlainText();
+    else if (auto* rich = qobject_cast<QTextEdit*>(focus))
+        text = rich->toPlainText();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus))
+        text = spin->text();
+    else
+        return QStringLiteral("none");
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    const QString parent = focus->parentWidget() ? focus->parentWidget()->objectName() : QString();
+    return parent + QLatin1Char('/') + focus->objectName() + QLatin1Char('|') + text;
+}
+
 bool RunCommand(const QString& ACommand, const QString& AArg)
 {
     auto* form = qobject_cast<TFrm_Main*>(GetApplicationMainForm());
@@ -157,6 +190,27 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
                 return true;
             }
         Reply(QStringLiteral("none"));
+        return true;
+    }
+    if (ACommand == QLatin1String("inside")) {
+        const QString name = AArg.section(QLatin1Char(' '), 0, 0);
+        const QByteArray className = AArg.section(QLatin1Char(' '), 1).toLatin1();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() != name || !widget->isVisible())
+                continue;
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                if (child->isVisible() && child->inherits(className.constData()) &&
+                    child->visibleRegion().contains(child->rect().center())) {
+                    const QPoint at = child->mapTo(child->window(), child->rect().center());
+                    Reply(QStringLiteral("%1 %2").arg(at.x()).arg(at.y()));
+                    return true;
+                }
+        }
+        Reply(QStringLiteral("none"));
+        return true;
+    }
+    if (ACommand == QLatin1String("typed")) {
+        Reply(TypedText());
         return true;
     }
     if (ACommand == QLatin1String("tags")) {

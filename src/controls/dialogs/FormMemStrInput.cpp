@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs/DialogParts.h"
+#include "controls/edits/VantMemo.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TFrm_Input::TFrm_Input(QWidget* owner) : TFrm_Dialog(owner)
     FEdit->setObjectName(QStringLiteral("FEdit"));
     FEdit->setFont(InputFont(FEdit));
     content->addWidget(FEdit);
-    FMemo = new QPlainTextEdit(area);
+    FMemo = new TVantMemo(area);
     FMemo->setObjectName(QStringLiteral("FMemo"));
     FMemo->setFont(InputFont(FMemo));
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

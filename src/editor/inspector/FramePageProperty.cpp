@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "controls/ControlEx.h"
 #include "controls/colors/ComboColorBox.h"
 #include "controls/edits/NumberEdits.h"
+#include "controls/edits/VantMemo.h"
 #include "controls/small/SmallControls.h"
 #include "editor/inspector/VantColorsManager.h"
 #include "foundation/drawing/AppFonts.h"
@@ -86,22 +86,6 @@ bool EditNumber(const TNumberEdit* AEdit, int& AValue)
     AValue = AEdit->text().trimmed().toInt(&ok);
     return ok;
 }
-
-// The remark's memo takes plain text only: a paste inserts the text of what the clipboard
-// holds (a component sheet is text too) without going through rich-text or markdown
-// readings of its formats.
-class TRemarkMemo : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    bool canInsertFromMimeData(const QMimeData* ASource) const override { return ASource && ASource->hasText(); }
-    void insertFromMimeData(const QMimeData* ASource) override
-    {
-        if (ASource && ASource->hasText())
-            insertPlainText(ASource->text());
-    }
-};
 
 // The size a size edit hands on: the page's own size while the edit holds no number or
 // that same size, else the typed number kept within the edit's limits (a text not yet
@@ -348,7 +332,7 @@ void TFrame_PageProperty::BuildControls()
     Rectangle2->setMinimumHeight(120);
     auto* remarkLayout = new QGridLayout(Rectangle2);
     remarkLayout->setContentsMargins(2, 2, 2, 2);
-    Mem_Remark = new TRemarkMemo(Rectangle2);
+    Mem_Remark = new TVantMemo(Rectangle2);
     Mem_Remark->setObjectName(QStringLiteral("Mem_Remark"));
     Mem_Remark->setFrameShape(QFrame::NoFrame);
     Mem_Remark->viewport()->setAutoFillBackground(false);

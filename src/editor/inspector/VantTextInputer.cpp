@@ -60,7 +60,7 @@ void TEditInputer::inputMethodEvent(QInputMethodEvent* AEvent)
 // =======================================================================================
 // the multi-line editor
 
-TMemoInputer::TMemoInputer(TVantTextInputer* AOwner) : QPlainTextEdit(AOwner), FOwner(AOwner)
+TMemoInputer::TMemoInputer(TVantTextInputer* AOwner) : TVantMemo(AOwner), FOwner(AOwner)
 {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -98,13 +98,13 @@ void TMemoInputer::keyPressEvent(QKeyEvent* AEvent)
 {
     if (!FComposing && FOwner->HandleKey(AEvent, true))
         return;
-    QPlainTextEdit::keyPressEvent(AEvent);
+    TVantMemo::keyPressEvent(AEvent);
 }
 
 void TMemoInputer::inputMethodEvent(QInputMethodEvent* AEvent)
 {
     FComposing = !AEvent->preeditString().isEmpty();
-    QPlainTextEdit::inputMethodEvent(AEvent);
+    TVantMemo::inputMethodEvent(AEvent);
 }
 
 // =======================================================================================

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "controls/edits/VantMemo.h"
+
 class TVantComponent;
 class TVantPageWorker;
 
@@ -51,7 +53,7 @@ private:
     bool FComposing = false;
 };
 
-class TMemoInputer : public QPlainTextEdit, public ITextInputer {
+class TMemoInputer : public TVantMemo, public ITextInputer {
     Q_OBJECT
 public:
     static constexpr int MaxLength = 5120;

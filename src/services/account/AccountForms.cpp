@@ -20,6 +20,7 @@
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
 #include "controls/dialogs/DialogParts.h"
+#include "controls/edits/VantMemo.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/forms/UXSpeedButton.h"
 #include "services/ServiceConfig.h"
@@ -599,7 +600,7 @@ TFormAbnormalAccount1::TFormAbnormalAccount1(QWidget* AOwner) : TFrm_Dialog(AOwn
 {
     setObjectName(QStringLiteral("FormAbnormalAccount1"));
     Txt_Sorry = MakeAccountText(this, "Txt_Sorry", 22, "#333333", true);
-    Memo_Alert = new QTextEdit(this);
+    Memo_Alert = new TVantRichMemo(this);
     Memo_Alert->setObjectName(QStringLiteral("Memo_Alert"));
     Memo_Alert->setReadOnly(true);
     Memo_Alert->setFrameShape(QFrame::NoFrame);

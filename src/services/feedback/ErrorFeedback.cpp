@@ -12,6 +12,7 @@
 #include "controls/PromptWindows.h"
 #include "controls/Uxlabel.h"
 #include "controls/dialogs/Alert.h"
+#include "controls/edits/VantMemo.h"
 #include "foundation/appstate/VantLanguageManager.h"
 #include "foundation/appstate/VantLoggers.h"
 #include "foundation/core/Rounding.h"
@@ -53,7 +54,7 @@ void LimitMemoLength(QPlainTextEdit* AMemo, int AMax)
 
 QPlainTextEdit* MakeFeedbackMemo(QWidget* AParent, const char* AName, const QRect& ABounds)
 {
-    auto* memo = new QPlainTextEdit(AParent);
+    auto* memo = new TVantMemo(AParent);
     memo->setObjectName(QLatin1String(AName));
     memo->setGeometry(ABounds);
     memo->setTabChangesFocus(true);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/dialogs/Alert.h"
+#include "controls/edits/VantMemo.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/http/HttpServices.h"
 #include "services/update/UpdateManager.h"
@@ -21,7 +22,7 @@ TUpdateForm::TUpdateForm(QWidget* AOwner, TUpdateManager* AManager) : TFrm_Dialo
     Lab_Message->setProperty("StyleLookup", QStringLiteral("labelstyle"));
     Lab_Message->setGeometry(30, 10, 600, 30);
     Lab_Message->setWordWrap(true);
-    Mem_Log = new QPlainTextEdit(Lay_Information);
+    Mem_Log = new TVantMemo(Lay_Information);
     Mem_Log->setObjectName(QStringLiteral("Mem_Log"));
     Mem_Log->setReadOnly(true);
     Mem_Log->setGeometry(30, 48, 600, 330);

@@ -74,6 +74,12 @@ const std::vector<TMonkeyInput>& MonkeyInputs()
         {"remark: Ctrl+M, cancel", A::Key, "ctrl+m Tab Tab space", 1},
         {"edit text: Return a b c Return", A::Key, "Return a b c Return", 1},
         {"edit text: Return x Escape", A::Key, "Return x Escape", 1},
+        // a paste into the remark memo and into the text editor over the page, of whatever
+        // the clipboard holds (nothing at first: a fresh display's clipboard has no owner)
+        {"remark: Ctrl+M, Ctrl+V, OK", A::Key, "ctrl+m ctrl+v Tab space", 1},
+        {"remark: Ctrl+M, Ctrl+V, Escape", A::Key, "ctrl+m ctrl+v Escape", 1},
+        {"edit text: Return Ctrl+V Return", A::Key, "Return ctrl+v Return", 1},
+        {"edit text: Return Ctrl+V Escape", A::Key, "Return ctrl+v Escape", 1},
         {"Ctrl+=", A::Key, "ctrl+equal", 1},
         {"Ctrl+-", A::Key, "ctrl+minus", 1},
         {"F11", A::Key, "F11", 1},
