@@ -1,7 +1,7 @@
 // The store of decoded pictures: one decode for every user of a picture, decoded again only
 // for a larger size, within the picture budget and its own byte budget (the least recently
 // asked-for dropped first), a changed file decoded anew, a JPEG decoded small, a turned
-// JPEG turned.
+// JPEG turned; a picture read once to be kept is read within the picture budget.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -199,6 +199,21 @@ TEST_F(DecodedPicturesTest, AJpegIsDecodedSmallAndTurnedAsItsOrientationMarkSays
     EXPECT_TRUE(Near(upright.pixel(50, 20), qRgb(220, 0, 0)));
     EXPECT_TRUE(Near(upright.pixel(50, 180), qRgb(0, 0, 220)));
     EXPECT_EQ(Store.FullPicture(turned).size(), QSize(800, 1600));
+}
+
+TEST_F(DecodedPicturesTest, APictureReadToBeKeptIsReadWithinThePictureBudget)
+{
+    const QString small = Saved(QStringLiteral("small.png"), {300, 200}, qRgb(0, 160, 0));
+    EXPECT_EQ(ReadPictureFileWithinBudget(small).size(), QSize(300, 200));
+    // Just beyond the budget: read smaller, in its proportions.
+    const QString large = Saved(QStringLiteral("large.png"), {4200, 4100}, qRgb(0, 0, 200));
+    const QImage read = ReadPictureFileWithinBudget(large);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_LE(qint64(read.width()) * read.height(), MaxImagePixels);
+    EXPECT_GT(qint64(read.width()) * read.height(), MaxImagePixels * 99 / 100);
+    EXPECT_NEAR(qreal(read.width()) / read.height(), 4200.0 / 4100, 0.01);
+    EXPECT_EQ(read.pixel(10, 10), qRgb(0, 0, 200));
+    EXPECT_TRUE(ReadPictureFileWithinBudget(Dir.filePath(QStringLiteral("missing.png"))).isNull());
 }
 
 } // namespace
