@@ -1,5 +1,7 @@
 #include "components/ComponentServices.h"
 
+#include "foundation/drawing/DecodedPictures.h"
+
 namespace {
 IVantFactory* GFactory = nullptr;
 IVantProjectModel* GProject = nullptr;
@@ -22,5 +24,8 @@ IVantProjectModel* CurrentProjectModel()
 
 void SetCurrentProjectModel(IVantProjectModel* AProject)
 {
+    // The pictures decoded for a project go with it.
+    if (AProject != GProject)
+        TDecodedPictures::Shared().Clear();
     GProject = AProject;
 }

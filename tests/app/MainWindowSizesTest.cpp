@@ -6,9 +6,13 @@
 // picture budget: each step ends with the page shown and its memory within a bound that
 // one picture of the components' full size would break many times over (in a sanitizer
 // build the child also ends on any single allocation beyond one picture of the budget).
+// The same bound holds for pages of image components far smaller than their pictures
+// (tests/fixtures/app/make_pictures.py): 12 showing one picture of 8,000 x 8,000, and 8
+// showing 8 such pictures, each decoded once at the size it is drawn at.
 #include <QDirIterator>
 #include <QImageReader>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "MainWindowExportFixture.h"
@@ -279,6 +283,89 @@ namespace {
             EXPECT_EQ(Texts().join(u'|').toStdString(), item.Notice.toStdString());
         }
     }
+
+    // Pages of image components of 100 x 100 that show pictures of 8,000 x 8,000
+    // (tests/fixtures/app/make_pictures.py): one picture for all of them, or one each.
+    struct TPicturesPage {
+        const char* Fixture;
+        int Count;
+        // Each component's picture has its own colour (make_pictures.py's COLOURS), else
+        // all are green.
+        bool Distinct;
+    };
+    void PrintTo(const TPicturesPage& APage, std::ostream* AOut)
+    {
+        *AOut << APage.Fixture;
+    }
+    constexpr QRgb KPictureColours[] = {qRgb(200, 0, 0),   qRgb(0, 160, 0),   qRgb(0, 0, 200),  qRgb(200, 200, 0),
+                                        qRgb(0, 200, 200), qRgb(200, 0, 200), qRgb(120, 60, 0), qRgb(0, 0, 0)};
+
+    bool IsNearColour(QRgb APixel, QRgb AColour)
+    {
+        return std::abs(qRed(APixel) - qRed(AColour)) <= 2 && std::abs(qGreen(APixel) - qGreen(AColour)) <= 2 &&
+            std::abs(qBlue(APixel) - qBlue(AColour)) <= 2;
+    }
+
+    class MainWindowPicturesTest : public MainWindowSizesTest, public ::testing::WithParamInterface<TPicturesPage> {
+    protected:
+        // Every image component has its picture, at its full size, and draws it: its drawing
+        // and its snapshot show the picture's colour.
+        void ExpectPicturesShown(const std::string& AStep)
+        {
+            SCOPED_TRACE(AStep);
+            const TPicturesPage& page = GetParam();
+            ASSERT_NE(Form->PageWorker()->CurrentPage(), nullptr);
+            for (int n = 0; n < page.Count; ++n) {
+                SCOPED_TRACE(n);
+                auto* image = qobject_cast<TVantImage*>(Com(QStringLiteral("IMG%1").arg(n)));
+                ASSERT_NE(image, nullptr);
+                ASSERT_TRUE(image->HasPicture());
+                EXPECT_EQ(image->PictureSize(), QSize(8000, 8000));
+                image->PrepareCache();
+                const QRgb colour = page.Distinct ? KPictureColours[n] : KPictureColours[1];
+                const QImage drawn = image->DrawingBitmap().convertToFormat(QImage::Format_ARGB32);
+                ASSERT_FALSE(drawn.isNull());
+                EXPECT_TRUE(IsNearColour(drawn.pixel(drawn.width() / 2, drawn.height() / 2), colour));
+                const QImage shot = SnapBitmap(image, 2).convertToFormat(QImage::Format_ARGB32);
+                ASSERT_FALSE(shot.isNull());
+                EXPECT_TRUE(IsNearColour(shot.pixel(shot.width() / 2, shot.height() / 2), colour));
+            }
+        }
+    };
+
+    TEST_P(MainWindowPicturesTest, ImageComponentsShowingLargePicturesOpenWithinTheBound)
+    {
+        if (RunAgainWithLimitedMemory())
+            return;
+        const QString fixture = QString::fromLatin1(GetParam().Fixture);
+        const QString path = Dir.filePath(fixture);
+        ASSERT_TRUE(CopyFixture(QStringLiteral("app/") + fixture, path));
+        std::unique_ptr<TPeakMemory> memory = std::make_unique<TPeakMemory>();
+        const auto step = [&](const std::string& AName) {
+            ExpectPicturesShown(AName);
+            EXPECT_LT(memory->GrowthBytes(), KHostileMemoryCeiling) << AName;
+            memory = std::make_unique<TPeakMemory>();
+        };
+
+        Start(path);
+        Form->ActionListUpdate();
+        ASSERT_NE(Form->PageWorker(), nullptr);
+        step("opened");
+        TVantPageWorker* worker = Form->PageWorker();
+        worker->SetZoomIndex(TVantPageWorker::ZoomRangeList().indexOf(QStringLiteral("400%")));
+        QApplication::processEvents();
+        step("painted at 400%");
+        worker->SetZoomIndex(TVantPageWorker::ZoomRangeList().indexOf(QStringLiteral("100%")));
+        EXPECT_FALSE(worker->CreatePageThumb().isNull());
+        step("painted at 100% and its thumbnail made");
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Pages, MainWindowPicturesTest,
+                             ::testing::Values(TPicturesPage{"pictures_shared.vx", 12, false},
+                                               TPicturesPage{"pictures_distinct.vx", 8, true}),
+                             [](const ::testing::TestParamInfo<TPicturesPage>& AInfo) {
+                                 return std::string(AInfo.param.Distinct ? "Distinct" : "Shared");
+                             });
 
 } // namespace
 } // namespace vantplex::test

@@ -569,20 +569,28 @@ void TVantImageBackground::SetURL(const QString& AValue)
     FURL = AValue;
     FLoaded = false;
     FPicture = QImage();
+    FPicturePath.clear();
+    FPictureSize = QSize();
     Repaint();
 }
 
-void TVantImageBackground::LoadPicture()
+void TVantImageBackground::LoadPicture(const QSizeF& AShown)
 {
     ++FLoadCount;
     // Only the temp folder and the project's picture store are read; a picture that
     // cannot be read draws nothing and is not tried again until the text changes.
-    const TKindPictureRead read = ReadKindPicture(FURL);
-    FPicture = read.Picture;
-    if (read.FileExists && read.Picture.isNull())
+    if (!FLoaded) {
+        const TKindPictureRead read = ReadKindPicture(FURL);
+        FPicturePath = read.IsPicture() ? read.Path : QString();
+        FPictureSize = read.IsPicture() ? read.Size : QSize();
+    }
+    // Decoded at the pixels the panel takes on the device it is drawn on.
+    const QImage picture = KindPictureAt(FPicturePath, FPictureSize, KindPictureNeed(FPictureSize, AShown));
+    if (!picture.isNull())
+        FPicture = picture;
+    if (!FPicturePath.isEmpty() && FPicture.isNull())
         qWarning() << "The picture of an image background could not be read:" << FURL;
     FLoaded = true;
-    Repaint();
 }
 
 void TVantImageBackground::DrawFace(QPainter& ACanvas)
@@ -590,8 +598,10 @@ void TVantImageBackground::DrawFace(QPainter& ACanvas)
     TVantPanelGroupBase::DrawFace(ACanvas);
     if (Width() * Height() == 0)
         return;
-    if (FPicture.isNull() && !FLoaded)
-        LoadPicture();
+    const QSizeF shown = KindDeviceSize(ACanvas, LocalRect().size());
+    if (!FLoaded ||
+        (!FPicture.isNull() && KindPictureFallsShort(FPicture, FPictureSize, KindPictureNeed(FPictureSize, shown))))
+        LoadPicture(shown);
     if (FPicture.isNull())
         return;
     ACanvas.save();

@@ -137,6 +137,7 @@ public:
     // A different text is stored and the picture read again at the next paint.
     void SetURL(const QString& AValue);
     bool IsLoaded() const { return FLoaded; }
+    // The picture as decoded for the largest drawing so far; null before the first paint.
     const QImage& Picture() const { return FPicture; }
     // How often the file was read (tests count the reads over paints).
     int LoadCount() const { return FLoadCount; }
@@ -149,9 +150,14 @@ protected:
     void DoInitialize() override;
 
 private:
-    void LoadPicture();
+    // Reads the picture (its header once) and takes it at the pixels AShown device pixels
+    // take.
+    void LoadPicture(const QSizeF& AShown);
 
     QString FURL;
+    // The picture's file and full size, and the picture as decoded for the largest drawing.
+    QString FPicturePath;
+    QSize FPictureSize;
     QImage FPicture;
     bool FLoaded = false;
     int FLoadCount = 0;

@@ -10,6 +10,7 @@
 #include "components/containers/FormMultiImgSelect.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
@@ -197,7 +198,7 @@ void TVantImageCarousel::AppendImages(QStringList& AFiles)
     record.Group = UndoEntryOf(this, false);
     IVantPageWorker* worker = PageWorker();
     for (const QString& file : std::as_const(AFiles)) {
-        QImage picture = ReadPictureFile(file);
+        QImage picture = ReadPictureFileWithinBudget(file);
         if (picture.isNull()) {
             qWarning() << "The image carousel skipped a picture it could not read:" << file;
             continue;

@@ -11,6 +11,7 @@
 #include "components/containers/VantScrollView.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
@@ -440,7 +441,7 @@ void TVantImageSlider::AppendImage(QStringList& AFiles)
     // page's pictures are read from.
     QStringList copies;
     for (const QString& file : std::as_const(AFiles)) {
-        const QImage picture = ReadPictureFile(file);
+        const QImage picture = ReadPictureFileWithinBudget(file);
         const QString copy = picture.isNull() ? QString() : SavePictureToTemp(picture);
         if (copy.isEmpty())
             qWarning() << "The image slider could not take the picture" << file;

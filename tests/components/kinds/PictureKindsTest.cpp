@@ -12,6 +12,7 @@
 #include "components/kinds/pictures/VantIcon.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/ImageBudget.h"
 #include "foundation/drawing/ImageFilters.h"
 #include "support/TestEnv.h"
@@ -410,6 +411,57 @@ TEST_F(PictureKindsTest, CoverFlowPlacesItsPictureOnTheFrontCover)
     cover->SetURL(GetTempPath() + "/gone.png");
     EXPECT_TRUE(cover->HasPicture());
     EXPECT_EQ(cover->URL(), path);
+}
+
+TEST_F(PictureKindsTest, KindsShowingOnePictureShareOneDecodeAtTheSizeTheyDrawIt)
+{
+    TDecodedPictures& store = TDecodedPictures::Shared();
+    store.Clear();
+    // 800 x 400: red on the left half, blue on the right.
+    QImage picture(800, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(220, 0, 0));
+    QPainter(&picture).fillRect(400, 0, 400, 400, QColor(0, 0, 220));
+    const QString path = TempPicture(picture, "shared-800.png");
+    const qint64 decodes = store.DecodeCount();
+
+    QList<TVantImage*> images;
+    for (int i = 0; i < 6; ++i) {
+        images << ImageWith(QImage(), {100, 50});
+        images.last()->SetURL(path);
+    }
+    for (TVantImage* image : std::as_const(images)) {
+        EXPECT_EQ(image->PictureSize(), QSize(800, 400));
+        const QImage drawn = Drawn(image);
+        ASSERT_EQ(drawn.size(), QSize(100, 50));
+        EXPECT_TRUE(Near(drawn.pixel(10, 25), qRgb(220, 0, 0), 8));
+        EXPECT_TRUE(Near(drawn.pixel(90, 25), qRgb(0, 0, 220), 8));
+    }
+    EXPECT_EQ(store.DecodeCount() - decodes, 1) << "one decode for all";
+    EXPECT_LE(store.HeldBytes(), qint64(100) * 50 * 4) << "at an eighth, the size they draw it at";
+
+    // One made larger decodes it once more, larger; the others draw from that one.
+    images[0]->SetSize({300, 150});
+    EXPECT_EQ(Drawn(images[0]).size(), QSize(300, 150));
+    EXPECT_EQ(store.DecodeCount() - decodes, 2);
+    images[1]->SetFlipHorizontal(true);
+    EXPECT_TRUE(Near(Drawn(images[1]).pixel(10, 25), qRgb(0, 0, 220), 8));
+    EXPECT_EQ(store.DecodeCount() - decodes, 2);
+    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4);
+    // Crop and slice work from every pixel of the picture.
+    EXPECT_EQ(images[2]->SourceBitmap().size(), QSize(800, 400));
+    EXPECT_EQ(images[2]->ShownPicture().size(), QSize(800, 400));
+    EXPECT_EQ(store.DecodeCount() - decodes, 4) << "decoded whole for each, and not held";
+    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4);
+
+    // The cover flow takes the pixels its front cover covers on the device it is drawn on:
+    // painted four times larger, the whole picture.
+    auto* cover = Make<TVantCoverFlow>("CoverFlow");
+    cover->SetURL(path);
+    cover->PrepareCache();
+    EXPECT_EQ(cover->CoverBitmap().size(), QSize(400, 200));
+    Render(cover, 4);
+    EXPECT_EQ(cover->CoverBitmap().size(), QSize(800, 400));
+    EXPECT_EQ(store.DecodeCount() - decodes, 5);
 }
 
 TEST_F(PictureKindsTest, CoverFlowShowsOnlyTheChosenFiltersBrush)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -250,6 +251,23 @@ namespace {
         EXPECT_FALSE(background->Picture().isNull());
         EXPECT_GT(shown.pixelColor(90, 40).red(), 200);
         EXPECT_LT(shown.pixelColor(90, 40).green(), 40);
+
+        // A larger picture is taken at the pixels the panel covers on the device it is
+        // painted on: all of them when painted four times larger.
+        QImage large(400, 200, QImage::Format_RGB32);
+        large.fill(qRgb(10, 10, 220));
+        background->SetURL(SavePictureToTemp(large));
+        Render(background);
+        EXPECT_EQ(background->Picture().size(), QSize(100, 50));
+        QImage zoomed(400, 200, QImage::Format_ARGB32_Premultiplied);
+        zoomed.fill(Qt::white);
+        {
+            QPainter painter(&zoomed);
+            painter.scale(4, 4);
+            background->PaintTo(painter);
+        }
+        EXPECT_EQ(background->Picture().size(), QSize(400, 200));
+        EXPECT_GT(zoomed.pixelColor(200, 100).blue(), 200);
     }
 
 } // namespace

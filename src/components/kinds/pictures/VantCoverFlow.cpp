@@ -4,6 +4,7 @@
 
 #include "components/VantPropConsts.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/ImageFilters.h"
 
 TVantCoverFlow::TVantCoverFlow(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
     : TVantComponent(AParentGroup, AComTypeID, AZOrder)
@@ -36,11 +37,13 @@ void TVantCoverFlow::FilterChanged()
     Repaint();
 }
 
-void TVantCoverFlow::SetCoverBitmap(const QImage& APicture)
+void TVantCoverFlow::SetCoverPicture(const TKindPictureRead& ARead, const QImage& APicture)
 {
     if (APicture.isNull())
         return;
-    FSourceBmp = APicture;
+    FPicturePath = ARead.Path;
+    FPictureSize = ARead.Size;
+    FCoverBmp = APicture;
     if (FHasInited) {
         SetInspectorPropVisible(VantProps::FilterType, true);
         DispatchKindChanges(*this, {VantProps::Width});
@@ -54,9 +57,10 @@ void TVantCoverFlow::SetURL(const QString& AValue)
     if (AValue == FURL)
         return;
     const TKindPictureRead read = ReadKindPicture(AValue);
-    if (!read.Picture.isNull()) {
+    const QImage picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
+    if (!picture.isNull()) {
         FURL = AValue;
-        SetCoverBitmap(read.Picture);
+        SetCoverPicture(read, picture);
     } else if (!HasPicture()) {
         FURL.clear();
     }
@@ -66,9 +70,21 @@ void TVantCoverFlow::SetURL(const QString& AValue)
 void TVantCoverFlow::LoadImage()
 {
     const TKindImportedPicture imported = RunKindImportDialog(*this);
-    if (!imported.IsEmpty()) {
-        SetCoverBitmap(imported.Picture);
-        FURL = imported.FilePath;
+    if (imported.IsEmpty())
+        return;
+    // The picture is shown from its copy in the temp folder (what the page saves); one
+    // that cannot be read there is saved anew.
+    QString path = imported.FilePath;
+    TKindPictureRead read = ReadKindPicture(path);
+    QImage picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
+    if (picture.isNull()) {
+        path = SavePictureToTemp(imported.Picture);
+        read = ReadKindPicture(path);
+        picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
+    }
+    if (!picture.isNull()) {
+        SetCoverPicture(read, picture);
+        FURL = path;
     }
     Repaint();
 }
@@ -96,11 +112,29 @@ QRectF TVantCoverFlow::FrontCoverRect() const
         .translated(area.topLeft());
 }
 
+void TVantCoverFlow::PrepareCover(const QSize& ANeeded)
+{
+    if (!HasPicture())
+        return;
+    if (KindPictureFallsShort(FCoverBmp, FPictureSize, ANeeded)) {
+        const QImage picture = KindPictureAt(FPicturePath, FPictureSize, ANeeded);
+        if (!picture.isNull()) {
+            FCoverBmp = picture;
+            FFilterBmp = QImage();
+        }
+    }
+    if (FFilterBmp.isNull() && !FCoverBmp.isNull() && FFilterType != MfNone) {
+        // The strokes keep their size against the picture decoded smaller.
+        const float factor = float(FCoverBmp.width()) / float(FPictureSize.width());
+        FFilterBmp = ApplyImageFilter(FCoverBmp, FFilterType, FFilterRanges.Pencil.FValue * factor,
+                                      FFilterRanges.Sketch.FValue * factor);
+    }
+}
+
 void TVantCoverFlow::PrepareCache()
 {
     TVantComponent::PrepareCache();
-    if (FFilterBmp.isNull() && HasPicture() && FFilterType != MfNone)
-        FFilterBmp = ApplyKindFilter(FSourceBmp, FFilterType, FFilterRanges);
+    PrepareCover(KindPictureNeed(FPictureSize, FrontCoverRect().size()));
 }
 
 void TVantCoverFlow::DrawFace(QPainter& ACanvas)
@@ -108,11 +142,12 @@ void TVantCoverFlow::DrawFace(QPainter& ACanvas)
     TVantComponent::DrawFace(ACanvas);
     if (!FBgBmp.IsNull())
         DrawKindPicture(ACanvas, FBgBmp.Bitmap, StripRect());
-    if (HasPicture()) {
-        const QImage& picture = FFilterType != MfNone && !FFilterBmp.isNull() ? FFilterBmp : FSourceBmp;
-        const QRectF cover = FrontCoverRect();
-        if (!cover.isEmpty())
-            DrawKindPicture(ACanvas, picture, cover);
+    const QRectF cover = FrontCoverRect();
+    if (HasPicture() && !cover.isEmpty()) {
+        // The picture as many pixels as the cover takes on this device (zoom, export scale).
+        PrepareCover(KindPictureNeed(FPictureSize, KindDeviceSize(ACanvas, cover.size())));
+        const QImage& picture = FFilterType != MfNone && !FFilterBmp.isNull() ? FFilterBmp : FCoverBmp;
+        DrawKindPicture(ACanvas, picture, cover);
     }
     if (ShowHorizontalScrollBar()) {
         const qreal w = Width();

@@ -22,9 +22,12 @@ public:
     const QString& URL() const { return FURL; }
     void SetURL(const QString& AValue);
 
-    // The picture on the front cover; null without one.
-    const QImage& SourceBitmap() const { return FSourceBmp; }
-    bool HasPicture() const { return FSourceBmp.width() > 0; }
+    // The picture on the front cover as decoded for its drawing (at least the pixels the
+    // cover takes on the device it was last drawn on); null without one.
+    const QImage& CoverBitmap() const { return FCoverBmp; }
+    // The picture's full size as its file's header tells; empty without a picture.
+    const QSize& PictureSize() const { return FPictureSize; }
+    bool HasPicture() const { return FPictureSize.width() > 0; }
     // The filter's output for the picture (built before the next paint).
     const QImage& FilterBitmap() const { return FFilterBmp; }
     // Where the strip is drawn: the content rectangle, shortened by the scroll bar.
@@ -48,13 +51,18 @@ protected:
     void FilterChanged() override;
 
 private:
-    void SetCoverBitmap(const QImage& APicture);
+    void SetCoverPicture(const TKindPictureRead& ARead, const QImage& APicture);
+    // Takes the picture at ANeeded pixels or more when the one held falls short, and
+    // filters it.
+    void PrepareCover(const QSize& ANeeded);
     // Drops the filter's output and, once the inspector is set up, shows the brush size
     // of the chosen filter.
     void ApplyCoverFilter();
 
     TKindLookPicture FBgBmp;
-    QImage FSourceBmp;
+    QString FPicturePath;
+    QSize FPictureSize;
+    QImage FCoverBmp;
     QImage FFilterBmp;
     QString FURL;
     bool FHasInited = false;

@@ -10,6 +10,7 @@
 #include "components/VantPropConsts.h"
 #include "foundation/core/XmlValues.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/drawing/ImageBudget.h"
 
@@ -166,20 +167,27 @@ void TVantImage::SetURL(const QString& AValue)
     if (AValue == FURL)
         return;
     FURL = AValue;
-    const TKindPictureRead read = ReadKindPicture(AValue);
-    if (!read.FileExists) {
-        FURL.clear();
-        SetSourceBitmap(QImage());
-    } else if (read.Picture.isNull()) {
-        FURL.clear();
+    TKindPictureRead read;
+    if (ReadPicture(AValue, read)) {
+        SetPicture(read);
     } else {
-        SetSourceBitmap(read.Picture);
+        FURL.clear();
+        if (!read.FileExists)
+            SetPicture(TKindPictureRead());
     }
 }
 
-void TVantImage::SetSourceBitmap(const QImage& APicture)
+bool TVantImage::ReadPicture(const QString& AURL, TKindPictureRead& ARead) const
 {
-    FSourceBmp = APicture.isNull() ? QImage() : APicture;
+    ARead = ReadKindPicture(AURL);
+    // Decoded now, at the size the drawing takes it (the store keeps it for the drawing).
+    return ARead.IsPicture() && !KindPictureAt(ARead, DrawingNeed(ARead.Size)).isNull();
+}
+
+void TVantImage::SetPicture(const TKindPictureRead& ARead)
+{
+    FPicturePath = ARead.IsPicture() ? ARead.Path : QString();
+    FPictureSize = ARead.IsPicture() ? ARead.Size : QSize();
     SetAssistActionKinds(HasPicture() ? ImageWithPictureActions : ImageWithoutPictureActions);
     if (FHasInited) {
         for (const QString& name : {VantProps::FilterType, VantProps::RotationAngle, VantProps::BorderVisible,
@@ -203,10 +211,50 @@ void TVantImage::Resize()
 // =======================================================================================
 // the drawing picture
 
-const QImage& TVantImage::FilteredBitmap()
+QImage TVantImage::SourceBitmap() const
 {
-    if (FFilteredBmp.isNull() && HasPicture())
-        FFilteredBmp = ApplyKindFilter(FSourceBmp, FFilterType, FFilterRanges);
+    return HasPicture() ? TDecodedPictures::Shared().FullPicture(FPicturePath) : QImage();
+}
+
+QSize TVantImage::DrawingNeed(const QSize& APictureSize) const
+{
+    if (APictureSize.isEmpty())
+        return QSize();
+    // The drawing picture is made at one pixel per unit of the area.
+    const QSizeF area = FitArea();
+    const qreal sw = APictureSize.width();
+    const qreal sh = APictureSize.height();
+    switch (FFitMode) {
+    case fmFit: {
+        const qreal k = std::min(area.width() / sw, area.height() / sh);
+        return KindPictureNeed(APictureSize, QSizeF(sw * k, sh * k));
+    }
+    case fmStretch:
+    case fmFill:
+        return KindPictureNeed(APictureSize, area);
+    case fmCenter:
+    case fmTile:
+        break;
+    }
+    return APictureSize;
+}
+
+QImage TVantImage::FilteredBitmap()
+{
+    if (!HasPicture())
+        return QImage();
+    const QImage source = KindPictureAt(FPicturePath, FPictureSize, DrawingNeed());
+    if (FFilterType == MfNone || source.isNull()) {
+        FFilteredBmp = QImage();
+        return source;
+    }
+    if (FFilteredBmp.isNull() || FFilteredFrom != source.cacheKey()) {
+        // The strokes keep their size against the picture decoded smaller.
+        const float factor = float(source.width()) / float(FPictureSize.width());
+        FFilteredBmp = ApplyImageFilter(source, FFilterType, FFilterRanges.Pencil.FValue * factor,
+                                        FFilterRanges.Sketch.FValue * factor);
+        FFilteredFrom = source.cacheKey();
+    }
     return FFilteredBmp;
 }
 
@@ -225,10 +273,10 @@ QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
     const QSizeF area = FitArea();
     const qreal aw = area.width();
     const qreal ah = area.height();
-    // The fitting counts in the picture's own pixels; a picture its filter made smaller
-    // within the picture budget maps onto them.
-    const qreal sw = FSourceBmp.width();
-    const qreal sh = FSourceBmp.height();
+    // The fitting counts in the picture's own pixels; a picture decoded smaller, or that
+    // its filter made smaller within the picture budget, maps onto them.
+    const qreal sw = FPictureSize.width();
+    const qreal sh = FPictureSize.height();
     const QSizeF asked(std::trunc(aw * ADensity), std::trunc(ah * ADensity));
     // Beyond the picture budget the fitted picture is smaller and drawn scaled.
     QImage result = NewBoundedImage(asked.width(), asked.height());
@@ -420,7 +468,7 @@ void TVantImage::DoIsAutoSizeChanged(bool AValue)
     if (AValue) {
         SetSizeModes(TComSizeModes());
         if (HasPicture())
-            SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+            SetSize(QSizeF(FPictureSize));
     } else if (!SizeLocked()) {
         SetSizeModes(TComSizeModes{SmHori, SmVert});
     }
@@ -475,10 +523,20 @@ void TVantImage::LoadImage()
     if (imported.IsEmpty())
         return;
     const QVariantList old = {FURL, Width(), Height()};
-    SetSourceBitmap(imported.Picture);
-    FURL = imported.FilePath;
+    // The picture is shown from its copy in the temp folder (what the page saves); one
+    // that cannot be read there is saved anew.
+    QString path = imported.FilePath;
+    TKindPictureRead read;
+    if (!ReadPicture(path, read)) {
+        path = SavePictureToTemp(imported.Picture);
+        if (path.isEmpty() || !ReadPicture(path, read))
+            return;
+    }
+    SetPicture(read);
+    FURL = path;
     if (HasPicture() && imported.IsOriginSize) {
-        SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+        // The size of the picture as the dialog gave it (made smaller for the page).
+        SetSize(QSizeF(imported.Picture.size()));
         DispatchKindChanges(*this, {VantProps::Width, VantProps::Height});
         if (IVantPageWorker* worker = PageWorker())
             worker->UpdateSelection(false);
@@ -503,7 +561,7 @@ void TVantImage::FitToHeight()
     if (!HasPicture())
         return;
     const float old = Width();
-    SetWidth(static_cast<float>(FSourceBmp.width()) / FSourceBmp.height() * Height());
+    SetWidth(static_cast<float>(FPictureSize.width()) / FPictureSize.height() * Height());
     if (IVantPageWorker* worker = PageWorker())
         worker->AddComponentToPropertyCmd(this, VantProps::Width, old, Width());
     ReselectImageGroup(*this);
@@ -514,7 +572,7 @@ void TVantImage::FitToWidth()
     if (!HasPicture())
         return;
     const float old = Height();
-    SetHeight(static_cast<float>(FSourceBmp.height()) / FSourceBmp.width() * Width());
+    SetHeight(static_cast<float>(FPictureSize.height()) / FPictureSize.width() * Width());
     if (IVantPageWorker* worker = PageWorker())
         worker->AddComponentToPropertyCmd(this, VantProps::Height, old, Height());
     ReselectImageGroup(*this);
@@ -525,7 +583,7 @@ void TVantImage::ActualSize()
     if (!HasPicture())
         return;
     const QVariantList old = {Width(), Height()};
-    SetSize(QSizeF(FSourceBmp.width(), FSourceBmp.height()));
+    SetSize(QSizeF(FPictureSize));
     ReselectImageGroup(*this);
     if (auto* group = qobject_cast<TVantGroup*>(ParentGroup()))
         group->DoComSized();
@@ -536,7 +594,10 @@ QImage TVantImage::ShownPicture() const
 {
     if (!HasPicture() || Width() <= 0 || Height() <= 0)
         return QImage();
-    QImage picture = FSourceBmp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Crop and slice work from every pixel of the picture.
+    QImage picture = SourceBitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return QImage();
     if (FFlipHorizontal)
         FlipBitmap(picture, 1);
     if (FFlipVertical)
@@ -578,8 +639,8 @@ void TVantImage::ResizeToPicture()
     IVantPageWorker* worker = PageWorker();
     if (worker && worker->ProjectParams().VantPlatform != MtBlank && worker->RootGroup())
         bound = worker->RootGroup()->Size();
-    const qreal w = FSourceBmp.width();
-    const qreal h = FSourceBmp.height();
+    const qreal w = FPictureSize.width();
+    const qreal h = FPictureSize.height();
     if (w <= bound.width() && h <= bound.height()) {
         SetSize(QSizeF(w, h));
     } else if (w - bound.width() > h - bound.height()) {
@@ -671,6 +732,10 @@ void TVantImage::XMLToProperty(pugi::xml_node ANode)
     const pugi::xml_node props = ANode.child("controlProperties");
     if (!props)
         return;
+    const int fit = ReadKindInt(props, VantComXml::FitMode, fmStretch);
+    const TImageFitMode fitMode = fit >= fmFit && fit <= fmCenter ? static_cast<TImageFitMode>(fit) : fmStretch;
+    // The picture is decoded at the size its fit takes.
+    FFitMode = fitMode;
     SetURL(XmlChildText(props, VantComXml::URL));
     SetRotationAngle(ReadKindEnum(props, "rotationAngle", TdZero));
     SetShapeType(ReadKindEnum(props, "clipShapeType", SbRectangle));
@@ -694,7 +759,6 @@ void TVantImage::XMLToProperty(pugi::xml_node ANode)
     FHasInited = true;
     SetFlipHorizontal(ReadKindBool(props, VantComXml::FlipHorizontal, false));
     SetFlipVertical(ReadKindBool(props, VantComXml::FlipVertical, false));
-    const int fit = ReadKindInt(props, VantComXml::FitMode, fmStretch);
-    SetFitMode(fit >= fmFit && fit <= fmCenter ? static_cast<TImageFitMode>(fit) : fmStretch);
+    SetFitMode(fitMode);
     DropFilter();
 }

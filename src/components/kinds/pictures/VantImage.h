@@ -52,13 +52,21 @@ public:
     TImageFitMode FitMode() const { return FFitMode; }
     void SetFitMode(TImageFitMode AValue);
 
-    // The picture as loaded, and the picture drawn (built before the next paint).
-    const QImage& SourceBitmap() const { return FSourceBmp; }
-    bool HasPicture() const { return FSourceBmp.width() > 0; }
+    // The picture's full size as its file's header tells; empty without a picture.
+    const QSize& PictureSize() const { return FPictureSize; }
+    // The picture at its full size, decoded for the one who asks (null without a picture or
+    // when its file can no longer be decoded).
+    QImage SourceBitmap() const;
+    bool HasPicture() const { return FPictureSize.width() > 0; }
+    // The picture drawn (built before the next paint).
     const QImage& DrawingBitmap() const { return FDrawingBmp; }
-    // The filter's output for the source (MfNone: the source), kept apart from the fit,
-    // clip and turn that follow it.
-    const QImage& FilteredBitmap();
+    // The filter's output for the picture as decoded for the drawing (MfNone: that
+    // picture), kept apart from the fit, clip and turn that follow it.
+    QImage FilteredBitmap();
+    // How many pixels of the picture the drawing needs (the decoded picture holds at
+    // least these): the area's share of the picture for stretch, fit and fill, all of it
+    // for centre and tile.
+    QSize DrawingNeed() const { return DrawingNeed(FPictureSize); }
     // The outline of the clip shape, as last built.
     const QPainterPath& ClipMaskPath() const { return FClipMaskPath; }
     // No mask: a rectangle without rounded corners.
@@ -99,8 +107,12 @@ protected:
     void FilterChanged() override;
 
 private:
-    // Takes a picture as the image's (a null picture leaves it without one).
-    void SetSourceBitmap(const QImage& APicture);
+    // Takes the picture of a read file as the image's (an empty read leaves it without one).
+    void SetPicture(const TKindPictureRead& ARead);
+    // Reads the picture a text names and checks that it decodes at the size the drawing
+    // needs; false (and the image unchanged) when it does not.
+    bool ReadPicture(const QString& AURL, TKindPictureRead& ARead) const;
+    QSize DrawingNeed(const QSize& APictureSize) const;
     void DropDrawing();
     void DropFilter();
     void BuildDrawingBitmap();
@@ -117,8 +129,13 @@ private:
     // Records a change of the listed properties as one undo record.
     void RecordChanges(const QStringList& ANames, const QVariantList& AOldValues);
 
-    QImage FSourceBmp;
+    // The picture's file and full size; its pixels come from the store of decoded pictures
+    // whenever the drawing picture is built.
+    QString FPicturePath;
+    QSize FPictureSize;
     QImage FFilteredBmp;
+    // The decoded picture the filter's output was made from.
+    qint64 FFilteredFrom = 0;
     QImage FDrawingBmp;
     TKindLookPicture FBorderBmp;
     QPen FBorderStroke;

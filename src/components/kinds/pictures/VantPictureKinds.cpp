@@ -2,6 +2,9 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "components/ComponentServices.h"
 #include "components/PageWorkerServices.h"
@@ -10,6 +13,7 @@
 #include "foundation/appstate/VantUtils.h"
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/AppUtils.h"
 #include "components/kinds/frame/VantKindFrame.h"
@@ -88,14 +92,58 @@ QString ReadablePictureFile(const QString& AURL)
 TKindPictureRead ReadKindPicture(const QString& AURL)
 {
     TKindPictureRead read;
-    const QString path = ReadablePictureFile(AURL);
-    if (path.isEmpty())
+    read.Path = ReadablePictureFile(AURL);
+    if (read.Path.isEmpty())
         return read;
     read.FileExists = true;
-    read.Picture = ReadPictureFile(path);
-    if (read.Picture.isNull())
-        qWarning().noquote() << "The picture" << path << "could not be read.";
+    read.Size = TDecodedPictures::Shared().FullSize(read.Path);
+    if (read.Size.isEmpty())
+        qWarning().noquote() << "The picture" << read.Path << "could not be read.";
     return read;
+}
+
+QImage KindPictureAt(const TKindPictureRead& ARead, const QSize& ANeeded)
+{
+    if (!ARead.IsPicture())
+        return QImage();
+    const QImage picture = TDecodedPictures::Shared().Picture(ARead.Path, ANeeded);
+    if (picture.isNull())
+        qWarning().noquote() << "The picture" << ARead.Path << "could not be read.";
+    return picture;
+}
+
+QImage KindPictureAt(const QString& APath, const QSize& AFullSize, const QSize& ANeeded)
+{
+    if (APath.isEmpty() || AFullSize.isEmpty())
+        return QImage();
+    return TDecodedPictures::Shared().Picture(APath, ANeeded);
+}
+
+QSize KindPictureNeed(const QSize& AFullSize, const QSizeF& AShown)
+{
+    if (AFullSize.isEmpty() || !(AShown.width() > 0) || !(AShown.height() > 0))
+        return QSize(1, 1);
+    const qreal scale =
+        std::min<qreal>(1, std::max(AShown.width() / AFullSize.width(), AShown.height() / AFullSize.height()));
+    if (!std::isfinite(scale))
+        return AFullSize;
+    return QSize(std::clamp(int(std::ceil(AFullSize.width() * scale)), 1, AFullSize.width()),
+                 std::clamp(int(std::ceil(AFullSize.height() * scale)), 1, AFullSize.height()));
+}
+
+QSizeF KindDeviceSize(const QPainter& ACanvas, const QSizeF& ASize)
+{
+    const QTransform device = ACanvas.deviceTransform();
+    return QSizeF(ASize.width() * std::hypot(device.m11(), device.m12()),
+                  ASize.height() * std::hypot(device.m21(), device.m22()));
+}
+
+bool KindPictureFallsShort(const QImage& AHeld, const QSize& AFullSize, const QSize& ANeeded)
+{
+    if (AHeld.isNull())
+        return true;
+    const QSize size = TDecodedPictures::DecodeSize(AFullSize, ANeeded);
+    return AHeld.width() < size.width() || AHeld.height() < size.height();
 }
 
 QString SavePictureToTemp(const QImage& APicture)

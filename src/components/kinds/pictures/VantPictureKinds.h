@@ -4,6 +4,7 @@
 // rows and their "filter" element, and the import dialog run for the page.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -11,6 +12,7 @@
 #include "foundation/core/VantTypes.h"
 #include "foundation/drawing/ImageFilters.h"
 
+class QPainter;
 class TVantComponent;
 
 // The picture's text as a child of "controlProperties"; an empty text leaves the element
@@ -33,14 +35,35 @@ void StartAsIconSquare(TVantComponent& ACom, TRange& AIconSize);
 // anything else, and for an empty text; a refused text is logged.
 QString ReadablePictureFile(const QString& AURL);
 
-// The outcome of reading a page's picture text.
+// The outcome of reading a page's picture text: the file and its header, not the picture
+// (the project's one store of decoded pictures decodes it at the size it is drawn at).
 struct TKindPictureRead {
     // The text names a file the program may read and that exists.
     bool FileExists = false;
-    // The decoded picture; null when there is no such file or it could not be decoded.
-    QImage Picture;
+    // That file.
+    QString Path;
+    // The picture's full size as its header tells (turned by its orientation mark); empty
+    // when the file is no picture the program reads.
+    QSize Size;
+    bool IsPicture() const { return !Size.isEmpty(); }
 };
 TKindPictureRead ReadKindPicture(const QString& AURL);
+// The picture of a read text decoded at ANeeded pixels or more (of its full size) through
+// the project's store of decoded pictures; null, and logged, when it cannot be decoded.
+QImage KindPictureAt(const TKindPictureRead& ARead, const QSize& ANeeded);
+// The same for a file read before, by its path and full size; null (not logged) when the
+// file is gone or cannot be decoded any more.
+QImage KindPictureAt(const QString& APath, const QSize& AFullSize, const QSize& ANeeded);
+// The pixels of a picture of AFullSize that a drawing needs when it shows the picture at
+// AShown device pixels (fractions rounded up): the picture scaled by the larger of the
+// two proportions, at most its full size.
+QSize KindPictureNeed(const QSize& AFullSize, const QSizeF& AShown);
+// The device pixels that a rectangle of ASize units takes when drawn by the painter (its
+// zoom, export scale and pixel ratio).
+QSizeF KindDeviceSize(const QPainter& ACanvas, const QSizeF& ASize);
+// Whether a picture decoded as AHeld falls short of what ANeeded pixels of a picture of
+// AFullSize take (a null picture always does).
+bool KindPictureFallsShort(const QImage& AHeld, const QSize& AFullSize, const QSize& ANeeded);
 
 // Saves the picture as PNG under a new name in the temp folder and returns its path;
 // empty for a null picture or a failed write.
