@@ -1,9 +1,10 @@
 // The real program on a desktop of its own takes Ctrl+V in every text box a user types in:
 // the remark memo (Ctrl+M), the text editor over the page (single-line and multi-line), the
-// inspector's text box and the input dialog's memo, with a clipboard that nobody owns (a
-// fresh display), with text, with a picture and with a component sheet the program copied
-// itself. Nothing ends the program; text goes in at the caret, and what holds no text
-// leaves the box as it was.
+// inspector's text box, the input dialog's memo, the page's remark box and the link tab's
+// number box, with a clipboard that nobody owns (a fresh display), with text, with a picture
+// and with a component sheet the program copied itself. Nothing ends the program; text goes
+// in at the caret (a number box keeps its number), and what holds no text leaves the box as
+// it was.
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
