@@ -54,7 +54,7 @@ const QString& PhotoPath()
     if (!path.isEmpty())
         return path;
     QImage photo(6000, 4000, QImage::Format_RGB32);
-    QRandomGenerator random(134);
+    QRandomGenerator random(7);
     for (int y = 0; y < photo.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {

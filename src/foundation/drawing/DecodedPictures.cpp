@@ -8,16 +8,13 @@
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/drawing/ImageBudget.h"
 
-namespace {
-
-// A reader of the file as every picture read has it: turned by its orientation mark, and
-// the decoders' own (process-wide) limit refusing more than the decoding limit, also for
-// formats that cannot tell their size beforehand.
-void PrepareDecodedPictureReader(QImageReader& AReader)
+void PrepareBoundedPictureReader(QImageReader& AReader)
 {
     AReader.setAutoTransform(true);
     QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
 }
+
+namespace {
 
 bool DecodedPictureBeyondLimit(const QSize& ASize)
 {
@@ -74,7 +71,7 @@ TDecodedPictures::TEntry* TDecodedPictures::CurrentEntry(const QString& APath)
     entry.FileSize = info.size();
     entry.Modified = modified;
     QImageReader reader(APath);
-    PrepareDecodedPictureReader(reader);
+    PrepareBoundedPictureReader(reader);
     const QSize stored = reader.size();
     if (stored.isValid()) {
         entry.Transposed = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
@@ -105,7 +102,7 @@ TDecodedPictures::TEntry* TDecodedPictures::CurrentEntry(const QString& APath)
 QImage TDecodedPictures::Decode(const QString& APath, const TEntry& AEntry, const QSize& ASize)
 {
     QImageReader reader(APath);
-    PrepareDecodedPictureReader(reader);
+    PrepareBoundedPictureReader(reader);
     // The reader scales before it turns the picture; one whose format cannot scale while
     // decoding scales after.
     if (ASize != AEntry.FullSize)
@@ -224,7 +221,7 @@ qint64 TDecodedPictures::DecodeCount() const
 QImage ReadPictureFileWithinBudget(const QString& AFileName)
 {
     QImageReader reader(AFileName);
-    PrepareDecodedPictureReader(reader);
+    PrepareBoundedPictureReader(reader);
     const QSize stored = reader.size();
     if (stored.isValid()) {
         if (DecodedPictureBeyondLimit(stored))

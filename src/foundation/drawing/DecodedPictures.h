@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QString>
 
+class QImageReader;
+
 class TDecodedPictures {
 public:
     // The total of the pictures held, in bytes, unless told otherwise.
@@ -94,3 +96,9 @@ private:
 // its proportions (while decoding where its format allows). Null for a file that is no
 // picture or whose whole picture would take more than the decoding limit.
 QImage ReadPictureFileWithinBudget(const QString& AFileName);
+
+// Sets a reader up as every picture read has it (here and in GraphicsUtils.h): turned by
+// its orientation mark, and the decoders' own (process-wide) limit refusing more than the
+// decoding limit (MaxPictureFileBytes), also for formats that cannot tell their size
+// beforehand.
+void PrepareBoundedPictureReader(QImageReader& AReader);

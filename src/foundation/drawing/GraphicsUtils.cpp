@@ -20,6 +20,7 @@
 #include "foundation/platform/Platform.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/ImageBudget.h"
 
 namespace {
@@ -961,10 +962,7 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
 namespace {
 QImage ReadBoundedPicture(QImageReader& reader, bool withinBudget = false)
 {
-    reader.setAutoTransform(true);
-    // The decoders' own limit (process-wide) refuses more, also for formats that cannot tell
-    // their size beforehand.
-    QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
+    PrepareBoundedPictureReader(reader);
     const QSize size = reader.size();
     const qint64 most = withinBudget ? MaxImagePixels * 4 : MaxPictureFileBytes;
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > most)
