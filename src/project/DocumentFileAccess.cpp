@@ -319,6 +319,29 @@ qint64 TVantDocumentDesktopStrategy::DeclaredSizeAt(qint64 index) const
                                                                       : qint64(st.size);
 }
 
+bool TVantDocumentDesktopStrategy::StoredBytesReadableAt(qint64 index) const
+{
+    CheckOpen();
+    zip_t* const archive = Archive();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(archive, zip_uint64_t(index), 0, &st) < 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return false;
+    zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+    if (!file)
+        return false;
+    char chunk[16 * 1024];
+    zip_uint64_t read = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n <= 0) {
+            zip_fclose(file);
+            return n == 0 && read == st.comp_size;
+        }
+        read += zip_uint64_t(n);
+    }
+}
+
 QByteArray TVantDocumentDesktopStrategy::ReadEntry(qint64 index, const QString& path) const
 {
     zip_t* const archive = Archive();
@@ -421,6 +444,11 @@ void TVantDocumentDesktopStrategy::AddRawResourceAt(const QString& path, const T
                                                     qint64 sourceIndex)
 {
     CheckWritable();
+    // libzip reads the source entry only when this archive is closed: an entry whose
+    // stored bytes cannot be read (its head damaged, its bytes past the archive's end,
+    // encrypted) would fail the whole archive then. It is refused here instead.
+    if (!source.StoredBytesReadableAt(sourceIndex))
+        throw TVantException(QStringLiteral("Entry could not be copied as stored: ") + path);
     [[maybe_unused]] const QByteArray previous = FAdded.value(path);
     // A whole entry taken from another archive keeps its compressed bytes, method and CRC.
     zip_source_t* raw = zip_source_zip(ZipFile, source.Archive(), zip_uint64_t(sourceIndex), 0, 0, -1);

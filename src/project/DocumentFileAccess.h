@@ -59,7 +59,8 @@ public:
     void AddResource(const QString& path, const QByteArray& bytes) override;
     // Replaces the entry of that name or adds one with the stored (compressed) bytes and
     // checksum of sourcePath in source, copied as they are without unpacking them.
-    // source must stay open until this archive is closed.
+    // source must stay open until this archive is closed. Raises, adding nothing, when
+    // the stored bytes cannot be read (StoredBytesReadableAt).
     void AddRawResource(const QString& path, const TVantDocumentDesktopStrategy& source, const QString& sourcePath);
     // Like AddRawResource, with the entry of source given by its index.
     void AddRawResourceAt(const QString& path, const TVantDocumentDesktopStrategy& source, qint64 sourceIndex);
@@ -77,6 +78,9 @@ public:
     // The decompressed bytes of the entry at index of the archive read; raises like
     // GetResource.
     QByteArray GetResourceAt(qint64 index) const;
+    // The stored (compressed) bytes of the entry at index of the archive read can be
+    // read whole, as a copy of the entry as stored reads them; they are not unpacked.
+    bool StoredBytesReadableAt(qint64 index) const;
     // The size the directory declares for the entry at index; -1 when it declares none.
     qint64 DeclaredSizeAt(qint64 index) const;
     // The name of the entry at index as stored (bytes, zero-terminated); nullptr when

@@ -841,14 +841,19 @@ void TVantPage::WriteThumb(IDocumentStrategy& target, const QString& path)
 {
     if (FThumbArchive) {
         if (auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(&target)) {
-            archive->AddRawResourceAt(path, *FThumbArchive, FThumbEntry);
-            return;
+            try {
+                archive->AddRawResourceAt(path, *FThumbArchive, FThumbEntry);
+                return;
+            } catch (const TVantException&) {
+                // Stored bytes that cannot be copied as stored (the entry's head is damaged)
+                // are written as they unpack, when they do.
+            }
         }
         QByteArray stored;
         try {
             stored = FThumbArchive->GetResourceAt(FThumbEntry);
         } catch (const TVantException&) {
-            return; // an entry that does not unpack cannot be written elsewhere
+            return; // an entry that cannot be read is not written; the page has no thumbnail
         }
         target.AddResource(path, stored);
         return;

@@ -336,8 +336,9 @@ public:
     void SetThumbEntry(std::shared_ptr<const TVantDocumentDesktopStrategy> archive, qint64 index);
     // Writes the thumbnail into the entry path of target. A stored thumbnail goes through
     // as it was read, never decoded: an entry still in the archive read is copied with its
-    // compressed bytes and checksum (a damaged one too), bytes read are written as they
-    // are. A thumbnail made since is encoded as PNG, and the page keeps those bytes
+    // compressed bytes and checksum (one whose bytes do not unpack too; one whose stored
+    // bytes cannot be read at all is left out), bytes read are written as they are. A
+    // thumbnail made since is encoded as PNG, and the page keeps those bytes
     // instead of the picture. A page without a thumbnail writes nothing. Raises when a
     // made thumbnail cannot be encoded.
     void WriteThumb(IDocumentStrategy& target, const QString& path);

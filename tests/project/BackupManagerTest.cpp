@@ -707,3 +707,55 @@ TEST_F(BackupManagerTest, TheFailureTextEndsWithOneFullStopWhateverTheReasonEnds
         EXPECT_EQ(manager->BackupManager->FailureText(), c.Text);
     }
 }
+
+TEST_F(BackupManagerTest, AThumbnailEntryWhoseStoredBytesCannotBeReadIsLeftOutAndTheWritesSucceed)
+{
+    const QString path = MakeProject("shop.vx", 1);
+    QStringList ids;
+    {
+        auto manager = Open(path);
+        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
+            ids << page->GetID();
+    }
+    ASSERT_GE(ids.size(), 2);
+    const QString thumbs = TVantProjectIndex::GetThumbPath() + "/";
+    const QByteArray stored = ForeignPng(StripedPicture(3));
+    QList<QPair<QString, QByteArray>> put;
+    for (const QString& id : ids)
+        put.append({thumbs + id + ".png", stored});
+    QByteArray project = PatchArchive(ReadBytes(path), put);
+    // The entry's head gives the lengths of its name and extra field as far larger than
+    // they are: its stored bytes would begin past the archive's end.
+    const QString broken = thumbs + ids[1] + ".png";
+    const qsizetype name = project.indexOf(broken.toUtf8());
+    ASSERT_GE(name, 30);
+    ASSERT_EQ(project.mid(name - 30, 4), QByteArray("PK\x03\x04"));
+    for (int i = 26; i < 30; ++i)
+        project[name - 30 + i] = char(0xFF);
+    WriteBytes(path, project);
+
+    auto manager = Open(path);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->Document->FindPageByID(ids[1])->GetThumb().isNull());
+    const auto check = [&](const QString& AWritten) {
+        const QMap<QString, TRawEntry> written = RawEntries(ReadBytes(AWritten));
+        EXPECT_FALSE(written.contains(broken));
+        for (const QString& id : ids) {
+            if (thumbs + id + ".png" != broken) {
+                EXPECT_EQ(ReadEntry(ReadBytes(AWritten), thumbs + id + ".png"), stored) << id.toStdString();
+            }
+        }
+    };
+    TBackupManager::SetNowFunction([] { return kMoment; });
+    TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
+    ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
+    {
+        SCOPED_TRACE("backup");
+        check(backup->BackupFilename);
+    }
+    {
+        SCOPED_TRACE("save as");
+        ASSERT_TRUE(manager->SaveAs(PathOf("copy.vx"))) << Messages.join('|').toStdString();
+        check(PathOf("copy.vx"));
+    }
+}
