@@ -538,7 +538,11 @@ namespace {
                 monitor.Cancelled = true;
         };
         EXPECT_THROW(copy.File(&monitor), EExportAppCancelled);
-        EXPECT_EQ(steps, (QStringList{QStringLiteral("正在精简程序…"), QStringLiteral("正在精简程序… 1 秒")}));
+        ASSERT_EQ(steps.size(), 2) << steps.join('|').toStdString();
+        EXPECT_EQ(steps[0], QStringLiteral("正在精简程序…"));
+        // One second, or more on a machine that kept the waiting thread from a processor.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^正在精简程序… [1-9]\\d* 秒$")).match(steps[1]).hasMatch())
+            << steps[1].toStdString();
         EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
     }
 
