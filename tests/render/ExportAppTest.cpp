@@ -516,6 +516,36 @@ namespace {
         EXPECT_EQ(bare.File(nullptr), program);
     }
 
+    // A wait for objcopy has no share done to tell: the step tells the seconds it has waited,
+    // so that its text moves at least once a second however long the copy takes.
+    TEST_F(ExportAppTest, AWaitForTheProgramsCopyTellsTheSecondsItHasWaited)
+    {
+        const QString program = Temp.filePath(QStringLiteral("vantplex"));
+        WriteFileBytes(program, QByteArray(3000, char(0x7F)));
+        const QString pipe = Temp.filePath(QStringLiteral("never"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString endless = Temp.filePath(QStringLiteral("objcopy"));
+        WriteFileBytes(endless, "#!/bin/sh\nread line < '" + QFile::encodeName(pipe) + "'\n");
+        ASSERT_TRUE(QFile::setPermissions(endless, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        TDemoProgramCopy copy(program, endless, 10000);
+        TExportAppMonitor monitor;
+        QStringList steps;
+        // Stopped once the first second is told, long before the limit.
+        monitor.OnProgress = [&](const QString& AStep, double AFraction) {
+            EXPECT_LT(AFraction, 0.0) << AStep.toStdString();
+            steps << AStep;
+            if (steps.size() > 1)
+                monitor.Cancelled = true;
+        };
+        EXPECT_THROW(copy.File(&monitor), EExportAppCancelled);
+        ASSERT_EQ(steps.size(), 2) << steps.join('|').toStdString();
+        EXPECT_EQ(steps[0], QStringLiteral("正在精简程序…"));
+        // One second, or more on a machine that kept the waiting thread from a processor.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^正在精简程序… [1-9]\\d* 秒$")).match(steps[1]).hasMatch())
+            << steps[1].toStdString();
+        EXPECT_TRUE(ObjcopyChildren().isEmpty()) << ObjcopyChildren().join(' ').toStdString();
+    }
+
     // The cache only saves time: a cache folder that cannot be made (a file in its place)
     // leaves it out, and the package holds what one made through the cache holds.
     TEST_F(ExportAppTest, ACacheThatCannotBeWrittenIsLeftOutAndThePackageIsTheSame)

@@ -480,9 +480,15 @@ TZipWriter::TZipWriter(const QString& AZipFile, TTarget ATarget)
         int errorCode = 0;
         FArchive = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
         if (!FArchive) {
+            // libzip leaves the system's error number in errno for a failure of the system
+            // only; for any other errno is not the failure's.
             const int system = errno;
+            zip_error_t failure;
+            zip_error_init_with_code(&failure, errorCode);
+            const bool ofTheSystem = zip_error_system_type(&failure) == ZIP_ET_SYS;
+            zip_error_fini(&failure);
             throw EZipToolError(QStringLiteral("Cannot create the archive ") + AZipFile, ZipErrorText(errorCode),
-                                system);
+                                ofTheSystem ? system : 0);
         }
         return;
     }

@@ -39,6 +39,7 @@ const QString KRuntimePrefix = QStringLiteral("demo-runtime-");
 const QString KProgramPrefix = QStringLiteral("demo-program-");
 const QString KIconsPrefix = QStringLiteral("demo-icons-");
 const QString KStrippingStep = QStringLiteral("正在精简程序…");
+const QString KStrippingWaitedStep = QStringLiteral("正在精简程序… %1 秒");
 const QString KCacheCannotReadText = QStringLiteral("无法读取“%1”：%2");
 constexpr zip_uint32_t KUnixRegularFile = 0100000;
 constexpr qint64 KCompareChunk = 256 * 1024;
@@ -251,7 +252,11 @@ void TDemoProgramCopy::Start()
 bool TDemoProgramCopy::Wait(TExportAppMonitor* AMonitor)
 {
     if (FProcess > 0 && !FDone) {
-        bool told = false;
+        // The step has no share done to tell; it tells the whole seconds it has waited, so
+        // that a long copy (a large program, a busy machine) is seen going on.
+        QElapsedTimer waiting;
+        waiting.start();
+        qint64 toldSeconds = -1;
         for (;;) {
             int status = 0;
             const pid_t ended = ::waitpid(FProcess, &status, WNOHANG);
@@ -274,9 +279,10 @@ bool TDemoProgramCopy::Wait(TExportAppMonitor* AMonitor)
                 WriteSysLog(QStringLiteral("objcopy took too long: the demo takes the program as it is"));
                 break;
             }
-            if (AMonitor && !told) {
-                AMonitor->Report(KStrippingStep, -1.0);
-                told = true;
+            const qint64 seconds = waiting.elapsed() / 1000;
+            if (AMonitor && seconds != toldSeconds) {
+                AMonitor->Report(seconds == 0 ? KStrippingStep : KStrippingWaitedStep.arg(seconds), -1.0);
+                toldSeconds = seconds;
             }
             std::this_thread::sleep_for(KStripPoll);
         }

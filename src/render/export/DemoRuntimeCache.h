@@ -58,7 +58,8 @@ public:
     void Start();
     // The file to pack: the copy once objcopy has made it, else the program itself. Starts
     // the copy when it was not started; while it runs, AMonitor (may be null) hears the step
-    // "正在精简程序…" and may stop it (EExportAppCancelled).
+    // "正在精简程序…", then each whole second it waits "正在精简程序… <n> 秒", and may stop
+    // it (EExportAppCancelled).
     QString File(TExportAppMonitor* AMonitor);
 
 private:
