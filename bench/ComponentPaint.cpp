@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "BenchMain.h"
+#include "BenchPageWorker.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantComModels.h"
 #include "components/VantRootGroup.h"
@@ -28,30 +29,6 @@ class TBenchKind : public TVantComponent {
 public:
     using TVantComponent::TVantComponent;
     void DrawFace(QPainter& ACanvas) override { ACanvas.fillRect(LocalRect(), QColor(0xF4, 0xF4, 0xF4)); }
-};
-
-class TBenchPageWorker : public IVantPageWorker {
-public:
-    bool IsPreview() const override { return false; }
-    TPageWorkerStatus Status() const override { return WsNormal; }
-    QSizeF PageScale() const override { return QSizeF(1, 1); }
-    const TVantProjectParams& ProjectParams() const override { return Params; }
-    IVantPage* CurrentPage() const override { return nullptr; }
-    TVantGroupBase* RootGroup() const override { return Root; }
-    TVantGroupBase* ActiveGroup() const override { return Root; }
-    int SnapAlignMargin() const override { return 0; }
-    QSizeF GetScaleSize() const override { return QSizeF(1, 1); }
-    void DispatchPropertiesChange(const QStringList&, bool) override {}
-    void DispatchLibraryChange(TLibType) override {}
-    QRectF GetComsAvailablePositionArea() const override { return QRectF(QPointF(0, 0), PictureSize); }
-    void AddComponentToOrderCmd(TVantComponent*, int) override {}
-    void AddComponentToPropertyCmd(TVantComponent*, const QString&, const QVariant&, const QVariant&) override {}
-    void AddComponentToAddCmd(TVantComponent*) override {}
-    void AddComponentToLockCmd(TVantComponent*, TLockType) override {}
-    void AddComponentToLockSizeCmd(TVantComponent*, TLockType) override {}
-
-    TVantProjectParams Params;
-    TVantGroupBase* Root = nullptr;
 };
 
 QRectF CellRect(int AIndex)
@@ -85,7 +62,7 @@ void BM_PaintComponents(benchmark::State& state)
     TVantFactory factory;
     factory.RegisterClass<TBenchKind>(QStringLiteral("BenchKind"));
     SetComFactory(&factory);
-    TBenchPageWorker worker;
+    TBenchPageWorker worker{QSizeF(PictureSize)};
     worker.Params.VantPlatform = MtDesktop;
     auto* root = new TVantRootGroup(nullptr, &worker);
     worker.Root = root;

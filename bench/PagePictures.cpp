@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include "BenchMain.h"
+#include "BenchPageWorker.h"
 #include "BenchPages.h"
 #include "components/PageWorkerServices.h"
 #include "components/VantRootGroup.h"
@@ -21,30 +22,6 @@
 namespace {
 
 constexpr QSize PageSize(1920, 1080);
-
-class TPicturesPageWorker : public IVantPageWorker {
-public:
-    bool IsPreview() const override { return false; }
-    TPageWorkerStatus Status() const override { return WsNormal; }
-    QSizeF PageScale() const override { return QSizeF(1, 1); }
-    const TVantProjectParams& ProjectParams() const override { return Params; }
-    IVantPage* CurrentPage() const override { return nullptr; }
-    TVantGroupBase* RootGroup() const override { return Root; }
-    TVantGroupBase* ActiveGroup() const override { return Root; }
-    int SnapAlignMargin() const override { return 0; }
-    QSizeF GetScaleSize() const override { return QSizeF(1, 1); }
-    void DispatchPropertiesChange(const QStringList&, bool) override {}
-    void DispatchLibraryChange(TLibType) override {}
-    QRectF GetComsAvailablePositionArea() const override { return QRectF(QPointF(0, 0), PageSize); }
-    void AddComponentToOrderCmd(TVantComponent*, int) override {}
-    void AddComponentToPropertyCmd(TVantComponent*, const QString&, const QVariant&, const QVariant&) override {}
-    void AddComponentToAddCmd(TVantComponent*) override {}
-    void AddComponentToLockCmd(TVantComponent*, TLockType) override {}
-    void AddComponentToLockSizeCmd(TVantComponent*, TLockType) override {}
-
-    TVantProjectParams Params;
-    TVantGroupBase* Root = nullptr;
-};
 
 // A camera-sized photo in the temp folder: soft gradients with grain, as a JPEG of about
 // the size a camera writes.
@@ -91,7 +68,7 @@ double OpenAndPaint(const QByteArray& APage, QImage& ACanvas)
     pugi::xml_document doc;
     doc.load_buffer(APage.constData(), size_t(APage.size()));
     const double start = ThreadSeconds();
-    TPicturesPageWorker worker;
+    TBenchPageWorker worker{QSizeF(PageSize)};
     worker.Params.VantPlatform = MtDesktop;
     auto* root = new TVantRootGroup(nullptr, &worker);
     worker.Root = root;

@@ -78,6 +78,24 @@ namespace {
             TMainWindowExportFixture::TearDown();
         }
 
+        // The image dialog answered with the whole project as PNG files into AFolder, without
+        // the device frame, with the components outside the page and the comments.
+        void AnswerPngWithOutsideComponents(const QString& AFolder)
+        {
+            Answer = [AFolder](QDialog* ADialog) {
+                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
+                ASSERT_NE(dialog, nullptr);
+                dialog->FolderEdit()->setText(AFolder);
+                dialog->PngButton()->setChecked(true);
+                dialog->AllProjectButton()->setChecked(true);
+                dialog->FacadeBox()->setChecked(false);
+                dialog->OutComsBox()->setChecked(true);
+                dialog->CommentBox()->setChecked(true);
+                dialog->OpenFolderBox()->setChecked(false);
+                dialog->done(mrOk);
+            };
+        }
+
         TVantComponent* Com(const QString& AID) const
         {
             for (TVantComponent* com : PageComponents())
@@ -174,19 +192,8 @@ namespace {
         // PNG with the components outside the page: written smaller, and told.
         const QString images = Dir.filePath(QStringLiteral("png"));
         ASSERT_TRUE(QDir().mkpath(images));
-        Answer = [&](QDialog* ADialog) {
-            auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
-            ASSERT_NE(dialog, nullptr);
-            dialog->FolderEdit()->setText(images);
-            dialog->PngButton()->setChecked(true);
-            dialog->AllProjectButton()->setChecked(true);
-            // Without the device frame the page's image grows down to the components' reach.
-            dialog->FacadeBox()->setChecked(false);
-            dialog->OutComsBox()->setChecked(true);
-            dialog->CommentBox()->setChecked(true);
-            dialog->OpenFolderBox()->setChecked(false);
-            dialog->done(mrOk);
-        };
+        // Without the device frame the page's image grows down to the components' reach.
+        AnswerPngWithOutsideComponents(images);
         Log.Requests.clear();
         Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
         const QStringList written = PngFilesBelow(images);
@@ -263,18 +270,7 @@ namespace {
             Form->ActionListUpdate();
             const QString images = Dir.filePath(QFileInfo(path).baseName());
             ASSERT_TRUE(QDir().mkpath(images));
-            Answer = [&](QDialog* ADialog) {
-                auto* dialog = qobject_cast<TExportSettingDlg*>(ADialog);
-                ASSERT_NE(dialog, nullptr);
-                dialog->FolderEdit()->setText(images);
-                dialog->PngButton()->setChecked(true);
-                dialog->AllProjectButton()->setChecked(true);
-                dialog->FacadeBox()->setChecked(false);
-                dialog->OutComsBox()->setChecked(true);
-                dialog->CommentBox()->setChecked(true);
-                dialog->OpenFolderBox()->setChecked(false);
-                dialog->done(mrOk);
-            };
+            AnswerPngWithOutsideComponents(images);
             Log.Requests.clear();
             Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
             const QStringList written = PngFilesBelow(images);

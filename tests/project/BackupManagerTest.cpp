@@ -19,6 +19,16 @@ const QDateTime kMoment(QDate(2016, 1, 15), QTime(10, 20, 30));
 
 class BackupManagerTest : public TManagerTest {
 protected:
+    // The ids of the pages of the project file, in tree order.
+    QStringList PageIds(const QString& APath)
+    {
+        QStringList ids;
+        auto manager = Open(APath);
+        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
+            ids << page->GetID();
+        return ids;
+    }
+
     // Backs files older than the clean-ups' limit.
     static void MakeOld(const QString& path)
     {
@@ -594,12 +604,7 @@ QByteArray DamageEntry(QByteArray AArchive, const QString& AName)
 TEST_F(BackupManagerTest, BackupsAndSavesAsWriteStoredThumbnailsThroughAndKeepNoneDecoded)
 {
     const QString path = MakeProject("shop.vx", 3);
-    QStringList ids;
-    {
-        auto manager = Open(path);
-        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
-            ids << page->GetID();
-    }
+    const QStringList ids = PageIds(path);
     ASSERT_EQ(ids.size(), 5);
     const QString thumbs = TVantProjectIndex::GetThumbPath() + "/";
     const QImage foreign = StripedPicture(3);
@@ -711,12 +716,7 @@ TEST_F(BackupManagerTest, TheFailureTextEndsWithOneFullStopWhateverTheReasonEnds
 TEST_F(BackupManagerTest, AThumbnailEntryWhoseStoredBytesCannotBeReadIsLeftOutAndTheWritesSucceed)
 {
     const QString path = MakeProject("shop.vx", 1);
-    QStringList ids;
-    {
-        auto manager = Open(path);
-        for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
-            ids << page->GetID();
-    }
+    const QStringList ids = PageIds(path);
     ASSERT_GE(ids.size(), 2);
     const QString thumbs = TVantProjectIndex::GetThumbPath() + "/";
     const QByteArray stored = ForeignPng(StripedPicture(3));
