@@ -125,7 +125,11 @@ QPoint TMonkey::PointIn(const TMonkeyArea& AArea)
     // the point below the kept rectangles.
     QPoint point;
     for (int tries = 0; tries < 64; ++tries) {
-        point = QPoint(left + int(Random(quint32(right - left))), top + int(Random(quint32(bottom - top))));
+        // One draw after the other: the order of a call's arguments is the compiler's, and a
+        // seed gives the same points in every build.
+        const int x = left + int(Random(quint32(right - left)));
+        const int y = top + int(Random(quint32(bottom - top)));
+        point = QPoint(x, y);
         if (!kept(point))
             return point;
     }
@@ -214,10 +218,16 @@ TMonkeyEvent TMonkey::Next()
     }
     case TMonkeyAction::Drag: {
         const QPoint to = PointIn(area);
+        // The way passes its middle, unless that lies where no pointer goes.
         const QPoint middle = (at + to) / 2;
+        bool middleKept = false;
+        for (const TMonkeyKeepOut& out : MonkeyKeepOuts())
+            middleKept = middleKept || QRect(out.Left, out.Top, out.Width, out.Height).contains(middle);
         event.Text = name + where + QStringLiteral(" to (%1, %2)").arg(to.x()).arg(to.y());
-        event.Arguments << QStringLiteral("mousedown") << QStringLiteral("1") << moveTo(middle) << moveTo(to)
-                        << QStringLiteral("mouseup") << QStringLiteral("1");
+        event.Arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+        if (!middleKept)
+            event.Arguments << moveTo(middle);
+        event.Arguments << moveTo(to) << QStringLiteral("mouseup") << QStringLiteral("1");
         break;
     }
     case TMonkeyAction::Wheel:
