@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QImageReader>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,19 @@ namespace {
             };
         }
 
+        // The steps of a walk through the window: each checks what is shown (AShown), then
+        // that the memory grown since the step before stays within the ceiling. The peak is
+        // measured from the call on.
+        static std::function<void(const std::string&)> BoundedSteps(std::function<void(const std::string&)> AShown)
+        {
+            auto memory = std::make_shared<std::unique_ptr<TPeakMemory>>(std::make_unique<TPeakMemory>());
+            return [memory, AShown](const std::string& AName) {
+                AShown(AName);
+                EXPECT_LT((*memory)->GrowthBytes(), KHostileMemoryCeiling) << AName;
+                *memory = std::make_unique<TPeakMemory>();
+            };
+        }
+
         TVantComponent* Com(const QString& AID) const
         {
             for (TVantComponent* com : PageComponents())
@@ -150,12 +165,7 @@ namespace {
             return;
         const QString path = Dir.filePath(QStringLiteral("sizes.vx"));
         ASSERT_TRUE(CopyFixture(QStringLiteral("app/sizes.vx"), path));
-        std::unique_ptr<TPeakMemory> memory = std::make_unique<TPeakMemory>();
-        const auto step = [&](const std::string& AName) {
-            ExpectPageShown(AName);
-            EXPECT_LT(memory->GrowthBytes(), KHostileMemoryCeiling) << AName;
-            memory = std::make_unique<TPeakMemory>();
-        };
+        const auto step = BoundedSteps([this](const std::string& AName) { ExpectPageShown(AName); });
 
         Start(path);
         Form->ActionListUpdate();
@@ -336,12 +346,7 @@ namespace {
         const QString fixture = QString::fromLatin1(GetParam().Fixture);
         const QString path = Dir.filePath(fixture);
         ASSERT_TRUE(CopyFixture(QStringLiteral("app/") + fixture, path));
-        std::unique_ptr<TPeakMemory> memory = std::make_unique<TPeakMemory>();
-        const auto step = [&](const std::string& AName) {
-            ExpectPicturesShown(AName);
-            EXPECT_LT(memory->GrowthBytes(), KHostileMemoryCeiling) << AName;
-            memory = std::make_unique<TPeakMemory>();
-        };
+        const auto step = BoundedSteps([this](const std::string& AName) { ExpectPicturesShown(AName); });
 
         Start(path);
         Form->ActionListUpdate();

@@ -7,6 +7,7 @@
 #include "foundation/core/VantClock.h"
 
 #include <QBuffer>
+#include <functional>
 #include <QImage>
 #include <QImageWriter>
 #include <QStringEncoder>
@@ -19,6 +20,24 @@ const QDateTime kMoment(QDate(2016, 1, 15), QTime(10, 20, 30));
 
 class BackupManagerTest : public TManagerTest {
 protected:
+    // A backup of the manager's project, then a save as "copy.vx": ACheck reads each file
+    // written.
+    void BackUpThenSaveAs(TProjectManager& AManager, const std::function<void(const QString&)>& ACheck)
+    {
+        TBackupManager::SetNowFunction([] { return kMoment; });
+        TBackupEntry* backup = AManager.BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(backup, nullptr) << AManager.BackupManager->FailureText().toStdString();
+        {
+            SCOPED_TRACE("backup");
+            ACheck(backup->BackupFilename);
+        }
+        {
+            SCOPED_TRACE("save as");
+            ASSERT_TRUE(AManager.SaveAs(PathOf("copy.vx"))) << Messages.join('|').toStdString();
+            ACheck(PathOf("copy.vx"));
+        }
+    }
+
     // The ids of the pages of the project file, in tree order.
     QStringList PageIds(const QString& APath)
     {
@@ -675,18 +694,7 @@ TEST_F(BackupManagerTest, BackupsAndSavesAsWriteStoredThumbnailsThroughAndKeepNo
         for (TVantPage* page : manager->GetMainModule()->GetAllChildPages(false))
             EXPECT_FALSE(page->HoldsThumbPicture()) << page->GetTitle().toStdString();
     };
-    TBackupManager::SetNowFunction([] { return kMoment; });
-    TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
-    ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
-    {
-        SCOPED_TRACE("backup");
-        check(backup->BackupFilename);
-    }
-    {
-        SCOPED_TRACE("save as");
-        ASSERT_TRUE(manager->SaveAs(PathOf("copy.vx"))) << Messages.join('|').toStdString();
-        check(PathOf("copy.vx"));
-    }
+    BackUpThenSaveAs(*manager, check);
 }
 
 TEST_F(BackupManagerTest, TheFailureTextEndsWithOneFullStopWhateverTheReasonEndsWith)
@@ -746,16 +754,5 @@ TEST_F(BackupManagerTest, AThumbnailEntryWhoseStoredBytesCannotBeReadIsLeftOutAn
             }
         }
     };
-    TBackupManager::SetNowFunction([] { return kMoment; });
-    TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
-    ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
-    {
-        SCOPED_TRACE("backup");
-        check(backup->BackupFilename);
-    }
-    {
-        SCOPED_TRACE("save as");
-        ASSERT_TRUE(manager->SaveAs(PathOf("copy.vx"))) << Messages.join('|').toStdString();
-        check(PathOf("copy.vx"));
-    }
+    BackUpThenSaveAs(*manager, check);
 }

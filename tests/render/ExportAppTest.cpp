@@ -157,6 +157,17 @@ namespace {
             return path;
         }
 
+        // An objcopy that never ends, in Temp: it waits, in the script's own process, for a
+        // writer to a pipe that nobody opens.
+        void MakeEndlessObjcopy(QString& APath)
+        {
+            const QString pipe = Temp.filePath(QStringLiteral("never"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            APath = Temp.filePath(QStringLiteral("objcopy"));
+            WriteFileBytes(APath, "#!/bin/sh\nread line < '" + QFile::encodeName(pipe) + "'\n");
+            ASSERT_TRUE(QFile::setPermissions(APath, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+
         QTemporaryDir Temp;
         QString Dat;
         QString Target;
@@ -489,13 +500,8 @@ namespace {
             << tool.toStdString();
         const QString program = Temp.filePath(QStringLiteral("vantplex"));
         WriteFileBytes(program, QByteArray(3000, char(0x7F)));
-        // An objcopy that never ends: it waits, in the script's own process, for a writer to
-        // a pipe that nobody opens.
-        const QString pipe = Temp.filePath(QStringLiteral("never"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        const QString endless = Temp.filePath(QStringLiteral("objcopy"));
-        WriteFileBytes(endless, "#!/bin/sh\nread line < '" + QFile::encodeName(pipe) + "'\n");
-        ASSERT_TRUE(QFile::setPermissions(endless, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QString endless;
+        ASSERT_NO_FATAL_FAILURE(MakeEndlessObjcopy(endless));
         {
             TDemoProgramCopy copy(program, endless, 300);
             copy.Start();
@@ -522,11 +528,8 @@ namespace {
     {
         const QString program = Temp.filePath(QStringLiteral("vantplex"));
         WriteFileBytes(program, QByteArray(3000, char(0x7F)));
-        const QString pipe = Temp.filePath(QStringLiteral("never"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        const QString endless = Temp.filePath(QStringLiteral("objcopy"));
-        WriteFileBytes(endless, "#!/bin/sh\nread line < '" + QFile::encodeName(pipe) + "'\n");
-        ASSERT_TRUE(QFile::setPermissions(endless, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QString endless;
+        ASSERT_NO_FATAL_FAILURE(MakeEndlessObjcopy(endless));
         TDemoProgramCopy copy(program, endless, 10000);
         TExportAppMonitor monitor;
         QStringList steps;
