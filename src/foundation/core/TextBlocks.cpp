@@ -1,6 +1,5 @@
 #include "foundation/core/TextBlocks.h"
 
-
 char16_t* TTextBlocks::Room(qsizetype AUnits)
 {
     if (FLeft < AUnits + 1) {

@@ -30,12 +30,12 @@ TEST(TextBlocks, TextsAreTheTextsQtMakes)
         "a",
         "Page 12",
         "  padded \t",
-        "\t\xe9\xa1\xb5\xe9\x9d\xa2 \xe4\xb8\x80\n",                   // "页面 一"
-        "\xe3\x80\x80\xe5\x85\xa8\xe8\xa7\x92\xe3\x80\x80",             // ideographic spaces around
-        "\xef\xbb\xbf" "bom",                                          // byte order mark
+        "\t\xe9\xa1\xb5\xe9\x9d\xa2 \xe4\xb8\x80\n",        // "页面 一"
+        "\xe3\x80\x80\xe5\x85\xa8\xe8\xa7\x92\xe3\x80\x80", // ideographic spaces around
+        QByteArray("\xef\xbb\xbf") + "bom",                 // byte order mark
         "bad \xff\xfe bytes",
-        "cut \xe9\xa1",                                                // a sequence cut short
-        "\xf0\x9f\x98\x80 smile",                                      // beyond the BMP
+        "cut \xe9\xa1",           // a sequence cut short
+        "\xf0\x9f\x98\x80 smile", // beyond the BMP
         "   ",
         QByteArray(TTextBlocks::LongText, 'x'),
         QByteArray(TTextBlocks::LongText + 1, 'y'),
