@@ -26,9 +26,7 @@ QString TTextBlocks::Text(char16_t* AStart, qsizetype AUnits)
 QString TTextBlocks::FromLatin1(QByteArrayView AText)
 {
     const qsizetype size = AText.size();
-    if (size == 0)
-        return QStringLiteral(""); // empty, not null, as made of the bytes of an attribute
-    if (size > LongText)
+    if (size == 0 || size > LongText) // empty (or null) and long texts as Qt makes them
         return QString::fromLatin1(AText);
     char16_t* out = Room(size);
     const auto* in = reinterpret_cast<const unsigned char*>(AText.data());
@@ -39,11 +37,9 @@ QString TTextBlocks::FromLatin1(QByteArrayView AText)
 
 QString TTextBlocks::TrimmedFromUtf8(QByteArrayView AText)
 {
-    if (AText.isEmpty())
-        return QStringLiteral("");
-    // UTF-8 never takes fewer units than UTF-16.
-    if (AText.size() > LongText)
+    if (AText.isEmpty() || AText.size() > LongText) // empty (or null) and long texts as Qt makes them
         return QString::fromUtf8(AText).trimmed();
+    // UTF-8 never takes fewer units than UTF-16.
     char16_t* const start = Room(AText.size());
     char16_t* end = start + AText.size();
     const auto* in = reinterpret_cast<const unsigned char*>(AText.data());

@@ -37,6 +37,20 @@ TEST(TextBlocks, TextsAreTheTextsQtMakes)
         "cut \xe9\xa1",           // a sequence cut short
         "\xf0\x9f\x98\x80 smile", // beyond the BMP
         "   ",
+        QByteArray(),                                                // null
+        "x\xe9\xa1y",                                                // cut short before more text
+        "end \xf0\x9f\x98",                                          // four bytes cut short at the end
+        "\xed\xa0\x80 surrogate",                                    // an encoded surrogate
+        "\xc0\x80 overlong \xf4\x90\x80\x80 too high \x80\xbf lone", // other bytes that are no UTF-8
+        "\xef\xbb\xbf",                                              // nothing but a byte order mark
+        "\xef\xbb\xbf  spaced ",                                     // blanks after the byte order mark
+        "mid\xef\xbb\xbf",                                           // a byte order mark not at the start
+        "\xc2\xa0\xc2\x85nbsp\xe2\x80\xa8\xe2\x80\xa9",              // white space beyond ASCII
+        "\xc2\xa0\xe3\x80\x80",                                      // nothing but such white space
+        "\x0b\x0c\r\n vt \x1c\x1f",                                  // ASCII controls, some blanks
+        " " + QByteArray("\xe9\xa1\xb5").repeated(40) + " ",         // long enough for vector code
+        QByteArray(TTextBlocks::LongText - 2, 'a') + "\xc3\xa9",     // the longest text in a block
+        QByteArray(100, '\xff'),
         QByteArray(TTextBlocks::LongText, 'x'),
         QByteArray(TTextBlocks::LongText + 1, 'y'),
         " " + QByteArray(TTextBlocks::LongText, 'z') + " ",
@@ -46,6 +60,8 @@ TEST(TextBlocks, TextsAreTheTextsQtMakes)
         ExpectSame(blocks.TrimmedFromUtf8(bytes), QString::fromUtf8(bytes).trimmed(), bytes);
     const QList<QByteArray> latin1 = {
         "",
+        QByteArray(),
+        QByteArray("\0\x80\xff", 3),
         "F44BFC2D-D264-4A20-9DC8-05481ACAEEBC",
         "\xe9t\xe9",
         QByteArray(TTextBlocks::LongText + 1, 'L'),
@@ -90,9 +106,14 @@ TEST(TextBlocks, TextsShareBlocksAndStayTheirOwn)
     EXPECT_EQ(later, QStringLiteral("made-after-the-change"));
 
     // Only the first text of the first block is left: appending to it may write into the
-    // block, over texts that are gone.
+    // block, over texts that are gone. So may a text from the middle of a block at both ends.
     QString last = texts.at(0);
+    QString middle = texts.at(count / 2);
     texts.clear();
     last += QStringLiteral("-and-more-text-than-its-neighbour-had");
     EXPECT_EQ(last, idOf(0) + QStringLiteral("-and-more-text-than-its-neighbour-had"));
+    middle.prepend(QStringLiteral("before-"));
+    middle += QStringLiteral("-after");
+    EXPECT_EQ(middle, QStringLiteral("before-") + idOf(count / 2) + QStringLiteral("-after"));
+    EXPECT_EQ(middle.utf16()[middle.size()], 0);
 }
