@@ -4,6 +4,10 @@
 // and as few to let go. Each text is an ordinary QString that holds a reference to its
 // block; changing one copies it out first, as with any shared text, and a block goes when
 // the last of its texts goes. Texts longer than LongText units get their own allocation.
+// Two texts of one block are isSharedWith each other: that never means the same text. Qt
+// keeps the room before a text when it grows a copy of it (append, insert, +): such a copy
+// of a text far into a block takes nearly a block of its own. Texts made from these are
+// joined with QStringBuilder (%), which makes them anew.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
