@@ -1,21 +1,22 @@
 #pragma once
 // Many short texts made one after another (the titles and ids of a project's pages as it
-// opens) in shared blocks: one allocation for a few hundred texts instead of one each,
+// opens) in shared blocks: one allocation for some thirty texts instead of one each,
 // and as few to let go. Each text is an ordinary QString that holds a reference to its
 // block; changing one copies it out first, as with any shared text, and a block goes when
 // the last of its texts goes. Texts longer than LongText units get their own allocation.
 // Two texts of one block are isSharedWith each other: that never means the same text. Qt
 // keeps the room before a text when it grows a copy of it (append, insert, +): such a copy
-// of a text far into a block takes nearly a block of its own. Texts made from these are
-// joined with QStringBuilder (%), which makes them anew.
+// of a text far into a block takes up to a block of its own, which is why blocks are
+// small. Texts made from these are better joined with QStringBuilder (%), which makes
+// them anew.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 
 class TTextBlocks {
 public:
-    // Units of one block (16 KiB), and the longest text put in a block.
-    static constexpr qsizetype BlockUnits = 8192;
+    // Units of one block (2 KiB), and the longest text put in a block.
+    static constexpr qsizetype BlockUnits = 1024;
     static constexpr qsizetype LongText = 256;
 
     // The bytes as Latin-1 (as QString::fromLatin1).

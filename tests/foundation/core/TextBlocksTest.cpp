@@ -88,7 +88,12 @@ TEST(TextBlocks, TextsShareBlocksAndStayTheirOwn)
     qsizetype units = 0;
     for (const QString& text : texts)
         units += text.size() + 1;
-    EXPECT_LE(blockCount, units / TTextBlocks::BlockUnits + 2);
+    // A block's end is left unused where the next text does not fit: at most the longest
+    // text here (and its null).
+    qsizetype longest = 0;
+    for (const QString& text : texts)
+        longest = qMax(longest, text.size() + 1);
+    EXPECT_LE(blockCount, units / (TTextBlocks::BlockUnits - longest) + 2);
     EXPECT_GT(blockCount, 1);
 
     texts[10] += QStringLiteral(" changed");
