@@ -341,3 +341,51 @@ TEST(DocumentDesktopStrategy, EntriesOfEverySizeReadWhole)
     EXPECT_THROW(zip.GetResourceAt(-1), TVantException);
     zip.AfterSave();
 }
+
+// An archive opened only to be read keeps its entries' names as stored: a name in the old
+// DOS code page (no UTF-8) stays its bytes, which libzip's own answer would convert. An
+// archive read through it answers with them until it changes, then with libzip's names.
+TEST(DocumentDesktopStrategy, AnArchiveOnlyReadKnowsItsNamesAsStored)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* writer = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    ASSERT_NE(writer, nullptr);
+    zip_source_keep(target);
+    for (const char* name : {"Main.vxk", "RUV/A.vbx", "\x80x.txt", "Thumb/A.png"})
+        ASSERT_GE(zip_file_add(writer, name, zip_source_buffer(writer, "x", 1, 0), ZIP_FL_ENC_GUESS), 0);
+    ASSERT_EQ(zip_close(writer), 0);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    ASSERT_EQ(zip_source_stat(target, &st), 0);
+    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+    ASSERT_EQ(zip_source_open(target), 0);
+    ASSERT_EQ(zip_source_read(target, bytes.data(), st.size), zip_int64_t(st.size));
+    zip_source_close(target);
+    zip_source_free(target);
+    zip_error_fini(&error);
+
+    QByteArray copy = bytes;
+    TVantDocumentDesktopStrategy reader;
+    reader.BeforeSave(copy, omRead);
+    ASSERT_EQ(reader.EntryCount(), 4);
+    EXPECT_STREQ(reader.RawNameAt(1), "RUV/A.vbx");
+    EXPECT_STREQ(reader.RawNameAt(2), "\x80x.txt");
+    EXPECT_EQ(reader.RawNameAt(4), nullptr);
+    EXPECT_TRUE(reader.HasEntryBelow("Thumb/"));
+    EXPECT_FALSE(reader.HasEntryBelow("Master/"));
+    EXPECT_EQ(reader.GetFileNames().at(2), QString::fromUtf8("\u00c7x.txt")); // converted
+
+    QByteArray through = bytes;
+    TVantDocumentDesktopStrategy archive;
+    archive.ReadThrough(through, omReadWrite, reader);
+    EXPECT_STREQ(archive.RawNameAt(2), "\x80x.txt");
+    EXPECT_FALSE(archive.HasEntryBelow("Master/"));
+    archive.AddResource("Master/M.vbx", "m");
+    EXPECT_TRUE(archive.HasEntryBelow("Master/"));
+    EXPECT_STREQ(archive.RawNameAt(4), "Master/M.vbx");
+    EXPECT_STREQ(archive.RawNameAt(1), "RUV/A.vbx");
+    archive.AfterSave();
+    reader.AfterSave();
+}
