@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -280,8 +281,12 @@ bool TVantDocumentDesktopStrategy::HasEntryBelow(const char* utf8Prefix) const
     zip_t* const archive = Archive();
     const size_t length = std::strlen(utf8Prefix);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    // Names as stored tell ASCII prefixes as the names libzip converts do.
-    if (const std::vector<const char*>* names = StoredNames(); names && names->size() == size_t(count)) {
+    // Names as stored tell prefixes of printable ASCII as the names libzip converts do: a
+    // name in the old DOS code page keeps those bytes, and its other bytes become none of
+    // them. Other prefixes are compared with the converted names.
+    const bool printable =
+        std::all_of(utf8Prefix, utf8Prefix + length, [](char AChar) { return AChar >= 0x20 && AChar < 0x7f; });
+    if (const std::vector<const char*>* names = StoredNames(); printable && names && names->size() == size_t(count)) {
         for (const char* name : *names)
             if (name && (length == 0 || name[0] == utf8Prefix[0]) && std::strncmp(name, utf8Prefix, length) == 0)
                 return true;

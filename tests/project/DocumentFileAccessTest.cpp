@@ -375,6 +375,8 @@ TEST(DocumentDesktopStrategy, AnArchiveOnlyReadKnowsItsNamesAsStored)
     EXPECT_EQ(reader.RawNameAt(4), nullptr);
     EXPECT_TRUE(reader.HasEntryBelow("Thumb/"));
     EXPECT_FALSE(reader.HasEntryBelow("Master/"));
+    EXPECT_TRUE(reader.HasEntryBelow("\u00c7x")); // below the converted name
+    EXPECT_FALSE(reader.HasEntryBelow("\x80x"));
     EXPECT_EQ(reader.GetFileNames().at(2), QString::fromUtf8("\u00c7x.txt")); // converted
 
     QByteArray through = bytes;
