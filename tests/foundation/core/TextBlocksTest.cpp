@@ -88,8 +88,9 @@ TEST(TextBlocks, TextsShareBlocksAndStayTheirOwn)
     qsizetype units = 0;
     for (const QString& text : texts)
         units += text.size() + 1;
-    // A block's end is left unused where the next text does not fit: at most the longest
-    // text here (and its null).
+    // A block's end is left unused where the room the next text asks (its bytes and a
+    // null) does not fit, and the blank trimmed before a text stays unused: the bound
+    // allows the longest text for each block and two blocks more.
     qsizetype longest = 0;
     for (const QString& text : texts)
         longest = qMax(longest, text.size() + 1);
