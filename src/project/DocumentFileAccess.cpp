@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -71,22 +70,15 @@ QByteArray ReadWholeSource(zip_source_t* source)
 
 // Whether the sizes the archive's directory declares add up to more than ALimit. An entry
 // without a declared size is left out: reading it stops at the entry limit, and an entry
-// beyond that limit fails alone, when it is read. With ANames, the entries' names as stored
-// are kept on the way (nullptr where there is none).
-bool DeclaredSizesExceed(zip_t* AArchive, qint64 ALimit, std::vector<const char*>* ANames = nullptr)
+// beyond that limit fails alone, when it is read.
+bool DeclaredSizesExceed(zip_t* AArchive, qint64 ALimit)
 {
     const zip_int64_t count = zip_get_num_entries(AArchive, 0);
-    if (ANames)
-        ANames->assign(size_t(qMax<zip_int64_t>(count, 0)), nullptr);
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(AArchive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) < 0)
-            continue;
-        if (ANames && (st.valid & ZIP_STAT_NAME))
-            (*ANames)[size_t(i)] = st.name;
-        if (!(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(AArchive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
             continue;
         total += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(ALimit) + 1));
         if (total > ALimit)
@@ -121,7 +113,6 @@ void TVantDocumentDesktopStrategy::Discard()
     FReader = nullptr;
     FLocatedPath.clear();
     FLocatedIndex = -1;
-    FNames.clear();
 }
 
 void TVantDocumentDesktopStrategy::ReadThrough(QByteArray& stream, TDocumentOpenMode openMode,
@@ -194,10 +185,9 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
     FChanged = false;
 }
 
-void TVantDocumentDesktopStrategy::CheckDeclaredSizes()
+void TVantDocumentDesktopStrategy::CheckDeclaredSizes() const
 {
-    // The names of an archive that is only read stay where libzip keeps them.
-    if (DeclaredSizesExceed(ZipFile, MaxArchiveSize, FWritable ? nullptr : &FNames))
+    if (DeclaredSizesExceed(ZipFile, MaxArchiveSize))
         throw EFormatError(QStringLiteral("The archive unpacks to more than %1 bytes.").arg(MaxArchiveSize));
 }
 
@@ -281,17 +271,6 @@ bool TVantDocumentDesktopStrategy::HasEntryBelow(const char* utf8Prefix) const
     zip_t* const archive = Archive();
     const size_t length = std::strlen(utf8Prefix);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    // Names as stored tell prefixes of printable ASCII as the names libzip converts do: a
-    // name in the old DOS code page keeps those bytes, and its other bytes become none of
-    // them. Other prefixes are compared with the converted names.
-    const bool printable =
-        std::all_of(utf8Prefix, utf8Prefix + length, [](char AChar) { return AChar >= 0x20 && AChar < 0x7f; });
-    if (const std::vector<const char*>* names = StoredNames(); printable && names && names->size() == size_t(count)) {
-        for (const char* name : *names)
-            if (name && (length == 0 || name[0] == utf8Prefix[0]) && std::strncmp(name, utf8Prefix, length) == 0)
-                return true;
-        return false;
-    }
     for (zip_int64_t i = 0; i < count; ++i) {
         // Most names differ at once: the first byte is compared without a call.
         const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
@@ -326,11 +305,7 @@ QByteArray TVantDocumentDesktopStrategy::GetResourceAt(qint64 index) const
 const char* TVantDocumentDesktopStrategy::RawNameAt(qint64 index) const
 {
     CheckOpen();
-    if (index < 0)
-        return nullptr;
-    if (const std::vector<const char*>* names = StoredNames(); names && size_t(index) < names->size())
-        return (*names)[size_t(index)];
-    return zip_get_name(Archive(), zip_uint64_t(index), ZIP_FL_ENC_RAW);
+    return index < 0 ? nullptr : zip_get_name(Archive(), zip_uint64_t(index), ZIP_FL_ENC_RAW);
 }
 
 qint64 TVantDocumentDesktopStrategy::DeclaredSizeAt(qint64 index) const

@@ -102,14 +102,7 @@ private:
     void CheckOpen() const;
     // Opens the own archive for writing when reading through a reader in read-write mode.
     void CheckWritable();
-    void CheckDeclaredSizes();
-    // The names of the archive read as stored, when it was opened only to be read (its
-    // names never change then); nullptr otherwise.
-    const std::vector<const char*>* StoredNames() const
-    {
-        const TVantDocumentDesktopStrategy* owner = ZipFile ? this : FReader;
-        return owner && owner->ZipFile && !owner->FNames.empty() ? &owner->FNames : nullptr;
-    }
+    void CheckDeclaredSizes() const;
     // Common end of AddResource and AddRawResource: the source becomes the entry.
     qint64 AddSource(const QString& path, zip_source_t* source, const QByteArray& kept);
     qint64 Locate(const QString& path) const;
@@ -129,7 +122,6 @@ private:
     // The last name looked up and its index: the same name is often asked for twice in a row.
     mutable QString FLocatedPath;
     mutable qint64 FLocatedIndex = -1;
-    std::vector<const char*> FNames; // see StoredNames
 };
 
 // What identifies a file's content as it was read: its device and inode, size and the

@@ -342,10 +342,10 @@ TEST(DocumentDesktopStrategy, EntriesOfEverySizeReadWhole)
     zip.AfterSave();
 }
 
-// An archive opened only to be read keeps its entries' names as stored: a name in the old
-// DOS code page (no UTF-8) stays its bytes, which libzip's own answer would convert. An
-// archive read through it answers with them until it changes, then with libzip's names.
-TEST(DocumentDesktopStrategy, AnArchiveOnlyReadKnowsItsNamesAsStored)
+// An entry's name as stored is its bytes, a name in the old DOS code page (no UTF-8)
+// included, which libzip converts where names are listed or looked for below a folder. An
+// archive read through another answers the same, before and after it changes.
+TEST(DocumentDesktopStrategy, NamesAsStoredAndAsConverted)
 {
     zip_error_t error;
     zip_error_init(&error);
