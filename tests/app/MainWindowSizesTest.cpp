@@ -97,6 +97,14 @@ namespace {
                 dialog->done(mrOk);
             };
         }
+        // Exports so into AFolder from the window's own action; the PNG files written.
+        QStringList ExportPngWithOutsideComponents(const QString& AFolder)
+        {
+            AnswerPngWithOutsideComponents(AFolder);
+            Log.Requests.clear();
+            Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
+            return PngFilesBelow(AFolder);
+        }
 
         // The steps of a walk through the window: each checks what is shown (AShown), then
         // that the memory grown since the step before stays within the ceiling. The peak is
@@ -203,10 +211,7 @@ namespace {
         const QString images = Dir.filePath(QStringLiteral("png"));
         ASSERT_TRUE(QDir().mkpath(images));
         // Without the device frame the page's image grows down to the components' reach.
-        AnswerPngWithOutsideComponents(images);
-        Log.Requests.clear();
-        Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
-        const QStringList written = PngFilesBelow(images);
+        const QStringList written = ExportPngWithOutsideComponents(images);
         ASSERT_EQ(written.size(), 1) << written.join(u' ').toStdString();
         const QImage exported(written.first());
         ASSERT_FALSE(exported.isNull());
@@ -280,10 +285,7 @@ namespace {
             Form->ActionListUpdate();
             const QString images = Dir.filePath(QFileInfo(path).baseName());
             ASSERT_TRUE(QDir().mkpath(images));
-            AnswerPngWithOutsideComponents(images);
-            Log.Requests.clear();
-            Form->Action(QStringLiteral("Act_ExportImages"))->trigger();
-            const QStringList written = PngFilesBelow(images);
+            const QStringList written = ExportPngWithOutsideComponents(images);
             ASSERT_EQ(written.size(), 1) << written.join(u' ').toStdString();
             EXPECT_EQ(QImageReader(written.first()).size(), item.Written);
             EXPECT_EQ(Texts().join(u'|').toStdString(), item.Notice.toStdString());
