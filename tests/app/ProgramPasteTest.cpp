@@ -1,5 +1,6 @@
 // The real program on a desktop of its own: picture files copied as a file manager copies
-// them (a text/uri-list on the clipboard), pasted with Ctrl+V and saved with Ctrl+S.
+// them (a text/uri-list on the clipboard), or a picture as a browser copies it (PNG bytes),
+// pasted with Ctrl+V and saved with Ctrl+S.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,69 @@ namespace {
         EXPECT_TRUE(WaitUntil([&] { return StoredImages(p) == before + 5 || !app.IsRunning(); }))
             << StoredImages(p) << " " << app.Output().toStdString();
         EXPECT_EQ(StoredImages(p), before + 5);
+        ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
+        app.CloseWindow(window);
+        EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
+    }
+
+    // How many entries of the saved archive hold exactly the file's bytes, read with
+    // Python's zipfile.
+    int EntriesHolding(const QString& AArchive, const QString& AFile)
+    {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "b = open(sys.argv[2], 'rb').read()\n"
+                                     "print(sum(z.read(n) == b for n in z.namelist()))\n"),
+                      AArchive, AFile});
+        if (!python.waitForFinished(30000) || python.exitCode() != 0)
+            return -1;
+        return python.readAllStandardOutput().trimmed().toInt();
+    }
+
+    TEST(ProgramPaste, APictureAnotherProgramOffersAsPngBytesIsSavedAsThoseBytes)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
+        const QString p = session.Home() + "/p.vx";
+        ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
+        const int before = StoredImages(p);
+        ASSERT_GE(before, 0);
+
+        // A 3,000 x 2,000 picture as a browser offers it: PNG bytes only.
+        QImage picture(3000, 2000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                line[x] = qRgb(x / 12 & 0xFF, y / 8 & 0xFF, (x * 7 + y * 3) & 0xFF);
+        }
+        // At a fast level of deflate, as the program would never write it itself.
+        const QString png = session.Home() + "/offered.png";
+        ASSERT_TRUE(picture.save(png, "PNG", 80));
+
+        TAppProcess app(session, {p});
+        const TXWindow window = app.WaitForWindowNamed("p");
+        ASSERT_NE(window, 0u) << app.Output().toStdString();
+        int code = -1;
+        session.Run(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                     QStringLiteral("image/png"), QStringLiteral("-i"), png},
+                    &code);
+        ASSERT_EQ(code, 0);
+        WaitUntil([&] {
+            session.Run("xdotool", {"windowactivate", QString::number(window)});
+            return session.ActiveWindow() == window;
+        });
+        session.Run("xdotool",
+                    {"mousemove", "--window", QString::number(window), "700", "450", "key", "ctrl+v", "key", "ctrl+s"});
+        EXPECT_TRUE(WaitUntil([&] { return StoredImages(p) == before + 1 || !app.IsRunning(); }))
+            << StoredImages(p) << " " << app.Output().toStdString();
+        EXPECT_EQ(EntriesHolding(p, png), 1);
         ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
         app.CloseWindow(window);
         EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
