@@ -33,6 +33,39 @@ namespace {
         return python.readAllStandardOutput().trimmed().toInt();
     }
 
+    // Starts the program on the project, offers the file on the clipboard as AType (xclip
+    // keeps serving it in the background until the display ends), pastes with Ctrl+V over
+    // the page and saves with Ctrl+S; waits until the saved project holds AAdded more
+    // images, then closes the program.
+    void PasteAndSave(TXvfbSession& ASession, const QString& AProject, const QString& AType, const QString& AFile,
+                      int AAdded)
+    {
+        const int before = StoredImages(AProject);
+        ASSERT_GE(before, 0);
+        TAppProcess app(ASession, {AProject});
+        const TXWindow window = app.WaitForWindowNamed("p");
+        ASSERT_NE(window, 0u) << app.Output().toStdString();
+        int code = -1;
+        ASession.Run(QStringLiteral("xclip"),
+                     {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), AType,
+                      QStringLiteral("-i"), AFile},
+                     &code);
+        ASSERT_EQ(code, 0);
+        WaitUntil([&] {
+            ASession.Run("xdotool", {"windowactivate", QString::number(window)});
+            return ASession.ActiveWindow() == window;
+        });
+        ASession.Run(
+            "xdotool",
+            {"mousemove", "--window", QString::number(window), "700", "450", "key", "ctrl+v", "key", "ctrl+s"});
+        EXPECT_TRUE(WaitUntil([&] { return StoredImages(AProject) == before + AAdded || !app.IsRunning(); }))
+            << StoredImages(AProject) << " " << app.Output().toStdString();
+        EXPECT_EQ(StoredImages(AProject), before + AAdded);
+        ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
+        app.CloseWindow(window);
+        EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
+    }
+
     TEST(ProgramPaste, SevenPictureFilesOnTheClipboardPasteFiveImagesThatCtrlSSaves)
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
@@ -42,8 +75,6 @@ namespace {
         session.ChooseLookBeforehand();
         const QString p = session.Home() + "/p.vx";
         ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
-        const int before = StoredImages(p);
-        ASSERT_GE(before, 0);
 
         QStringList uris;
         for (int i = 0; i < 7; ++i) {
@@ -58,30 +89,7 @@ namespace {
         ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
         listFile.write((uris.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
         listFile.close();
-
-        TAppProcess app(session, {p});
-        const TXWindow window = app.WaitForWindowNamed("p");
-        ASSERT_NE(window, 0u) << app.Output().toStdString();
-
-        // xclip keeps serving the clipboard in the background until the display ends.
-        int code = -1;
-        session.Run(QStringLiteral("xclip"),
-                    {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                     QStringLiteral("text/uri-list"), QStringLiteral("-i"), list},
-                    &code);
-        ASSERT_EQ(code, 0);
-        WaitUntil([&] {
-            session.Run("xdotool", {"windowactivate", QString::number(window)});
-            return session.ActiveWindow() == window;
-        });
-        session.Run("xdotool",
-                    {"mousemove", "--window", QString::number(window), "700", "450", "key", "ctrl+v", "key", "ctrl+s"});
-        EXPECT_TRUE(WaitUntil([&] { return StoredImages(p) == before + 5 || !app.IsRunning(); }))
-            << StoredImages(p) << " " << app.Output().toStdString();
-        EXPECT_EQ(StoredImages(p), before + 5);
-        ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
-        app.CloseWindow(window);
-        EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
+        PasteAndSave(session, p, QStringLiteral("text/uri-list"), list, 5);
     }
 
     // How many entries of the saved archive hold exactly the file's bytes, read with
@@ -110,8 +118,6 @@ namespace {
         session.ChooseLookBeforehand();
         const QString p = session.Home() + "/p.vx";
         ASSERT_TRUE(CopyFixture("project/archive/basic.vx", p));
-        const int before = StoredImages(p);
-        ASSERT_GE(before, 0);
 
         // A 3,000 x 2,000 picture as a browser offers it: PNG bytes only.
         QImage picture(3000, 2000, QImage::Format_RGB32);
@@ -124,27 +130,8 @@ namespace {
         const QString png = session.Home() + "/offered.png";
         ASSERT_TRUE(picture.save(png, "PNG", 80));
 
-        TAppProcess app(session, {p});
-        const TXWindow window = app.WaitForWindowNamed("p");
-        ASSERT_NE(window, 0u) << app.Output().toStdString();
-        int code = -1;
-        session.Run(QStringLiteral("xclip"),
-                    {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                     QStringLiteral("image/png"), QStringLiteral("-i"), png},
-                    &code);
-        ASSERT_EQ(code, 0);
-        WaitUntil([&] {
-            session.Run("xdotool", {"windowactivate", QString::number(window)});
-            return session.ActiveWindow() == window;
-        });
-        session.Run("xdotool",
-                    {"mousemove", "--window", QString::number(window), "700", "450", "key", "ctrl+v", "key", "ctrl+s"});
-        EXPECT_TRUE(WaitUntil([&] { return StoredImages(p) == before + 1 || !app.IsRunning(); }))
-            << StoredImages(p) << " " << app.Output().toStdString();
+        ASSERT_NO_FATAL_FAILURE(PasteAndSave(session, p, QStringLiteral("image/png"), png, 1));
         EXPECT_EQ(EntriesHolding(p, png), 1);
-        ASSERT_TRUE(app.IsRunning()) << app.Output().toStdString();
-        app.CloseWindow(window);
-        EXPECT_TRUE(app.WaitForExit(20000)) << app.Output().toStdString();
     }
 
 } // namespace
