@@ -35,7 +35,6 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/GraphicsUtils.h"
-#include "foundation/platform/AppUtils.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/upgrades/ComDataUpdate.h"
 
@@ -73,13 +72,9 @@ QString OfferedPictureToTemp(const QMimeData* AData)
         const QByteArray bytes = AData->data(format);
         if (bytes.isEmpty())
             continue;
-        const QString path =
-            ValidPathEndian(GetTempPath()) + GetGUID() + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-        try {
-            ForceFileDirectory(path);
-        } catch (...) {
+        const QString path = NewTempFileName(png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+        if (path.isEmpty())
             return QString();
-        }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
             qWarning().noquote() << "The pasted picture could not be written to" << path << ":" << file.errorString();

@@ -15,10 +15,9 @@
 #include "components/kinds/pictures/VantPictureKinds.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/appstate/VantUtils.h"
 #include "foundation/core/Rounding.h"
-#include "foundation/core/SysUtils.h"
 #include "foundation/drawing/GraphicsUtils.h"
-#include "foundation/platform/AppUtils.h"
 #include "foundation/settings/AppOption.h"
 
 namespace {
@@ -171,13 +170,9 @@ QString SaveCutToTemp(const QImage& ACut, bool AFromJpeg)
     if (ACut.isNull())
         return QString();
     const bool jpeg = AFromJpeg && IsOpaquePicture(ACut);
-    const QString path =
-        ValidPathEndian(GetTempPath()) + GetGUID() + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
-    try {
-        ForceFileDirectory(path);
-    } catch (...) {
+    const QString path = NewTempFileName(jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    if (path.isEmpty())
         return QString();
-    }
     QImageWriter writer(path, jpeg ? "jpeg" : "png");
     writer.setQuality(jpeg ? KCutJpegQuality : KCutPngQuality);
     if (writer.write(ACut))
