@@ -2,6 +2,7 @@
 // takes, the tiles it returns and their order, and the tiles' pictures decoded at their
 // size on worker threads.
 #include <QAbstractItemDelegate>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -9,9 +10,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "components/containers/FormMultiImgSelect.h"
+#include "foundation/platform/AppUtils.h"
 #include "support/EventWait.h"
 #include "support/JpegSegments.h"
 
@@ -48,6 +52,30 @@ namespace {
             const QString path = Dir.filePath(AName);
             EXPECT_TRUE(image.save(path, AFormat));
             return path;
+        }
+        // A PNG whose header tells 8,200 x 8,200 pixels, beyond the decoding limit, before a
+        // small picture's data.
+        QString BeyondLimitPng(const QString& AName)
+        {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(16, 16, QImage::Format_RGB32).save(&buffer, "PNG");
+            // The IHDR chunk: its type at 12, width and height at 16 and 20, its CRC at 29.
+            qToBigEndian<quint32>(8200, png.data() + 16);
+            qToBigEndian<quint32>(8200, png.data() + 20);
+            qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17)),
+                                  png.data() + 29);
+            const QString path = Dir.filePath(AName);
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(png);
+            return path;
+        }
+        static QByteArray Bytes(const QString& APath)
+        {
+            QFile file(APath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }
         static bool IsRed(QRgb APixel) { return qRed(APixel) > 150 && qBlue(APixel) < 100; }
         static bool IsBlue(QRgb APixel) { return qBlue(APixel) > 150 && qRed(APixel) < 100; }
@@ -134,6 +162,20 @@ namespace {
         // Files that made no tile take no place.
         EXPECT_EQ(Dialog->Count(), 2);
         EXPECT_EQ(Dialog->ImgBox()->row(Dialog->AddTile()), 2);
+    }
+
+    TEST_F(MultiImgDialogTest, AFileBeyondTheDecodingLimitMakesNoTileAndIsNotKept)
+    {
+        const QString huge = BeyondLimitPng(QStringLiteral("huge.png"));
+        const QString small = File(QStringLiteral("small.png"));
+        Dialog->TakeChosenFiles({huge, small});
+        EXPECT_EQ(Dialog->ImgList(), QStringList{small});
+        EXPECT_EQ(Dialog->Count(), 1);
+        // 确定's copy: none for the file beyond the limit, the bytes as they are for the other.
+        EXPECT_TRUE(CopyChosenPicture(huge).isEmpty());
+        const QString kept = CopyChosenPicture(small);
+        EXPECT_TRUE(IsFileInTempFolder(kept));
+        EXPECT_EQ(Bytes(kept), Bytes(small));
     }
 
     TEST_F(MultiImgDialogTest, UncheckedTilesAreLeftOutAndTheOrderFollowsTheTiles)
