@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDebug>
+#include <QFile>
 #include <QListWidgetItem>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -31,6 +33,7 @@
 #include "foundation/appstate/VantUtils.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/SysUtils.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "project/manager/ProjectDisplay.h"
 #include "project/upgrades/ComDataUpdate.h"
@@ -52,6 +55,54 @@ bool IsPictureFile(const QString& AFile)
 {
     const int type = GetImageFileType(AFile);
     return type == 1 || type == 4;
+}
+
+// The picture the clipboard offers as PNG or JPEG bytes (the first of the two its source
+// offers), kept as those bytes in the temp folder, where pages read pictures from; empty
+// when it offers neither, when they tell no picture the program reads within the decoding
+// limit, or when they cannot be written.
+QString OfferedPictureToTemp(const QMimeData* AData)
+{
+    if (!AData)
+        return QString();
+    for (const QString& format : AData->formats()) {
+        const bool png = format == QLatin1String("image/png");
+        if (!png && format != QLatin1String("image/jpeg"))
+            continue;
+        const QByteArray bytes = AData->data(format);
+        if (bytes.isEmpty())
+            continue;
+        const QString path = NewTempFileName(png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+        if (path.isEmpty())
+            return QString();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            qWarning().noquote() << "The pasted picture could not be written to" << path << ":" << file.errorString();
+            return QString();
+        }
+        if (!TDecodedPictures::Shared().FullSize(path).isEmpty())
+            return path;
+        QFile::remove(path);
+    }
+    return QString();
+}
+
+// A pasted picture that sticks out past the page's edge is moved in: it stays at the
+// pointer where it fits, else its right or bottom edge meets the page's (its top-left
+// corner kept on the page). Pages without an edge (the blank platform) leave it as it is.
+void MovePastedPictureIntoPage(TVantComponent* ACom, TVantGroup* AGroup, TVantPageWorker* AWorker)
+{
+    TVantGroup* root = AWorker->RootGroup();
+    if (!ACom || !root || AWorker->ProjectParams().VantPlatform == MtBlank)
+        return;
+    const QPointF pageTopLeft = AGroup->AbsoluteToLocal(root->LocalToAbsolute(QPointF(0, 0)));
+    const QPointF pageBottomRight =
+        AGroup->AbsoluteToLocal(root->LocalToAbsolute(QPointF(root->Width(), root->Height())));
+    const QPointF at = ACom->Position();
+    const qreal x = std::max(pageTopLeft.x(), std::min(at.x(), pageBottomRight.x() - ACom->Width()));
+    const qreal y = std::max(pageTopLeft.y(), std::min(at.y(), pageBottomRight.y() - ACom->Height()));
+    if (QPointF(x, y) != at)
+        ACom->SetPosition(QPointF(RoundHalfEven<int>(x), RoundHalfEven<int>(y)));
 }
 
 // A toast over the dialog in front, else over the window; it fades by itself.
@@ -144,6 +195,7 @@ void TMainManager::PasteFromClipboard(const QPointF& APos)
             continue;
         }
         image->ResizeToPicture();
+        MovePastedPictureIntoPage(image, group, worker);
         images.append(image);
         imagePoint += QPointF(KPastedImageStep, KPastedImageStep);
     }
@@ -160,13 +212,18 @@ void TMainManager::PasteFromClipboard(const QPointF& APos)
     const QString sheet = helper->GetClipboartValidXML();
     QClipboard* clipboard = QApplication::clipboard();
     if (sheet.isEmpty()) {
-        // 2. A bitmap.
-        const QImage bitmap = clipboard->image();
-        if (!bitmap.isNull()) {
+        // 2. A bitmap: the PNG or JPEG bytes it is offered as, else the bitmap itself.
+        const QString offered = OfferedPictureToTemp(clipboard->mimeData());
+        const QImage bitmap = offered.isEmpty() ? clipboard->image() : QImage();
+        if (!offered.isEmpty() || !bitmap.isNull()) {
             auto* image = qobject_cast<TVantImage*>(CreateComponentAt(QStringLiteral("Image"), point, false));
             if (image) {
-                image->SetNewBitmap(bitmap);
+                if (offered.isEmpty())
+                    image->SetNewBitmap(bitmap);
+                else
+                    image->SetURL(offered);
                 image->ResizeToPicture();
+                MovePastedPictureIntoPage(image, group, worker);
                 if (image->HasPicture()) {
                     worker->AddComponentToAddCmd(image);
                     group->SelOneItem(image);

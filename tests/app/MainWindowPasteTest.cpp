@@ -1,7 +1,9 @@
 // Components that reach the page from outside it: Ctrl+V with picture files, a bitmap,
 // text or a sheet on the clipboard, and items dragged from the lists onto the page.
+#include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <sstream>
 
@@ -153,6 +155,76 @@ namespace {
             ASSERT_TRUE(Form->UndoHost()->CanUndo()) << c.Name;
             Type(Qt::Key_Z, Qt::ControlModifier);
             EXPECT_TRUE(PageComponents().isEmpty()) << c.Name;
+        }
+    }
+
+    TEST_F(MainWindowPasteTest, APictureOfferedAsPngOrJpegBytesIsKeptAsThoseBytes)
+    {
+        Start(MakeProject(QStringLiteral("p")));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0x3C, 0x8D, 0xBC));
+        QPainter(&picture).fillRect(20, 20, 100, 60, Qt::yellow);
+        for (const char* format : {"PNG", "JPEG"}) {
+            SCOPED_TRACE(format);
+            Form->PageWorker()->RootGroup()->SelAll();
+            Form->PageWorker()->RootGroup()->DeleteSelComs(false);
+            // Written as another program writes them: not as the program would write the
+            // picture itself (its PNGs at the default level of deflate).
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(picture.save(&buffer, format, 80));
+            // As another program offers it: its bytes, which Qt also gives as a bitmap.
+            auto* data = new QMimeData;
+            data->setData(QStringLiteral("image/") + QString::fromLatin1(format).toLower(), bytes);
+            data->setImageData(picture);
+            QApplication::clipboard()->setMimeData(data);
+            PasteAt(QPointF(200, 150));
+            const QList<TVantComponent*> images = OfKind(QStringLiteral("Image"));
+            ASSERT_EQ(images.size(), 1);
+            EXPECT_EQ(images.first()->Size(), QSizeF(300, 200));
+            const QString url = images.first()->GetComponentPropValue(QStringLiteral("URL")).toString();
+            EXPECT_TRUE(IsFileInTempFolder(url));
+            QFile kept(url);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(kept.readAll() == bytes);
+        }
+    }
+
+    TEST_F(MainWindowPasteTest, APastedPictureThatWouldStickOutPastThePageIsMovedIn)
+    {
+        // A phone page of 360 x 640.
+        Start(MakeProject(QStringLiteral("p"), MtMobile));
+        QImage bitmap(200, 300, QImage::Format_RGB32);
+        bitmap.fill(Qt::darkGreen);
+        const QString file = Picture(QStringLiteral("tall.png"), QSize(200, 300));
+        struct TCase {
+            const char* Name;
+            std::function<void()> Fill;
+            QPointF At;
+            QPointF Expected;
+        };
+        const QList<TCase> cases{
+            {"a file past the right and bottom edges", [&] { SetClipboard({file}); }, {300, 500}, {160, 340}},
+            {"a bitmap past the bottom edge",
+             [&] { QApplication::clipboard()->setImage(bitmap); },
+             {100, 600},
+             {100, 340}},
+            {"a bitmap that fits stays at the pointer",
+             [&] { QApplication::clipboard()->setImage(bitmap); },
+             {150, 300},
+             {150, 300}},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Form->PageWorker()->RootGroup()->SelAll();
+            Form->PageWorker()->RootGroup()->DeleteSelComs(false);
+            c.Fill();
+            PasteAt(c.At);
+            const QList<TVantComponent*> images = OfKind(QStringLiteral("Image"));
+            ASSERT_EQ(images.size(), 1);
+            EXPECT_EQ(images.first()->Size(), QSizeF(200, 300));
+            EXPECT_EQ(images.first()->Position(), c.Expected);
         }
     }
 

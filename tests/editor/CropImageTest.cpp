@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
 
 #include "PageWorkerFixture.h"
 #include "assets/crop/CropUtil.h"
@@ -65,12 +67,15 @@ namespace {
             PageWorkerTest::TearDown();
         }
         TVantGroup* Group() const { return Worker->ActiveGroup(); }
-        void SetPicture(TVantImage* AImage, const QImage& APicture)
+        void SetPicture(TVantImage* AImage, const QImage& APicture, const char* AFormat = "PNG")
         {
             // Pictures are read from the temp folder.
             QDir().mkpath(GetTempPath());
-            const QString path = QDir(GetTempPath()).filePath(QStringLiteral("crop-test-%1.png").arg(++FFiles));
-            ASSERT_TRUE(APicture.save(path));
+            const QString path =
+                QDir(GetTempPath())
+                    .filePath(
+                        QStringLiteral("crop-test-%1.%2").arg(++FFiles).arg(QString::fromLatin1(AFormat).toLower()));
+            ASSERT_TRUE(APicture.save(path, AFormat));
             AImage->SetURL(path);
             ASSERT_TRUE(AImage->HasPicture());
         }
@@ -225,6 +230,93 @@ namespace {
         EXPECT_FALSE(IsCropOrBreak());
         EXPECT_EQ(Group()->SelItems(), QList<TVantComponent*>{Image});
         EXPECT_FALSE(Worker->UndoManager()->CanUndo());
+    }
+
+    TEST_F(CropImageTest, ACropOrSliceIsStoredInItsSourcesKind)
+    {
+        // Left half clear, right half opaque.
+        QImage clearHalf(200, 100, QImage::Format_ARGB32);
+        clearHalf.fill(Qt::transparent);
+        QPainter(&clearHalf).fillRect(100, 0, 100, 100, QColor(20, 160, 60));
+        struct TCase {
+            const char* Name;
+            QImage Source;
+            const char* Format;
+            TImageFitMode Fit;
+            qreal Height;
+            QRectF Rect; // from the image's top-left corner
+            TCropMode Mode;
+            QByteArray Kept;
+            bool ClearCorner; // the cut's top-left pixel is clear
+        };
+        const QList<TCase> cases{
+            {"a JPEG's crop is a JPEG",
+             PlacePicture(200, 100),
+             "JPEG",
+             fmStretch,
+             100,
+             {50, 20, 80, 40},
+             cmCrop,
+             "jpeg",
+             false},
+            {"a JPEG's clone is a JPEG",
+             PlacePicture(200, 100),
+             "JPEG",
+             fmStretch,
+             100,
+             {0, 0, 120, 60},
+             cmClone,
+             "jpeg",
+             false},
+            {"a PNG's crop with clear pixels is a PNG that keeps them",
+             clearHalf,
+             "PNG",
+             fmStretch,
+             100,
+             {50, 20, 100, 40},
+             cmCrop,
+             "png",
+             true},
+            {"a fitted JPEG cut with the clear band beside it is a PNG",
+             PlacePicture(200, 100),
+             "JPEG",
+             fmFit,
+             200,
+             {0, 0, 200, 100},
+             cmCrop,
+             "png",
+             true},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Group()->SelAll();
+            Group()->DeleteSelComs(false);
+            Image = qobject_cast<TVantImage*>(Group()->CreateNewCom(QStringLiteral("Image"), QPointF(100, 80), false));
+            ASSERT_NE(Image, nullptr);
+            Image->SetBounds(100, 80, 200, float(c.Height));
+            SetPicture(Image, c.Source, c.Format);
+            Image->SetFitMode(c.Fit);
+            CropImageCom(Image, Worker, QRectF(At(c.Rect.x(), c.Rect.y()), c.Rect.size()), c.Mode);
+            TVantImage* cut = Images().last();
+            ASSERT_TRUE(IsFileInTempFolder(cut->URL()));
+            EXPECT_EQ(QImageReader::imageFormat(cut->URL()), c.Kept);
+            const QImage kept = cut->SourceBitmap();
+            ASSERT_EQ(kept.size(), c.Rect.size().toSize());
+            EXPECT_EQ(qAlpha(kept.pixel(0, 0)) == 0, c.ClearCorner);
+            EXPECT_EQ(qAlpha(kept.pixel(kept.width() - 1, kept.height() - 1)), 255);
+        }
+
+        // Each piece of a JPEG's slice is a JPEG.
+        Group()->SelAll();
+        Group()->DeleteSelComs(false);
+        Image = qobject_cast<TVantImage*>(Group()->CreateNewCom(QStringLiteral("Image"), QPointF(100, 80), false));
+        ASSERT_NE(Image, nullptr);
+        Image->SetBounds(100, 80, 200, 100);
+        SetPicture(Image, PlacePicture(200, 100), "JPEG");
+        BreakImageCom(Image, Worker, At(60, 30), BmVH);
+        ASSERT_EQ(Images().size(), 4);
+        for (TVantImage* piece : Images())
+            EXPECT_EQ(QImageReader::imageFormat(piece->URL()), "jpeg");
     }
 
     // ---- slicing ----

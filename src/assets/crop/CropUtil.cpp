@@ -1,6 +1,9 @@
 #include "assets/crop/CropUtil.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
@@ -9,8 +12,10 @@
 #include "components/VantGroup.h"
 #include "components/VantPropConsts.h"
 #include "components/kinds/pictures/VantImage.h"
+#include "components/kinds/pictures/VantPictureKinds.h"
 #include "editor/VantPageWorkScrollArea.h"
 #include "editor/VantPageWorker.h"
+#include "foundation/appstate/VantUtils.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/settings/AppOption.h"
@@ -18,6 +23,12 @@
 namespace {
 
 constexpr int KToolbarGap = 10;
+// A cut of a JPEG is written as JPEG at this quality: no loss the eye sees, about the
+// bytes of a camera's own.
+constexpr int KCutJpegQuality = 92;
+// A cut of any other picture is written as PNG at the fastest level of deflate that still
+// compresses (a PNG's quality stands for its compression: 100 none, 0 the most).
+constexpr int KCutPngQuality = 80;
 
 struct TCropState {
     QPointer<TCropFrame> Frame;
@@ -72,13 +83,56 @@ void SelectOnly(TVantPageWorker* AWorker, TVantComponent* ACom)
     AWorker->UpdateSelection(true);
 }
 
-// A rectangle of the working copy, cut out and turned back to the image's flips.
-QImage CutPicture(const QImage& AWorking, const QRectF& ASource, const TVantImage* AImage)
+// What a crop or slice cuts from, decoded once: the picture as the image shows it (see
+// TVantImage::ShownPicture), or, for a stretched and upright image, the source itself as
+// decoded (unflipped, in its own pixel format), which spans the frame in the same pixels.
+struct TCropWorking {
+    QImage Picture;
+    bool IsSource = false;
+    // The source is a JPEG: an opaque cut is written as JPEG.
+    bool FromJpeg = false;
+};
+
+TCropWorking CropWorkingOf(const TVantImage* AImage)
+{
+    TCropWorking working;
+    if (!AImage->HasPicture() || AImage->Width() <= 0 || AImage->Height() <= 0)
+        return working;
+    const QString path = ReadablePictureFile(AImage->URL());
+    working.FromJpeg = !path.isEmpty() && QImageReader::imageFormat(path) == "jpeg";
+    working.IsSource = AImage->FitMode() == fmStretch && AImage->RotationAngle() == TdZero;
+    working.Picture = working.IsSource ? AImage->SourceBitmap() : AImage->ShownPicture();
+    return working;
+}
+
+// A rectangle of the working picture, cut out and turned back to the image's flips. Cut
+// from the source itself, it is a view of the source's pixels (no copy), valid while
+// AWorking lives.
+QImage CutPicture(const TCropWorking& AWorking, const QRectF& ASource, const TVantImage* AImage)
 {
     const int w = static_cast<int>(ASource.width());
     const int h = static_cast<int>(ASource.height());
     if (w < 1 || h < 1)
         return QImage();
+    if (AWorking.IsSource) {
+        // The frame shows the source flipped: the cut turned back is the mirrored rectangle
+        // of the source itself, in its own format.
+        const QImage& source = AWorking.Picture;
+        const int cw = std::min(w, source.width());
+        const int ch = std::min(h, source.height());
+        int x = std::clamp(RoundHalfEven(ASource.left()), 0, source.width() - cw);
+        int y = std::clamp(RoundHalfEven(ASource.top()), 0, source.height() - ch);
+        if (AImage->FlipHorizontal())
+            x = source.width() - x - cw;
+        if (AImage->FlipVertical())
+            y = source.height() - y - ch;
+        if (source.depth() < 8)
+            return source.copy(x, y, cw, ch);
+        QImage view(source.constScanLine(y) + qsizetype(x) * (source.depth() / 8), cw, ch, source.bytesPerLine(),
+                    source.format());
+        view.setColorTable(source.colorTable());
+        return view;
+    }
     QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return QImage();
@@ -86,13 +140,54 @@ QImage CutPicture(const QImage& AWorking, const QRectF& ASource, const TVantImag
     {
         QPainter canvas(&result);
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.drawImage(QRectF(0, 0, w, h), AWorking, ASource);
+        canvas.drawImage(QRectF(0, 0, w, h), AWorking.Picture, ASource);
     }
     if (AImage->FlipHorizontal())
         FlipBitmap(result, 1);
     if (AImage->FlipVertical())
         FlipBitmap(result, 2);
     return result;
+}
+
+bool IsOpaquePicture(const QImage& APicture)
+{
+    if (!APicture.hasAlphaChannel())
+        return true;
+    const QImage argb = APicture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// Writes a cut in the temp folder in the kind of its source: a JPEG's opaque cut as JPEG,
+// any other as PNG; its path, empty for a null cut or a failed write.
+QString SaveCutToTemp(const QImage& ACut, bool AFromJpeg)
+{
+    if (ACut.isNull())
+        return QString();
+    const bool jpeg = AFromJpeg && IsOpaquePicture(ACut);
+    const QString path = NewTempFileName(jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    if (path.isEmpty())
+        return QString();
+    QImageWriter writer(path, jpeg ? "jpeg" : "png");
+    writer.setQuality(jpeg ? KCutJpegQuality : KCutPngQuality);
+    if (writer.write(ACut))
+        return path;
+    qWarning().noquote() << "The cut picture could not be written to" << path << ":" << writer.errorString();
+    QFile::remove(path);
+    return QString();
+}
+
+// Shows a cut in the image (crop and slice), as a new picture file of the temp folder.
+void ShowCut(TVantImage* AImage, const QImage& ACut, const TCropWorking& AWorking)
+{
+    const QString path = SaveCutToTemp(ACut, AWorking.FromJpeg);
+    if (!path.isEmpty())
+        AImage->SetURL(path);
 }
 
 // A result shows its bitmap as it is: stretched, not turned.
@@ -348,11 +443,11 @@ void CropImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QRectF& AR
     if (!local.intersects(whole))
         return;
     const QRectF clipped = local.intersected(whole);
-    const QImage working = AImage->ShownPicture();
-    if (working.isNull())
+    const TCropWorking working = CropWorkingOf(AImage);
+    if (working.Picture.isNull())
         return;
-    const qreal kx = working.width() / w;
-    const qreal ky = working.height() / h;
+    const qreal kx = working.Picture.width() / w;
+    const qreal ky = working.Picture.height() / h;
     const QRectF source(clipped.left() * kx, clipped.top() * ky, clipped.width() * kx, clipped.height() * ky);
     const QImage picture = CutPicture(working, source, AImage);
     if (picture.isNull())
@@ -368,7 +463,7 @@ void CropImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QRectF& AR
         for (const QString& name : names)
             oldValues << AImage->GetComponentPropValue(name);
         MakePlain(AImage);
-        AImage->SetNewBitmap(picture);
+        ShowCut(AImage, picture, working);
         PlaceCom(AImage, bounds);
         TUndoRecord record;
         record.Kind = UrProperty;
@@ -401,7 +496,7 @@ void CropImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QRectF& AR
         return;
     }
     MakePlain(copy);
-    copy->SetNewBitmap(picture);
+    ShowCut(copy, picture, working);
     PlaceCom(copy, bounds);
     if (AMode == cmClone) {
         SelectOnly(AWorker, copy);
@@ -426,11 +521,11 @@ void BreakImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QPointF& 
     TVantGroup* group = GroupOf(AImage);
     if (!group)
         return;
-    const QImage working = AImage->ShownPicture();
-    if (working.isNull())
+    const TCropWorking working = CropWorkingOf(AImage);
+    if (working.Picture.isNull())
         return;
-    const int bw = working.width();
-    const int bh = working.height();
+    const int bw = working.Picture.width();
+    const int bh = working.Picture.height();
     group->SelNone();
     group->SelOneItem(AImage);
     const QString sheet = group->GetComXmlSheets();
@@ -496,7 +591,7 @@ void BreakImageCom(TVantImage* AImage, TVantPageWorker* AWorker, const QPointF& 
         if (!image)
             continue;
         MakePlain(image);
-        image->SetNewBitmap(CutPicture(working, p.Source, AImage));
+        ShowCut(image, CutPicture(working, p.Source, AImage), working);
         PlaceCom(image, p.Bounds);
         made << image;
         TUndoRecord add;

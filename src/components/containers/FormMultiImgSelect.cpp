@@ -3,17 +3,23 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 
 #include "controls/PromptWindows.h"
 #include "controls/dialogs/DialogParts.h"
+#include "foundation/appstate/VantUtils.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/GraphicsUtils.h"
 
 namespace {
@@ -30,6 +36,31 @@ QString LimitText(const QString& AText)
 TImgItem* AsTile(QListWidgetItem* AItem)
 {
     return AItem && AItem->type() == TImgItem::ItemType ? static_cast<TImgItem*>(AItem) : nullptr;
+}
+
+// Each file a tile takes gets a serial of its own.
+std::atomic<quint64> NextTileSerial{1};
+
+// A tile's picture, on a worker thread: the file decoded to fit a square of ASide pixels
+// (scaled while decoding where the format allows, so that a large picture never lies
+// whole in memory), turned by its orientation mark; null when it gives no picture.
+QImage DecodeTilePicture(const QString& APath, int ASide)
+{
+    QImageReader reader(APath);
+    PrepareBoundedPictureReader(reader);
+    // The size as stored: fitted into a square, it fits turned as well.
+    const QSize stored = reader.size();
+    if (stored.isValid() && std::max(stored.width(), stored.height()) > ASide) {
+        const qreal k = qreal(ASide) / std::max(stored.width(), stored.height());
+        reader.setScaledSize(
+            QSize(std::max(1, int(std::ceil(stored.width() * k))), std::max(1, int(std::ceil(stored.height() * k)))));
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return QImage();
+    if (std::max(picture.width(), picture.height()) > ASide)
+        picture = picture.scaled(ASide, ASide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
 
 // Draws the tiles: the frame, the picture with its order number, the check box and the
@@ -81,16 +112,23 @@ private:
     {
         const QRectF inner = AFrame.adjusted(10, 10, -10, -10);
         const QImage& image = ATile.Picture();
-        const qreal ratio = std::min(inner.width() / image.width(), inner.height() / image.height());
-        int w = int(std::trunc(image.width() * ratio));
-        int h = int(std::trunc(image.height() * ratio));
-        if (w / 2 != 0)
-            --w;
-        if (h / 2 != 0)
-            --h;
-        const QRectF drawn(ALocal.center().x() - w / 2.0, ALocal.center().y() - h / 2.0, w, h);
+        QRectF drawn = inner;
         ACanvas.setOpacity(1);
-        ACanvas.drawImage(drawn, image);
+        if (image.isNull()) {
+            PaintPlaceHolder(ACanvas, inner);
+        } else {
+            const qreal ratio = std::min(inner.width() / image.width(), inner.height() / image.height());
+            int w = int(std::trunc(image.width() * ratio));
+            int h = int(std::trunc(image.height() * ratio));
+            if (w / 2 != 0)
+                --w;
+            if (h / 2 != 0)
+                --h;
+            drawn = QRectF(ALocal.center().x() - w / 2.0, ALocal.center().y() - h / 2.0, w, h);
+            // Decoded at the tile's size, the picture is drawn a little smaller: smoothly.
+            ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+            ACanvas.drawImage(drawn, image);
+        }
         QFont font = ACanvas.font();
         font.setPixelSize(12);
         ACanvas.setFont(font);
@@ -111,6 +149,34 @@ private:
         const QRectF del = TImgItem::DeleteRect(ALocal.size().toSize());
         if (const QImage* mark = TResourceManager::GetPicRes(QStringLiteral("delete_prop")))
             ACanvas.drawImage(QRectF(del.left() + 1, del.top() + 1, 16, 16), *mark);
+    }
+
+    // The place of a picture still on its way: a light square with a landscape sign.
+    static void PaintPlaceHolder(QPainter& ACanvas, const QRectF& AInner)
+    {
+        const qreal side = std::min(AInner.width(), AInner.height());
+        if (side < 8)
+            return;
+        const QRectF square(AInner.center().x() - side / 2, AInner.center().y() - side / 2, side, side);
+        ACanvas.setPen(Qt::NoPen);
+        ACanvas.setBrush(QColor::fromRgba(0xFFF3F3F3));
+        ACanvas.drawRoundedRect(square, 6, 6);
+        const QColor sign = QColor::fromRgba(0xFFC8C8C8);
+        const qreal s = side * 0.36;
+        const QRectF frame(square.center().x() - s / 2, square.center().y() - s * 0.4, s, s * 0.8);
+        ACanvas.setPen(QPen(sign, std::max<qreal>(1.5, side / 60), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        ACanvas.setBrush(Qt::NoBrush);
+        ACanvas.drawRoundedRect(frame, s / 12, s / 12);
+        QPainterPath hills;
+        hills.moveTo(frame.left(), frame.bottom() - s * 0.12);
+        hills.lineTo(frame.left() + s * 0.35, frame.top() + s * 0.38);
+        hills.lineTo(frame.left() + s * 0.58, frame.top() + s * 0.58);
+        hills.lineTo(frame.left() + s * 0.72, frame.top() + s * 0.46);
+        hills.lineTo(frame.right(), frame.bottom() - s * 0.16);
+        ACanvas.drawPath(hills);
+        ACanvas.setPen(Qt::NoPen);
+        ACanvas.setBrush(sign);
+        ACanvas.drawEllipse(QPointF(frame.right() - s * 0.24, frame.top() + s * 0.22), s * 0.08, s * 0.08);
     }
 
     static void PaintPlus(QPainter& ACanvas, const TImgItem& ATile, const QRectF& ALocal)
@@ -136,17 +202,34 @@ TImgItem::TImgItem(const QString& AURL) : QListWidgetItem(nullptr, ItemType)
     SetURL(AURL);
 }
 
+TImgItem::~TImgItem()
+{
+    CancelDecode();
+}
+
+void TImgItem::CancelDecode()
+{
+    if (FDecodeCancelled)
+        *FDecodeCancelled = true;
+    FDecodeCancelled.reset();
+}
+
 void TImgItem::SetURL(const QString& AValue)
 {
+    CancelDecode();
     FURL = AValue;
     FPicture = QImage();
-    if (!AValue.isEmpty() && QFileInfo::exists(AValue))
-        FPicture = ReadPictureFile(AValue);
+    FAskedSide = 0;
+    FSerial = NextTileSerial++;
+    // The header only: the picture is decoded at the tile's size when the dialog asks.
+    FTaken = !AValue.isEmpty() && QFileInfo(AValue).isFile() && !TDecodedPictures::Shared().FullSize(AValue).isEmpty();
     FChecked = true;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (HasPicture())
         f |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     setFlags(f);
+    // Tells the dialog (through the list's itemChanged) that the tile's file changed.
+    setData(Qt::UserRole + 2, FSerial);
 }
 
 void TImgItem::SetIsChecked(bool AValue)
@@ -200,6 +283,11 @@ TForm_MultiImgSelected::TForm_MultiImgSelected(QWidget* AOwner) : TFrm_Dialog(AO
         if (FAddItem->isSelected())
             FImgBox->clearSelection();
     });
+    // A tile given another file asks for its picture.
+    connect(FImgBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* AItem) {
+        if (TImgItem* tile = AsTile(AItem); tile && tile != FAddItem)
+            AskPicture(tile);
+    });
 
     ShowToast = [](const QString& AText) { TToast::Show(AText, true, -1, -1); };
     FileChooser = [this] {
@@ -212,6 +300,15 @@ TForm_MultiImgSelected::TForm_MultiImgSelected(QWidget* AOwner) : TFrm_Dialog(AO
     SetFormHeight(260);
     SetFormWidth(840);
     Renumber();
+}
+
+TForm_MultiImgSelected::~TForm_MultiImgSelected()
+{
+    // Decodes not started yet are skipped; those running end on their own and find no
+    // dialog to hand their picture to.
+    for (const TDecodeJob& job : std::as_const(FWaiting))
+        *job.Cancelled = true;
+    FWaiting.clear();
 }
 
 void TForm_MultiImgSelected::InitStringResource()
@@ -270,7 +367,78 @@ TImgItem* TForm_MultiImgSelected::OfferFile(const QString& AFile)
         return nullptr;
     }
     FImgBox->insertItem(FImgBox->row(FAddItem), tile);
+    AskPicture(tile);
     return tile;
+}
+
+int TForm_MultiImgSelected::DecodeSide() const
+{
+    return std::max(1, int(std::ceil(TileSize() * FImgBox->devicePixelRatioF())));
+}
+
+void TForm_MultiImgSelected::AskPicture(TImgItem* ATile)
+{
+    const int side = DecodeSide();
+    if (!ATile || !ATile->HasPicture() || ATile->FAskedSide >= side)
+        return;
+    // A larger tile asks again; what it shows stays until the larger picture comes.
+    ATile->CancelDecode();
+    ATile->FAskedSide = side;
+    ATile->FDecodeCancelled = std::make_shared<std::atomic_bool>(false);
+    FWaiting.append({ATile->FSerial, ATile->FURL, side, ATile->FDecodeCancelled});
+    StartDecodes();
+}
+
+void TForm_MultiImgSelected::StartDecodes()
+{
+    while (FRunning < ParallelDecodes && !FWaiting.isEmpty()) {
+        const TDecodeJob job = FWaiting.takeFirst();
+        if (*job.Cancelled)
+            continue;
+        ++FRunning;
+        QPointer<TForm_MultiImgSelected> self(this);
+        QThreadPool::globalInstance()->start([self, job] {
+            const QImage picture = *job.Cancelled ? QImage() : DecodeTilePicture(job.Path, job.Side);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, job, picture] {
+                    if (self)
+                        self->TakeDecoded(job.Serial, *job.Cancelled ? 0 : job.Side, picture);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void TForm_MultiImgSelected::TakeDecoded(quint64 ASerial, int ASide, const QImage& APicture)
+{
+    --FRunning;
+    TImgItem* tile = nullptr;
+    for (TImgItem* candidate : Tiles())
+        if (candidate->FSerial == ASerial)
+            tile = candidate;
+    // A cancelled decode (ASide 0) or one whose tile took another file or went is dropped.
+    if (tile && ASide > 0) {
+        if (APicture.isNull()) {
+            // A file whose header looked right but that gives no picture has no tile.
+            delete FImgBox->takeItem(FImgBox->row(tile));
+            Renumber();
+        } else if (APicture.width() >= tile->FPicture.width() && APicture.height() >= tile->FPicture.height()) {
+            tile->FPicture = APicture;
+            tile->CancelDecode();
+            FImgBox->viewport()->update();
+        }
+    }
+    StartDecodes();
+}
+
+int TForm_MultiImgSelected::PendingPictures() const
+{
+    int count = 0;
+    for (TImgItem* tile : Tiles())
+        if (tile->HasPicture() && tile->Picture().isNull())
+            ++count;
+    return count;
 }
 
 void TForm_MultiImgSelected::ClickAddTile()
@@ -324,6 +492,9 @@ void TForm_MultiImgSelected::LayoutTiles()
         FImgBox->addItem(FAddItem);
     }
     FImgBox->doItemsLayout();
+    // Tiles laid out larger than their pictures were asked for ask again.
+    for (TImgItem* tile : Tiles())
+        AskPicture(tile);
 }
 
 void TForm_MultiImgSelected::Renumber()
@@ -431,6 +602,13 @@ bool TForm_MultiImgSelected::eventFilter(QObject* AWatched, QEvent* AEvent)
         break;
     }
     return TFrm_Dialog::eventFilter(AWatched, AEvent);
+}
+
+QString CopyChosenPicture(const QString& AFile)
+{
+    if (!QFileInfo(AFile).isFile() || TDecodedPictures::Shared().FullSize(AFile).isEmpty())
+        return QString();
+    return CopyFileToTemp(AFile);
 }
 
 QStringList ChooseSliderPictures(int AExisting)

@@ -4,12 +4,19 @@
 // returned), a delete button and its order number, followed by the add tile that opens
 // the file chooser. Tiles are reordered by dragging. A slider holds at most eight
 // pictures: the dialog counts the ones it has and stops adding at eight.
+//
+// A file is taken when its header tells a picture the program reads within the decoding
+// limit; its tile shows a place-holder until its picture, decoded at the tile's size on a
+// worker thread, comes back, so that the dialog answers while its tiles fill in.
 
 #include <QImage>
+#include <QList>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "foundation/forms/DialogForm.h"
 
@@ -18,12 +25,17 @@ class TImgItem : public QListWidgetItem {
 public:
     static constexpr int ItemType = QListWidgetItem::UserType + 83;
     explicit TImgItem(const QString& AURL = QString());
+    ~TImgItem() override;
 
-    // The file, while its picture is loaded; empty otherwise.
-    QString URL() const { return FPicture.isNull() ? QString() : FURL; }
-    // Reads the file's picture; a file that is not a picture leaves the tile without one.
+    // The file, while it is taken as a picture; empty otherwise.
+    QString URL() const { return FTaken ? FURL : QString(); }
+    // Takes a file whose header tells a picture the program reads within the decoding
+    // limit; any other file leaves the tile without one. The picture itself is asked for
+    // by the dialog (a decode still running for the file before is dropped when it ends).
     void SetURL(const QString& AValue);
-    bool HasPicture() const { return !FPicture.isNull(); }
+    // The tile holds a picture file (decoded or still on its way).
+    bool HasPicture() const { return FTaken; }
+    // The picture as decoded for the tile; null while it is on its way.
     const QImage& Picture() const { return FPicture; }
     // The check box's state; false without a picture (the setter does nothing then).
     bool IsChecked() const { return HasPicture() && FChecked; }
@@ -38,8 +50,19 @@ public:
     static QRect DeleteRect(const QSize& ATile) { return QRect(ATile.width() - 28, 10, 18, 18); }
 
 private:
+    friend class TForm_MultiImgSelected;
+    // Drops the decode asked for (it is skipped when it has not started yet).
+    void CancelDecode();
+
     QString FURL;
+    bool FTaken = false;
     QImage FPicture;
+    // Tells the file taken apart from every other one this program took: a decode made for
+    // another serial is stale.
+    quint64 FSerial = 0;
+    // The side (device pixels) the picture was asked for at; 0 while none was asked for.
+    int FAskedSide = 0;
+    std::shared_ptr<std::atomic_bool> FDecodeCancelled;
     bool FChecked = true;
     int FItemIndex = 0;
 };
@@ -51,6 +74,7 @@ public:
     static constexpr int MaxImages = 8;
 
     explicit TForm_MultiImgSelected(QWidget* AOwner = nullptr);
+    ~TForm_MultiImgSelected() override;
 
     QListWidget* ImgBox() const { return FImgBox; }
     TImgItem* AddTile() const { return FAddItem; }
@@ -77,6 +101,10 @@ public:
     void Renumber();
     // The tile size the row lays out.
     int TileSize() const;
+    // Tiles whose picture is asked for and not back yet.
+    int PendingPictures() const;
+    // At most this many pictures are decoded at a time.
+    static constexpr int ParallelDecodes = 2;
 
     // The file chooser (the system's by default) and the toast (TToast by default);
     // tests put their own in.
@@ -96,6 +124,26 @@ private:
     void ItemClicked(QListWidgetItem* AItem);
     void Wheel(int ADelta);
 
+    // A picture asked for: the tile's file at a side, decoded on a worker thread.
+    struct TDecodeJob {
+        quint64 Serial = 0;
+        QString Path;
+        int Side = 0;
+        std::shared_ptr<std::atomic_bool> Cancelled;
+    };
+    // Asks for the tile's picture at the tile's size when it has none that large.
+    void AskPicture(TImgItem* ATile);
+    // Starts waiting jobs while fewer than ParallelDecodes run.
+    void StartDecodes();
+    // A decode's end: the picture goes to the tile of that serial, if it still holds that
+    // file; a file that gives no picture loses its tile.
+    void TakeDecoded(quint64 ASerial, int ASide, const QImage& APicture);
+    // The tile side in device pixels.
+    int DecodeSide() const;
+
+    QList<TDecodeJob> FWaiting;
+    int FRunning = 0;
+
     QListWidget* FImgBox = nullptr;
     TImgItem* FAddItem = nullptr;
     // The pictures the component holds (Count less the tiles).
@@ -105,3 +153,9 @@ private:
 // Shows the dialog over the main window for a component that holds AExisting pictures;
 // the chosen files, empty when cancelled.
 QStringList ChooseSliderPictures(int AExisting);
+
+// The copy a slider or carousel shows of a chosen file: the file's bytes as they are, in
+// the temp folder (the one place a page's pictures are read from), when its header tells
+// a picture the program reads within the decoding limit; empty for any other file or when
+// the copy fails.
+QString CopyChosenPicture(const QString& AFile);

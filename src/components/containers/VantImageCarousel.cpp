@@ -10,7 +10,6 @@
 #include "components/containers/FormMultiImgSelect.h"
 #include "components/kinds/frame/VantKindFrame.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
-#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
@@ -198,20 +197,11 @@ void TVantImageCarousel::AppendImages(QStringList& AFiles)
     record.Group = UndoEntryOf(this, false);
     IVantPageWorker* worker = PageWorker();
     for (const QString& file : std::as_const(AFiles)) {
-        QImage picture = ReadPictureFileWithinBudget(file);
-        if (picture.isNull()) {
-            qWarning() << "The image carousel skipped a picture it could not read:" << file;
-            continue;
-        }
-        if (worker) {
-            const QSizeF area = worker->GetComsAvailablePositionArea().size();
-            if (area.width() > 0 && area.height() > 0)
-                CompressBitmap(picture, area, true);
-        }
-        // Pages read pictures only from the temp folder: the item shows a copy there.
-        const QString copy = SavePictureToTemp(picture);
+        // Pages read pictures only from the temp folder: the item shows a copy there, the
+        // file's bytes as they are (decoded at the size it is drawn at when painted).
+        const QString copy = CopyChosenPicture(file);
         if (copy.isEmpty()) {
-            qWarning() << "The image carousel could not keep a copy of" << file;
+            qWarning() << "The image carousel skipped a picture it could not read or keep:" << file;
             continue;
         }
         AddNewItem();

@@ -11,7 +11,6 @@
 #include "components/containers/VantScrollView.h"
 #include "components/kinds/pictures/VantImage.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
-#include "foundation/drawing/DecodedPictures.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/core/XmlValues.h"
@@ -437,12 +436,11 @@ void TVantImageSlider::AppendImage(QStringList& AFiles)
     TUndoRecord record;
     record.Kind = UrMultiPanelAdd;
     record.Group = UndoEntryOf(this, false);
-    // The pictures are decoded and kept as copies in the temp folder, the only place a
-    // page's pictures are read from.
+    // The pictures are kept as copies in the temp folder, the only place a page's pictures
+    // are read from: the files' bytes as they are.
     QStringList copies;
     for (const QString& file : std::as_const(AFiles)) {
-        const QImage picture = ReadPictureFileWithinBudget(file);
-        const QString copy = picture.isNull() ? QString() : SavePictureToTemp(picture);
+        const QString copy = CopyChosenPicture(file);
         if (copy.isEmpty())
             qWarning() << "The image slider could not take the picture" << file;
         else

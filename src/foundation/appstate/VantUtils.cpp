@@ -58,6 +58,17 @@ QString CopyFileToTemp(const QString& FileName)
     }
 }
 
+QString NewTempFileName(const QString& ASuffix)
+{
+    const QString path = ValidPathEndian(GetTempPath()) + GetGUID() + ASuffix;
+    try {
+        ForceFileDirectory(path);
+    } catch (...) {
+        return QString();
+    }
+    return path;
+}
+
 void SetImportImageDialogFactory(TImportImageDialogFactory Factory)
 {
     ImportImageDialogFactory() = std::move(Factory);

@@ -19,6 +19,9 @@ QString GetHintsuffix(const QAction* Action);
 // returned unchanged. A failing copy or delete shows its message (title "提示") and gives
 // an empty path; any other failure gives an empty path silently.
 QString CopyFileToTemp(const QString& FileName);
+// A new file name in the temp folder, <a new GUID><ASuffix> (ASuffix with its dot), the
+// folder made; empty when the folder cannot be made.
+QString NewTempFileName(const QString& ASuffix);
 
 // The image import dialog as the image routines drive it; the asset subsystem provides it.
 class IImportImageDialog {

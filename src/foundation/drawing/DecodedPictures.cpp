@@ -11,7 +11,13 @@
 void PrepareBoundedPictureReader(QImageReader& AReader)
 {
     AReader.setAutoTransform(true);
-    QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
+    // The decoders' limit is one value of the process that every reader reads while it
+    // decodes, on any thread: it is set once, by the first reader prepared.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(MaxPictureFileBytes / (1024 * 1024)));
+        return true;
+    }();
+    Q_UNUSED(limitSet);
 }
 
 namespace {

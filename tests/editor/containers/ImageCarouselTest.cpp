@@ -1,11 +1,12 @@
 // The image carousel and the image background on a real page worker: pictures added as
 // one undo step, the element's defaults, playing on the fake clock, swipes over the
 // indicator layer, and the background's picture read lazily from allowed places only.
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "components/containers/VantContentPanel.h"
@@ -14,6 +15,8 @@
 #include "foundation/core/VantClock.h"
 #include "foundation/platform/AppUtils.h"
 #include "components/kinds/pictures/VantPictureKinds.h"
+#include "foundation/core/SysUtils.h"
+#include "support/JpegSegments.h"
 
 namespace vantplex::test {
 namespace {
@@ -67,6 +70,11 @@ namespace {
             return carousel;
         }
         int Steps() const { return Worker->UndoManager()->CurrentPage()->Count(); }
+        static QByteArray FileBytes(const QString& APath)
+        {
+            QFile file(APath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
         QTemporaryDir Dir;
     };
 
@@ -106,15 +114,17 @@ namespace {
         EXPECT_EQ(carousel->ItemAliases(), (QStringList{QStringLiteral("Image 1"), QStringLiteral("Image 2")}));
         EXPECT_EQ(carousel->SelectedIndex(), 1);
         EXPECT_EQ(carousel->AssistActionKinds(), (TVantComAssistActionKinds{asList, asMultiImage, asDelete}));
-        const QRegularExpression guid(QStringLiteral(R"(^\{?[0-9A-Fa-f-]{36}\}?\.png$)"));
-        for (TVantComponent* com : carousel->Items()) {
-            auto* item = qobject_cast<TVantImageBackground*>(com);
+        const QStringList kept{files[0], files[2]};
+        for (int i = 0; i < carousel->Items().size(); ++i) {
+            auto* item = qobject_cast<TVantImageBackground*>(carousel->Items()[i]);
             ASSERT_TRUE(item);
             const QFileInfo info(item->URL());
             EXPECT_TRUE(info.exists()) << item->URL().toStdString();
             EXPECT_EQ(QDir::cleanPath(info.absolutePath()), QDir::cleanPath(QDir(GetTempPath()).absolutePath()));
-            EXPECT_TRUE(guid.match(info.fileName()).hasMatch()) << info.fileName().toStdString();
             EXPECT_FALSE(files.contains(item->URL()));
+            // A copy of the chosen file's bytes, named by them.
+            EXPECT_EQ(FileBytes(item->URL()), FileBytes(kept[i])) << i;
+            EXPECT_EQ(info.fileName(), GetFileMD5(kept[i]) + QStringLiteral(".png"));
             EXPECT_EQ(item->Size(), carousel->Size());
         }
         Worker->UndoManager()->Undo();
@@ -123,6 +133,50 @@ namespace {
         EXPECT_EQ(carousel->AssistActionKinds(), TVantComAssistActionKinds{asMultiImage});
         Worker->UndoManager()->Redo();
         EXPECT_EQ(carousel->Items().size(), 2);
+    }
+
+    TEST_F(ImageCarouselTest, ChosenCameraJpegsAreKeptAsTheirBytesAndShownTurnedByTheirMark)
+    {
+        Load();
+        auto* carousel = Make<TVantImageCarousel>("ImageCarousel");
+        ASSERT_TRUE(carousel);
+        // A camera's 6,000 x 4,000 photo, stored wide with a mark that turns it a quarter
+        // clockwise: its left half (red) is shown on top. Five files of it differ by a
+        // comment.
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        photo.fill(qRgb(220, 20, 20));
+        QPainter(&photo).fillRect(3000, 0, 3000, 4000, QColor(20, 20, 220));
+        QByteArray jpeg;
+        {
+            QBuffer buffer(&jpeg);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+        }
+        QStringList files;
+        QList<QByteArray> bytes;
+        for (int i = 0; i < 5; ++i) {
+            bytes << WithJpegSegment(jpeg,
+                                     ExifOrientationSegment(6) + JpegCommentSegment("photo " + QByteArray::number(i)));
+            files << Dir.filePath(QStringLiteral("DSC_%1.JPG").arg(i));
+            QFile file(files.last());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes.last());
+        }
+        TVantImageCarousel::SetPictureChooser([files](TVantImageCarousel*, int) { return files; });
+        carousel->ExecuteAssistActionKind(asMultiImage);
+        ASSERT_EQ(carousel->Items().size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            auto* item = qobject_cast<TVantImageBackground*>(carousel->Items()[i]);
+            ASSERT_TRUE(item);
+            EXPECT_TRUE(IsFileInTempFolder(item->URL())) << i;
+            EXPECT_EQ(FileBytes(item->URL()), bytes[i]) << i;
+        }
+        // The last one is shown, stretched over the carousel and turned by its mark.
+        const QImage shown = Render(carousel);
+        EXPECT_GT(shown.pixelColor(200, 20).red(), 150);
+        EXPECT_LT(shown.pixelColor(200, 20).blue(), 100);
+        EXPECT_GT(shown.pixelColor(200, 80).blue(), 150);
+        EXPECT_LT(shown.pixelColor(200, 80).red(), 100);
     }
 
     TEST_F(ImageCarouselTest, AnElementWithoutItsValuesPlaysEveryThreeSecondsWithTheIndicator)

@@ -12,6 +12,7 @@
 #include "components/containers/VantImageSlider.h"
 #include "components/containers/VantStackPanel.h"
 #include "editor/containers/ContainersFixture.h"
+#include "support/EventWait.h"
 #include "support/PictureCompare.h"
 
 namespace vantplex::test {
@@ -97,6 +98,9 @@ namespace {
         dialog.SetImgList(Landscapes());
         dialog.Tiles()[1]->SetIsChecked(false);
         dialog.SetCount(3 + 4);
+        // Shown, the tiles' pictures come decoded at the tiles' size.
+        dialog.show();
+        ASSERT_TRUE(RunEventsUntil([&] { return dialog.PendingPictures() == 0; }));
         const QImage dialogShot = GrabWindow(&dialog);
 
         QImage sheet(QSize(cellW * 2 + 30, (cellH + labelH) * 2 + labelH + dialogShot.height() + 20),
