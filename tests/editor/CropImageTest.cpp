@@ -3,7 +3,9 @@
 // unchanged; and the crop frame itself (handles, squares, arrow keys, its report keys,
 // the measurement text, the slice mode remembered by the toolbar).
 #include <QClipboard>
+#include <cmath>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -67,7 +69,7 @@ namespace {
             PageWorkerTest::TearDown();
         }
         TVantGroup* Group() const { return Worker->ActiveGroup(); }
-        void SetPicture(TVantImage* AImage, const QImage& APicture, const char* AFormat = "PNG")
+        void SetPicture(TVantImage* AImage, const QImage& APicture, const char* AFormat = "PNG", int AQuality = -1)
         {
             // Pictures are read from the temp folder.
             QDir().mkpath(GetTempPath());
@@ -75,7 +77,7 @@ namespace {
                 QDir(GetTempPath())
                     .filePath(
                         QStringLiteral("crop-test-%1.%2").arg(++FFiles).arg(QString::fromLatin1(AFormat).toLower()));
-            ASSERT_TRUE(APicture.save(path, AFormat));
+            ASSERT_TRUE(APicture.save(path, AFormat, AQuality));
             AImage->SetURL(path);
             ASSERT_TRUE(AImage->HasPicture());
         }
@@ -317,6 +319,28 @@ namespace {
         ASSERT_EQ(Images().size(), 4);
         for (TVantImage* piece : Images())
             EXPECT_EQ(QImageReader::imageFormat(piece->URL()), "jpeg");
+    }
+
+    TEST_F(CropImageTest, ACutOfAJpegSavedAtALowQualityTakesAtMostTwiceItsShareOfTheBytes)
+    {
+        // Detail everywhere, as in a photo (soft texture over gradients), saved the way a
+        // small web picture is.
+        QImage detail(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < detail.height(); ++y)
+            for (int x = 0; x < detail.width(); ++x) {
+                const int texture = int(40 * std::sin(x * 0.31) * std::cos(y * 0.23) + 30 * std::sin((x + y) * 0.07));
+                detail.setPixel(x, y,
+                                qRgb(qBound(0, x * 200 / 400 + texture, 255), qBound(0, 128 + texture, 255),
+                                     qBound(0, y * 200 / 300 - texture, 255)));
+            }
+        Image->SetBounds(100, 80, 400, 300);
+        SetPicture(Image, detail, "JPEG", 20);
+        const qint64 sourceBytes = QFileInfo(Image->URL()).size();
+        CropImageCom(Image, Worker, QRectF(At(0, 0), QSizeF(400, 300)), cmCrop);
+        TVantImage* cut = Images().last();
+        EXPECT_EQ(QImageReader::imageFormat(cut->URL()), "jpeg");
+        EXPECT_EQ(cut->SourceBitmap().size(), QSize(400, 300));
+        EXPECT_LE(QFileInfo(cut->URL()).size(), 2 * sourceBytes);
     }
 
     // ---- slicing ----

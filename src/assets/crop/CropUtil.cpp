@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -26,6 +27,10 @@ constexpr int KToolbarGap = 10;
 // A cut of a JPEG is written as JPEG at this quality: no loss the eye sees, about the
 // bytes of a camera's own.
 constexpr int KCutJpegQuality = 92;
+// A JPEG saved at a low quality grows when written again at KCutJpegQuality: a cut that
+// would take more than twice its share of the source's bytes is written again at the next
+// of these, until it fits or the last is reached.
+constexpr int KCutJpegSmallerQualities[] = {80, 65};
 // A cut of any other picture is written as PNG at the fastest level of deflate that still
 // compresses (a PNG's quality stands for its compression: 100 none, 0 the most).
 constexpr int KCutPngQuality = 80;
@@ -91,6 +96,8 @@ struct TCropWorking {
     bool IsSource = false;
     // The source is a JPEG: an opaque cut is written as JPEG.
     bool FromJpeg = false;
+    // The source file's bytes (for a JPEG).
+    qint64 SourceBytes = 0;
 };
 
 TCropWorking CropWorkingOf(const TVantImage* AImage)
@@ -100,6 +107,8 @@ TCropWorking CropWorkingOf(const TVantImage* AImage)
         return working;
     const QString path = ReadablePictureFile(AImage->URL());
     working.FromJpeg = !path.isEmpty() && QImageReader::imageFormat(path) == "jpeg";
+    if (working.FromJpeg)
+        working.SourceBytes = QFileInfo(path).size();
     working.IsSource = AImage->FitMode() == fmStretch && AImage->RotationAngle() == TdZero;
     working.Picture = working.IsSource ? AImage->SourceBitmap() : AImage->ShownPicture();
     return working;
@@ -163,21 +172,48 @@ bool IsOpaquePicture(const QImage& APicture)
     return true;
 }
 
+// The most bytes a JPEG cut should take: twice its share of the source's bytes, with room
+// for the headers of a small cut; 0 when the source's bytes are not known.
+qint64 CutJpegByteBound(const QImage& ACut, const TCropWorking& AWorking)
+{
+    const qint64 pixels = qint64(AWorking.Picture.width()) * AWorking.Picture.height();
+    if (AWorking.SourceBytes <= 0 || pixels <= 0)
+        return 0;
+    const qint64 cutPixels = qint64(ACut.width()) * ACut.height();
+    return 2 * AWorking.SourceBytes * qMin(cutPixels, pixels) / pixels + 1024;
+}
+
+bool WriteCut(const QImage& ACut, const QString& APath, const char* AFormat, int AQuality)
+{
+    QImageWriter writer(APath, AFormat);
+    writer.setQuality(AQuality);
+    if (writer.write(ACut))
+        return true;
+    qWarning().noquote() << "The cut picture could not be written to" << APath << ":" << writer.errorString();
+    return false;
+}
+
 // Writes a cut in the temp folder in the kind of its source: a JPEG's opaque cut as JPEG,
 // any other as PNG; its path, empty for a null cut or a failed write.
-QString SaveCutToTemp(const QImage& ACut, bool AFromJpeg)
+QString SaveCutToTemp(const QImage& ACut, const TCropWorking& AWorking)
 {
     if (ACut.isNull())
         return QString();
-    const bool jpeg = AFromJpeg && IsOpaquePicture(ACut);
+    const bool jpeg = AWorking.FromJpeg && IsOpaquePicture(ACut);
     const QString path = NewTempFileName(jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
     if (path.isEmpty())
         return QString();
-    QImageWriter writer(path, jpeg ? "jpeg" : "png");
-    writer.setQuality(jpeg ? KCutJpegQuality : KCutPngQuality);
-    if (writer.write(ACut))
+    bool written = WriteCut(ACut, path, jpeg ? "jpeg" : "png", jpeg ? KCutJpegQuality : KCutPngQuality);
+    if (written && jpeg) {
+        const qint64 bound = CutJpegByteBound(ACut, AWorking);
+        for (const int quality : KCutJpegSmallerQualities) {
+            if (!written || bound <= 0 || QFileInfo(path).size() <= bound)
+                break;
+            written = WriteCut(ACut, path, "jpeg", quality);
+        }
+    }
+    if (written)
         return path;
-    qWarning().noquote() << "The cut picture could not be written to" << path << ":" << writer.errorString();
     QFile::remove(path);
     return QString();
 }
@@ -185,7 +221,7 @@ QString SaveCutToTemp(const QImage& ACut, bool AFromJpeg)
 // Shows a cut in the image (crop and slice), as a new picture file of the temp folder.
 void ShowCut(TVantImage* AImage, const QImage& ACut, const TCropWorking& AWorking)
 {
-    const QString path = SaveCutToTemp(ACut, AWorking.FromJpeg);
+    const QString path = SaveCutToTemp(ACut, AWorking);
     if (!path.isEmpty())
         AImage->SetURL(path);
 }
