@@ -582,6 +582,36 @@ namespace {
         EXPECT_TRUE(JsonFind(option.Data()["exportApp"], "isExportLinuxApp") != nullptr);
     }
 
+    // The folder picker of the three dialogs, Qt's folder dialog, answers the folder whose
+    // path is typed key by key into its name box and Enter pressed: a full path (with its
+    // last slash or without) or one below the folder it shows, from the folder above the
+    // one typed, from further up or from the folder itself; not a folder on the way.
+    TEST_F(ExportDialogsTest, TheFolderPickerAnswersTheFolderTyped)
+    {
+        const QString above = Temp.filePath(QStringLiteral("a/b"));
+        const QString target = above + QStringLiteral("/target");
+        ASSERT_TRUE(QDir().mkpath(target));
+        const struct {
+            QString Start;
+            QString Typed;
+        } cases[] = {
+            {above, target},
+            {above, target + QLatin1Char('/')},
+            {Temp.path(), QStringLiteral("a/b/target")},
+            {Temp.path(), target},
+            {target, target},
+        };
+        for (const auto& item : cases) {
+            SCOPED_TRACE((item.Start + QStringLiteral(" + ") + item.Typed).toStdString());
+            TOnModal typing([&item](QWidget* AModal) {
+                TypeInto(AModal, item.Typed);
+                PressKey(AModal, Qt::Key_Return);
+            });
+            EXPECT_EQ(PickExportFolder(nullptr, QString(), item.Start).toStdString(), target.toStdString());
+            EXPECT_TRUE(typing.Done());
+        }
+    }
+
     // -----------------------------------------------------------------------------------
     // as the user sees them
 
