@@ -8,8 +8,6 @@
 // number), and what holds no text leaves the box as it was.
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -124,33 +122,17 @@ namespace {
     const QString KServiceEmail = QStringLiteral("paste@example.com");
     const QString KServicePassword = QStringLiteral("secret1");
 
-    // The profile's options point at the web service; no update check at start.
-    void PointAtTheService(const TXvfbSession& ASession, const QString& AURL)
-    {
-        QFile file(ASession.VantplexData() + QStringLiteral("/options.vko"));
-        QJsonObject options;
-        if (file.open(QIODevice::ReadOnly))
-            options = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        QJsonObject app = options.value(QStringLiteral("app")).toObject();
-        app.insert(QStringLiteral("webServiceURL"), AURL);
-        app.insert(QStringLiteral("isAutoUpdate"), false);
-        options.insert(QStringLiteral("app"), app);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(options).toJson());
-    }
-
     class TPasteSession {
     public:
-        // With AService (a web service's address), the program points at it and signs its
-        // user in, and F12 raises a planted fault.
-        explicit TPasteSession(TXvfbSession& ASession, const QString& AService = QString())
+        // AOnline: the profile points at a web service (UseWebService), whose welcome over
+        // the window is answered by signing the user in, and F12 raises a planted fault.
+        explicit TPasteSession(TXvfbSession& ASession, bool AOnline = false)
             : Session(ASession), Path(CopyBasicProject(ASession, "p")),
-              App(ASession, AppProbeBinary(), {Path}, Environment(ASession, AService), true)
+              App(ASession, AppProbeBinary(), {Path}, Environment(ASession, AOnline), true)
         {
-            if (!AService.isEmpty())
-                SignIn();
             Main = App.WaitForWindowNamed("p");
+            if (AOnline && Main && !SignIn())
+                Main = 0;
             if (!Main)
                 return;
             App.WaitUntilIdle();
@@ -158,37 +140,41 @@ namespace {
             // The two components, made by their letter keys at the pointer.
             Input(Main, {"mousemove", "--window", QString::number(Main), "700", "300", "key", "t"});
             Input(Main, {"mousemove", "--window", QString::number(Main), "450", "250", "key", "b"});
-            MakeInteraction();
         }
 
-        static QProcessEnvironment Environment(TXvfbSession& ASession, const QString& AService)
+        static QProcessEnvironment Environment(TXvfbSession& ASession, bool AOnline)
         {
             QProcessEnvironment environment = ASession.Environment();
-            if (!AService.isEmpty()) {
-                PointAtTheService(ASession, AService);
+            if (AOnline)
                 environment.insert("VANTPLEX_PROBE_FAULT_KEY", "F12");
-            }
             return environment;
         }
-        // The welcome over the main window: its "已有账号，直接登录" (at (300, 320), 220 x 42,
-        // of its panel) brings the sign-in, where the e-mail and password are typed.
-        void SignIn()
+        // The welcome over the main window: its "已有账号，直接登录" brings the sign-in, where
+        // the e-mail and password are typed; true once the sign-in has closed, the main
+        // window alone left.
+        bool SignIn()
         {
-            const TXWindow first = App.WaitForWindow();
-            if (!first || !WaitUntil([&] { return App.VisibleWindows().size() == 2; }))
-                return;
+            if (!WaitUntil([&] { return App.VisibleWindows().size() == 2; }))
+                return false;
             QList<TXWindow> windows = App.VisibleWindows();
-            windows.removeAll(first);
+            windows.removeAll(Main);
+            const TXWindow welcome = windows.value(0);
+            QString login;
+            if (!WaitUntil([&] { return (login = App.Ask("within Btn_Login")) != "none"; }))
+                return false;
             App.WaitUntilIdle();
-            Xdo(Session, windows.first(), {"mousemove", "--window", QString::number(windows.first()), "410", "341"});
-            Session.Run("xdotool", {"click", "1"});
-            const TXWindow login = App.WaitForWindowNamed(QStringLiteral("登录"));
-            if (!login)
-                return;
+            const QStringList xy = login.split(QLatin1Char(' '));
+            if (xy.size() != 2)
+                return false;
+            Xdo(Session, welcome, {"mousemove", "--window", QString::number(welcome), xy[0], xy[1], "click", "1"});
+            const TXWindow form = App.WaitForWindowNamed(QStringLiteral("登录"));
+            if (!form)
+                return false;
             App.WaitUntilIdle();
-            Xdo(Session, login, {"type", "--delay", "30", KServiceEmail});
+            Xdo(Session, form, {"type", "--delay", "30", KServiceEmail});
             Session.Run("xdotool", {"key", "Tab", "type", "--delay", "30", KServicePassword});
             Session.Run("xdotool", {"key", "Return"});
+            return WaitUntil([&] { return App.VisibleWindows() == QList<TXWindow>{Main}; });
         }
         // The button's click changes itself (its interaction, chosen in the interaction
         // editor: a target added, "链接到自己" in the chooser, the command offered first
@@ -405,6 +391,7 @@ namespace {
         session.ChooseLookBeforehand();
         TPasteSession p(session);
         ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
+        p.MakeInteraction();
         ASSERT_NE(p.App.Ask("within Spn_delay"), "none") << "the button's interaction is shown in its editor";
         PasteIntoEveryField(session, p, PasteFields());
         p.App.Kill();
@@ -422,8 +409,9 @@ namespace {
         TXvfbSession session;
         ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
         session.ChooseLookBeforehand();
-        TPasteSession p(session, service.BaseURL());
-        ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
+        ASSERT_TRUE(session.UseWebService(service.BaseURL()));
+        TPasteSession p(session, true);
+        ASSERT_NE(p.Main, 0u) << "signed in: " << p.App.Output().toStdString();
         PasteIntoEveryField(session, p, FeedbackFields());
         p.App.Kill();
     }
