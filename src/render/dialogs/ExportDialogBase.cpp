@@ -1,8 +1,8 @@
 #include "render/dialogs/ExportDialogBase.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +32,8 @@ QString PickExportFolder(QWidget* AParent, const QString& ATitle, const QString&
         chosen << QDir::cleanPath(folder);
     // Qt's own dialog selects in its list the folders a path typed key by key names on its
     // way, and answers the first of those still selected: for a full path typed to its end,
-    // a folder above it. Of the folders selected, the one its name box names is chosen.
+    // a folder above it. Of the folders selected, the one its name box names is chosen. A
+    // dialog without that box (the system's own) answers as Qt answers.
     if (const auto* name = dialog.findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         const QString typed = name->text().trimmed();
         const QString folder =
