@@ -6,6 +6,11 @@
 //   "Main.vxk" with pugixml. Target: open within 2 x the floor, and the same cost per
 //   page for 100 and 5,000 pages. The figure closes the document again and the floor lets
 //   its archive and index go (ratio_to_floor); open_ratio compares the opening alone.
+// - opening a project file from the window: the check before opening, then the opening
+//   with what the check read; floor: the file read whole (open, stat, one read, close),
+//   then the opening floor on its bytes (ratio_to_file_floor). Target: 1.8 x that floor.
+//   The ratio to the opening floor alone, the bytes already in memory, is printed beside
+//   it (ratio_to_memory_floor).
 // - opening a linked project and reading its link list (left for the first need of the
 //   records); floor: the opening floor, then reading and parsing "ComLinkSource.xml" as
 //   well (the bytes that work reads beyond opening). The ratio to the opening floor alone
@@ -26,8 +31,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -190,12 +198,29 @@ BENCHMARK(BM_OpenProject)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The floor of opening a project file: the file is read whole as the check reads it (open,
+// stat, one read, close), then its bytes are opened as OpenFloor opens them.
+[[gnu::noinline]] void FileOpenFloor(const QByteArray& APath)
+{
+    const int fd = ::open(APath.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        qFatal("The floor cannot read its project file");
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    if (::read(fd, bytes.data(), size_t(st.st_size)) != ssize_t(st.st_size))
+        qFatal("The floor cannot read its project file");
+    ::close(fd);
+    OpenFloor(bytes);
+}
+
 // The window checks a file before it closes the open project (a readable archive holding a
 // project index), then opens it with what the check read: the file's bytes, the archive's
 // directory and the parsed index are handed over, not read again. The check of a project
-// file of 100, 1,000 or 5,000 pages beside the opening floor (check_ratio), and the check
-// and the opening together beside it (ratio_to_floor), the figure of opening a file from
-// the window. Target: 2 x the floor.
+// file of 100, 1,000 or 5,000 pages and the opening after it, the figure of opening a file
+// from the window, beside two floors measured in the same run: the floor of opening that
+// file, which reads it (file_floor_ms, ratio_to_file_floor; check_ratio for the check
+// alone), and the opening floor of its bytes already in memory (memory_floor_ms,
+// ratio_to_memory_floor). Target: 1.8 x the floor that reads the file.
 void BM_CheckThenOpenProject(benchmark::State& state)
 {
     const TGenerated project = GenerateProject(int(state.range(0)), true, false);
@@ -205,9 +230,11 @@ void BM_CheckThenOpenProject(benchmark::State& state)
     if (!file.open(QIODevice::WriteOnly) || file.write(project.Bytes) != project.Bytes.size())
         qFatal("The bench cannot write its project file");
     file.close();
+    const QByteArray encodedPath = QFile::encodeName(path);
     double figure = 0;
     double check = 0;
-    double floor = 0;
+    double fileFloor = 0;
+    double memoryFloor = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
         double checked = 0;
@@ -222,15 +249,22 @@ void BM_CheckThenOpenProject(benchmark::State& state)
             benchmark::DoNotOptimize(document.MainModule());
         }
         const double t1 = ThreadSeconds();
-        OpenFloor(project.Bytes);
+        FileOpenFloor(encodedPath);
         const double t2 = ThreadSeconds();
+        OpenFloor(project.Bytes);
+        const double t3 = ThreadSeconds();
         figure += t1 - t0;
         check += checked - t0;
-        floor += t2 - t1;
+        fileFloor += t2 - t1;
+        memoryFloor += t3 - t2;
         state.SetIterationTime(t1 - t0);
     }
-    ReportBesideFloor(state, figure, floor);
-    state.counters["check_ratio"] = floor > 0 ? check / floor : 0;
+    const double n = double(state.iterations());
+    state.counters["file_floor_ms"] = n > 0 ? fileFloor / n * 1000 : 0;
+    state.counters["ratio_to_file_floor"] = fileFloor > 0 ? figure / fileFloor : 0;
+    state.counters["check_ratio"] = fileFloor > 0 ? check / fileFloor : 0;
+    state.counters["memory_floor_ms"] = n > 0 ? memoryFloor / n * 1000 : 0;
+    state.counters["ratio_to_memory_floor"] = memoryFloor > 0 ? figure / memoryFloor : 0;
 }
 BENCHMARK(BM_CheckThenOpenProject)
     ->ArgName("pages")

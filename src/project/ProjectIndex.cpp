@@ -4,7 +4,6 @@
 #include "foundation/settings/AppOption.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/core/SysUtils.h"
-#include "foundation/core/TextBlocks.h"
 #include "foundation/core/VantException.h"
 #include "project/ProjectXml.h"
 #include "project/VantMasterPage.h"
@@ -101,13 +100,11 @@ QString ReadItemID(const pugi::xml_attribute& attr, bool trim)
 // An item id read from an attribute (as ReadItemID reads it) with its bytes (ids are
 // ASCII): those of the attribute when it holds the id as it stands.
 struct TReadID {
-    // With texts, the id is made in their blocks.
-    explicit TReadID(const pugi::xml_attribute& attr, bool trim, TTextBlocks* texts = nullptr)
+    explicit TReadID(const pugi::xml_attribute& attr, bool trim)
     {
         const char* text = attr.value();
         if (const size_t length = PlainIDLength(text)) {
-            ID = texts ? texts->FromLatin1(QByteArrayView(text, qsizetype(length)))
-                       : QString::fromLatin1(text, qsizetype(length));
+            ID = QString::fromLatin1(text, qsizetype(length));
             Bytes = QByteArrayView(text, qsizetype(length));
         } else if (ID = ReadItemID(attr, trim); !ID.isEmpty()) {
             FOwnBytes = ID.toLatin1();
@@ -407,10 +404,6 @@ void TVantProjectIndex::ReadMainIndex()
     } thumbIDsDone{this};
     if (OpenPlatform == opDesktop)
         PrepareThumbLookup();
-    // The pages' titles and ids share blocks of memory.
-    TTextBlocks texts;
-    FReadTexts = &texts;
-    const auto textsDone = qScopeGuard([this] { FReadTexts = nullptr; });
     ReadModules(ForceChild(project, "modules"), FMainModule.get());
     if (!FMainModule->Items().isEmpty())
         FMainModule->SetModifiedFlag(false);
@@ -678,16 +671,13 @@ TVantPage* TVantProjectIndex::ReadPage(pugi::xml_node element, TVantPageItem* pa
         if (slot && !*slot)
             *slot = attr;
     }
-    TReadID id(idAttr, true, FReadTexts);
+    TReadID id(idAttr, true);
     // A page whose id is no valid id or whose entry is missing is dropped with
     // everything below it.
     if (id.ID.isEmpty())
         return nullptr;
     // The id read is the page's own from here (its bytes, not the text, are used below).
-    const char* name = nameAttr.value();
-    auto* page = new TVantPage(FReadTexts && *name ? FReadTexts->TrimmedFromUtf8(QByteArrayView(name))
-                                                   : XmlAttrText(nameAttr).trimmed(),
-                               parent, std::move(id.ID));
+    auto* page = new TVantPage(XmlAttrText(nameAttr).trimmed(), parent, std::move(id.ID));
     static const QByteArray pageFolder = GetRUVPath().toLatin1();
     const TItemEntry entry = LocateItemEntry(page, pageFolder.constData(), id.Bytes);
     if (entry == TItemEntry::Missing) {

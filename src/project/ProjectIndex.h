@@ -26,7 +26,6 @@
 
 class TVantMasterModule;
 class TVantMasterPage;
-class TTextBlocks;
 
 enum TDocumentType { dtNormal, dtBackup, dtFragment };
 enum TDocumentOpenPlatform { opDesktop, opMobile };
@@ -216,8 +215,6 @@ protected:
     // While the tree is read: the ids of the thumbnail entries, from one look at the
     // archive's names instead of a lookup per page.
     std::optional<QSet<QString>> FThumbIDs;
-    // Where the pages' texts are made while the index is read.
-    TTextBlocks* FReadTexts = nullptr;
     // What the link list was last written from (per page with records: its id and
     // record count, then each record's source page id, component id and link type) and
     // the bytes written: a save with the same records writes those bytes again instead

@@ -552,6 +552,9 @@ namespace {
         reader.start();
         Form->Action(QStringLiteral("Act_ExportApp"))->trigger();
         reader.stop();
+        // The export's end, where the last text stops standing.
+        const qint64 lastWaited = readings.isEmpty() ? 0 : readings.last().Waited;
+        const TReading end{clock.elapsed(), packer ? RunDelayMs(packer, lastWaited) : lastWaited, QString()};
         EXPECT_EQ(Texts(), QStringList{ExportCommandTexts::AppDone});
         ASSERT_GT(readings.size(), 20) << "the export ran for a few seconds";
         QStringList told;
@@ -561,11 +564,10 @@ namespace {
             while (next < readings.size() && readings[next].Text == readings[start].Text)
                 ++next;
             told << readings[start].Text;
-            // The text stood from (about) one reading to the next that differs.
-            if (next < readings.size())
-                longest = std::max(longest,
-                                   (readings[next].At - readings[start].At) -
-                                       (readings[next].Waited - readings[start].Waited));
+            // The text stood from (about) one reading to the next that differs, the last
+            // one to the end of the export.
+            const TReading& until = next < readings.size() ? readings[next] : end;
+            longest = std::max(longest, (until.At - readings[start].At) - (until.Waited - readings[start].Waited));
             start = next;
         }
         RecordProperty("longest_unchanged_ms", int(longest));

@@ -3,9 +3,6 @@
 // e-mail and password sign in and the avatar becomes the user's with the e-mail as its hint;
 // the next start asks nothing; sign-out is refused while a second program runs; a user who
 // signed out and leaves the sign-in ends the program, with code 0.
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -29,17 +26,7 @@ constexpr int KShadowTop = 0;
 void UseService(const TXvfbSession& ASession, const QString& AURL)
 {
     ASession.ChooseLookBeforehand();
-    QFile file(ASession.VantplexData() + QStringLiteral("/options.vko"));
-    QJsonObject options;
-    if (file.open(QIODevice::ReadOnly))
-        options = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    QJsonObject app = options.value(QStringLiteral("app")).toObject();
-    app.insert(QStringLiteral("webServiceURL"), AURL);
-    app.insert(QStringLiteral("isAutoUpdate"), false);
-    options.insert(QStringLiteral("app"), app);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(options).toJson());
+    ASSERT_TRUE(ASession.UseWebService(AURL));
 }
 
 // The bounding box of the pixels of a picture's area that satisfy the condition.

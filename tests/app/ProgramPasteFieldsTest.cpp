@@ -1,10 +1,11 @@
 // The real program on a desktop of its own takes Ctrl+V in every text box a user types in:
 // the remark memo (Ctrl+M), the text editor over the page (single-line and multi-line), the
-// inspector's text box, the input dialog's memo, the page's remark box and the link tab's
-// number box, with a clipboard that nobody owns (a fresh display), with text, with a picture
-// and with a component sheet the program copied itself. Nothing ends the program; text goes
-// in at the caret (a number box keeps its number), and what holds no text leaves the box as
-// it was.
+// inspector's text box, the input dialog's memo, the page's remark box, the link tab's
+// number box, the interaction editor's number boxes and the two memos of the feedback form
+// (which an error opens while a web service is set), with a clipboard that nobody owns (a
+// fresh display), with text, with a picture and with a component sheet the program copied
+// itself. Nothing ends the program; text goes in at the caret (a number box keeps its
+// number), and what holds no text leaves the box as it was.
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/ProgramSteps.h"
+#include "support/RefService.h"
 
 namespace vantplex::test {
 namespace {
@@ -59,7 +61,7 @@ namespace {
         char Selected;
         // The probe's question for where a click reaches it ("" for no click).
         const char* Click;
-        // Keys that open it (after the click, when there is one).
+        // Keys pressed in the main window that open it (after the click, when there is one).
         const char* Keys;
         // The end of "<parent>/<name>" of the box that gets the focus.
         const char* Box;
@@ -74,6 +76,11 @@ namespace {
         int MaxLength;
         // The inspector's tab it is on: 0 "属性", 2 "链接".
         int Tab = 0;
+        // Keys pressed where it opened that move the focus to it ("" when it has the focus).
+        const char* Focus = "";
+        // Whether a paste that would make its text longer than MaxLength leaves it as it was
+        // (else the text is cut at the limit).
+        bool RefusesPastItsLength = false;
     };
 
     const std::vector<TPasteField>& PasteFields()
@@ -88,19 +95,44 @@ namespace {
             {"input dialog memo", 't', "inside PropRow_Text QPushButton", "", "/FMemo", "ctrl+End", "请输入", "Escape",
              5120},
             {"page remark box", ' ', "within Mem_Remark", "", "/Mem_Remark", "ctrl+End", "", "Escape", 5000},
-            {"link tab's animation time", 'b', "inside PropRow_LinkAniDuration QLineEdit", "", "", "End", "", "Escape",
-             -1, 2},
+            {"link tab's animation time", 'b', "inside PropRow_LinkAniDuration QLineEdit", "",
+             "PropRow_LinkAniDuration/PropSpin_LinkAniDuration", "End", "", "Escape", -1, 2},
+            // the editor of the button's interaction on itself (TPasteSession makes it)
+            {"interaction's delay", 'b', "within Spn_delay", "", "DelayFrameControl/Spn_delay", "End", "", "Escape",
+             -1},
+            {"interaction's animation time", 'b', "within Spn_AniDuration", "", "AniFrameControl/Spn_AniDuration",
+             "End", "", "Escape", -1},
         };
         return fields;
     }
 
+    // The feedback form's two memos, which the planted fault's key opens (while a web
+    // service is set): what the user was doing (it has the focus) and the error's text.
+    const std::vector<TPasteField>& FeedbackFields()
+    {
+        static const std::vector<TPasteField> fields = {
+            {"feedback form, what the user did", ' ', "", "F12", "/Mem_ErrorScript", "ctrl+End", "反馈出错信息",
+             "Escape", 1024, 0, "", true},
+            {"feedback form, the error", ' ', "", "F12", "/Mem_ErrorStr", "ctrl+End", "反馈出错信息", "Escape", 1024, 0,
+             "shift+Tab", true},
+        };
+        return fields;
+    }
+
+    const QString KServiceEmail = QStringLiteral("paste@example.com");
+    const QString KServicePassword = QStringLiteral("secret1");
+
     class TPasteSession {
     public:
-        explicit TPasteSession(TXvfbSession& ASession)
+        // AOnline: the profile points at a web service (UseWebService), whose welcome over
+        // the window is answered by signing the user in, and F12 raises a planted fault.
+        explicit TPasteSession(TXvfbSession& ASession, bool AOnline = false)
             : Session(ASession), Path(CopyBasicProject(ASession, "p")),
-              App(ASession, AppProbeBinary(), {Path}, ASession.Environment(), true)
+              App(ASession, AppProbeBinary(), {Path}, Environment(ASession, AOnline), true)
         {
             Main = App.WaitForWindowNamed("p");
+            if (AOnline && Main && !SignIn())
+                Main = 0;
             if (!Main)
                 return;
             App.WaitUntilIdle();
@@ -108,6 +140,62 @@ namespace {
             // The two components, made by their letter keys at the pointer.
             Input(Main, {"mousemove", "--window", QString::number(Main), "700", "300", "key", "t"});
             Input(Main, {"mousemove", "--window", QString::number(Main), "450", "250", "key", "b"});
+        }
+
+        static QProcessEnvironment Environment(TXvfbSession& ASession, bool AOnline)
+        {
+            QProcessEnvironment environment = ASession.Environment();
+            if (AOnline)
+                environment.insert("VANTPLEX_PROBE_FAULT_KEY", "F12");
+            return environment;
+        }
+        // The welcome over the main window: its "已有账号，直接登录" brings the sign-in, where
+        // the e-mail and password are typed; true once the sign-in has closed, the main
+        // window alone left.
+        bool SignIn()
+        {
+            if (!WaitUntil([&] { return App.VisibleWindows().size() == 2; }))
+                return false;
+            QList<TXWindow> windows = App.VisibleWindows();
+            windows.removeAll(Main);
+            const TXWindow welcome = windows.value(0);
+            QString login;
+            if (!WaitUntil([&] { return (login = App.Ask("within Btn_Login")) != "none"; }))
+                return false;
+            App.WaitUntilIdle();
+            const QStringList xy = login.split(QLatin1Char(' '));
+            if (xy.size() != 2)
+                return false;
+            Xdo(Session, welcome, {"mousemove", "--window", QString::number(welcome), xy[0], xy[1], "click", "1"});
+            const TXWindow form = App.WaitForWindowNamed(QStringLiteral("登录"));
+            if (!form)
+                return false;
+            App.WaitUntilIdle();
+            Xdo(Session, form, {"type", "--delay", "30", KServiceEmail});
+            Session.Run("xdotool", {"key", "Tab", "type", "--delay", "30", KServicePassword});
+            Session.Run("xdotool", {"key", "Return"});
+            return WaitUntil([&] { return App.VisibleWindows() == QList<TXWindow>{Main}; });
+        }
+        // The button's click changes itself (its interaction, chosen in the interaction
+        // editor: a target added, "链接到自己" in the chooser, the command offered first
+        // taken), so that selecting it shows the command's editor.
+        void MakeInteraction()
+        {
+            Select('b');
+            QString add;
+            if (!WaitUntil([&] { return (add = App.Ask("within Btn_Add_Target")) != "none"; }))
+                return;
+            Click(add);
+            QString self;
+            if (!WaitUntil([&] { return (self = App.Ask("onscreen Lab_LinkToSelf")) != "none"; }))
+                return;
+            Session.Run("xdotool", ClickAtScreenPoint(self));
+            const TXWindow choice = App.WaitForWindowNamed(QStringLiteral("选择"));
+            if (!choice)
+                return;
+            App.WaitUntilIdle();
+            Keys(choice, "Return");
+            WaitUntil([&] { return App.Ask("within Spn_delay") != "none"; });
         }
 
         void Input(TXWindow AWindow, const QStringList& AArguments)
@@ -188,30 +276,24 @@ namespace {
         QString Inspector;
     };
 
-    TEST(ProgramPasteFields, CtrlVInEveryTextBoxKeepsTheProgramAndPastesOnlyText)
+    // Ctrl+V in every field, with each of the clipboards: none, text, a picture, a sheet of
+    // the button copied in the program.
+    void PasteIntoEveryField(TXvfbSession& ASession, TPasteSession& p, const std::vector<TPasteField>& AFields)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-            GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
-        TXvfbSession session;
-        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
-        session.ChooseLookBeforehand();
-        TPasteSession p(session);
-        ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
-
-        const QString textFile = session.Home() + "/clip.txt";
+        const QString textFile = ASession.Home() + "/clip.txt";
         const QString pastedText = QStringLiteral("粘贴的文字 42");
         {
             QFile file(textFile);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(pastedText.toUtf8());
         }
-        const QString pictureFile = session.Home() + "/clip.png";
+        const QString pictureFile = ASession.Home() + "/clip.png";
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor(30, 140, 200));
         ASSERT_TRUE(picture.save(pictureFile, "PNG"));
         const auto serve = [&](const QString& AType, const QString& AFile) {
             int code = -1;
-            session.Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", AType, "-i", AFile}, &code);
+            ASession.Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", AType, "-i", AFile}, &code);
             return code == 0;
         };
 
@@ -241,24 +323,25 @@ namespace {
             if (clipboard.HasText) {
                 // The text the clipboard gives now, as another program reads it.
                 ASSERT_TRUE(WaitUntil([&] {
-                    clip = session.Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
+                    clip = ASession.Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
                     return !clip.isEmpty();
                 }));
             }
-            for (const TPasteField& field : PasteFields()) {
+            for (const TPasteField& field : AFields) {
                 SCOPED_TRACE(field.Name);
                 p.Select(field.Selected);
                 p.ChooseTab(field.Tab);
                 if (*field.Click) {
                     ASSERT_TRUE(p.ClickOn(QString::fromLatin1(field.Click))) << p.App.Output().toStdString();
                 }
+                p.Keys(p.Main, QString::fromLatin1(field.Keys));
                 TXWindow window = p.Main;
                 if (*field.Dialog) {
                     window = p.App.WaitForWindowNamed(QString::fromUtf8(field.Dialog));
                     ASSERT_NE(window, 0u) << p.App.Output().toStdString();
                     p.App.WaitUntilIdle();
                 }
-                p.Keys(window, QString::fromLatin1(field.Keys));
+                p.Keys(window, QString::fromLatin1(field.Focus));
                 TTypedBox before;
                 ASSERT_TRUE(WaitUntil([&] {
                     before = ReadTypedBox(p.App);
@@ -274,7 +357,8 @@ namespace {
                 EXPECT_EQ(after.Box, before.Box);
                 // The remark memo opens with its whole (empty) remark selected.
                 const QString kept = *field.ToEnd ? before.Text : QString();
-                if (!clipboard.HasText || field.MaxLength < 0) {
+                if (!clipboard.HasText || field.MaxLength < 0 ||
+                    (field.RefusesPastItsLength && kept.size() + clip.size() > field.MaxLength)) {
                     EXPECT_EQ(after.Text, before.Text);
                 } else if (field.MaxLength == 0 && clip.size() < 200) {
                     EXPECT_EQ(after.Text, kept + clip);
@@ -296,6 +380,39 @@ namespace {
                 ASSERT_TRUE(p.Alive()) << p.App.CrashStack().toStdString() << p.App.Output().toStdString();
             }
         }
+    }
+
+    TEST(ProgramPasteFields, CtrlVInEveryTextBoxKeepsTheProgramAndPastesOnlyText)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
+        TPasteSession p(session);
+        ASSERT_NE(p.Main, 0u) << p.App.Output().toStdString();
+        p.MakeInteraction();
+        ASSERT_NE(p.App.Ask("within Spn_delay"), "none") << "the button's interaction is shown in its editor";
+        PasteIntoEveryField(session, p, PasteFields());
+        p.App.Kill();
+    }
+
+    // The feedback form that an error opens while a web service is set (its user signed in
+    // against the reference service).
+    TEST(ProgramPasteFields, CtrlVInTheFeedbackFormKeepsTheProgramAndPastesOnlyText)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            GTEST_SKIP() << "xclip is not installed (scripts/install-deps.sh installs it)";
+        TRefService service;
+        ASSERT_TRUE(service.IsRunning()) << service.Error().toStdString();
+        service.SeedUser(KServiceEmail, KServicePassword);
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
+        ASSERT_TRUE(session.UseWebService(service.BaseURL()));
+        TPasteSession p(session, true);
+        ASSERT_NE(p.Main, 0u) << "signed in: " << p.App.Output().toStdString();
+        PasteIntoEveryField(session, p, FeedbackFields());
         p.App.Kill();
     }
 

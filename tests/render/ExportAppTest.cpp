@@ -19,6 +19,7 @@
 #include <limits>
 #include <zip.h>
 
+#include "foundation/core/SysLogger.h"
 #include "foundation/core/VantException.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/ZipTools.h"
@@ -740,17 +741,94 @@ namespace {
             {"Renaming temporary file failed: Input/output error", EIO, QStringLiteral("读写磁盘时出错")},
             {"Compression error", 0, QStringLiteral("原因未知")},
         };
+        const QString log = GetSysLogFileName();
         for (const TCase& item : cases) {
             SCOPED_TRACE(item.Words);
+            const qsizetype logged = ReadFileBytes(log).size();
             try {
                 RaiseDemoArchiveError(target,
                                       EZipToolError(QStringLiteral("Cannot write the archive ") + target,
                                                     QString::fromLatin1(item.Words), item.System));
+                ADD_FAILURE() << "nothing was thrown";
             } catch (const EExportAppWriteError& e) {
                 EXPECT_EQ(e.Message().toStdString(),
                           QStringLiteral("无法写入“%1”：%2").arg(target, item.Reason).toStdString());
             }
+            EXPECT_TRUE(ReadFileBytes(log).mid(logged).contains(item.Words));
         }
+    }
+
+    // libzip's words for an error code, as it tells them.
+    QString ZipWords(int ACode)
+    {
+        zip_error_t error;
+        zip_error_init_with_code(&error, ACode);
+        const QString words = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return words;
+    }
+
+    // The Windows package is written through a temporary viewer file taken out of the
+    // template: a viewer file that cannot be written is named with the system's reason, a
+    // template that cannot be read with why, both in the user's words; libzip's words for
+    // the template go to the log.
+    TEST_F(ExportAppTest, TheViewersFailuresNameTheFileWrittenOrReadAndTheReasonInTheUsersWords)
+    {
+        OpenDemo();
+        TVantExportAppResource resource(Dat);
+        const QString viewer = QDir::cleanPath(GetTempPath() + QStringLiteral("/demo.tmp"));
+        const QString windowsTemplate = Dat + QStringLiteral("/WindowsApp.zip");
+        const QByteArray storedTemplate = ReadFileBytes(windowsTemplate);
+        const QString log = GetSysLogFileName();
+        struct TCase {
+            const char* Name;
+            // Puts the fault in place.
+            std::function<void()> Plant;
+            QString Text;
+            // libzip's words that go to the log (none: empty).
+            QString Logged;
+        };
+        const QList<TCase> cases = {
+            {"a folder where the viewer goes", [&] { ASSERT_TRUE(QDir().mkpath(viewer)); },
+             QStringLiteral("无法写入“%1”：“%1”是一个文件夹，不是文件").arg(viewer), QString()},
+            {"a full disk under the viewer",
+             [&] {
+                 ASSERT_TRUE(QDir().mkpath(GetTempPath()));
+                 ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), viewer));
+             },
+             QStringLiteral("无法写入“%1”：磁盘空间不足").arg(viewer), QString()},
+            {"a template that is no archive", [&] { WriteFileBytes(windowsTemplate, QByteArray(3000, 'x')); },
+             QStringLiteral("无法读取“%1”：演示模板已损坏").arg(windowsTemplate), ZipWords(ZIP_ER_NOZIP)},
+            {"a template without the viewer",
+             [&] {
+                 TZipWriter other(windowsTemplate);
+                 other.AddData(QStringLiteral("Other.exe"), "other");
+                 other.Commit();
+             },
+             QStringLiteral("无法读取“%1”：演示模板已损坏").arg(windowsTemplate), ZipWords(ZIP_ER_NOENT)},
+            {"no template", [&] { ASSERT_TRUE(QFile::remove(windowsTemplate)); },
+             QStringLiteral("无法读取“%1”：“%1”不存在").arg(windowsTemplate), QString()},
+        };
+        for (const TCase& item : cases) {
+            SCOPED_TRACE(item.Name);
+            item.Plant();
+            const qsizetype logged = ReadFileBytes(log).size();
+            try {
+                resource.Windows()->PackSource(Manager.get(), Target);
+                ADD_FAILURE() << "packed";
+            } catch (const EExportAppError& e) {
+                EXPECT_EQ(e.Message().toStdString(), item.Text.toStdString());
+            }
+            if (!item.Logged.isEmpty()) {
+                EXPECT_TRUE(ReadFileBytes(log).mid(logged).contains(item.Logged.toUtf8())) << item.Logged.toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/Demo-Win.zip")));
+            // Back as it was.
+            QFile::remove(viewer);
+            QDir().rmdir(viewer);
+            WriteFileBytes(windowsTemplate, storedTemplate);
+        }
+        EXPECT_EQ(resource.Windows()->PackSource(Manager.get(), Target), Target + QStringLiteral("/Demo-Win.zip"));
     }
 
     // A plain file where the target folder or the package should be: the failure names the

@@ -2,13 +2,17 @@
 // show for the stored choices and the project, the rules between their boxes, the
 // overwrite question, and what OK writes back.
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "controls/dialogs/Alert.h"
@@ -18,6 +22,7 @@
 #include "render/dialogs/ExportHtmlDlg.h"
 #include "render/dialogs/ExportSettingDlg.h"
 #include "render/export/Export2HtmlTool.h"
+#include "support/EventWait.h"
 #include "support/ModalDriver.h"
 #include "support/PictureCompare.h"
 
@@ -580,6 +585,82 @@ namespace {
         EXPECT_TRUE(option.GetIsExportLinuxApp());
         EXPECT_EQ(JsonReadText(option.Data()["exportApp"], "filePath"), folder);
         EXPECT_TRUE(JsonFind(option.Data()["exportApp"], "isExportLinuxApp") != nullptr);
+    }
+
+    // The folder picker of the three dialogs, Qt's folder dialog, answers the folder whose
+    // path is typed key by key into its name box and Enter pressed: a full path (with its
+    // last slash or without) or one below the folder it shows, from the folder above the
+    // one typed, from further up or from the folder itself; not a folder on the way.
+    TEST_F(ExportDialogsTest, TheFolderPickerAnswersTheFolderTyped)
+    {
+        const QString above = Temp.filePath(QStringLiteral("a/b"));
+        const QString target = above + QStringLiteral("/target");
+        ASSERT_TRUE(QDir().mkpath(target));
+        const struct {
+            QString Start;
+            QString Typed;
+        } cases[] = {
+            {above, target},
+            {above, target + QLatin1Char('/')},
+            {Temp.path(), QStringLiteral("a/b/target")},
+            {Temp.path(), target},
+            {target, target},
+        };
+        for (const auto& item : cases) {
+            SCOPED_TRACE((item.Start + QStringLiteral(" + ") + item.Typed).toStdString());
+            TOnModal typing([&item](QWidget* AModal) {
+                TypeInto(AModal, item.Typed);
+                PressKey(AModal, Qt::Key_Return);
+            });
+            EXPECT_EQ(PickExportFolder(nullptr, QString(), item.Start).toStdString(), target.toStdString());
+            EXPECT_TRUE(typing.Done());
+        }
+    }
+
+    // A folder clicked in the picker's list and chosen, or entered by a double click and
+    // chosen, is the folder answered, beside a sibling.
+    TEST_F(ExportDialogsTest, TheFolderPickerAnswersTheFolderClickedOrEntered)
+    {
+        const QString above = Temp.filePath(QStringLiteral("c/d"));
+        const QString target = above + QStringLiteral("/target");
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(QDir().mkpath(above + QStringLiteral("/other")));
+        for (const bool entered : {false, true}) {
+            SCOPED_TRACE(entered ? "double click" : "click");
+            TOnModal choosing([entered](QWidget* AModal) {
+                // The view of the folder shown (list or details, as the user left it; the
+                // places beside it are a view too), once the folder is read.
+                QAbstractItemView* list = nullptr;
+                QModelIndex item;
+                ASSERT_TRUE(RunEventsUntil([&] {
+                    for (QAbstractItemView* view : AModal->findChildren<QAbstractItemView*>()) {
+                        const QModelIndexList found =
+                            view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                                 QStringLiteral("target"), 1, Qt::MatchExactly);
+                        if (view->isVisible() && !found.isEmpty()) {
+                            list = view;
+                            item = found.first();
+                            return true;
+                        }
+                    }
+                    return false;
+                }));
+                const QPoint at = list->visualRect(item).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                if (entered) {
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    auto* dialog = qobject_cast<QFileDialog*>(AModal);
+                    ASSERT_NE(dialog, nullptr);
+                    EXPECT_EQ(dialog->directory().dirName(), QStringLiteral("target")) << "entered";
+                }
+                auto* buttons = AModal->findChild<QDialogButtonBox*>();
+                ASSERT_NE(buttons, nullptr);
+                buttons->button(QDialogButtonBox::Open)->click();
+            });
+            EXPECT_EQ(PickExportFolder(nullptr, QString(), above).toStdString(), target.toStdString());
+            EXPECT_TRUE(choosing.Done());
+        }
     }
 
     // -----------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 //   within <objectName>         the middle of the visible widget of that name in any window,
 //                               from its window's top-left corner -> "<x> <y>" (for
 //                               xdotool's "mousemove --window"), or "none"
+//   onscreen <objectName>       the same middle as a screen point -> "<x> <y>", or "none"
+//                               (for what shows in a window of its own: a popup)
 //   inside <objectName> <class>  the middle of the first widget of that class (or a class
 //                               derived from it) in the visible widget of that name whose
 //                               middle shows (not scrolled away), from its window's top-left
@@ -187,6 +189,16 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
             if (widget->objectName() == AArg && widget->isVisible()) {
                 const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
                 Reply(QStringLiteral("%1 %2").arg(at.x()).arg(at.y()));
+                return true;
+            }
+        Reply(QStringLiteral("none"));
+        return true;
+    }
+    if (ACommand == QLatin1String("onscreen")) {
+        // As "within", on the screen: for what shows in a window of its own (a popup).
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == AArg && widget->isVisible()) {
+                Reply(ScreenPoint(widget, widget->rect().center()));
                 return true;
             }
         Reply(QStringLiteral("none"));

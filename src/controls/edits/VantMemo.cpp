@@ -14,38 +14,10 @@ QString TMemoPaste::Text(const QMimeData* ASource)
     return ASource->text();
 }
 
-TVantMemo::TVantMemo(QWidget* AParent) : QPlainTextEdit(AParent)
+TVantMemo::TVantMemo(QWidget* AParent) : TMemoBox(AParent)
 {
 }
 
-bool TVantMemo::canInsertFromMimeData(const QMimeData* ASource) const
+TVantRichMemo::TVantRichMemo(QWidget* AParent) : TMemoBox(AParent)
 {
-    return TMemoPaste::CanInsert(ASource);
-}
-
-void TVantMemo::insertFromMimeData(const QMimeData* ASource)
-{
-    if (isReadOnly())
-        return;
-    const QString text = TMemoPaste::Text(ASource);
-    if (!text.isEmpty())
-        insertPlainText(text);
-}
-
-TVantRichMemo::TVantRichMemo(QWidget* AParent) : QTextEdit(AParent)
-{
-}
-
-bool TVantRichMemo::canInsertFromMimeData(const QMimeData* ASource) const
-{
-    return TMemoPaste::CanInsert(ASource);
-}
-
-void TVantRichMemo::insertFromMimeData(const QMimeData* ASource)
-{
-    if (isReadOnly())
-        return;
-    const QString text = TMemoPaste::Text(ASource);
-    if (!text.isEmpty())
-        insertPlainText(text);
 }

@@ -24,25 +24,37 @@ public:
     static QString Text(const QMimeData* ASource);
 };
 
+// The paste and drop overrides of a multi-line box on the Qt box TQtBox (QPlainTextEdit or
+// QTextEdit), by TMemoPaste's rule: what is inserted goes in as plain text, and nothing
+// goes into a read-only box.
+template <class TQtBox>
+class TMemoBox : public TQtBox {
+public:
+    explicit TMemoBox(QWidget* AParent = nullptr) : TQtBox(AParent) {}
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* ASource) const override { return TMemoPaste::CanInsert(ASource); }
+    void insertFromMimeData(const QMimeData* ASource) override
+    {
+        if (this->isReadOnly())
+            return;
+        const QString text = TMemoPaste::Text(ASource);
+        if (!text.isEmpty())
+            this->insertPlainText(text);
+    }
+};
+
 // A plain-text multi-line box.
-class TVantMemo : public QPlainTextEdit {
+class TVantMemo : public TMemoBox<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit TVantMemo(QWidget* AParent = nullptr);
-
-protected:
-    bool canInsertFromMimeData(const QMimeData* ASource) const override;
-    void insertFromMimeData(const QMimeData* ASource) override;
 };
 
 // A multi-line box on QTextEdit, for text the program sets as rich text; what is pasted
 // or dropped goes in as plain text, as in TVantMemo.
-class TVantRichMemo : public QTextEdit {
+class TVantRichMemo : public TMemoBox<QTextEdit> {
     Q_OBJECT
 public:
     explicit TVantRichMemo(QWidget* AParent = nullptr);
-
-protected:
-    bool canInsertFromMimeData(const QMimeData* ASource) const override;
-    void insertFromMimeData(const QMimeData* ASource) override;
 };

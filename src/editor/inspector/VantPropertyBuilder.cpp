@@ -596,7 +596,8 @@ void TPropertyValueBuidler::BuildRangeEditor(TPropLayout* ARow, TVantPropObject*
     if (!range)
         return;
     auto* spin = new TUxSpinBox;
-    spin->setObjectName(QStringLiteral("spinbox1style"));
+    // Named after its property: each range's box is found by its own name.
+    spin->setObjectName(QStringLiteral("PropSpin_") + info.Name);
     const bool isFloat = std::round(range->FFrequency) != range->FFrequency;
     spin->SetNumberType(isFloat ? TNumberType::Float : TNumberType::Integer);
     spin->setMaximum(range->FMax);

@@ -1,7 +1,8 @@
 #include "render/dialogs/ExportDialogBase.h"
 
-#include <QDesktopServices>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,12 +20,33 @@
 #include "render/ExportBitmapUtil.h"
 #include "render/export/ExportBase.h"
 
+QString PickExportFolder(QWidget* AParent, const QString& ATitle, const QString& AStart)
+{
+    QFileDialog dialog(AParent, ATitle, AStart);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    QStringList chosen;
+    for (const QString& folder : dialog.selectedFiles())
+        chosen << QDir::cleanPath(folder);
+    // Qt's own dialog selects in its list the folders a path typed key by key names on its
+    // way, and answers the first of those still selected: for a full path typed to its end,
+    // a folder above it. Of the folders selected, the one its name box names is chosen. A
+    // dialog without that box (the system's own) answers as Qt answers.
+    if (const auto* name = dialog.findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QString typed = name->text().trimmed();
+        const QString folder =
+            typed.isEmpty() ? QString() : QDir::cleanPath(dialog.directory().absoluteFilePath(typed));
+        if (!folder.isEmpty() && chosen.contains(folder))
+            return folder;
+    }
+    return chosen.value(0);
+}
+
 std::function<QString(QWidget*, const QString&, const QString&)>& ExportFolderPickerHook()
 {
-    static std::function<QString(QWidget*, const QString&, const QString&)> hook =
-        [](QWidget* AParent, const QString& ATitle, const QString& AStart) {
-            return QFileDialog::getExistingDirectory(AParent, ATitle, AStart);
-        };
+    static std::function<QString(QWidget*, const QString&, const QString&)> hook = PickExportFolder;
     return hook;
 }
 

@@ -23,8 +23,11 @@ class TExportOptions;
 class TVantPageWorker;
 
 // The folder picker: parent, title (may be empty) and start folder (may be empty); the
-// chosen folder, empty when cancelled. By default QFileDialog::getExistingDirectory.
+// chosen folder, empty when cancelled. By default PickExportFolder.
 std::function<QString(QWidget* AParent, const QString& ATitle, const QString& AStart)>& ExportFolderPickerHook();
+// Qt's folder dialog: the folder chosen in its list or typed in its name box (a full path
+// or one below the folder shown); empty when cancelled.
+QString PickExportFolder(QWidget* AParent, const QString& ATitle, const QString& AStart);
 // The user's Documents folder. By default QStandardPaths::DocumentsLocation.
 std::function<QString()>& ExportDocumentsFolderHook();
 // The picture picker of the HTML dialog's logo: parent and filter; empty when cancelled.

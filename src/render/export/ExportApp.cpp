@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -41,6 +42,7 @@ const QString KIconArchiveName = QStringLiteral("__icon_lib_.zip");
 const QString KRestoredProject = QStringLiteral("demo.vx");
 const QString KCannotReadText = QStringLiteral("无法读取“%1”：%2");
 const QString KCannotWriteText = QStringLiteral("无法写入“%1”：%2");
+const QString KDamagedTemplateText = QStringLiteral("演示模板已损坏");
 const QString KPackingStep = QStringLiteral("正在写入 %1…");
 constexpr int KPreviewNameLength = 10;
 // A file name takes 255 bytes; the restored project's name leaves room for ".vx".
@@ -155,7 +157,18 @@ qint64 AppendFile(QFile& ATarget, const QString& AFile)
     return CopyBytes(source, ATarget, source.size());
 }
 
-// Writes the viewer entry of the Windows template to the file.
+// Why the Windows template could not be read, in the user's words: what the file shows
+// (missing, a folder, no permission), else that it is damaged. libzip's words, in
+// English, go to the log.
+QString TemplateFailureReason(const QString& ATemplate, const QString& AZipWords)
+{
+    AppendSysLog(QStringLiteral("The demo template was not read: ") + ATemplate + QStringLiteral(": ") + AZipWords);
+    const QFileInfo info(ATemplate);
+    return info.isFile() && info.isReadable() ? KDamagedTemplateText : FileReadFailureReason(ATemplate);
+}
+
+// Writes the viewer entry of the Windows template to the file. A template that cannot be
+// read is named with why; a file that cannot be written is named with the system's reason.
 void ExtractViewer(const QString& ATemplate, const QString& ATarget)
 {
     int error = 0;
@@ -163,36 +176,36 @@ void ExtractViewer(const QString& ATemplate, const QString& ATarget)
     if (!archive) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, error);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        const QString words = QString::fromUtf8(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
-        RaiseExportAppError(KCannotReadText, ATemplate, reason);
+        RaiseExportAppError(KCannotReadText, ATemplate, TemplateFailureReason(ATemplate, words));
     }
+    const auto closeArchive = qScopeGuard([archive] { zip_discard(archive); });
     zip_file_t* entry = zip_fopen(archive, KViewerEntry.toUtf8().constData(), 0);
-    QString reason = entry ? QString() : QString::fromUtf8(zip_strerror(archive));
+    if (!entry)
+        RaiseExportAppError(KCannotReadText, ATemplate,
+                            TemplateFailureReason(ATemplate, QString::fromUtf8(zip_strerror(archive))));
+    const auto closeEntry = qScopeGuard([entry] { zip_fclose(entry); });
+    // Unbuffered, so that a failed write is seen, with its system error, where it happens.
     QFile target(ATarget);
-    bool ok = entry && target.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (entry && !ok)
-        reason = target.errorString();
+    const auto writeFailure = [&ATarget](int ASystemError) {
+        throw EExportAppWriteError(KCannotWriteText.arg(
+            QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, SystemErrorReason(ASystemError))));
+    };
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        writeFailure(errno);
     std::vector<char> buffer(static_cast<size_t>(KCopyChunk));
-    while (ok) {
+    for (;;) {
         const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
-        if (n < 0) {
-            ok = false;
-            reason = QString::fromUtf8(zip_file_strerror(entry));
-        }
-        if (n <= 0)
+        if (n < 0)
+            RaiseExportAppError(KCannotReadText, ATemplate,
+                                TemplateFailureReason(ATemplate, QString::fromUtf8(zip_file_strerror(entry))));
+        if (n == 0)
             break;
-        ok = target.write(buffer.data(), n) == n;
-        if (!ok)
-            reason = target.errorString();
+        errno = 0;
+        if (target.write(buffer.data(), n) != n)
+            writeFailure(errno);
     }
-    if (entry)
-        zip_fclose(entry);
-    zip_discard(archive);
-    target.close();
-    if (!ok)
-        RaiseExportAppError(KCannotReadText, ATemplate + QStringLiteral(" (") + KViewerEntry + QLatin1Char(')'),
-                            reason);
 }
 
 QByteArray TrailerBytes(const TDemoTrailer& ATrailer)
@@ -410,7 +423,7 @@ void RaiseDemoArchiveError(const QString& ATarget, const EZipToolError& AError)
         RaiseExportAppError(KCannotReadText, unread->File(), FileReadFailureReason(unread->File()));
     // The writer's own words (libzip's, in English) go to the log; where the disk shows no
     // reason of its own, the user reads the system's error in his words.
-    WriteSysLog(QStringLiteral("The demo archive was not written: ") + QString::fromUtf8(AError.what()));
+    AppendSysLog(QStringLiteral("The demo archive was not written: ") + QString::fromUtf8(AError.what()));
     throw EExportAppWriteError(KCannotWriteText.arg(
         QDir::toNativeSeparators(ATarget), FileWriteFailureReason(ATarget, SystemErrorReason(AError.SystemError()))));
 }
@@ -656,8 +669,8 @@ QString TVantExportMacAppResource::PackProject(const TDemoPackSource& ASource, T
         if (!ok) {
             // libzip's words go to the log, the system's error to the user.
             zip_error_t* failure = zip_get_error(archive);
-            WriteSysLog(QStringLiteral("The demo archive was not written: ") +
-                        QString::fromUtf8(zip_error_strerror(failure)));
+            AppendSysLog(QStringLiteral("The demo archive was not written: ") +
+                         QString::fromUtf8(zip_error_strerror(failure)));
             reason =
                 SystemErrorReason(zip_error_system_type(failure) == ZIP_ET_SYS ? zip_error_code_system(failure) : 0);
             zip_discard(archive);

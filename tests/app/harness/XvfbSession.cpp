@@ -97,7 +97,7 @@ QString TXvfbSession::VantplexData() const
     return DataHome() + QStringLiteral("/Vantplex2");
 }
 
-void TXvfbSession::ChooseLookBeforehand() const
+bool TXvfbSession::ChangeOptions(const std::function<void(QJsonObject& AOptions)>& AChange) const
 {
     QDir().mkpath(VantplexData());
     QFile file(VantplexData() + QStringLiteral("/options.vko"));
@@ -105,13 +105,30 @@ void TXvfbSession::ChooseLookBeforehand() const
     if (file.open(QIODevice::ReadOnly))
         options = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
-    if (!options.contains(QStringLiteral("optionfile")))
-        options.insert(QStringLiteral("optionfile"), QJsonObject{{QStringLiteral("version"), 2}});
-    QJsonObject project = options.value(QStringLiteral("project")).toObject();
-    project.insert(QStringLiteral("isFirstDisplaySkinSelectForm"), false);
-    options.insert(QStringLiteral("project"), project);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QJsonDocument(options).toJson());
+    AChange(options);
+    const QByteArray bytes = QJsonDocument(options).toJson();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+void TXvfbSession::ChooseLookBeforehand() const
+{
+    ChangeOptions([](QJsonObject& AOptions) {
+        if (!AOptions.contains(QStringLiteral("optionfile")))
+            AOptions.insert(QStringLiteral("optionfile"), QJsonObject{{QStringLiteral("version"), 2}});
+        QJsonObject project = AOptions.value(QStringLiteral("project")).toObject();
+        project.insert(QStringLiteral("isFirstDisplaySkinSelectForm"), false);
+        AOptions.insert(QStringLiteral("project"), project);
+    });
+}
+
+bool TXvfbSession::UseWebService(const QString& AURL) const
+{
+    return ChangeOptions([&AURL](QJsonObject& AOptions) {
+        QJsonObject app = AOptions.value(QStringLiteral("app")).toObject();
+        app.insert(QStringLiteral("webServiceURL"), AURL);
+        app.insert(QStringLiteral("isAutoUpdate"), false);
+        AOptions.insert(QStringLiteral("app"), app);
+    });
 }
 
 QProcessEnvironment TXvfbSession::Environment() const

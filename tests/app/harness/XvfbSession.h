@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+class QJsonObject;
+
 namespace vantplex::test {
 
 // The deadline of the waits in these tests.
@@ -61,6 +63,9 @@ public:
     // Makes the profile one whose user has chosen the component look already: the look
     // chooser that a profile's first project brings does not come.
     void ChooseLookBeforehand() const;
+    // Points the profile's options at the web service AURL (the reference service on
+    // 127.0.0.1), with no update check at start; false when the options cannot be written.
+    bool UseWebService(const QString& AURL) const;
 
     // The environment of a program run in this session: the display, the folders above,
     // the xcb platform, a UTF-8 locale and the PATH of this process.
@@ -88,6 +93,9 @@ public:
 private:
     bool Start();
     QProcess* StartProcess(const QString& Program, const QStringList& Arguments);
+    // Reads the profile's options file, changes what AChange changes and writes it back;
+    // false when it cannot be written.
+    bool ChangeOptions(const std::function<void(QJsonObject& AOptions)>& AChange) const;
 
     QTemporaryDir FRoot;
     QString FDisplay;

@@ -75,8 +75,10 @@ const std::vector<TMemoSource>& MemoSources()
     return sources;
 }
 
+// Pastes every source into "abc" with the caret at its end; AAlso checks more of the box
+// after each paste.
 template <class TBox>
-void CheckEverySource()
+void CheckEverySource(const std::function<void(TBox&)>& AAlso = {})
 {
     for (const TMemoSource& source : MemoSources()) {
         SCOPED_TRACE(source.Name);
@@ -91,10 +93,8 @@ void CheckEverySource()
         EXPECT_EQ(box.canInsertFromMimeData(data.get()), source.Insertable);
         box.insertFromMimeData(data.get());
         EXPECT_EQ(box.toPlainText(), source.After);
-        // Pasted text never comes in bold, whatever markup came with it.
-        QTextCursor cursor(box.document());
-        cursor.movePosition(QTextCursor::End);
-        EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+        if (AAlso)
+            AAlso(box);
     }
 }
 
@@ -105,7 +105,13 @@ TEST(VantMemo, EverySourceOfAPasteInsertsOnlyItsText)
 
 TEST(VantMemo, TheRichMemoTakesPastesByTheSameRule)
 {
-    CheckEverySource<TVantRichMemo>();
+    // Pasted text never comes in bold, whatever markup came with it: the rich memo could
+    // show it so.
+    CheckEverySource<TVantRichMemo>([](TVantRichMemo& ABox) {
+        QTextCursor cursor(ABox.document());
+        cursor.movePosition(QTextCursor::End);
+        EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    });
 }
 
 TEST(VantMemo, AReadOnlyMemoTakesNoPaste)
