@@ -198,7 +198,7 @@ void TVantImageCarousel::AppendImages(QStringList& AFiles)
     record.Group = UndoEntryOf(this, false);
     IVantPageWorker* worker = PageWorker();
     for (const QString& file : std::as_const(AFiles)) {
-        QImage picture = ReadPictureFileWithinBudget(file);
+        QImage picture = ReadPictureFileShrinkingToBudget(file);
         if (picture.isNull()) {
             qWarning() << "The image carousel skipped a picture it could not read:" << file;
             continue;

@@ -441,7 +441,7 @@ void TVantImageSlider::AppendImage(QStringList& AFiles)
     // page's pictures are read from.
     QStringList copies;
     for (const QString& file : std::as_const(AFiles)) {
-        const QImage picture = ReadPictureFileWithinBudget(file);
+        const QImage picture = ReadPictureFileShrinkingToBudget(file);
         const QString copy = picture.isNull() ? QString() : SavePictureToTemp(picture);
         if (copy.isEmpty())
             qWarning() << "The image slider could not take the picture" << file;
