@@ -5,7 +5,14 @@
 // - BM_OpenPicturesPage/20: 20 components of 150 x 150; floor: the same page with one
 //   such component. The picture is decoded once for all of them, at the size they draw
 //   it at. Target: within 1.5 x the floor.
+// - BM_TiledLargePicturesPeak: the peak of resident memory while a page of 8 components of
+//   100 x 100, each tiling its own 8,000 x 8,000 PNG (each needs its whole picture, within
+//   the picture budget: 64 MB), opens and paints, with the store of decoded pictures at its
+//   budget (256 MB); floor: the same page tiling 8 small PNGs (400 x 400). The store makes
+//   room before each decode, so that what it holds stays within its budget with the new
+//   picture counted. Target: less than 300 MB above the floor.
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -106,6 +113,105 @@ void BM_OpenPicturesPage(benchmark::State& state)
     state.counters["decodes_per_open"] = double(TDecodedPictures::Shared().DecodeCount() - before);
 }
 BENCHMARK(BM_OpenPicturesPage)->Arg(20)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A PNG of ASide x ASide in the temp folder, of its own colour with a grid over it (so that
+// each is its own picture), written at a fast compression level.
+QString GridPicture(const QString& AName, int ASide, int ASeed)
+{
+    const QString path = ValidPathEndian(GetTempPath()) + AName;
+    if (QFile::exists(path))
+        return path;
+    ForceFileDirectory(path);
+    QImage picture(ASide, ASide, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv((ASeed * 45) % 360, 160, 220));
+    {
+        QPainter painter(&picture);
+        painter.setPen(QColor(40, 40, 40));
+        for (int at = 0; at < ASide; at += 50) {
+            painter.drawLine(at, 0, at, ASide);
+            painter.drawLine(0, at, ASide, at);
+        }
+    }
+    // Quality 80: deflate's fastest level.
+    if (!picture.save(path, "PNG", 80))
+        std::abort();
+    return path;
+}
+
+QByteArray TiledPage(const QStringList& APaths)
+{
+    QByteArray controls;
+    for (int n = 0; n < APaths.size(); ++n)
+        controls += QStringLiteral(R"(<control controlID="IMG%1" controlTypeID="Image" isShow="True" x="%2" y="%3" )"
+                                   R"(w="100" h="100" zOrder="%1"><controlProperties><URL>%4</URL>)"
+                                   R"(<fitMode>%5</fitMode></controlProperties></control>)")
+                        .arg(n)
+                        .arg(10 + 110 * (n % 4))
+                        .arg(10 + 110 * (n / 4))
+                        .arg(APaths[n])
+                        .arg(int(fmTile))
+                        .toUtf8();
+    return "<controls>" + controls + "</controls>";
+}
+
+// The process's resident memory, and its high-water mark reset to it (Linux).
+qint64 StatusBytes(const char* AKey)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(AKey))
+            return line.mid(int(qstrlen(AKey))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+qint64 ResetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        return -1;
+    refs.close();
+    return StatusBytes("VmRSS:");
+}
+
+// How far resident memory rose above where it stood while the page opened and painted.
+double PeakOfOpening(const QByteArray& APage, QImage& ACanvas)
+{
+    TDecodedPictures::Shared().Clear();
+    malloc_trim(0);
+    const qint64 start = ResetPeak();
+    OpenAndPaint(APage, ACanvas);
+    return start < 0 ? 0 : double(StatusBytes("VmHWM:") - start);
+}
+
+void BM_TiledLargePicturesPeak(benchmark::State& state)
+{
+    benchpages::InstallServices();
+    QStringList large;
+    QStringList small;
+    for (int n = 0; n < 8; ++n) {
+        large << GridPicture(QStringLiteral("bench-tile-large-%1.png").arg(n), 8000, n);
+        small << GridPicture(QStringLiteral("bench-tile-small-%1.png").arg(n), 400, n);
+    }
+    const QByteArray page = TiledPage(large);
+    const QByteArray floorPage = TiledPage(small);
+    QImage canvas(PageSize, QImage::Format_ARGB32_Premultiplied);
+    // Both once before measuring: the files in the system's cache, the code paths warm.
+    OpenAndPaint(floorPage, canvas);
+    double figure = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        floor = std::max(floor, PeakOfOpening(floorPage, canvas));
+        figure = std::max(figure, PeakOfOpening(page, canvas));
+    }
+    TDecodedPictures::Shared().Clear();
+    state.counters["peak_mb"] = figure / (1 << 20);
+    state.counters["floor_peak_mb"] = floor / (1 << 20);
+    state.counters["above_floor_mb"] = (figure - floor) / (1 << 20);
+    state.counters["budget_mb"] = double(TDecodedPictures::Shared().BudgetBytes() >> 20);
+}
+BENCHMARK(BM_TiledLargePicturesPeak)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
