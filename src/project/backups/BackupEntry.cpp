@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -104,8 +105,9 @@ bool TBackupEntry::Validate() const
 
 void TBackupEntry::Clear()
 {
-    ThumbList.clear();
     NameList.clear();
+    FPages.clear();
+    FDocument.reset();
 }
 
 bool TBackupEntry::LoadProject()
@@ -114,35 +116,51 @@ bool TBackupEntry::LoadProject()
     if (!Validate())
         return false;
     try {
-        TVantDocument document;
-        document.DocumentType = dtBackup;
-        document.Open(BackupFilename, nullptr, omRead);
-        const TVantPlatform platform = document.ProjectParam.Params.VantPlatform;
-        for (TVantPage* page : document.MainModule()->GetAllChildPages(false)) {
-            const QImage thumb = page->GetThumb();
-            QImage picture = thumb.isNull() ? QImage(160, 160, QImage::Format_ARGB32_Premultiplied)
-                                            : thumb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            if (platform == MtWeb || platform == MtBlank || thumb.isNull()) {
-                picture.fill(Qt::white);
-                QPainter painter(&picture);
-                if (!thumb.isNull())
-                    painter.drawImage(0, 0, thumb);
-                // A frame two pixels wide along the bounds.
-                const QColor frame(0xE0, 0xE0, 0xE0);
-                const int w = picture.width(), h = picture.height();
-                painter.fillRect(0, 0, w, 2, frame);
-                painter.fillRect(0, h - 2, w, 2, frame);
-                painter.fillRect(0, 0, 2, h, frame);
-                painter.fillRect(w - 2, 0, 2, h, frame);
-            }
+        auto document = std::make_unique<TVantDocument>();
+        document->DocumentType = dtBackup;
+        document->Open(BackupFilename, nullptr, omRead);
+        const TVantPlatform platform = document->ProjectParam.Params.VantPlatform;
+        FFramedThumbs = platform == MtWeb || platform == MtBlank;
+        for (TVantPage* page : document->MainModule()->GetAllChildPages(false)) {
             NameList.append(page->GetTreePath(QStringLiteral("/")));
-            ThumbList.append(picture);
+            FPages.append(page);
         }
+        FDocument = std::move(document);
         return true;
     } catch (const std::exception&) {
         Clear();
         return false;
     }
+}
+
+QImage TBackupEntry::Thumb(int AIndex, const QSize& ASize) const
+{
+    if (AIndex < 0 || AIndex >= FPages.size() || ASize.isEmpty())
+        return QImage();
+    QImage thumb;
+    try {
+        thumb = FPages.at(AIndex)->GetThumb(ASize);
+    } catch (const std::exception&) {
+        thumb = QImage();
+    }
+    if (!thumb.isNull() && !FFramedThumbs)
+        return thumb;
+    const int side = std::min({ASize.width(), ASize.height(), 160});
+    QImage picture(thumb.isNull() ? QSize(side, side) : thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return QImage();
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    if (!thumb.isNull())
+        painter.drawImage(0, 0, thumb);
+    // A frame two pixels wide along the bounds.
+    const QColor frame(0xE0, 0xE0, 0xE0);
+    const int w = picture.width(), h = picture.height();
+    painter.fillRect(0, 0, w, 2, frame);
+    painter.fillRect(0, h - 2, w, 2, frame);
+    painter.fillRect(0, 0, 2, h, frame);
+    painter.fillRect(w - 2, 0, 2, h, frame);
+    return picture;
 }
 
 QString TBackupEntry::MakeFileName(const QString& projectID, const QString& projectName, const QDateTime& moment)

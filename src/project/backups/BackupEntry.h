@@ -8,11 +8,14 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class TBackupManager;
+class TVantDocument;
+class TVantPage;
 
 // A backup file's extension, and what its name ends with after it while it is being
 // written (renamed without it when whole).
@@ -38,13 +41,19 @@ public:
     TBackupEntry& operator=(const TBackupEntry&) = delete;
 
     // The same manager, file, project id and name, time and project path; mode bmNormal,
-    // no thumbnails or names.
+    // no pages read.
     std::unique_ptr<TBackupEntry> Clone() const;
     // Whether the backup file exists.
     bool Validate() const;
-    // Fills ThumbList and NameList, one per page of the backup in tree order; false (both
-    // empty) when the file is missing or no project.
+    // Reads the backup's pages: NameList, one per page in tree order, and where their
+    // thumbnails are (the backup stays open for Thumb until Clear); false (nothing read)
+    // when the file is missing or no project.
     bool LoadProject();
+    // The thumbnail of the page at AIndex of NameList, decoded now to fit ASize in its
+    // proportions, and not kept: on white with a grey frame two pixels wide for a web or
+    // blank project, a square of that frame for a page without one. Null out of range.
+    QImage Thumb(int AIndex, const QSize& ASize) const;
+    // Drops the names read and lets the backup go.
     void Clear();
 
     TBackupManager* Manager() const { return FManager; }
@@ -74,9 +83,13 @@ public:
     QString BackupFilename;
     QString ProjectPath;
     TBackupMode BackupMode = bmNormal;
-    QList<QImage> ThumbList;
     QStringList NameList;
 
 private:
     TBackupManager* FManager;
+    // The backup as read by LoadProject, its pages in the order of NameList, and whether
+    // their thumbnails are framed.
+    std::unique_ptr<TVantDocument> FDocument;
+    QList<TVantPage*> FPages;
+    bool FFramedThumbs = false;
 };

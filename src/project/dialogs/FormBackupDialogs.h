@@ -83,6 +83,10 @@ private:
     void FillDialog();
     void ShowEntries(const QList<TBackupEntry*>& AList);
     void SelectVersion(int ARow);
+    // Decodes the thumbnails of the version shown that the list shows now and has not yet.
+    void ShowVisibleThumbs();
+    // Lets the version shown go: its thumbnails and the backup read for them.
+    void ReleaseVersion();
     void OkClick();
 
     TBackupManager* FHistoryManager = nullptr;
