@@ -58,6 +58,17 @@ QSize TDecodedPictures::DecodeSize(const QSize& AFullSize, const QSize& ANeeded)
     return BoundedImageSize(width, height);
 }
 
+TDecodedPictures::TEntry TDecodedPictures::HeaderOf(const TEntry& AEntry)
+{
+    TEntry header;
+    header.FileSize = AEntry.FileSize;
+    header.Modified = AEntry.Modified;
+    header.FullSize = AEntry.FullSize;
+    header.Transposed = AEntry.Transposed;
+    header.PixelBytes = AEntry.PixelBytes;
+    return header;
+}
+
 TDecodedPictures::TFileStamp TDecodedPictures::StampOf(const QString& APath)
 {
     const QFileInfo info(APath);
@@ -154,10 +165,12 @@ QImage TDecodedPictures::Decode(const QString& APath, const TEntry& AEntry, cons
     if (reader.read(&picture) && !picture.isNull())
         return picture;
     // A file that could not be read, or no memory for the picture, may pass; pixels that
-    // do not decode while both are there do not.
+    // do not decode while both are there do not. The memory asked for is the whole
+    // picture's: a format that cannot scale while decoding decodes it whole first.
     const auto* file = qobject_cast<const QFileDevice*>(reader.device());
+    const QSize whole = AEntry.FullSize;
     AMayPass = reader.error() == QImageReader::DeviceError || !file || file->error() != QFileDevice::NoError ||
-        !DecodedPicturesMemoryFree(qint64(ASize.width()) * ASize.height() * AEntry.PixelBytes);
+        !DecodedPicturesMemoryFree(qint64(whole.width()) * whole.height() * AEntry.PixelBytes);
     return QImage();
 }
 
@@ -239,15 +252,7 @@ QImage TDecodedPictures::Picture(const QString& APath, const QSize& ANeeded)
         FComingBytes += coming;
     }
     entry->Decoding = size;
-    const TEntry header = [entry]() {
-        TEntry copy;
-        copy.FileSize = entry->FileSize;
-        copy.Modified = entry->Modified;
-        copy.FullSize = entry->FullSize;
-        copy.Transposed = entry->Transposed;
-        copy.PixelBytes = entry->PixelBytes;
-        return copy;
-    }();
+    const TEntry header = HeaderOf(*entry);
 
     lock.unlock();
     bool mayPass = false;
@@ -341,13 +346,7 @@ QImage TDecodedPictures::FullPicture(const QString& APath)
         Touch(entry->Decoded);
         return entry->Decoded.Picture;
     }
-    const TEntry header = [entry]() {
-        TEntry copy;
-        copy.FullSize = entry->FullSize;
-        copy.Transposed = entry->Transposed;
-        copy.PixelBytes = entry->PixelBytes;
-        return copy;
-    }();
+    const TEntry header = HeaderOf(*entry);
     lock.unlock();
     bool mayPass = false;
     const QImage picture = Decode(APath, header, header.FullSize, mayPass);

@@ -120,6 +120,8 @@ private:
     };
 
     static TFileStamp StampOf(const QString& APath);
+    // The entry's file and header alone: what a decode outside the lock works from.
+    static TEntry HeaderOf(const TEntry& AEntry);
     // The entry of the file as it is now (read anew, outside the lock, when missing or when
     // the file changed); null for a missing file. Called and returns with the lock held; the
     // pointer holds until the lock is next let go.

@@ -282,34 +282,48 @@ TEST_F(DecodedPicturesTest, ADecodeThatFailedForWantOfMemoryIsTriedAgain)
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
     if (vantplex::test::RunAgainWithLimitedMemory())
         return;
-    const QString path = Saved(QStringLiteral("wanting.png"), {3000, 3000}, qRgb(0, 0, 200));
-    ASSERT_EQ(Store.FullSize(path), QSize(3000, 3000));
-
-    // The address space the child may have, taken but for 8 MB: too little for the 36 MB
-    // picture, enough for what goes around it.
+    // The address space the child may have is taken but for a few chunks of 8 MB: too
+    // little for the 36 MB picture, enough for what goes around it (and, for a format
+    // that cannot scale while decoding, for the picture at the size asked for: the
+    // picture decoded whole first is what wants memory).
+    const struct {
+        const char* Name;
+        QSize Asked, Decoded;
+        size_t ChunksLeft;
+    } cases[] = {
+        {"wanting.png", {3000, 3000}, {3000, 3000}, 1},
+        {"wanting.bmp", {1000, 1000}, {1500, 1500}, 2},
+    };
     constexpr size_t chunk = size_t(8) << 20;
-    std::vector<void*> ballast;
-    for (;;) {
-        void* taken = mmap(nullptr, chunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (taken == MAP_FAILED)
-            break;
-        ballast.push_back(taken);
-    }
-    ASSERT_GT(ballast.size(), 2u);
-    munmap(ballast.back(), chunk);
-    ballast.pop_back();
-    // Qt's and the decoder's words that the picture got no memory are expected here.
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const QImage wanting = Store.Picture(path, {3000, 3000});
-    qInstallMessageHandler(previous);
-    for (void* taken : ballast)
-        munmap(taken, chunk);
-    EXPECT_TRUE(wanting.isNull()) << "no memory for the picture";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Saved(QString::fromLatin1(c.Name), {3000, 3000}, qRgb(0, 0, 200));
+        ASSERT_EQ(Store.FullSize(path), QSize(3000, 3000));
+        std::vector<void*> ballast;
+        for (;;) {
+            void* taken = mmap(nullptr, chunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (taken == MAP_FAILED)
+                break;
+            ballast.push_back(taken);
+        }
+        ASSERT_GT(ballast.size(), c.ChunksLeft + 1);
+        for (size_t i = 0; i < c.ChunksLeft; ++i) {
+            munmap(ballast.back(), chunk);
+            ballast.pop_back();
+        }
+        // Qt's and the decoder's words that the picture got no memory are expected here.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const QImage wanting = Store.Picture(path, c.Asked);
+        qInstallMessageHandler(previous);
+        for (void* taken : ballast)
+            munmap(taken, chunk);
+        EXPECT_TRUE(wanting.isNull()) << "no memory for the picture";
 
-    const QImage later = Store.Picture(path, {3000, 3000});
-    ASSERT_EQ(later.size(), QSize(3000, 3000)) << "tried again once there is memory";
-    EXPECT_EQ(later.pixel(1500, 1500), qRgb(0, 0, 200));
+        const QImage later = Store.Picture(path, c.Asked);
+        ASSERT_EQ(later.size(), c.Decoded) << "tried again once there is memory";
+        EXPECT_EQ(later.pixel(c.Decoded.width() / 2, c.Decoded.height() / 2), qRgb(0, 0, 200));
+    }
 
     // A file whose header reads but whose pixels do not decode is not tried again.
     QFile whole(Saved(QStringLiteral("cut.png"), {300, 300}, qRgb(0, 0, 200)));
