@@ -800,22 +800,15 @@ QImage TVantPage::GetThumb() const
     return FThumbData.isEmpty() ? QImage() : ReadPictureBytesRefusingBeyondBudget(FThumbData);
 }
 
-QImage TVantPage::GetThumb(const QSize& ABound) const
+QByteArray TVantPage::GetThumbBytes() const
 {
-    if (!FThumb.isNull()) {
-        const QSize fit = FThumb.size().scaled(ABound, Qt::KeepAspectRatio);
-        return fit.width() >= FThumb.width() ? FThumb
-                                             : FThumb.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!FThumbArchive)
+        return FThumbData;
+    try {
+        return FThumbArchive->GetResourceAt(FThumbEntry);
+    } catch (const TVantException&) {
+        return QByteArray();
     }
-    QByteArray bytes = FThumbData;
-    if (FThumbArchive) {
-        try {
-            bytes = FThumbArchive->GetResourceAt(FThumbEntry);
-        } catch (const TVantException&) {
-            return QImage();
-        }
-    }
-    return bytes.isEmpty() ? QImage() : ReadPictureBytesFittingWithin(bytes, ABound);
 }
 
 void TVantPage::SetThumbData(const QByteArray& png)

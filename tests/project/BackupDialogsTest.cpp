@@ -186,6 +186,51 @@ namespace {
         EXPECT_TRUE(entry->Thumb(0, QSize(120, 90)).isNull());
     }
 
+    // A backup written while the history is open prunes the backups whose files are gone:
+    // the version shown among them is let go without the dialog touching its entry, and
+    // restoring it tells the user that it is gone and shows the list as it is now.
+    TEST_F(BackupDialogsTest, AVersionPrunedWhileTheHistoryShowsItIsNeitherRestoredNorTouched)
+    {
+        auto manager = Open(MakeProject("album.vx", 40));
+        WaitLoaded(manager->BackupManager.get());
+        TBackupEntry* shownEntry = manager->BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(shownEntry, nullptr);
+        QStringList told;
+        Responder.reset();
+        TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+            told << ARequest.Text;
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            answer.TypedText = QStringLiteral("ok");
+            return answer;
+        });
+        TFrmProjectHistory dialog;
+        dialog.SetHistoryManager(manager->BackupManager.get());
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() == shownEntry; }));
+
+        ASSERT_TRUE(QFile::remove(shownEntry->BackupFilename));
+        // A minute on: the new backup does not take the name of the one removed.
+        TBackupManager::SetNowFunction([] { return KNow.addSecs(60); });
+        TBackupEntry* newer = manager->BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(newer, nullptr);
+        const QList<TBackupEntry*> listed = manager->BackupManager->BackupList();
+        ASSERT_FALSE(listed.contains(shownEntry)) << "the shown one pruned";
+
+        // Scrolled, and asked to restore: the version is gone.
+        QScrollBar* scroll = dialog.Lst_HistoryThumb->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        dialog.done(mrOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(told, QStringList{QStringLiteral("该备份版本已不存在。")});
+        EXPECT_EQ(dialog.Lst_HistoryRecord->count(), listed.size());
+        EXPECT_EQ(dialog.CurrentHistoryEntry(), newer) << "the newest shown";
+
+        dialog.reject();
+        EXPECT_TRUE(newer->NameList.isEmpty());
+    }
+
     TEST_F(BackupDialogsTest, OnlyTypedOkRestoresIntoTheOpenProject)
     {
         auto manager = Open(MakeProject("shop.vx"));

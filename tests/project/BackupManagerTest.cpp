@@ -581,7 +581,7 @@ TEST_F(BackupManagerTest, PagesOfABackup)
     EXPECT_TRUE(clone->Thumb(0, QSize(120, 90)).isNull());
     entry->Clear();
     EXPECT_TRUE(entry->NameList.isEmpty());
-    EXPECT_TRUE(entry->Thumb(0, QSize(120, 90)).isNull()) << "the backup let go";
+    EXPECT_TRUE(entry->Thumb(0, QSize(120, 90)).isNull()) << "the thumbnails let go";
     QFile::remove(entry->BackupFilename);
     EXPECT_FALSE(clone->LoadProject());
     EXPECT_TRUE(clone->NameList.isEmpty());

@@ -1,6 +1,7 @@
 #include "project/backups/BackupEntry.h"
 
 #include "foundation/core/VantException.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/FileNames.h"
 #include "foundation/settings/JsonUtils.h"
@@ -106,8 +107,7 @@ bool TBackupEntry::Validate() const
 void TBackupEntry::Clear()
 {
     NameList.clear();
-    FPages.clear();
-    FDocument.reset();
+    FThumbBytes.clear();
 }
 
 bool TBackupEntry::LoadProject()
@@ -116,16 +116,15 @@ bool TBackupEntry::LoadProject()
     if (!Validate())
         return false;
     try {
-        auto document = std::make_unique<TVantDocument>();
-        document->DocumentType = dtBackup;
-        document->Open(BackupFilename, nullptr, omRead);
-        const TVantPlatform platform = document->ProjectParam.Params.VantPlatform;
+        TVantDocument document;
+        document.DocumentType = dtBackup;
+        document.Open(BackupFilename, nullptr, omRead);
+        const TVantPlatform platform = document.ProjectParam.Params.VantPlatform;
         FFramedThumbs = platform == MtWeb || platform == MtBlank;
-        for (TVantPage* page : document->MainModule()->GetAllChildPages(false)) {
+        for (TVantPage* page : document.MainModule()->GetAllChildPages(false)) {
             NameList.append(page->GetTreePath(QStringLiteral("/")));
-            FPages.append(page);
+            FThumbBytes.append(page->GetThumbBytes());
         }
-        FDocument = std::move(document);
         return true;
     } catch (const std::exception&) {
         Clear();
@@ -135,14 +134,10 @@ bool TBackupEntry::LoadProject()
 
 QImage TBackupEntry::Thumb(int AIndex, const QSize& ASize) const
 {
-    if (AIndex < 0 || AIndex >= FPages.size() || ASize.isEmpty())
+    if (AIndex < 0 || AIndex >= FThumbBytes.size() || ASize.isEmpty())
         return QImage();
-    QImage thumb;
-    try {
-        thumb = FPages.at(AIndex)->GetThumb(ASize);
-    } catch (const std::exception&) {
-        thumb = QImage();
-    }
+    const QByteArray& bytes = FThumbBytes.at(AIndex);
+    const QImage thumb = bytes.isEmpty() ? QImage() : ReadPictureBytesFittingWithin(bytes, ASize);
     if (!thumb.isNull() && !FFramedThumbs)
         return thumb;
     const int side = std::min({ASize.width(), ASize.height(), 160});

@@ -14,8 +14,6 @@
 #include <memory>
 
 class TBackupManager;
-class TVantDocument;
-class TVantPage;
 
 // A backup file's extension, and what its name ends with after it while it is being
 // written (renamed without it when whole).
@@ -45,15 +43,15 @@ public:
     std::unique_ptr<TBackupEntry> Clone() const;
     // Whether the backup file exists.
     bool Validate() const;
-    // Reads the backup's pages: NameList, one per page in tree order, and where their
-    // thumbnails are (the backup stays open for Thumb until Clear); false (nothing read)
-    // when the file is missing or no project.
+    // Reads the backup's pages: NameList, one per page in tree order, and their thumbnails
+    // as stored (PNG bytes, for Thumb until Clear; nothing else of the backup is kept);
+    // false (nothing read) when the file is missing or no project.
     bool LoadProject();
     // The thumbnail of the page at AIndex of NameList, decoded now to fit ASize in its
     // proportions, and not kept: on white with a grey frame two pixels wide for a web or
     // blank project, a square of that frame for a page without one. Null out of range.
     QImage Thumb(int AIndex, const QSize& ASize) const;
-    // Drops the names read and lets the backup go.
+    // Drops the names and thumbnails read.
     void Clear();
 
     TBackupManager* Manager() const { return FManager; }
@@ -87,9 +85,8 @@ public:
 
 private:
     TBackupManager* FManager;
-    // The backup as read by LoadProject, its pages in the order of NameList, and whether
-    // their thumbnails are framed.
-    std::unique_ptr<TVantDocument> FDocument;
-    QList<TVantPage*> FPages;
+    // The pages' thumbnails as stored, in the order of NameList (empty for a page without
+    // one), and whether they are shown framed.
+    QList<QByteArray> FThumbBytes;
     bool FFramedThumbs = false;
 };

@@ -206,6 +206,19 @@ bool TFrmProjectHistory::IsProjectManager() const
     return FHistoryManager && FHistoryManager->Manager();
 }
 
+bool TFrmProjectHistory::IsListed(const TBackupEntry* AEntry) const
+{
+    if (!FHistoryManager || !AEntry)
+        return false;
+    const auto holds = [AEntry](const QList<TBackupEntry*>& AList) {
+        return std::find(AList.cbegin(), AList.cend(), AEntry) != AList.cend();
+    };
+    if (IsProjectManager())
+        return holds(FHistoryManager->BackupList());
+    const QList<QList<TBackupEntry*>>& groups = FHistoryManager->AllBackupList();
+    return std::any_of(groups.cbegin(), groups.cend(), holds);
+}
+
 void TFrmProjectHistory::SetHistoryManager(TBackupManager* AValue)
 {
     FHistoryManager = AValue;
@@ -304,6 +317,11 @@ void TFrmProjectHistory::SelectVersion(int ARow)
     if (ARow < 0 || ARow >= FShownEntries.size())
         return;
     TBackupEntry* entry = FShownEntries.at(ARow);
+    if (!IsListed(entry)) {
+        // Pruned since the list was shown: the list as it is now.
+        FillDialog();
+        return;
+    }
     if (!entry->LoadProject()) {
         TAlert::Ok(QStringLiteral("备份文件已损坏"), QStringLiteral("提示"));
         return;
@@ -323,7 +341,7 @@ void TFrmProjectHistory::SelectVersion(int ARow)
 void TFrmProjectHistory::ShowVisibleThumbs()
 {
     TBackupEntry* entry = FCurrentHistoryEntry;
-    if (!entry)
+    if (!IsListed(entry))
         return;
     const QRect shown = Lst_HistoryThumb->viewport()->rect();
     for (int i = 0; i < Lst_HistoryThumb->count(); ++i) {
@@ -340,7 +358,7 @@ void TFrmProjectHistory::ShowVisibleThumbs()
 void TFrmProjectHistory::ReleaseVersion()
 {
     Lst_HistoryThumb->clear();
-    if (FCurrentHistoryEntry)
+    if (IsListed(FCurrentHistoryEntry))
         FCurrentHistoryEntry->Clear();
     FCurrentHistoryEntry = nullptr;
 }
@@ -360,24 +378,35 @@ void TFrmProjectHistory::OkClick()
     TBackupEntry* entry = FCurrentHistoryEntry;
     if (!entry)
         return;
+    // The questions below wait for the user: a backup written meanwhile may prune this one.
+    const auto gone = [this, entry] {
+        if (IsListed(entry))
+            return false;
+        FCurrentHistoryEntry = nullptr;
+        TAlert::Ok(QStringLiteral("该备份版本已不存在。"), QStringLiteral("提示"));
+        FillDialog();
+        return true;
+    };
+    if (gone())
+        return;
     const QString question =
         QStringLiteral("确定要将项目“%1”从备份中恢复吗？\r\n备份版本的时间为%2。\r\n\r\n请输入OK确认：")
             .arg(entry->ProjectName, entry->BackupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString typed = TAlert::InputText(QString(), question, QStringLiteral("ok"), QStringLiteral("提示"));
-    if (typed.toLower() != QLatin1String("ok"))
+    if (typed.toLower() != QLatin1String("ok") || gone())
         return;
     if (!IsProjectManager()) {
         const QString suggested = entry->ProjectPath;
         QString path = OnAskRestoreFileName
             ? OnAskRestoreFileName(suggested)
             : QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("vx (*.vx)"));
-        if (path.isEmpty())
+        if (path.isEmpty() || gone())
             return;
         if (!QFileInfo(path).fileName().toLower().endsWith(QLatin1String(".vx")))
             path += QStringLiteral(".vx");
         entry->ProjectPath = path;
     }
-    // The version chosen stays the dialog's answer; its pages are let go.
+    // The version chosen stays the dialog's answer; its thumbnails are let go.
     Lst_HistoryThumb->clear();
     entry->Clear();
     TFrm_Dialog::done(mrOk);
