@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <malloc.h>
 
 #include "BenchMain.h"
 #include "BenchPageWorker.h"
@@ -25,6 +26,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/drawing/DecodedPictures.h"
 #include "foundation/platform/AppUtils.h"
+#include "../tests/support/PeakMemory.h"
 
 namespace {
 
@@ -53,19 +55,27 @@ const QString& PhotoPath()
     return path;
 }
 
-QByteArray PicturesPage(int ACount)
+// A page of image components of ASide x ASide showing the pictures, ten to a row; AFit is
+// their fit mode's element, empty for the default.
+QByteArray ImagesPage(const QStringList& APaths, int ASide, const QString& AFit = QString())
 {
     QByteArray controls;
-    for (int n = 0; n < ACount; ++n)
+    for (int n = 0; n < APaths.size(); ++n)
         controls += QStringLiteral(R"(<control controlID="IMG%1" controlTypeID="Image" isShow="True" x="%2" y="%3" )"
-                                   R"(w="150" h="150" zOrder="%1"><controlProperties><URL>%4</URL>)"
+                                   R"(w="%4" h="%4" zOrder="%1"><controlProperties><URL>%5</URL>%6)"
                                    R"(</controlProperties></control>)")
                         .arg(n)
-                        .arg(10 + 160 * (n % 10))
-                        .arg(10 + 160 * (n / 10))
-                        .arg(PhotoPath())
+                        .arg(10 + (ASide + 10) * (n % 10))
+                        .arg(10 + (ASide + 10) * (n / 10))
+                        .arg(ASide)
+                        .arg(APaths[n], AFit)
                         .toUtf8();
     return "<controls>" + controls + "</controls>";
+}
+
+QByteArray PicturesPage(int ACount)
+{
+    return ImagesPage(QStringList(ACount, PhotoPath()), 150);
 }
 
 // Opens the page and paints it; the thread CPU seconds it took.
@@ -140,39 +150,7 @@ QString GridPicture(const QString& AName, int ASide, int ASeed)
 
 QByteArray TiledPage(const QStringList& APaths)
 {
-    QByteArray controls;
-    for (int n = 0; n < APaths.size(); ++n)
-        controls += QStringLiteral(R"(<control controlID="IMG%1" controlTypeID="Image" isShow="True" x="%2" y="%3" )"
-                                   R"(w="100" h="100" zOrder="%1"><controlProperties><URL>%4</URL>)"
-                                   R"(<fitMode>%5</fitMode></controlProperties></control>)")
-                        .arg(n)
-                        .arg(10 + 110 * (n % 4))
-                        .arg(10 + 110 * (n / 4))
-                        .arg(APaths[n])
-                        .arg(int(fmTile))
-                        .toUtf8();
-    return "<controls>" + controls + "</controls>";
-}
-
-// The process's resident memory, and its high-water mark reset to it (Linux).
-qint64 StatusBytes(const char* AKey)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(AKey))
-            return line.mid(int(qstrlen(AKey))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-qint64 ResetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
-        return -1;
-    refs.close();
-    return StatusBytes("VmRSS:");
+    return ImagesPage(APaths, 100, QStringLiteral("<fitMode>%1</fitMode>").arg(int(fmTile)));
 }
 
 // How far resident memory rose above where it stood while the page opened and painted.
@@ -180,9 +158,9 @@ double PeakOfOpening(const QByteArray& APage, QImage& ACanvas)
 {
     TDecodedPictures::Shared().Clear();
     malloc_trim(0);
-    const qint64 start = ResetPeak();
+    const vantplex::test::TPeakMemory memory;
     OpenAndPaint(APage, ACanvas);
-    return start < 0 ? 0 : double(StatusBytes("VmHWM:") - start);
+    return memory.IsReset() ? double(memory.GrowthBytes()) : 0;
 }
 
 void BM_TiledLargePicturesPeak(benchmark::State& state)
