@@ -791,13 +791,24 @@ QImage TVantPage::GetThumb() const
         return FThumb;
     if (FThumbArchive) {
         try {
-            return ReadPictureBytesWithinBudget(FThumbArchive->GetResourceAt(FThumbEntry));
+            return ReadPictureBytesRefusingBeyondBudget(FThumbArchive->GetResourceAt(FThumbEntry));
         } catch (const TVantException&) {
             // Bytes that do not unpack give no thumbnail, like bytes that are no picture.
             return QImage();
         }
     }
-    return FThumbData.isEmpty() ? QImage() : ReadPictureBytesWithinBudget(FThumbData);
+    return FThumbData.isEmpty() ? QImage() : ReadPictureBytesRefusingBeyondBudget(FThumbData);
+}
+
+QByteArray TVantPage::GetThumbBytes() const
+{
+    if (!FThumbArchive)
+        return FThumbData;
+    try {
+        return FThumbArchive->GetResourceAt(FThumbEntry);
+    } catch (const TVantException&) {
+        return QByteArray();
+    }
 }
 
 void TVantPage::SetThumbData(const QByteArray& png)

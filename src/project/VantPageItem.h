@@ -328,6 +328,10 @@ public:
     // that does not unpack, give none). Nothing decoded is kept: whoever shows it keeps
     // the picture as long as it is shown.
     QImage GetThumb() const;
+    // The thumbnail's PNG bytes as stored (read from the archive now), for one who decodes
+    // it later at the size it shows it; empty without stored bytes (none, an entry that
+    // does not unpack, or a thumbnail made and not yet written).
+    QByteArray GetThumbBytes() const;
     // The PNG bytes of the thumbnail entry as read; ThumbCode is left as read.
     void SetThumbData(const QByteArray& png);
     // The thumbnail entry at index of archive (an open archive of the project file the

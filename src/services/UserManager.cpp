@@ -13,6 +13,7 @@
 #include "foundation/core/SysUtils.h"
 #include "foundation/core/VantClock.h"
 #include "foundation/drawing/AppRes.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/http/HttpServices.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/presenter/MVPUtils.h"
@@ -88,14 +89,12 @@ QImage DecodeAvatar(const QByteArray& AData)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > 4 * MaxAvatarSide || size.height() > 4 * MaxAvatarSide)
+    // Its own bound is checked here: the decoders' limit is one value of the whole process,
+    // which pictures decoded on other threads read meanwhile.
+    if (!size.isValid() || size.width() > 4 * MaxAvatarSide || size.height() > 4 * MaxAvatarSide ||
+        PictureBeyondLimit(size, qint64(AvatarAllocationLimitMb) << 20))
         return QImage();
-    // The decoders' limit is process-wide: it is lowered for this picture only and put back,
-    // or every later picture of the program would be held to the avatar's bound.
-    const int previousLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(AvatarAllocationLimitMb);
     QImage picture = reader.read();
-    QImageReader::setAllocationLimit(previousLimit);
     if (picture.isNull())
         return picture;
     if (picture.width() > MaxAvatarSide || picture.height() > MaxAvatarSide)

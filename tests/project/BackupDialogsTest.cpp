@@ -1,5 +1,6 @@
-// The backup dialogs: the size prompt at start-up, the history dialog's typed confirmation
-// and restores, and the clean dialog's choice and deletion.
+// The backup dialogs: the size prompt at start-up, the history dialog's thumbnails (the
+// ones in view, at their size, while their version is shown), its typed confirmation and
+// restores, and the clean dialog's choice and deletion.
 #include "project/ProjectManagerTestSupport.h"
 
 #include "controls/ControlEx.h"
@@ -135,6 +136,99 @@ namespace {
                 restore = button;
         ASSERT_NE(restore, nullptr);
         EXPECT_GE(restore->width(), restore->sizeHint().width());
+    }
+
+    // The history decodes the thumbnails of the version it shows as they come into view, at
+    // the size it shows them, and lets the version go when it no longer shows it.
+    TEST_F(BackupDialogsTest, TheHistoryDecodesTheThumbnailsInViewAtTheirSizeWhileItShowsTheirVersion)
+    {
+        auto manager = Open(MakeProject("album.vx", 80));
+        const QList<TVantPage*> pages = manager->GetMainModule()->GetAllChildPages(false);
+        for (int i = 0; i < pages.size(); ++i) {
+            QImage thumb(400, 300, QImage::Format_RGB32);
+            thumb.fill(QColor::fromHsv(i * 4 % 360, 200, 200));
+            pages[i]->SetThumb(thumb);
+        }
+        ASSERT_TRUE(manager->Save());
+        WaitLoaded(manager->BackupManager.get());
+        ASSERT_NE(manager->BackupManager->ForceBackup(bmNormal), nullptr);
+
+        TFrmProjectHistory dialog;
+        dialog.SetHistoryManager(manager->BackupManager.get());
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() != nullptr; }));
+        TBackupEntry* entry = dialog.CurrentHistoryEntry();
+        QListWidget* thumbs = dialog.Lst_HistoryThumb;
+        ASSERT_EQ(thumbs->count(), pages.size());
+        const auto shown = [thumbs] {
+            int count = 0;
+            for (int i = 0; i < thumbs->count(); ++i)
+                count += thumbs->item(i)->icon().isNull() ? 0 : 1;
+            return count;
+        };
+        const int inView = shown();
+        EXPECT_GT(inView, 0);
+        EXPECT_LT(inView, pages.size() / 2) << "only the thumbnails in view are decoded";
+        EXPECT_EQ(thumbs->item(0)->icon().availableSizes(), QList<QSize>{QSize(120, 90)}) << "at the size shown";
+        EXPECT_TRUE(thumbs->item(pages.size() - 1)->icon().isNull());
+
+        // Scrolled to the end, the last pages' thumbnails are decoded, in their colours.
+        thumbs->verticalScrollBar()->setValue(thumbs->verticalScrollBar()->maximum());
+        const QIcon last = thumbs->item(pages.size() - 1)->icon();
+        ASSERT_FALSE(last.isNull());
+        const QColor colour = last.pixmap(QSize(120, 90)).toImage().pixelColor(60, 45);
+        EXPECT_EQ(colour.hsvHue(), QColor::fromHsv((pages.size() - 1) * 4 % 360, 200, 200).hsvHue());
+        EXPECT_LT(shown(), pages.size());
+
+        // Closed, the dialog lets the version go.
+        dialog.reject();
+        EXPECT_TRUE(entry->NameList.isEmpty());
+        EXPECT_TRUE(entry->Thumb(0, QSize(120, 90)).isNull());
+    }
+
+    // A backup written while the history is open prunes the backups whose files are gone:
+    // the version shown among them is let go without the dialog touching its entry, and
+    // restoring it tells the user that it is gone and shows the list as it is now.
+    TEST_F(BackupDialogsTest, AVersionPrunedWhileTheHistoryShowsItIsNeitherRestoredNorTouched)
+    {
+        auto manager = Open(MakeProject("album.vx", 40));
+        WaitLoaded(manager->BackupManager.get());
+        TBackupEntry* shownEntry = manager->BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(shownEntry, nullptr);
+        QStringList told;
+        Responder.reset();
+        TScopedAlertResponder responder([&](const TAlertRequest& ARequest) {
+            told << ARequest.Text;
+            TAlertAnswer answer;
+            answer.ModalResult = mrOk;
+            answer.TypedText = QStringLiteral("ok");
+            return answer;
+        });
+        TFrmProjectHistory dialog;
+        dialog.SetHistoryManager(manager->BackupManager.get());
+        dialog.show();
+        ASSERT_TRUE(WaitFor([&] { return dialog.CurrentHistoryEntry() == shownEntry; }));
+
+        ASSERT_TRUE(QFile::remove(shownEntry->BackupFilename));
+        // A minute on: the new backup does not take the name of the one removed.
+        TBackupManager::SetNowFunction([] { return KNow.addSecs(60); });
+        TBackupEntry* newer = manager->BackupManager->ForceBackup(bmNormal);
+        ASSERT_NE(newer, nullptr);
+        const QList<TBackupEntry*> listed = manager->BackupManager->BackupList();
+        ASSERT_FALSE(listed.contains(shownEntry)) << "the shown one pruned";
+
+        // Scrolled, and asked to restore: the version is gone.
+        QScrollBar* scroll = dialog.Lst_HistoryThumb->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        dialog.done(mrOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(told, QStringList{QStringLiteral("该备份版本已不存在。")});
+        EXPECT_EQ(dialog.Lst_HistoryRecord->count(), listed.size());
+        EXPECT_EQ(dialog.CurrentHistoryEntry(), newer) << "the newest shown";
+
+        dialog.reject();
+        EXPECT_TRUE(newer->NameList.isEmpty());
     }
 
     TEST_F(BackupDialogsTest, OnlyTypedOkRestoresIntoTheOpenProject)

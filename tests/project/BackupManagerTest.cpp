@@ -566,18 +566,25 @@ TEST_F(BackupManagerTest, PagesOfABackup)
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->LoadProject());
     EXPECT_EQ(entry->NameList, (QStringList{"首页", "模块一/模块二/深页", "页面1"}));
-    ASSERT_EQ(entry->ThumbList.size(), 3);
-    EXPECT_EQ(entry->ThumbList[0].size(), QSize(160, 160));
-    EXPECT_EQ(entry->ThumbList[0].pixelColor(80, 80), QColor(Qt::white));
+    // A page without a thumbnail shows a square of the frame, at the size asked for.
+    const QImage thumb = entry->Thumb(0, QSize(160, 160));
+    ASSERT_EQ(thumb.size(), QSize(160, 160));
+    EXPECT_EQ(thumb.pixelColor(80, 80), QColor(Qt::white));
     for (const QPoint& p : {QPoint(0, 0), QPoint(1, 80), QPoint(159, 159), QPoint(80, 158)})
-        EXPECT_EQ(entry->ThumbList[0].pixelColor(p), QColor(0xE0, 0xE0, 0xE0)) << p.x() << "," << p.y();
-    EXPECT_EQ(entry->ThumbList[0].pixelColor(2, 2), QColor(Qt::white));
+        EXPECT_EQ(thumb.pixelColor(p), QColor(0xE0, 0xE0, 0xE0)) << p.x() << "," << p.y();
+    EXPECT_EQ(thumb.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(entry->Thumb(0, QSize(120, 90)).size(), QSize(90, 90));
+    EXPECT_TRUE(entry->Thumb(3, QSize(120, 90)).isNull());
     const auto clone = entry->Clone();
     EXPECT_TRUE(clone->NameList.isEmpty());
     EXPECT_EQ(clone->BackupFilename, entry->BackupFilename);
+    EXPECT_TRUE(clone->Thumb(0, QSize(120, 90)).isNull());
+    entry->Clear();
+    EXPECT_TRUE(entry->NameList.isEmpty());
+    EXPECT_TRUE(entry->Thumb(0, QSize(120, 90)).isNull()) << "the thumbnails let go";
     QFile::remove(entry->BackupFilename);
     EXPECT_FALSE(clone->LoadProject());
-    EXPECT_TRUE(clone->ThumbList.isEmpty());
+    EXPECT_TRUE(clone->NameList.isEmpty());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Page and component snapshots: the sizes and offsets of every platform on both paths,
 // with and without the device frame, borders, JPG fills, components outside the page,
-// comment components above the frame, scaling, and the editor's state after a snapshot.
+// comment components above the frame, scaling (an image's photo at the export's pixels),
+// and the editor's state after a snapshot.
 #include "RenderFixture.h"
 
 #include <QBuffer>
@@ -11,6 +12,9 @@
 #include "editor/scrollclip/ClipScrolls.h"
 #include "editor/scrollclip/ScrollClipManager.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/core/SysUtils.h"
+#include "foundation/platform/AppUtils.h"
+#include "support/CameraPhoto.h"
 
 namespace vantplex::test {
 namespace {
@@ -228,6 +232,31 @@ namespace {
             EXPECT_EQ(image.pixel(204, 60), SnapBorderColor);
             EXPECT_EQ(image.pixel(100, 121), SnapBorderColor);
             EXPECT_EQ(image.pixel(2, 60), 0xFFFFFFFF);
+        }
+    }
+
+    // Exported at 2 x, an image component showing a camera photo has the photo's detail at
+    // that size, on both paths.
+    TEST_F(RenderTest, AnImageExportedAtTwiceItsSizeHasThePhotosDetail)
+    {
+        const QImage photo = CameraLikePhoto();
+        const QString path = GetTempPath() + QStringLiteral("/export-camera.jpg");
+        ForceFileDirectory(path);
+        ASSERT_TRUE(photo.save(path, "JPEG", 92));
+        OpenProject(MtDesktop);
+        ShowPage(RenderPageXml(MtDesktop, {96, 96},
+                               ControlXml("IMG", "Image", {0, 0, 96, 96}, 0,
+                                          "<controlProperties><URL>" + path.toUtf8() + "</URL></controlProperties>")));
+        TExportOptions options = Opaque();
+        options.Scale = 2;
+        const QImage expected = PhotoScaledTo(photo, 192);
+        const double blocky = MeanPictureDifference(PhotoEnlargedFrom(photo, 96, 192), expected);
+        for (const QImage& image :
+             {SnapBitmapWithExport(Worker, options), TExportBitmapUtil::SnapBitmapWithImg(Worker, options)}) {
+            ASSERT_EQ(image.size(), QSize(192, 192));
+            const double difference = MeanPictureDifference(image, expected);
+            EXPECT_LT(difference, 8) << "the photo's detail";
+            EXPECT_LT(difference * 2, blocky) << "more than one pixel a unit shows";
         }
     }
 

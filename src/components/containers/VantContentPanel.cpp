@@ -568,29 +568,28 @@ void TVantImageBackground::SetURL(const QString& AValue)
         return;
     FURL = AValue;
     FLoaded = false;
-    FPicture = QImage();
     FPicturePath.clear();
     FPictureSize = QSize();
+    FShownNeed = QSize();
     Repaint();
 }
 
-void TVantImageBackground::LoadPicture(const QSizeF& AShown)
+void TVantImageBackground::LoadPicture()
 {
     ++FLoadCount;
-    // Only the temp folder and the project's picture store are read; a picture that
-    // cannot be read draws nothing and is not tried again until the text changes.
-    if (!FLoaded) {
-        const TKindPictureRead read = ReadKindPicture(FURL);
-        FPicturePath = read.IsPicture() ? read.Path : QString();
-        FPictureSize = read.IsPicture() ? read.Size : QSize();
-    }
-    // Decoded at the pixels the panel takes on the device it is drawn on.
-    const QImage picture = KindPictureAt(FPicturePath, FPictureSize, KindPictureNeed(FPictureSize, AShown));
-    if (!picture.isNull())
-        FPicture = picture;
-    if (!FPicturePath.isEmpty() && FPicture.isNull())
+    // Only the temp folder and the project's picture store are read; a file that is no
+    // picture draws nothing and is not read again until the text changes.
+    const TKindPictureRead read = ReadKindPicture(FURL);
+    FPicturePath = read.IsPicture() ? read.Path : QString();
+    FPictureSize = read.IsPicture() ? read.Size : QSize();
+    if (!read.IsPicture() && !FURL.isEmpty())
         qWarning() << "The picture of an image background could not be read:" << FURL;
     FLoaded = true;
+}
+
+QImage TVantImageBackground::Picture() const
+{
+    return FShownNeed.isEmpty() ? QImage() : KindPictureAt(FPicturePath, FPictureSize, FShownNeed);
 }
 
 void TVantImageBackground::DrawFace(QPainter& ACanvas)
@@ -598,15 +597,19 @@ void TVantImageBackground::DrawFace(QPainter& ACanvas)
     TVantPanelGroupBase::DrawFace(ACanvas);
     if (Width() * Height() == 0)
         return;
-    const QSizeF shown = KindDeviceSize(ACanvas, LocalRect().size());
-    if (!FLoaded ||
-        (!FPicture.isNull() && KindPictureFallsShort(FPicture, FPictureSize, KindPictureNeed(FPictureSize, shown))))
-        LoadPicture(shown);
-    if (FPicture.isNull())
+    if (!FLoaded)
+        LoadPicture();
+    if (FPicturePath.isEmpty())
+        return;
+    // Asked of the store at each paint, at the pixels the panel takes on the device it is
+    // drawn on.
+    FShownNeed = KindPictureNeed(FPictureSize, KindDeviceSize(ACanvas, LocalRect().size()));
+    const QImage picture = KindPictureAt(FPicturePath, FPictureSize, FShownNeed);
+    if (picture.isNull())
         return;
     ACanvas.save();
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    ACanvas.drawImage(LocalRect(), FPicture);
+    ACanvas.drawImage(LocalRect(), picture);
     ACanvas.restore();
 }
 

@@ -137,8 +137,9 @@ public:
     // A different text is stored and the picture read again at the next paint.
     void SetURL(const QString& AValue);
     bool IsLoaded() const { return FLoaded; }
-    // The picture as decoded for the largest drawing so far; null before the first paint.
-    const QImage& Picture() const { return FPicture; }
+    // The picture as the store of decoded pictures holds it for the last drawing (at least
+    // the pixels the panel took on that device); null before the first paint.
+    QImage Picture() const;
     // How often the file was read (tests count the reads over paints).
     int LoadCount() const { return FLoadCount; }
 
@@ -150,15 +151,15 @@ protected:
     void DoInitialize() override;
 
 private:
-    // Reads the picture (its header once) and takes it at the pixels AShown device pixels
-    // take.
-    void LoadPicture(const QSizeF& AShown);
+    // Reads the picture's header (once for a text).
+    void LoadPicture();
 
     QString FURL;
-    // The picture's file and full size, and the picture as decoded for the largest drawing.
+    // The picture's file and full size, and the pixels of it the last drawing took; the
+    // pixels come from the store of decoded pictures whenever it is drawn.
     QString FPicturePath;
     QSize FPictureSize;
-    QImage FPicture;
+    QSize FShownNeed;
     bool FLoaded = false;
     int FLoadCount = 0;
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/drawing/DecodedPictures.h"
+
 // =======================================================================================
 // TUxSpinBox
 
@@ -189,7 +191,7 @@ void TBitmapControl::SetSource(const QString& AValue)
     // Pictures of any size are shown shrunk: a decoding limit keeps a hostile file from
     // taking all memory.
     QImageReader reader(AValue);
-    reader.setAllocationLimit(256);
+    PrepareBoundedPictureReader(reader);
     const QImage picture = reader.read();
     if (!picture.isNull())
         SetBitmap(picture);

@@ -959,13 +959,17 @@ void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio)
     bitmap.setDevicePixelRatio(scale);
 }
 
+bool PictureBeyondLimit(const QSize& ASize, qint64 AMostBytes)
+{
+    return qint64(ASize.width()) * ASize.height() * 4 > AMostBytes;
+}
+
 namespace {
 QImage ReadBoundedPicture(QImageReader& reader, bool withinBudget = false)
 {
     PrepareBoundedPictureReader(reader);
     const QSize size = reader.size();
-    const qint64 most = withinBudget ? MaxImagePixels * 4 : MaxPictureFileBytes;
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > most)
+    if (size.isValid() && PictureBeyondLimit(size, withinBudget ? MaxImagePixels * 4 : MaxPictureFileBytes))
         return QImage();
     QImage picture;
     return reader.read(&picture) ? picture : QImage();
@@ -987,11 +991,39 @@ QImage ReadPictureBytes(const QByteArray& bytes)
     return ReadBoundedPicture(reader);
 }
 
-QImage ReadPictureBytesWithinBudget(const QByteArray& bytes)
+QImage ReadPictureBytesRefusingBeyondBudget(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return ReadBoundedPicture(reader, true);
+}
+
+QImage ReadPictureBytesFittingWithin(const QByteArray& bytes, const QSize& ABound)
+{
+    if (ABound.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    PrepareBoundedPictureReader(reader);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        if (PictureBeyondLimit(stored, MaxImagePixels * 4))
+            return QImage();
+        // The bound holds the picture as shown, after its orientation mark turns it.
+        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const QSize shown = turned ? stored.transposed() : stored;
+        const QSize fit = shown.scaled(ABound, Qt::KeepAspectRatio).boundedTo(shown).expandedTo(QSize(1, 1));
+        if (fit != shown)
+            reader.setScaledSize(turned ? fit.transposed() : fit);
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return QImage();
+    if (picture.width() > ABound.width() || picture.height() > ABound.height())
+        picture = picture.scaled(ABound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }

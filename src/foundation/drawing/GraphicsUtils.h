@@ -193,13 +193,19 @@ qreal CalSingleLineTextWidth(const QString& text, const QFont& font);
 int GetImageFileType(const QString& fileName);
 // The largest picture a file may decode to, in bytes (32-bit pixels).
 constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
+// Whether a picture of that size takes more than AMostBytes at 32 bits a pixel (by default
+// the decoding limit): the one check of every picture read against a limit.
+bool PictureBeyondLimit(const QSize& ASize, qint64 AMostBytes = MaxPictureFileBytes);
 // Decodes a picture file; a null picture when it cannot be read or would decode to more
 // than MaxPictureFileBytes.
 QImage ReadPictureFile(const QString& fileName);
 // The same for a picture held in memory.
 QImage ReadPictureBytes(const QByteArray& bytes);
-// A picture held in memory that is only ever shown small (a thumbnail): a null picture
-// also when it is larger than the picture budget (ImageBudget.h).
-QImage ReadPictureBytesWithinBudget(const QByteArray& bytes);
+// A picture held in memory that is only ever shown small (a thumbnail): refused (a null
+// picture) also when it is larger than the picture budget (ImageBudget.h).
+QImage ReadPictureBytesRefusingBeyondBudget(const QByteArray& bytes);
+// The same decoded to fit ABound in its proportions, never larger than it is stored (while
+// decoding where its format allows): a thumbnail shown at its size.
+QImage ReadPictureBytesFittingWithin(const QByteArray& bytes, const QSize& ABound);
 // Shrinks a picture to fit maxSize (never enlarges).
 void CompressBitmap(QImage& bitmap, const QSizeF& maxSize, bool keepRatio);

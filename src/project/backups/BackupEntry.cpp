@@ -1,6 +1,7 @@
 #include "project/backups/BackupEntry.h"
 
 #include "foundation/core/VantException.h"
+#include "foundation/drawing/GraphicsUtils.h"
 #include "foundation/platform/AppUtils.h"
 #include "foundation/platform/FileNames.h"
 #include "foundation/settings/JsonUtils.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -104,8 +106,8 @@ bool TBackupEntry::Validate() const
 
 void TBackupEntry::Clear()
 {
-    ThumbList.clear();
     NameList.clear();
+    FThumbBytes.clear();
 }
 
 bool TBackupEntry::LoadProject()
@@ -118,31 +120,42 @@ bool TBackupEntry::LoadProject()
         document.DocumentType = dtBackup;
         document.Open(BackupFilename, nullptr, omRead);
         const TVantPlatform platform = document.ProjectParam.Params.VantPlatform;
+        FFramedThumbs = platform == MtWeb || platform == MtBlank;
         for (TVantPage* page : document.MainModule()->GetAllChildPages(false)) {
-            const QImage thumb = page->GetThumb();
-            QImage picture = thumb.isNull() ? QImage(160, 160, QImage::Format_ARGB32_Premultiplied)
-                                            : thumb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            if (platform == MtWeb || platform == MtBlank || thumb.isNull()) {
-                picture.fill(Qt::white);
-                QPainter painter(&picture);
-                if (!thumb.isNull())
-                    painter.drawImage(0, 0, thumb);
-                // A frame two pixels wide along the bounds.
-                const QColor frame(0xE0, 0xE0, 0xE0);
-                const int w = picture.width(), h = picture.height();
-                painter.fillRect(0, 0, w, 2, frame);
-                painter.fillRect(0, h - 2, w, 2, frame);
-                painter.fillRect(0, 0, 2, h, frame);
-                painter.fillRect(w - 2, 0, 2, h, frame);
-            }
             NameList.append(page->GetTreePath(QStringLiteral("/")));
-            ThumbList.append(picture);
+            FThumbBytes.append(page->GetThumbBytes());
         }
         return true;
     } catch (const std::exception&) {
         Clear();
         return false;
     }
+}
+
+QImage TBackupEntry::Thumb(int AIndex, const QSize& ASize) const
+{
+    if (AIndex < 0 || AIndex >= FThumbBytes.size() || ASize.isEmpty())
+        return QImage();
+    const QByteArray& bytes = FThumbBytes.at(AIndex);
+    const QImage thumb = bytes.isEmpty() ? QImage() : ReadPictureBytesFittingWithin(bytes, ASize);
+    if (!thumb.isNull() && !FFramedThumbs)
+        return thumb;
+    const int side = std::min({ASize.width(), ASize.height(), 160});
+    QImage picture(thumb.isNull() ? QSize(side, side) : thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return QImage();
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    if (!thumb.isNull())
+        painter.drawImage(0, 0, thumb);
+    // A frame two pixels wide along the bounds.
+    const QColor frame(0xE0, 0xE0, 0xE0);
+    const int w = picture.width(), h = picture.height();
+    painter.fillRect(0, 0, w, 2, frame);
+    painter.fillRect(0, h - 2, w, 2, frame);
+    painter.fillRect(0, 0, 2, h, frame);
+    painter.fillRect(w - 2, 0, 2, h, frame);
+    return picture;
 }
 
 QString TBackupEntry::MakeFileName(const QString& projectID, const QString& projectName, const QDateTime& moment)

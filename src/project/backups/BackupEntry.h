@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -38,13 +39,19 @@ public:
     TBackupEntry& operator=(const TBackupEntry&) = delete;
 
     // The same manager, file, project id and name, time and project path; mode bmNormal,
-    // no thumbnails or names.
+    // no pages read.
     std::unique_ptr<TBackupEntry> Clone() const;
     // Whether the backup file exists.
     bool Validate() const;
-    // Fills ThumbList and NameList, one per page of the backup in tree order; false (both
-    // empty) when the file is missing or no project.
+    // Reads the backup's pages: NameList, one per page in tree order, and their thumbnails
+    // as stored (PNG bytes, for Thumb until Clear; nothing else of the backup is kept);
+    // false (nothing read) when the file is missing or no project.
     bool LoadProject();
+    // The thumbnail of the page at AIndex of NameList, decoded now to fit ASize in its
+    // proportions, and not kept: on white with a grey frame two pixels wide for a web or
+    // blank project, a square of that frame for a page without one. Null out of range.
+    QImage Thumb(int AIndex, const QSize& ASize) const;
+    // Drops the names and thumbnails read.
     void Clear();
 
     TBackupManager* Manager() const { return FManager; }
@@ -74,9 +81,12 @@ public:
     QString BackupFilename;
     QString ProjectPath;
     TBackupMode BackupMode = bmNormal;
-    QList<QImage> ThumbList;
     QStringList NameList;
 
 private:
     TBackupManager* FManager;
+    // The pages' thumbnails as stored, in the order of NameList (empty for a page without
+    // one), and whether they are shown framed.
+    QList<QByteArray> FThumbBytes;
+    bool FFramedThumbs = false;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ constexpr int KThumbWidth = 120;
 constexpr int KThumbHeight = 90;
 // Room around a thumbnail and its name in the history dialog.
 constexpr int KThumbGap = 8;
+// Marks a page of the history whose thumbnail is shown.
+constexpr int KThumbShownRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -164,10 +167,15 @@ TFrmProjectHistory::TFrmProjectHistory(QWidget* AOwner) : TFrm_Dialog(AOwner)
     Lay_Content->hide();
     Lab_Alert->setText(KLoadingText);
     connect(Cmb_SwitchProject, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-        if (FHistoryManager && !IsProjectManager() && AIndex >= 0 && AIndex < FHistoryManager->AllBackupList().size())
+        if (FHistoryManager && !IsProjectManager() && AIndex >= 0 && AIndex < FHistoryManager->AllBackupList().size()) {
+            ReleaseVersion();
             ShowEntries(FHistoryManager->AllBackupList().at(AIndex));
+        }
     });
     connect(Lst_HistoryRecord, &QListWidget::currentRowChanged, this, [this](int ARow) { SelectVersion(ARow); });
+    // The thumbnails are decoded as their pages come into view.
+    connect(Lst_HistoryThumb->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowVisibleThumbs(); });
+    connect(Lst_HistoryThumb->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { ShowVisibleThumbs(); });
     connect(Btn_Help, &QPushButton::clicked, this, [] {
         const QString url = GetAppOption().GetBackupHelpURL();
         if (!url.isEmpty())
@@ -196,6 +204,19 @@ void TFrmProjectHistory::InitStringResource()
 bool TFrmProjectHistory::IsProjectManager() const
 {
     return FHistoryManager && FHistoryManager->Manager();
+}
+
+bool TFrmProjectHistory::IsListed(const TBackupEntry* AEntry) const
+{
+    if (!FHistoryManager || !AEntry)
+        return false;
+    const auto holds = [AEntry](const QList<TBackupEntry*>& AList) {
+        return std::find(AList.cbegin(), AList.cend(), AEntry) != AList.cend();
+    };
+    if (IsProjectManager())
+        return holds(FHistoryManager->BackupList());
+    const QList<QList<TBackupEntry*>>& groups = FHistoryManager->AllBackupList();
+    return std::any_of(groups.cbegin(), groups.cend(), holds);
 }
 
 void TFrmProjectHistory::SetHistoryManager(TBackupManager* AValue)
@@ -264,6 +285,7 @@ void TFrmProjectHistory::FillDialog()
 
 void TFrmProjectHistory::ShowEntries(const QList<TBackupEntry*>& AList)
 {
+    // The entries shown before may be gone (a list loaded anew): only forgotten here.
     FShownEntries = AList;
     FCurrentHistoryEntry = nullptr;
     const QSignalBlocker block(Lst_HistoryRecord);
@@ -291,32 +313,60 @@ void TFrmProjectHistory::ShowEntries(const QList<TBackupEntry*>& AList)
 
 void TFrmProjectHistory::SelectVersion(int ARow)
 {
-    Lst_HistoryThumb->clear();
+    ReleaseVersion();
     if (ARow < 0 || ARow >= FShownEntries.size())
         return;
     TBackupEntry* entry = FShownEntries.at(ARow);
+    if (!IsListed(entry)) {
+        // Pruned since the list was shown: the list as it is now.
+        FillDialog();
+        return;
+    }
     if (!entry->LoadProject()) {
-        FCurrentHistoryEntry = nullptr;
         TAlert::Ok(QStringLiteral("备份文件已损坏"), QStringLiteral("提示"));
         return;
     }
     Lab_BackupProperites->setText(QStringLiteral("备份类型： ") + BackupModeText(entry->BackupMode));
-    for (int i = 0; i < entry->NameList.size(); ++i) {
-        const QImage thumb = i < entry->ThumbList.size() ? entry->ThumbList.at(i) : QImage();
-        auto* item = new QListWidgetItem(entry->NameList.at(i), Lst_HistoryThumb);
-        item->setToolTip(entry->NameList.at(i));
-        if (!thumb.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(
-                thumb.scaled(KThumbWidth, KThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    for (const QString& name : std::as_const(entry->NameList)) {
+        auto* item = new QListWidgetItem(name, Lst_HistoryThumb);
+        item->setToolTip(name);
     }
     FCurrentHistoryEntry = entry;
     if (FBtnOk)
         FBtnOk->setEnabled(Lst_HistoryRecord->count() > 0);
+    Lst_HistoryThumb->doItemsLayout();
+    ShowVisibleThumbs();
+}
+
+void TFrmProjectHistory::ShowVisibleThumbs()
+{
+    TBackupEntry* entry = FCurrentHistoryEntry;
+    if (!IsListed(entry))
+        return;
+    const QRect shown = Lst_HistoryThumb->viewport()->rect();
+    for (int i = 0; i < Lst_HistoryThumb->count(); ++i) {
+        QListWidgetItem* item = Lst_HistoryThumb->item(i);
+        if (item->data(KThumbShownRole).toBool() || !Lst_HistoryThumb->visualItemRect(item).intersects(shown))
+            continue;
+        item->setData(KThumbShownRole, true);
+        const QImage thumb = entry->Thumb(i, QSize(KThumbWidth, KThumbHeight));
+        if (!thumb.isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(thumb)));
+    }
+}
+
+void TFrmProjectHistory::ReleaseVersion()
+{
+    Lst_HistoryThumb->clear();
+    if (IsListed(FCurrentHistoryEntry))
+        FCurrentHistoryEntry->Clear();
+    FCurrentHistoryEntry = nullptr;
 }
 
 void TFrmProjectHistory::done(int r)
 {
     if (r != mrOk) {
+        ReleaseVersion();
         TFrm_Dialog::done(r);
         return;
     }
@@ -328,23 +378,37 @@ void TFrmProjectHistory::OkClick()
     TBackupEntry* entry = FCurrentHistoryEntry;
     if (!entry)
         return;
+    // The questions below wait for the user: a backup written meanwhile may prune this one.
+    const auto gone = [this, entry] {
+        if (IsListed(entry))
+            return false;
+        FCurrentHistoryEntry = nullptr;
+        TAlert::Ok(QStringLiteral("该备份版本已不存在。"), QStringLiteral("提示"));
+        FillDialog();
+        return true;
+    };
+    if (gone())
+        return;
     const QString question =
         QStringLiteral("确定要将项目“%1”从备份中恢复吗？\r\n备份版本的时间为%2。\r\n\r\n请输入OK确认：")
             .arg(entry->ProjectName, entry->BackupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString typed = TAlert::InputText(QString(), question, QStringLiteral("ok"), QStringLiteral("提示"));
-    if (typed.toLower() != QLatin1String("ok"))
+    if (typed.toLower() != QLatin1String("ok") || gone())
         return;
     if (!IsProjectManager()) {
         const QString suggested = entry->ProjectPath;
         QString path = OnAskRestoreFileName
             ? OnAskRestoreFileName(suggested)
             : QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("vx (*.vx)"));
-        if (path.isEmpty())
+        if (path.isEmpty() || gone())
             return;
         if (!QFileInfo(path).fileName().toLower().endsWith(QLatin1String(".vx")))
             path += QStringLiteral(".vx");
         entry->ProjectPath = path;
     }
+    // The version chosen stays the dialog's answer; its thumbnails are let go.
+    Lst_HistoryThumb->clear();
+    entry->Clear();
     TFrm_Dialog::done(mrOk);
 }
 

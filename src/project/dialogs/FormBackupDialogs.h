@@ -80,9 +80,16 @@ protected:
 
 private:
     bool IsProjectManager() const;
+    // Whether the manager still lists the entry: a backup written while the dialog is open
+    // prunes the oldest, and those whose files are gone, and deletes their entries.
+    bool IsListed(const TBackupEntry* AEntry) const;
     void FillDialog();
     void ShowEntries(const QList<TBackupEntry*>& AList);
     void SelectVersion(int ARow);
+    // Decodes the thumbnails of the version shown that the list shows now and has not yet.
+    void ShowVisibleThumbs();
+    // Lets the version shown go: its thumbnails, shown and read.
+    void ReleaseVersion();
     void OkClick();
 
     TBackupManager* FHistoryManager = nullptr;

@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <malloc.h>
 
 #include "PictureKindsFixture.h"
 #include "components/VantPropConsts.h"
 #include "components/VantPropertyAccess.h"
+#include "components/containers/VantContentPanel.h"
 #include "components/kinds/pictures/VantCoverFlow.h"
 #include "components/kinds/pictures/VantIcon.h"
 #include "components/kinds/pictures/VantImage.h"
@@ -15,6 +17,7 @@
 #include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/ImageBudget.h"
 #include "foundation/drawing/ImageFilters.h"
+#include "support/CameraPhoto.h"
 #include "support/TestEnv.h"
 
 using namespace vantplex::test;
@@ -45,6 +48,12 @@ protected:
             std::abs(qBlue(A) - qBlue(B)) <= ATolerance && std::abs(qAlpha(A) - qAlpha(B)) <= ATolerance;
     }
     static std::string ElementOf(TVantComponent* ACom) { return XmlNodeText(ACom->GetXmlNode()).toStdString(); }
+    // The allocator's bytes in use (large blocks mapped on their own included).
+    static qint64 HeapInUse()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    }
     static pugi::xml_node Props(TVantComponent* ACom) { return ACom->GetXmlNode().child("controlProperties"); }
 };
 
@@ -437,7 +446,9 @@ TEST_F(PictureKindsTest, KindsShowingOnePictureShareOneDecodeAtTheSizeTheyDrawIt
         EXPECT_TRUE(Near(drawn.pixel(90, 25), qRgb(0, 0, 220), 8));
     }
     EXPECT_EQ(store.DecodeCount() - decodes, 1) << "one decode for all";
-    EXPECT_LE(store.HeldBytes(), qint64(100) * 50 * 4) << "at an eighth, the size they draw it at";
+    EXPECT_EQ(store.MadeCount(), 1) << "one drawing for all";
+    EXPECT_LE(store.HeldBytes(), 2 * qint64(100) * 50 * 4)
+        << "the picture at an eighth, the size they draw it at, and their drawing";
 
     // One made larger decodes it once more, larger; the others draw from that one.
     images[0]->SetSize({300, 150});
@@ -446,12 +457,16 @@ TEST_F(PictureKindsTest, KindsShowingOnePictureShareOneDecodeAtTheSizeTheyDrawIt
     images[1]->SetFlipHorizontal(true);
     EXPECT_TRUE(Near(Drawn(images[1]).pixel(10, 25), qRgb(0, 0, 220), 8));
     EXPECT_EQ(store.DecodeCount() - decodes, 2);
-    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4);
+    // The picture once, at the larger size, and the three drawings made from it.
+    const qint64 drawings = qint64(300) * 150 * 4 + 2 * qint64(100) * 50 * 4;
+    EXPECT_EQ(store.HeldCount(), 1);
+    EXPECT_EQ(store.MadeCount(), 3);
+    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4 + drawings);
     // Crop and slice work from every pixel of the picture.
     EXPECT_EQ(images[2]->SourceBitmap().size(), QSize(800, 400));
     EXPECT_EQ(images[2]->ShownPicture().size(), QSize(800, 400));
     EXPECT_EQ(store.DecodeCount() - decodes, 4) << "decoded whole for each, and not held";
-    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4);
+    EXPECT_LE(store.HeldBytes(), qint64(400) * 200 * 4 + drawings);
 
     // The cover flow takes the pixels its front cover covers on the device it is drawn on:
     // painted four times larger, the whole picture.
@@ -462,6 +477,121 @@ TEST_F(PictureKindsTest, KindsShowingOnePictureShareOneDecodeAtTheSizeTheyDrawIt
     Render(cover, 4);
     EXPECT_EQ(cover->CoverBitmap().size(), QSize(800, 400));
     EXPECT_EQ(store.DecodeCount() - decodes, 5);
+}
+
+// An image draws its picture at the pixels it takes on the device it is painted on: zoomed,
+// exported at a scale, on a screen of a larger pixel ratio, it has the detail the photo has
+// at that size, where one pixel a unit would be blocky; at 100 % it draws as before.
+TEST_F(PictureKindsTest, AnImageHasThePhotosDetailAtTheScaleItIsDrawnAt)
+{
+    const QImage photo = CameraLikePhoto();
+    const QString path = GetTempPath() + QStringLiteral("/camera.jpg");
+    ASSERT_TRUE(photo.save(path, "JPEG", 92));
+    TVantImage* image = ImageWith(QImage(), {96, 96});
+    image->SetURL(path);
+    ASSERT_TRUE(image->HasPicture());
+
+    const struct {
+        const char* Name;
+        qreal Scale;
+        qreal PixelRatio;
+    } cases[] = {{"zoom 400 %", 4, 1}, {"export at 2x", 2, 1}, {"screen of pixel ratio 2 at 150 %", 1.5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int side = int(std::round(96 * c.Scale * c.PixelRatio));
+        QImage drawn(side, side, QImage::Format_ARGB32);
+        drawn.setDevicePixelRatio(c.PixelRatio);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.scale(c.Scale, c.Scale);
+            image->PaintTo(painter);
+        }
+        drawn.setDevicePixelRatio(1);
+        const QImage expected = PhotoScaledTo(photo, side);
+        const double difference = MeanPictureDifference(drawn, expected);
+        EXPECT_LT(difference, 8) << "the photo's detail";
+        // One pixel a unit, enlarged: what the image drew before.
+        EXPECT_LT(difference * 2, MeanPictureDifference(PhotoEnlargedFrom(photo, 96, side), expected))
+            << "more than one pixel a unit shows";
+    }
+
+    // At 100 % the drawing is the picture of one pixel a unit, as before.
+    EXPECT_EQ(image->DrawingBitmap().size(), QSize(96, 96));
+
+    // Clipped to an ellipse and turned a quarter, at 400 %: the shape is cut at the device's
+    // pixels too.
+    TShapeTypeEnum shape;
+    shape.SetShapeType(SbEllipse);
+    image->SetShapeTypeEnum(&shape);
+    image->SetRotationAngle(TdNinety);
+    image->PrepareCache();
+    EXPECT_EQ(image->DrawingBitmap(4).size(), QSize(384, 384));
+    const QImage zoomed = Render(image, 4);
+    EXPECT_EQ(zoomed.pixel(6, 6), qRgb(255, 255, 255)) << "outside the ellipse";
+    EXPECT_NE(zoomed.pixel(192, 192), qRgb(255, 255, 255));
+}
+
+// Cover flows and image backgrounds keep their picture's file and size, never its pixels:
+// painted with distinct pictures whose sizes sum well past the store's budget, what is held
+// stays within it, and each is still drawn whole at its next paint.
+TEST_F(PictureKindsTest, CoverFlowsAndImageBackgroundsHoldNoPictureBeyondTheStoresBudget)
+{
+    TDecodedPictures& store = TDecodedPictures::Shared();
+    store.Clear();
+    const qint64 one = qint64(1000) * 1000 * 4;
+    struct TBudget {
+        TDecodedPictures& Store;
+        qint64 Was;
+        ~TBudget() { Store.SetBudgetBytes(Was); }
+    } budget{store, store.BudgetBytes()};
+    store.SetBudgetBytes(2 * one);
+
+    QList<TVantComponent*> kinds;
+    QList<QRgb> colours;
+    for (int i = 0; i < 8; ++i) {
+        QImage picture(1000, 1000, QImage::Format_RGB32);
+        colours << QColor::fromHsv(i * 45, 220, 230).rgb();
+        picture.fill(colours.last());
+        const QString path = TempPicture(picture, QStringLiteral("held-%1.png").arg(i));
+        if (i % 2) {
+            auto* cover = Make<TVantCoverFlow>("CoverFlow");
+            cover->SetURL(path);
+            ASSERT_TRUE(cover->HasPicture());
+            kinds << cover;
+        } else {
+            auto* background = Make<TVantImageBackground>("ImageBackground");
+            ASSERT_NE(background, nullptr);
+            background->SetSize({100, 100});
+            background->SetURL(path);
+            kinds << background;
+        }
+    }
+    // Each painted 16 times larger: each takes its whole picture.
+    const auto paint = [](TVantComponent* ACom) {
+        QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        painter.scale(16, 16);
+        ACom->PaintTo(painter);
+    };
+    const qint64 before = HeapInUse();
+    for (TVantComponent* com : std::as_const(kinds)) {
+        paint(com);
+        EXPECT_LE(store.HeldBytes(), store.BudgetBytes());
+    }
+    const qint64 grown = HeapInUse() - before;
+    EXPECT_LE(store.HeldBytes(), store.BudgetBytes());
+    EXPECT_LT(grown, store.BudgetBytes() + one / 2) << "held beside the store: " << (grown >> 20) << " MB";
+
+    // Drawn again, each shows its own picture whole.
+    for (int i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i);
+        paint(kinds[i]);
+        const QImage shown = i % 2 ? qobject_cast<TVantCoverFlow*>(kinds[i])->CoverBitmap()
+                                   : qobject_cast<TVantImageBackground*>(kinds[i])->Picture();
+        ASSERT_EQ(shown.size(), QSize(1000, 1000));
+        EXPECT_EQ(shown.pixel(500, 500), colours[i]);
+    }
 }
 
 TEST_F(PictureKindsTest, CoverFlowShowsOnlyTheChosenFiltersBrush)

@@ -1,18 +1,27 @@
 // The store of decoded pictures: one decode for every user of a picture, decoded again only
-// for a larger size, within the picture budget and its own byte budget (the least recently
-// asked-for dropped first), a changed file decoded anew, a JPEG decoded small, a turned
-// JPEG turned; a picture read once to be kept is read within the picture budget.
+// for a larger size, within the picture budget and its own byte budget (room made before a
+// decode, the least recently asked-for dropped first, made pictures counted), a changed file
+// decoded anew, a decode that failed for want of memory tried again, one decode for threads
+// asking at once and none of them held up by another's work, a JPEG decoded small, a turned
+// JPEG turned; a picture read once to be kept is shrunk to the picture budget.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
+#include <sys/mman.h>
 
 #include "foundation/drawing/DecodedPictures.h"
 #include "foundation/drawing/ImageBudget.h"
+#include "support/LimitedMemoryRun.h"
+#include "support/PeakMemory.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -201,19 +210,212 @@ TEST_F(DecodedPicturesTest, AJpegIsDecodedSmallAndTurnedAsItsOrientationMarkSays
     EXPECT_EQ(Store.FullPicture(turned).size(), QSize(800, 1600));
 }
 
-TEST_F(DecodedPicturesTest, APictureReadToBeKeptIsReadWithinThePictureBudget)
+TEST_F(DecodedPicturesTest, RoomIsMadeBeforeADecodeAndMadePicturesShareTheBudget)
+{
+    const QString a = Saved(QStringLiteral("room-a.png"), {100, 100}, qRgb(200, 0, 0));
+    const QString b = Saved(QStringLiteral("room-b.png"), {100, 100}, qRgb(0, 200, 0));
+    const QString c = Saved(QStringLiteral("room-c.png"), {100, 100}, qRgb(0, 0, 200));
+    const qint64 one = qint64(100) * 100 * 4;
+    Store.SetBudgetBytes(one * 5 / 2);
+    const QSize full(100, 100);
+    Store.Picture(a, full);
+    Store.Picture(b, full);
+
+    // A picture made from a (a filter's output) is held beside it, under its key, and
+    // shared by every one who asks with that key; it counts in the budget.
+    int makes = 0;
+    const auto inverted = [&makes](const QImage& ASource) {
+        ++makes;
+        QImage made = ASource.convertToFormat(QImage::Format_RGB32);
+        made.invertPixels();
+        return made;
+    };
+    const QImage made = Store.MadePicture(a, full, QStringLiteral("inverted"), inverted);
+    EXPECT_EQ(made.pixel(5, 5), qRgb(55, 255, 255));
+    EXPECT_EQ(Store.MadePicture(a, full, QStringLiteral("inverted"), inverted).cacheKey(), made.cacheKey());
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(Store.MadeCount(), 1);
+    // b, asked for least recently, made room for it.
+    EXPECT_EQ(Store.HeldCount(), 1);
+    EXPECT_LE(Store.HeldBytes(), Store.BudgetBytes());
+    // c drops a (the picture made from a was asked for since).
+    Store.Picture(c, full);
+    EXPECT_EQ(Store.HeldCount(), 1);
+    EXPECT_EQ(Store.MadeCount(), 1);
+    EXPECT_LE(Store.HeldBytes(), Store.BudgetBytes());
+    EXPECT_EQ(Store.MadePicture(a, full, QStringLiteral("inverted"), inverted).cacheKey(), made.cacheKey());
+    EXPECT_EQ(makes, 1) << "held on its own";
+
+    // A maker's null picture is not held; clearing forgets what was made.
+    EXPECT_TRUE(Store.MadePicture(c, full, QStringLiteral("none"), [](const QImage&) { return QImage(); }).isNull());
+    EXPECT_EQ(Store.MadeCount(), 1);
+    Store.Clear();
+    EXPECT_EQ(Store.MadeCount(), 0);
+    EXPECT_EQ(Store.HeldBytes(), 0);
+
+    // Room for a picture is made before it is decoded: with the budget full, decoding one
+    // more takes no more memory than the store had.
+    const qint64 large = qint64(1000) * 1000 * 4;
+    Store.SetBudgetBytes(3 * large);
+    const QRgb colours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0)};
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << Saved(QStringLiteral("room-large-%1.png").arg(i), {1000, 1000}, colours[i]);
+    for (int i = 0; i < 3; ++i)
+        Store.Picture(paths[i], {1000, 1000});
+    EXPECT_EQ(Store.HeldBytes(), 3 * large);
+    Store.FullSize(paths[3]);
+    const vantplex::test::TPeakMemory memory;
+    EXPECT_EQ(Store.Picture(paths[3], {1000, 1000}).pixel(5, 5), colours[3]);
+    EXPECT_EQ(Store.HeldBytes(), 3 * large);
+    // (The address sanitizer keeps freed memory aside a while: there the figure says nothing.)
+    if (memory.IsReset() && !vantplex::test::KSanitizedBuild) {
+        EXPECT_LT(memory.GrowthBytes(), large / 2);
+    }
+}
+
+// A decode that fails for want of memory is tried again when the picture is next asked for;
+// pixels that do not decode are refused until the file changes.
+TEST_F(DecodedPicturesTest, ADecodeThatFailedForWantOfMemoryIsTriedAgain)
+{
+    if (vantplex::test::KSanitizedBuild)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+    if (vantplex::test::RunAgainWithLimitedMemory())
+        return;
+    // The address space the child may have is taken but for a few chunks of 8 MB: too
+    // little for the 36 MB picture, enough for what goes around it (and, for a format
+    // that cannot scale while decoding, for the picture at the size asked for: the
+    // picture decoded whole first is what wants memory).
+    const struct {
+        const char* Name;
+        QSize Asked, Decoded;
+        size_t ChunksLeft;
+    } cases[] = {
+        {"wanting.png", {3000, 3000}, {3000, 3000}, 1},
+        {"wanting.bmp", {1000, 1000}, {1500, 1500}, 2},
+    };
+    constexpr size_t chunk = size_t(8) << 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Saved(QString::fromLatin1(c.Name), {3000, 3000}, qRgb(0, 0, 200));
+        ASSERT_EQ(Store.FullSize(path), QSize(3000, 3000));
+        std::vector<void*> ballast;
+        for (;;) {
+            void* taken = mmap(nullptr, chunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (taken == MAP_FAILED)
+                break;
+            ballast.push_back(taken);
+        }
+        ASSERT_GT(ballast.size(), c.ChunksLeft + 1);
+        for (size_t i = 0; i < c.ChunksLeft; ++i) {
+            munmap(ballast.back(), chunk);
+            ballast.pop_back();
+        }
+        // Qt's and the decoder's words that the picture got no memory are expected here.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const QImage wanting = Store.Picture(path, c.Asked);
+        qInstallMessageHandler(previous);
+        for (void* taken : ballast)
+            munmap(taken, chunk);
+        EXPECT_TRUE(wanting.isNull()) << "no memory for the picture";
+
+        const QImage later = Store.Picture(path, c.Asked);
+        ASSERT_EQ(later.size(), c.Decoded) << "tried again once there is memory";
+        EXPECT_EQ(later.pixel(c.Decoded.width() / 2, c.Decoded.height() / 2), qRgb(0, 0, 200));
+    }
+
+    // A file whose header reads but whose pixels do not decode is not tried again.
+    QFile whole(Saved(QStringLiteral("cut.png"), {300, 300}, qRgb(0, 0, 200)));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = Dir.filePath(QStringLiteral("cut-short.png"));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        bytes.truncate(bytes.size() / 2);
+        bytes.append(QByteArray(64, '\x5A'));
+        file.write(bytes);
+    }
+    EXPECT_TRUE(Store.Picture(cut, {300, 300}).isNull());
+    EXPECT_TRUE(Store.FullSize(cut).isEmpty()) << "refused until the file changes";
+}
+
+// Threads asking at once for one picture share one decode, and a thread decoding or making
+// a picture holds up no other thread asking for another.
+TEST_F(DecodedPicturesTest, ThreadsShareADecodeAndNoneWaitsForAnothersWork)
+{
+    QImage noise(2400, 2400, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = random.generate() | 0xFF000000u;
+    }
+    const QString large = Dir.filePath(QStringLiteral("noise.png"));
+    ASSERT_TRUE(noise.save(large, "PNG", 100));
+    const QString small = Saved(QStringLiteral("small-other.png"), {40, 40}, qRgb(0, 160, 0));
+
+    constexpr int count = 4;
+    QSemaphore ready;
+    QSemaphore go;
+    QList<QImage> results(count);
+    QList<QThread*> threads;
+    for (int i = 0; i < count; ++i) {
+        threads << QThread::create([&, i] {
+            ready.release();
+            go.acquire();
+            results[i] = Store.Picture(large, {2400, 2400});
+        });
+        threads.last()->start();
+    }
+    ready.acquire(count);
+    go.release(count);
+    for (QThread* thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    for (const QImage& result : results)
+        EXPECT_EQ(result.cacheKey(), results.first().cacheKey());
+    EXPECT_EQ(Store.DecodeCount(), 1);
+
+    // A maker that waits until the test lets it go: meanwhile the test asks the store for
+    // other pictures and for the same one, and gets them.
+    QSemaphore making;
+    QSemaphore finish;
+    QImage made;
+    QThread* maker = QThread::create([&] {
+        made = Store.MadePicture(large, {600, 600}, QStringLiteral("waiting"), [&](const QImage& ASource) {
+            making.release();
+            finish.acquire();
+            return ASource.scaled(10, 10);
+        });
+    });
+    maker->start();
+    making.acquire();
+    EXPECT_EQ(Store.Picture(small, {40, 40}).pixel(1, 1), qRgb(0, 160, 0));
+    EXPECT_EQ(Store.Picture(large, {600, 600}).cacheKey(), results.first().cacheKey());
+    EXPECT_EQ(Store.FullSize(large), QSize(2400, 2400));
+    finish.release();
+    maker->wait();
+    delete maker;
+    EXPECT_EQ(made.size(), QSize(10, 10));
+}
+
+TEST_F(DecodedPicturesTest, APictureReadToBeKeptIsShrunkToThePictureBudget)
 {
     const QString small = Saved(QStringLiteral("small.png"), {300, 200}, qRgb(0, 160, 0));
-    EXPECT_EQ(ReadPictureFileWithinBudget(small).size(), QSize(300, 200));
+    EXPECT_EQ(ReadPictureFileShrinkingToBudget(small).size(), QSize(300, 200));
     // Just beyond the budget: read smaller, in its proportions.
     const QString large = Saved(QStringLiteral("large.png"), {4200, 4100}, qRgb(0, 0, 200));
-    const QImage read = ReadPictureFileWithinBudget(large);
+    const QImage read = ReadPictureFileShrinkingToBudget(large);
     ASSERT_FALSE(read.isNull());
     EXPECT_LE(qint64(read.width()) * read.height(), MaxImagePixels);
     EXPECT_GT(qint64(read.width()) * read.height(), MaxImagePixels * 99 / 100);
     EXPECT_NEAR(qreal(read.width()) / read.height(), 4200.0 / 4100, 0.01);
     EXPECT_EQ(read.pixel(10, 10), qRgb(0, 0, 200));
-    EXPECT_TRUE(ReadPictureFileWithinBudget(Dir.filePath(QStringLiteral("missing.png"))).isNull());
+    EXPECT_TRUE(ReadPictureFileShrinkingToBudget(Dir.filePath(QStringLiteral("missing.png"))).isNull());
 }
 
 } // namespace

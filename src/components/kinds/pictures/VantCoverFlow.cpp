@@ -4,7 +4,6 @@
 
 #include "components/VantPropConsts.h"
 #include "foundation/core/XmlValues.h"
-#include "foundation/drawing/ImageFilters.h"
 
 TVantCoverFlow::TVantCoverFlow(TVantGroupBase* AParentGroup, const QString& AComTypeID, int AZOrder)
     : TVantComponent(AParentGroup, AComTypeID, AZOrder)
@@ -26,7 +25,6 @@ void TVantCoverFlow::DoInitialize()
 
 void TVantCoverFlow::ApplyCoverFilter()
 {
-    FFilterBmp = QImage();
     if (FHasInited)
         ShowKindFilterValues(*this, FFilterType);
 }
@@ -37,13 +35,16 @@ void TVantCoverFlow::FilterChanged()
     Repaint();
 }
 
-void TVantCoverFlow::SetCoverPicture(const TKindPictureRead& ARead, const QImage& APicture)
+QSize TVantCoverFlow::CoverNeed(const QSize& AFullSize) const
 {
-    if (APicture.isNull())
-        return;
+    return KindPictureNeed(AFullSize, FrontCoverRect().size());
+}
+
+void TVantCoverFlow::SetCoverPicture(const TKindPictureRead& ARead)
+{
     FPicturePath = ARead.Path;
     FPictureSize = ARead.Size;
-    FCoverBmp = APicture;
+    FCoverNeed = CoverNeed(ARead.Size);
     if (FHasInited) {
         SetInspectorPropVisible(VantProps::FilterType, true);
         DispatchKindChanges(*this, {VantProps::Width});
@@ -57,10 +58,9 @@ void TVantCoverFlow::SetURL(const QString& AValue)
     if (AValue == FURL)
         return;
     const TKindPictureRead read = ReadKindPicture(AValue);
-    const QImage picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
-    if (!picture.isNull()) {
+    if (!KindPictureAt(read, CoverNeed(read.Size)).isNull()) {
         FURL = AValue;
-        SetCoverPicture(read, picture);
+        SetCoverPicture(read);
     } else if (!HasPicture()) {
         FURL.clear();
     }
@@ -72,21 +72,25 @@ void TVantCoverFlow::LoadImage()
     const TKindImportedPicture imported = RunKindImportDialog(*this);
     if (imported.IsEmpty())
         return;
-    // The picture is shown from its copy in the temp folder (what the page saves); one
-    // that cannot be read there is saved anew.
-    QString path = imported.FilePath;
-    TKindPictureRead read = ReadKindPicture(path);
-    QImage picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
-    if (picture.isNull()) {
-        path = SavePictureToTemp(imported.Picture);
-        read = ReadKindPicture(path);
-        picture = KindPictureAt(read, KindPictureNeed(read.Size, FrontCoverRect().size()));
-    }
-    if (!picture.isNull()) {
-        SetCoverPicture(read, picture);
+    QString path;
+    const TKindPictureRead read = ReadImportedPicture(
+        imported, [this](const QSize& ASize) { return CoverNeed(ASize); }, path);
+    if (read.IsPicture()) {
+        SetCoverPicture(read);
         FURL = path;
     }
     Repaint();
+}
+
+QImage TVantCoverFlow::CoverBitmap() const
+{
+    return HasPicture() ? KindPictureAt(FPicturePath, FPictureSize, FCoverNeed) : QImage();
+}
+
+QImage TVantCoverFlow::FilterBitmap() const
+{
+    return HasPicture() ? KindFilteredPicture(FPicturePath, FPictureSize, FCoverNeed, FFilterType, FFilterRanges)
+                        : QImage();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -112,31 +116,6 @@ QRectF TVantCoverFlow::FrontCoverRect() const
         .translated(area.topLeft());
 }
 
-void TVantCoverFlow::PrepareCover(const QSize& ANeeded)
-{
-    if (!HasPicture())
-        return;
-    if (KindPictureFallsShort(FCoverBmp, FPictureSize, ANeeded)) {
-        const QImage picture = KindPictureAt(FPicturePath, FPictureSize, ANeeded);
-        if (!picture.isNull()) {
-            FCoverBmp = picture;
-            FFilterBmp = QImage();
-        }
-    }
-    if (FFilterBmp.isNull() && !FCoverBmp.isNull() && FFilterType != MfNone) {
-        // The strokes keep their size against the picture decoded smaller.
-        const float factor = float(FCoverBmp.width()) / float(FPictureSize.width());
-        FFilterBmp = ApplyImageFilter(FCoverBmp, FFilterType, FFilterRanges.Pencil.FValue * factor,
-                                      FFilterRanges.Sketch.FValue * factor);
-    }
-}
-
-void TVantCoverFlow::PrepareCache()
-{
-    TVantComponent::PrepareCache();
-    PrepareCover(KindPictureNeed(FPictureSize, FrontCoverRect().size()));
-}
-
 void TVantCoverFlow::DrawFace(QPainter& ACanvas)
 {
     TVantComponent::DrawFace(ACanvas);
@@ -144,10 +123,12 @@ void TVantCoverFlow::DrawFace(QPainter& ACanvas)
         DrawKindPicture(ACanvas, FBgBmp.Bitmap, StripRect());
     const QRectF cover = FrontCoverRect();
     if (HasPicture() && !cover.isEmpty()) {
-        // The picture as many pixels as the cover takes on this device (zoom, export scale).
-        PrepareCover(KindPictureNeed(FPictureSize, KindDeviceSize(ACanvas, cover.size())));
-        const QImage& picture = FFilterType != MfNone && !FFilterBmp.isNull() ? FFilterBmp : FCoverBmp;
-        DrawKindPicture(ACanvas, picture, cover);
+        // The picture at as many pixels as the cover takes on this device (zoom, pixel ratio,
+        // the export's or print's scale), asked of the store at each paint.
+        FCoverNeed = KindPictureNeed(FPictureSize, KindDeviceSize(ACanvas, cover.size()));
+        const QImage picture = FilterBitmap();
+        if (!picture.isNull())
+            DrawKindPicture(ACanvas, picture, cover);
     }
     if (ShowHorizontalScrollBar()) {
         const qreal w = Width();
@@ -197,7 +178,6 @@ void TVantCoverFlow::XMLToProperty(pugi::xml_node ANode)
         FFilterRanges.Sketch.FValue = sketch;
         FFilterRanges.Pencil.Bound();
         FFilterRanges.Sketch.Bound();
-        FFilterBmp = QImage();
     }
     SetURL(XmlChildText(props, VantComXml::URL));
 }

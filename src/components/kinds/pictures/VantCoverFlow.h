@@ -22,14 +22,15 @@ public:
     const QString& URL() const { return FURL; }
     void SetURL(const QString& AValue);
 
-    // The picture on the front cover as decoded for its drawing (at least the pixels the
-    // cover takes on the device it was last drawn on); null without one.
-    const QImage& CoverBitmap() const { return FCoverBmp; }
+    // The picture on the front cover as the store of decoded pictures holds it for its
+    // drawing (at least the pixels the cover took on the device it was last drawn on); null
+    // without one.
+    QImage CoverBitmap() const;
     // The picture's full size as its file's header tells; empty without a picture.
     const QSize& PictureSize() const { return FPictureSize; }
     bool HasPicture() const { return FPictureSize.width() > 0; }
-    // The filter's output for the picture (built before the next paint).
-    const QImage& FilterBitmap() const { return FFilterBmp; }
+    // The filter's output for the picture at those pixels (the picture itself for MfNone).
+    QImage FilterBitmap() const;
     // Where the strip is drawn: the content rectangle, shortened by the scroll bar.
     QRectF StripRect() const;
     // The front cover within the strip, from the look picture's cover coordinates.
@@ -38,7 +39,6 @@ public:
     // The image import dialog; its picture goes onto the front cover (no undo, no resize).
     Q_INVOKABLE void LoadImage();
 
-    void PrepareCache() override;
     void DrawFace(QPainter& ACanvas) override;
     void UpdateInspectorProps() override;
     void PropertyToXML(pugi::xml_node ANode) override;
@@ -51,19 +51,19 @@ protected:
     void FilterChanged() override;
 
 private:
-    void SetCoverPicture(const TKindPictureRead& ARead, const QImage& APicture);
-    // Takes the picture at ANeeded pixels or more when the one held falls short, and
-    // filters it.
-    void PrepareCover(const QSize& ANeeded);
-    // Drops the filter's output and, once the inspector is set up, shows the brush size
-    // of the chosen filter.
+    // Takes the picture of a read file (one that decoded) as the cover's.
+    void SetCoverPicture(const TKindPictureRead& ARead);
+    // The pixels of the picture the front cover takes at its own size.
+    QSize CoverNeed(const QSize& AFullSize) const;
+    // Once the inspector is set up, shows the brush size of the chosen filter.
     void ApplyCoverFilter();
 
     TKindLookPicture FBgBmp;
+    // The picture's file and full size; its pixels come from the store of decoded pictures
+    // whenever it is drawn, at the pixels the cover last took on its device.
     QString FPicturePath;
     QSize FPictureSize;
-    QImage FCoverBmp;
-    QImage FFilterBmp;
+    QSize FCoverNeed;
     QString FURL;
     bool FHasInited = false;
 };

@@ -54,22 +54,10 @@ void TVantImage::DoInitialize()
 // =======================================================================================
 // properties
 
-void TVantImage::DropDrawing()
-{
-    FDrawingBmp = QImage();
-}
-
-void TVantImage::DropFilter()
-{
-    FFilteredBmp = QImage();
-    FDrawingBmp = QImage();
-}
-
 void TVantImage::FilterChanged()
 {
     if (FHasInited)
         ShowKindFilterValues(*this, FFilterType);
-    DropFilter();
     Repaint();
 }
 
@@ -78,7 +66,6 @@ void TVantImage::SetFitMode(TImageFitMode AValue)
     if (AValue == FFitMode)
         return;
     FFitMode = AValue;
-    DropDrawing();
     Repaint();
 }
 
@@ -87,7 +74,6 @@ void TVantImage::SetFlipHorizontal(bool AValue)
     if (AValue == FFlipHorizontal)
         return;
     FFlipHorizontal = AValue;
-    DropDrawing();
     Repaint();
 }
 
@@ -96,14 +82,12 @@ void TVantImage::SetFlipVertical(bool AValue)
     if (AValue == FFlipVertical)
         return;
     FFlipVertical = AValue;
-    DropDrawing();
     Repaint();
 }
 
 void TVantImage::SetRadius(TRange* AValue)
 {
     FClipRoundRectangleRadius.CopyFrom(AValue);
-    DropDrawing();
     Repaint();
 }
 
@@ -135,7 +119,6 @@ void TVantImage::SetShapeTypeEnum(TShapeTypeEnum* AValue)
     if (!rectangle)
         SetBorderVisible(false);
     SetIsSnapAlignInnerRect(rectangle);
-    DropDrawing();
     Repaint();
 }
 
@@ -158,7 +141,6 @@ void TVantImage::SetRotationAngle(TRotationAngle AValue)
         SetBounds(static_cast<float>(topLeft.x()), static_cast<float>(topLeft.y()), h, w);
         DispatchKindChanges(*this, {VantProps::X, VantProps::Y, VantProps::Width, VantProps::Height});
     }
-    DropDrawing();
     Repaint();
 }
 
@@ -181,7 +163,7 @@ bool TVantImage::ReadPicture(const QString& AURL, TKindPictureRead& ARead) const
 {
     ARead = ReadKindPicture(AURL);
     // Decoded now, at the size the drawing takes it (the store keeps it for the drawing).
-    return ARead.IsPicture() && !KindPictureAt(ARead, DrawingNeed(ARead.Size)).isNull();
+    return ARead.IsPicture() && !KindPictureAt(ARead, DrawingNeed(ARead.Size, 1)).isNull();
 }
 
 void TVantImage::SetPicture(const TKindPictureRead& ARead)
@@ -198,14 +180,7 @@ void TVantImage::SetPicture(const TKindPictureRead& ARead)
         SetInspectorPropVisible(VantProps::Radius, ShapeType() == SbRectangle);
         DispatchKindChanges(*this, {VantProps::Width});
     }
-    DropFilter();
     Repaint();
-}
-
-void TVantImage::Resize()
-{
-    TVantComponent::Resize();
-    DropDrawing();
 }
 
 // =======================================================================================
@@ -216,12 +191,12 @@ QImage TVantImage::SourceBitmap() const
     return HasPicture() ? TDecodedPictures::Shared().FullPicture(FPicturePath) : QImage();
 }
 
-QSize TVantImage::DrawingNeed(const QSize& APictureSize) const
+QSize TVantImage::DrawingNeed(const QSize& APictureSize, qreal ADensity) const
 {
     if (APictureSize.isEmpty())
         return QSize();
-    // The drawing picture is made at one pixel per unit of the area.
-    const QSizeF area = FitArea();
+    // The drawing picture is made at ADensity pixels per unit of the area.
+    const QSizeF area = FitArea() * ADensity;
     const qreal sw = APictureSize.width();
     const qreal sh = APictureSize.height();
     switch (FFitMode) {
@@ -239,33 +214,15 @@ QSize TVantImage::DrawingNeed(const QSize& APictureSize) const
     return APictureSize;
 }
 
-QImage TVantImage::FilteredBitmap()
+QImage TVantImage::FilteredBitmap() const
 {
-    if (!HasPicture())
-        return QImage();
-    const QImage source = KindPictureAt(FPicturePath, FPictureSize, DrawingNeed());
-    if (FFilterType == MfNone || source.isNull()) {
-        FFilteredBmp = QImage();
-        return source;
-    }
-    if (FFilteredBmp.isNull() || FFilteredFrom != source.cacheKey()) {
-        // The strokes keep their size against the picture decoded smaller.
-        const float factor = float(source.width()) / float(FPictureSize.width());
-        FFilteredBmp = ApplyImageFilter(source, FFilterType, FFilterRanges.Pencil.FValue * factor,
-                                        FFilterRanges.Sketch.FValue * factor);
-        FFilteredFrom = source.cacheKey();
-    }
-    return FFilteredBmp;
+    return HasPicture() ? KindFilteredPicture(FPicturePath, FPictureSize, DrawingNeed(), FFilterType, FFilterRanges)
+                        : QImage();
 }
 
 QSizeF TVantImage::FitArea() const
 {
     return ImageIsQuarterTurn(FRotationAngle) ? QSizeF(Height(), Width()) : QSizeF(Width(), Height());
-}
-
-QImage TVantImage::FitPicture(const QImage& APicture) const
-{
-    return FitPicture(APicture, 1);
 }
 
 QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
@@ -343,7 +300,27 @@ QImage TVantImage::FitPicture(const QImage& APicture, qreal ADensity) const
     return result;
 }
 
-QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea)
+QSizeF TVantImage::ClipArea() const
+{
+    const QSizeF area = FitArea();
+    return QSizeF(std::trunc(area.width()), std::trunc(area.height()));
+}
+
+QPainterPath TVantImage::ClipPath() const
+{
+    // The shape in the units of the area the picture stands for (it may be smaller).
+    QRectF d(QPointF(0, 0), ClipArea());
+    const float radius = static_cast<float>(std::min(d.width(), d.height()) * FClipRoundRectangleRadius.FValue / 100);
+    if (BorderVisible()) {
+        const qreal half = FBorderStroke.widthF() / 2;
+        d.adjust(half, half, -half, -half);
+    }
+    QPainterPath path;
+    CreateShapePath(ShapeType(), d, TdZero, path, radius);
+    return path;
+}
+
+QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea) const
 {
     // The fitted picture's own size: a rounded-up area would leave a clear edge column or row.
     QImage masked(APicture.size(), QImage::Format_ARGB32_Premultiplied);
@@ -359,14 +336,6 @@ QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea)
     if (FFlipVertical)
         FlipBitmap(masked, 2);
 
-    // The shape in the units of the area the picture stands for (it may be smaller).
-    QRectF d(QPointF(0, 0), AArea);
-    const float radius = static_cast<float>(std::min(d.width(), d.height()) * FClipRoundRectangleRadius.FValue / 100);
-    if (BorderVisible()) {
-        const qreal half = FBorderStroke.widthF() / 2;
-        d.adjust(half, half, -half, -half);
-    }
-    CreateShapePath(ShapeType(), d, TdZero, FClipMaskPath, radius);
     QImage mask(masked.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     {
@@ -374,7 +343,7 @@ QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea)
         canvas.setRenderHint(QPainter::Antialiasing, true);
         const QSizeF factor = BoundedImageFactor(masked, AArea);
         canvas.scale(factor.width(), factor.height());
-        canvas.fillPath(FClipMaskPath, QColor::fromRgba(0xFF000000));
+        canvas.fillPath(ClipPath(), QColor::fromRgba(0xFF000000));
     }
     // Every pixel the shape does not touch becomes clear; the others stay as they are.
     for (int y = 0; y < masked.height(); ++y) {
@@ -387,34 +356,61 @@ QImage TVantImage::MaskPicture(const QImage& APicture, const QSizeF& AArea)
     return masked;
 }
 
-void TVantImage::BuildDrawingBitmap()
+QImage TVantImage::MakeDrawing(qreal ADensity) const
 {
-    QImage picture = FilteredBitmap();
-    QImage masked;
-    if (!picture.isNull()) {
-        if (IsPlainRectangleClip()) {
-            if (FFlipHorizontal)
-                FlipBitmap(picture, 1);
-            if (FFlipVertical)
-                FlipBitmap(picture, 2);
-        }
-        picture = FitPicture(picture);
-        const QSizeF area = FitArea();
-        if (!picture.isNull() && !IsPlainRectangleClip())
-            masked = MaskPicture(picture, QSizeF(std::trunc(area.width()), std::trunc(area.height())));
+    QImage picture = KindFilteredPicture(FPicturePath, FPictureSize, DrawingNeed(FPictureSize, ADensity), FFilterType,
+                                         FFilterRanges);
+    if (picture.isNull())
+        return QImage();
+    const bool plain = IsPlainRectangleClip();
+    if (plain) {
+        if (FFlipHorizontal)
+            FlipBitmap(picture, 1);
+        if (FFlipVertical)
+            FlipBitmap(picture, 2);
     }
-    if (IsPlainRectangleClip())
-        FClipMaskPath = QPainterPath();
-    FDrawingBmp = masked.isNull() ? picture : masked;
-    if (FRotationAngle != TdZero)
-        RotateBitmap(FDrawingBmp, 90.0 * static_cast<int>(FRotationAngle));
+    QImage drawing = FitPicture(picture, ADensity);
+    if (!drawing.isNull() && !plain)
+        drawing = MaskPicture(drawing, ClipArea());
+    if (!drawing.isNull() && FRotationAngle != TdZero)
+        RotateBitmap(drawing, 90.0 * static_cast<int>(FRotationAngle));
+    return drawing;
+}
+
+QString TVantImage::DrawingKey(qreal ADensity) const
+{
+    const QSizeF area = FitArea();
+    const auto number = [](double AValue) { return QString::number(AValue, 'g', 17); };
+    return QStringList{QStringLiteral("image"),
+                       number(area.width()),
+                       number(area.height()),
+                       number(ADensity),
+                       QString::number(int(FFitMode)),
+                       QString::number(int(FRotationAngle)),
+                       QString::number(int(FFlipHorizontal)),
+                       QString::number(int(FFlipVertical)),
+                       QString::number(int(ShapeType())),
+                       number(FClipRoundRectangleRadius.FValue),
+                       QString::number(int(BorderVisible())),
+                       QString::number(int(FFilterType)),
+                       number(FFilterRanges.Pencil.FValue),
+                       number(FFilterRanges.Sketch.FValue)}
+        .join(QLatin1Char(' '));
+}
+
+QImage TVantImage::DrawingBitmap(qreal ADensity) const
+{
+    if (!HasPicture())
+        return QImage();
+    return TDecodedPictures::Shared().MadePicture(FPicturePath, DrawingNeed(FPictureSize, ADensity),
+                                                  DrawingKey(ADensity),
+                                                  [this, ADensity](const QImage&) { return MakeDrawing(ADensity); });
 }
 
 void TVantImage::PrepareCache()
 {
     TVantComponent::PrepareCache();
-    if (FDrawingBmp.isNull() && HasPicture())
-        BuildDrawingBitmap();
+    FClipMaskPath = HasPicture() && !IsPlainRectangleClip() ? ClipPath() : QPainterPath();
 }
 
 void TVantImage::DrawFace(QPainter& ACanvas)
@@ -422,9 +418,13 @@ void TVantImage::DrawFace(QPainter& ACanvas)
     TVantComponent::DrawFace(ACanvas);
     const QRectF local = LocalRect();
     if (HasPicture()) {
-        if (!FDrawingBmp.isNull()) {
+        // The picture at the pixels the image takes on this device (zoom, pixel ratio, the
+        // export's or print's scale); one pixel a unit at 100 % and below.
+        const qreal density = KindDeviceDensity(ACanvas);
+        const QImage drawing = DrawingBitmap(density <= 1.001 ? 1.0 : std::ceil(density * 16) / 16);
+        if (!drawing.isNull()) {
             const QRectF target = BorderVisible() ? local.adjusted(1, 1, -1, -1) : local;
-            DrawKindPicture(ACanvas, FDrawingBmp, target);
+            DrawKindPicture(ACanvas, drawing, target);
         }
     } else {
         const QRectF content = GetContentRect();
@@ -523,15 +523,11 @@ void TVantImage::LoadImage()
     if (imported.IsEmpty())
         return;
     const QVariantList old = {FURL, Width(), Height()};
-    // The picture is shown from its copy in the temp folder (what the page saves); one
-    // that cannot be read there is saved anew.
-    QString path = imported.FilePath;
-    TKindPictureRead read;
-    if (!ReadPicture(path, read)) {
-        path = SavePictureToTemp(imported.Picture);
-        if (path.isEmpty() || !ReadPicture(path, read))
-            return;
-    }
+    QString path;
+    const TKindPictureRead read = ReadImportedPicture(
+        imported, [this](const QSize& ASize) { return DrawingNeed(ASize, 1); }, path);
+    if (!read.IsPicture())
+        return;
     SetPicture(read);
     FURL = path;
     if (HasPicture() && imported.IsOriginSize) {
@@ -542,7 +538,6 @@ void TVantImage::LoadImage()
             worker->UpdateSelection(false);
     }
     RecordChanges({VantProps::URL, VantProps::Width, VantProps::Height}, old);
-    DropDrawing();
     Repaint();
 }
 
@@ -760,5 +755,4 @@ void TVantImage::XMLToProperty(pugi::xml_node ANode)
     SetFlipHorizontal(ReadKindBool(props, VantComXml::FlipHorizontal, false));
     SetFlipVertical(ReadKindBool(props, VantComXml::FlipVertical, false));
     SetFitMode(fitMode);
-    DropFilter();
 }

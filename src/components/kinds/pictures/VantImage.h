@@ -58,15 +58,17 @@ public:
     // when its file can no longer be decoded).
     QImage SourceBitmap() const;
     bool HasPicture() const { return FPictureSize.width() > 0; }
-    // The picture drawn (built before the next paint).
-    const QImage& DrawingBitmap() const { return FDrawingBmp; }
-    // The filter's output for the picture as decoded for the drawing (MfNone: that
-    // picture), kept apart from the fit, clip and turn that follow it.
-    QImage FilteredBitmap();
+    // The picture drawn at ADensity pixels per unit (the device's pixels a unit takes when
+    // drawn, at least 1): made when asked for and held by the project's store of decoded
+    // pictures, shared by every image that draws the same picture alike.
+    QImage DrawingBitmap(qreal ADensity = 1) const;
+    // The filter's output for the picture as decoded for the drawing at one pixel a unit
+    // (MfNone: that picture), kept apart from the fit, clip and turn that follow it.
+    QImage FilteredBitmap() const;
     // How many pixels of the picture the drawing needs (the decoded picture holds at
     // least these): the area's share of the picture for stretch, fit and fill, all of it
     // for centre and tile.
-    QSize DrawingNeed() const { return DrawingNeed(FPictureSize); }
+    QSize DrawingNeed() const { return DrawingNeed(FPictureSize, 1); }
     // The outline of the clip shape, as last built.
     const QPainterPath& ClipMaskPath() const { return FClipMaskPath; }
     // No mask: a rectangle without rounded corners.
@@ -99,8 +101,6 @@ public:
     void DoDoubleClickBySel() override;
     bool DoExecuteReturn() override;
     void ExecuteAssistActionKind(TVantComAssistActionKind AActionKind) override;
-    // A new size builds the drawing picture again.
-    void Resize() override;
 
 protected:
     void DoInitialize() override;
@@ -112,31 +112,31 @@ private:
     // Reads the picture a text names and checks that it decodes at the size the drawing
     // needs; false (and the image unchanged) when it does not.
     bool ReadPicture(const QString& AURL, TKindPictureRead& ARead) const;
-    QSize DrawingNeed(const QSize& APictureSize) const;
-    void DropDrawing();
-    void DropFilter();
-    void BuildDrawingBitmap();
+    // The same at ADensity pixels per unit.
+    QSize DrawingNeed(const QSize& APictureSize, qreal ADensity) const;
+    // Makes the drawing at ADensity pixels per unit from the filtered picture.
+    QImage MakeDrawing(qreal ADensity) const;
+    // What tells one drawing of the picture from another: every setting it is made from.
+    QString DrawingKey(qreal ADensity) const;
     // The area the picture is fitted into: the local rectangle, width and height
     // exchanged for a quarter or three-quarter turn.
     QSizeF FitArea() const;
     // The picture (the source, flipped or filtered: its pixels map onto the source's) fitted
-    // into the area; smaller than the area beyond the picture budget.
-    QImage FitPicture(const QImage& APicture) const;
-    // The same at ADensity pixels per unit.
+    // into the area at ADensity pixels per unit; smaller than that beyond the picture budget.
     QImage FitPicture(const QImage& APicture, qreal ADensity) const;
+    // The area the clip shape covers (the fitted picture's size at one pixel a unit), and
+    // the outline of the shape in it.
+    QSizeF ClipArea() const;
+    QPainterPath ClipPath() const;
     // The fitted picture cut to the clip shape; AArea is the size it stands for.
-    QImage MaskPicture(const QImage& APicture, const QSizeF& AArea);
+    QImage MaskPicture(const QImage& APicture, const QSizeF& AArea) const;
     // Records a change of the listed properties as one undo record.
     void RecordChanges(const QStringList& ANames, const QVariantList& AOldValues);
 
     // The picture's file and full size; its pixels come from the store of decoded pictures
-    // whenever the drawing picture is built.
+    // whenever it is drawn.
     QString FPicturePath;
     QSize FPictureSize;
-    QImage FFilteredBmp;
-    // The decoded picture the filter's output was made from.
-    qint64 FFilteredFrom = 0;
-    QImage FDrawingBmp;
     TKindLookPicture FBorderBmp;
     QPen FBorderStroke;
     QString FURL;

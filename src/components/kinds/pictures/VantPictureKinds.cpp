@@ -138,12 +138,10 @@ QSizeF KindDeviceSize(const QPainter& ACanvas, const QSizeF& ASize)
                   ASize.height() * std::hypot(device.m21(), device.m22()));
 }
 
-bool KindPictureFallsShort(const QImage& AHeld, const QSize& AFullSize, const QSize& ANeeded)
+qreal KindDeviceDensity(const QPainter& ACanvas)
 {
-    if (AHeld.isNull())
-        return true;
-    const QSize size = TDecodedPictures::DecodeSize(AFullSize, ANeeded);
-    return AHeld.width() < size.width() || AHeld.height() < size.height();
+    const QSizeF unit = KindDeviceSize(ACanvas, QSizeF(1, 1));
+    return std::max(unit.width(), unit.height());
 }
 
 QString SavePictureToTemp(const QImage& APicture)
@@ -162,9 +160,34 @@ QString SavePictureToTemp(const QImage& APicture)
 // ---------------------------------------------------------------------------------------
 // artistic filters
 
-QImage ApplyKindFilter(const QImage& ASource, TImageFilter AType, const TKindFilterRanges& ARanges)
+QImage ApplyKindFilter(const QImage& ASource, const QSize& AFullSize, TImageFilter AType,
+                       const TKindFilterRanges& ARanges)
 {
-    return ApplyImageFilter(ASource, AType, ARanges.Pencil.FValue, ARanges.Sketch.FValue);
+    if (AType == MfNone || ASource.isNull() || AFullSize.isEmpty())
+        return ASource;
+    // The strokes keep their size against the picture decoded smaller.
+    const float factor = float(ASource.width()) / float(AFullSize.width());
+    return ApplyImageFilter(ASource, AType, ARanges.Pencil.FValue * factor, ARanges.Sketch.FValue * factor);
+}
+
+QImage KindFilteredPicture(const QString& APath, const QSize& AFullSize, const QSize& ANeeded, TImageFilter AType,
+                           const TKindFilterRanges& ARanges)
+{
+    if (APath.isEmpty() || AFullSize.isEmpty())
+        return QImage();
+    TDecodedPictures& store = TDecodedPictures::Shared();
+    if (AType == MfNone)
+        return store.Picture(APath, ANeeded);
+    const QSize size = TDecodedPictures::DecodeSize(AFullSize, ANeeded);
+    const QString key = QStringLiteral("filter %1 %2 %3 at %4x%5")
+                            .arg(int(AType))
+                            .arg(double(ARanges.Pencil.FValue), 0, 'g', 9)
+                            .arg(double(ARanges.Sketch.FValue), 0, 'g', 9)
+                            .arg(size.width())
+                            .arg(size.height());
+    return store.MadePicture(APath, ANeeded, key, [&](const QImage& ASource) {
+        return ApplyKindFilter(ASource, AFullSize, AType, ARanges);
+    });
 }
 
 void ShowKindFilterValues(TVantComponent& ACom, TImageFilter AType)
@@ -210,4 +233,22 @@ TKindImportedPicture RunKindImportDialog(TVantComponent& ACom)
     imported.FilePath = result.FilePath;
     imported.IsOriginSize = result.IsOriginSize;
     return imported;
+}
+
+TKindPictureRead ReadImportedPicture(const TKindImportedPicture& AImported,
+                                     const std::function<QSize(const QSize&)>& ANeed, QString& AURL)
+{
+    const auto serves = [&ANeed](const QString& AText, TKindPictureRead& ARead) {
+        ARead = ReadKindPicture(AText);
+        return ARead.IsPicture() && !KindPictureAt(ARead, ANeed(ARead.Size)).isNull();
+    };
+    TKindPictureRead read;
+    AURL = AImported.FilePath;
+    if (serves(AURL, read))
+        return read;
+    AURL = SavePictureToTemp(AImported.Picture);
+    if (!AURL.isEmpty() && serves(AURL, read))
+        return read;
+    AURL.clear();
+    return TKindPictureRead();
 }

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <pugixml.hpp>
 
 #include "foundation/core/VantTypes.h"
@@ -59,11 +60,11 @@ QImage KindPictureAt(const QString& APath, const QSize& AFullSize, const QSize& 
 // two proportions, at most its full size.
 QSize KindPictureNeed(const QSize& AFullSize, const QSizeF& AShown);
 // The device pixels that a rectangle of ASize units takes when drawn by the painter (its
-// zoom, export scale and pixel ratio).
+// zoom, export scale and pixel ratio): the one way the picture kinds learn what they are
+// drawn at.
 QSizeF KindDeviceSize(const QPainter& ACanvas, const QSizeF& ASize);
-// Whether a picture decoded as AHeld falls short of what ANeeded pixels of a picture of
-// AFullSize take (a null picture always does).
-bool KindPictureFallsShort(const QImage& AHeld, const QSize& AFullSize, const QSize& ANeeded);
+// The device pixels a unit takes when drawn by the painter, the larger of its two sides.
+qreal KindDeviceDensity(const QPainter& ACanvas);
 
 // Saves the picture as PNG under a new name in the temp folder and returns its path;
 // empty for a null picture or a failed write.
@@ -98,8 +99,17 @@ protected:
     TKindFilterRanges FFilterRanges;
 };
 
-// The source through the chosen filter with its brush size; the source itself for MfNone.
-QImage ApplyKindFilter(const QImage& ASource, TImageFilter AType, const TKindFilterRanges& ARanges);
+// The source (a picture of AFullSize decoded at its own size) through the chosen filter with
+// its brush size, the strokes keeping their size against the full picture; the source
+// itself for MfNone.
+QImage ApplyKindFilter(const QImage& ASource, const QSize& AFullSize, TImageFilter AType,
+                       const TKindFilterRanges& ARanges);
+// The picture of a file read before (by its path and full size) decoded at ANeeded pixels
+// or more and through the filter: held by the project's store of decoded pictures, within
+// its budget, for every one who filters it alike. The decoded picture itself for MfNone;
+// null when the file cannot be decoded now.
+QImage KindFilteredPicture(const QString& APath, const QSize& AFullSize, const QSize& ANeeded, TImageFilter AType,
+                           const TKindFilterRanges& ARanges);
 // Shows in the inspector only the brush size of the chosen filter (none for MfNone and
 // MfMono).
 void ShowKindFilterValues(TVantComponent& ACom, TImageFilter AType);
@@ -121,3 +131,8 @@ struct TKindImportedPicture {
     bool IsEmpty() const { return Picture.isNull() || FilePath.isEmpty(); }
 };
 TKindImportedPicture RunKindImportDialog(TVantComponent& ACom);
+// The dialog's picture as a page reads it: from its copy in the temp folder, else saved there
+// anew and read again, each decoded at ANeed(its full size) to see that it serves. AURL
+// takes the text of the copy that serves; a read that is no picture when neither does.
+TKindPictureRead ReadImportedPicture(const TKindImportedPicture& AImported,
+                                     const std::function<QSize(const QSize&)>& ANeed, QString& AURL);
