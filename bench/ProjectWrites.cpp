@@ -1,6 +1,7 @@
 // Writes of a photo-heavy project through the project manager, as the user makes them: a
 // project of 12 camera photos (6,000 x 4,000 JPEGs of about 6 MB each, made here) shown on
-// its one page, open in a manager; before each write one component of the page moves.
+// its one page, opened from its file in a manager; before each write one component of the
+// page moves.
 // - BM_SaveOfOneChangedPage: Save (Ctrl+S).
 // - BM_Backup: a backup of the project with that unsaved change (ForceBackup, the same
 //   write the backup timer makes).
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -36,26 +38,39 @@ struct TPhotoProject {
     int SavedAs = 0;
 };
 
-// The project, made and saved once, open for every benchmark.
+// The project, made and saved once, then opened from its file as the user opens it, open
+// for every benchmark.
 TPhotoProject& PhotoProject()
 {
     static TPhotoProject project;
     if (project.Manager)
         return project;
-    project.Manager = std::make_unique<TProjectManager>();
-    TVantProjectParams params;
-    params.Create(MtDesktop, QSizeF(1400, 900));
     const QString file = project.Folder.filePath(QStringLiteral("photos.vx"));
-    if (!project.Manager->CreateNew(nullptr, params) || !photoproject::AddPhotos(*project.Manager, Photos) ||
-        !project.Manager->SaveAs(file)) {
-        std::fprintf(stderr, "The photo project could not be made.\n");
-        std::abort();
+    {
+        TProjectManager maker;
+        TVantProjectParams params;
+        params.Create(MtDesktop, QSizeF(1400, 900));
+        if (!maker.CreateNew(nullptr, params) || !photoproject::AddPhotos(maker, Photos) || !maker.SaveAs(file)) {
+            std::fprintf(stderr, "The photo project could not be made.\n");
+            std::abort();
+        }
     }
     malloc_trim(0); // what making the photos took goes back
+    project.Manager = std::make_unique<TProjectManager>();
+    if (!project.Manager->OpenProject(nullptr, file, false)) {
+        std::fprintf(stderr, "The photo project could not be opened.\n");
+        std::abort();
+    }
     return project;
 }
 
 enum class TWrite { Save, Backup, SaveAs };
+
+QByteArray FileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void MeasureWrite(benchmark::State& AState, TWrite AWrite)
 {
@@ -65,7 +80,7 @@ void MeasureWrite(benchmark::State& AState, TWrite AWrite)
     double floor = 0;
     qint64 peak = 0;
     for (auto _ : AState) {
-        const double floorSeconds = photoproject::WriteFloor(manager.MemoryStream, manager.FileName);
+        const double floorSeconds = photoproject::WriteFloor(FileBytes(manager.FileName), manager.FileName);
         photoproject::ChangeFirstPage(manager, ++project.Changes);
         photoproject::ResetPeakMemory();
         QElapsedTimer timer;

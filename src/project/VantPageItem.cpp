@@ -834,6 +834,7 @@ void TVantPage::SetThumb(const QImage& bitmap)
         return;
     }
     FThumb = bitmap.copy();
+    FThumbUnsaved = true;
     SetThumbCode(GetRandomCode());
 }
 

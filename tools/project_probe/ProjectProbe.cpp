@@ -74,17 +74,17 @@ public:
             Reply(QStringLiteral("ok"));
         } else if (command == QLatin1String("save")) {
             const bool saved = FManager->Save();
-            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("saveas")) {
             const bool saved = FManager->SaveAs(arg);
-            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("backup")) {
             TBackupEntry* entry = FManager->BackupManager->ForceBackup(bmNormal);
             Reply(entry ? entry->BackupFilename : QStringLiteral("-"));
         } else if (command == QLatin1String("restore")) {
             TBackupEntry entry(FManager->BackupManager.get(), arg);
             FManager->BackupManager->RestoreProject(&entry);
-            Reply(Md5(FManager->MemoryStream));
+            Reply(Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("recent")) {
             GetHistoryProjectManager().AddProject(arg);
             Reply(GetHistoryProjectManager().HistoryList().join(QLatin1Char('|')));
@@ -116,6 +116,13 @@ public:
 private:
     static QString Bool(bool value) { return QString::fromLatin1(value ? "1" : "0"); }
 
+    // The bytes of the open project's file.
+    QByteArray ProjectFileBytes() const
+    {
+        QFile file(FManager->FileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     void Fresh()
     {
         FManager.reset();
@@ -136,7 +143,7 @@ private:
     // One write of the open project after a change of its first page, beside its floor.
     QString Measure(const QString& AWhat, const QString& AArg)
     {
-        const double floor = photoproject::WriteFloor(FManager->MemoryStream, FManager->FileName);
+        const double floor = photoproject::WriteFloor(ProjectFileBytes(), FManager->FileName);
         photoproject::ChangeFirstPage(*FManager, ++FChanges);
         SetCheckpointHook(nullptr);
         photoproject::ResetPeakMemory();

@@ -102,6 +102,11 @@ bool TProjectFileLock::Holds(const QString& path) const
         held.st_ino == named.st_ino;
 }
 
+int TProjectFileLock::DuplicateDescriptor() const
+{
+    return FFd < 0 ? -1 : ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
+}
+
 QByteArray TProjectFileLock::ReadAll() const
 {
     struct stat info;

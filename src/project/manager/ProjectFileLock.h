@@ -38,6 +38,10 @@ public:
     bool Holds(const QString& path) const;
     // The whole content of the held file; raises EFileNotFound when it cannot be read.
     QByteArray ReadAll() const;
+    // A new descriptor of the held file, for reading it as it is (the caller closes it);
+    // -1 when none is held. It shares the lock: the file stays locked until it is closed
+    // too.
+    int DuplicateDescriptor() const;
     // The stamp of the held file as it is now; nullopt when none is held.
     std::optional<TFileStamp> Stamp() const { return TFileStamp::Of(FFd); }
 
