@@ -714,6 +714,27 @@ void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteA
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
 }
 
+void TVantDocumentDesktopStrategy::AddFileResource(const QString& path, const QString& AFileName)
+{
+    CheckWritable();
+    // The head tells the method; the file is read when the archive is written.
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TVantException(QStringLiteral("The file \"%1\" could not be read.").arg(AFileName));
+    const QByteArray head = file.read(16);
+    const qint64 size = file.size();
+    file.close();
+    [[maybe_unused]] const QByteArray previous = FAdded.value(path);
+    zip_source_t* source = zip_source_file(ZipFile, QFile::encodeName(AFileName).constData(), 0, -1);
+    const qint64 index = AddSource(path, source, QByteArray());
+    // Read back before the archive is written it would be nothing: it is not kept.
+    FAdded.remove(path);
+    FAddedBytes += size;
+    const zip_int32_t method = IsPackedPicture(head) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), method, 0) < 0)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+}
+
 void TVantDocumentDesktopStrategy::AddRawResource(const QString& path, const TVantDocumentDesktopStrategy& source,
                                                   const QString& sourcePath)
 {

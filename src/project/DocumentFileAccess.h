@@ -74,6 +74,11 @@ public:
     // Replaces the entry of that name or adds a new one: deflated, or stored as they are
     // for bytes whose format is compressed already (JPEG, PNG, GIF and WebP pictures).
     void AddResource(const QString& path, const QByteArray& bytes) override;
+    // Replaces the entry of that name or adds one with the bytes of the file AFileName, read
+    // when the archive is written (on the thread that closes it), stored or deflated as
+    // AddResource would. The file must stay as it is until then; one that cannot be read
+    // now raises TVantException.
+    void AddFileResource(const QString& path, const QString& AFileName);
     // Replaces the entry of that name or adds one with the stored (compressed) bytes and
     // checksum of sourcePath in source, copied as they are without unpacking them.
     // source need not stay open: a source that is only read (BytesRead) is read through

@@ -720,6 +720,17 @@ void TVantDocument::WriteImageEntry(const TImageCacheEntity* entity)
     // An entry is named after its bytes: one the archive holds is kept as it is stored.
     if (DocumentStrategy->IsExist(ImageEntry(entity->Key)))
         return;
+    // The file is read as the archive is written, not held meanwhile.
+    if (auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get())) {
+        if (!QFileInfo(entity->CachePath).isFile())
+            throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+        try {
+            archive->AddFileResource(ImageEntry(entity->Key), entity->CachePath);
+        } catch (const TVantException&) {
+            throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+        }
+        return;
+    }
     QFile file(entity->CachePath);
     if (!file.open(QIODevice::ReadOnly))
         throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));

@@ -101,7 +101,8 @@ public:
     // copied to the entity's cache path. nullptr when that fails. The entity is not yet
     // in the image list.
     TImageCacheEntity* CreateImageEntity(const QString& fileName);
-    // The cache file's bytes replace the entry of the image (raises when unreadable).
+    // The cache file's bytes become the entry of the image, unless the archive holds it
+    // (raises when the file cannot be read).
     void WriteImageEntry(const TImageCacheEntity* entity);
     // The image key of a file: its MD5 and its extension ("F78F….jpg"); an extension
     // that could not stand in a key is left out.

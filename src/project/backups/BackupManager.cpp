@@ -248,7 +248,7 @@ void TBackupManager::DoTimer()
     FTimer->stop();
     try {
         // A backup still being written is not followed by another before it ends.
-        if (!FWriter)
+        if (!FWriter || !FWriter->isRunning())
             DoCreateBackupEntry(false, bmNormal, nullptr, true);
     } catch (...) {
         // The step tells its own failures; this is only the callback missing.
