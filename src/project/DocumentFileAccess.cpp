@@ -1062,42 +1062,17 @@ QString CheckProjectArchiveFileRead(const QString& AFileName, const QString& AIn
 
 } // namespace
 
-namespace {
-
-// Whether the archive opens with its directory checked against its entries' heads and
-// names the entry; the archive is let go either way.
-bool ConsistentArchiveHasEntry(zip_t* AArchive, const QString& AEntryName)
-{
-    if (!AArchive)
-        return false;
-    const bool has = zip_name_locate(AArchive, AEntryName.toUtf8().constData(), 0) >= 0;
-    zip_discard(AArchive);
-    return has;
-}
-
-} // namespace
-
 bool ArchiveFileHasEntry(const QString& AFileName, const QString& AEntryName)
 {
     ReadTimeZoneOnce();
+    // The directory is read and checked against every entry's head; no entry is read.
     int error = 0;
-    return ConsistentArchiveHasEntry(
-        zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error), AEntryName);
-}
-
-bool ArchiveBytesHaveEntry(const QByteArray& ABytes, const QString& AEntryName)
-{
-    if (ABytes.isEmpty())
+    zip_t* archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive)
         return false;
-    ReadTimeZoneOnce();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(ABytes.constData(), zip_uint64_t(ABytes.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    if (source && !archive)
-        zip_source_free(source);
-    zip_error_fini(&error);
-    return ConsistentArchiveHasEntry(archive, AEntryName);
+    const bool has = zip_name_locate(archive, AEntryName.toUtf8().constData(), 0) >= 0;
+    zip_discard(archive);
+    return has;
 }
 
 QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,

@@ -211,9 +211,6 @@ QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexN
 // heads and names the entry AEntryName (UTF-8, as stored): read from the directory and
 // the heads only, not from the entries' bytes.
 bool ArchiveFileHasEntry(const QString& AFileName, const QString& AEntryName);
-// The same of an archive in memory: its unchanged entries can then be copied as stored
-// into an archive written from it.
-bool ArchiveBytesHaveEntry(const QByteArray& ABytes, const QString& AEntryName);
 
 // The cache of page and master XML streams by item id. A stream is either held in
 // memory or, until it is first needed, left compressed in a snapshot of the archive it

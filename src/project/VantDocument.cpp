@@ -130,15 +130,6 @@ qint64 TWrittenArchive::ExpectedSize() const
     return archive ? archive->ExpectedSize() : Bytes.size();
 }
 
-std::unique_ptr<TWrittenArchive> TWrittenArchive::Of(const QByteArray& ABytes)
-{
-    auto written = std::make_unique<TWrittenArchive>();
-    written->Bytes = ABytes;
-    written->Archive = std::make_shared<TVantDocumentDesktopStrategy>();
-    written->Archive->BeforeSave(written->Bytes, omReadWrite);
-    return written;
-}
-
 std::unique_ptr<TWrittenArchive> TWrittenArchive::OfFile(int AFd)
 {
     auto written = std::make_unique<TWrittenArchive>();

@@ -38,9 +38,8 @@ struct TWrittenArchive {
     bool ClosesOnAnyThread() const;
     // About the bytes the packed archive will take: those opened on and those added.
     qint64 ExpectedSize() const;
-    // An archive of the bytes, or of the file AFd (a descriptor it takes over), without
-    // changes, to be changed and closed.
-    static std::unique_ptr<TWrittenArchive> Of(const QByteArray& ABytes);
+    // An archive of the file AFd (a descriptor it takes over) without changes, to be
+    // changed and closed.
     static std::unique_ptr<TWrittenArchive> OfFile(int AFd);
 };
 

@@ -351,7 +351,6 @@ TEST(DocumentDesktopStrategy, AnArchiveIsCheckedByItsDirectoryAndItsEntriesHeads
         out.write(c.Bytes);
         out.close();
         EXPECT_EQ(ArchiveFileHasEntry(file, c.Entry), c.Passes);
-        EXPECT_EQ(ArchiveBytesHaveEntry(c.Bytes, c.Entry), c.Passes);
     }
     EXPECT_FALSE(ArchiveFileHasEntry(folder.filePath("missing"), "Main.vxk"));
 }
