@@ -71,7 +71,10 @@ bool IsPackedPicture(const QByteArray& ABytes)
 // entries are copied from the one into the other with their compressed bytes as they are.
 struct TArchiveBytes {
     explicit TArchiveBytes(const QByteArray& ABase) : Base(ABase), BaseSize(ABase.size()) { zip_error_init(&Error); }
-    TArchiveBytes(int AFd, qint64 ASize) : BaseFd(AFd), BaseSize(ASize) { zip_error_init(&Error); }
+    TArchiveBytes(int AFd, const TFileStamp& AStamp) : BaseFd(AFd), BaseSize(AStamp.Size), BaseStamp(AStamp)
+    {
+        zip_error_init(&Error);
+    }
     ~TArchiveBytes()
     {
         if (BaseFd >= 0)
@@ -85,10 +88,18 @@ struct TArchiveBytes {
         return -1;
     }
     zip_int64_t Read(void* AData, zip_uint64_t ALength);
+    // The file read from has the size and modification time it was opened with (a file
+    // written into meanwhile may have handed out bytes of another content).
+    bool BaseUnchanged() const
+    {
+        const std::optional<TFileStamp> now = TFileStamp::Of(BaseFd);
+        return now && now->Size == BaseStamp.Size && now->ModifiedNs == BaseStamp.ModifiedNs;
+    }
 
     QByteArray Base;
     int BaseFd = -1;
     qint64 BaseSize = 0;
+    TFileStamp BaseStamp; // of the file read from
     // A piece of the file read, and where it lies in the file.
     QByteArray Piece;
     qint64 PieceAt = 0;
@@ -353,7 +364,7 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
     FStream = FWritable ? &stream : nullptr;
 }
 
-void TVantDocumentDesktopStrategy::OpenFileForWriting(int AFd)
+void TVantDocumentDesktopStrategy::OpenFileForWriting(int AFd, const TFileStamp* AExpected)
 {
     struct stat st {};
     if (ZipFile || FReader || AFd < 0 || ::fstat(AFd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -362,10 +373,15 @@ void TVantDocumentDesktopStrategy::OpenFileForWriting(int AFd)
         throw TVantException(ZipFile || FReader ? QStringLiteral("zip object is not freed.")
                                                 : QStringLiteral("zip archive could not be opened: no file"));
     }
+    const TFileStamp stamp = TFileStamp::Of(st);
+    if (AExpected && stamp != *AExpected) {
+        ::close(AFd);
+        throw TVantException(QStringLiteral("zip archive could not be opened: the file was changed"));
+    }
     ReadTimeZoneOnce();
     FWritable = true;
     FOriginal.clear();
-    OpenSource(new TArchiveBytes(AFd, qint64(st.st_size)));
+    OpenSource(new TArchiveBytes(AFd, stamp));
     FStream = nullptr;
 }
 
@@ -430,6 +446,8 @@ void TVantDocumentDesktopStrategy::AfterSaveInto(TSafeFileWriter& AFile)
                     break;
                 AFile.Write(chunk, n);
             }
+            if (FBytes->BaseFd >= 0 && !FBytes->BaseUnchanged())
+                throw TVantException(QStringLiteral("zip archive could not be read: the file was changed"));
         } catch (...) {
             Discard();
             throw;
@@ -448,9 +466,13 @@ void TVantDocumentDesktopStrategy::AfterSaveInto(TSafeFileWriter& AFile)
     }
     ZipFile = nullptr;
     const bool committed = FBytes->Committed;
+    const bool unchanged = FBytes->BaseFd < 0 || FBytes->BaseUnchanged();
     Discard();
     if (!committed)
         throw TVantException(QStringLiteral("zip archive could not be written"));
+    // Entries copied from a file written into meanwhile may be of another content.
+    if (!unchanged)
+        throw TVantException(QStringLiteral("zip archive could not be read: the file was changed"));
 }
 
 qint64 TVantDocumentDesktopStrategy::ExpectedSize() const

@@ -26,6 +26,7 @@ typedef struct zip_source zip_source_t;
 // The bytes a writable archive reads and writes (DocumentFileAccess.cpp).
 struct TArchiveBytes;
 class TSafeFileWriter;
+struct TFileStamp;
 
 class TVantDocumentDesktopStrategy : public IDocumentStrategy {
 public:
@@ -52,9 +53,11 @@ public:
     void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) override;
     // Opens the archive held by the file AFd (a descriptor this archive takes over and
     // closes) read-write: entries are read from the file where they lie, and the archive
-    // is written by AfterSaveInto only, through a file writer. The file must stay as it is
-    // until then.
-    void OpenFileForWriting(int AFd);
+    // is written by AfterSaveInto only, through a file writer. With AExpected, raises
+    // TVantException unless the file has that stamp (the content it was known by). The
+    // file must stay as it is until the archive is written: AfterSaveInto raises when its
+    // size or modification time changed meanwhile.
+    void OpenFileForWriting(int AFd, const TFileStamp* AExpected = nullptr);
     // Closes the archive writing it through AFile (an archive without changes is copied
     // as it is). The archive object is released also when writing fails, which raises the
     // writer's EFileSaveError or TVantException.

@@ -130,11 +130,11 @@ qint64 TWrittenArchive::ExpectedSize() const
     return archive ? archive->ExpectedSize() : Bytes.size();
 }
 
-std::unique_ptr<TWrittenArchive> TWrittenArchive::OfFile(int AFd)
+std::unique_ptr<TWrittenArchive> TWrittenArchive::OfFile(int AFd, const TFileStamp* AExpected)
 {
     auto written = std::make_unique<TWrittenArchive>();
     auto archive = std::make_shared<TVantDocumentDesktopStrategy>();
-    archive->OpenFileForWriting(AFd);
+    archive->OpenFileForWriting(AFd, AExpected);
     written->Archive = std::move(archive);
     return written;
 }
@@ -425,9 +425,10 @@ std::unique_ptr<TWrittenArchive> TVantDocument::WriteArchive(const QByteArray& b
     return WriteInto(std::move(written), isAlwaySave, isUpdateModified);
 }
 
-std::unique_ptr<TWrittenArchive> TVantDocument::WriteArchiveOnFile(int AFd, bool isAlwaySave, bool isUpdateModified)
+std::unique_ptr<TWrittenArchive> TVantDocument::WriteArchiveOnFile(int AFd, const TFileStamp& AExpected,
+                                                                   bool isAlwaySave, bool isUpdateModified)
 {
-    return WriteInto(TWrittenArchive::OfFile(AFd), isAlwaySave, isUpdateModified);
+    return WriteInto(TWrittenArchive::OfFile(AFd, &AExpected), isAlwaySave, isUpdateModified);
 }
 
 std::unique_ptr<TWrittenArchive> TVantDocument::WriteInto(std::unique_ptr<TWrittenArchive> AWritten, bool isAlwaySave,

@@ -19,6 +19,7 @@
 struct TCheckedProjectFile;
 class IDocumentStrategy;
 class TSafeFileWriter;
+struct TFileStamp;
 
 // An archive written with its entries changed, not yet packed: opened on bytes or on a
 // file, whose unchanged entries it copies as they are stored when it is packed.
@@ -39,8 +40,9 @@ struct TWrittenArchive {
     // About the bytes the packed archive will take: those opened on and those added.
     qint64 ExpectedSize() const;
     // An archive of the file AFd (a descriptor it takes over) without changes, to be
-    // changed and closed.
-    static std::unique_ptr<TWrittenArchive> OfFile(int AFd);
+    // changed and closed; with AExpected, only while the file has that stamp (see
+    // TVantDocumentDesktopStrategy::OpenFileForWriting).
+    static std::unique_ptr<TWrittenArchive> OfFile(int AFd, const TFileStamp* AExpected = nullptr);
 };
 
 class TVantDocumentDesktopProxy;
@@ -81,8 +83,10 @@ public:
     // then). A failure raises as Write's; one of Close leaves the flags as they are.
     std::unique_ptr<TWrittenArchive> WriteArchive(const QByteArray& base, bool isAlwaySave, bool isUpdateModified);
     // The same on the archive of the file AFd (a descriptor taken over, closed also on a
-    // failure): an archive of the desktop, packed with CloseInto.
-    std::unique_ptr<TWrittenArchive> WriteArchiveOnFile(int AFd, bool isAlwaySave, bool isUpdateModified);
+    // failure) while it has the stamp AExpected: an archive of the desktop, packed with
+    // CloseInto.
+    std::unique_ptr<TWrittenArchive> WriteArchiveOnFile(int AFd, const TFileStamp& AExpected, bool isAlwaySave,
+                                                        bool isUpdateModified);
     // Marks the items whose flags the last write cleared modified again.
     void RestorePreviousModified();
 

@@ -9,6 +9,7 @@
 #include "support/CraftedArchive.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <pugixml.hpp>
 
@@ -181,6 +182,118 @@ TEST_F(ProjectWritesTest, PicturesAddedAreStoredWithoutDeflate)
             EXPECT_EQ(raw.value(entry).Compressed, ReadBytes(file));
         }
         EXPECT_EQ(raw.value(PageEntry(page->GetID())).Method, ZIP_CM_DEFLATE);
+    }
+}
+
+// Another program may change the saved file while the project is open (the lock is advisory):
+// written over in place by another project, or a page's stored bytes changed, before the
+// write or while the write copies from it. Saves and backups then write the project from
+// what the program holds, never the other file's entries nor damaged ones: every page reads
+// back with its content and the file has the project's entries only.
+TEST_F(ProjectWritesTest, AWriteCopiesFromTheSavedFileOnlyWhileItIsAsItWasWritten)
+{
+    const QString path = MakeProject("shop.vx", 2);
+    const QString other = MakeProject("other.vx", 3);
+    QString keptId, editedId;
+    {
+        auto maker = Open(path);
+        TVantPage* kept = maker->Finder.FindPageByTitle("页面1");
+        TVantPage* edited = maker->Finder.FindPageByTitle("页面2");
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(edited, nullptr);
+        keptId = kept->GetID();
+        editedId = edited->GetID();
+        // Most of the file, so that the write is in the middle of copying it when half of
+        // the file is written.
+        QByteArray noise(qsizetype(3) << 20, Qt::Uninitialized);
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        ChangePage(kept, QStringLiteral("kept remark ") + QString::fromLatin1(noise.toBase64()));
+        ChangePage(edited, QStringLiteral("first remark"));
+        ASSERT_TRUE(maker->Save()) << Messages.join('|').toStdString();
+    }
+    const QByteArray saved = ReadBytes(path);
+    const QStringList entries = RawEntries(saved).keys();
+    const QString keptEntry = PageEntry(keptId);
+
+    // Changes the file where it lies (the same file, as a program writing into it does). The
+    // file system keeps times in ticks of a few milliseconds: the change is dated a second
+    // on instead of waiting for the next tick.
+    const auto changeInPlace = [&](const QString& AHow) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const auto dateOn = qScopeGuard([&] {
+            EXPECT_TRUE(file.flush());
+            EXPECT_TRUE(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(1),
+                                         QFileDevice::FileModificationTime));
+        });
+        if (AHow == "another project") {
+            ASSERT_TRUE(file.resize(0));
+            ASSERT_TRUE(file.write(ReadBytes(other)) > 0);
+            return;
+        }
+        // Its last quarter, which a write is still to copy at half the file.
+        const QByteArray stored = RawEntries(saved).value(keptEntry).Compressed;
+        const qsizetype at = saved.indexOf(stored);
+        ASSERT_GT(at, 0);
+        QByteArray quarter = stored.right(stored.size() / 4);
+        for (char& byte : quarter)
+            byte = char(~byte);
+        ASSERT_TRUE(file.seek(at + stored.size() - quarter.size()));
+        ASSERT_EQ(file.write(quarter), quarter.size());
+    };
+
+    struct TCase {
+        const char* Write;
+        const char* How;
+        const char* During; // the checkpoint at which the file changes; before the write when empty
+    };
+    const TCase cases[] = {
+        {"save", "another project", ""},
+        {"save", "a page's bytes", ""},
+        {"save", "a page's bytes", "project.half-written"},
+        {"backup", "another project", ""},
+        {"backup", "a page's bytes", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Write) + ", " + c.How + (*c.During ? std::string(", at ") + c.During : ""));
+        WriteBytes(path, saved);
+        auto manager = Open(path);
+        ChangePage(manager->Document->FindPageByID(editedId), QStringLiteral("edited"));
+        bool changed = false;
+        if (*c.During) {
+            SetCheckpointHook([&](const TCheckpoint& APoint) {
+                if (!changed && APoint.Name == QLatin1String(c.During)) {
+                    changed = true;
+                    changeInPlace(c.How);
+                }
+            });
+        } else {
+            changeInPlace(c.How);
+            changed = true;
+        }
+        QString written;
+        if (QByteArray(c.Write) == "save") {
+            ASSERT_TRUE(manager->Save()) << Messages.join('|').toStdString();
+            written = path;
+        } else {
+            TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
+            ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
+            written = backup->BackupFilename;
+        }
+        SetCheckpointHook(nullptr);
+        EXPECT_TRUE(changed);
+        const QByteArray bytes = ReadBytes(written);
+        QStringList expected = entries;
+        if (QByteArray(c.Write) == "backup")
+            expected.append(TVantProjectIndex::GetBackupIndexPath());
+        expected.sort();
+        EXPECT_EQ(RawEntries(bytes).keys(), expected);
+        QByteArray keptPage, editedPage;
+        EXPECT_NO_THROW(keptPage = ReadEntry(bytes, keptEntry));
+        EXPECT_NO_THROW(editedPage = ReadEntry(bytes, PageEntry(editedId)));
+        EXPECT_TRUE(keptPage.contains("kept remark"));
+        EXPECT_TRUE(editedPage.contains("edited"));
     }
 }
 

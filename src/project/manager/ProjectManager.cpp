@@ -475,7 +475,10 @@ void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock*
         }
         if (read) {
             bytes = read->Bytes;
+            lock.SetOwnStamp(read->Stamp);
         } else {
+            // Taken before the bytes are read: a change meanwhile tells another content.
+            lock.SetOwnStamp(lock.Stamp());
             try {
                 bytes = lock.ReadAll();
             } catch (const TVantException&) {
@@ -520,13 +523,16 @@ void TProjectManager::WriteLockedFile(const QString& fileName, const QString& ch
     };
     write(options);
     FLock = std::move(written);
+    FLock.SetOwnStamp(FLock.Stamp());
     // The file holds the project now; the document reads from the bytes it was opened on.
     MemoryStream.clear();
 }
 
 bool TProjectManager::CanWriteFromSavedFile() const
 {
-    return !FileName.isEmpty() && FLock.Holds(FileName) &&
+    // A file another program wrote into since is not read from (the lock is advisory): its
+    // entries may be another project's or damaged.
+    return !FileName.isEmpty() && FLock.Holds(FileName) && FLock.OwnStamp() && FLock.Stamp() == FLock.OwnStamp() &&
         ArchiveFileHasEntry(FileName, TVantProjectIndex::GetMainIndexPath());
 }
 
@@ -544,7 +550,7 @@ void TProjectManager::WriteProjectArchive(const QString& fileName, bool fromSave
     if (fromSavedFile && CanWriteFromSavedFile()) {
         try {
             std::unique_ptr<TWrittenArchive> archive =
-                Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), false, true);
+                Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), *FLock.OwnStamp(), false, true);
             write(*archive);
             return;
         } catch (const EDeleteFileError&) {
@@ -589,7 +595,7 @@ void TProjectManager::DoCreateBackupManager()
         // state; a project whose file cannot be written from is written whole.
         if (CanWriteFromSavedFile()) {
             try {
-                return Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), false, false);
+                return Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), *FLock.OwnStamp(), false, false);
             } catch (const std::exception&) {
                 // written whole below
             }

@@ -10,7 +10,9 @@
 // The project file is written only through a temporary file renamed over it when
 // complete, so a crash, a kill or a failed write leaves either the last saved file or
 // the new one. A save, a save as and a backup write what changed since the saved file and
-// copy its other entries as they are stored, read from the file where they lie. While a
+// copy its other entries as they are stored, read from the file where they lie, as long as
+// the file is the content this manager read or wrote (its stamp); a file written into by
+// another program meanwhile is not read from: the whole project is written. While a
 // project is open its file stays locked (flock) against other instances; a file locked
 // elsewhere or not writable does not open.
 
@@ -269,7 +271,8 @@ protected:
     // when another instance holds the target, EFileSaveError when the file could not be
     // written; the file is unchanged and the flags as they were then.
     void WriteProjectArchive(const QString& fileName, bool fromSavedFile);
-    // The project file is held and reads as a whole archive: writes start from it.
+    // The project file is held, is still the content this manager read or wrote (its
+    // stamp) and reads as a whole archive: writes start from it.
     bool CanWriteFromSavedFile() const;
     // Runs a save and tells the user what went wrong: a file that cannot be replaced or
     // is missing, the program's own message, or an unexpected error (logged at
