@@ -7,8 +7,9 @@
 //   write the backup timer makes).
 // - BM_SaveAs: Save as under a new name in the same folder.
 // Floor of each: the project file's bytes written to a new file beside it and synced, in
-// the same iteration. Wall time (the writes wait for the disk). Target: each within
-// 2 x its floor (ratio_to_floor), and the resident memory's high-water mark over the
+// the same iteration; the floor and the write each start with room made for the bytes in
+// the page cache (MakeRoom), so that neither takes the pages of a file the other removed. Wall time (the writes wait
+// for the disk). Target: each within 2 x its floor (ratio_to_floor), and the resident memory's high-water mark over the
 // write (peak_MB) within twice the file plus 150 MB (limit_MB; peak_to_limit at most 1).
 #include "BenchMain.h"
 
@@ -80,8 +81,16 @@ void MeasureWrite(benchmark::State& AState, TWrite AWrite)
     double floor = 0;
     qint64 peak = 0;
     for (auto _ : AState) {
-        const double floorSeconds = photoproject::WriteFloor(FileBytes(manager.FileName), manager.FileName);
+        qint64 size = 0;
+        double floorSeconds = -1;
+        {
+            const QByteArray bytes = FileBytes(manager.FileName);
+            size = bytes.size();
+            photoproject::MakeRoom(size, manager.FileName);
+            floorSeconds = photoproject::WriteFloor(bytes, manager.FileName);
+        }
         photoproject::ChangeFirstPage(manager, ++project.Changes);
+        photoproject::MakeRoom(size, manager.FileName);
         photoproject::ResetPeakMemory();
         QElapsedTimer timer;
         timer.start();

@@ -147,6 +147,30 @@ inline double WriteFloor(const QByteArray& ABytes, const QString& AFile)
     return synced ? seconds : -1;
 }
 
+// Makes room in the page cache for ASize bytes written beside AFile, untimed: a file of that
+// size written and removed. A write that follows the removal of a file of its size takes
+// the pages that file had, while one that follows a file kept (a backup, the last save)
+// waits for the cache to give pages back, which may take it longer than the write itself:
+// the floor and the write measured each start from this, so that neither takes the other's
+// pages.
+inline bool MakeRoom(qint64 ASize, const QString& AFile)
+{
+    const QByteArray name = QFile::encodeName(AFile + QStringLiteral(".room"));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray piece(qsizetype(4) << 20, '\0');
+    bool written = true;
+    for (qint64 done = 0; written && done < ASize;) {
+        const ssize_t n = ::write(fd, piece.constData(), size_t(qMin<qint64>(piece.size(), ASize - done)));
+        written = n > 0;
+        done += n;
+    }
+    ::close(fd);
+    ::unlink(name.constData());
+    return written;
+}
+
 // A value of /proc/self/status in bytes ("VmHWM:", "VmRSS:").
 inline qint64 StatusBytes(const char* AKey)
 {

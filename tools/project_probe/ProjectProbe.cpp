@@ -143,8 +143,16 @@ private:
     // One write of the open project after a change of its first page, beside its floor.
     QString Measure(const QString& AWhat, const QString& AArg)
     {
-        const double floor = photoproject::WriteFloor(ProjectFileBytes(), FManager->FileName);
+        qint64 size = 0;
+        double floor = -1;
+        {
+            const QByteArray bytes = ProjectFileBytes();
+            size = bytes.size();
+            photoproject::MakeRoom(size, FManager->FileName);
+            floor = photoproject::WriteFloor(bytes, FManager->FileName);
+        }
         photoproject::ChangeFirstPage(*FManager, ++FChanges);
+        photoproject::MakeRoom(size, FManager->FileName);
         SetCheckpointHook(nullptr);
         photoproject::ResetPeakMemory();
         QElapsedTimer timer;
