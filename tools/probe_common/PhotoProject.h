@@ -136,6 +136,7 @@ inline double WriteFloor(const QByteArray& ABytes, const QString& AFile)
         const ssize_t n = ::write(fd, ABytes.constData() + done, size_t(ABytes.size() - done));
         if (n <= 0) {
             ::close(fd);
+            ::unlink(name.constData());
             return -1;
         }
         done += n;

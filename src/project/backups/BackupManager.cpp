@@ -315,9 +315,16 @@ void TBackupManager::StartWriting(const std::shared_ptr<TBackupJob>& AJob)
         } catch (...) {
             AJob->Failure = std::current_exception();
         }
-        // Dropped when the manager (and with it context) is gone before it arrives.
+        // Dropped when the manager (and with it context) is gone before it arrives, and
+        // when this backup was listed already (a later backup may be under way: that one
+        // is not waited for here).
         QMetaObject::invokeMethod(
-            context, [this] { FinishWriting(); }, Qt::QueuedConnection);
+            context,
+            [this, written = std::weak_ptr<TBackupJob>(AJob)] {
+                if (FWriting && FWriting == written.lock())
+                    FinishWriting();
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     FWriting = AJob;
