@@ -15,6 +15,7 @@
 
 #include "controls/dialogs/Alert.h"
 #include "probe_common/PhotoProject.h"
+#include "support/PeakMemory.h"
 #include "project/ProjectManagerFactory.h"
 #include "project/backups/BackupManager.h"
 #include "project/manager/ProjectManager.h"
@@ -91,7 +92,7 @@ void MeasureWrite(benchmark::State& AState, TWrite AWrite)
         }
         photoproject::ChangeFirstPage(manager, ++project.Changes);
         photoproject::MakeRoom(size, manager.FileName);
-        photoproject::ResetPeakMemory();
+        const vantplex::test::TPeakMemory peakMemory; // the high-water mark from here
         QElapsedTimer timer;
         timer.start();
         bool done = false;
@@ -107,7 +108,7 @@ void MeasureWrite(benchmark::State& AState, TWrite AWrite)
             break;
         }
         const double seconds = double(timer.nsecsElapsed()) * 1e-9;
-        peak = qMax(peak, photoproject::StatusBytes("VmHWM:"));
+        peak = qMax(peak, vantplex::test::TPeakMemory::StatusBytes("VmHWM:"));
         if (!done || floorSeconds < 0) {
             AState.SkipWithError("the write failed");
             break;

@@ -3,7 +3,7 @@
 // benchmark: camera photos (6,000 x 4,000 JPEGs of grainy gradients, about 6 MB each, each
 // file of its own) made in the program's temporary folder and shown by image components on
 // the project's first page; the floor of a write (the same bytes written to a new file and
-// synced); and the resident memory's high-water mark of this process.
+// synced), with room made for them in the page cache.
 
 #include "foundation/core/SysUtils.h"
 #include "foundation/platform/AppUtils.h"
@@ -170,25 +170,6 @@ inline bool MakeRoom(qint64 ASize, const QString& AFile)
     ::close(fd);
     ::unlink(name.constData());
     return written;
-}
-
-// A value of /proc/self/status in bytes ("VmHWM:", "VmRSS:").
-inline qint64 StatusBytes(const char* AKey)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(AKey))
-            return line.mid(int(qstrlen(AKey))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-// Sets the resident memory's high-water mark back to what is resident now.
-inline bool ResetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace photoproject

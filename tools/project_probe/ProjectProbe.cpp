@@ -31,6 +31,7 @@
 #include "project/recent/HistoryProjectManager.h"
 #include "probe_common/PhotoProject.h"
 #include "probe_common/ProbeLoop.h"
+#include "support/PeakMemory.h"
 #include "project/FakeProjectDisplay.h" // the tests' stand-in for the project panel
 
 #include <QApplication>
@@ -154,7 +155,7 @@ private:
         photoproject::ChangeFirstPage(*FManager, ++FChanges);
         photoproject::MakeRoom(size, FManager->FileName);
         SetCheckpointHook(nullptr);
-        photoproject::ResetPeakMemory();
+        const vantplex::test::TPeakMemory peakMemory; // the high-water mark from here
         QElapsedTimer timer;
         timer.start();
         bool done = false;
@@ -165,7 +166,7 @@ private:
         else if (AWhat == QLatin1String("saveas"))
             done = FManager->SaveAs(AArg);
         const double ms = double(timer.nsecsElapsed()) * 1e-6;
-        const qint64 peak = photoproject::StatusBytes("VmHWM:");
+        const qint64 peak = vantplex::test::TPeakMemory::StatusBytes("VmHWM:");
         SetCheckpointHook([this](const TCheckpoint& point) { Checkpoint(point); });
         return QStringLiteral("%1 %2 %3 %4 %5")
             .arg(Bool(done))
