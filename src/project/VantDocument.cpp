@@ -454,6 +454,7 @@ std::unique_ptr<TWrittenArchive> TVantDocument::WriteInto(std::unique_ptr<TWritt
         WriteComLinkSource();
         PreviousModified.clear();
         FPreviousRemoved.clear();
+        FPreviousThumbs.clear();
         WriteUnsavedThumbs();
         WriteItems(MainModule());
         WriteItems(MasterModule());
@@ -474,6 +475,9 @@ void TVantDocument::RestorePreviousModified()
             if (!item->RemoveItems().contains(id))
                 item->RemoveItems().append(id);
     FPreviousRemoved.clear();
+    for (TVantPage* page : std::as_const(FPreviousThumbs))
+        page->SetThumbUnsaved(true);
+    FPreviousThumbs.clear();
     for (qsizetype i = PreviousModified.size() - 1; i >= 0; --i) {
         TVantPageItem* item = PreviousModified.at(i);
         item->SetIsModified(true);
@@ -590,8 +594,10 @@ void TVantDocument::WritePageEntry(TVantPage* page)
 void TVantDocument::WriteThumb(TVantPage* page)
 {
     page->WriteThumb(*DocumentStrategy, ThumbEntry(page->GetID()));
-    if (FIsUpdateModified)
-        page->SetThumbSaved();
+    if (FIsUpdateModified && page->IsThumbUnsaved()) {
+        FPreviousThumbs.append(page);
+        page->SetThumbUnsaved(false);
+    }
 }
 
 void TVantDocument::WriteUnsavedThumbs()

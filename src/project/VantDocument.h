@@ -167,8 +167,10 @@ protected:
 
 private:
     TDocumentStatus FDocumentStatus = dsNormal;
-    // The removed items' ids the last write took from their lists.
+    // The removed items' ids the last write took from their lists, and the pages whose
+    // thumbnail it marked saved.
     QList<QPair<TVantPageItem*, QStringList>> FPreviousRemoved;
+    QList<TVantPage*> FPreviousThumbs;
     bool FIsAlwaySave = false;
     bool FIsUpdateModified = true;
     QByteArray FFileStream;                     // the bytes of a file opened by name

@@ -347,7 +347,7 @@ public:
     // The thumbnail was made (SetThumb) since the project file was last saved: a write
     // writes it also when the page is not modified otherwise.
     bool IsThumbUnsaved() const { return FThumbUnsaved; }
-    void SetThumbSaved() { FThumbUnsaved = false; }
+    void SetThumbUnsaved(bool AUnsaved) { FThumbUnsaved = AUnsaved; }
     const QString& GetThumbCode() const;
     void SetThumbCode(const QString& code)
     {

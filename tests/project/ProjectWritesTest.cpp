@@ -299,33 +299,55 @@ TEST_F(ProjectWritesTest, AWriteCopiesFromTheSavedFileOnlyWhileItIsAsItWasWritte
 
 // A backup writes the project as it is without taking anything from the next save: the
 // entry of a page removed since goes from the backup and, at the save, from the file; a
-// thumbnail made since is in both.
-TEST_F(ProjectWritesTest, ABackupLeavesTheNextSaveWhatItHasToWrite)
+// thumbnail made since is in both. A save that fails (its quick write and its whole write
+// alike) leaves the next save the same: the file as it was, then the removal and the
+// thumbnail.
+TEST_F(ProjectWritesTest, ABackupOrAFailedSaveLeavesTheNextSaveWhatItHasToWrite)
 {
-    const QString path = MakeProject("shop.vx", 2);
-    auto manager = Open(path);
-    TVantPage* removed = manager->Finder.FindPageByTitle("页面1");
-    TVantPage* kept = manager->Finder.FindPageByTitle("页面2");
-    ASSERT_NE(removed, nullptr);
-    ASSERT_NE(kept, nullptr);
-    const QString removedEntry = PageEntry(removed->GetID());
-    const QString thumb = TVantProjectIndex::GetThumbPath() + "/" + kept->GetID() + ".png";
-    ASSERT_TRUE(RawEntries(ReadBytes(path)).contains(removedEntry));
-    manager->GetMainModule()->Remove(removed, true);
-    QImage made(90, 160, QImage::Format_ARGB32);
-    made.fill(0xFF336699);
-    kept->SetThumb(made);
+    for (const char* before : {"a backup", "a failed save"}) {
+        SCOPED_TRACE(before);
+        const QString path = MakeProject("shop.vx", 2);
+        const QByteArray original = ReadBytes(path);
+        auto manager = Open(path);
+        TVantPage* removed = manager->Finder.FindPageByTitle("页面1");
+        TVantPage* kept = manager->Finder.FindPageByTitle("页面2");
+        ASSERT_NE(removed, nullptr);
+        ASSERT_NE(kept, nullptr);
+        const QString removedEntry = PageEntry(removed->GetID());
+        const QString thumb = TVantProjectIndex::GetThumbPath() + "/" + kept->GetID() + ".png";
+        ASSERT_TRUE(RawEntries(original).contains(removedEntry));
+        manager->GetMainModule()->Remove(removed, true);
+        QImage made(90, 160, QImage::Format_ARGB32);
+        made.fill(0xFF336699);
+        kept->SetThumb(made);
 
-    TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
-    ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
-    const QByteArray backedUp = ReadBytes(backup->BackupFilename);
-    EXPECT_FALSE(RawEntries(backedUp).contains(removedEntry));
-    EXPECT_EQ(QImage::fromData(ReadEntry(backedUp, thumb)).convertToFormat(QImage::Format_ARGB32), made);
+        if (QByteArray(before) == "a backup") {
+            TBackupEntry* backup = manager->BackupManager->ForceBackup(bmNormal);
+            ASSERT_NE(backup, nullptr) << manager->BackupManager->FailureText().toStdString();
+            const QByteArray backedUp = ReadBytes(backup->BackupFilename);
+            EXPECT_FALSE(RawEntries(backedUp).contains(removedEntry));
+            EXPECT_EQ(QImage::fromData(ReadEntry(backedUp, thumb)).convertToFormat(QImage::Format_ARGB32), made);
+        } else {
+            int refused = 0;
+            SetCheckpointHook([&](const TCheckpoint& APoint) {
+                if (APoint.Name == QLatin1String("project.before-rename")) {
+                    ++refused;
+                    throw EFileSaveError(QStringLiteral("refused"));
+                }
+            });
+            EXPECT_FALSE(manager->Save());
+            SetCheckpointHook(nullptr);
+            EXPECT_EQ(refused, 2) << "the quick write and the whole write";
+            EXPECT_EQ(ReadBytes(path), original);
+        }
 
-    ASSERT_TRUE(manager->Save()) << Messages.join('|').toStdString();
-    const QByteArray saved = ReadBytes(path);
-    EXPECT_FALSE(RawEntries(saved).contains(removedEntry));
-    EXPECT_EQ(QImage::fromData(ReadEntry(saved, thumb)).convertToFormat(QImage::Format_ARGB32), made);
+        ASSERT_TRUE(manager->Save()) << Messages.join('|').toStdString();
+        const QByteArray saved = ReadBytes(path);
+        EXPECT_FALSE(RawEntries(saved).contains(removedEntry));
+        EXPECT_EQ(QImage::fromData(ReadEntry(saved, thumb)).convertToFormat(QImage::Format_ARGB32), made);
+        manager.reset();
+        QFile::remove(path);
+    }
 }
 
 // The backup timer's backup of a large project: the model writes its changes at the tick,
