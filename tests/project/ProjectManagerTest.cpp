@@ -521,7 +521,9 @@ TEST_F(ProjectManagerTest, AQuickSaveThatFailsFallsBackToAWholeRewriteAndAFailed
 
     // The saved file a quick save starts from can no longer be written from: the local
     // header of an entry that a quick save copies unchanged is damaged (the index still
-    // reads). It is changed in place, as another program might change it.
+    // reads). It is changed in place, as another program might change it, so the quick
+    // save does not start (the file's stamp and the check of its heads refuse it; a quick
+    // save that fails while it copies is in ProjectWritesTest).
     QByteArray damaged = original;
     const qsizetype name = damaged.indexOf(pictureEntry.toUtf8());
     ASSERT_GE(name, 30);
