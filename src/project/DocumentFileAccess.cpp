@@ -1,5 +1,6 @@
 #include "project/DocumentFileAccess.h"
 
+#include "foundation/core/SafeSave.h"
 #include "foundation/core/VantException.h"
 #include "foundation/core/XmlValues.h"
 #include "project/ProjectIndex.h"
@@ -9,9 +10,11 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <cstdio>
@@ -48,25 +51,224 @@ QString ZipErrorText(zip_t* za)
     throw TVantException(what + QStringLiteral(": ") + ZipErrorText(za));
 }
 
-// Reads all bytes of a source that libzip has finished writing.
-QByteArray ReadWholeSource(zip_source_t* source)
+// Bytes whose format is compressed already (JPEG, PNG, GIF, WebP): deflate gains nothing on
+// them, so they are stored as they are.
+bool IsPackedPicture(const QByteArray& ABytes)
 {
-    if (zip_source_is_deleted(source))
-        return {};
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(source, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
-        throw TVantException(QStringLiteral("zip archive could not be read back"));
-    QByteArray result;
-    result.resize(qsizetype(st.size));
-    if (zip_source_open(source) < 0)
-        throw TVantException(QStringLiteral("zip archive could not be read back"));
-    const zip_int64_t n = st.size ? zip_source_read(source, result.data(), st.size) : 0;
-    zip_source_close(source);
-    if (n < 0 || zip_uint64_t(n) != st.size)
-        throw TVantException(QStringLiteral("zip archive could not be read back"));
-    return result;
+    const auto startsWith = [&](qsizetype AAt, QByteArrayView AMagic) {
+        return ABytes.size() >= AAt + AMagic.size() && QByteArrayView(ABytes).sliced(AAt, AMagic.size()) == AMagic;
+    };
+    return startsWith(0, "\xFF\xD8\xFF") || startsWith(0, "\x89PNG\r\n\x1A\n") || startsWith(0, "GIF87a") ||
+        startsWith(0, "GIF89a") || (startsWith(0, "RIFF") && startsWith(8, "WEBP"));
 }
+
+} // namespace
+
+// The bytes of an archive opened for writing, as libzip's source. It reads the archive it
+// was opened on: bytes in memory (shared, never copied) or a file (read in large pieces at
+// the places asked for). When libzip writes the archive at its close, it writes into bytes
+// of its own, whose room is set aside at once, or through a file being written. Unchanged
+// entries are copied from the one into the other with their compressed bytes as they are.
+struct TArchiveBytes {
+    explicit TArchiveBytes(const QByteArray& ABase) : Base(ABase), BaseSize(ABase.size()) { zip_error_init(&Error); }
+    TArchiveBytes(int AFd, const TFileStamp& AStamp) : BaseFd(AFd), BaseSize(AStamp.Size), BaseStamp(AStamp)
+    {
+        zip_error_init(&Error);
+    }
+    ~TArchiveBytes()
+    {
+        if (BaseFd >= 0)
+            ::close(BaseFd);
+        zip_error_fini(&Error);
+    }
+
+    zip_int64_t Fail(int ACode, int ASystem = 0)
+    {
+        zip_error_set(&Error, ACode, ASystem);
+        return -1;
+    }
+    zip_int64_t Read(void* AData, zip_uint64_t ALength);
+    // The file read from has the size and modification time it was opened with (a file
+    // written into meanwhile may have handed out bytes of another content).
+    bool BaseUnchanged() const
+    {
+        const std::optional<TFileStamp> now = TFileStamp::Of(BaseFd);
+        return now && now->Size == BaseStamp.Size && now->ModifiedNs == BaseStamp.ModifiedNs;
+    }
+
+    QByteArray Base;
+    int BaseFd = -1;
+    qint64 BaseSize = 0;
+    TFileStamp BaseStamp; // of the file read from
+    // A piece of the file read, and where it lies in the file.
+    QByteArray Piece;
+    qint64 PieceAt = 0;
+    qint64 ReadAt = 0;
+    // Where the archive is written: Sink when set, else Written.
+    TSafeFileWriter* Sink = nullptr;
+    QByteArray Written;
+    qint64 WriteAt = 0;
+    // The room set aside for the written bytes.
+    qint64 Expected = 0;
+    // The archive was written (empty when libzip removed it, as it does with no entries).
+    bool Committed = false;
+    // The failure of the file written through, passed on after libzip gives up.
+    std::exception_ptr SinkFailure;
+    zip_error_t Error;
+};
+
+zip_int64_t TArchiveBytes::Read(void* AData, zip_uint64_t ALength)
+{
+    const qint64 n = qMin(qint64(ALength), qMax<qint64>(0, BaseSize - ReadAt));
+    if (n <= 0)
+        return 0;
+    if (BaseFd < 0) {
+        std::memcpy(AData, Base.constData() + ReadAt, size_t(n));
+        ReadAt += n;
+        return n;
+    }
+    constexpr qint64 piece = 1 << 20;
+    char* out = static_cast<char*>(AData);
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 at = ReadAt + done;
+        if (at < PieceAt || at >= PieceAt + Piece.size()) {
+            // libzip reads a few kilobytes at a time: the file is read a piece at once.
+            Piece.resize(qMin(piece, BaseSize - at));
+            qint64 filled = 0;
+            while (filled < Piece.size()) {
+                const ssize_t got =
+                    ::pread(BaseFd, Piece.data() + filled, size_t(Piece.size() - filled), off_t(at + filled));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    Piece.clear();
+                    return Fail(ZIP_ER_READ, got < 0 ? errno : EIO);
+                }
+                filled += got;
+            }
+            PieceAt = at;
+        }
+        const qint64 take = qMin(n - done, PieceAt + Piece.size() - at);
+        std::memcpy(out + done, Piece.constData() + (at - PieceAt), size_t(take));
+        done += take;
+    }
+    ReadAt += n;
+    return n;
+}
+
+static zip_int64_t ArchiveBytesCallback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+{
+    auto* bytes = static_cast<TArchiveBytes*>(AState);
+    switch (ACommand) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_OPEN:
+        bytes->ReadAt = 0;
+        return 0;
+    case ZIP_SOURCE_READ:
+        return bytes->Read(AData, ALength);
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, AData, ALength, &bytes->Error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = zip_uint64_t(bytes->BaseSize);
+        st->comp_size = st->size;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->mtime = std::time(nullptr);
+        st->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t at = zip_source_seek_compute_offset(
+            zip_uint64_t(bytes->ReadAt), zip_uint64_t(bytes->BaseSize), AData, ALength, &bytes->Error);
+        if (at < 0)
+            return -1;
+        bytes->ReadAt = at;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return bytes->ReadAt;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        bytes->Written = QByteArray();
+        bytes->Committed = false;
+        bytes->WriteAt = 0;
+        if (bytes->Sink)
+            return 0;
+        try {
+            // Pages of the room never written to take no memory.
+            bytes->Written.reserve(qsizetype(bytes->Expected));
+        } catch (const std::bad_alloc&) {
+            return bytes->Fail(ZIP_ER_MEMORY);
+        }
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        if (bytes->Sink) {
+            try {
+                bytes->Sink->Write(static_cast<const char*>(AData), qint64(ALength));
+            } catch (...) {
+                bytes->SinkFailure = std::current_exception();
+                return bytes->Fail(ZIP_ER_WRITE);
+            }
+            return zip_int64_t(ALength);
+        }
+        const qint64 end = bytes->WriteAt + qint64(ALength);
+        try {
+            if (end > bytes->Written.size())
+                bytes->Written.resize(end);
+        } catch (const std::bad_alloc&) {
+            return bytes->Fail(ZIP_ER_MEMORY);
+        }
+        if (ALength > 0)
+            std::memcpy(bytes->Written.data() + bytes->WriteAt, AData, size_t(ALength));
+        bytes->WriteAt = end;
+        return zip_int64_t(ALength);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const qint64 size = bytes->Sink ? bytes->Sink->Size() : bytes->Written.size();
+        const zip_int64_t at = zip_source_seek_compute_offset(zip_uint64_t(bytes->WriteAt), zip_uint64_t(size), AData,
+                                                              ALength, &bytes->Error);
+        if (at < 0)
+            return -1;
+        if (bytes->Sink) {
+            try {
+                bytes->Sink->Seek(at);
+            } catch (...) {
+                bytes->SinkFailure = std::current_exception();
+                return bytes->Fail(ZIP_ER_SEEK);
+            }
+        }
+        bytes->WriteAt = at;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return bytes->Sink ? bytes->Sink->Pos() : bytes->WriteAt;
+    case ZIP_SOURCE_COMMIT_WRITE:
+        bytes->Committed = true;
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        bytes->Written = QByteArray();
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        bytes->Written = QByteArray();
+        bytes->Committed = true;
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&bytes->Error, AData, ALength);
+    case ZIP_SOURCE_FREE:
+        delete bytes;
+        return 0;
+    default:
+        return bytes->Fail(ZIP_ER_OPNOTSUPP);
+    }
+}
+
+namespace {
 
 // Whether the sizes the archive's directory declares add up to more than ALimit. An entry
 // without a declared size is left out: reading it stops at the entry limit, and an entry
@@ -106,6 +308,10 @@ void TVantDocumentDesktopStrategy::Discard()
     if (FSource)
         zip_source_free(FSource);
     FSource = nullptr;
+    FBytes = nullptr;
+    FRawSources.clear();
+    FAddedBytes = 0;
+    FReadsOthers = false;
     FStream = nullptr;
     FOriginal.clear();
     FAdded.clear();
@@ -136,29 +342,64 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
     ReadTimeZoneOnce();
     FWritable = openMode == omReadWrite;
     FOriginal = stream; // shares the bytes; the caller's copy may change freely
+    if (FWritable) {
+        // Read from the caller's bytes as they are and written into new ones: the bytes
+        // opened on are neither copied nor changed.
+        OpenSource(new TArchiveBytes(FOriginal));
+    } else {
+        zip_error_t error;
+        zip_error_init(&error);
+        FSource = zip_source_buffer_create(FOriginal.isEmpty() ? nullptr : FOriginal.constData(),
+                                           zip_uint64_t(FOriginal.size()), 0, &error);
+        if (!FSource) {
+            const QString text = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            FOriginal.clear();
+            throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
+        }
+        zip_error_fini(&error);
+        OpenSource(nullptr);
+    }
+    // A read-only archive writes nothing back: it keeps no pointer to the caller's bytes.
+    FStream = FWritable ? &stream : nullptr;
+}
+
+void TVantDocumentDesktopStrategy::OpenFileForWriting(int AFd, const TFileStamp* AExpected)
+{
+    struct stat st {};
+    if (ZipFile || FReader || AFd < 0 || ::fstat(AFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (AFd >= 0)
+            ::close(AFd);
+        throw TVantException(ZipFile || FReader ? QStringLiteral("zip object is not freed.")
+                                                : QStringLiteral("zip archive could not be opened: no file"));
+    }
+    const TFileStamp stamp = TFileStamp::Of(st);
+    if (AExpected && stamp != *AExpected) {
+        ::close(AFd);
+        throw TVantException(QStringLiteral("zip archive could not be opened: the file was changed"));
+    }
+    ReadTimeZoneOnce();
+    FWritable = true;
+    FOriginal.clear();
+    OpenSource(new TArchiveBytes(AFd, stamp));
+    FStream = nullptr;
+}
+
+void TVantDocumentDesktopStrategy::OpenSource(TArchiveBytes* ABytes)
+{
     zip_error_t error;
     zip_error_init(&error);
-    // When libzip writes an archive by keeping its head and appending the rest, it takes
-    // over the head's buffer and later frees it: a writable archive therefore starts from
-    // a copy libzip owns, never from the caller's bytes.
-    void* data = nullptr;
-    const bool ownCopy = FWritable && !FOriginal.isEmpty();
-    if (ownCopy) {
-        data = std::malloc(size_t(FOriginal.size()));
-        if (!data)
-            throw TVantException(QStringLiteral("zip archive could not be opened: out of memory"));
-        std::memcpy(data, FOriginal.constData(), size_t(FOriginal.size()));
-    } else if (!FOriginal.isEmpty()) {
-        data = const_cast<char*>(FOriginal.constData());
-    }
-    FSource = zip_source_buffer_create(data, zip_uint64_t(FOriginal.size()), ownCopy ? 1 : 0, &error);
-    if (!FSource) {
-        if (ownCopy)
-            std::free(data);
-        const QString text = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        FOriginal.clear();
-        throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
+    if (ABytes) {
+        FBytes = ABytes;
+        FSource = zip_source_function_create(ArchiveBytesCallback, FBytes, &error);
+        if (!FSource) {
+            delete FBytes;
+            FBytes = nullptr;
+            const QString text = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            FOriginal.clear();
+            throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
+        }
     }
     const int flags = FWritable ? ZIP_CREATE : ZIP_RDONLY;
     ZipFile = zip_open_from_source(FSource, flags, &error);
@@ -167,11 +408,12 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
         zip_error_fini(&error);
         zip_source_free(FSource);
         FSource = nullptr;
+        FBytes = nullptr;
         FOriginal.clear();
         throw TVantException(QStringLiteral("zip archive could not be opened: ") + text);
     }
     zip_error_fini(&error);
-    // Our own reference: the written buffer outlives the archive, and Discard frees both
+    // Our own reference: the written bytes outlive the archive, and Discard frees both
     // on every path.
     zip_source_keep(FSource);
     try {
@@ -180,9 +422,65 @@ void TVantDocumentDesktopStrategy::BeforeSave(QByteArray& stream, TDocumentOpenM
         Discard();
         throw;
     }
-    // A read-only archive writes nothing back: it keeps no pointer to the caller's bytes.
-    FStream = FWritable ? &stream : nullptr;
     FChanged = false;
+}
+
+void TVantDocumentDesktopStrategy::AfterSaveInto(TSafeFileWriter& AFile)
+{
+    if (!ZipFile || !FBytes) {
+        Discard();
+        throw TVantException(QStringLiteral("zip archive is not open for writing."));
+    }
+    if (!FChanged) {
+        // libzip writes nothing of an unchanged archive: its bytes are copied as they are.
+        zip_discard(ZipFile);
+        ZipFile = nullptr;
+        try {
+            FBytes->ReadAt = 0;
+            char chunk[64 * 1024];
+            for (;;) {
+                const zip_int64_t n = FBytes->Read(chunk, sizeof chunk);
+                if (n < 0)
+                    throw TVantException(QStringLiteral("zip archive could not be read"));
+                if (n == 0)
+                    break;
+                AFile.Write(chunk, n);
+            }
+            if (FBytes->BaseFd >= 0 && !FBytes->BaseUnchanged())
+                throw TVantException(QStringLiteral("zip archive could not be read: the file was changed"));
+        } catch (...) {
+            Discard();
+            throw;
+        }
+        Discard();
+        return;
+    }
+    FBytes->Sink = &AFile;
+    if (zip_close(ZipFile) < 0) {
+        const QString text = ZipErrorText(ZipFile);
+        const std::exception_ptr failure = FBytes->SinkFailure;
+        Discard();
+        if (failure)
+            std::rethrow_exception(failure);
+        throw TVantException(QStringLiteral("zip archive could not be written: ") + text);
+    }
+    ZipFile = nullptr;
+    const bool committed = FBytes->Committed;
+    const bool unchanged = FBytes->BaseFd < 0 || FBytes->BaseUnchanged();
+    Discard();
+    if (!committed)
+        throw TVantException(QStringLiteral("zip archive could not be written"));
+    // Entries copied from a file written into meanwhile may be of another content.
+    if (!unchanged)
+        throw TVantException(QStringLiteral("zip archive could not be read: the file was changed"));
+}
+
+qint64 TVantDocumentDesktopStrategy::ExpectedSize() const
+{
+    qint64 expected = (FBytes ? FBytes->BaseSize : FOriginal.size()) + FAddedBytes;
+    for (const QByteArray& added : FAdded)
+        expected += added.size();
+    return expected;
 }
 
 void TVantDocumentDesktopStrategy::CheckDeclaredSizes() const
@@ -198,19 +496,26 @@ void TVantDocumentDesktopStrategy::AfterSave()
         Discard();
         return;
     }
+    if (FWritable && !FStream) {
+        // Opened on a file to be written through a file writer: closed unwritten here.
+        Discard();
+        return;
+    }
     const bool changed = FChanged && FWritable;
+    if (FBytes) // room for the archive as it was and what was added to it
+        FBytes->Expected = ExpectedSize() + 64 * 1024;
     if (zip_close(ZipFile) < 0) {
         const QString text = ZipErrorText(ZipFile);
         Discard();
         throw TVantException(QStringLiteral("zip archive could not be written: ") + text);
     }
     ZipFile = nullptr;
-    try {
-        if (changed)
-            *FStream = ReadWholeSource(FSource);
-    } catch (...) {
-        Discard();
-        throw;
+    if (changed) {
+        if (!FBytes || !FBytes->Committed) {
+            Discard();
+            throw TVantException(QStringLiteral("zip archive could not be written"));
+        }
+        *FStream = std::move(FBytes->Written);
     }
     Discard();
 }
@@ -426,7 +731,29 @@ void TVantDocumentDesktopStrategy::AddResource(const QString& path, const QByteA
     zip_source_t* source =
         zip_source_buffer(ZipFile, kept.isEmpty() ? nullptr : kept.constData(), zip_uint64_t(kept.size()), 0);
     const qint64 index = AddSource(path, source, kept);
-    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
+    const zip_int32_t method = IsPackedPicture(kept) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), method, 0) < 0)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
+}
+
+void TVantDocumentDesktopStrategy::AddFileResource(const QString& path, const QString& AFileName)
+{
+    CheckWritable();
+    // The head tells the method; the file is read when the archive is written.
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TVantException(QStringLiteral("The file \"%1\" could not be read.").arg(AFileName));
+    const QByteArray head = file.read(16);
+    const qint64 size = file.size();
+    file.close();
+    [[maybe_unused]] const QByteArray previous = FAdded.value(path);
+    zip_source_t* source = zip_source_file(ZipFile, QFile::encodeName(AFileName).constData(), 0, -1);
+    const qint64 index = AddSource(path, source, QByteArray());
+    // Read back before the archive is written it would be nothing: it is not kept.
+    FAdded.remove(path);
+    FAddedBytes += size;
+    const zip_int32_t method = IsPackedPicture(head) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), method, 0) < 0)
         RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
 }
 
@@ -449,12 +776,48 @@ void TVantDocumentDesktopStrategy::AddRawResourceAt(const QString& path, const T
     // encrypted) would fail the whole archive then. It is refused here instead.
     if (!source.StoredBytesReadableAt(sourceIndex))
         throw TVantException(QStringLiteral("Entry could not be copied as stored: ") + path);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(source.Archive(), zip_uint64_t(sourceIndex), 0, &st) < 0 || !(st.valid & ZIP_STAT_COMP_METHOD))
+        throw TVantException(QStringLiteral("Entry could not be copied as stored: ") + path);
+    // The entry is read when this archive is written, which may be on another thread than
+    // the one reading the source: it is read through an archive of this one's own, opened
+    // on the same bytes (the same entries at the same places), unless the source has
+    // changes of its own.
+    zip_t* from = source.Archive();
+    if (const QByteArray* bytes = source.BytesRead()) {
+        const auto same = std::find_if(FRawSources.begin(), FRawSources.end(), [&](const auto& AReader) {
+            return AReader->FOriginal.constData() == bytes->constData() && AReader->FOriginal.size() == bytes->size();
+        });
+        if (same != FRawSources.end()) {
+            from = (*same)->ZipFile;
+        } else {
+            auto reader = std::make_unique<TVantDocumentDesktopStrategy>();
+            QByteArray shared = *bytes;
+            reader->BeforeSave(shared, omRead);
+            from = reader->ZipFile;
+            FRawSources.push_back(std::move(reader));
+        }
+    } else {
+        FReadsOthers = true;
+    }
     [[maybe_unused]] const QByteArray previous = FAdded.value(path);
-    // A whole entry taken from another archive keeps its compressed bytes, method and CRC.
-    zip_source_t* raw = zip_source_zip(ZipFile, source.Archive(), zip_uint64_t(sourceIndex), 0, 0, -1);
-    AddSource(path, raw, QByteArray());
+    // A whole entry taken from another archive keeps its compressed bytes, method and CRC:
+    // libzip packs it anew unless the entry's method is set to the one it has.
+    zip_source_t* raw = zip_source_zip(ZipFile, from, zip_uint64_t(sourceIndex), ZIP_FL_COMPRESSED, 0, -1);
+    const qint64 index = AddSource(path, raw, QByteArray());
+    if (zip_set_file_compression(ZipFile, zip_uint64_t(index), st.comp_method, 0) < 0)
+        RaiseZip(QStringLiteral("Entry could not be written: ") + path, ZipFile);
     // Read back it would be the stored bytes, not what they unpack to.
     FAdded.remove(path);
+    FAddedBytes += (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+}
+
+const QByteArray* TVantDocumentDesktopStrategy::BytesRead() const
+{
+    if (FReader)
+        return FReader->BytesRead();
+    return ZipFile && !FWritable ? &FOriginal : nullptr;
 }
 
 void TVantDocumentDesktopStrategy::RemoveResource(const QString& path)
@@ -720,6 +1083,19 @@ QString CheckProjectArchiveFileRead(const QString& AFileName, const QString& AIn
 }
 
 } // namespace
+
+bool ArchiveFileHasEntry(const QString& AFileName, const QString& AEntryName)
+{
+    ReadTimeZoneOnce();
+    // The directory is read and checked against every entry's head; no entry is read.
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive)
+        return false;
+    const bool has = zip_name_locate(archive, AEntryName.toUtf8().constData(), 0) >= 0;
+    zip_discard(archive);
+    return has;
+}
 
 QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
                                 std::unique_ptr<TCheckedProjectFile>* AChecked)

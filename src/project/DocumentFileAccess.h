@@ -23,6 +23,10 @@ class xml_document;
 struct stat;
 typedef struct zip zip_t;
 typedef struct zip_source zip_source_t;
+// The bytes a writable archive reads and writes (DocumentFileAccess.cpp).
+struct TArchiveBytes;
+class TSafeFileWriter;
+struct TFileStamp;
 
 class TVantDocumentDesktopStrategy : public IDocumentStrategy {
 public:
@@ -41,26 +45,49 @@ public:
 
     // Opens the archive held by stream: read-write for omReadWrite (an empty stream
     // becomes a new, empty archive), read-only otherwise. The stream must outlive the
-    // open archive; AfterSave writes the result back into it. Bytes that are no archive
+    // open archive; AfterSave writes the result back into it. The bytes are shared, never
+    // copied: changes are written into new bytes. An open archive is used by one thread at
+    // a time; one that holds no reference to another open archive (see AddRawResource)
+    // may be closed on another thread than it was changed on. Bytes that are no archive
     // raise TVantException, an archive beyond the size limits EFormatError.
     void BeforeSave(QByteArray& stream, TDocumentOpenMode openMode) override;
+    // Opens the archive held by the file AFd (a descriptor this archive takes over and
+    // closes) read-write: entries are read from the file where they lie, and the archive
+    // is written by AfterSaveInto only, through a file writer. With AExpected, raises
+    // TVantException unless the file has that stamp (the content it was known by). The
+    // file must stay as it is until the archive is written: AfterSaveInto raises when its
+    // size or modification time changed meanwhile.
+    void OpenFileForWriting(int AFd, const TFileStamp* AExpected = nullptr);
+    // Closes the archive writing it through AFile (an archive without changes is copied
+    // as it is). The archive object is released also when writing fails, which raises the
+    // writer's EFileSaveError or TVantException.
+    void AfterSaveInto(TSafeFileWriter& AFile);
     // Like BeforeSave, but reads through reader, an open archive of the same bytes that
     // must stay open until AfterSave, so that the archive's directory is read once. In
     // read-write mode the archive opens for writing at the first change; until then
     // AfterSave writes nothing back.
     void ReadThrough(QByteArray& stream, TDocumentOpenMode openMode, TVantDocumentDesktopStrategy& reader);
     // Closes the archive; in read-write mode the updated archive replaces the stream's
-    // bytes. The archive object is released also when closing fails.
+    // bytes (one opened on a file is let go unwritten). The archive object is released
+    // also when closing fails.
     void AfterSave() override;
     // The entry's decompressed bytes; raises when there is no such entry, and
     // EFormatError when its bytes do not unpack to what the directory declares.
     QByteArray GetResource(const QString& path) override;
-    // Replaces the entry of that name or adds a new deflated one.
+    // Replaces the entry of that name or adds a new one: deflated, or stored as they are
+    // for bytes whose format is compressed already (JPEG, PNG, GIF and WebP pictures).
     void AddResource(const QString& path, const QByteArray& bytes) override;
+    // Replaces the entry of that name or adds one with the bytes of the file AFileName, read
+    // when the archive is written (on the thread that closes it), stored or deflated as
+    // AddResource would. The file must stay as it is until then; one that cannot be read
+    // now raises TVantException.
+    void AddFileResource(const QString& path, const QString& AFileName);
     // Replaces the entry of that name or adds one with the stored (compressed) bytes and
     // checksum of sourcePath in source, copied as they are without unpacking them.
-    // source must stay open until this archive is closed. Raises, adding nothing, when
-    // the stored bytes cannot be read (StoredBytesReadableAt).
+    // source need not stay open: a source that is only read (BytesRead) is read through
+    // an archive of this one's own on the same bytes, so that this archive can be closed
+    // on another thread; any other source must stay open until this archive is closed.
+    // Raises, adding nothing, when the stored bytes cannot be read (StoredBytesReadableAt).
     void AddRawResource(const QString& path, const TVantDocumentDesktopStrategy& source, const QString& sourcePath);
     // Like AddRawResource, with the entry of source given by its index.
     void AddRawResourceAt(const QString& path, const TVantDocumentDesktopStrategy& source, qint64 sourceIndex);
@@ -86,6 +113,9 @@ public:
     // The name of the entry at index as stored (bytes, zero-terminated); nullptr when
     // there is none. Valid while the archive is only read.
     const char* RawNameAt(qint64 index) const;
+    // The bytes of the archive when it is only read (opened read-only, or read through a
+    // reader without a change since); nullptr otherwise.
+    const QByteArray* BytesRead() const;
     // Reads the archive of reader, unchanged so far (ReadThrough without a change since).
     bool ReadsThrough(const TVantDocumentDesktopStrategy& reader) const { return FReader == &reader; }
     // The entry names in archive order.
@@ -93,6 +123,12 @@ public:
     QStringList GetFileNames(const QString& folder) override;
 
     bool IsOpen() const { return Archive() != nullptr; }
+    // About the bytes the archive takes when it is written: those it was opened on and
+    // those added since.
+    qint64 ExpectedSize() const;
+    // Reads no archive open elsewhere: entries copied as stored come from archives of its
+    // own (see AddRawResource), so that it can be closed on another thread.
+    bool ReadsOnlyItsOwn() const { return !FReadsOthers; }
     // The entry was written since the archive was opened.
     bool IsChanged(const QString& path) const { return FAdded.contains(path); }
 
@@ -103,6 +139,8 @@ private:
     // Opens the own archive for writing when reading through a reader in read-write mode.
     void CheckWritable();
     void CheckDeclaredSizes() const;
+    // Opens the archive on FSource, or on ABytes (taken over) when given.
+    void OpenSource(TArchiveBytes* ABytes);
     // Common end of AddResource and AddRawResource: the source becomes the entry.
     qint64 AddSource(const QString& path, zip_source_t* source, const QByteArray& kept);
     qint64 Locate(const QString& path) const;
@@ -112,6 +150,14 @@ private:
 
     zip_t* ZipFile = nullptr;
     zip_source_t* FSource = nullptr;
+    // Writable: the source's state (owned by FSource).
+    TArchiveBytes* FBytes = nullptr;
+    // Archives of this one's own that entries copied as stored are read from.
+    std::vector<std::unique_ptr<TVantDocumentDesktopStrategy>> FRawSources;
+    // The stored bytes of the entries copied as stored.
+    qint64 FAddedBytes = 0;
+    // An entry is copied as stored from a source's own open archive.
+    bool FReadsOthers = false;
     QByteArray* FStream = nullptr;
     QByteArray FOriginal; // keeps the opened bytes alive while libzip reads them
     bool FWritable = false;
@@ -163,6 +209,11 @@ struct TCheckedProjectFile {
 // file passed is handed over as read (else AChecked is reset).
 QString CheckProjectArchiveFile(const QString& AFileName, const QString& AIndexName,
                                 std::unique_ptr<TCheckedProjectFile>* AChecked = nullptr);
+
+// Whether the file is a ZIP archive whose directory is whole, agrees with its entries'
+// heads and names the entry AEntryName (UTF-8, as stored): read from the directory and
+// the heads only, not from the entries' bytes.
+bool ArchiveFileHasEntry(const QString& AFileName, const QString& AEntryName);
 
 // The cache of page and master XML streams by item id. A stream is either held in
 // memory or, until it is first needed, left compressed in a snapshot of the archive it

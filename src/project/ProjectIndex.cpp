@@ -545,6 +545,14 @@ TImageCacheEntity* TVantProjectIndex::FindImage(const QString& key) const
     return FImages.value(key);
 }
 
+TImageCacheEntity* TVantProjectIndex::FindImageByCachePath(const QString& APath) const
+{
+    // The copy is named after its key, which names its bytes.
+    const qsizetype slash = APath.lastIndexOf(QLatin1Char('/'));
+    TImageCacheEntity* entity = slash < 0 ? nullptr : FImages.value(APath.mid(slash + 1));
+    return entity && entity->CachePath == APath ? entity : nullptr;
+}
+
 void TVantProjectIndex::ReadImages(pugi::xml_node project)
 {
     const pugi::xml_node images = project.child("images");

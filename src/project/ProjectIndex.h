@@ -129,6 +129,9 @@ public:
     IVantMasterModule* GetMasterManager() const override;
     IVantPictureStore* PictureStore() const override { return nullptr; }
     TImageCacheEntity* FindImage(const QString& key) const;
+    // The image whose copy in the temporary folder is the file APath (its cache path, as
+    // the pages name it); nullptr for any other file.
+    TImageCacheEntity* FindImageByCachePath(const QString& APath) const;
     const QStringList& ImageKeys() const { return FImageKeys; }
     // Adds an entity for an image entry and copies its bytes into the temporary folder.
     TImageCacheEntity* AddImageFromArchive(const QString& key);

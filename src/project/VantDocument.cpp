@@ -105,6 +105,40 @@ qint64 LocateItemName(const TVantDocumentDesktopStrategy& reader, QByteArrayView
 
 } // namespace
 
+void TWrittenArchive::Close()
+{
+    Archive->AfterSave();
+}
+
+void TWrittenArchive::CloseInto(TSafeFileWriter& AFile)
+{
+    auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(Archive.get());
+    if (!archive)
+        throw TVantException(QStringLiteral("The archive cannot be written into a file."));
+    archive->AfterSaveInto(AFile);
+}
+
+bool TWrittenArchive::ClosesOnAnyThread() const
+{
+    const auto* archive = dynamic_cast<const TVantDocumentDesktopStrategy*>(Archive.get());
+    return archive && archive->ReadsOnlyItsOwn();
+}
+
+qint64 TWrittenArchive::ExpectedSize() const
+{
+    const auto* archive = dynamic_cast<const TVantDocumentDesktopStrategy*>(Archive.get());
+    return archive ? archive->ExpectedSize() : Bytes.size();
+}
+
+std::unique_ptr<TWrittenArchive> TWrittenArchive::OfFile(int AFd, const TFileStamp* AExpected)
+{
+    auto written = std::make_unique<TWrittenArchive>();
+    auto archive = std::make_shared<TVantDocumentDesktopStrategy>();
+    archive->OpenFileForWriting(AFd, AExpected);
+    written->Archive = std::move(archive);
+    return written;
+}
+
 TVantDocument::TVantDocument(IPageItemManager* manager) : TVantProjectIndex(manager)
 {
     TProjectManagerFactory& factory = GetProjectManagerFactory();
@@ -369,41 +403,81 @@ void TVantDocument::ReadOldPageImages()
 
 void TVantDocument::Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified)
 {
+    std::unique_ptr<TWrittenArchive> written = WriteArchive(stream, isAlwaySave, isUpdateModified);
+    // The archive replaces the caller's bytes only once it is complete: closing an
+    // archive after a failure would hand back a half-written one.
+    try {
+        written->Close();
+    } catch (...) {
+        RestorePreviousModified();
+        throw;
+    }
+    stream = std::move(written->Bytes);
+}
+
+std::unique_ptr<TWrittenArchive> TVantDocument::WriteArchive(const QByteArray& base, bool isAlwaySave,
+                                                             bool isUpdateModified)
+{
+    auto written = std::make_unique<TWrittenArchive>();
+    written->Bytes = base;
+    written->Archive = GetProjectManagerFactory().CreateDocumentStrategy();
+    written->Archive->BeforeSave(written->Bytes, omReadWrite);
+    return WriteInto(std::move(written), isAlwaySave, isUpdateModified);
+}
+
+std::unique_ptr<TWrittenArchive> TVantDocument::WriteArchiveOnFile(int AFd, const TFileStamp& AExpected,
+                                                                   bool isAlwaySave, bool isUpdateModified)
+{
+    return WriteInto(TWrittenArchive::OfFile(AFd, &AExpected), isAlwaySave, isUpdateModified);
+}
+
+std::unique_ptr<TWrittenArchive> TVantDocument::WriteInto(std::unique_ptr<TWrittenArchive> AWritten, bool isAlwaySave,
+                                                          bool isUpdateModified)
+{
     ReadPendingLinkList();
     FIsAlwaySave = isAlwaySave;
     FIsUpdateModified = isUpdateModified;
+    // The items write into the new archive; the document's own comes back afterwards.
+    struct TRestore {
+        TVantDocument* Self;
+        std::shared_ptr<IDocumentStrategy> Own;
+        ~TRestore()
+        {
+            Self->SetDocumentStatus(dsNormal);
+            Self->OpenMode = omRead;
+            Self->DocumentStrategy = std::move(Own);
+        }
+    } restore{this, std::exchange(DocumentStrategy, AWritten->Archive)};
     OpenMode = omReadWrite;
-    // The archive is written into a copy that replaces the caller's bytes only once it
-    // is complete: closing an archive after a failure would hand back a half-written one.
-    QByteArray result = stream;
-    BeginAccess(result);
-    std::exception_ptr failure;
     try {
+        SetDocumentStatus(dsSaving);
         WriteComLinkSource();
         PreviousModified.clear();
+        FPreviousRemoved.clear();
+        FPreviousThumbs.clear();
+        WriteUnsavedThumbs();
         WriteItems(MainModule());
         WriteItems(MasterModule());
         RecountImages();
         WriteIndex();
     } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        EndAccess();
-    } catch (...) {
-        if (!failure) // otherwise the first error is the one to report
-            failure = std::current_exception();
-    }
-    OpenMode = omRead;
-    if (failure) {
+        // The archive is let go unwritten with AWritten.
         RestorePreviousModified();
-        std::rethrow_exception(failure);
+        throw;
     }
-    stream = std::move(result);
+    return AWritten;
 }
 
 void TVantDocument::RestorePreviousModified()
 {
+    for (auto& [item, ids] : FPreviousRemoved)
+        for (const QString& id : std::as_const(ids))
+            if (!item->RemoveItems().contains(id))
+                item->RemoveItems().append(id);
+    FPreviousRemoved.clear();
+    for (TVantPage* page : std::as_const(FPreviousThumbs))
+        page->SetThumbUnsaved(true);
+    FPreviousThumbs.clear();
     for (qsizetype i = PreviousModified.size() - 1; i >= 0; --i) {
         TVantPageItem* item = PreviousModified.at(i);
         item->SetIsModified(true);
@@ -453,9 +527,13 @@ void TVantDocument::WriteItems(TVantPageItem* item)
         const QString masterPath = GetMasterPage() + QLatin1Char('/') + id + GetPageExt();
         DocumentStrategy->RemoveResource(ThumbEntry(id));
         DocumentStrategy->RemoveResource(DocumentStrategy->IsExist(pagePath) ? pagePath : masterPath);
-        DocumentProxy->RemoveStream(id);
+        if (FIsUpdateModified)
+            DocumentProxy->RemoveStream(id);
     }
-    item->RemoveItems().clear();
+    // A write that keeps the saved state (a backup) keeps the list for the next save; a
+    // save that fails puts it back.
+    if (FIsUpdateModified && !item->RemoveItems().isEmpty())
+        FPreviousRemoved.append({item, std::exchange(item->RemoveItems(), {})});
 
     for (TVantPageItem* child : item->Items()) {
         // Decided once: writing the child's own children clears its flag.
@@ -516,6 +594,19 @@ void TVantDocument::WritePageEntry(TVantPage* page)
 void TVantDocument::WriteThumb(TVantPage* page)
 {
     page->WriteThumb(*DocumentStrategy, ThumbEntry(page->GetID()));
+    if (FIsUpdateModified && page->IsThumbUnsaved()) {
+        FPreviousThumbs.append(page);
+        page->SetThumbUnsaved(false);
+    }
+}
+
+void TVantDocument::WriteUnsavedThumbs()
+{
+    if (FIsAlwaySave)
+        return; // every page is written
+    for (TVantPage* page : AllPagesAndMasters())
+        if (page->IsThumbUnsaved() && !page->GetIsModified())
+            WriteThumb(page);
 }
 
 void TVantDocument::SavePageImages(TVantPage* page)
@@ -541,8 +632,12 @@ void TVantDocument::SaveImageToZipForLoadXml(TVantPage* page)
         const QString fileName = ProjectXml::Text(url);
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !IsEmbeddableImageFile(fileName))
             continue;
-        const QString key = ImageKeyOfFile(fileName);
-        TImageCacheEntity* entity = FindImage(key);
+        // A picture of the project is known by its place in the temporary folder; any
+        // other file by its bytes.
+        TImageCacheEntity* entity = FindImageByCachePath(fileName);
+        const QString key = entity ? entity->Key : ImageKeyOfFile(fileName);
+        if (!entity)
+            entity = FindImage(key);
         if (!entity) {
             entity = CreateImageEntity(fileName);
             if (!entity)
@@ -554,7 +649,7 @@ void TVantDocument::SaveImageToZipForLoadXml(TVantPage* page)
                 throw;
             }
             AppendImageEntity(entity);
-        } else if (FIsAlwaySave || !DocumentStrategy->IsExist(ImageEntry(key))) {
+        } else {
             WriteImageEntry(entity);
         }
         ProjectXml::SetText(url, key);
@@ -620,6 +715,20 @@ TImageCacheEntity* TVantDocument::CreateImageEntity(const QString& fileName)
 
 void TVantDocument::WriteImageEntry(const TImageCacheEntity* entity)
 {
+    // An entry is named after its bytes: one the archive holds is kept as it is stored.
+    if (DocumentStrategy->IsExist(ImageEntry(entity->Key)))
+        return;
+    // The file is read as the archive is written, not held meanwhile.
+    if (auto* archive = dynamic_cast<TVantDocumentDesktopStrategy*>(DocumentStrategy.get())) {
+        if (!QFileInfo(entity->CachePath).isFile())
+            throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+        try {
+            archive->AddFileResource(ImageEntry(entity->Key), entity->CachePath);
+        } catch (const TVantException&) {
+            throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));
+        }
+        return;
+    }
     QFile file(entity->CachePath);
     if (!file.open(QIODevice::ReadOnly))
         throw TVantException(QStringLiteral("The image \"%1\" could not be read.").arg(entity->CachePath));

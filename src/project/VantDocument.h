@@ -10,11 +10,40 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 struct TCheckedProjectFile;
+class IDocumentStrategy;
+class TSafeFileWriter;
+struct TFileStamp;
+
+// An archive written with its entries changed, not yet packed: opened on bytes or on a
+// file, whose unchanged entries it copies as they are stored when it is packed.
+struct TWrittenArchive {
+    // The bytes it was opened on (none for a file); after Close, the archive written.
+    QByteArray Bytes;
+    // Open on Bytes, or on the file, with the changes made.
+    std::shared_ptr<IDocumentStrategy> Archive;
+    // Packs the archive into Bytes (not for one opened on a file); raises when that fails
+    // (Bytes are then as they were).
+    void Close();
+    // Packs the archive through AFile, the file being written (an archive of the desktop
+    // only); raises when that fails.
+    void CloseInto(TSafeFileWriter& AFile);
+    // Close may run on another thread (an archive of the desktop that reads no other
+    // archive open elsewhere).
+    bool ClosesOnAnyThread() const;
+    // About the bytes the packed archive will take: those opened on and those added.
+    qint64 ExpectedSize() const;
+    // An archive of the file AFd (a descriptor it takes over) without changes, to be
+    // changed and closed; with AExpected, only while the file has that stamp (see
+    // TVantDocumentDesktopStrategy::OpenFileForWriting).
+    static std::unique_ptr<TWrittenArchive> OfFile(int AFd, const TFileStamp* AExpected = nullptr);
+};
 
 class TVantDocumentDesktopProxy;
 class TVantDocumentDesktopStrategy;
@@ -42,11 +71,22 @@ public:
     // index) instead of reading them again.
     void Open(QByteArray& stream, const TOpenCallback& callback, TDocumentOpenMode openMode,
               TCheckedProjectFile* checked = nullptr);
-    // Updates the archive held by stream. isAlwaySave writes every page, master, image
-    // and thumbnail; isUpdateModified clears the modified flags of what was written. A
-    // failed write leaves stream as it was, marks those items modified again and passes
-    // the error on.
+    // Updates the archive held by stream. isAlwaySave writes every page, master and
+    // thumbnail (and every image the archive lacks); isUpdateModified clears the modified
+    // flags of what was written, and the list of removed items. Entries not written, and
+    // images the archive holds already (an image's entry is named after its bytes), stay
+    // as they are stored. A failed write leaves stream as it was, marks those items
+    // modified again and passes the error on.
     void Write(QByteArray& stream, bool isAlwaySave, bool isUpdateModified);
+    // The same write into a new archive opened on base, left unpacked: its Close packs it,
+    // also on another thread when ClosesOnAnyThread (the document is no longer needed
+    // then). A failure raises as Write's; one of Close leaves the flags as they are.
+    std::unique_ptr<TWrittenArchive> WriteArchive(const QByteArray& base, bool isAlwaySave, bool isUpdateModified);
+    // The same on the archive of the file AFd (a descriptor taken over, closed also on a
+    // failure) while it has the stamp AExpected: an archive of the desktop, packed with
+    // CloseInto.
+    std::unique_ptr<TWrittenArchive> WriteArchiveOnFile(int AFd, const TFileStamp& AExpected, bool isAlwaySave,
+                                                        bool isUpdateModified);
     // Marks the items whose flags the last write cleared modified again.
     void RestorePreviousModified();
 
@@ -64,7 +104,8 @@ public:
     // copied to the entity's cache path. nullptr when that fails. The entity is not yet
     // in the image list.
     TImageCacheEntity* CreateImageEntity(const QString& fileName);
-    // The cache file's bytes replace the entry of the image (raises when unreadable).
+    // The cache file's bytes become the entry of the image, unless the archive holds it
+    // (raises when the file cannot be read).
     void WriteImageEntry(const TImageCacheEntity* entity);
     // The image key of a file: its MD5 and its extension ("F78F….jpg"); an extension
     // that could not stand in a key is left out.
@@ -83,6 +124,8 @@ protected:
     // The page's XML into its entry; stored bytes that do not unpack are copied through.
     void WritePageEntry(TVantPage* page);
     void WriteThumb(TVantPage* page);
+    // The thumbnails made since the last save of the pages the write leaves out.
+    void WriteUnsavedThumbs();
     void SavePageImages(TVantPage* page);
     void SaveImageToZipForLoadXml(TVantPage* page);
     void SaveImageToZipForNotLoadXml(TVantPage* page);
@@ -118,9 +161,16 @@ protected:
     void AppendImageEntity(TImageCacheEntity* entity);
     // Every page of the main module, then every master.
     QList<TVantPage*> AllPagesAndMasters() const;
+    // The write of WriteArchive into the archive written, open already.
+    std::unique_ptr<TWrittenArchive> WriteInto(std::unique_ptr<TWrittenArchive> AWritten, bool isAlwaySave,
+                                               bool isUpdateModified);
 
 private:
     TDocumentStatus FDocumentStatus = dsNormal;
+    // The removed items' ids the last write took from their lists, and the pages whose
+    // thumbnail it marked saved.
+    QList<QPair<TVantPageItem*, QStringList>> FPreviousRemoved;
+    QList<TVantPage*> FPreviousThumbs;
     bool FIsAlwaySave = false;
     bool FIsUpdateModified = true;
     QByteArray FFileStream;                     // the bytes of a file opened by name

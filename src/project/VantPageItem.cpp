@@ -845,6 +845,7 @@ void TVantPage::SetThumb(const QImage& bitmap)
         return;
     }
     FThumb = bitmap.copy();
+    FThumbUnsaved = true;
     SetThumbCode(GetRandomCode());
 }
 

@@ -348,6 +348,10 @@ public:
     void WriteThumb(IDocumentStrategy& target, const QString& path);
     // A decoded thumbnail is held: one made and not yet written.
     bool HoldsThumbPicture() const { return !FThumb.isNull(); }
+    // The thumbnail was made (SetThumb) since the project file was last saved: a write
+    // writes it also when the page is not modified otherwise.
+    bool IsThumbUnsaved() const { return FThumbUnsaved; }
+    void SetThumbUnsaved(bool AUnsaved) { FThumbUnsaved = AUnsaved; }
     const QString& GetThumbCode() const;
     void SetThumbCode(const QString& code)
     {
@@ -428,5 +432,6 @@ protected:
     qint64 FThumbEntry = -1;
     mutable TItemCode FThumbCode;
     mutable bool FThumbCodeWhenAsked = false;
+    bool FThumbUnsaved = false;
     bool FIsLastOpen = false;
 };

@@ -1,12 +1,14 @@
 // The real program on a desktop of its own backs up a project of any name on its clock: a
 // project whose file name takes 243 bytes (80 Chinese characters) is backed up twice while
 // it is edited, the program is killed, and the next start's notice leads to the project's
-// history backups, whose newest puts the latest edits back.
+// history backups, whose newest puts the latest edits back. A project of twelve camera
+// photos is backed up while the window goes on answering.
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "harness/ProgramSteps.h"
+#include "support/ProbeProcess.h"
 
 namespace vantplex::test {
 namespace {
@@ -65,6 +67,48 @@ namespace {
         EXPECT_TRUE(WaitUntil([&] { return next.Ask("count").toInt() > 0; }));
         EXPECT_FALSE(next.Crashed());
         next.Kill();
+    }
+
+    // The timed backup of a project of 12 camera photos of 6,000 x 4,000 (about 75 MB, made
+    // by the project probe): the window's event loop is timed from the tick until the
+    // backup is written, and it never waits longer than 200 ms for a turn.
+    TEST(ProgramBackupRestore, TheWindowAnswersAllThroughATimedBackupOfAProjectOfCameraPhotos)
+    {
+        TXvfbSession session;
+        ASSERT_TRUE(session.IsReady()) << session.Failure().toStdString();
+        session.ChooseLookBeforehand();
+        const QString p = session.Home() + "/photos.vx";
+        {
+            TProbeProcess maker(VANTPLEX_PROJECT_PROBE, session.Environment());
+            const QString made = maker.Cmd("photos 12 " + p);
+            ASSERT_TRUE(made.startsWith("1 ")) << made.toStdString();
+            EXPECT_GT(made.section(' ', 1).toLongLong(), qint64(60) << 20);
+            maker.Quit();
+        }
+        const QString backupFolder = session.VantplexData() + "/backup";
+        QProcessEnvironment environment = session.Environment();
+        environment.insert("VANTPLEX_PROBE_FAKE_CLOCK", "1");
+        TAppProcess app(session, AppProbeBinary(), {p}, environment);
+        const TXWindow window = app.WaitForWindowNamed("photos");
+        ASSERT_NE(window, 0u) << app.Output().toStdString();
+        const int count = app.Ask("count").toInt();
+        ASSERT_GE(count, 12);
+        Xdo(session, window, OverThePage(window) + QStringList{"key", "b"});
+        ASSERT_TRUE(WaitUntil([&] { return app.Ask("count") == QString::number(count + 1); }))
+            << app.Output().toStdString();
+        app.WaitUntilIdle();
+
+        EXPECT_EQ(app.Ask("beat start"), "beating");
+        EXPECT_EQ(app.Ask("advance 600000"), "advanced 600000");
+        ASSERT_TRUE(WaitUntil([&] { return BackupsIn(backupFolder).size() == 1; })) << app.Output().toStdString();
+        const QStringList beat = app.Ask("beat stop").split(' ');
+        ASSERT_EQ(beat.size(), 2);
+        ::testing::Test::RecordProperty("longest_wait_ms", beat[0].toStdString());
+        EXPECT_LT(beat[0].toDouble(), 200.0) << "the longest wait of the window, in ms";
+        EXPECT_GT(beat[1].toInt(), 0);
+        EXPECT_FALSE(app.Ask("status").contains(QStringLiteral("未能备份"))) << app.Output().toStdString();
+        EXPECT_FALSE(app.Crashed());
+        app.Kill();
     }
 
 } // namespace

@@ -509,7 +509,8 @@ TEST_F(BackupManagerTest, FailedSafetyBackupAsksBeforeRestoring)
     manager->AddPage("未保存", manager->GetMainModule());
     ASSERT_TRUE(manager->Save());
     const QByteArray saved = ReadBytes(path);
-    manager->BackupManager->SetBackupCallback([](QByteArray&) { throw TVantException("disk full"); });
+    manager->BackupManager->SetBackupCallback(
+        []() -> std::unique_ptr<TWrittenArchive> { throw TVantException("disk full"); });
 
     YesNoAnswer = mrNo;
     manager->BackupManager->RestoreProject(entry);
@@ -722,7 +723,8 @@ TEST_F(BackupManagerTest, TheFailureTextEndsWithOneFullStopWhateverTheReasonEnds
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Reason.toStdString());
-        manager->BackupManager->SetBackupCallback([&](QByteArray&) { throw TVantException(c.Reason); });
+        manager->BackupManager->SetBackupCallback(
+            [&]() -> std::unique_ptr<TWrittenArchive> { throw TVantException(c.Reason); });
         EXPECT_EQ(manager->BackupManager->ForceBackup(bmNormal), nullptr);
         EXPECT_EQ(manager->BackupManager->FailureText(), c.Text);
     }

@@ -5,9 +5,13 @@
 #include "support/CraftedArchive.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <zip.h>
 
 using namespace vantplex::test;
@@ -200,6 +204,155 @@ TEST(DocumentDesktopStrategy, UnchangedReadWriteSessionKeepsTheBytes)
     EXPECT_EQ(zip.GetResource("RUV/A.vbx"), "y");
     zip.AfterSave();
     EXPECT_EQ(bytes, original);
+}
+
+// Deflate gains nothing on pictures of a compressed format: they are stored as they are;
+// everything else is deflated. Both read back as written.
+TEST(DocumentDesktopStrategy, PicturesOfACompressedFormatAreStoredAndOtherBytesDeflated)
+{
+    const QByteArray body = Repeat("picture data that deflate would shrink ", 40);
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        quint16 Method;
+    };
+    const TCase cases[] = {
+        {"a JPEG", QByteArray("\xFF\xD8\xFF\xE0", 4) + body, ZIP_CM_STORE},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1A\n", 8) + body, ZIP_CM_STORE},
+        {"a GIF of 1987", "GIF87a" + body, ZIP_CM_STORE},
+        {"a GIF of 1989", "GIF89a" + body, ZIP_CM_STORE},
+        {"a WebP", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16) + body, ZIP_CM_STORE},
+        {"a RIFF that is no WebP", QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) + body, ZIP_CM_DEFLATE},
+        {"a JPEG's first two bytes only", QByteArray("\xFF\xD8", 2) + body, ZIP_CM_DEFLATE},
+        {"a page", "<vantup version=\"3.2\"/>" + body, ZIP_CM_DEFLATE},
+    };
+    QList<QPair<QString, QByteArray>> entries;
+    for (const TCase& c : cases)
+        entries.append({QString::fromUtf8(c.Name), c.Bytes});
+    const QByteArray archive = MakeArchive(entries);
+    const QMap<QString, TRawEntry> raw = RawEntries(archive);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QString::fromUtf8(c.Name);
+        EXPECT_EQ(raw.value(name).Method, c.Method);
+        EXPECT_EQ(ReadEntry(archive, name), c.Bytes);
+    }
+}
+
+// An entry copied as stored keeps its method, compressed bytes and checksum, a stored one
+// and one deflated otherwise than libzip deflates included.
+TEST(DocumentDesktopStrategy, AnEntryCopiedAsStoredKeepsItsMethodAndCompressedBytes)
+{
+    const QByteArray photo = QByteArray("\xFF\xD8\xFF\xE0", 4) + Repeat("grain ", 3000);
+    const QByteArray page = Repeat("<control x=\"1\"/>", 500);
+    TCraftedEntry stored(QStringLiteral("photo.jpg"), photo);
+    stored.Stored = true;
+    TCraftedEntry fast(QStringLiteral("RUV/A.vbx"), page);
+    fast.Data.emplace(RawDeflate(page, Z_FINISH, 1));
+    ASSERT_NE(*fast.Data, RawDeflate(page));
+    QByteArray source = CraftArchive({stored, fast});
+    TVantDocumentDesktopStrategy reader;
+    reader.BeforeSave(source, omRead);
+
+    QByteArray target = MakeArchive({{"Main.vxk", "<project/>"}});
+    TVantDocumentDesktopStrategy writer;
+    writer.BeforeSave(target, omReadWrite);
+    writer.AddRawResource("copy/photo.jpg", reader, "photo.jpg");
+    writer.AddRawResource("copy/A.vbx", reader, "RUV/A.vbx");
+    writer.AfterSave();
+    reader.AfterSave();
+
+    const QMap<QString, TRawEntry> before = RawEntries(source);
+    const QMap<QString, TRawEntry> after = RawEntries(target);
+    for (const auto& [from, to] : {std::pair{"photo.jpg", "copy/photo.jpg"}, std::pair{"RUV/A.vbx", "copy/A.vbx"}}) {
+        SCOPED_TRACE(from);
+        EXPECT_EQ(after.value(to).Method, before.value(from).Method);
+        EXPECT_EQ(after.value(to).Crc, before.value(from).Crc);
+        EXPECT_EQ(after.value(to).Compressed, before.value(from).Compressed);
+    }
+    EXPECT_EQ(ReadEntry(target, "copy/photo.jpg"), photo);
+    EXPECT_EQ(ReadEntry(target, "copy/A.vbx"), page);
+}
+
+// An archive whose entries copied as stored come from an archive only read is written on
+// another thread while that archive is read on this one: it reads through an archive of
+// its own on the same bytes.
+TEST(DocumentDesktopStrategy, AnArchiveCopyingFromAReaderIsWrittenOnAnotherThreadWhileTheReaderIsRead)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append({QStringLiteral("Thumb/P%1.png").arg(i), Repeat("thumbnail ", 2000 + i)});
+    QByteArray bytes = MakeArchive(entries);
+    TVantDocumentDesktopStrategy reader;
+    reader.BeforeSave(bytes, omRead);
+
+    QByteArray written;
+    auto writer = std::make_unique<TVantDocumentDesktopStrategy>();
+    writer->BeforeSave(written, omReadWrite);
+    for (int i = 0; i < entries.size(); ++i)
+        writer->AddRawResourceAt(entries[i].first, reader, i);
+    writer->AddResource("Main.vxk", "<project/>");
+    EXPECT_TRUE(writer->ReadsOnlyItsOwn());
+
+    std::atomic<bool> done = false;
+    std::thread closing([&] {
+        writer->AfterSave();
+        writer.reset();
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads < entries.size()) {
+        const int i = reads++ % int(entries.size());
+        ASSERT_EQ(reader.GetResourceAt(i), entries[i].second);
+    }
+    closing.join();
+    reader.AfterSave();
+    for (const auto& entry : std::as_const(entries))
+        EXPECT_EQ(ReadEntry(written, entry.first), entry.second) << entry.first.toStdString();
+    EXPECT_EQ(ReadEntry(written, "Main.vxk"), "<project/>");
+}
+
+// What a write is checked by: the archive's directory, agreeing with its entries' heads,
+// names the entry; the entries' bytes are not read.
+TEST(DocumentDesktopStrategy, AnArchiveIsCheckedByItsDirectoryAndItsEntriesHeads)
+{
+    const QByteArray whole = MakeArchive({{"Main.vxk", "<project/>"}, {"RUV/A.vbx", Repeat("page ", 400)}});
+    const qsizetype page = whole.indexOf("RUV/A.vbx");
+    ASSERT_GT(page, 30);
+    // The page's deflated bytes follow its name and extra field in its head.
+    const qsizetype data = page + 9 + (quint8(whole[page - 2]) | quint8(whole[page - 1]) << 8);
+    QByteArray damagedBytes = whole;
+    damagedBytes[data + 4] = char(damagedBytes[data + 4] ^ 0x55);
+    ASSERT_THROW(ReadEntry(damagedBytes, "RUV/A.vbx"), TVantException);
+    QByteArray damagedHead = whole;
+    damagedHead[page - 2] = '\xFF'; // the length of the page's extra field, far past the end
+    damagedHead[page - 1] = '\xFF';
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Entry;
+        bool Passes;
+    };
+    const TCase cases[] = {
+        {"a whole archive", whole, "Main.vxk", true},
+        {"an archive without the entry", whole, "main.vxk", false},
+        {"an entry's bytes damaged", damagedBytes, "Main.vxk", true},
+        {"an entry's head damaged", damagedHead, "Main.vxk", false},
+        {"an archive cut short", whole.left(whole.size() - 10), "Main.vxk", false},
+        {"no archive", Repeat("not a zip file ", 20), "Main.vxk", false},
+        {"nothing", QByteArray(), "Main.vxk", false},
+    };
+    QTemporaryDir folder;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = folder.filePath(QString::fromUtf8(c.Name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.Bytes);
+        out.close();
+        EXPECT_EQ(ArchiveFileHasEntry(file, c.Entry), c.Passes);
+    }
+    EXPECT_FALSE(ArchiveFileHasEntry(folder.filePath("missing"), "Main.vxk"));
 }
 
 // ---------------------------------------------------------------------------

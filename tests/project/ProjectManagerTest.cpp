@@ -351,11 +351,17 @@ TEST_F(ProjectManagerTest, SaveAsRenamesOnlyAnUntitledProject)
     EXPECT_TRUE(other.OpenProject(nullptr, path, false)) << Messages.join('|').toStdString();
 }
 
-TEST_F(ProjectManagerTest, SavingRebuildsADamagedArchiveInMemory)
+TEST_F(ProjectManagerTest, SavingRebuildsADamagedSavedFile)
 {
     const QString path = MakeProject("shop.vx", 2);
     auto manager = Open(path);
-    manager->MemoryStream = "damaged";
+    {
+        // Changed in place while open, as another program might change it.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(0));
+        ASSERT_EQ(file.write("damaged"), 7);
+    }
     manager->Finder.FindPageByTitle("页面2")->SetTitle("改名");
     ASSERT_TRUE(manager->Save());
     manager.reset();
@@ -513,33 +519,42 @@ TEST_F(ProjectManagerTest, AQuickSaveThatFailsFallsBackToAWholeRewriteAndAFailed
     const QString pictureKey = "3E1B0DF80D838F39EBE8FE9838006016.gif";
     const QString pictureEntry = TVantProjectIndex::GetImagePath() + "/" + pictureKey;
 
-    // The archive in memory can no longer be updated in place: the local header of an
-    // entry that a quick save copies unchanged is damaged (the index still reads).
-    QByteArray damaged = manager->MemoryStream;
+    // The saved file a quick save starts from can no longer be written from: the local
+    // header of an entry that a quick save copies unchanged is damaged (the index still
+    // reads). It is changed in place, as another program might change it, so the quick
+    // save does not start (the file's stamp and the check of its heads refuse it; a quick
+    // save that fails while it copies is in ProjectWritesTest).
+    QByteArray damaged = original;
     const qsizetype name = damaged.indexOf(pictureEntry.toUtf8());
     ASSERT_GE(name, 30);
     ASSERT_EQ(damaged.mid(name - 30, 4), QByteArray("PK\x03\x04"));
     damaged[name - 2] = '\xFF'; // the length of its extra fields: far beyond the archive's end
     damaged[name - 1] = '\xFF';
     ASSERT_TRUE(TProjectManager::ValidateFileFormat(damaged));
-    manager->MemoryStream = damaged;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(name - 2));
+        ASSERT_EQ(file.write(damaged.mid(name - 2, 2)), 2);
+    }
+    ASSERT_EQ(ReadBytes(path), damaged);
     TVantPage* page = manager->Finder.FindPageByTitle("首页");
     ASSERT_NE(page, nullptr);
     page->SetTitle("改名");
 
     // The whole rewrite fails too (a picture it needs is gone from the temporary folder):
-    // nothing is written and the archive in memory stays as it was.
+    // nothing is written and the file stays as it was.
     const QString cached = TVantProjectIndex::ImageCachePath(pictureKey);
     ASSERT_TRUE(QFile::rename(cached, cached + ".away"));
     EXPECT_FALSE(manager->Save());
-    EXPECT_EQ(manager->MemoryStream, damaged);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadBytes(path), damaged);
+    EXPECT_TRUE(manager->CanSave()) << "the change is still to be saved";
 
     // With the picture back the fallback writes the whole project: every page, picture and
     // thumbnail of the file, the change included.
     ASSERT_TRUE(QFile::rename(cached + ".away", cached));
     ASSERT_TRUE(manager->Save()) << Messages.join('|').toStdString();
-    EXPECT_TRUE(TProjectManager::ValidateFileFormat(manager->MemoryStream));
+    EXPECT_TRUE(TProjectManager::ValidateFileFormat(path));
     EXPECT_EQ(RawEntries(ReadBytes(path)).keys(), RawEntries(original).keys());
     EXPECT_EQ(ReadEntry(ReadBytes(path), pictureEntry), ReadEntry(original, pictureEntry));
     manager.reset();

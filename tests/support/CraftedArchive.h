@@ -28,11 +28,12 @@ struct TCraftedEntry {
 };
 
 // Raw deflate (no zlib header), as ZIP entries hold it; flush Z_FULL_FLUSH leaves the
-// stream open for more blocks.
-inline QByteArray RawDeflate(const QByteArray& bytes, int flush = Z_FINISH)
+// stream open for more blocks. Level 9 is the one libzip deflates at; another level gives
+// other compressed bytes of the same content.
+inline QByteArray RawDeflate(const QByteArray& bytes, int flush = Z_FINISH, int level = 9)
 {
     z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size())) + 64), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     z.avail_in = uInt(bytes.size());

@@ -38,15 +38,20 @@
 //                  "none" when no text box has the focus
 //   tags           the titles of the icon tag boxes shown, in order -> "<title>,<title>,..."
 //   icon <row>     the id of the icon in that row of the icon list -> "<id>", or "none"
+//   beat start     starts timing the event loop on the real clock: a timer asks for a turn
+//                  every 10 ms -> "beating"
+//   beat stop      stops it -> "<the longest wait between two turns, ms> <turns>"
 //   quit           -> "bye"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QKeySequence>
 #include <QtGlobal>
 #include <memory>
@@ -174,6 +179,44 @@ QString TypedText()
     return parent + QLatin1Char('/') + focus->objectName() + QLatin1Char('|') + text;
 }
 
+// Times the turns of the event loop: the longest wait between two of them.
+class TEventLoopBeat : public QObject {
+public:
+    TEventLoopBeat()
+    {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(10);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            const qint64 now = FClock.nsecsElapsed();
+            FLongest = qMax(FLongest, now - FLast);
+            FLast = now;
+            ++FTurns;
+        });
+    }
+    void Start()
+    {
+        FLongest = 0;
+        FTurns = 0;
+        FClock.start();
+        FLast = 0;
+        FTimer.start();
+    }
+    QString Stop()
+    {
+        FTimer.stop();
+        const qint64 now = FClock.nsecsElapsed();
+        FLongest = qMax(FLongest, now - FLast);
+        return QStringLiteral("%1 %2").arg(double(FLongest) / 1e6, 0, 'f', 1).arg(FTurns);
+    }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0;
+    qint64 FLongest = 0;
+    int FTurns = 0;
+};
+
 bool RunCommand(const QString& ACommand, const QString& AArg)
 {
     auto* form = qobject_cast<TFrm_Main*>(GetApplicationMainForm());
@@ -239,6 +282,16 @@ bool RunCommand(const QString& ACommand, const QString& AArg)
         QListWidgetItem* item = list ? list->item(AArg.toInt()) : nullptr;
         const TVantIconAsset* icon = item ? ListItemData<TVantIconAsset>(item) : nullptr;
         Reply(icon ? icon->ID : QStringLiteral("none"));
+        return true;
+    }
+    if (ACommand == QLatin1String("beat")) {
+        static TEventLoopBeat beat;
+        if (AArg == QLatin1String("start")) {
+            beat.Start();
+            Reply(QStringLiteral("beating"));
+        } else {
+            Reply(beat.Stop());
+        }
         return true;
     }
     if (ACommand == QLatin1String("advance")) {

@@ -4,6 +4,16 @@
 // writes pass. Armed with "halt <checkpoint> [n]", it stops for good at the n-th time it
 // reaches that checkpoint, so that the test can kill it exactly there.
 //
+// It also measures writes of a photo project:
+//   photos <n> <file>          a new project of n camera photos on its first page, saved
+//                              as file -> "<1|0> <bytes of the file>"
+//   measure <save|backup|saveas <file>>
+//                              the first page changed, then the write, timed beside its
+//                              floor (the project file's bytes written to a new file and
+//                              synced, in the same run), with the resident memory's
+//                              high-water mark over the write; no checkpoints are reported
+//                              meanwhile -> "<1|0> <ms> <floor ms> <peak bytes> <file bytes>"
+//
 // Replies are lines starting with "= "; things that happen on their own are lines
 // starting with "! ":
 //   ! at <checkpoint> <md5 of the bytes being written, or -> <file>
@@ -19,11 +29,15 @@
 #include "project/backups/BackupManager.h"
 #include "project/manager/ProjectManager.h"
 #include "project/recent/HistoryProjectManager.h"
+#include "probe_common/PhotoProject.h"
 #include "probe_common/ProbeLoop.h"
+#include "support/PeakMemory.h"
 #include "project/FakeProjectDisplay.h" // the tests' stand-in for the project panel
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <memory>
 #include <unistd.h>
 
@@ -61,17 +75,17 @@ public:
             Reply(QStringLiteral("ok"));
         } else if (command == QLatin1String("save")) {
             const bool saved = FManager->Save();
-            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("saveas")) {
             const bool saved = FManager->SaveAs(arg);
-            Reply(Bool(saved) + QLatin1Char(' ') + Md5(FManager->MemoryStream));
+            Reply(Bool(saved) + QLatin1Char(' ') + Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("backup")) {
             TBackupEntry* entry = FManager->BackupManager->ForceBackup(bmNormal);
             Reply(entry ? entry->BackupFilename : QStringLiteral("-"));
         } else if (command == QLatin1String("restore")) {
             TBackupEntry entry(FManager->BackupManager.get(), arg);
             FManager->BackupManager->RestoreProject(&entry);
-            Reply(Md5(FManager->MemoryStream));
+            Reply(Md5(ProjectFileBytes()));
         } else if (command == QLatin1String("recent")) {
             GetHistoryProjectManager().AddProject(arg);
             Reply(GetHistoryProjectManager().HistoryList().join(QLatin1Char('|')));
@@ -80,6 +94,17 @@ public:
             FHaltAt = parts.value(0);
             FHaltCount = parts.size() > 1 ? parts.at(1).toInt() : 1;
             Reply(QStringLiteral("armed"));
+        } else if (command == QLatin1String("photos")) {
+            Fresh();
+            TVantProjectParams params;
+            params.Create(MtDesktop, QSizeF(1400, 900));
+            const QString file = arg.section(QLatin1Char(' '), 1);
+            const bool made = FManager->CreateNew(nullptr, params) &&
+                photoproject::AddPhotos(*FManager, arg.section(QLatin1Char(' '), 0, 0).toInt()) &&
+                FManager->SaveAs(file);
+            Reply(Bool(made) + QLatin1Char(' ') + QString::number(QFileInfo(file).size()));
+        } else if (command == QLatin1String("measure")) {
+            Reply(Measure(arg.section(QLatin1Char(' '), 0, 0), arg.section(QLatin1Char(' '), 1)));
         } else if (command == QLatin1String("cycles")) {
             Cycles(arg);
             Reply(QStringLiteral("done"));
@@ -91,6 +116,13 @@ public:
 
 private:
     static QString Bool(bool value) { return QString::fromLatin1(value ? "1" : "0"); }
+
+    // The bytes of the open project's file.
+    QByteArray ProjectFileBytes() const
+    {
+        QFile file(FManager->FileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     void Fresh()
     {
@@ -107,6 +139,41 @@ private:
             if (page)
                 page->SetTitle(QStringLiteral("页面 ") + GetRandomString(24));
         }
+    }
+
+    // One write of the open project after a change of its first page, beside its floor.
+    QString Measure(const QString& AWhat, const QString& AArg)
+    {
+        qint64 size = 0;
+        double floor = -1;
+        {
+            const QByteArray bytes = ProjectFileBytes();
+            size = bytes.size();
+            photoproject::MakeRoom(size, FManager->FileName);
+            floor = photoproject::WriteFloor(bytes, FManager->FileName);
+        }
+        photoproject::ChangeFirstPage(*FManager, ++FChanges);
+        photoproject::MakeRoom(size, FManager->FileName);
+        SetCheckpointHook(nullptr);
+        const vantplex::test::TPeakMemory peakMemory; // the high-water mark from here
+        QElapsedTimer timer;
+        timer.start();
+        bool done = false;
+        if (AWhat == QLatin1String("save"))
+            done = FManager->Save();
+        else if (AWhat == QLatin1String("backup"))
+            done = FManager->BackupManager->ForceBackup(bmNormal) != nullptr;
+        else if (AWhat == QLatin1String("saveas"))
+            done = FManager->SaveAs(AArg);
+        const double ms = double(timer.nsecsElapsed()) * 1e-6;
+        const qint64 peak = vantplex::test::TPeakMemory::StatusBytes("VmHWM:");
+        SetCheckpointHook([this](const TCheckpoint& point) { Checkpoint(point); });
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(Bool(done))
+            .arg(ms, 0, 'f', 1)
+            .arg(floor * 1000, 0, 'f', 1)
+            .arg(peak)
+            .arg(QFileInfo(FManager->FileName).size());
     }
 
     // Rounds of work for kills at random moments: "<rounds> <project> <other project>".
@@ -144,6 +211,7 @@ private:
     std::unique_ptr<TProjectManager> FManager = std::make_unique<TProjectManager>();
     QString FHaltAt;
     int FHaltCount = 0;
+    int FChanges = 0;
 };
 
 } // namespace

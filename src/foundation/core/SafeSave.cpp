@@ -3,6 +3,7 @@
 #include "foundation/core/VantException.h"
 
 #include <QSaveFile>
+#include <cstring>
 
 namespace {
 
@@ -63,4 +64,107 @@ void SaveFileSafely(const QString& fileName, const QByteArray& bytes, const TSaf
     if (!file.commit())
         throw EFileSaveError(file.errorString());
     point("after-rename");
+}
+
+bool CheckpointsWatched()
+{
+    return bool(CheckpointHook());
+}
+
+namespace {
+
+// The size of the pieces written at once.
+constexpr qsizetype KSafeWritePiece = qsizetype(4) << 20;
+
+} // namespace
+
+TSafeFileWriter::TSafeFileWriter(const QString& AFileName, const TSafeSaveOptions& AOptions, qint64 AExpectedSize)
+    : FFileName(AFileName), FOptions(AOptions), FFile(std::make_unique<QSaveFile>(AFileName)),
+      FHalf(qMax<qint64>(1, AExpectedSize / 2)), FWatched(CheckpointsWatched())
+{
+    // Never fall back to writing the target in place.
+    FFile->setDirectWriteFallback(false);
+    if (!FFile->open(QIODevice::WriteOnly))
+        throw EFileSaveError(FFile->errorString());
+    if (FOptions.OnOpened)
+        FOptions.OnOpened(*FFile);
+    FPending.reserve(KSafeWritePiece);
+}
+
+// Without a Commit, QSaveFile lets the temporary file go.
+TSafeFileWriter::~TSafeFileWriter() = default;
+
+void TSafeFileWriter::Point(const char* AStage)
+{
+    if (!FOptions.Checkpoint.isEmpty())
+        ReachCheckpoint(FOptions.Checkpoint + QLatin1Char('.') + QLatin1String(AStage), FFileName,
+                        FWatched ? &FShadow : nullptr);
+}
+
+void TSafeFileWriter::Flush()
+{
+    if (FPending.isEmpty())
+        return;
+    if (FFile->pos() != FPendingAt && !FFile->seek(FPendingAt))
+        throw EFileSaveError(FFile->errorString());
+    WriteAll(*FFile, FPending.constData(), FPending.size());
+    FPendingAt += FPending.size();
+    FPending.resize(0);
+}
+
+void TSafeFileWriter::Write(const char* AData, qint64 ASize)
+{
+    if (ASize <= 0)
+        return;
+    if (FWatched) {
+        if (FPos + ASize > FShadow.size())
+            FShadow.resize(FPos + ASize);
+        std::memcpy(FShadow.data() + FPos, AData, size_t(ASize));
+    }
+    // Gathered while the bytes follow one another or fall on the gathered ones; a write
+    // elsewhere flushes them first.
+    if (FPending.isEmpty() || FPos < FPendingAt || FPos > FPendingAt + FPending.size()) {
+        Flush();
+        FPendingAt = FPos;
+    }
+    const qint64 offset = FPos - FPendingAt;
+    const qint64 over = qMin(ASize, FPending.size() - offset);
+    if (over > 0)
+        std::memcpy(FPending.data() + offset, AData, size_t(over));
+    FPending.append(AData + over, ASize - over);
+    FPos += ASize;
+    FEnd = qMax(FEnd, FPos);
+    if (FPending.size() >= KSafeWritePiece)
+        Flush();
+    if (!FHalfReached && FPos >= FHalf) {
+        FHalfReached = true;
+        Flush();
+        if (!FFile->flush())
+            throw EFileSaveError(FFile->errorString());
+        Point("half-written");
+    }
+}
+
+void TSafeFileWriter::Seek(qint64 APos)
+{
+    if (APos < 0 || APos > FEnd)
+        throw EFileSaveError(QStringLiteral("Seek beyond the end of ") + FFileName);
+    FPos = APos;
+}
+
+void TSafeFileWriter::Commit()
+{
+    Flush();
+    if (!FFile->flush())
+        throw EFileSaveError(FFile->errorString());
+    if (!FHalfReached) {
+        FHalfReached = true;
+        Point("half-written");
+    }
+    Point("before-rename");
+    if (FOptions.BeforeRename)
+        FOptions.BeforeRename(*FFile);
+    if (!FFile->commit())
+        throw EFileSaveError(FFile->errorString());
+    Point("after-rename");
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QSaveFile;
 
@@ -42,3 +43,49 @@ struct TSafeSaveOptions {
 // EFileSaveError with the reason when the file could not be written; the file that was
 // there before is then unchanged.
 void SaveFileSafely(const QString& fileName, const QByteArray& bytes, const TSafeSaveOptions& options = {});
+
+// Whether a checkpoint hook is installed (points are told to someone).
+bool CheckpointsWatched();
+
+// The same write with the bytes given piece by piece, as a writer makes them (an archive
+// written from another that is not held in memory): written through a temporary file,
+// gathered into large pieces, with places written again after a seek back. Nothing is
+// kept of the bytes, except while checkpoints are watched: they then tell the bytes
+// written so far. Raises EFileSaveError; the target is replaced only by Commit, and a
+// writer let go before it leaves the target as it was.
+class TSafeFileWriter {
+public:
+    // Opens the temporary file; AExpectedSize (about the bytes to come) places the
+    // "half-written" point. Raises EFileSaveError.
+    TSafeFileWriter(const QString& AFileName, const TSafeSaveOptions& AOptions, qint64 AExpectedSize);
+    ~TSafeFileWriter();
+    TSafeFileWriter(const TSafeFileWriter&) = delete;
+    TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+    void Write(const char* AData, qint64 ASize);
+    // The place the next bytes go to; Seek moves it within what was written.
+    qint64 Pos() const { return FPos; }
+    qint64 Size() const { return FEnd; }
+    void Seek(qint64 APos);
+    // Syncs the file and renames it over the target (the options' points and BeforeRename
+    // on the way).
+    void Commit();
+    // The bytes written, while checkpoints are watched (empty otherwise).
+    const QByteArray& Written() const { return FShadow; }
+
+private:
+    void Flush();
+    void Point(const char* AStage);
+
+    QString FFileName;
+    TSafeSaveOptions FOptions;
+    std::unique_ptr<QSaveFile> FFile;
+    QByteArray FPending; // gathered at FPendingAt
+    qint64 FPendingAt = 0;
+    qint64 FPos = 0;
+    qint64 FEnd = 0;
+    qint64 FHalf = 0;
+    bool FHalfReached = false;
+    bool FWatched = false;
+    QByteArray FShadow;
+};

@@ -12,6 +12,7 @@
 #include "foundation/settings/AppOption.h"
 #include "project/DocumentFileAccess.h"
 #include "project/ProjectIndex.h"
+#include "project/VantDocument.h"
 #include "project/manager/ProjectFileLock.h"
 #include "project/manager/ProjectManager.h"
 
@@ -20,10 +21,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -188,6 +191,8 @@ TBackupManager::~TBackupManager()
     // waits for the UI thread, so waiting for it here cannot block.
     if (FLoader)
         FLoader->wait();
+    if (FWriter)
+        FWriter->wait();
     FContext.reset();
 }
 
@@ -242,7 +247,9 @@ void TBackupManager::DoTimer()
 {
     FTimer->stop();
     try {
-        DoCreateBackupEntry(false, bmNormal);
+        // A backup still being written is not followed by another before it ends.
+        if (!FWriter || !FWriter->isRunning())
+            DoCreateBackupEntry(false, bmNormal, nullptr, true);
     } catch (...) {
         // The step tells its own failures; this is only the callback missing.
         qDebug() << "备份失败！";
@@ -260,25 +267,33 @@ bool TBackupManager::IsBackupQuery(bool forced) const
     return main && main->GetRandomCode() != FLastRandomCode;
 }
 
-TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed)
+TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed, bool AMayWriteLater)
 {
     if (!FBackupCallback)
         throw TVantException(QStringLiteral("Backup callback is null."));
+    FinishWriting(); // the backup written before this one is listed first
     if (!IsBackupQuery(forced))
         return nullptr;
     const bool setStatus = !forced && FManager;
     if (setStatus)
         FManager->WorkerStatus = TWorkerStatus::psBackuping;
     try {
-        QByteArray stream;
-        FBackupCallback(stream);
-        TBackupEntry* entry = WriteBackupFile(stream, mode);
-        if (FManager && FManager->GetMainModule())
-            FLastRandomCode = FManager->GetMainModule()->GetRandomCode();
+        auto job = std::make_shared<TBackupJob>();
+        job->Archive = FBackupCallback();
+        job->RandomCode =
+            FManager && FManager->GetMainModule() ? FManager->GetMainModule()->GetRandomCode() : QString();
+        PrepareJob(*job, mode);
         if (setStatus)
             FManager->WorkerStatus = TWorkerStatus::psNormal;
-        SetFailure(QString());
-        return entry;
+        // What the model had to give is in the archive: packing and writing it may take
+        // longer than the window may stop for.
+        if (AMayWriteLater && job->Archive->ClosesOnAnyThread() && job->Archive->ExpectedSize() >= KWriteLaterBytes) {
+            StartWriting(job);
+            return nullptr;
+        }
+        WriteBackupJob(*job);
+        job->Written = true;
+        return ListWrittenBackup(*job);
     } catch (...) {
         if (setStatus)
             FManager->WorkerStatus = TWorkerStatus::psNormal;
@@ -288,6 +303,69 @@ TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode,
             *failed = true;
         return nullptr;
     }
+}
+
+void TBackupManager::StartWriting(const std::shared_ptr<TBackupJob>& AJob)
+{
+    QObject* context = FContext.get();
+    QThread* thread = QThread::create([this, AJob, context] {
+        try {
+            WriteBackupJob(*AJob);
+            AJob->Written = true;
+        } catch (...) {
+            AJob->Failure = std::current_exception();
+        }
+        // Dropped when the manager (and with it context) is gone before it arrives, and
+        // when this backup was listed already (a later backup may be under way: that one
+        // is not waited for here).
+        QMetaObject::invokeMethod(
+            context,
+            [this, written = std::weak_ptr<TBackupJob>(AJob)] {
+                if (FWriting && FWriting == written.lock())
+                    FinishWriting();
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    FWriting = AJob;
+    FWriter = thread;
+    thread->start();
+}
+
+void TBackupManager::FinishWriting()
+{
+    if (!FWriting)
+        return;
+    if (FWriter)
+        FWriter->wait();
+    const std::shared_ptr<TBackupJob> job = std::move(FWriting);
+    if (job->Written) {
+        ListWrittenBackup(*job);
+    } else {
+        try {
+            std::rethrow_exception(job->Failure);
+        } catch (...) {
+            TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
+            SetFailure(FailureOfCurrentException());
+        }
+    }
+    // A replaced manager kept while it wrote may go now.
+    if (FManager && FManager->BackupManager.get() != this)
+        FManager->ScheduleRetiredCleanup();
+}
+
+TBackupEntry* TBackupManager::ListWrittenBackup(TBackupJob& AJob)
+{
+    if (FManager && !AJob.RandomCode.isNull())
+        FLastRandomCode = AJob.RandomCode;
+    SetFailure(QString());
+    TBackupEntry* result = AJob.Entry.get();
+    if (FIsLoading)
+        FWrittenWhileLoading.append(result->BackupFilename);
+    FBackupList.insert(FBackupList.begin(), std::move(AJob.Entry));
+    ReachCheckpoint(QStringLiteral("backup.before-prune"), result->BackupFilename);
+    PruneBackups();
+    return result;
 }
 
 void TBackupManager::SetFailure(const QString& AReason)
@@ -335,8 +413,15 @@ TBackupEntry* TBackupManager::ForceBackup(const QString& fileName)
     SetBackupEnable(false);
     TBackupEntry* entry = nullptr;
     try {
-        entry = WriteBackupFile(ReadWholeFile(fileName), bmProjectCovert);
-        SetFailure(QString());
+        FinishWriting();
+        auto job = std::make_shared<TBackupJob>();
+        const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw EFileNotFound(QFileInfo(fileName).fileName());
+        job->Archive = TWrittenArchive::OfFile(fd);
+        PrepareJob(*job, bmProjectCovert);
+        WriteBackupJob(*job);
+        entry = ListWrittenBackup(*job);
     } catch (...) {
         TVantLogger::Submit(QStringLiteral("TBackupManager.DoCreateBackupEntry"));
         SetFailure(FailureOfCurrentException());
@@ -345,25 +430,37 @@ TBackupEntry* TBackupManager::ForceBackup(const QString& fileName)
     return entry;
 }
 
-TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mode)
+void TBackupManager::PrepareJob(TBackupJob& AJob, TBackupMode AMode)
 {
-    const QString folder = GetBackupPath();
-    if (const QString problem = MakeFolderPath(folder); !problem.isEmpty())
+    AJob.Folder = GetBackupPath();
+    if (const QString problem = MakeFolderPath(AJob.Folder); !problem.isEmpty())
         throw EFileSaveError(problem);
-    auto entry = std::make_unique<TBackupEntry>(this, QString());
-    entry->ProjectID = FManager ? FManager->GetID() : QString();
-    entry->ProjectName = FManager ? FManager->GetName() : QStringLiteral("项目");
-    entry->ProjectPath = FManager ? FManager->FileName : QString();
-    entry->BackupMode = mode;
+    AJob.Entry = std::make_unique<TBackupEntry>(this, QString());
+    AJob.Entry->ProjectID = FManager ? FManager->GetID() : QString();
+    AJob.Entry->ProjectName = FManager ? FManager->GetName() : QStringLiteral("项目");
+    AJob.Entry->ProjectPath = FManager ? FManager->FileName : QString();
+    AJob.Entry->BackupMode = AMode;
+    AJob.Now = Now();
+}
 
+void TBackupManager::WriteBackupJob(TBackupJob& AJob)
+{
+    const QString& folder = AJob.Folder;
+    TBackupEntry* entry = AJob.Entry.get();
     // Names follow one another in the order the backups were made, also when backups come
     // quicker than one a second and pruning has freed an older name: a backup named after an
     // older one would be listed, and pruned, as the oldest. A name far ahead of the clock (a
     // clock set back) does not hold the new ones back.
-    QDateTime moment = Now();
+    QDateTime moment = AJob.Now;
     const QDateTime latest = LatestBackupMoment(folder, entry->ProjectID);
     if (latest.isValid() && latest >= moment && latest < moment.addSecs(3600))
         moment = latest.addSecs(1);
+    // A backup written under a name that was taken meanwhile: the next one is written from it.
+    QString aside;
+    const auto removeAside = qScopeGuard([&] {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
+    });
     for (int attempt = 0;; ++attempt, moment = moment.addSecs(1)) {
         if (attempt > 3600)
             throw EFileSaveError(QStringLiteral("No free backup file name in ") + folder);
@@ -379,40 +476,43 @@ TBackupEntry* TBackupManager::WriteBackupFile(QByteArray stream, TBackupMode mod
             continue; // a backup of this second exists: the next free second
         entry->BackupTime = moment;
         entry->BackupFilename = path;
-        QByteArray bytes = stream;
-        {
-            TVantDocumentDesktopStrategy zip;
-            zip.BeforeSave(bytes, omReadWrite);
-            zip.AddResource(TVantProjectIndex::GetBackupIndexPath(), entry->PropertyText());
-            zip.AfterSave();
+        // The description joins the project's archive as it is written.
+        std::unique_ptr<TWrittenArchive> archive;
+        if (AJob.Archive) {
+            archive = std::move(AJob.Archive);
+        } else {
+            const int fd = ::open(QFile::encodeName(aside).constData(), O_RDONLY | O_CLOEXEC);
+            archive = TWrittenArchive::OfFile(fd);
         }
+        archive->Archive->AddResource(TVantProjectIndex::GetBackupIndexPath(), entry->PropertyText());
+        const qint64 expected = archive->ExpectedSize();
         TSafeSaveOptions options;
         options.Checkpoint = QStringLiteral("backup-part");
+        QByteArray written; // what the checkpoints tell, while they are watched
         try {
-            SaveFileSafely(part, bytes, options);
+            TSafeFileWriter file(part, options, expected);
+            archive->CloseInto(file);
+            archive.reset();
+            file.Commit();
+            written = file.Written();
         } catch (const EFileSaveError& e) {
-            throw BackupWriteError(part, e.Message(), bytes.size());
+            throw BackupWriteError(part, e.Message(), expected);
         }
+        if (!aside.isEmpty())
+            QFile::remove(std::exchange(aside, QString()));
         if (!TProjectManager::ValidateFileFormat(part)) {
             QFile::remove(part);
             throw TVantException(QStringLiteral("Check the backup file is abnormal. Filename: ") + path);
         }
-        ReachCheckpoint(QStringLiteral("backup.before-rename"), path, &bytes);
-        const bool placed = PlaceWithoutReplacing(part, path);
-        if (!placed) {
-            QFile::remove(part);
+        const QByteArray* content = CheckpointsWatched() ? &written : nullptr;
+        ReachCheckpoint(QStringLiteral("backup.before-rename"), path, content);
+        if (!PlaceWithoutReplacing(part, path)) {
+            aside = part;
             continue;
         }
-        ReachCheckpoint(QStringLiteral("backup.after-rename"), path, &bytes);
-        break;
+        ReachCheckpoint(QStringLiteral("backup.after-rename"), path, content);
+        return;
     }
-    TBackupEntry* result = entry.get();
-    if (FIsLoading)
-        FWrittenWhileLoading.append(result->BackupFilename);
-    FBackupList.insert(FBackupList.begin(), std::move(entry));
-    ReachCheckpoint(QStringLiteral("backup.before-prune"), result->BackupFilename);
-    PruneBackups();
-    return result;
 }
 
 void TBackupManager::PruneBackups()

@@ -14,6 +14,13 @@
 // The list is loaded on a worker thread into a list of its own, which replaces
 // BackupList on the UI thread when the loading ends; a backup made meanwhile is added
 // after that.
+//
+// A backup is the project as it is saved with what changed since, written like a save:
+// the model writes the changed pages on the UI thread into an archive of the saved bytes,
+// whose other entries stay as they are stored. A timed backup of a large project packs
+// and writes that archive on a worker thread (the model is not touched there) and lists
+// the backup on the UI thread when it is written; a forced one, or the next backup, waits
+// for it.
 
 #include "project/backups/BackupEntry.h"
 
@@ -23,6 +30,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +38,7 @@
 class QThread;
 class TClockTimer;
 class TProjectManager;
+struct TWrittenArchive;
 
 class TBackupManager {
 public:
@@ -37,7 +46,11 @@ public:
     // Files younger than this many seconds are never deleted by clean-ups.
     static constexpr qint64 YoungFileSeconds = 600;
 
-    using TBackupCallback = std::function<void(QByteArray& stream)>;
+    // A timed backup whose archive is expected to take at least this many bytes is packed
+    // and written on a worker thread.
+    static constexpr qint64 KWriteLaterBytes = qint64(8) << 20;
+
+    using TBackupCallback = std::function<std::unique_ptr<TWrittenArchive>()>;
 
     // With a project manager: a project's manager with a disabled timer whose interval
     // comes from the settings; without: a global manager.
@@ -46,7 +59,7 @@ public:
     TBackupManager(const TBackupManager&) = delete;
     TBackupManager& operator=(const TBackupManager&) = delete;
 
-    // Writes the current project file into the given stream.
+    // Writes the project as it is now into an archive not yet packed (on the UI thread).
     void SetBackupCallback(TBackupCallback callback) { FBackupCallback = std::move(callback); }
     void SetLoadCompleteCallback(std::function<void()> callback) { FLoadCompleteCallback = std::move(callback); }
 
@@ -109,17 +122,44 @@ public:
     const QString& FailureText() const { return FFailureText; }
 
     TClockTimer* Timer() const { return FTimer; }
-    // A restore is running (it may reopen the project, which replaces this manager).
-    bool IsRunning() const { return FRunning > 0; }
+    // A restore is running (it may reopen the project, which replaces this manager), or a
+    // backup is being written on a worker thread.
+    bool IsRunning() const { return FRunning > 0 || FWriting != nullptr; }
+    // A backup is being written on a worker thread, or written and not yet listed.
+    bool IsWriting() const { return FWriting != nullptr; }
+    // Waits for the backup being written on a worker thread and lists it (or tells its
+    // failure); nothing when none is.
+    void FinishWriting();
 
 protected:
     // One tick: an unforced backup, errors only logged.
     void DoTimer();
-    // The backup step. failed (when given) tells a failure from "nothing to back up".
-    TBackupEntry* DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed = nullptr);
+    // One backup being written: the project's archive, the entry that describes it, where
+    // and when.
+    struct TBackupJob {
+        std::unique_ptr<TWrittenArchive> Archive;
+        std::unique_ptr<TBackupEntry> Entry;
+        QString Folder;
+        QDateTime Now;
+        // The project's state written (its main module's random code).
+        QString RandomCode;
+        bool Written = false;
+        std::exception_ptr Failure;
+    };
+
+    // The backup step. failed (when given) tells a failure from "nothing to back up". With
+    // AMayWriteLater a large archive is written on a worker thread: nullptr then, and the
+    // backup is listed when it is written.
+    TBackupEntry* DoCreateBackupEntry(bool forced, TBackupMode mode, bool* failed = nullptr,
+                                      bool AMayWriteLater = false);
     bool IsBackupQuery(bool forced) const;
-    // Writes a backup file from the bytes of a project file and lists it.
-    TBackupEntry* WriteBackupFile(QByteArray stream, TBackupMode mode);
+    // The entry, folder and moment of a backup of the project (UI thread).
+    void PrepareJob(TBackupJob& AJob, TBackupMode AMode);
+    // Packs the archive with its description and writes it as a backup file under the
+    // first free name (any thread: it touches nothing but the job).
+    static void WriteBackupJob(TBackupJob& AJob);
+    // Lists the backup written (UI thread).
+    TBackupEntry* ListWrittenBackup(TBackupJob& AJob);
     // Checks the backup, saves unsaved changes in a backup and copies the backup over the
     // project file; false when the user chose to stop.
     bool DoRestore(TBackupEntry* entry);
@@ -127,6 +167,7 @@ protected:
 private:
     // Puts a finished loading's list in place (UI thread).
     void FinishLoading(int generation, std::vector<std::unique_ptr<TBackupEntry>> loaded);
+    void StartWriting(const std::shared_ptr<TBackupJob>& AJob);
     void GroupBackups();
     // Takes the outcome of a backup step: the reason it failed, or empty when it was written.
     void SetFailure(const QString& AReason);
@@ -151,4 +192,7 @@ private:
     // Receives the end of a loading; gone with the manager, so a late end is dropped.
     std::unique_ptr<QObject> FContext;
     QPointer<QThread> FLoader;
+    // The backup written on a worker thread, until it is listed.
+    std::shared_ptr<TBackupJob> FWriting;
+    QPointer<QThread> FWriter;
 };

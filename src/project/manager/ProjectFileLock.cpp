@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,7 @@ TProjectFileLock::~TProjectFileLock()
 }
 
 TProjectFileLock::TProjectFileLock(TProjectFileLock&& other) noexcept
-    : FFd(other.FFd), FFileName(std::move(other.FFileName))
+    : FFd(other.FFd), FFileName(std::move(other.FFileName)), FOwnStamp(std::exchange(other.FOwnStamp, std::nullopt))
 {
     other.FFd = -1;
 }
@@ -40,6 +41,7 @@ TProjectFileLock& TProjectFileLock::operator=(TProjectFileLock&& other) noexcept
         Release();
         FFd = other.FFd;
         FFileName = std::move(other.FFileName);
+        FOwnStamp = std::exchange(other.FOwnStamp, std::nullopt);
         other.FFd = -1;
     }
     return *this;
@@ -90,6 +92,7 @@ void TProjectFileLock::Release()
         ::close(FFd); // closing the last descriptor of the open file drops the lock
     FFd = -1;
     FFileName.clear();
+    FOwnStamp.reset();
 }
 
 bool TProjectFileLock::Holds(const QString& path) const
@@ -100,6 +103,11 @@ bool TProjectFileLock::Holds(const QString& path) const
     const QByteArray encoded = QFile::encodeName(path);
     return ::fstat(FFd, &held) == 0 && ::stat(encoded.constData(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino;
+}
+
+int TProjectFileLock::DuplicateDescriptor() const
+{
+    return FFd < 0 ? -1 : ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
 }
 
 QByteArray TProjectFileLock::ReadAll() const

@@ -38,12 +38,22 @@ public:
     bool Holds(const QString& path) const;
     // The whole content of the held file; raises EFileNotFound when it cannot be read.
     QByteArray ReadAll() const;
+    // A new descriptor of the held file, for reading it as it is (the caller closes it);
+    // -1 when none is held. It shares the lock: the file stays locked until it is closed
+    // too.
+    int DuplicateDescriptor() const;
     // The stamp of the held file as it is now; nullopt when none is held.
     std::optional<TFileStamp> Stamp() const { return TFileStamp::Of(FFd); }
+    // The stamp of the content the holder read or wrote itself (nullopt until it is set,
+    // and again after Acquire, Adopt or Release): the held file is that content while its
+    // stamp is this one; another program may have written into it otherwise.
+    const std::optional<TFileStamp>& OwnStamp() const { return FOwnStamp; }
+    void SetOwnStamp(const std::optional<TFileStamp>& AStamp) { FOwnStamp = AStamp; }
 
 private:
     int FFd = -1;
     QString FFileName;
+    std::optional<TFileStamp> FOwnStamp;
 };
 
 // The message of a project file that is in use elsewhere or cannot be written:

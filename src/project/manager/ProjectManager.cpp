@@ -450,13 +450,8 @@ bool TProjectManager::ValidateFileFormat(const QByteArray& stream)
 
 bool TProjectManager::ValidateFileFormat(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return ValidateFileFormat(bytes);
+    // Read from the archive's directory and its entries' heads, not from their bytes.
+    return QFileInfo(path).isFile() && ArchiveFileHasEntry(path, TVantProjectIndex::GetMainIndexPath());
 }
 
 // ---- files ----
@@ -480,7 +475,10 @@ void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock*
         }
         if (read) {
             bytes = read->Bytes;
+            lock.SetOwnStamp(read->Stamp);
         } else {
+            // Taken before the bytes are read: a change meanwhile tells another content.
+            lock.SetOwnStamp(lock.Stamp());
             try {
                 bytes = lock.ReadAll();
             } catch (const TVantException&) {
@@ -503,6 +501,13 @@ void TProjectManager::LoadProjectFile(const QString& fileName, TProjectFileLock*
 
 void TProjectManager::WriteProjectFile(const QString& fileName, const QByteArray& bytes, const QString& checkpoint)
 {
+    WriteLockedFile(fileName, checkpoint,
+                    [&](const TSafeSaveOptions& AOptions) { SaveFileSafely(fileName, bytes, AOptions); });
+}
+
+void TProjectManager::WriteLockedFile(const QString& fileName, const QString& checkpoint,
+                                      const std::function<void(const TSafeSaveOptions&)>& write)
+{
     // Another holder of an existing target (another instance with it open) keeps it.
     TProjectFileLock target;
     if (!FLock.Holds(fileName) && QFileInfo::exists(fileName) && !target.Acquire(fileName))
@@ -516,8 +521,57 @@ void TProjectManager::WriteProjectFile(const QString& fileName, const QByteArray
         if (!written.Adopt(file.handle(), fileName))
             throw EFileSaveError(FileInUseMessage(fileName));
     };
-    SaveFileSafely(fileName, bytes, options);
+    write(options);
     FLock = std::move(written);
+    FLock.SetOwnStamp(FLock.Stamp());
+    // The file holds the project now; the document reads from the bytes it was opened on.
+    MemoryStream.clear();
+}
+
+bool TProjectManager::CanWriteFromSavedFile() const
+{
+    // A file another program wrote into since is not read from (the lock is advisory): its
+    // entries may be another project's or damaged.
+    return !FileName.isEmpty() && FLock.Holds(FileName) && FLock.OwnStamp() && FLock.Stamp() == FLock.OwnStamp() &&
+        ArchiveFileHasEntry(FileName, TVantProjectIndex::GetMainIndexPath());
+}
+
+void TProjectManager::WriteProjectArchive(const QString& fileName, bool fromSavedFile)
+{
+    const auto write = [&](TWrittenArchive& AArchive) {
+        WriteLockedFile(fileName, QStringLiteral("project"), [&](const TSafeSaveOptions& AOptions) {
+            TSafeFileWriter file(fileName, AOptions, AArchive.ExpectedSize());
+            AArchive.CloseInto(file);
+            file.Commit();
+        });
+    };
+    // The saved file with what changed since: its other entries are copied as they are
+    // stored.
+    if (fromSavedFile && CanWriteFromSavedFile()) {
+        try {
+            std::unique_ptr<TWrittenArchive> archive =
+                Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), *FLock.OwnStamp(), false, true);
+            write(*archive);
+            return;
+        } catch (const EDeleteFileError&) {
+            Document->RestorePreviousModified();
+            throw;
+        } catch (const std::exception&) {
+            // written whole below
+            Document->RestorePreviousModified();
+        }
+    }
+    // The archive written whole; a write that fails leaves the file as it was.
+    std::unique_ptr<TWrittenArchive> archive = Document->WriteArchive(QByteArray(), true, true);
+    try {
+        write(*archive);
+    } catch (const EDeleteFileError&) {
+        Document->RestorePreviousModified();
+        throw;
+    } catch (const std::exception&) {
+        Document->RestorePreviousModified();
+        throw EFileSaveError(kSaveErrorText);
+    }
 }
 
 // ---- opening ----
@@ -535,10 +589,18 @@ void TProjectManager::DoCreateBackupManager()
 {
     RetireBackupManager();
     BackupManager = TBackupFactory::CreateBackupManager(this);
-    BackupManager->SetBackupCallback([this](QByteArray& stream) {
+    BackupManager->SetBackupCallback([this] {
         Event.SendBeforeBackupMessage();
-        stream.clear();
-        Document->Write(stream, true, false);
+        // The saved file with what changed since, written like a save that keeps the saved
+        // state; a project whose file cannot be written from is written whole.
+        if (CanWriteFromSavedFile()) {
+            try {
+                return Document->WriteArchiveOnFile(FLock.DuplicateDescriptor(), *FLock.OwnStamp(), false, false);
+            } catch (const std::exception&) {
+                // written whole below
+            }
+        }
+        return Document->WriteArchive(QByteArray(), true, false);
     });
     BackupManager->SetLoadCompleteCallback([] {});
 }
@@ -690,29 +752,7 @@ void TProjectManager::DoSave()
         TEnd end{this};
         Event.SendBeforeSaveMessage();
         ProjectDisplay->BeforeSave();
-        bool written = false;
-        if (ValidateFileFormat(MemoryStream)) {
-            try {
-                Document->Write(MemoryStream, false, true);
-                written = true;
-            } catch (const std::exception&) {
-                // rebuilt below
-            }
-        }
-        if (!written) {
-            // The archive is rebuilt whole into a new stream, which replaces the one in
-            // memory only once it is complete: a rebuild that fails too leaves the last
-            // saved archive for the next save.
-            QByteArray rebuilt;
-            Document->Write(rebuilt, true, true);
-            MemoryStream = std::move(rebuilt);
-        }
-        try {
-            WriteProjectFile(FileName, MemoryStream, QStringLiteral("project"));
-        } catch (const std::exception&) {
-            Document->RestorePreviousModified();
-            throw EFileSaveError(kSaveErrorText);
-        }
+        WriteProjectArchive(FileName, true);
     }
     if (!ValidateFileFormat(FileName))
         DoSaveAs(FileName);
@@ -720,7 +760,9 @@ void TProjectManager::DoSave()
 
 void TProjectManager::DoSaveAs(const QString& fileName)
 {
-    if (!CanDoSaveAs() && WorkerStatus != TWorkerStatus::psOpening)
+    // An opening that converted the pages rewrites the whole file.
+    const bool converting = WorkerStatus == TWorkerStatus::psOpening;
+    if (!CanDoSaveAs() && !converting)
         return;
     if (BackupManager)
         BackupManager->SetBackupEnable(false);
@@ -746,18 +788,8 @@ void TProjectManager::DoSaveAs(const QString& fileName)
         TVantMainModule* main = GetMainModule();
         if (main->GetTitle() == kProjectTitle)
             main->SetTitle(QFileInfo(fileName).completeBaseName().trimmed());
-        QByteArray stream;
-        Document->Write(stream, true, true);
-        try {
-            WriteProjectFile(fileName, stream, QStringLiteral("project"));
-        } catch (const EDeleteFileError&) {
-            Document->RestorePreviousModified();
-            throw;
-        } catch (const std::exception&) {
-            Document->RestorePreviousModified();
-            throw EFileSaveError(kSaveErrorText);
-        }
-        LoadProjectFile(fileName);
+        WriteProjectArchive(fileName, !converting);
+        FileName = fileName;
     }
     if (!ValidateFileFormat(FileName))
         throw TVantException(QStringLiteral("项目另存时出错，请重试。"));

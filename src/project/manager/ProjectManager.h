@@ -1,15 +1,20 @@
 #pragma once
 // The open project as the rest of the program sees it. The manager owns the project
-// file's bytes (the whole archive stays in memory), the project document, the backup
-// manager and the project display, and carries out opening, creating, saving, saving
-// under another name and reloading, with their prompts, busy state, backups, the upgrade
-// of old page formats and the recent-projects list. The main window makes one manager
-// for each project it opens or makes new and frees it when the project closes.
+// file's bytes as they were opened (the whole archive stays in memory), the project
+// document, the backup manager and the project display, and carries out opening,
+// creating, saving, saving under another name and reloading, with their prompts, busy
+// state, backups, the upgrade of old page formats and the recent-projects list. The main
+// window makes one manager for each project it opens or makes new and frees it when the
+// project closes.
 //
 // The project file is written only through a temporary file renamed over it when
 // complete, so a crash, a kill or a failed write leaves either the last saved file or
-// the new one. While a project is open its file stays locked (flock) against other
-// instances; a file locked elsewhere or not writable does not open.
+// the new one. A save, a save as and a backup write what changed since the saved file and
+// copy its other entries as they are stored, read from the file where they lie, as long as
+// the file is the content this manager read or wrote (its stamp); a file written into by
+// another program meanwhile is not read from: the whole project is written. While a
+// project is open its file stays locked (flock) against other instances; a file locked
+// elsewhere or not writable does not open.
 
 #include "foundation/core/VantTypes.h"
 #include "project/VantPageItem.h"
@@ -37,6 +42,7 @@ class TProjectManager;
 class TVantDocument;
 class TVantMasterModule;
 class TVantMasterPage;
+struct TSafeSaveOptions;
 
 // Busy state of the project manager. Scoped: the page-status colours own the unscoped
 // "ps" names.
@@ -214,6 +220,8 @@ public:
 
     // ---- fields ----
     QString FileName;
+    // The bytes of the project file as it was opened (the document reads its pages from
+    // them); empty once the file is written again: writes start from the file itself.
     QByteArray MemoryStream;
     TWorkerStatus WorkerStatus = TWorkerStatus::psNormal;
     std::unique_ptr<TVantDocument> Document;
@@ -254,6 +262,18 @@ protected:
     // Writes bytes as the project file fileName; afterwards this manager's lock is on the
     // file the name holds. Raises EFileSaveError; the file is unchanged then.
     void WriteProjectFile(const QString& fileName, const QByteArray& bytes, const QString& checkpoint);
+    // The same with the file written by write (SaveFileSafely's way, with the options given).
+    void WriteLockedFile(const QString& fileName, const QString& checkpoint,
+                         const std::function<void(const TSafeSaveOptions&)>& write);
+    // Writes the document as the project file fileName, clearing the modified flags: with
+    // fromSavedFile what changed since the saved file, whose other entries are copied as
+    // they are stored, else (or when that fails) the whole project. Raises EDeleteFileError
+    // when another instance holds the target, EFileSaveError when the file could not be
+    // written; the file is unchanged and the flags as they were then.
+    void WriteProjectArchive(const QString& fileName, bool fromSavedFile);
+    // The project file is held, is still the content this manager read or wrote (its
+    // stamp) and reads as a whole archive: writes start from it.
+    bool CanWriteFromSavedFile() const;
     // Runs a save and tells the user what went wrong: a file that cannot be replaced or
     // is missing, the program's own message, or an unexpected error (logged at
     // logLocation, shown with the help link). False after an error.
